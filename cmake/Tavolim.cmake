@@ -1,0 +1,41 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+function(tavolim_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(TAVOLIM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# tavolim_module(<name> [DEPS <targets>...])
+# A static library of every .cpp/.h/.ui/.qrc in the calling folder and its subfolders. Its folder's
+# parent is on the include path, so code includes "money/money.h", "dataset/dataset.h", ...
+function(tavolim_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  target_include_directories(${name} PUBLIC ${area} ${CMAKE_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport ${M_DEPS})
+  tavolim_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY TAVOLIM_APP_MODULES ${name})
+endfunction()
+
+# tavolim_test(<name> SOURCES <files>... [LIBS <targets>...] [TIMEOUT <s>])
+# A Qt Test executable registered with CTest. Tests get the private server from the environment
+# that scripts/test sets, and draw real widgets offscreen.
+function(tavolim_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tests_support Qt6::Test ${T_LIBS})
+  tavolim_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVOLIM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

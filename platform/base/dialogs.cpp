@@ -1,0 +1,152 @@
+#include "base/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Dialogs {
+namespace {
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+class WidgetProvider final : public Provider {
+public:
+    void message(Kind kind, const QString &text, const QString &title, QWidget *parent) override
+    {
+        QMessageBox::Icon icon = QMessageBox::Information;
+        if (kind == Kind::Warning)
+            icon = QMessageBox::Warning;
+        else if (kind == Kind::Error)
+            icon = QMessageBox::Critical;
+        QMessageBox box(icon, titleOr(title), text, QMessageBox::Ok, parent);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.exec();
+    }
+
+    Answer ask(const QString &text, bool withCancel, Answer defaultAnswer, const QString &title,
+               QWidget *parent) override
+    {
+        QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::NoButton, parent);
+        QPushButton *yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+        QPushButton *cancel = withCancel ? box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole)
+                                         : nullptr;
+        box.setDefaultButton(defaultAnswer == Answer::Yes ? yes : (defaultAnswer == Answer::No ? no : cancel));
+        box.setEscapeButton(cancel ? cancel : no);
+        box.exec();
+        if (box.clickedButton() == yes)
+            return Answer::Yes;
+        if (cancel && box.clickedButton() == cancel)
+            return Answer::Cancel;
+        return Answer::No;
+    }
+
+    bool input(const QString &title, const QString &prompt, QString &value, bool password,
+               QWidget *parent) override
+    {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        value = dialog.textValue();
+        return true;
+    }
+
+    QString openFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    }
+
+    QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent,
+                     int *chosenFilter) override
+    {
+        QString selected;
+        const QString name = QFileDialog::getSaveFileName(parent, title, dir, filter, &selected);
+        if (chosenFilter)
+            *chosenFilter = filter.split(QStringLiteral(";;")).indexOf(selected) + 1;
+        return name;
+    }
+
+    QString directory(const QString &title, const QString &dir, QWidget *parent) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, dir);
+    }
+};
+
+WidgetProvider widgetProvider;
+Provider *current = nullptr;
+
+} // namespace
+
+Provider &provider()
+{
+    return current ? *current : widgetProvider;
+}
+
+void setProvider(Provider *p)
+{
+    current = p;
+}
+
+void information(const QString &text, QWidget *parent, const QString &title)
+{
+    provider().message(Kind::Information, text, title, parent);
+}
+
+void warning(const QString &text, QWidget *parent, const QString &title)
+{
+    provider().message(Kind::Warning, text, title, parent);
+}
+
+void error(const QString &text, QWidget *parent, const QString &title)
+{
+    provider().message(Kind::Error, text, title, parent);
+}
+
+bool confirm(const QString &text, QWidget *parent, bool defaultYes, const QString &title)
+{
+    return provider().ask(text, false, defaultYes ? Answer::Yes : Answer::No, title, parent) == Answer::Yes;
+}
+
+Answer askYesNoCancel(const QString &text, QWidget *parent, const QString &title)
+{
+    return provider().ask(text, true, Answer::Yes, title, parent);
+}
+
+bool input(const QString &title, const QString &prompt, QString &value, QWidget *parent)
+{
+    return provider().input(title, prompt, value, false, parent);
+}
+
+bool password(const QString &title, const QString &prompt, QString &value, QWidget *parent)
+{
+    return provider().input(title, prompt, value, true, parent);
+}
+
+QString openFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent)
+{
+    return provider().openFile(title, dir, filter, parent);
+}
+
+QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent, int *chosenFilter)
+{
+    return provider().saveFile(title, dir, filter, parent, chosenFilter);
+}
+
+QString directory(const QString &title, const QString &dir, QWidget *parent)
+{
+    return provider().directory(title, dir, parent);
+}
+
+} // namespace Dialogs

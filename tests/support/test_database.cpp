@@ -1,0 +1,99 @@
+#include "support/test_database.h"
+
+#include "schema/schema.h"
+
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+const char *AdminConnection = "tavolim-test-admin";
+
+QSqlDatabase adminConnection(QString *error)
+{
+    if (QSqlDatabase::contains(QLatin1String(AdminConnection))) {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(AdminConnection));
+        if (db.isOpen())
+            return db;
+    }
+    if (!Connection::open(TestDatabase::serverSettings(), QLatin1String(AdminConnection), error, 20))
+        return {};
+    return QSqlDatabase::database(QLatin1String(AdminConnection));
+}
+
+} // namespace
+
+ConnectionSettings TestDatabase::serverSettings()
+{
+    ConnectionSettings s;
+    s.server = qEnvironmentVariable("TAVOLIM_DB_HOST", QStringLiteral("127.0.0.1"));
+    s.port = qEnvironmentVariable("TAVOLIM_DB_PORT", QStringLiteral("3407"));
+    s.user = qEnvironmentVariable("TAVOLIM_DB_USER", QStringLiteral("tavolim"));
+    s.password = qEnvironmentVariable("TAVOLIM_DB_PASSWORD", QStringLiteral("tavolim"));
+    return s;
+}
+
+TestDatabase::TestDatabase(Content content)
+{
+    m_name = QStringLiteral("t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(20));
+    QString why;
+    QSqlDatabase admin = adminConnection(&why);
+    if (!admin.isOpen()) {
+        m_error = QStringLiteral("no test server (run scripts/test): ") + why;
+        return;
+    }
+    QSqlQuery q(admin);
+    if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(m_name))) {
+        m_error = q.lastError().text();
+        return;
+    }
+    if (!Connection::open(settings(), QLatin1String(Connection::MainName), &why, 20)) {
+        m_error = why;
+        return;
+    }
+    if (content == Content::Schema && !Schema::install(db(), &why))
+        m_error = QStringLiteral("schema: ") + why;
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (QSqlDatabase::contains(QLatin1String(Connection::MainName)))
+        QSqlDatabase::database(QLatin1String(Connection::MainName), false).close();
+    QString why;
+    QSqlDatabase admin = adminConnection(&why);
+    if (admin.isOpen())
+        QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+}
+
+QSqlDatabase TestDatabase::db() const
+{
+    return QSqlDatabase::database(QLatin1String(Connection::MainName), false);
+}
+
+ConnectionSettings TestDatabase::settings() const
+{
+    ConnectionSettings s = serverSettings();
+    s.database = m_name;
+    return s;
+}
+
+bool TestDatabase::exec(const QString &sql) const
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql)) {
+        qWarning("SQL failed: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QVariant TestDatabase::scalar(const QString &sql) const
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql) || !q.next())
+        return {};
+    return q.value(0);
+}
