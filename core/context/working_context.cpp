@@ -1,0 +1,15 @@
+#include "context/working_context.h"
+
+namespace {
+WorkingContext theContext;
+}
+
+WorkingContext &context()
+{
+    return theContext;
+}
+
+void resetContext()
+{
+    theContext = WorkingContext();
+}
