@@ -1,0 +1,58 @@
+#include "widgets/date_edit.h"
+
+DateEdit::DateEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setInputMask(qtMask());
+    connect(this, &QLineEdit::textEdited, this, &DateEdit::edited);
+}
+
+QString DateEdit::qtMask()
+{
+    // In Qt '9' is a required digit and '0' an optional one: the reverse of the old toolkit.
+    return QStringLiteral("00/00/9999;_");
+}
+
+bool DateEdit::isBlank() const
+{
+    // The shown text carries the mask's blank character where nothing was typed.
+    const QString t = displayText();
+    return t.isEmpty() || t.at(0) == QLatin1Char('_') || t.at(0) == QLatin1Char(' ');
+}
+
+QDate DateEdit::date() const
+{
+    if (isBlank())
+        return {};
+    const QString t = displayText();
+    if (t.contains(QLatin1Char('_')))
+        return {};
+    return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+}
+
+bool DateEdit::isAcceptable() const
+{
+    return isBlank() || date().isValid();
+}
+
+QVariant DateEdit::value() const
+{
+    const QDate d = date();
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+void DateEdit::setDate(const QDate &d)
+{
+    if (d.isValid())
+        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+    else
+        clear();
+}
+
+void DateEdit::setValue(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        setDate({});
+    else
+        setDate(v.toDate());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+#include <QVariant>
+
+// A date typed as dd/mm/yyyy that may be left empty: a blank first character means "no date".
+class DateEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY edited USER true)
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+
+    // The date, or a null QVariant when the field is empty or does not hold a real date.
+    QVariant value() const;
+    void setValue(const QVariant &v);
+    QDate date() const;
+    void setDate(const QDate &d);
+
+    // True when the first character is a blank (nothing typed there).
+    bool isBlank() const;
+    // True when the field is blank or holds a complete, real date.
+    bool isAcceptable() const;
+
+    // The old toolkit's mask "!99/99/0000" ('9' optional, '0' required digit) written for Qt.
+    static QString qtMask();
+
+signals:
+    void edited();
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QVariant>
+
+// A clock time "HH:MM" kept as text (an empty field means no time). "24:00" is allowed: the
+// timetables use it for the end of the day.
+class TimeEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY edited USER true)
+public:
+    explicit TimeEdit(QWidget *parent = nullptr);
+
+    // "HH:MM" (a lone hour digit is padded: " 8:00" -> "08:00"), or a null QVariant when blank.
+    QVariant value() const;
+    void setValue(const QVariant &v);
+    QString time() const;
+
+    // The old toolkit's mask "!90:00" ('9' optional, '0' required digit) written for Qt.
+    static QString qtMask();
+
+signals:
+    void edited();
+};

@@ -1,0 +1,172 @@
+#include "support/test_database.h"
+#include "widgets/check_sn.h"
+#include "widgets/choice_combo.h"
+#include "widgets/date_edit.h"
+#include "widgets/money_edit.h"
+#include "widgets/radio_choice.h"
+#include "widgets/suggestion_combo.h"
+#include "widgets/time_edit.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void dateEditTyping_data();
+    void dateEditTyping();
+    void dateEditRoundTrip();
+    void timeEditTyping_data();
+    void timeEditTyping();
+    void moneyEditTakesEitherSeparator_data();
+    void moneyEditTakesEitherSeparator();
+    void checkAndChoices();
+    void suggestionsComeFromTheColumn();
+};
+
+void TestWidgets::dateEditTyping_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("full date") << "01022024" << QVariant(QDate(2024, 2, 1)) << false;
+    QTest::newRow("nothing") << "" << QVariant() << true;
+    QTest::newRow("not a day") << "31022024" << QVariant() << false;
+    QTest::newRow("year missing") << "0102" << QVariant() << false;
+}
+
+void TestWidgets::dateEditTyping()
+{
+    QFETCH(QString, keys);
+    QFETCH(QVariant, value);
+    QFETCH(bool, blank);
+    DateEdit e;
+    e.show();
+    QSignalSpy edited(&e, &DateEdit::edited);
+    e.setFocus();
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, keys);
+    QCOMPARE(e.isBlank(), blank);
+    QCOMPARE(e.value().isNull(), value.isNull());
+    if (!value.isNull())
+        QCOMPARE(e.value().toDate(), value.toDate());
+    QCOMPARE(edited.isEmpty(), keys.isEmpty());
+    QCOMPARE(e.isAcceptable(), blank || !value.isNull());
+}
+
+void TestWidgets::dateEditRoundTrip()
+{
+    DateEdit e;
+    QSignalSpy edited(&e, &DateEdit::edited);
+    e.setValue(QDate(2000, 2, 29));
+    QCOMPARE(e.text(), QStringLiteral("29/02/2000"));
+    QCOMPARE(e.property("value").toDate(), QDate(2000, 2, 29));
+    e.setValue(QVariant());
+    QVERIFY(e.isBlank());
+    QVERIFY(e.value().isNull());
+    QVERIFY(edited.isEmpty()); // set by the program, not typed
+}
+
+void TestWidgets::timeEditTyping_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("full") << "0800" << "08:00";
+    QTest::newRow("end of day") << "2400" << "24:00";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWidgets::timeEditTyping()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, value);
+    TimeEdit e;
+    e.show();
+    e.setFocus();
+    e.setCursorPosition(0);
+    QTest::keyClicks(&e, keys);
+    QCOMPARE(e.value().isNull(), value.isEmpty());
+    QCOMPARE(e.value().toString(), value);
+    e.setValue(QStringLiteral("17:30"));
+    QCOMPARE(e.value().toString(), QStringLiteral("17:30"));
+}
+
+void TestWidgets::moneyEditTakesEitherSeparator_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("comma") << "1234,5" << QVariant(1234.5);
+    QTest::newRow("dot") << "1234.56" << QVariant(1234.56);
+    QTest::newRow("third decimal refused") << "1,999" << QVariant(1.99);
+    QTest::newRow("second separator ignored") << "1,2.3" << QVariant(1.23);
+    QTest::newRow("empty") << "" << QVariant();
+}
+
+void TestWidgets::moneyEditTakesEitherSeparator()
+{
+    QFETCH(QString, keys);
+    QFETCH(QVariant, value);
+    for (QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
+        MoneyEdit e;
+        e.setDecimalSeparator(sep);
+        e.show();
+        e.setFocus();
+        QTest::keyClicks(&e, keys);
+        QCOMPARE(e.value().isNull(), value.isNull());
+        if (!value.isNull())
+            QCOMPARE(e.value().toDouble(), value.toDouble());
+        if (keys.contains(QLatin1Char(',')) || keys.contains(QLatin1Char('.')))
+            QVERIFY(e.text().contains(sep));
+    }
+}
+
+void TestWidgets::checkAndChoices()
+{
+    CheckSN box(QStringLiteral("Bco Horas"));
+    box.setValue(QStringLiteral("S"));
+    QVERIFY(box.isChecked());
+    box.setValue(QVariant());
+    QCOMPARE(box.value().toString(), QStringLiteral("N"));
+    QSignalSpy clicked(&box, &CheckSN::edited);
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    QCOMPARE(box.value().toString(), QStringLiteral("S"));
+    QCOMPARE(clicked.size(), 1);
+
+    ChoiceCombo c;
+    c.setItems(QList<ChoiceCombo::Item>{{"Não", "N"}, {"Sim", "S"}});
+    c.setValue(QStringLiteral("S"));
+    QCOMPARE(c.currentText(), QStringLiteral("Sim"));
+    // A value stored before the list had it is shown and kept, not lost.
+    c.setValue(QStringLiteral("X"));
+    QCOMPARE(c.value().toString(), QStringLiteral("X"));
+    QCOMPARE(c.count(), 3);
+    c.setValue(QStringLiteral("N"));
+    QCOMPARE(c.count(), 2);
+    c.setValue(QVariant());
+    QVERIFY(c.value().isNull());
+
+    RadioChoice r(QStringLiteral("Possui deficiência ?"), {{"Não", "N"}, {"Sim", "S"}});
+    r.setValue(QStringLiteral("S"));
+    QCOMPARE(r.value().toString(), QStringLiteral("S"));
+    r.setValue(QVariant());
+    QVERIFY(r.value().isNull());
+}
+
+void TestWidgets::suggestionsComeFromTheColumn()
+{
+    TestDatabase fixture(TestDatabase::Content::Empty);
+    REQUIRE_DB(fixture);
+    QVERIFY(fixture.exec("CREATE TABLE registro (id INT AUTO_INCREMENT PRIMARY KEY, CidadeNatural VARCHAR(50))"));
+    QVERIFY(fixture.exec("INSERT INTO registro (CidadeNatural) VALUES ('Niterói'), ('Belém'), (NULL), ('Niterói')"));
+    SuggestionCombo c;
+    c.setSource(QStringLiteral("registro"), QStringLiteral("CidadeNatural"));
+    c.setValue(QStringLiteral("Macaé"));
+    c.refill();
+    QCOMPARE(c.count(), 2);
+    QCOMPARE(c.itemText(0), QStringLiteral("Belém"));
+    QCOMPARE(c.value().toString(), QStringLiteral("Macaé")); // the typed text stays
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
