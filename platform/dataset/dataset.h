@@ -1,0 +1,323 @@
+#pragma once
+
+#include "dataset/db_error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QMetaType>
+#include <QObject>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class Dataset;
+struct DatasetPrivate;
+
+// What kind of field a dataset column is.
+enum class FieldKind {
+    Stored,     // a column of the table or of the query's result
+    Lookup,     // a value of another table found by a key of this row (not stored)
+    Calculated, // filled per row by the dataset's calculation handlers (not stored)
+};
+
+// How a grid shows a value (the model and the data-aware controls read this hint).
+enum class FieldFormat { Default, Money, Date, Time, DateTime };
+
+// The description of one field of an open dataset.
+struct FieldInfo {
+    QString name;                             // as the table spells it ("numero", "Empresa")
+    FieldKind kind = FieldKind::Stored;
+    QMetaType::Type type = QMetaType::QString; // QString, Int, LongLong, Double, QDate, QTime, QDateTime, QByteArray
+    int size = 0;                             // characters of a text column; 0 when unbounded or not text
+    bool required = false;                    // NOT NULL without a default
+    bool autoIncrement = false;
+    bool primaryKey = false;
+    bool readOnly = false;                    // lookups, calculated fields, query results without an update table
+    FieldFormat format = FieldFormat::Default;
+};
+
+// A handle on one field of the current row of a dataset (cheap to copy, valid while the dataset
+// keeps its field list, i.e. until it is closed). Empty values are NULL: asString() gives "",
+// asInteger() 0, asFloat() 0.0, asDate() an invalid date for NULL.
+class Field {
+public:
+    Field() = default;
+    Field(Dataset *dataset, int index) : m_dataset(dataset), m_index(index) {}
+
+    bool isValid() const { return m_dataset && m_index >= 0; }
+    int index() const { return m_index; }
+    Dataset *dataset() const { return m_dataset; }
+    QString name() const;
+    const FieldInfo &info() const;
+
+    QVariant asVariant() const; // NULL is an invalid/null QVariant
+    bool isNull() const;
+    QString asString() const;   // dates as "dd/MM/yyyy", times as "HH:mm", numbers in C form
+    int asInteger() const;
+    qint64 asLargeInt() const;
+    double asFloat() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+    QTime asTime() const;
+    QDateTime asDateTime() const;
+    QByteArray asBytes() const;
+
+    // Writes the value into the current row (an empty text, an invalid date or a null variant
+    // store NULL). In browse state the dataset is put into edit first. Returns false when the
+    // dataset cannot be edited (see Dataset::lastError()). Fires the field's change handler.
+    bool setValue(const QVariant &value) const;
+    bool clear() const { return setValue(QVariant()); }
+
+private:
+    Dataset *m_dataset = nullptr;
+    int m_index = -1;
+};
+
+// Read and write access to one row during a calculation. Only calculated fields may be written;
+// reading any field (stored, lookup, calculated) by name is case-insensitive as in fieldByName().
+class CalcRow {
+public:
+    QVariant value(const QString &field) const;
+    QString string(const QString &field) const;
+    double number(const QString &field) const;
+    QDate date(const QString &field) const;
+    void setValue(const QString &field, const QVariant &value);
+
+private:
+    friend class Dataset;
+    friend struct DatasetPrivate;
+    CalcRow(const Dataset *dataset, QVector<QVariant> *values) : m_dataset(dataset), m_values(values) {}
+    const Dataset *m_dataset;
+    QVector<QVariant> *m_values;
+};
+
+// The rows whose calculated fields are being filled at once: the page that was just fetched, or
+// the single row being edited. A batch handler reads the keys of all rows, runs one query for
+// the whole batch and writes the results back, so a grid costs one statement per page, never one
+// per row.
+class CalcBatch {
+public:
+    int size() const { return int(m_rows.size()); }
+    CalcRow &row(int i) { return m_rows[i]; }
+    // The distinct non-null values of `field` over the batch (for an IN (...) list).
+    QVariantList distinctValues(const QString &field) const;
+
+private:
+    friend class Dataset;
+    friend struct DatasetPrivate;
+    std::vector<CalcRow> m_rows;
+};
+
+// A table or query dataset on one database connection (by default the program's connection
+// "tavolim"). It replaces the table and query components of the old toolkit:
+//
+// * table mode (setTable): the rows of one table, ordered by a field list and optionally
+//   filtered by an SQL condition with bound values; editable. The table's primary key is always
+//   the last sort key, so the order is total and "the last row" is well defined.
+// * query mode (setSql): the rows of a SELECT with named parameters (":vEmpresa"), always bound;
+//   read-only. execSql() runs a statement that returns no rows.
+//
+// Open means ready to show: rows are fetched in pages when they are needed (position, grid
+// scroll, locate), never the whole table at once. Row positions are 0-based (row(), setRow()).
+//
+// Moving the cursor while a row is in edit or insert first posts it when it was changed (or
+// cancels it when not), as the old datasets did; when that post is refused the cursor does not
+// move and the movement returns false.
+//
+// Not thread-safe: used on the GUI thread only.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class UpdateKind { Insert, Modify, Delete };
+    enum LocateOption { Exact = 0, CaseInsensitive = 1, PartialKey = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    explicit Dataset(QObject *parent = nullptr);
+    explicit Dataset(const QString &connectionName, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // ---- definition (while closed) ----------------------------------------------------------
+    void setConnectionName(const QString &name); // default "tavolim"
+    QString connectionName() const;
+
+    // Table mode. `table` is a bare table name (lower case as the schema names it).
+    void setTable(const QString &table);
+    QString table() const;
+    // Order: "numero Asc;Empresa Asc" or "Numero;Empresa;Data Desc" (semicolon list, each a
+    // column of the table with optional Asc/Desc). Unknown columns are refused at open. Setting
+    // it while open re-reads the rows and keeps the current row.
+    void setOrder(const QString &fieldList);
+    QString order() const;
+    // Filter: an SQL condition written by the program (never typed by a user) with named
+    // parameters, e.g. "Empresa = :vEmpresa and DtDesligamento is null", plus the values bound
+    // to those parameters. Setting it while open re-reads the rows. An empty condition clears it.
+    void setFilter(const QString &condition, const QVariantMap &values = {});
+    QString filter() const;
+    // Only these stored columns are read (empty: all). Use it to leave out a stored column that a
+    // lookup field of the same name replaces.
+    void setColumns(const QStringList &columns);
+    void setExcludedColumns(const QStringList &columns);
+
+    // Query mode: a SELECT (or any statement for execSql) with named parameters.
+    void setSql(const QString &sql);
+    QString sql() const;
+    void setParam(const QString &name, const QVariant &value); // name without the colon
+    QVariant param(const QString &name) const;
+    void clearParams();
+    // Runs the statement of query mode (UPDATE, DELETE, INSERT, ...) with its parameters bound.
+    // Returns the error, if any; `rowsAffected` receives the count of matched rows.
+    DbError execSql(int *rowsAffected = nullptr);
+
+    // Master-detail link: this dataset shows only the rows whose `detailFields` equal the
+    // `masterFields` of the master's current row ("Numero;Empresa" = "numero;Empresa"). The rows
+    // are re-read when the master moves, is refreshed or posts a change of those fields (lazily:
+    // on the next use of this dataset). A row inserted here gets the link columns filled from
+    // the master. A master without a current row gives an empty detail.
+    void setMaster(Dataset *master, const QString &detailFields, const QString &masterFields);
+    Dataset *master() const;
+
+    // A lookup field: the value of `resultColumn` in the row of `lookupTable` whose
+    // `lookupKeyColumns` equal this dataset's `keyFields` (semicolon lists of the same length).
+    // The key compare is exact and case-sensitive, as the old lookups were. Values are read in
+    // one query per page of rows (lookups on the same table and keys share that query).
+    void addLookupField(const QString &name, const QString &keyFields, const QString &lookupTable,
+                        const QString &lookupKeyColumns, const QString &resultColumn,
+                        QMetaType::Type type = QMetaType::QString, int size = 0);
+    // A calculated field, filled by the calculation handlers below (NULL until they write it).
+    void addCalculatedField(const QString &name, QMetaType::Type type = QMetaType::QString, int size = 0);
+    void setFieldFormat(const QString &field, FieldFormat format);
+
+    // ---- calculation handlers ---------------------------------------------------------------
+    // Per-row calculation without database access (dates, differences, texts). Runs for every
+    // fetched row, then for the edited row after each change of one of its fields.
+    std::function<void(CalcRow &row)> onCalcFields;
+    // Batch calculation: runs after onCalcFields for each fetched page and for the edited row.
+    // Must read the database with at most a few statements per batch, not one per row.
+    std::function<void(Dataset &dataset, CalcBatch &batch)> onCalcFieldsBatch;
+
+    // ---- events (the data module wires these) -------------------------------------------------
+    std::function<void(Dataset &)> beforePost;    // may change fields; cancel() refuses the post (Cancelled)
+    std::function<void(Dataset &)> afterPost;
+    std::function<void(Dataset &)> afterInsert;   // a new row was started (link columns already filled)
+    std::function<void(Dataset &)> beforeDelete;  // cancel() inside refuses the delete (Cancelled)
+    std::function<void(Dataset &)> afterDelete;
+    std::function<void(Dataset &)> afterScroll;   // the current row changed
+    std::function<void(Dataset &)> afterCancel;
+    // A post refused by the client checks or the server, before post() returns the error. The
+    // handler may cancel() and locate(); otherwise the row stays in edit with what was typed.
+    std::function<void(Dataset &, const DbError &)> onPostError;
+    // edit() could not start (row gone, connection lost): before edit() returns the error.
+    std::function<void(Dataset &, const DbError &)> onEditError;
+    // Runs just before the row's statement is sent (after beforePost and the checks); may still
+    // change fields of the row; the statement then writes the changed values.
+    std::function<void(Dataset &, UpdateKind)> onUpdateRecord;
+    // Runs after `field` of the current row was given a different value.
+    void setFieldChangeHandler(const QString &field, std::function<void(Field)> handler);
+
+    // ---- life cycle -------------------------------------------------------------------------
+    DbError open();
+    void close();
+    bool isOpen() const;
+    // Posts a pending row, then re-reads the rows and stays on the same row (by key) when it
+    // still exists, else on the same position.
+    DbError refresh();
+    // Re-reads only the current row (after statements changed it behind the dataset).
+    DbError refreshRecord();
+    State state() const;
+    bool isEditing() const { return state() == State::Edit || state() == State::Insert; }
+    // True when a field of the pending row was given a value since edit()/insert().
+    bool isModified() const;
+    DbError lastError() const;
+
+    // ---- navigation -------------------------------------------------------------------------
+    bool first();
+    bool last();
+    bool next();  // at the last row: stays and sets eof()
+    bool prior(); // at the first row: stays and sets bof()
+    bool moveBy(int distance);
+    bool setRow(int row); // 0-based
+    int row() const;      // 0-based position of the current row; -1 when there is none
+    int recNo() const { return row() + 1; } // 1-based, as the old datasets counted
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const;
+    int recordCount() const; // counts on the server when not yet known (one statement)
+
+    // Moves to the first row (in the order) whose `fields` ("Numero;Empresa") equal `values`.
+    // Exact and case-sensitive unless told otherwise (the server's collation ignores case, so
+    // the compare is done here). PartialKey: text values need only start with the given text.
+    // Returns false and keeps the cursor when no row matches. Stored columns only.
+    bool locate(const QString &fields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
+    // The values of `resultFields` of the first row matching as locate() does, without moving;
+    // an invalid QVariant when none. One field gives its value, several a QVariantList.
+    QVariant lookup(const QString &fields, const QVariantList &values, const QString &resultFields);
+
+    // ---- editing ----------------------------------------------------------------------------
+    // Edit re-reads the current row from the server first (it may have changed or gone). On an
+    // empty dataset it starts an insertion instead, as the old datasets did.
+    DbError edit();
+    DbError insert(); // a new row at the current position
+    DbError append(); // a new row at the end
+    // Checks and sends the pending row. On failure the row stays in edit/insert with what was
+    // typed (unless onPostError cancelled it) and the reason is returned.
+    DbError post();
+    void cancel();
+    // Deletes the current row (in insert state: cancels it). The cursor then stands on the row
+    // that followed, or on the new last row.
+    DbError remove();
+    // Posts a pending row and re-reads the current row ("apply updates"); errors are returned.
+    DbError applyUpdates();
+
+    // ---- fields -----------------------------------------------------------------------------
+    int fieldCount() const;
+    QStringList fieldNames() const;
+    const FieldInfo &fieldInfo(int index) const;
+    int fieldIndex(const QString &name) const; // case-insensitive; -1 when unknown
+    Field fieldByName(const QString &name);    // invalid Field (and a warning) when unknown
+    Field field(int index);
+    QVariant value(const QString &name) const; // of the current row; invalid QVariant for NULL
+    bool setValue(const QString &name, const QVariant &value);
+
+    // ---- access for models (does not move the cursor) ---------------------------------------
+    // Rows as a grid shows them: the stored rows plus, while inserting, the new row at the
+    // position where it was started.
+    int displayCount() const;
+    int displayRow() const; // the current row in display terms; -1 when none
+    QVariant displayValue(int row, int fieldIndex) const;
+    bool setDisplayRow(int row); // moves the cursor to a display row
+
+    // ---- whole-connection helpers -----------------------------------------------------------
+    // Marks every open dataset of the connection for re-reading on its next use (after a
+    // rollback, or after statements changed many rows behind the datasets).
+    static void invalidateAll(const QString &connectionName);
+    // Number of statements the dataset layer sent on this connection since start (for benchmarks).
+    static qint64 statementCount();
+
+    // Page size used when fetching rows (default 200).
+    void setPageSize(int rows);
+    int pageSize() const;
+
+signals:
+    void stateChanged(Dataset::State state);
+    void currentChanged(int row);          // the cursor moved (row is 0-based, -1 none)
+    void fieldChanged(int fieldIndex);     // a field of the current/pending row changed value
+    void rowsReset();                      // the row set was re-read (open, refresh, filter, master move, close)
+    void displayRowChanged(int row);       // the values of one display row changed (after a post)
+    void aboutToPost();                    // controls write their pending text into the row now
+
+private:
+    friend class Field;
+    friend class CalcRow;
+    friend class CalcBatch;
+    friend struct DatasetPrivate;
+    std::unique_ptr<DatasetPrivate> d;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Dataset::LocateOptions)

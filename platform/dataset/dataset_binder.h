@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+
+class Dataset;
+class QWidget;
+
+// How one kind of control shows and gives back a field value. The data-aware controls (date
+// edit, money edit, ...) provide their own; plain Qt widgets get one from their property.
+struct BindAdapter {
+    // Value to store from the widget (an empty text or an invalid variant stores NULL).
+    std::function<QVariant(QWidget *)> read;
+    // Shows a value of the field (NULL as an invalid QVariant).
+    std::function<void(QWidget *, const QVariant &)> write;
+    // Connects the widget's signals once, at bind time: call `edited` when the user starts or
+    // keeps typing (the dataset goes into edit), `committed` when the value is final (focus out,
+    // Enter, a choice in a list). `committed` alone may be called for controls without typing.
+    std::function<void(QWidget *, std::function<void()> edited, std::function<void()> committed)> watch;
+};
+
+// Binds widgets to fields of a dataset's current row, like a data widget mapper: the widgets
+// show the current row and follow the cursor; typing puts the dataset into edit; the typed value
+// is written to the field when the control commits it or just before the row is posted.
+class DatasetBinder : public QObject {
+    Q_OBJECT
+public:
+    explicit DatasetBinder(Dataset *dataset, QObject *parent = nullptr);
+    ~DatasetBinder() override;
+
+    Dataset *dataset() const { return m_dataset; }
+
+    // Binds `widget` to `field` through the widget's property `property` (default: the widget's
+    // user property, e.g. QLineEdit "text", QCheckBox "checked", QDateEdit "date",
+    // QComboBox "currentText", QPlainTextEdit "plainText").
+    void bind(QWidget *widget, const QString &field, const QByteArray &property = {});
+    // Binds with a control's own adapter.
+    void bind(QWidget *widget, const QString &field, const BindAdapter &adapter);
+    void unbind(QWidget *widget);
+
+    // Shows the current row again in every widget (pending typing is discarded).
+    void revert();
+    // Writes every widget with pending typing into the row (the dataset also asks for this
+    // before each post).
+    bool submit();
+
+    // The adapter used for a plain widget and property.
+    static BindAdapter propertyAdapter(QWidget *widget, const QByteArray &property = {});
+
+private:
+    struct Binding {
+        QPointer<QWidget> widget;
+        QString field;
+        int fieldIndex = -1;
+        BindAdapter adapter;
+        bool dirty = false;
+    };
+    void show(Binding &b);
+    void showAll();
+    void commit(Binding &b);
+    Binding *find(QWidget *w);
+
+    QPointer<Dataset> m_dataset;
+    QList<Binding> m_bindings;
+    bool m_writing = false;
+};

@@ -1,0 +1,96 @@
+#include "dataset/db_error.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+
+DbError DbError::make(Kind kind, const QString &message, const QString &field)
+{
+    DbError e;
+    e.kind = kind;
+    e.message = message;
+    e.field = field;
+    return e;
+}
+
+DbError DbError::fromSql(const QSqlError &error)
+{
+    DbError e;
+    if (error.type() == QSqlError::NoError)
+        return e;
+    e.databaseText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    e.nativeCode = error.nativeErrorCode().toInt();
+
+    // MariaDB names the column as 'Name' or `Name` in its texts ("for column `db`.`t`.`Nome`").
+    static const QRegularExpression columnRe(QStringLiteral("column [`']?(?:[^`'\\s]*[`']?\\.[`']?)*([^`'\\s.]+)[`']?"));
+    const QRegularExpressionMatch m = columnRe.match(e.databaseText);
+    if (m.hasMatch())
+        e.field = m.captured(1);
+    const QString fieldPart = e.field.isEmpty() ? QString() : QStringLiteral(" no campo \"%1\"").arg(e.field);
+
+    switch (e.nativeCode) {
+    case 1062:
+    case 1586:
+        e.kind = Kind::Duplicate;
+        e.message = QStringLiteral("Registro já existente (chave duplicada).");
+        break;
+    case 1366:
+        e.kind = Kind::BadCharacter;
+        e.message = QStringLiteral("Caractere não aceito pelo banco de dados%1.").arg(fieldPart);
+        break;
+    case 1406:
+        e.kind = Kind::TooLong;
+        e.message = QStringLiteral("Texto longo demais%1.").arg(fieldPart);
+        break;
+    case 1048:
+    case 1364:
+        e.kind = Kind::Required;
+        e.message = QStringLiteral("Preenchimento obrigatório%1.").arg(fieldPart);
+        break;
+    case 1264:
+    case 1265:
+    case 1292:
+    case 1367:
+    case 1411:
+    case 1416:
+        e.kind = Kind::InvalidValue;
+        e.message = QStringLiteral("Valor inválido%1.").arg(fieldPart);
+        break;
+    case 2002:
+    case 2003:
+    case 2006:
+    case 2013:
+    case 2055:
+    case 1927:
+    case 4031:
+        e.kind = Kind::ConnectionLost;
+        e.message = QStringLiteral("A conexão com o banco de dados foi perdida.");
+        break;
+    default:
+        e.kind = Kind::Database;
+        e.message = QStringLiteral("Erro do banco de dados: %1").arg(e.databaseText);
+        break;
+    }
+    if (e.kind == Kind::Database && error.type() == QSqlError::ConnectionError) {
+        e.kind = Kind::ConnectionLost;
+        e.message = QStringLiteral("A conexão com o banco de dados foi perdida.");
+    }
+    return e;
+}
+
+QString kindName(DbError::Kind kind)
+{
+    switch (kind) {
+    case DbError::Kind::None: return QStringLiteral("None");
+    case DbError::Kind::Duplicate: return QStringLiteral("Duplicate");
+    case DbError::Kind::TooLong: return QStringLiteral("TooLong");
+    case DbError::Kind::BadCharacter: return QStringLiteral("BadCharacter");
+    case DbError::Kind::Required: return QStringLiteral("Required");
+    case DbError::Kind::InvalidValue: return QStringLiteral("InvalidValue");
+    case DbError::Kind::ConnectionLost: return QStringLiteral("ConnectionLost");
+    case DbError::Kind::Database: return QStringLiteral("Database");
+    case DbError::Kind::Cancelled: return QStringLiteral("Cancelled");
+    case DbError::Kind::NotEditable: return QStringLiteral("NotEditable");
+    case DbError::Kind::RowGone: return QStringLiteral("RowGone");
+    }
+    return QString();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class QSqlError;
+
+// Why a post, a delete, a statement or a bulk row was refused. The dataset layer shows nothing
+// to the user: it hands this back and the caller decides what to show.
+struct DbError {
+    enum class Kind {
+        None,           // success
+        Duplicate,      // the database refused a duplicate key (MariaDB 1062)
+        TooLong,        // a text is longer than its column (checked before sending; 1406 mapped the same)
+        BadCharacter,   // a text holds a character the latin1/cp1252 columns cannot store (1366 mapped the same)
+        Required,       // a required column was left empty (1048, 1364)
+        InvalidValue,   // a value the column cannot take (strict mode: 1264, 1265, 1292, ...)
+        ConnectionLost, // the server went away (2006, 2013, ...) or the connection is closed
+        Database,       // any other database error
+        Cancelled,      // a BeforePost/BeforeDelete handler cancelled the row; nothing to show
+        NotEditable,    // the dataset is closed, read-only, empty, or in the wrong state for this call
+        RowGone,        // the row being edited or deleted no longer exists on the server
+    };
+
+    Kind kind = Kind::None;
+    QString field;        // the field concerned, when known (TooLong, BadCharacter, Required, InvalidValue)
+    QString message;      // a ready-to-show Portuguese text naming the field and the reason
+    QString databaseText; // the server's own text, when the server refused
+    int nativeCode = 0;   // the server's error number, when the server refused
+
+    bool ok() const { return kind == Kind::None; }
+    bool isDuplicate() const { return kind == Kind::Duplicate; }
+
+    static DbError success() { return {}; }
+    static DbError make(Kind kind, const QString &message, const QString &field = QString());
+    // Classifies a server error: 1062 Duplicate, 1366 BadCharacter, 1406 TooLong, 1048/1364
+    // Required, 2006/2013/... ConnectionLost, other strict-mode value errors InvalidValue, else
+    // Database. The field is taken from the server's text when it names a column.
+    static DbError fromSql(const QSqlError &error);
+};
+
+// A short name of the kind, for logs and test output ("Duplicate", "TooLong", ...).
+QString kindName(DbError::Kind kind);
