@@ -1,0 +1,36 @@
+#include "rules/status_code.h"
+
+namespace {
+
+// "<letter>0" on the day itself, "<letter><days>" before it, nothing after it.
+bool daysLeft(const QDate &end, const QDate &today, QChar letter, QString &code)
+{
+    if (!end.isValid())
+        return false;
+    const qint64 days = today.daysTo(end);
+    if (days < 0)
+        return false;
+    code = QString(letter) + QString::number(days);
+    return true;
+}
+
+} // namespace
+
+QString situacaoEmpregado(const StatusInput &in, const QDate &today)
+{
+    if (in.DtDesligamento.isValid())
+        return QStringLiteral("D");
+    QString code = QStringLiteral(" ");
+    if (in.ConsideraExp == QLatin1String("S")) {
+        daysLeft(in.DataAte, today, QLatin1Char('E'), code);
+    } else {
+        if (in.DataDe.isValid() && in.DataAte.isValid())
+            daysLeft(in.DataAte, today, QLatin1Char('C'), code);
+        if (in.AvisoDe.isValid() && in.AvisoAte.isValid()) {
+            // The notice replaces the contract's code, also when it has run out.
+            code = QStringLiteral(" ");
+            daysLeft(in.AvisoAte, today, QLatin1Char('A'), code);
+        }
+    }
+    return code;
+}
