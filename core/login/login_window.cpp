@@ -1,0 +1,94 @@
+#include "login/login_window.h"
+
+#include "ui_login_window.h"
+
+#include "base/dialogs.h"
+#include "context/working_context.h"
+#include "database/connection.h"
+#include "login/login_service.h"
+
+#include <QCloseEvent>
+
+TForm32::TForm32(WorkingContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::TForm32)
+    , m_ctx(ctx)
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    connect(ui->sButton1, &QPushButton::clicked, this, &TForm32::sButton1Click);
+    connect(ui->sButton2, &QPushButton::clicked, this, &TForm32::sButton2Click);
+}
+
+TForm32::~TForm32()
+{
+    delete ui;
+}
+
+QLineEdit *TForm32::userEdit() const { return ui->Edit1; }
+QLineEdit *TForm32::passwordEdit() const { return ui->Edit2; }
+
+void TForm32::limpa()
+{
+    ui->Edit1->clear();
+    ui->Edit2->clear();
+    ui->Edit1->setFocus();
+}
+
+void TForm32::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        limpa();
+}
+
+void TForm32::sButton1Click()
+{
+    const QString name = ui->Edit1->text().trimmed();
+    const QString password = ui->Edit2->text().trimmed();
+    m_ctx.Usuario = name;
+    if (!LoginService::autentica(Connection::main(), name, password, m_ctx)) {
+        m_ctx.AcaoAcesso = QStringLiteral("Falha de login no sistema");
+        LoginService::registraAcesso(m_ctx);
+        Dialogs::information(
+            QStringLiteral("Você não está autorizado a utilizar\neste aplicativo. Consultar o administrador."), this);
+        ++m_failures;
+        if (m_failures > 3) {
+            m_ctx.AcaoAcesso = QStringLiteral("Esgotadas as tentativas de login no sistema");
+            LoginService::registraAcesso(m_ctx);
+            Dialogs::information(QStringLiteral("Número de tentativas esgotadas.\nO aplicativo será encerrado"), this);
+            sButton2Click();
+            return;
+        }
+        limpa();
+        return;
+    }
+    m_ctx.AcaoAcesso = QStringLiteral("Login no sistema");
+    LoginService::registraAcesso(m_ctx);
+    m_podeFechar = true;
+    accept();
+}
+
+void TForm32::sButton2Click()
+{
+    m_ctx.Usuario = ui->Edit1->text().trimmed();
+    m_ctx.AcaoAcesso = QStringLiteral("Encerramento do aplicativo");
+    LoginService::registraAcesso(m_ctx);
+    m_podeFechar = true;
+    QDialog::reject();
+}
+
+void TForm32::reject()
+{
+    // Escape and the title bar do not leave the login.
+    if (m_podeFechar)
+        QDialog::reject();
+}
+
+void TForm32::closeEvent(QCloseEvent *event)
+{
+    if (!m_podeFechar)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

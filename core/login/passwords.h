@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Users' passwords are kept as salted slow hashes (Argon2id), never as typed.
+namespace Passwords {
+
+// A new hash of `plain` (a different salt each time); empty on failure (out of memory).
+QString hash(const QString &plain);
+bool isHash(const QString &stored);
+// True when `typed` is the password of `stored`. A stored value that is not a hash is a password
+// kept as typed by an earlier copy of the program: it matches exactly (letter case included), and
+// `needsRehash` is set so that the caller stores a hash in its place.
+bool verify(const QString &stored, const QString &typed, bool *needsRehash = nullptr);
+
+} // namespace Passwords

@@ -1,0 +1,430 @@
+#include "login/users_window.h"
+
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "context/working_context.h"
+#include "database/connection.h"
+#include "login/login_service.h"
+#include "login/passwords.h"
+#include "login/rights.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString LastAdminMessage =
+    QStringLiteral("Deve existir pelo menos um usuário cadastrado como administrador no sistema!");
+
+void audit(const QString &text)
+{
+    WorkingContext &ctx = context();
+    ctx.AcaoAcesso = text;
+    LoginService::registraAcesso(ctx);
+}
+
+class FocusOut : public QObject {
+public:
+    FocusOut(QObject *parent, std::function<void()> in, std::function<void()> out)
+        : QObject(parent), m_in(std::move(in)), m_out(std::move(out)) {}
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && m_in)
+            m_in();
+        else if (e->type() == QEvent::FocusOut && m_out)
+            m_out();
+        return QObject::eventFilter(o, e);
+    }
+private:
+    std::function<void()> m_in, m_out;
+};
+
+} // namespace
+
+TForm33::TForm33(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm33"));
+    setWindowTitle(QStringLiteral("Cadastramento de usuários"));
+    auto *layout = new QGridLayout(this);
+
+    m_users = new QTableView(this);
+    m_users->setObjectName(QStringLiteral("DBGrid1"));
+    m_usersModel = new QSqlQueryModel(this);
+    m_users->setModel(m_usersModel);
+    m_users->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_users->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_users->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(m_users, 0, 0, 2, 1);
+
+    auto *form = new QFormLayout;
+    m_nome = new QLineEdit(this);
+    m_nome->setObjectName(QStringLiteral("DBEdit1"));
+    m_nome->setMaxLength(15);
+    m_senha = new QLineEdit(this);
+    m_senha->setObjectName(QStringLiteral("Edit1"));
+    m_senha->setEchoMode(QLineEdit::Password);
+    m_senha->setMaxLength(8);
+    form->addRow(QStringLiteral("Nome usuário"), m_nome);
+    form->addRow(QStringLiteral("Senha"), m_senha);
+    auto *tipoBox = new QGroupBox(QStringLiteral("Tipo"), this);
+    auto *tipoLayout = new QVBoxLayout(tipoBox);
+    m_admin = new QRadioButton(LoginService::Administrador, tipoBox);
+    m_operador = new QRadioButton(LoginService::Operador, tipoBox);
+    auto *tipoGroup = new QButtonGroup(this);
+    tipoGroup->addButton(m_admin);
+    tipoGroup->addButton(m_operador);
+    tipoLayout->addWidget(m_admin);
+    tipoLayout->addWidget(m_operador);
+    form->addRow(tipoBox);
+    layout->addLayout(form, 0, 1);
+
+    auto *rightsBox = new QGroupBox(QStringLiteral("PERMISSÕES (ABAS)"), this);
+    auto *rightsLayout = new QGridLayout(rightsBox);
+    for (int i = 0; i < 12; ++i) {
+        auto *box = new QCheckBox(QString::fromUtf8(rights()[i].caption), rightsBox);
+        box->setObjectName(QLatin1String(rights()[i].column));
+        m_rights << box;
+        rightsLayout->addWidget(box, i % 6, i / 6);
+        connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
+            if (m_loading)
+                return;
+            markEdited();
+            m_row.rights[i] = on ? QStringLiteral("S") : QStringLiteral("N");
+        });
+    }
+    layout->addWidget(rightsBox, 1, 1);
+
+    m_audit = new QTableView(this);
+    m_audit->setObjectName(QStringLiteral("DBGrid2"));
+    m_auditModel = new QSqlQueryModel(this);
+    m_audit->setModel(m_auditModel);
+    m_audit->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_audit->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_audit, 2, 0, 1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    auto addButton = [&](const QString &caption, void (TForm33::*slot)()) {
+        auto *b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+    };
+    addButton(QStringLiteral("Novo"), &TForm33::Novo);
+    addButton(QStringLiteral("Exclui"), &TForm33::Exclui);
+    addButton(QStringLiteral("Apaga registros de acesso"), &TForm33::ApagaRegistros);
+    buttons->addStretch();
+    addButton(QStringLiteral("Fecha"), &TForm33::Fecha);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+
+    connect(m_nome, &QLineEdit::textEdited, this, [this](const QString &t) {
+        markEdited();
+        m_row.usuario = t;
+    });
+    connect(m_admin, &QRadioButton::toggled, this, [this](bool on) {
+        if (!m_loading && on) {
+            markEdited();
+            m_row.tipo = LoginService::Administrador;
+        }
+    });
+    connect(m_operador, &QRadioButton::toggled, this, [this](bool on) {
+        if (!m_loading && on) {
+            markEdited();
+            m_row.tipo = LoginService::Operador;
+        }
+    });
+    // The stored password is never shown; what is typed here becomes the new one.
+    m_senha->installEventFilter(new FocusOut(this, [this] { m_senha->clear(); }, [this] { leaveSenha(); }));
+
+    reloadUsers(0);
+    reloadAudit();
+    resize(760, 560);
+}
+
+TForm33::~TForm33() = default;
+
+void TForm33::leaveSenha()
+{
+    const QString typed = m_senha->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    markEdited();
+    m_row.novaSenha = typed;
+    m_senha->clear();
+}
+
+void TForm33::markEdited()
+{
+    if (m_loading)
+        return;
+    m_editing = true;
+}
+
+int TForm33::currentRow() const
+{
+    const QModelIndexList rows = m_users->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TForm33::reloadUsers(qint64 keepId)
+{
+    m_loading = true;
+    QSqlQuery q(Connection::main());
+    q.exec(QStringLiteral("SELECT id, Usuario AS `Usuário`, Tipo FROM usuarios ORDER BY Usuario, id"));
+    m_usersModel->setQuery(std::move(q));
+    while (m_usersModel->canFetchMore())
+        m_usersModel->fetchMore();
+    m_users->hideColumn(0);
+    m_ids.clear();
+    int select = m_usersModel->rowCount() > 0 ? 0 : -1;
+    for (int r = 0; r < m_usersModel->rowCount(); ++r) {
+        m_ids << m_usersModel->index(r, 0).data().toLongLong();
+        if (m_ids.last() == keepId)
+            select = r;
+    }
+    disconnect(m_users->selectionModel(), nullptr, this, nullptr);
+    if (select >= 0)
+        m_users->selectRow(select);
+    connect(m_users->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) { rowChanged(current.row()); });
+    m_loading = false;
+    rowChanged(select);
+}
+
+void TForm33::reloadAudit()
+{
+    QSqlQuery q(Connection::main());
+    q.exec(QStringLiteral("SELECT Data, Hora, Usuario AS `Usuário`, Acao AS `Ação` FROM acessos ORDER BY Registro"));
+    m_auditModel->setQuery(std::move(q));
+}
+
+void TForm33::rowChanged(int newRow)
+{
+    if (m_loading)
+        return;
+    if (m_editing && !grava()) {
+        return;
+    }
+    m_row = Row();
+    m_row.rights = QStringList(12, QStringLiteral("N"));
+    if (newRow >= 0 && newRow < m_ids.size()) {
+        QString columns;
+        for (const Right &r : rights())
+            columns += QStringLiteral(", ") + QLatin1String(r.column);
+        QSqlQuery q(Connection::main());
+        q.prepare(QStringLiteral("SELECT id, Usuario, Tipo") + columns + QStringLiteral(" FROM usuarios WHERE id = :id"));
+        q.bindValue(QStringLiteral(":id"), m_ids[newRow]);
+        if (q.exec() && q.next()) {
+            m_row.id = q.value(0).toLongLong();
+            m_row.usuario = q.value(1).toString();
+            m_row.tipo = q.value(2).toString();
+            for (int i = 0; i < 12; ++i)
+                m_row.rights[i] = q.value(3 + i).toString();
+        }
+    }
+    m_original = m_row;
+    m_editing = false;
+    showRow();
+}
+
+void TForm33::showRow()
+{
+    m_loading = true;
+    m_nome->setText(m_row.usuario);
+    m_senha->clear();
+    auto *group = m_admin->group();
+    group->setExclusive(false);
+    m_admin->setChecked(m_row.tipo == LoginService::Administrador);
+    m_operador->setChecked(m_row.tipo == LoginService::Operador);
+    group->setExclusive(true);
+    for (int i = 0; i < 12; ++i)
+        m_rights[i]->setChecked(m_row.rights.value(i) == QLatin1String("S"));
+    m_loading = false;
+}
+
+int TForm33::administradores() const
+{
+    QSqlQuery q(Connection::main());
+    q.exec(QStringLiteral("SELECT Usuario, Tipo FROM usuarios"));
+    int count = 0;
+    while (q.next())
+        if (q.value(1).toString() == LoginService::Administrador)
+            ++count;
+    return count;
+}
+
+bool TForm33::grava()
+{
+    if (!m_editing)
+        return true;
+    if (m_senha->hasFocus())
+        leaveSenha();
+    // Taking away the type of the last administrator would lock everyone out of "Configurações".
+    if (m_row.id != 0 && m_original.tipo == LoginService::Administrador && m_row.tipo != LoginService::Administrador
+        && administradores() <= 1) {
+        Dialogs::information(LastAdminMessage, this);
+        m_row.tipo = LoginService::Administrador;
+        showRow();
+        if (m_row.usuario == m_original.usuario && m_row.rights == m_original.rights && m_row.novaSenha.isEmpty()) {
+            m_editing = false;
+            return true;
+        }
+    }
+    QString columns;
+    QString values;
+    QString sets;
+    for (const Right &r : rights()) {
+        columns += QStringLiteral(", ") + QLatin1String(r.column);
+        values += QStringLiteral(", :") + QLatin1String(r.column);
+        sets += QStringLiteral(", ") + QLatin1String(r.column) + QStringLiteral(" = :") + QLatin1String(r.column);
+    }
+    QSqlQuery q(Connection::main());
+    const bool inserting = m_row.id == 0;
+    if (inserting) {
+        q.prepare(QStringLiteral("INSERT INTO usuarios (Usuario, Tipo, Senha") + columns + QStringLiteral(") VALUES (:u, :t, :s")
+                  + values + QStringLiteral(")"));
+    } else {
+        q.prepare(QStringLiteral("UPDATE usuarios SET Usuario = :u, Tipo = :t")
+                  + (m_row.novaSenha.isEmpty() ? QString() : QStringLiteral(", Senha = :s")) + sets
+                  + QStringLiteral(" WHERE id = :id"));
+        q.bindValue(QStringLiteral(":id"), m_row.id);
+    }
+    q.bindValue(QStringLiteral(":u"), m_row.usuario.trimmed().isEmpty() ? QVariant() : QVariant(m_row.usuario));
+    q.bindValue(QStringLiteral(":t"), m_row.tipo.isEmpty() ? QVariant() : QVariant(m_row.tipo));
+    if (inserting || !m_row.novaSenha.isEmpty())
+        q.bindValue(QStringLiteral(":s"), m_row.novaSenha.isEmpty() ? QVariant() : QVariant(Passwords::hash(m_row.novaSenha)));
+    for (int i = 0; i < 12; ++i)
+        q.bindValue(QStringLiteral(":") + QLatin1String(rights()[i].column), m_row.rights.value(i));
+    if (!q.exec()) {
+        const QString why = q.lastError().nativeErrorCode() == QLatin1String("1062")
+                                ? QStringLiteral("Usuário já cadastrado!")
+                                : q.lastError().databaseText();
+        Dialogs::information(why, this);
+        return false;
+    }
+    if (inserting) {
+        m_row.id = q.lastInsertId().toLongLong();
+        audit(QStringLiteral("INSERIDO registro na tabela de Usuários ") + m_row.usuario);
+    }
+    m_row.novaSenha.clear();
+    m_original = m_row;
+    m_editing = false;
+    reloadUsers(m_row.id);
+    return true;
+}
+
+bool TForm33::selectUser(const QString &name)
+{
+    for (int r = 0; r < m_usersModel->rowCount(); ++r) {
+        if (m_usersModel->index(r, 1).data().toString() == name) {
+            m_users->selectRow(r);
+            return currentRow() == r;
+        }
+    }
+    return false;
+}
+
+void TForm33::Novo()
+{
+    if (!grava())
+        return;
+    m_loading = true;
+    m_users->clearSelection();
+    m_loading = false;
+    m_row = Row();
+    m_row.rights = QStringList(12, QStringLiteral("S"));
+    m_original = m_row;
+    m_editing = true;
+    showRow();
+    m_nome->setFocus();
+}
+
+void TForm33::Exclui()
+{
+    if (m_editing && m_row.id == 0) {
+        // An unposted new row is simply dropped.
+        m_editing = false;
+        reloadUsers(0);
+        return;
+    }
+    const int count = int(m_ids.size());
+    const bool lastAdmin = m_original.tipo == LoginService::Administrador && administradores() <= 1;
+    if (count <= 1 || m_row.id == 0 || lastAdmin) {
+        Dialogs::information(LastAdminMessage, this);
+        return;
+    }
+    if (!Dialogs::confirm(QStringLiteral("Deseja apagar o usuário \"") + m_original.usuario + QStringLiteral("\" ?"), this))
+        return;
+    QSqlQuery q(Connection::main());
+    q.prepare(QStringLiteral("DELETE FROM usuarios WHERE id = :id"));
+    q.bindValue(QStringLiteral(":id"), m_row.id);
+    if (!q.exec()) {
+        Dialogs::information(q.lastError().databaseText(), this);
+        return;
+    }
+    audit(QStringLiteral("DELETADO registro na tabela de Usuários ") + m_original.usuario);
+    m_editing = false;
+    reloadUsers(0);
+    reloadAudit();
+}
+
+void TForm33::ApagaRegistros()
+{
+    QString text = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    if (!Dialogs::input(QStringLiteral("Data limite para apagar"), QStringLiteral("Informe data"), text, this))
+        return;
+    const QDate limit = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!limit.isValid()) {
+        Dialogs::information(QStringLiteral("Data não parece ser válida"), this);
+        return;
+    }
+    QSqlQuery q(Connection::main());
+    q.prepare(QStringLiteral("DELETE FROM acessos WHERE Data <= :d"));
+    q.bindValue(QStringLiteral(":d"), limit);
+    if (!q.exec())
+        Dialogs::information(q.lastError().databaseText(), this);
+    reloadAudit();
+}
+
+void TForm33::Fecha()
+{
+    if (!grava()) {
+        if (!Dialogs::confirm(QStringLiteral("Descartar as alterações do usuário?"), this, false))
+            return;
+        m_editing = false;
+    }
+    m_closing = true;
+    accept();
+}
+
+void TForm33::reject()
+{
+    Fecha();
+}
+
+void TForm33::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    Fecha();
+}
