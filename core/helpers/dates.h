@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Day counts take the start of the range first and its end second, both days included.
+// An invalid (empty) date gives 0 or an empty text rather than a guess.
+
+// Days from start to end, both counted; 0 when end is before start. A day with itself is 1.
+int DiasEntre(QDate start, QDate end);
+
+// Days from start to end, both counted, that are neither Saturday nor Sunday (holidays are not
+// looked at); 0 when start is after end.
+int Dias_Uteis(QDate start, QDate end);
+
+// "Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta" or "Sábado".
+QString DiaSemana(QDate date);
+
+// "janeiro" .. "dezembro" for 1 .. 12; an empty text for any other number.
+QString NomeMes(int month);
+
+// Last day of the month "MM/YYYY": "28", "29", "30" or "31". An empty text for a month that is
+// not "01".."12", and for February when the year is not a number.
+QString UltimoDiaMes(const QString &monthYear);

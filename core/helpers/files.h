@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Size in bytes of the file at `path`, or -1 when there is no such file (a folder is no file).
+qint64 tbFileSize(const QString &path);
