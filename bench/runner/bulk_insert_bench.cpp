@@ -1,0 +1,148 @@
+// Multi-row INSERTs with bound values (the generator's path) against LOAD DATA LOCAL INFILE of the
+// same schedule rows into an identical empty table, both in the same run on the same server.
+
+#include "runner/bench.h"
+
+#include "datagen/bulk_insert.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+struct Row {
+    int employee;
+    QDate day;
+    short times[4];
+    bool absent;
+};
+
+QString hhmm(int minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString number(int employee) { return QStringLiteral("%1").arg(employee, 8, 10, QLatin1Char('0')); }
+
+const QStringList Columns = {"Numero", "Empresa", "DataDe", "HoraDe", "HoraIntervaloDe", "HoraIntervaloAte",
+                             "HoraAte", "Observacao", "Falta"};
+
+// LOAD DATA LOCAL through the server's own client: Qt's driver cannot enable local files.
+bool loadData(const Bench::Run &run, const QString &database, const QString &file, QString *error)
+{
+    const ConnectionSettings s = run.server();
+    QProcess client;
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList columns;
+    for (const QString &c : Columns)
+        columns << QLatin1Char('`') + c + QLatin1Char('`');
+    const QString sql = QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE escala_carga CHARACTER SET latin1 "
+                                       "FIELDS TERMINATED BY '\\t' LINES TERMINATED BY '\\n' (%2)")
+                            .arg(file, columns.join(QLatin1Char(',')));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), s.password);
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral("mariadb"), {QStringLiteral("--local-infile=1"), QStringLiteral("-h") + s.server,
+                                             QStringLiteral("-P") + s.port, QStringLiteral("-u") + s.user, database,
+                                             QStringLiteral("-e"), sql});
+    if (!client.waitForFinished(-1) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+        *error = QStringLiteral("mariadb client: ") + QString::fromLocal8Bit(client.readAll()) + client.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BENCHMARK(bulkInsert, "bulk-insert", "Multi-row INSERTs with bound values vs LOAD DATA LOCAL INFILE (escala rows)")
+{
+    const qint64 rows = run.option("rows", 1000000);
+    QSqlDatabase db;
+    if (!run.scratchDatabase("bulk", "bench-bulk", &db))
+        return false;
+    QSqlQuery q(db);
+    if (!q.exec("CREATE TABLE escala_carga LIKE escala"))
+        return run.fail(q.lastError().text());
+
+    // The same rows for both paths, made before any clock runs.
+    QVector<Row> data;
+    data.reserve(rows);
+    QRandomGenerator random(7);
+    const int employees = int(std::max<qint64>(1, rows / 100));
+    for (qint64 i = 0; i < rows; ++i) {
+        Row r;
+        r.employee = int(i % employees) + 1;
+        r.day = QDate(2025, 12, 31).addDays(-int(i / employees) * 3);
+        r.absent = random.bounded(20) == 0;
+        r.times[0] = short(470 + random.bounded(21));
+        r.times[1] = short(715 + random.bounded(11));
+        r.times[2] = short(775 + random.bounded(11));
+        r.times[3] = short(1005 + random.bounded(31));
+        data.append(r);
+    }
+    const QString company = QStringLiteral("Construtora Guanabara Ltda");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("escala.tsv");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return run.fail(out.errorString());
+        QTextStream text(&out);
+        text.setEncoding(QStringConverter::Latin1);
+        for (const Row &r : std::as_const(data)) {
+            text << number(r.employee) << '\t' << company << '\t' << r.day.toString(Qt::ISODate);
+            for (short t : r.times)
+                text << '\t' << (r.absent ? QStringLiteral("\\N") : hhmm(t));
+            text << '\t' << (r.absent ? "Falta" : "\\N") << '\t' << (r.absent ? "S" : "N") << '\n';
+        }
+    }
+
+    QString error;
+    const double multiRow = Bench::seconds([&] {
+        if (!db.transaction())
+            return false;
+        Datagen::BulkInsert insert(db, "escala", Columns);
+        const QVariant none;
+        for (const Row &r : std::as_const(data)) {
+            if (!insert.add({number(r.employee), company, r.day, r.absent ? none : hhmm(r.times[0]),
+                             r.absent ? none : hhmm(r.times[1]), r.absent ? none : hhmm(r.times[2]),
+                             r.absent ? none : hhmm(r.times[3]), r.absent ? QVariant("Falta") : none,
+                             r.absent ? "S" : "N"})) {
+                error = insert.error();
+                db.rollback();
+                return false;
+            }
+        }
+        if (!insert.finish()) {
+            error = insert.error();
+            db.rollback();
+            return false;
+        }
+        return db.commit();
+    });
+    if (multiRow < 0)
+        return run.fail(error);
+    const double loadDataSeconds = Bench::seconds([&] { return loadData(run, db.databaseName(), file, &error); });
+    if (loadDataSeconds < 0)
+        return run.fail(error);
+
+    q.exec("SELECT (SELECT COUNT(*) FROM escala), (SELECT COUNT(*) FROM escala_carga), "
+           "(SELECT COUNT(*) FROM escala e JOIN escala_carga c ON c.ID = e.ID AND c.Numero = e.Numero "
+           "AND c.DataDe = e.DataDe AND c.HoraDe <=> e.HoraDe AND c.HoraAte <=> e.HoraAte AND c.Falta = e.Falta)");
+    q.next();
+    if (q.value(0).toLongLong() != rows || q.value(1).toLongLong() != rows || q.value(2).toLongLong() != rows)
+        return run.fail(QStringLiteral("rows differ: %1 inserted, %2 loaded, %3 equal")
+                            .arg(q.value(0).toLongLong())
+                            .arg(q.value(1).toLongLong())
+                            .arg(q.value(2).toLongLong()));
+    run.ratio("multi-row-insert", multiRow, "s", QStringLiteral("LOAD DATA LOCAL INFILE of %1 rows").arg(rows),
+              loadDataSeconds, 3.0);
+    run.figure("multi-row-insert-rate", rows / multiRow, "rows/s");
+    return true;
+}
