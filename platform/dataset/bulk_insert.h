@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,7 @@ public:
         qint64 inserted = 0;
         qint64 refused = 0;
         QList<Refusal> refusals; // the first 1000 refusals with their reasons
+        QMap<DbError::Kind, qint64> refusedByKind;
         DbError fatal;           // set when the bulk stopped (connection lost); rows not sent are refused
         // "N linhas recusadas" summary grouped by reason, empty when nothing was refused.
         QString summary() const;

@@ -300,6 +300,14 @@ public:
     // Number of statements the dataset layer sent on this connection since start (for benchmarks).
     static qint64 statementCount();
 
+    // Forgets the table descriptions read from the server (after statements altered tables).
+    static void forgetTableInfo(const QString &connectionName);
+
+    // Called by a control while the dataset emits aboutToPost(), when the text typed in it cannot
+    // be written into its field (a date that does not exist, a number that is not one): the post
+    // is refused with this error and the row stays in edit.
+    void reportInputError(const DbError &error);
+
     // Page size used when fetching rows (default 200).
     void setPageSize(int rows);
     int pageSize() const;

@@ -62,10 +62,11 @@ private:
     };
     void show(Binding &b);
     void showAll();
-    void commit(Binding &b);
+    bool commit(Binding &b);
     Binding *find(QWidget *w);
 
     QPointer<Dataset> m_dataset;
     QList<Binding> m_bindings;
-    bool m_writing = false;
+    bool m_writing = false; // a binding is writing its value into the dataset
+    bool m_showing = false; // values are being shown in the widgets
 };

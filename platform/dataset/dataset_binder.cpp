@@ -1,0 +1,273 @@
+#include "dataset/dataset_binder.h"
+
+#include "dataset/dataset.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// Calls back when the watched widget loses focus, and when a property's notify signal fires.
+class Watcher : public QObject {
+    Q_OBJECT
+public:
+    Watcher(QWidget *w, std::function<void()> edited, std::function<void()> committed)
+        : QObject(w), m_edited(std::move(edited)), m_committed(std::move(committed))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut && m_committed)
+            m_committed();
+        return QObject::eventFilter(o, e);
+    }
+public slots:
+    void changed()
+    {
+        if (m_edited)
+            m_edited();
+    }
+
+private:
+    std::function<void()> m_edited;
+    std::function<void()> m_committed;
+};
+
+QByteArray defaultProperty(QWidget *w)
+{
+    if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
+        return "plainText";
+    if (qobject_cast<QComboBox *>(w))
+        return "currentText";
+    if (qobject_cast<QLabel *>(w))
+        return "text";
+    const QMetaProperty user = w->metaObject()->userProperty();
+    return user.isValid() ? QByteArray(user.name()) : QByteArray("text");
+}
+
+QString textOf(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm"));
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &property)
+{
+    const QByteArray name = property.isEmpty() ? defaultProperty(widget) : property;
+    BindAdapter a;
+    a.read = [name](QWidget *w) { return w->property(name.constData()); };
+    a.write = [name](QWidget *w, const QVariant &value) {
+        const int pi = w->metaObject()->indexOfProperty(name.constData());
+        const QMetaType type = pi >= 0 ? w->metaObject()->property(pi).metaType() : QMetaType();
+        if (type.id() == QMetaType::QString)
+            w->setProperty(name.constData(), textOf(value));
+        else if (!value.isValid() && type.isValid())
+            w->setProperty(name.constData(), QVariant(type, nullptr));
+        else
+            w->setProperty(name.constData(), value);
+    };
+    a.watch = [name](QWidget *w, std::function<void()> edited, std::function<void()> committed) {
+        auto *watcher = new Watcher(w, edited, committed);
+        if (auto *le = qobject_cast<QLineEdit *>(w)) {
+            QObject::connect(le, &QLineEdit::textEdited, watcher, &Watcher::changed);
+            QObject::connect(le, &QLineEdit::editingFinished, watcher, [committed] { committed(); });
+            return;
+        }
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            QObject::connect(b, &QAbstractButton::clicked, watcher, [committed] { committed(); });
+            return;
+        }
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            QObject::connect(c, &QComboBox::activated, watcher, [committed] { committed(); });
+            if (c->lineEdit())
+                QObject::connect(c->lineEdit(), &QLineEdit::textEdited, watcher, &Watcher::changed);
+            return;
+        }
+        if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
+            QObject::connect(s, &QAbstractSpinBox::editingFinished, watcher, [committed] { committed(); });
+        // Any other widget: its property's change signal means typing (the binder ignores the
+        // changes it makes itself); focus out commits.
+        const int pi = w->metaObject()->indexOfProperty(name.constData());
+        if (pi >= 0) {
+            const QMetaProperty p = w->metaObject()->property(pi);
+            if (p.hasNotifySignal())
+                QMetaObject::connect(w, p.notifySignalIndex(), watcher,
+                                     watcher->metaObject()->indexOfSlot("changed()"));
+        }
+    };
+    return a;
+}
+
+DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent), m_dataset(dataset)
+{
+    connect(dataset, &Dataset::currentChanged, this, [this] {
+        for (Binding &b : m_bindings)
+            b.dirty = false;
+        showAll();
+    });
+    connect(dataset, &Dataset::rowsReset, this, [this] { showAll(); });
+    connect(dataset, &Dataset::stateChanged, this, [this](Dataset::State s) {
+        if (s == Dataset::State::Browse || s == Dataset::State::Inactive) {
+            for (Binding &b : m_bindings)
+                b.dirty = false;
+            showAll();
+        }
+    });
+    connect(dataset, &Dataset::fieldChanged, this, [this](int field) {
+        for (Binding &b : m_bindings)
+            if (b.fieldIndex == field && !(m_writing && b.dirty))
+                show(b);
+    });
+    connect(dataset, &Dataset::aboutToPost, this, [this] { submit(); });
+}
+
+DatasetBinder::~DatasetBinder() = default;
+
+void DatasetBinder::bind(QWidget *widget, const QString &field, const QByteArray &property)
+{
+    bind(widget, field, propertyAdapter(widget, property));
+}
+
+void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapter &adapter)
+{
+    unbind(widget);
+    Binding b;
+    b.widget = widget;
+    b.field = field;
+    b.fieldIndex = m_dataset && m_dataset->isOpen() ? m_dataset->fieldIndex(field) : -1;
+    b.adapter = adapter;
+    m_bindings.append(b);
+    QPointer<QWidget> w(widget);
+    auto edited = [this, w] {
+        if (m_showing || !w || !m_dataset)
+            return;
+        Binding *b = find(w);
+        if (!b)
+            return;
+        b->dirty = true;
+        if (!m_dataset->isEditing() && m_dataset->isOpen())
+            m_dataset->edit();
+    };
+    auto committed = [this, w] {
+        if (m_showing || !w)
+            return;
+        Binding *b = find(w);
+        if (!b)
+            return;
+        // Controls without typing (boxes, lists) commit without an edit first.
+        if (!b->dirty) {
+            const QVariant shown = m_dataset && m_dataset->isOpen() && b->fieldIndex >= 0
+                ? m_dataset->field(b->fieldIndex).asVariant()
+                : QVariant();
+            QVariant now = b->adapter.read ? b->adapter.read(w) : QVariant();
+            const bool emptyNow = !now.isValid() || now.isNull() || (now.metaType().id() == QMetaType::QString && now.toString().isEmpty());
+            const bool emptyShown = !shown.isValid() || shown.isNull();
+            if (emptyNow && emptyShown)
+                return;
+            if (!emptyNow && !emptyShown && textOf(now) == textOf(shown))
+                return;
+            b->dirty = true;
+        }
+        commit(*b);
+    };
+    if (adapter.watch)
+        adapter.watch(widget, edited, committed);
+    show(m_bindings.last());
+}
+
+void DatasetBinder::unbind(QWidget *widget)
+{
+    for (int i = 0; i < m_bindings.size(); ++i)
+        if (m_bindings[i].widget == widget) {
+            m_bindings.removeAt(i);
+            return;
+        }
+}
+
+DatasetBinder::Binding *DatasetBinder::find(QWidget *w)
+{
+    for (Binding &b : m_bindings)
+        if (b.widget == w)
+            return &b;
+    return nullptr;
+}
+
+void DatasetBinder::show(Binding &b)
+{
+    if (!b.widget || b.dirty || !b.adapter.write)
+        return;
+    if (m_dataset && m_dataset->isOpen() && b.fieldIndex < 0)
+        b.fieldIndex = m_dataset->fieldIndex(b.field);
+    const QVariant v = m_dataset && m_dataset->isOpen() && b.fieldIndex >= 0 ? m_dataset->field(b.fieldIndex).asVariant()
+                                                                             : QVariant();
+    const bool was = m_showing;
+    m_showing = true;
+    b.adapter.write(b.widget, v);
+    m_showing = was;
+}
+
+void DatasetBinder::showAll()
+{
+    if (m_dataset && !m_dataset->isOpen())
+        for (Binding &b : m_bindings)
+            b.fieldIndex = -1;
+    for (Binding &b : m_bindings)
+        show(b);
+}
+
+bool DatasetBinder::commit(Binding &b)
+{
+    if (!b.dirty || !b.widget || !m_dataset || !m_dataset->isOpen() || !b.adapter.read)
+        return true;
+    if (b.fieldIndex < 0)
+        b.fieldIndex = m_dataset->fieldIndex(b.field);
+    const QVariant v = b.adapter.read(b.widget);
+    m_writing = true;
+    const bool ok = m_dataset->field(b.fieldIndex).setValue(v);
+    m_writing = false;
+    if (!ok) {
+        // The typed text stays in the control and the post is refused with the reason.
+        m_dataset->reportInputError(m_dataset->lastError());
+        return false;
+    }
+    b.dirty = false;
+    show(b);
+    return true;
+}
+
+void DatasetBinder::revert()
+{
+    for (Binding &b : m_bindings)
+        b.dirty = false;
+    showAll();
+}
+
+bool DatasetBinder::submit()
+{
+    bool ok = true;
+    for (int i = 0; i < m_bindings.size(); ++i)
+        ok = commit(m_bindings[i]) && ok;
+    return ok;
+}
+
+#include "dataset_binder.moc"

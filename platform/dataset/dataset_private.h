@@ -1,0 +1,152 @@
+#pragma once
+
+// The inside of a Dataset; shared by the files of the dataset layer only.
+
+#include "dataset/dataset.h"
+#include "dataset/sql_support.h"
+
+#include <QPointer>
+#include <QSqlDatabase>
+
+#include <map>
+
+struct DatasetRow {
+    QVector<QVariant> v;
+    bool blobsLoaded = false;
+};
+
+struct DatasetPage {
+    QVector<DatasetRow> rows;
+    bool calculated = false;
+    quint64 lastUse = 0;
+};
+
+struct LookupDef {
+    QString name;
+    QStringList keyFields;
+    QString table;
+    QStringList lookupKeys;
+    QString result;
+    QMetaType::Type type;
+    int size;
+};
+
+struct CalcDef {
+    QString name;
+    QMetaType::Type type;
+    int size;
+};
+
+struct SortKey {
+    int field;
+    bool desc;
+};
+
+struct DatasetPrivate {
+    enum class Stale { No, KeepRow, First };
+
+    explicit DatasetPrivate(Dataset *owner) : q(owner) {}
+
+    Dataset *q;
+    QString connection = QStringLiteral("tavolim");
+
+    // definition
+    QString table;
+    QString orderText;
+    QString filterCond;
+    QVariantMap filterValues; // lower-case names
+    QStringList onlyColumns;
+    QStringList excludedColumns;
+    QString sql;
+    QVariantMap params; // lower-case names
+    QPointer<Dataset> master;
+    QStringList detailFields;
+    QStringList masterFields;
+    QList<QPointer<Dataset>> details;
+    QVector<LookupDef> lookupDefs;
+    QVector<CalcDef> calcDefs;
+    QHash<QString, FieldFormat> formats;                         // lower-case names
+    QHash<QString, std::function<void(Field)>> changeHandlers; // lower-case names
+    int pageSize = 200;
+
+    // structure of the open dataset
+    bool active = false;
+    bool queryMode = false;
+    DatasetSql::TableInfo info;
+    QVector<FieldInfo> fields;
+    QHash<QString, int> byName; // lower-case names
+    int storedCount = 0;
+    QVector<int> plainStored; // stored fields read with the rows
+    QVector<int> blobStored;  // stored fields read only when a row's value is asked for
+    QVector<SortKey> sort;
+    QVector<int> pkFields;
+    QVector<int> linkFields;
+    QVector<QVariant> linkValues;
+    bool linkEmpty = false;
+    QVector<int> lookupFieldIndex; // per lookupDefs entry
+
+    // rows
+    std::map<int, DatasetPage> pages;
+    quint64 useClock = 0;
+    int count = -1;
+    int cur = -1;
+    bool eof = true;
+    bool bof = true;
+    DatasetRow curRow;
+    DatasetRow origRow;
+    QVector<bool> modified;
+    bool anyModified = false;
+    Dataset::State state = Dataset::State::Inactive;
+    int insertPos = -1;
+    Stale stale = Stale::No;
+    DbError lastError;
+    bool inBefore = false;
+    DbError inputError;
+    bool abortRequested = false;
+    int calcDepth = 0;
+
+    QSqlDatabase db() const;
+    bool keysetOk() const { return !pkFields.isEmpty(); }
+
+    // SQL pieces
+    QString selectList() const;
+    QString orderBy(bool reversed) const;
+    QString baseWhere(QVariantList *values) const;
+    QString keyset(const DatasetRow &row, bool after, QVariantList *values) const;
+    QString identityWhere(const DatasetRow &row, QVariantList *values) const;
+    QString fromWhere(const QString &extra, QVariantList *values) const; // " FROM t WHERE ..."
+
+    // rows
+    void readRow(const class QSqlQuery &q, DatasetRow *row) const;
+    DatasetRow emptyRow() const;
+    DatasetRow *rowAt(int pos);
+    bool fetchPage(int page);
+    void evictPages();
+    int knownCount();
+    bool positionOf(const DatasetRow &row, int *pos, bool *exists);
+    bool rereadRow(DatasetRow *row, bool withBlobs, bool *found, DbError *error);
+    void loadBlobs(DatasetRow *row);
+    void computeRows(const QVector<DatasetRow *> &rows);
+    void computeLookups(const QVector<DatasetRow *> &rows, int onlyKeyField = -1);
+    void updateCachedRow(int pos, const DatasetRow &row);
+
+    // state
+    void ensureFresh();
+    void markStale(Stale how);
+    void reload(bool keepRow);
+    void loadLinkValues();
+    QVector<QVariant> masterLinkValues() const;
+    void notifyDetails(bool force);
+    bool checkBrowseMode();
+    void setCurrent(int pos);
+    void moveTo(int pos);
+    DbError fail(const DbError &e);
+    DbError postError(const DbError &e);
+    QVariant valueOf(int index);
+    bool setFieldValue(int index, const QVariant &value);
+    bool sameSortValues(const DatasetRow &a, const DatasetRow &b) const;
+    DbError openQuery();
+    DbError openTable();
+    void finishOpen();
+    void addExtraFields();
+};

@@ -1,0 +1,408 @@
+// Reading through datasets: paging in the dataset's order, navigation, master-detail links,
+// locate, lookup fields and calculated fields.
+#include "dataset/dataset.h"
+#include "support/test_database.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+class TestDataset : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesFollowTheOrderBothWays_data();
+    void pagesFollowTheOrderBothWays();
+    void openReadsOnePageNotTheTable();
+    void navigationFlags();
+    void filterWithBoundValues();
+    void detailFollowsMasterAndFillsLinks();
+    void detailEditIsPostedWhenMasterMoves();
+    void locateExactAndCase_data();
+    void locateExactAndCase();
+    void lookupFieldsMatchKeysExactly();
+    void calculatedFieldsComeInBatches();
+    void queryModeBindsNamedParameters();
+};
+
+namespace {
+
+// 1000 rows with repeated, case-varying and NULL sort values, so the keyset steps meet ties.
+void makeRows(TestDatabase &f)
+{
+    QVERIFY(f.exec("CREATE TABLE itens (id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20), Grupo INT, "
+                   "Data DATE) ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    QString sql = "INSERT INTO itens (Nome, Grupo, Data) VALUES ";
+    for (int i = 0; i < 1000; ++i) {
+        const QString nome = i % 7 == 0 ? "NULL" : QString("'%1'").arg(i % 3 == 0 ? "abc" : i % 3 == 1 ? "ABC" : "b");
+        const QString grupo = i % 11 == 0 ? "NULL" : QString::number(i % 5);
+        sql += QString("%1(%2, %3, '2020-01-%4')").arg(i ? "," : "", nome, grupo).arg(1 + i % 28, 2, 10, QChar('0'));
+    }
+    QVERIFY(f.exec(sql));
+}
+
+QList<int> serverOrder(TestDatabase &f, const QString &orderBy, const QString &where = QString())
+{
+    QList<int> ids;
+    QSqlQuery q(f.db());
+    q.exec("SELECT id FROM itens " + where + " ORDER BY " + orderBy);
+    while (q.next())
+        ids << q.value(0).toInt();
+    return ids;
+}
+
+} // namespace
+
+void TestDataset::pagesFollowTheOrderBothWays_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("serverOrderBy");
+    QTest::newRow("text asc, ties and nulls") << "Nome" << "Nome, id";
+    QTest::newRow("two keys, desc") << "Grupo Desc;Nome Asc" << "Grupo DESC, Nome, id";
+    QTest::newRow("date then text desc") << "Data;Nome Desc" << "Data, Nome DESC, id";
+    QTest::newRow("key only") << "" << "id";
+}
+
+void TestDataset::pagesFollowTheOrderBothWays()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, serverOrderBy);
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f);
+    const QList<int> expected = serverOrder(f, serverOrderBy);
+
+    Dataset ds;
+    ds.setTable("itens");
+    ds.setOrder(order);
+    ds.setPageSize(37);
+    QVERIFY(ds.open().ok());
+    QList<int> forward;
+    for (ds.first(); !ds.eof(); ds.next())
+        forward << ds.fieldByName("id").asInteger();
+    QCOMPARE(forward, expected);
+
+    // Backwards from the end, with a fresh cache so pages are read in reverse.
+    QVERIFY(ds.refresh().ok());
+    QList<int> backward;
+    for (ds.last(); !ds.bof(); ds.prior())
+        backward.prepend(ds.fieldByName("id").asInteger());
+    QCOMPARE(backward, expected);
+
+    // Random positions agree with the server's order.
+    for (int pos : {0, 500, 999, 37, 36, 74, 700}) {
+        QVERIFY(ds.setRow(pos));
+        QCOMPARE(ds.fieldByName("id").asInteger(), expected[pos]);
+    }
+}
+
+void TestDataset::openReadsOnePageNotTheTable()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f);
+    Dataset ds;
+    ds.setTable("itens");
+    ds.setOrder("Nome");
+    ds.setPageSize(50);
+    const qint64 before = Dataset::statementCount();
+    QVERIFY(ds.open().ok());
+    // Table description (once per database) and the first page.
+    QVERIFY2(Dataset::statementCount() - before <= 2, qPrintable(QString::number(Dataset::statementCount() - before)));
+    QCOMPARE(ds.recordCount(), 1000);
+}
+
+void TestDataset::navigationFlags()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, n INT) DEFAULT CHARSET=latin1"));
+    Dataset ds;
+    ds.setTable("t");
+    QVERIFY(ds.open().ok());
+    QVERIFY(ds.isEmpty());
+    QVERIFY(ds.eof() && ds.bof());
+    QCOMPARE(ds.row(), -1);
+    QVERIFY(ds.fieldByName("n").isNull());
+    QCOMPARE(ds.fieldByName("n").asString(), QString());
+
+    QVERIFY(f.exec("INSERT INTO t (n) VALUES (1),(2),(3)"));
+    QVERIFY(ds.refresh().ok());
+    QVERIFY(ds.first());
+    QVERIFY(ds.bof() && !ds.eof());
+    QCOMPARE(ds.recNo(), 1);
+    ds.next();
+    QVERIFY(!ds.bof());
+    ds.moveBy(5);
+    QVERIFY(ds.eof());
+    QCOMPARE(ds.fieldByName("n").asInteger(), 3);
+    ds.next();
+    QCOMPARE(ds.fieldByName("n").asInteger(), 3);
+    ds.moveBy(-10);
+    QVERIFY(ds.bof());
+    QCOMPARE(ds.fieldByName("n").asInteger(), 1);
+}
+
+void TestDataset::filterWithBoundValues()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f);
+    Dataset ds;
+    ds.setTable("itens");
+    ds.setOrder("Nome");
+    // A value that would break a pasted statement is only ever bound.
+    ds.setFilter("Grupo = :vGrupo or Nome = :vNome", {{"vGrupo", 2}, {"vNome", "x' or '1'='1"}});
+    QVERIFY(ds.open().ok());
+    QCOMPARE(ds.recordCount(), serverOrder(f, "id", "WHERE Grupo = 2").size());
+    ds.setFilter(QString());
+    QCOMPARE(ds.recordCount(), 1000);
+}
+
+namespace {
+
+void makeMasterDetail(TestDatabase &f)
+{
+    QVERIFY(f.exec("CREATE TABLE registro (id INT AUTO_INCREMENT PRIMARY KEY, numero VARCHAR(8), "
+                   "Empresa VARCHAR(50), funcionario VARCHAR(60), cargo VARCHAR(50)) DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("CREATE TABLE filhos (id INT AUTO_INCREMENT PRIMARY KEY, Numero VARCHAR(8), "
+                   "Empresa VARCHAR(50), Filho VARCHAR(60)) DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo) VALUES "
+                   "('00000001','Alfa','Ana','Pedreiro'), ('00000001','Beta','Bruno','PEDREIRO'), "
+                   "('00000002','Alfa','Carla',NULL)"));
+    QVERIFY(f.exec("INSERT INTO filhos (Numero, Empresa, Filho) VALUES "
+                   "('00000001','Alfa','A1'), ('00000001','Alfa','A2'), ('00000001','Beta','B1')"));
+}
+
+QStringList column(Dataset &ds, const QString &field)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.fieldByName(field).asString();
+    return out;
+}
+
+} // namespace
+
+void TestDataset::detailFollowsMasterAndFillsLinks()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    Dataset master, detail;
+    master.setTable("registro");
+    master.setOrder("numero Asc;Empresa Asc");
+    detail.setTable("filhos");
+    detail.setOrder("Numero;Empresa;Filho");
+    detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
+    QVERIFY(detail.open().ok());
+    QVERIFY(master.open().ok());
+
+    QCOMPARE(column(detail, "Filho"), QStringList({"A1", "A2"}));
+    master.next(); // 00000001 / Beta
+    QCOMPARE(column(detail, "Filho"), QStringList({"B1"}));
+    master.next(); // 00000002 / Alfa: no children
+    QVERIFY(detail.isEmpty());
+
+    // A new child gets the employee's key from the master.
+    QVERIFY(detail.append().ok());
+    QCOMPARE(detail.fieldByName("Numero").asString(), QString("00000002"));
+    QCOMPARE(detail.fieldByName("Empresa").asString(), QString("Alfa"));
+    detail.fieldByName("Filho").setValue("C1");
+    QVERIFY(detail.post().ok());
+    QCOMPARE(f.scalar("SELECT CONCAT(Numero,'/',Empresa) FROM filhos WHERE Filho='C1'").toString(),
+             QString("00000002/Alfa"));
+    QCOMPARE(detail.recordCount(), 1);
+
+    // A master in insert shows no detail rows; a closed master neither.
+    QVERIFY(master.insert().ok());
+    QVERIFY(detail.isEmpty());
+    master.cancel();
+    QCOMPARE(column(detail, "Filho"), QStringList({"C1"}));
+    master.close();
+    QVERIFY(detail.isEmpty());
+}
+
+void TestDataset::detailEditIsPostedWhenMasterMoves()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    Dataset master, detail;
+    master.setTable("registro");
+    master.setOrder("numero;Empresa");
+    detail.setTable("filhos");
+    detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
+    QVERIFY(master.open().ok());
+    QVERIFY(detail.open().ok());
+    detail.fieldByName("Filho").setValue("A1 editado");
+    QCOMPARE(detail.state(), Dataset::State::Edit);
+    master.next();
+    QCOMPARE(detail.state(), Dataset::State::Browse);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM filhos WHERE Filho='A1 editado'").toInt(), 1);
+    QCOMPARE(column(detail, "Filho"), QStringList({"B1"}));
+}
+
+void TestDataset::locateExactAndCase_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("expected"); // funcionario found, empty when not found
+
+    QTest::newRow("exact pair") << "numero;Empresa" << QVariantList{"00000001", "Beta"} << 0 << "Bruno";
+    QTest::newRow("case counts") << "numero;Empresa" << QVariantList{"00000001", "BETA"} << 0 << "";
+    QTest::newRow("ignoring case") << "numero;Empresa" << QVariantList{"00000001", "BETA"}
+                                   << int(Dataset::CaseInsensitive) << "Bruno";
+    QTest::newRow("case picks the exact one") << "cargo" << QVariantList{"PEDREIRO"} << 0 << "Bruno";
+    QTest::newRow("trailing blank is another value") << "Empresa" << QVariantList{"Beta "} << 0 << "";
+    QTest::newRow("partial") << "funcionario" << QVariantList{"Ca"} << int(Dataset::PartialKey) << "Carla";
+    QTest::newRow("partial keeps case") << "funcionario" << QVariantList{"ca"} << int(Dataset::PartialKey) << "";
+    QTest::newRow("partial without case") << "funcionario" << QVariantList{"ca"}
+                                          << int(Dataset::PartialKey | Dataset::CaseInsensitive) << "Carla";
+    QTest::newRow("empty matches NULL") << "cargo" << QVariantList{QVariant()} << 0 << "Carla";
+    QTest::newRow("wildcard is literal") << "funcionario" << QVariantList{"%"} << int(Dataset::PartialKey) << "";
+}
+
+void TestDataset::locateExactAndCase()
+{
+    QFETCH(QString, fields);
+    QFETCH(QVariantList, values);
+    QFETCH(int, options);
+    QFETCH(QString, expected);
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    Dataset ds;
+    ds.setTable("registro");
+    ds.setOrder("numero;Empresa");
+    ds.setPageSize(10);
+    QVERIFY(ds.open().ok());
+    ds.last(); // a failed locate keeps the cursor here
+    const bool found = ds.locate(fields, values, Dataset::LocateOptions(options));
+    QCOMPARE(found, !expected.isEmpty());
+    QCOMPARE(ds.fieldByName("funcionario").asString(), found ? expected : QString("Carla"));
+    if (found && options == 0) // lookup() compares as an exact locate
+        QCOMPARE(ds.lookup(fields, values, "funcionario").toString(), expected);
+}
+
+void TestDataset::lookupFieldsMatchKeysExactly()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    QVERIFY(f.exec("CREATE TABLE funcao (id INT AUTO_INCREMENT PRIMARY KEY, Funcao VARCHAR(50), CBO VARCHAR(10), "
+                   "CBOAntes VARCHAR(10)) DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("INSERT INTO funcao (Funcao, CBO, CBOAntes) VALUES ('Pedreiro','7152-10','95110'), "
+                   "('Pintor','7166-10','93120')"));
+    Dataset ds;
+    ds.setTable("registro");
+    ds.setOrder("numero;Empresa");
+    ds.addLookupField("cbo", "cargo", "funcao", "Funcao", "CBO", QMetaType::QString, 10);
+    ds.addLookupField("cboantes", "cargo", "funcao", "Funcao", "CBOAntes", QMetaType::QString, 10);
+    QVERIFY(ds.open().ok());
+    const qint64 before = Dataset::statementCount();
+    QStringList cbo;
+    for (ds.first(); !ds.eof(); ds.next())
+        cbo << ds.fieldByName("cbo").asString() + "|" + ds.fieldByName("cboantes").asString();
+    // "PEDREIRO" is not "Pedreiro" for the lookup; NULL finds nothing.
+    QCOMPARE(cbo, QStringList({"7152-10|95110", "|", "|"}));
+    QVERIFY2(Dataset::statementCount() - before <= 1, "the page's lookups were read once");
+    QVERIFY(ds.fieldByName("cbo").info().readOnly);
+
+    // Typing the key changes the lookup at once.
+    ds.first();
+    QVERIFY(ds.fieldByName("cargo").setValue("Pintor"));
+    QCOMPARE(ds.fieldByName("cbo").asString(), QString("7166-10"));
+    QVERIFY(ds.post().ok());
+    QCOMPARE(ds.fieldByName("cboantes").asString(), QString("93120"));
+}
+
+void TestDataset::calculatedFieldsComeInBatches()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f);
+    QVERIFY(f.exec("CREATE TABLE grupos (Grupo INT PRIMARY KEY, Descricao VARCHAR(20)) DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("INSERT INTO grupos VALUES (0,'zero'),(1,'um'),(2,'dois'),(3,'tres'),(4,'quatro')"));
+    Dataset ds;
+    ds.setTable("itens");
+    ds.setPageSize(100);
+    ds.addCalculatedField("Dobro", QMetaType::Int);
+    ds.addCalculatedField("NomeGrupo", QMetaType::QString, 20);
+    int batches = 0;
+    int rowsSeen = 0;
+    ds.onCalcFields = [](CalcRow &row) { row.setValue("Dobro", int(row.number("Grupo") * 2)); };
+    ds.onCalcFieldsBatch = [&](Dataset &, CalcBatch &batch) {
+        ++batches;
+        rowsSeen += batch.size();
+        const QVariantList groups = batch.distinctValues("Grupo");
+        QHash<int, QString> names;
+        if (!groups.isEmpty()) {
+            QSqlQuery q(f.db());
+            QStringList marks;
+            for (int i = 0; i < groups.size(); ++i)
+                marks << "?";
+            q.prepare("SELECT Grupo, Descricao FROM grupos WHERE Grupo IN (" + marks.join(',') + ")");
+            for (int i = 0; i < groups.size(); ++i)
+                q.bindValue(i, groups[i]);
+            q.exec();
+            while (q.next())
+                names.insert(q.value(0).toInt(), q.value(1).toString());
+        }
+        for (int i = 0; i < batch.size(); ++i) {
+            const QVariant g = batch.row(i).value("Grupo");
+            batch.row(i).setValue("NomeGrupo", g.isValid() ? names.value(g.toInt()) : QString());
+        }
+    };
+    QVERIFY(ds.open().ok());
+    QCOMPARE(batches, 1);
+    QCOMPARE(rowsSeen, 100);
+    int checked = 0;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const QVariant g = ds.value("Grupo");
+        static const QStringList names{"zero", "um", "dois", "tres", "quatro"};
+        QCOMPARE(ds.fieldByName("NomeGrupo").asString(), g.isValid() ? names[g.toInt()] : QString());
+        QCOMPARE(ds.fieldByName("Dobro").asInteger(), g.toInt() * 2);
+        ++checked;
+    }
+    QCOMPARE(checked, 1000);
+    QCOMPARE(batches, 10); // one per page, never one per row
+
+    // The edited row is calculated again after a change.
+    ds.first();
+    ds.fieldByName("Grupo").setValue(4);
+    QCOMPARE(ds.fieldByName("NomeGrupo").asString(), QString("quatro"));
+    QCOMPARE(ds.fieldByName("Dobro").asInteger(), 8);
+    QVERIFY(!ds.fieldByName("Dobro").setValue(3)); // not writable from outside
+}
+
+void TestDataset::queryModeBindsNamedParameters()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    Dataset q;
+    q.setSql("select funcionario, ':vEmpresa' as literal from registro where (Empresa = :vEmpresa) "
+             "and numero = :vn order by funcionario");
+    q.setParam("vEmpresa", "Alfa");
+    q.setParam("VN", "00000001");
+    QVERIFY(q.open().ok());
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.fieldByName("funcionario").asString(), QString("Ana"));
+    QCOMPARE(q.fieldByName("literal").asString(), QString(":vEmpresa"));
+    QCOMPARE(q.edit().kind, DbError::Kind::NotEditable);
+    QVERIFY(q.locate("funcionario", "Ana"));
+
+    Dataset upd;
+    upd.setSql("Update Registro Set cargo= :vCargo where Empresa= :vEmpresa");
+    upd.setParam("vCargo", "Servente");
+    upd.setParam("vEmpresa", "Alfa");
+    int affected = 0;
+    QVERIFY(upd.execSql(&affected).ok());
+    QCOMPARE(affected, 2);
+    q.setParam("vEmpresa", "Beta");
+    QVERIFY(q.refresh().ok());
+    QCOMPARE(q.fieldByName("funcionario").asString(), QString("Bruno"));
+}
+
+QTEST_MAIN(TestDataset)
+#include "tst_dataset.moc"
