@@ -4,6 +4,8 @@
 #include "rules/experience.h"
 #include "rules/record_rules.h"
 #include "rules/status_code.h"
+#include "rules/weekly_time.h"
+#include "helpers/amount_in_words.h"
 
 #include <QTest>
 
@@ -31,6 +33,9 @@ private slots:
     void stability_data();
     void stability();
     void restDays();
+    void weeklyTime_data();
+    void weeklyTime();
+    void salaryInWords();
 };
 
 void TestRules::cpf_data()
@@ -254,6 +259,58 @@ void TestRules::restDays()
     QVERIFY(nacionalidadeBrasileira("Brasileira"));
     QVERIFY(!nacionalidadeBrasileira("Boliviano"));
     QCOMPARE(Listas::ufs().size(), 27);
+}
+
+void TestRules::weeklyTime_data()
+{
+    QTest::addColumn<QStringList>("day2");
+    QTest::addColumn<QStringList>("day3");
+    QTest::addColumn<int>("tempo2");
+    QTest::addColumn<int>("tempo3");
+    QTest::addColumn<int>("horas");
+    QTest::addColumn<int>("minutos");
+    QTest::newRow("monday with a break") << QStringList{"08:00", "12:00", "13:00", "17:00"} << QStringList{"", "", "", ""}
+                                         << 480 << 0 << 8 << 0;
+    QTest::newRow("until 24:00") << QStringList{"08:00", "", "", "24:00"} << QStringList{"", "", "", ""} << 959 << 0
+                                 << 16 << 0;
+    QTest::newRow("not a time") << QStringList{"25:00", "", "", "17:00"} << QStringList{"08:00", "", "", "12:30"} << 0
+                                << 270 << 4 << 30;
+    QTest::newRow("nothing") << QStringList{"", "", "", ""} << QStringList{"", "", "", ""} << 0 << 0 << 0 << 0;
+}
+
+void TestRules::weeklyTime()
+{
+    QFETCH(QStringList, day2);
+    QFETCH(QStringList, day3);
+    QFETCH(int, tempo2);
+    QFETCH(int, tempo3);
+    QFETCH(int, horas);
+    QFETCH(int, minutos);
+    WeekTimes t;
+    for (int i = 0; i < 4; ++i) {
+        t.day[2][i] = day2[i];
+        t.day[3][i] = day3[i];
+    }
+    const WeekMinutes w = tempoSemanal(t);
+    QCOMPARE(w.tempo[2], tempo2);
+    QCOMPARE(w.tempo[3], tempo3);
+    QCOMPARE(w.tempo[1], 0);
+    QCOMPARE(w.horas, horas);
+    QCOMPARE(w.minutos, minutos);
+}
+
+void TestRules::salaryInWords()
+{
+    // The words come from the shared amount-in-words routine; the line adds the currency and
+    // the amount in the program's number format.
+    const QList<CurrencyNames> moedas{{"R$", "Real", "Reais"}};
+    const QString words = extenso(1234.5, "R$", moedas);
+    QVERIFY(!words.isEmpty());
+    const QString line = descreSalExtenso("R$", 1234.5, words);
+    QVERIFY(line.startsWith("R$ 1,234.50 ("));
+    QVERIFY(line.endsWith(")**********"));
+    QCOMPARE(line.mid(13, words.size()), words.toLower());
+    QCOMPARE(extenso(0, "R$", moedas), QString());
 }
 
 QTEST_MAIN(TestRules)

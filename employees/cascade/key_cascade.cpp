@@ -1,0 +1,310 @@
+#include "cascade/key_cascade.h"
+
+#include "cascade/cascade_tables.h"
+#include "database/connection.h"
+#include "dataset/dataset.h"
+#include "dataset/transaction.h"
+#include "money/money.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantMap>
+
+namespace Cascade {
+
+namespace {
+
+qint64 g_statements = 0;
+
+DbError run(const QString &sql, const QVariantMap &values, const char *table = nullptr)
+{
+    QSqlQuery q(Connection::main());
+    ++g_statements;
+    if (!q.prepare(sql)) {
+        DbError e = DbError::fromSql(q.lastError());
+        if (table)
+            e.message += QStringLiteral(" (tabela %1)").arg(QLatin1String(table));
+        return e;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec()) {
+        DbError e = DbError::fromSql(q.lastError());
+        if (e.kind == DbError::Kind::None)
+            e.kind = DbError::Kind::Database;
+        if (table)
+            e.message += QStringLiteral(" (tabela %1)").arg(QLatin1String(table));
+        return e;
+    }
+    return {};
+}
+
+QString col(const char *c) { return QLatin1String(c); }
+
+DbError moveRows(const CascadeTable &t, const EmployeeKey &from, const EmployeeKey &to)
+{
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vMatriculaD, %3 = :vEmpresaD WHERE %2 = :vMatriculaA AND %3 = :vEmpresaA")
+                            .arg(col(t.table), col(t.numberColumn), col(t.companyColumn));
+    return run(sql,
+               {{QStringLiteral("vMatriculaD"), to.numero},
+                {QStringLiteral("vEmpresaD"), to.empresa},
+                {QStringLiteral("vMatriculaA"), from.numero},
+                {QStringLiteral("vEmpresaA"), from.empresa}},
+               t.table);
+}
+
+} // namespace
+
+qint64 statementCount()
+{
+    return g_statements;
+}
+
+bool keyTaken(const QString &numero, const QString &empresa, DbError *error)
+{
+    QSqlQuery q(Connection::main());
+    ++g_statements;
+    q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE numero = :n AND Empresa = :e"));
+    q.bindValue(QStringLiteral(":n"), numero);
+    q.bindValue(QStringLiteral(":e"), empresa);
+    if (!q.exec()) {
+        if (error)
+            *error = DbError::fromSql(q.lastError());
+        return false;
+    }
+    // The server's collation ignores case and trailing blanks; the key compares exactly.
+    while (q.next())
+        if (q.value(0).toString() == numero && q.value(1).toString() == empresa)
+            return true;
+    return false;
+}
+
+DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
+{
+    if (from.numero == to.numero && from.empresa == to.empresa)
+        return {};
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    for (const CascadeTable &table : dependentTables()) {
+        if (!table.numberColumn)
+            continue;
+        if (DbError e = moveRows(table, from, to); !e.ok())
+            return e;
+    }
+    return t.commit();
+}
+
+DbError deleteDependents(const EmployeeKey &key)
+{
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    for (const CascadeTable &table : dependentTables()) {
+        if (!table.numberColumn)
+            continue;
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :vMatriculaA AND %3 = :vEmpresaA")
+                                .arg(col(table.table), col(table.numberColumn), col(table.companyColumn));
+        if (DbError e = run(sql, {{QStringLiteral("vMatriculaA"), key.numero}, {QStringLiteral("vEmpresaA"), key.empresa}},
+                            table.table);
+            !e.ok())
+            return e;
+    }
+    return t.commit();
+}
+
+DbError renameCompanyRows(const QString &from, const QString &to)
+{
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    const CascadeTable &reg = employeeTable();
+    if (DbError e = run(QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD WHERE %2 = :vEmpresaA OR %2 IS NULL")
+                            .arg(col(reg.table), col(reg.companyColumn)),
+                        {{QStringLiteral("vEmpresaD"), to}, {QStringLiteral("vEmpresaA"), from}}, reg.table);
+        !e.ok())
+        return e;
+    if (from != to) {
+        for (const CascadeTable &table : dependentTables()) {
+            const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD WHERE %2 = :vEmpresaA")
+                                    .arg(col(table.table), col(table.companyColumn));
+            if (DbError e = run(sql, {{QStringLiteral("vEmpresaD"), to}, {QStringLiteral("vEmpresaA"), from}}, table.table);
+                !e.ok())
+                return e;
+        }
+    }
+    return t.commit();
+}
+
+DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const QString &empresaAntes,
+                  const QString &empresaDepois)
+{
+    const EmployeeKey from{numeroAntes, empresaAntes};
+    const EmployeeKey to{numeroDepois, empresaDepois};
+    if (numeroAntes == numeroDepois && empresaAntes == empresaDepois)
+        return {};
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    DbError err;
+    if (keyTaken(numeroDepois, empresaDepois, &err))
+        return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+    if (!err.ok())
+        return err;
+    if (DbError e = moveDependents(from, to); !e.ok())
+        return e;
+    if (DbError e = moveRows(employeeTable(), from, to); !e.ok())
+        return e;
+    Dataset::invalidateAll(QLatin1String(Connection::MainName));
+    return t.commit();
+}
+
+DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString &novaEmpresa)
+{
+    if (registro.isEmpty())
+        return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Nenhum empregado."));
+    const bool inserting = registro.state() == Dataset::State::Insert;
+    EmployeeKey from;
+    if (!inserting) {
+        // The key as it is stored, whatever has been typed since.
+        QSqlQuery q(Connection::main());
+        ++g_statements;
+        q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
+        q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
+        if (!q.exec())
+            return DbError::fromSql(q.lastError());
+        if (!q.next())
+            return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
+        from = {q.value(0).toString(), q.value(1).toString()};
+    }
+    const EmployeeKey to{novoNumero, novaEmpresa};
+    const bool keyChanges = inserting || from.numero != to.numero || from.empresa != to.empresa;
+
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    if (keyChanges) {
+        DbError err;
+        if (keyTaken(to.numero, to.empresa, &err))
+            return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+        if (!err.ok())
+            return err;
+    }
+    if (registro.value(QStringLiteral("numero")).toString() != to.numero
+        && !registro.setValue(QStringLiteral("numero"), to.numero))
+        return registro.lastError();
+    if (registro.value(QStringLiteral("Empresa")).toString() != to.empresa
+        && !registro.setValue(QStringLiteral("Empresa"), to.empresa))
+        return registro.lastError();
+    if (registro.isEditing()) {
+        if (DbError e = registro.post(); !e.ok())
+            return e;
+    }
+    if (!inserting && keyChanges) {
+        if (DbError e = moveDependents(from, to); !e.ok())
+            return e;
+    }
+    return t.commit();
+}
+
+DbError ExcluiEmpregado(Dataset &registro)
+{
+    if (registro.isEmpty())
+        return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Nenhum empregado."));
+    if (registro.state() == Dataset::State::Insert) {
+        registro.cancel();
+        return {};
+    }
+    QSqlQuery q(Connection::main());
+    ++g_statements;
+    q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
+    q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
+    if (!q.exec())
+        return DbError::fromSql(q.lastError());
+    if (!q.next())
+        return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
+    const EmployeeKey key{q.value(0).toString(), q.value(1).toString()};
+    if (registro.isEditing())
+        registro.cancel();
+
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    if (DbError e = deleteDependents(key); !e.ok())
+        return e;
+    if (DbError e = registro.remove(); !e.ok())
+        return e;
+    return t.commit();
+}
+
+DbError MudaGeral(const QString &from, const QString &to)
+{
+    DbError e = renameCompanyRows(from, to);
+    Dataset::invalidateAll(QLatin1String(Connection::MainName));
+    return e;
+}
+
+DbError AlteraGeral(const QString &nome)
+{
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    QList<CascadeTable> all = dependentTables();
+    all.append(employeeTable());
+    for (const CascadeTable &table : all) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD").arg(col(table.table), col(table.companyColumn));
+        if (DbError e = run(sql, {{QStringLiteral("vEmpresaD"), nome}}, table.table); !e.ok())
+            return e;
+    }
+    DbError e = t.commit();
+    Dataset::invalidateAll(QLatin1String(Connection::MainName));
+    return e;
+}
+
+DbError atualizaSalariosPorFuncao(int *updatedFunctions, int *refused)
+{
+    int done = 0;
+    int bad = 0;
+    DbError firstError;
+    QSqlQuery funcoes(Connection::main());
+    ++g_statements;
+    if (!funcoes.exec(QStringLiteral("SELECT Funcao, salario, CBO, CBOAntes FROM funcao ORDER BY Funcao")))
+        return DbError::fromSql(funcoes.lastError());
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    while (funcoes.next()) {
+        // Salaries are stored as money: four decimals, halves to even.
+        QVariant salario = funcoes.value(1);
+        if (!salario.isNull())
+            salario = Money::roundHalfEven(salario.toDouble(), 4);
+        // Each function in its own savepoint, so a refused one leaves the others applied.
+        Transaction one;
+        DbError e = run(QStringLiteral("UPDATE registro SET salario = :vSalario, CBO = :vCBO, CBOantes = :vCBOa "
+                                       "WHERE cargo = :vCargo"),
+                        {{QStringLiteral("vSalario"), salario},
+                         {QStringLiteral("vCBO"), funcoes.value(2)},
+                         {QStringLiteral("vCBOa"), funcoes.value(3)},
+                         {QStringLiteral("vCargo"), funcoes.value(0)}},
+                        "registro");
+        if (e.ok())
+            e = one.commit();
+        if (e.ok()) {
+            ++done;
+        } else {
+            ++bad;
+            if (firstError.ok())
+                firstError = e;
+        }
+    }
+    if (DbError e = t.commit(); !e.ok())
+        return e;
+    Dataset::invalidateAll(QLatin1String(Connection::MainName));
+    if (updatedFunctions)
+        *updatedFunctions = done;
+    if (refused)
+        *refused = bad;
+    return firstError;
+}
+
+} // namespace Cascade

@@ -1,0 +1,281 @@
+#include "cascade/cascade_tables.h"
+#include "cascade/key_cascade.h"
+#include "cascade_fixture.h"
+#include "dataset/dataset.h"
+#include "support/test_database.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using CascadeFixture::Snapshot;
+
+namespace {
+
+const QList<QPair<QString, QString>> employees = {
+    {"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}};
+
+// Every table of the list must have been filled, or the counts below prove nothing.
+void requireFilled(const Snapshot &s)
+{
+    for (const CascadeTable &t : Cascade::dependentTables())
+        QVERIFY2(!s.value(t.table).isEmpty(), t.table);
+}
+
+// Expected snapshot after moving key `from` to `to` in the dependent tables (and registro).
+Snapshot moved(Snapshot s, const QString &from, const QString &to, bool withRegistro = true)
+{
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        if (it.key() == "vagas" || (!withRegistro && it.key() == "registro"))
+            continue;
+        const int n = it->take(from);
+        if (n)
+            (*it)[to] += n;
+    }
+    return s;
+}
+
+Snapshot removed(Snapshot s, const QString &key)
+{
+    for (auto it = s.begin(); it != s.end(); ++it)
+        if (it.key() != "vagas")
+            it->remove(key);
+    return s;
+}
+
+} // namespace
+
+class TestCascade : public QObject {
+    Q_OBJECT
+private slots:
+    void theListNamesEveryKeyTableOfTheSchema();
+    void moveCarriesEveryTableAndNothingElse();
+    void moveToATakenPairIsRefused();
+    void failureMidCascadeLeavesTheDatabaseAsBefore();
+    void numberChangeOfTheCurrentRow();
+    void companyMoveOfTheCurrentRow();
+    void deleteRemovesEveryRowOfTheEmployeeOnly();
+    void companyRename();
+    void alteraGeral();
+    void bulkSalaryUpdate();
+};
+
+void TestCascade::theListNamesEveryKeyTableOfTheSchema()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    requireFilled(CascadeFixture::snapshot(db));
+    // Any other table with an employee key would be left behind by the cascades.
+    QSqlQuery q(db.db());
+    QVERIFY(q.exec("SELECT DISTINCT c1.TABLE_NAME FROM information_schema.COLUMNS c1 JOIN information_schema.COLUMNS c2 "
+                   "ON c1.TABLE_SCHEMA = c2.TABLE_SCHEMA AND c1.TABLE_NAME = c2.TABLE_NAME "
+                   "WHERE c1.TABLE_SCHEMA = DATABASE() AND c1.COLUMN_NAME IN ('Matricula', 'Numero') "
+                   "AND c2.COLUMN_NAME = 'Empresa'"));
+    QStringList listed;
+    for (const CascadeTable &t : Cascade::dependentTables())
+        listed << t.table;
+    listed << "registro";
+    QStringList missing;
+    while (q.next())
+        if (!listed.contains(q.value(0).toString().toLower()))
+            missing << q.value(0).toString();
+    // contribsindicais.Numero and bancoimagens.Numero are row numbers; the key is Matricula there.
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(',')));
+}
+
+void TestCascade::moveCarriesEveryTableAndNothingElse()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    const Snapshot before = CascadeFixture::snapshot(db);
+    requireFilled(before);
+
+    const DbError e = Cascade::Alteracao("00000001", "00000001", "Alfa", "Gama");
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    const Snapshot after = CascadeFixture::snapshot(db);
+    QCOMPARE(after, moved(before, "00000001|Alfa", "00000001|Gama"));
+    QCOMPARE(after["vagas"].value("|Alfa"), 1); // the company's job openings stay with it
+
+    // And a new number in the same company.
+    QVERIFY(Cascade::Alteracao("00000002", "00000077", "Alfa", "Alfa").ok());
+    QCOMPARE(CascadeFixture::snapshot(db), moved(after, "00000002|Alfa", "00000077|Alfa"));
+}
+
+void TestCascade::moveToATakenPairIsRefused()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    const Snapshot before = CascadeFixture::snapshot(db);
+    const DbError e = Cascade::Alteracao("00000001", "00000001", "Alfa", "Beta");
+    QVERIFY(e.isDuplicate());
+    QCOMPARE(e.message, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+}
+
+void TestCascade::failureMidCascadeLeavesTheDatabaseAsBefore()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    // A table in the middle of the list refuses every change.
+    QVERIFY(db.exec("CREATE TRIGGER recusa_ferias BEFORE UPDATE ON ferias FOR EACH ROW "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
+    QVERIFY(db.exec("CREATE TRIGGER recusa_ferias_del BEFORE DELETE ON ferias FOR EACH ROW "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
+    const Snapshot before = CascadeFixture::snapshot(db);
+
+    QVERIFY(!Cascade::Alteracao("00000001", "00000009", "Alfa", "Alfa").ok());
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+    QVERIFY(!Cascade::MudaGeral("Alfa", "Delta").ok());
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+    QVERIFY(!Cascade::deleteDependents({"00000001", "Alfa"}).ok());
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+
+    Dataset reg;
+    reg.setTable("registro");
+    reg.setOrder("numero;Empresa");
+    QVERIFY(reg.open().ok());
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
+    const DbError e = Cascade::ExcluiEmpregado(reg);
+    QVERIFY(!e.ok());
+    QVERIFY(e.message.contains("ferias"));
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"})); // still shown
+
+    QVERIFY(reg.locate("numero;Empresa", {"00000002", "Alfa"}));
+    QVERIFY(reg.setValue("funcionario", "NOME NOVO"));
+    QVERIFY(!Cascade::moveEmployee(reg, "00000002", "Gama").ok());
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+    QCOMPARE(db.scalar("SELECT funcionario FROM registro WHERE numero = '00000002'").toString(),
+             QStringLiteral("EMP 00000002 Alfa"));
+}
+
+void TestCascade::numberChangeOfTheCurrentRow()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    const Snapshot before = CascadeFixture::snapshot(db);
+    Dataset reg;
+    reg.setTable("registro");
+    reg.setOrder("numero;Empresa");
+    QVERIFY(reg.open().ok());
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
+
+    // Its own number, or one taken in the company, is refused and nothing moves.
+    QVERIFY(Cascade::moveEmployee(reg, "00000002", "Alfa").isDuplicate());
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+
+    const DbError e = Cascade::moveEmployee(reg, "00000050", "Alfa");
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    QCOMPARE(CascadeFixture::snapshot(db), moved(before, "00000001|Alfa", "00000050|Alfa"));
+    QCOMPARE(reg.value("numero").toString(), QStringLiteral("00000050"));
+}
+
+void TestCascade::companyMoveOfTheCurrentRow()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    const Snapshot before = CascadeFixture::snapshot(db);
+    Dataset reg;
+    reg.setTable("registro");
+    reg.setOrder("numero;Empresa");
+    QVERIFY(reg.open().ok());
+    QVERIFY(reg.locate("numero;Empresa", {"00000002", "Alfa"}));
+    QVERIFY(reg.setValue("funcionario", "MARIA"));
+    const DbError e = Cascade::moveEmployee(reg, "00000002", "Beta");
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    QCOMPARE(CascadeFixture::snapshot(db), moved(before, "00000002|Alfa", "00000002|Beta"));
+    QCOMPARE(db.scalar("SELECT funcionario FROM registro WHERE numero = '00000002'").toString(), QStringLiteral("MARIA"));
+}
+
+void TestCascade::deleteRemovesEveryRowOfTheEmployeeOnly()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    const Snapshot before = CascadeFixture::snapshot(db);
+    Dataset reg;
+    reg.setTable("registro");
+    reg.setOrder("numero;Empresa");
+    QVERIFY(reg.open().ok());
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
+    const DbError e = Cascade::ExcluiEmpregado(reg);
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    // Beta's employee 00000001 keeps every row.
+    QCOMPARE(CascadeFixture::snapshot(db), removed(before, "00000001|Alfa"));
+}
+
+void TestCascade::companyRename()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY(db.exec("INSERT INTO registro (numero, funcionario) VALUES ('00000099', 'SEM EMPRESA')"));
+    Snapshot expected = CascadeFixture::snapshot(db);
+    QVERIFY(Cascade::MudaGeral("Alfa", "Delta").ok());
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        QMap<QString, int> next;
+        for (auto k = it->cbegin(); k != it->cend(); ++k) {
+            QString key = k.key();
+            if (key.endsWith("|Alfa") || (it.key() == "registro" && key.endsWith('|')))
+                key = key.section('|', 0, 0) + "|Delta";
+            next[key] += k.value();
+        }
+        *it = next;
+    }
+    QCOMPARE(CascadeFixture::snapshot(db), expected);
+}
+
+void TestCascade::alteraGeral()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QString why;
+    // Two companies sharing a number cannot become one: refused, nothing changes.
+    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    const Snapshot before = CascadeFixture::snapshot(db);
+    QVERIFY(Cascade::AlteraGeral("Unica").isDuplicate());
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+
+    QVERIFY(db.exec("DELETE FROM registro WHERE Empresa = 'Beta'"));
+    QVERIFY(Cascade::AlteraGeral("Unica").ok());
+    const Snapshot after = CascadeFixture::snapshot(db);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        for (auto k = it->cbegin(); k != it->cend(); ++k)
+            QVERIFY2(k.key().endsWith("|Unica"), qPrintable(it.key() + " " + k.key()));
+}
+
+void TestCascade::bulkSalaryUpdate()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("INSERT INTO funcao (Funcao, salario, CBO, CBOAntes) VALUES ('Pedreiro', 2100.12345, '7152-10', '95110'),"
+                    " ('Servente', 1500, '7170-20', '98000')"));
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, cargo, salario, DtDesligamento) VALUES "
+                    "('00000001', 'Alfa', 'Pedreiro', 1000, NULL), ('00000002', 'Beta', 'Pedreiro', 1, '2020-01-01'),"
+                    "('00000003', 'Alfa', 'Servente', 0, NULL), ('00000004', 'Alfa', 'Mestre', 3000, NULL)"));
+    int updated = 0, refused = 0;
+    QVERIFY(Cascade::atualizaSalariosPorFuncao(&updated, &refused).ok());
+    QCOMPARE(updated, 2);
+    QCOMPARE(refused, 0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM registro WHERE salario = 2100.1234 AND CBO = '7152-10' AND CBOantes = '95110'")
+                 .toInt(),
+             2);
+    QCOMPARE(db.scalar("SELECT salario FROM registro WHERE numero = '00000003'").toDouble(), 1500.0);
+    QCOMPARE(db.scalar("SELECT salario FROM registro WHERE numero = '00000004'").toDouble(), 3000.0); // not registered
+}
+
+QTEST_MAIN(TestCascade)
+#include "tst_cascade.moc"
