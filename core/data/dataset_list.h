@@ -1,0 +1,90 @@
+#pragma once
+
+// The datasets of the data module in its component order (the order in which they are opened at
+// start and posted at shutdown): name, table, data source, sort columns, master dataset, the
+// detail's link columns and the master's matching columns. A master comes before its details.
+// Used as X(name, table, source, order, master, detailFields, masterFields).
+#define TAVOLIM_DM_DATASETS(X) \
+    X(TblRegistro, "registro", "DSRegistro", "numero;Empresa", "", "", "") \
+    X(TblSalFamilia, "salariofamilia", "DSSalFamilia", "Numero;Empresa;Filho", "TblRegistro", "Numero;Empresa", "Numero;Empresa") \
+    X(TblVacina, "cadernetavacina", "DsVacina", "Numero;Empresa", "TblRegistro", "Numero;Empresa", "numero;Empresa") \
+    X(TblOutrosReg, "registroantes", "DsOutrosReg", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblOutrasCart, "outrascarttrab", "DsOutrasCart", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblProrroga, "prorroga", "DsProrroga", "", "TblRegistro", "Numero;Empresa", "numero;Empresa") \
+    X(TblCursosRealizados, "cursosrealizados", "DsCursosRealizados", "Numero;Empresa;Curso;CargaHoraria", "TblRegistro", "Numero;Empresa", "numero;Empresa") \
+    X(TblAcidentes, "acidentes", "DsAcidentes", "", "TblRegistro", "Numero;Empresa", "numero;Empresa") \
+    X(TblCipa, "cipa", "DsCipa", "", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblAdicionais, "adicionais", "DsAdicionais", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(Tblbenefrios, "benefrios", "DSBenefrios", "", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblPensao, "pensaoalimenticia", "DSPensao", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblBancoImagens, "bancoimagens", "DsBancoImagens", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblASO, "aso", "DsASO", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblLicencas, "licencas", "DsLicencas", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblOcorrencias, "ocorrencias", "DsOcorrencias", "Numero;Empresa", "TblRegistro", "Numero;Empresa", "numero;Empresa") \
+    X(TblAdverte, "advertencia", "DsAdverte", "", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(tblHistoricoFS, "historicofs", "DsHistoricoFS", "", "TblRegistro", "Numero;Empresa", "numero;Empresa") \
+    X(TblRecibos, "recibos", "DSRecibos", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblLancamentos, "lancamentos", "DsLancamentos", "Matricula;Empresa;Data", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblAdiantamentos, "adiantamentos", "DsAdiantamentos", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(Tblrescisao, "rescisao", "DSRescisao", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblRubricas, "rubricas", "DSRubricas", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(tblEmprestado, "emprestado", "DsEmprestado", "", "TblRegistro", "MATRICULA;EMPRESA", "numero;Empresa") \
+    X(tblBeneficio, "beneficios", "DsBeneficio", "MATRICULA;EMPRESA", "TblRegistro", "MATRICULA;EMPRESA", "numero;Empresa") \
+    X(TblSindical, "contribsindicais", "DsSindical", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblAumentos, "aumentossalariais", "DsAumentos", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(Tblferias, "ferias", "DsFerias", "Matricula;Empresa;DataDe", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblEscala, "escala", "DsEscala", "Numero;Empresa;DataDe", "TblRegistro", "Numero;Empresa", "numero;Empresa") \
+    X(TblEntradaHora, "entradahora", "DsEntradaHora", "Matricula;Empresa;Data", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblPagamentoBanco, "pagamentobanco", "DsPagamentoBanco", "Matricula;Empresa", "TblRegistro", "Matricula;Empresa", "numero;Empresa") \
+    X(TblEmpresas, "empresas", "DSEmpresas", "NomeEmpresa", "", "", "") \
+    X(TblTitular, "titular", "DSTitular", "Empresa", "", "", "") \
+    X(TblUsuarios, "usuarios", "DsUsuarios", "Usuario", "", "", "") \
+    X(TblAcessos, "acessos", "DsAcessos", "Registro", "", "", "") \
+    X(TblConfig, "configuracao", "DSConfig", "Informacao", "", "", "") \
+    X(Tblrelacionamento, "relacionamento", "Dsrelacionamento", "C_Origem", "", "", "") \
+    X(TblFuncao, "funcao", "DSFuncao", "Funcao", "", "", "") \
+    X(TblCursosporFuncao, "cursosporcargo", "DsCursosporFuncao", "Funcao;Curso", "TblFuncao", "Funcao", "Funcao") \
+    X(TblUnidades, "unidades", "DsUnidades", "Unidade", "", "", "") \
+    X(TblCursos, "cursos", "DSCursos", "Cursos", "", "", "") \
+    X(TblComprovantes, "documentos", "DsComprovante", "Documento", "", "", "") \
+    X(TblBancos, "bancos", "DsBancos", "Banco;Agencia", "", "", "") \
+    X(TblMoeda, "moeda", "DsMoeda", "Sigla", "", "", "") \
+    X(TblFeriados, "feriados", "DsFeriados", "DiaMes", "", "", "") \
+    X(Tblestados, "estados", "DsEstados", "UF", "", "", "") \
+    X(TblTipoEmpregado, "tipoempregado", "DsTipoEmpregado", "Tipo", "", "", "") \
+    X(Tblremetente, "remetentes", "DSremetente", "Remetente", "", "", "") \
+    X(TblHorarios, "horarios", "DsHorarios", "Registro", "", "", "") \
+    X(TblExames, "exames", "DSExames", "Registro", "", "", "") \
+    X(TblClinicas, "clinicas", "DsClinicas", "Nome", "", "", "") \
+    X(TblEncarregados, "encarregado", "DsEncarregados", "Encarregado", "", "", "") \
+    X(TblTransporte, "empresastransporte", "DSTransporte", "Empresa", "", "", "") \
+    X(TblLinhas, "linhas", "DsLinhas", "Empresa", "TblTransporte", "Empresa", "Empresa") \
+    X(TblTabelaINSS, "tabelainss", "DsTabelaINSS", "Registro", "", "", "") \
+    X(TblTabelaIRRF, "tabelairrf", "DsTabelaIRRF", "Registro", "", "", "") \
+    X(TblTipoContrib, "tipocontrib", "DsTipoContrib", "Tipo", "", "", "") \
+    X(TblTipoBeneficio, "tipobeneficio", "DsTipoBeneficio", "Tipo", "", "", "") \
+    X(TblContratoBene, "contratobene", "DsContratoBene", "Contrato", "", "", "") \
+    X(TblContas, "conta", "DsContas", "Descricao", "", "", "") \
+    X(TblCadRubricas, "cadrubricas", "DSCadRubricas", "rubrica", "", "", "") \
+    X(tblFornecedores, "fornecedores", "DsFornecedores", "Codigo", "", "", "") \
+    X(TblItens, "itens", "DsItens", "Codigo", "", "", "") \
+    X(TblEntradaItens, "entradaitens", "DsEntradaItens", "", "TblItens", "Codigo", "Codigo") \
+    X(TblCaput, "caputcontrato", "DsCaput", "Contrato", "", "", "") \
+    X(TblClausula, "clauscontrato", "DsClausula", "Contrato", "TblCaput", "Contrato", "Contrato") \
+    X(TblEntraCredito, "entradacredito", "DsEntraCredito", "Matricula;Empresa;Data", "", "", "") \
+    X(TblResumo, "resumofreq", "DsResumo", "Numero;Empresa", "", "", "") \
+    X(TblFolha, "folha", "DsFolha", "Matricula;Empresa;Mes", "", "", "") \
+    X(TblDespesasMes, "despesasmes", "DSDespesasMes", "Matricula;Empresa;mes;rubrica", "", "", "") \
+    X(TblDPBancos, "dpbancos", "DsDPBancos", "Nome;EMPRESA;Data", "", "", "") \
+    X(TblRefeicao, "refeicao", "DsRefeicao", "Matricula;Empresa;data", "", "", "") \
+    X(TblProtocolo, "protocolo", "DsProtocolo", "Matricula;Empresa", "", "", "") \
+    X(TblDocProtocolo, "docprotocolo", "DsDocProtocolo", "", "TblProtocolo", "Registro", "Registro") \
+    X(tblEncProtocolo, "encprotocolo", "DSEncProtocolo", "Numero", "", "", "") \
+    X(TblDocVinculados, "docvinculado", "DsDocVinculado", "", "tblEncProtocolo", "Vinculo", "Numero") \
+    X(TblAutorizaSaida, "autorizasaida", "DsAutorizaSaida", "Matricula;Empresa;Data", "", "", "") \
+    X(TblVagas, "vagas", "DsVagas", "", "TblEmpresas", "Empresa", "NomeEmpresa") \
+    X(TblDissidios, "historicodissidios", "DSDissidios", "Cargo;Data", "TblFuncao", "Cargo", "Funcao") \
+    X(TblFiltroTransp, "filtrotransp", "DsFiltroTransp", "Empresa;Concessionaria;Matricula;Trajeto", "", "", "") \
+    X(TblCaputSai, "caputsai", "DsCaputSai", "", "", "", "") \
+    X(TblClausulaSai, "clausulasai", "DsClausulaSai", "", "", "", "") \
+    X(tblBancoImagensTroca, "bancoimagens", "", "Numero", "", "", "")

@@ -1,0 +1,305 @@
+#include "data_fixture.h"
+
+#include <QSqlQuery>
+
+// Posting through the data module: duplicate keys, refused posts, loops, the edit error of the
+// employee table, the cascade after posting a job function and the refreshes after posting a
+// company or a stock entry, opening every table.
+class TestPosting : public QObject {
+    Q_OBJECT
+private slots:
+    void duplicateIsReportedCancelledAndLocated_data();
+    void duplicateIsReportedCancelledAndLocated();
+    void duplicateDifferingOnlyInCaseLandsOnTheExistingRow();
+    void refusedInteractivePostStaysInEditWithItsReason_data();
+    void refusedInteractivePostStaysInEditWithItsReason();
+    void loopSkipsRefusedRowsAndReportsThem();
+    void editErrorOfEmployeeMovesToTheNextEmployee();
+    void functionPostPushesSalaryAndCodesToItsEmployees();
+    void companyPostRefreshesEmployeeLookups();
+    void stockEntryPostAndDeleteRefreshItems();
+    void openingListsTablesThatFail();
+    void shutdownPostsPendingRows();
+};
+
+namespace {
+
+QVariantMap m(std::initializer_list<std::pair<QString, QVariant>> list)
+{
+    QVariantMap out;
+    for (const auto &p : list)
+        out.insert(p.first, p.second);
+    return out;
+}
+
+int count(const DataFixture &f, const QString &table)
+{
+    return f.db.scalar(QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+} // namespace
+
+void TestPosting::duplicateIsReportedCancelledAndLocated_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QVariantMap>("existing"); // stored first, then posted again
+    QTest::addColumn<QVariantMap>("other");    // a second row, where the cursor stands before
+    QTest::addColumn<QString>("message");      // empty: no message
+    QTest::addColumn<bool>("locates");
+
+    const auto row = [](const char *tag, const char *ds, QVariantMap a, QVariantMap b, const char *msg, bool loc) {
+        QTest::newRow(tag) << QString::fromLatin1(ds) << a << b << QString::fromUtf8(msg) << loc;
+    };
+    const QVariantMap emp = m({{"Matricula", "00000001"}, {"Empresa", "ACME"}});
+    row("funcao", "TblFuncao", m({{"Funcao", "Motorista"}}), m({{"Funcao", "Pintor"}}), "Cargo já cadastrado!", true);
+    row("unidades", "TblUnidades", m({{"Unidade", "Oficina"}}), m({{"Unidade", "Portaria"}}), "Unidade já cadastrada!", true);
+    row("feriados", "TblFeriados", m({{"DiaMes", "25/12"}}), m({{"DiaMes", "01/01"}}), "Feriado já cadastrado!", true);
+    row("registro", "TblRegistro", m({{"numero", "00000005"}, {"Empresa", "ACME"}, {"funcionario", "Eva"}}),
+        m({{"numero", "00000006"}, {"Empresa", "ACME"}, {"funcionario", "Ivo"}}),
+        "Matrícula já cadastrada nesta empresa!", true);
+    row("clinicas", "TblClinicas", m({{"Nome", "Clínica Sul"}}), m({{"Nome", "Clínica Norte"}}), "", true);
+    row("fornecedores", "tblFornecedores", m({{"Codigo", 1}}), m({{"Codigo", 2}}),
+        "Código de fornecedor já cadastrado!", true);
+    row("itens", "TblItens", m({{"Codigo", 7}}), m({{"Codigo", 8}}), "Código de Item já cadastrado!", true);
+    QVariantMap dep = m({{"MATRICULA", "00000001"}, {"EMPRESA", "ACME"}, {"Data", QDate(2025, 3, 5)}, {"Nome", "Ana"}});
+    QVariantMap dep2 = dep;
+    dep2.insert("Data", QDate(2025, 4, 5));
+    row("dpbancos", "TblDPBancos", dep, dep2, "", true);
+    row("tipocontrib", "TblTipoContrib", m({{"Tipo", "A"}}), m({{"Tipo", "B"}}), "Tipo já cadastrado!", true);
+    row("rubricas", "TblRubricas", m({{"Rubrica", "Saldo de salário"}}), m({{"Rubrica", "Aviso prévio"}}),
+        "Rubrica para o empregado já cadastrada!", true);
+    row("cadrubricas", "TblCadRubricas", m({{"rubrica", "13º salário"}}), m({{"rubrica", "Férias vencidas"}}),
+        "Rubrica já cadastrada!", true);
+    QVariantMap desp = emp;
+    desp.insert("mes", "03/2025");
+    desp.insert("rubrica", "Farmácia");
+    QVariantMap desp2 = desp;
+    desp2.insert("rubrica", "Ótica");
+    row("despesasmes", "TblDespesasMes", desp, desp2, "", true);
+    QVariantMap ref = emp;
+    ref.insert("data", QDate(2025, 3, 5));
+    QVariantMap ref2 = emp;
+    ref2.insert("data", QDate(2025, 3, 6));
+    row("refeicao", "TblRefeicao", ref, ref2, "", false);
+}
+
+void TestPosting::duplicateIsReportedCancelledAndLocated()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QVariantMap, existing);
+    QFETCH(QVariantMap, other);
+    QFETCH(QString, message);
+    QFETCH(bool, locates);
+
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'ACME', 'Ana Souza')"));
+    TDM &dm = f.open();
+    Dataset *ds = dm.dataset(dataset);
+    QVERIFY(insertRow(*ds, existing).ok());
+    QVERIFY(insertRow(*ds, other).ok());
+    const int rows = count(f, ds->table());
+
+    QVERIFY(ds->append().ok());
+    for (auto it = existing.cbegin(); it != existing.cend(); ++it)
+        ds->setValue(it.key(), it.value());
+    fillRequired(*ds);
+    const DbError e = dm.grava(*ds);
+
+    QVERIFY(e.isDuplicate());
+    // Only the table's own message, never a second box with the database's text.
+    QCOMPARE(f.script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(ds->state(), Dataset::State::Browse);
+    QCOMPARE(count(f, ds->table()), rows);
+    if (locates) {
+        for (auto it = existing.cbegin(); it != existing.cend(); ++it)
+            QCOMPARE(ds->value(it.key()), it.value());
+    }
+}
+
+void TestPosting::duplicateDifferingOnlyInCaseLandsOnTheExistingRow()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into funcao (Funcao) values ('Motorista'), ('Pintor')"));
+    TDM &dm = f.open();
+    QVERIFY(dm.TblFuncao->last());
+    const DbError e = insertRow(*dm.TblFuncao, m({{"Funcao", "motorista"}}));
+    QVERIFY(e.isDuplicate());
+    QCOMPARE(f.script.texts(), QStringList{"Cargo já cadastrado!"});
+    QCOMPARE(dm.TblFuncao->value("Funcao").toString(), QStringLiteral("Motorista"));
+}
+
+void TestPosting::refusedInteractivePostStaysInEditWithItsReason_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("too long") << QString(51, QLatin1Char('x')) << int(DbError::Kind::TooLong);
+    QTest::newRow("not cp1252") << QStringLiteral("Setor \u4e2d") << int(DbError::Kind::BadCharacter);
+}
+
+void TestPosting::refusedInteractivePostStaysInEditWithItsReason()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, kind);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = f.open();
+    QVERIFY(dm.TblUnidades->append().ok());
+    dm.TblUnidades->setValue("Unidade", typed);
+    const DbError e = dm.grava(*dm.TblUnidades);
+    QCOMPARE(int(e.kind), kind);
+    QCOMPARE(f.script.shown.size(), 1);
+    QCOMPARE(f.script.last(), e.message);
+    QVERIFY(f.script.last().contains(QStringLiteral("Unidade")));
+    QCOMPARE(dm.TblUnidades->state(), Dataset::State::Insert);
+    QCOMPARE(dm.TblUnidades->value("Unidade").toString(), typed);
+    QCOMPARE(count(f, "unidades"), 0);
+    QVERIFY(f.audit().isEmpty());
+}
+
+void TestPosting::loopSkipsRefusedRowsAndReportsThem()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = f.open();
+    GravacaoEmLote lote;
+    for (const QString &name : {QStringLiteral("Oficina"), QString(60, QLatin1Char('y')), QStringLiteral("Portaria"),
+                                QString(70, QLatin1Char('z'))}) {
+        QVERIFY(dm.TblUnidades->append().ok());
+        dm.TblUnidades->setValue("Unidade", name);
+        lote.grava(*dm.TblUnidades);
+        QCOMPARE(dm.TblUnidades->state(), Dataset::State::Browse);
+    }
+    QCOMPARE(lote.recusados(), 2);
+    QCOMPARE(count(f, "unidades"), 2);
+    QVERIFY(f.script.shown.isEmpty());
+    lote.informa();
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(f.script.last().startsWith(QStringLiteral("2 registro(s) não gravado(s):")));
+    // One line per distinct reason, each naming the field and how many rows it refused.
+    const QStringList lines = f.script.last().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 2, qPrintable(f.script.last()));
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY2(lines[i].contains(QStringLiteral("Unidade")), qPrintable(lines[i]));
+}
+
+void TestPosting::editErrorOfEmployeeMovesToTheNextEmployee()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values "
+                  "('00000001', 'ACME', 'Ana'), ('00000002', 'ACME', 'Bia'), ('00000003', 'ACME', 'Caio')"));
+    TDM &dm = f.open();
+    QVERIFY(dm.TblRegistro->setRow(1));
+    QVERIFY(f.sql("delete from registro where numero = '00000002'"));
+    const DbError e = dm.TblRegistro->edit();
+    QVERIFY(!e.ok());
+    QCOMPARE(dm.TblRegistro->state(), Dataset::State::Browse);
+    QCOMPARE(dm.TblRegistro->value("funcionario").toString(), QStringLiteral("Caio"));
+}
+
+void TestPosting::functionPostPushesSalaryAndCodesToItsEmployees()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into funcao (Funcao, salario, SalarioInicial) values ('Motorista', 1000, 900)"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, cargo, salario) values "
+                  "('00000001', 'ACME', 'Ana', 'Motorista', 1000), ('00000002', 'BETA', 'Bia', 'Motorista', 1000), "
+                  "('00000003', 'ACME', 'Caio', 'Pintor', 800)"));
+    TDM &dm = f.open();
+    QVERIFY(dm.TblFuncao->locate("Funcao", "Motorista"));
+    QVERIFY(dm.TblFuncao->edit().ok());
+    dm.TblFuncao->setValue("salario", 1500.55);
+    dm.TblFuncao->setValue("CBO", "7825-10");
+    dm.TblFuncao->setValue("CBOAntes", "98560");
+    QVERIFY(dm.TblFuncao->post().ok());
+
+    QSqlQuery q(f.db.db());
+    QVERIFY(q.exec("select numero, salario, CBO, CBOantes from registro order by numero"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toDouble(), 1500.55);
+    QCOMPARE(q.value(2).toString(), QStringLiteral("7825-10"));
+    QCOMPARE(q.value(3).toString(), QStringLiteral("98560"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toDouble(), 1500.55);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toDouble(), 800.0);
+    QVERIFY(q.value(2).isNull());
+    // The employee on screen shows the new salary and, through its lookup, the new code.
+    QVERIFY(dm.TblRegistro->first());
+    QCOMPARE(dm.TblRegistro->value("salario").toDouble(), 1500.55);
+    QCOMPARE(dm.TblRegistro->value("cbo").toString(), QStringLiteral("7825-10"));
+
+    // A function posted without a salary takes its starting salary, and so do its employees.
+    QVERIFY(dm.TblFuncao->edit().ok());
+    dm.TblFuncao->setValue("salario", QVariant());
+    QVERIFY(dm.TblFuncao->post().ok());
+    QCOMPARE(dm.TblFuncao->value("salario").toDouble(), 900.0);
+    QCOMPARE(f.db.scalar("select salario from registro where numero = '00000002'").toDouble(), 900.0);
+}
+
+void TestPosting::companyPostRefreshesEmployeeLookups()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into empresas (NomeEmpresa, CNPJEmpresa) values ('ACME', '11.111.111/0001-11')"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'ACME', 'Ana')"));
+    TDM &dm = f.open();
+    QCOMPARE(dm.TblRegistro->value("CNPJ").toString(), QStringLiteral("11.111.111/0001-11"));
+    QVERIFY(dm.TblEmpresas->edit().ok());
+    dm.TblEmpresas->setValue("CNPJEmpresa", "22.222.222/0001-22");
+    dm.TblEmpresas->setValue("CidadeEmpresa", "Niterói");
+    QVERIFY(dm.TblEmpresas->post().ok());
+    QCOMPARE(dm.TblRegistro->value("CNPJ").toString(), QStringLiteral("22.222.222/0001-22"));
+    QCOMPARE(dm.TblRegistro->value("CidadeEmpresa").toString(), QStringLiteral("Niterói"));
+}
+
+void TestPosting::stockEntryPostAndDeleteRefreshItems()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into itens (Codigo, Descricao) values (7, 'Bota')"));
+    TDM &dm = f.open();
+    QCOMPARE(dm.TblItens->value("QtEntrada").toDouble(), 0.0);
+    QVERIFY(insertRow(*dm.TblEntradaItens, m({{"Quantidade", 10.0}, {"Valor", 35.0}})).ok());
+    QCOMPARE(dm.TblEntradaItens->value("Codigo").toInt(), 7);
+    QCOMPARE(dm.TblItens->value("QtEntrada").toDouble(), 10.0);
+    QCOMPARE(dm.TblItens->value("SaldoEstoque").toDouble(), 10.0);
+    QVERIFY(dm.TblEntradaItens->first());
+    QVERIFY(dm.TblEntradaItens->remove().ok());
+    QCOMPARE(dm.TblItens->value("QtEntrada").toDouble(), 0.0);
+}
+
+void TestPosting::openingListsTablesThatFail()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("drop table linhas"));
+    QVERIFY(f.sql("drop table acessos"));
+    TDM &dm = createDM();
+    QCOMPARE(dm.abreTabelas(), QStringList({"TblAcessos", "TblLinhas"}));
+    QVERIFY(dm.TblRegistro->isOpen());
+    QVERIFY(dm.tblBancoImagensTroca->isOpen());
+    QCOMPARE(dm.tabelas().size(), 83);
+    QCOMPARE(dm.dataset("DSRegistro"), dm.TblRegistro);
+}
+
+void TestPosting::shutdownPostsPendingRows()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = f.open();
+    QVERIFY(dm.TblUnidades->append().ok());
+    dm.TblUnidades->setValue("Unidade", "Oficina");
+    QVERIFY(dm.TblCursos->append().ok());
+    dm.TblCursos->setValue("Cursos", QString(61, QLatin1Char('c')));
+    const QStringList refused = dm.postaTodas();
+    QCOMPARE(refused.size(), 1);
+    QVERIFY(refused.first().startsWith(QStringLiteral("TblCursos: ")));
+    QCOMPARE(count(f, "unidades"), 1);
+    QVERIFY(f.script.shown.isEmpty());
+}
+
+QTEST_MAIN(TestPosting)
+#include "tst_posting.moc"
