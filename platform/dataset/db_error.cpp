@@ -21,7 +21,8 @@ DbError DbError::fromSql(const QSqlError &error)
     e.nativeCode = error.nativeErrorCode().toInt();
 
     // MariaDB names the column as 'Name' or `Name` in its texts ("for column `db`.`t`.`Nome`").
-    static const QRegularExpression columnRe(QStringLiteral("column [`']?(?:[^`'\\s]*[`']?\\.[`']?)*([^`'\\s.]+)[`']?"));
+    static const QRegularExpression columnRe(QStringLiteral("column [`']?(?:[^`'\\s]*[`']?\\.[`']?)*([^`'\\s.]+)[`']?"),
+                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = columnRe.match(e.databaseText);
     if (m.hasMatch())
         e.field = m.captured(1);
