@@ -1931,7 +1931,7 @@ QVariant Dataset::displayValue(int row, int fieldIndex) const
     } else if (d->state == State::Edit && row == d->cur) {
         return d->curRow.v[fieldIndex];
     }
-    if (stored == d->cur && d->cur >= 0)
+    if (stored == d->cur && d->cur >= 0 && d->state != State::Insert)
         return d->valueOf(fieldIndex);
     DatasetRow *r = d->rowAt(stored);
     if (!r)

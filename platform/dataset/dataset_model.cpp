@@ -79,10 +79,15 @@ QString DatasetModel::displayText(const QVariant &value, int metaType, int forma
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    static const QLocale br = [] {
+        QLocale l(QLocale::Portuguese, QLocale::Brazil);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    static const QLocale money(QLocale::Portuguese, QLocale::Brazil);
     switch (FieldFormat(format)) {
     case FieldFormat::Money:
-        return br.toString(value.toDouble(), 'f', 2);
+        return money.toString(value.toDouble(), 'f', 2);
     case FieldFormat::Date:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldFormat::Time:

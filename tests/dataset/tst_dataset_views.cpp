@@ -1,0 +1,259 @@
+// Grids and bound controls over datasets: the item model and the widget binder.
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "dataset/dataset_model.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+class TestDatasetViews : public QObject {
+    Q_OBJECT
+private slots:
+    void gridShowsRowsPageByPage();
+    void gridEditsAndFollowsTheCursor();
+    void gridShowsTheRowBeingInserted();
+    void binderShowsAndWritesTheCurrentRow();
+    void binderInputThatCannotBeStoredRefusesThePost();
+    void binderTakesAControlsOwnAdapter();
+};
+
+namespace {
+
+void makeRows(TestDatabase &f, int n)
+{
+    QVERIFY(f.exec("CREATE TABLE gente (id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20), Salario DOUBLE, "
+                   "Nasc DATE, Ativo INT NOT NULL DEFAULT 0) DEFAULT CHARSET=latin1"));
+    QString sql = "INSERT INTO gente (Nome, Salario, Nasc, Ativo) VALUES ";
+    for (int i = 0; i < n; ++i)
+        sql += QString("%1('p%2', %3, '1990-01-%4', %5)")
+                   .arg(i ? "," : "")
+                   .arg(i, 4, 10, QChar('0'))
+                   .arg(1000 + i * 10.5)
+                   .arg(1 + i % 28, 2, 10, QChar('0'))
+                   .arg(i % 2);
+    QVERIFY(f.exec(sql));
+}
+
+void openGente(Dataset &ds)
+{
+    ds.setTable("gente");
+    ds.setOrder("Nome");
+    ds.setPageSize(50);
+    ds.setFieldFormat("Salario", FieldFormat::Money);
+    QVERIFY(ds.open().ok());
+}
+
+} // namespace
+
+void TestDatasetViews::gridShowsRowsPageByPage()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 250);
+    Dataset ds;
+    int batches = 0;
+    ds.addCalculatedField("Dobro", QMetaType::Double);
+    ds.onCalcFieldsBatch = [&](Dataset &, CalcBatch &b) {
+        ++batches;
+        for (int i = 0; i < b.size(); ++i)
+            b.row(i).setValue("Dobro", b.row(i).number("Salario") * 2);
+    };
+    openGente(ds);
+    DatasetModel model(&ds);
+    model.setColumns({"Nome", "Salario", "Nasc", "Dobro"}, {"Nome", "Salário"});
+    QCOMPARE(model.rowCount(), 250);
+    QCOMPARE(model.columnCount(), 4);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("Salário"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString("Nasc"));
+
+    // Reading every cell of the grid costs one statement per page, never one per row.
+    const qint64 before = Dataset::statementCount();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            model.data(model.index(r, c));
+    QVERIFY2(Dataset::statementCount() - before <= 5, qPrintable(QString::number(Dataset::statementCount() - before)));
+    QCOMPARE(batches, 5);
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QString("p0002"));
+    QCOMPARE(model.data(model.index(2, 1)).toString(), QString("1.021,00"));
+    QCOMPARE(model.data(model.index(2, 2)).toString(), QString("03/01/1990"));
+    QCOMPARE(model.data(model.index(2, 3)).toString(), QString("2042"));
+    QVERIFY(!(model.flags(model.index(2, 3)) & Qt::ItemIsEditable));
+    QVERIFY(model.flags(model.index(2, 0)) & Qt::ItemIsEditable);
+}
+
+void TestDatasetViews::gridEditsAndFollowsTheCursor()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 120);
+    Dataset ds;
+    openGente(ds);
+    DatasetModel model(&ds);
+    model.setColumns({"Nome", "Salario"});
+    QTableView view;
+    view.setModel(&model);
+    model.attachView(&view);
+    view.show();
+
+    // The view's current row moves the dataset, and the dataset's moves move the view.
+    view.setCurrentIndex(model.index(60, 0));
+    QCOMPARE(ds.row(), 60);
+    ds.next();
+    QCOMPARE(view.currentIndex().row(), 61);
+
+    // Editing a cell puts the row in edit; leaving the row posts it.
+    QVERIFY(model.setData(model.index(61, 1), "2500,75"));
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(ds.fieldByName("Salario").asFloat(), 2500.75);
+    QCOMPARE(model.data(model.index(61, 1)).toString(), QString("2.500,75"));
+    view.setCurrentIndex(model.index(10, 0));
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.row(), 10);
+    QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE Nome='p0061'").toDouble(), 2500.75);
+
+    // A refused row keeps the cursor, and the view goes back to it.
+    QVERIFY(model.setData(model.index(10, 0), "nome grande demais pra coluna"));
+    view.setCurrentIndex(model.index(20, 0));
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(ds.lastError().kind, DbError::Kind::TooLong);
+    QTRY_COMPARE(view.currentIndex().row(), 10);
+    ds.cancel();
+    QCOMPARE(model.data(model.index(10, 0)).toString(), QString("p0010"));
+}
+
+void TestDatasetViews::gridShowsTheRowBeingInserted()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 5);
+    Dataset ds;
+    openGente(ds);
+    DatasetModel model(&ds);
+    model.setColumns({"Nome"});
+    ds.setRow(2);
+    QVERIFY(ds.insert().ok());
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QString());
+    QCOMPARE(model.data(model.index(3, 0)).toString(), QString("p0002"));
+    QVERIFY(model.setData(model.index(2, 0), "p9"));
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QString("p9"));
+    QVERIFY(ds.post().ok());
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.data(model.index(5, 0)).toString(), QString("p9"));
+    QCOMPARE(ds.row(), 5);
+}
+
+void TestDatasetViews::binderShowsAndWritesTheCurrentRow()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 3);
+    Dataset ds;
+    openGente(ds);
+    QStringList changes;
+    ds.setFieldChangeHandler("Nome", [&](Field fld) { changes << fld.asString(); });
+    QWidget form;
+    auto *nome = new QLineEdit(&form);
+    auto *ativo = new QCheckBox(&form);
+    auto *nasc = new QDateEdit(&form);
+    DatasetBinder binder(&ds);
+    binder.bind(nome, "Nome");
+    binder.bind(ativo, "Ativo");
+    binder.bind(nasc, "Nasc");
+    form.show();
+
+    QCOMPARE(nome->text(), QString("p0000"));
+    QVERIFY(!ativo->isChecked());
+    QCOMPARE(nasc->date(), QDate(1990, 1, 1));
+    ds.next();
+    QCOMPARE(nome->text(), QString("p0001"));
+    QVERIFY(ativo->isChecked());
+
+    // Typing starts the edit; the text reaches the field when the row is posted.
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "Rui");
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QVERIFY(changes.isEmpty());
+    ativo->click();
+    QCOMPARE(ds.fieldByName("Ativo").asInteger(), 0);
+    QVERIFY(ds.post().ok());
+    QCOMPARE(changes, QStringList({"Rui"}));
+    QCOMPARE(f.scalar("SELECT CONCAT(Nome,'/',Ativo) FROM gente WHERE id=2").toString(), QString("Rui/0"));
+
+    // Cancel shows the stored row again.
+    ds.first();
+    QTest::keyClicks(nome, "xyz");
+    ds.cancel();
+    QCOMPARE(nome->text(), QString("p0000"));
+    // Another row shows its values; pending typing of the old row never leaks into it.
+    QTest::keyClicks(nome, "abc");
+    QVERIFY(ds.last());
+    QCOMPARE(nome->text(), QString("Rui"));
+    QCOMPARE(f.scalar("SELECT Nome FROM gente WHERE id=1").toString(), QString("p0000abc"));
+}
+
+void TestDatasetViews::binderInputThatCannotBeStoredRefusesThePost()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 2);
+    Dataset ds;
+    openGente(ds);
+    QLineEdit nasc;
+    DatasetBinder binder(&ds);
+    binder.bind(&nasc, "Nasc", QByteArray("text"));
+    QCOMPARE(nasc.text(), QString("01/01/1990"));
+    nasc.setText("31/02/2020");
+    emit nasc.textEdited(nasc.text());
+    const DbError e = ds.post();
+    QCOMPARE(e.kind, DbError::Kind::InvalidValue);
+    QCOMPARE(e.field, QString("Nasc"));
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(nasc.text(), QString("31/02/2020"));
+    nasc.setText("28/02/2020");
+    emit nasc.textEdited(nasc.text());
+    QVERIFY(ds.post().ok());
+    QCOMPARE(f.scalar("SELECT Nasc FROM gente WHERE id=1").toDate(), QDate(2020, 2, 28));
+}
+
+void TestDatasetViews::binderTakesAControlsOwnAdapter()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 2);
+    Dataset ds;
+    openGente(ds);
+    // A control that shows the salary in whole reais, with its own signals.
+    QLineEdit edit;
+    BindAdapter a;
+    a.read = [](QWidget *w) { return QVariant(static_cast<QLineEdit *>(w)->text().toDouble()); };
+    a.write = [](QWidget *w, const QVariant &v) {
+        static_cast<QLineEdit *>(w)->setText(v.isValid() ? QString::number(qint64(v.toDouble())) : QString());
+    };
+    a.watch = [](QWidget *w, std::function<void()> edited, std::function<void()> committed) {
+        auto *le = static_cast<QLineEdit *>(w);
+        QObject::connect(le, &QLineEdit::textEdited, le, [edited] { edited(); });
+        QObject::connect(le, &QLineEdit::returnPressed, le, [committed] { committed(); });
+    };
+    DatasetBinder binder(&ds);
+    binder.bind(&edit, "Salario", a);
+    QCOMPARE(edit.text(), QString("1000"));
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, "1234");
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(ds.fieldByName("Salario").asFloat(), 1234.0);
+    QVERIFY(ds.post().ok());
+    QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE id=1").toDouble(), 1234.0);
+}
+
+QTEST_MAIN(TestDatasetViews)
+#include "tst_dataset_views.moc"
