@@ -2,6 +2,7 @@
 #include "widgets/check_sn.h"
 #include "widgets/choice_combo.h"
 #include "widgets/date_edit.h"
+#include "widgets/masked_edit.h"
 #include "widgets/money_edit.h"
 #include "widgets/radio_choice.h"
 #include "widgets/suggestion_combo.h"
@@ -22,6 +23,7 @@ private slots:
     void moneyEditTakesEitherSeparator();
     void checkAndChoices();
     void suggestionsComeFromTheColumn();
+    void maskedTextKeepsItsShape();
 };
 
 void TestWidgets::dateEditTyping_data()
@@ -166,6 +168,20 @@ void TestWidgets::suggestionsComeFromTheColumn()
     QCOMPARE(c.count(), 2);
     QCOMPARE(c.itemText(0), QStringLiteral("Belém"));
     QCOMPARE(c.value().toString(), QStringLiteral("Macaé")); // the typed text stays
+}
+
+void TestWidgets::maskedTextKeepsItsShape()
+{
+    MaskedEdit cpf(QStringLiteral("000.000.000-00"));
+    cpf.show();
+    cpf.setFocus();
+    QVERIFY(cpf.value().isNull()); // nothing typed is not "..-"
+    QTest::keyClicks(&cpf, "1114447");
+    QCOMPARE(cpf.value().toString(), QStringLiteral("111.444.7  -  "));
+    QTest::keyClicks(&cpf, "7735");
+    QCOMPARE(cpf.value().toString(), QStringLiteral("111.444.777-35"));
+    cpf.setValue(QVariant());
+    QVERIFY(cpf.value().isNull());
 }
 
 QTEST_MAIN(TestWidgets)

@@ -1,0 +1,28 @@
+#include "widgets/masked_edit.h"
+
+MaskedEdit::MaskedEdit(const QString &qtMask, QWidget *parent)
+    : QLineEdit(parent)
+{
+    setInputMask(qtMask + QStringLiteral(";_"));
+    connect(this, &QLineEdit::textEdited, this, &MaskedEdit::edited);
+}
+
+QVariant MaskedEdit::value() const
+{
+    QString shown = displayText();
+    bool typed = false;
+    for (QChar c : shown)
+        if (c.isLetterOrNumber())
+            typed = true;
+    if (!typed)
+        return QVariant(QMetaType(QMetaType::QString));
+    return shown.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+void MaskedEdit::setValue(const QVariant &v)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        clear();
+    else
+        setText(v.toString());
+}
