@@ -270,8 +270,12 @@ bool Generator::employees(QString *error)
                 return false;
         }
         if (pick(10) < 3) {
+            // Children of one employee have distinct names (the table refuses a repeated one).
+            const int first = pick(count(FirstNames));
+            const QString surname = name.section(QLatin1Char(' '), -1);
             for (int k = 0; k <= pick(2); ++k)
-                if (!write(filhos, {number, company, pickText(FirstNames) + QLatin1Char(' ') + pickText(LastNames),
+                if (!write(filhos, {number, company,
+                                    QString::fromUtf8(FirstNames[(first + k) % count(FirstNames)]) + QLatin1Char(' ') + surname,
                                     m_o.lastDay.addDays(-pick(14 * 365)), "Sim", "Não"},
                            error))
                     return false;
