@@ -80,6 +80,18 @@ QString DatasetPrivate::orderBy(bool reversed) const
     return parts.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + parts.join(QLatin1String(", "));
 }
 
+bool DatasetPrivate::linkMatchesNothing() const
+{
+    if (linkFields.isEmpty())
+        return false;
+    if (linkEmpty)
+        return true;
+    for (const QVariant &v : linkValues)
+        if (!v.isValid() || v.isNull())
+            return true;
+    return false;
+}
+
 QString DatasetPrivate::baseWhere(QVariantList *values) const
 {
     QStringList conds;
@@ -204,6 +216,15 @@ bool DatasetPrivate::fetchPage(int page)
 {
     if (queryMode)
         return pages.count(page) > 0;
+    if (linkMatchesNothing()) {
+        // A detail without a master row: no rows, and no statement to learn it.
+        DatasetPage p;
+        p.calculated = true;
+        pages[page] = p;
+        if (page == 0)
+            count = 0;
+        return true;
+    }
     QSqlQuery q(db());
     q.setForwardOnly(true);
     QVariantList values;
@@ -316,6 +337,10 @@ int DatasetPrivate::knownCount()
         return count;
     if (queryMode)
         return 0;
+    if (linkMatchesNothing()) {
+        count = 0;
+        return 0;
+    }
     QSqlQuery q(db());
     q.setForwardOnly(true);
     QVariantList values;

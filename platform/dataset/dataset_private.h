@@ -106,6 +106,7 @@ struct DatasetPrivate {
     int calcDepth = 0;
 
     QSqlDatabase db() const;
+    bool linkMatchesNothing() const;
     bool keysetOk() const { return !pkFields.isEmpty(); }
 
     // SQL pieces
