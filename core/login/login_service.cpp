@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "context/working_context.h"
+#include "data/data_module.h"
 #include "database/connection.h"
 #include "login/passwords.h"
 #include "login/rights.h"
@@ -62,6 +63,10 @@ bool autentica(QSqlDatabase db, const QString &name, const QString &password, Wo
 
 void registraAcesso(const WorkingContext &ctx)
 {
+    if (hasDM() && &ctx == &context()) {
+        DM().RegistraAcesso();
+        return;
+    }
     QSqlQuery q(Connection::main());
     q.prepare(QStringLiteral("INSERT INTO acessos (Data, Hora, Usuario, Acao) VALUES (:d, :h, :u, :a)"));
     const QDateTime now = Clock::now();

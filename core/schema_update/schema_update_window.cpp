@@ -1,0 +1,108 @@
+#include "schema_update/schema_update_window.h"
+
+#include "ui_schema_update_window.h"
+
+#include "base/dialogs.h"
+#include "context/working_context.h"
+#include "database/bounded_connect.h"
+#include "schema_update/dated_update.h"
+#include "settings/ini_file.h"
+#include "settings/program_folder.h"
+#include "settings/rure_settings.h"
+
+#include <QSqlDatabase>
+#include <QTimer>
+
+TForm171::TForm171(const WorkingContext &ctx, QWidget *parent, int connectBoundMs)
+    : QDialog(parent)
+    , ui(new Ui::TForm171)
+    , m_ctx(ctx)
+    , m_boundMs(connectBoundMs)
+{
+    ui->setupUi(this);
+    ui->ListBox4->hide();
+    ui->sButton1->hide();
+    ui->ListBox4->addItems(DatedUpdate::items());
+    connect(ui->sButton1, &QPushButton::clicked, this, &TForm171::ExecutaAtualizacoes);
+}
+
+TForm171::~TForm171()
+{
+    delete ui;
+    if (QSqlDatabase::contains(connectionName())) {
+        QSqlDatabase::database(connectionName(), false).close();
+        QSqlDatabase::removeDatabase(connectionName());
+    }
+}
+
+QString TForm171::connectionName()
+{
+    return QStringLiteral("tavolim-atualizacao");
+}
+
+void TForm171::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    ui->sGauge1->setValue(0);
+    ui->sGauge1->setMaximum(std::max(0, ui->ListBox4->count() - 1));
+    const QString ini = ProgramFolder::iniPath();
+    m_storedDate = IniFile::read(ini, RureSettings::SecaoAtualizado, QStringLiteral("Data"));
+    if (m_storedDate.isEmpty()) {
+        m_storedDate = QStringLiteral("01/01/1900");
+        IniFile::write(ini, RureSettings::SecaoAtualizado, QStringLiteral("Data"), m_storedDate);
+    }
+    ui->Label6->setText(QStringLiteral("Data base: ") + m_storedDate);
+    // Deferred so the window paints before the connection blocks.
+    QTimer::singleShot(0, this, [this] {
+        if (!ConectaBase()) {
+            reject();
+            return;
+        }
+        QTimer::singleShot(200, this, &TForm171::ExecutaAtualizacoes);
+    });
+}
+
+bool TForm171::ConectaBase()
+{
+    if (m_ctx.BaseDados.isEmpty()) {
+        Dialogs::information(BoundedConnect::EmptyNameMessage, this);
+        return false;
+    }
+    ConnectionSettings s;
+    s.database = m_ctx.BaseDados;
+    s.server = m_ctx.Servidor;
+    s.port = m_ctx.Porta;
+    s.user = m_ctx.UsuarioBanco;
+    s.password = m_ctx.Senha;
+    QString why;
+    switch (BoundedConnect::open(s, connectionName(), &why, m_boundMs)) {
+    case BoundedConnect::Result::Opened:
+        return true;
+    case BoundedConnect::Result::TimedOut:
+        Dialogs::information(BoundedConnect::TimeOutMessage, this);
+        return false;
+    case BoundedConnect::Result::Failed:
+        Dialogs::information(why, this);
+        return false;
+    }
+    return false;
+}
+
+void TForm171::ExecutaAtualizacoes()
+{
+    if (result() != 0 || !isVisible())
+        return;
+    QStringList list;
+    for (int i = 0; i < ui->ListBox4->count(); ++i)
+        list << ui->ListBox4->item(i)->text();
+    const DatedUpdate::Outcome outcome = DatedUpdate::run(
+        QSqlDatabase::database(connectionName(), false), m_storedDate, list,
+        [this](int n) { ui->sGauge1->setValue(n); });
+    if (outcome.completed && !outcome.lastDate.isEmpty())
+        IniFile::write(ProgramFolder::iniPath(), RureSettings::SecaoAtualizado, QStringLiteral("Data"),
+                       outcome.lastDate);
+    accept();
+}

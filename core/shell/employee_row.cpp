@@ -1,0 +1,53 @@
+#include "shell/employee_row.h"
+
+#include "data/data_module.h"
+
+namespace {
+Dataset *registro()
+{
+    return hasDM() && DM().TblRegistro && DM().TblRegistro->isOpen() ? DM().TblRegistro : nullptr;
+}
+} // namespace
+
+bool DataModuleEmployeeRow::hasRow() const
+{
+    Dataset *ds = registro();
+    return ds && ds->row() >= 0;
+}
+
+bool DataModuleEmployeeRow::post(QString *why)
+{
+    Dataset *ds = registro();
+    if (!ds || !ds->isEditing())
+        return true;
+    const DbError e = ds->post();
+    if (e.ok())
+        return true;
+    if (why)
+        *why = e.message;
+    return false;
+}
+
+void DataModuleEmployeeRow::cancel()
+{
+    if (Dataset *ds = registro())
+        ds->cancel();
+}
+
+QString DataModuleEmployeeRow::numero() const
+{
+    Dataset *ds = registro();
+    return ds ? ds->value(QStringLiteral("numero")).toString() : QString();
+}
+
+QString DataModuleEmployeeRow::empresa() const
+{
+    Dataset *ds = registro();
+    return ds ? ds->value(QStringLiteral("Empresa")).toString() : QString();
+}
+
+QString DataModuleEmployeeRow::funcionario() const
+{
+    Dataset *ds = registro();
+    return ds ? ds->value(QStringLiteral("funcionario")).toString() : QString();
+}
