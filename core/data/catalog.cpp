@@ -137,6 +137,29 @@ constexpr CalcDef Calculated[] = {
     {"qSaldoEscala", "Descricao", QMetaType::QString, 20, false},
 };
 
+constexpr MoneyDef MoneyColumns[] = {
+    {"TblRegistro", "DescontoVT"},
+    {"TblAdicionais", "valor"},
+    {"TblRecibos", "Valor"},
+    {"TblLancamentos", "Valor"},
+    {"TblAdiantamentos", "Salario;Valor"},
+    {"Tblrescisao", "salcontribui;salantes"},
+    {"TblRubricas", "valor"},
+    {"tblEmprestado", "VALOR"},
+    {"tblBeneficio", "VALOR;VALOREMPRESA"},
+    {"Tblferias", "DSR;Insalubridade;Premios;AjudaCusto;AbonoHabitual;DescAdiantados;Adiantamento13"},
+    {"TblTitular", "DeducaoIRdepende;valorsf"},
+    {"TblTabelaINSS", "DE;Ate"},
+    {"TblTabelaIRRF", "DE;Ate;Deducao"},
+    {"TblEntradaItens", "Valor"},
+    {"TblFolha", "Salario;SalarioProporcional;Adiantado;PlanoSaude;Refeicao;VHextra60;VHextra100;DescontoFA;AdicionalN;Extra;ValeTransp;Descontos;Acrescimo;Liquido;salariofamilia;inss;deposbanco;poutro00;poutro01;poutro02;poutro03;poutro04;poutro05;poutro06;poutro07;poutro08;poutro09;poutro10;poutro11;poutro12;doutro00;doutro01;doutro02;doutro03;doutro04;doutro05;doutro06;doutro07;doutro08;doutro09;doutro10;doutro11;doutro12"},
+    {"TblDespesasMes", "valor"},
+    {"TblDPBancos", "VALOR"},
+    {"TblRefeicao", "Valor"},
+    {"TblVagas", "Salario"},
+    {"TblDissidios", "Salario"},
+};
+
 } // namespace
 
 std::span<const DatasetDef> datasets() { return Datasets; }
@@ -144,6 +167,8 @@ std::span<const DatasetDef> datasets() { return Datasets; }
 std::span<const LookupDef> lookups() { return Lookups; }
 
 std::span<const CalcDef> calculated() { return Calculated; }
+
+std::span<const MoneyDef> money() { return MoneyColumns; }
 
 const DatasetDef *find(const QString &name)
 {

@@ -46,6 +46,13 @@ std::span<const DatasetDef> datasets();
 std::span<const LookupDef> lookups();
 std::span<const CalcDef> calculated();
 
+// Stored columns shown and edited as currency, per dataset ("Valor;Salario").
+struct MoneyDef {
+    const char *dataset;
+    const char *fields;
+};
+std::span<const MoneyDef> money();
+
 // The definition of `name` (a dataset or a data-source name), or nullptr.
 const DatasetDef *find(const QString &name);
 

@@ -95,6 +95,11 @@ void TDM::criaTabelas()
             ->addLookupField(QLatin1String(l.field), QLatin1String(l.keyFields), QLatin1String(l.lookupTable),
                              QLatin1String(l.lookupKeys), QLatin1String(l.resultField), l.type);
     }
+    for (const DataCatalog::MoneyDef &money : DataCatalog::money()) {
+        Dataset *ds = m_byName.value(QLatin1String(money.dataset));
+        for (const QString &field : DataCatalog::columns(money.fields))
+            ds->setFieldFormat(field, FieldFormat::Money);
+    }
 }
 
 void TDM::criaQueries()

@@ -20,6 +20,7 @@ private slots:
     void stockEntryPostAndDeleteRefreshItems();
     void openingListsTablesThatFail();
     void shutdownPostsPendingRows();
+    void hooksOfTheEmployeeRecordRun();
 };
 
 namespace {
@@ -299,6 +300,33 @@ void TestPosting::shutdownPostsPendingRows()
     QVERIFY(refused.first().startsWith(QStringLiteral("TblCursos: ")));
     QCOMPARE(count(f, "unidades"), 1);
     QVERIFY(f.script.shown.isEmpty());
+}
+
+void TestPosting::hooksOfTheEmployeeRecordRun()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'ACME', 'Ana')"));
+    TDM &dm = createDM();
+    QStringList calls;
+    dm.TblRegistroBeforePost = [&](Dataset &d) {
+        calls << "BeforePost";
+        d.setValue("SalarioExtenso", "mil reais");
+    };
+    dm.TblRegistroUpdateRecord = [&](Dataset &, Dataset::UpdateKind) { calls << "UpdateRecord"; };
+    dm.TblRegistroadmissaoChange = [&](Field) { calls << "admissao"; };
+    dm.VerEstabilidade = [&] { calls << "VerEstabilidade"; };
+    dm.TblRegistroCalcFields.perRow = [](CalcRow &row) { row.setValue("Idade", 42); };
+    QVERIFY(dm.abreTabelas().isEmpty());
+    QCOMPARE(dm.TblRegistro->value("Idade").toInt(), 42);
+    QVERIFY(dm.TblRegistro->edit().ok());
+    dm.TblRegistro->setValue("admissao", QDate(2024, 2, 1));
+    QVERIFY(dm.TblRegistro->post().ok());
+    QCOMPARE(calls, QStringList({"admissao", "BeforePost", "UpdateRecord", "VerEstabilidade"}));
+    QCOMPARE(f.db.scalar("select SalarioExtenso from registro").toString(), QStringLiteral("mil reais"));
+    // Amounts are shown as currency.
+    QCOMPARE(dm.TblFolha->fieldInfo(dm.TblFolha->fieldIndex("Liquido")).format, FieldFormat::Money);
+    QCOMPARE(dm.TblLancamentos->fieldInfo(dm.TblLancamentos->fieldIndex("Saldo")).format, FieldFormat::Money);
 }
 
 QTEST_MAIN(TestPosting)
