@@ -2,7 +2,7 @@
 
 #include "registers/statement.h"
 
-#include <QSqlError>
+#include "dataset/transaction.h"
 
 using Registers::runStatement;
 
@@ -29,12 +29,14 @@ bool pushFares(QSqlDatabase db, QString *error, int *statements)
     // One statement per slot instead of six per line. When a company lists the same line twice,
     // the row entered last gives the fare, as it would when the lines are walked in order.
     int sent = 0;
-    if (!db.transaction()) {
+    Transaction transaction(db.connectionName());
+    if (!transaction.isActive()) {
         if (error)
-            *error = db.lastError().text();
+            *error = transaction.error().message;
         return false;
     }
-    for (int n = 1; n <= SlotCount; ++n) {
+    bool ok = true;
+    for (int n = 1; n <= SlotCount && ok; ++n) {
         const QString sql = QStringLiteral(
                                 "UPDATE registro r JOIN linhas l ON r.empresa%1 = l.Empresa AND r.trajeto%1 = l.Trajeto "
                                 "SET r.vale%1 = l.Valor "
@@ -42,19 +44,18 @@ bool pushFares(QSqlDatabase db, QString *error, int *statements)
                                 "WHERE u.Empresa = l.Empresa AND u.Trajeto = l.Trajeto)")
                                 .arg(n);
         ++sent;
-        if (!runStatement(db, sql, {}, error)) {
-            db.rollback();
-            if (statements)
-                *statements = sent;
-            return false;
-        }
+        ok = runStatement(db, sql, {}, error);
     }
-    const bool committed = db.commit();
-    if (!committed && error)
-        *error = db.lastError().text();
     if (statements)
         *statements = sent;
-    return committed;
+    if (!ok) {
+        transaction.rollback();
+        return false;
+    }
+    const DbError committed = transaction.commit();
+    if (!committed.ok() && error)
+        *error = committed.message;
+    return committed.ok();
 }
 
 } // namespace TransportLines

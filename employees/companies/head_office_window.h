@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class DatasetBinder;
+class QLabel;
+class QLineEdit;
+
+// `TForm18` "Cadastramento da empresa (Matriz)": the identity and logo of the head office, the
+// first row of `titular`. Closing it stores the row, adds the head office to the group's
+// companies when no company has its name, and purges the access log older than the date the
+// general settings keep.
+class TForm18 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm18(QWidget *parent = nullptr);
+
+    QWidget *editor(const QString &field) const;
+    QLabel *logo() const { return m_logo; }
+
+    void insereLogo();
+    void excluiLogo();
+    void fecha();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    void showLogo();
+    bool encerra();
+
+    DatasetBinder *m_binder = nullptr;
+    QLabel *m_logo = nullptr;
+    QList<QWidget *> m_editors;
+};
+
+namespace HeadOffice {
+
+// The head office as a company of the group: when no company carries the head office's name,
+// tells the user and inserts one with its address data. Returns false when the insert was refused.
+bool ensureBranchRow(QWidget *parent = nullptr);
+
+// Deletes the access-log rows dated before `keepFrom` (none when it is not a valid date).
+// Returns the rows deleted, or -1 on failure.
+int purgeAccessLog(const class QDate &keepFrom);
+
+void abreTForm18(QWidget *parent = nullptr);
+
+} // namespace HeadOffice

@@ -1,0 +1,289 @@
+#include "courses/courses_by_function_window.h"
+
+#include "base/dialogs.h"
+#include "data/data_module.h"
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "desktop/enter_navigation.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+Dataset &funcoes()
+{
+    return *DM().TblFuncao;
+}
+
+Dataset &cursosPorFuncao()
+{
+    return *DM().TblCursosporFuncao;
+}
+
+QPushButton *pictureButton(QStyle::StandardPixmap picture, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(picture), QString(), parent);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TForm10::TForm10(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm10"));
+    setWindowTitle(QStringLiteral("Cadastro de cursos por cargos"));
+    for (Dataset *ds : {&funcoes(), &cursosPorFuncao()}) {
+        if (!ds->isOpen())
+            ds->open();
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Cadastra Curso por Cargo"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    heading->setFont(f);
+    layout->addWidget(heading);
+
+    auto *top = new QGroupBox(this);
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->addWidget(new QLabel(QStringLiteral("Selecione a função"), top));
+    m_funcao = new QComboBox(top);
+    m_funcao->setObjectName(QStringLiteral("Funcao"));
+    QSqlQuery names(QSqlDatabase::database(funcoes().connectionName()));
+    if (names.exec(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"))) {
+        while (names.next())
+            m_funcao->addItem(names.value(0).toString());
+    }
+    m_funcao->setCurrentIndex(-1);
+    topLayout->addWidget(m_funcao);
+    layout->addWidget(top);
+
+    auto *middle = new QGroupBox(this);
+    auto *lists = new QHBoxLayout(middle);
+    auto *leftSide = new QVBoxLayout;
+    leftSide->addWidget(new QLabel(QStringLiteral("Módulos de treinamento"), middle));
+    m_origem = new QListWidget(middle);
+    m_origem->setObjectName(QStringLiteral("LstOrigem"));
+    m_origem->setSortingEnabled(true);
+    leftSide->addWidget(m_origem);
+    lists->addLayout(leftSide);
+    auto *buttons = new QVBoxLayout;
+    QPushButton *search = pictureButton(QStyle::SP_FileDialogContentsView, QStringLiteral("Busca"), middle);
+    QPushButton *add = pictureButton(QStyle::SP_ArrowRight, QStringLiteral("Adiciona"), middle);
+    QPushButton *drop = pictureButton(QStyle::SP_ArrowLeft, QStringLiteral("Remove"), middle);
+    QPushButton *closePicture = pictureButton(QStyle::SP_DialogCloseButton, QStringLiteral("Fecha"), middle);
+    buttons->addStretch();
+    for (QPushButton *b : {search, add, drop, closePicture})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    lists->addLayout(buttons);
+    auto *rightSide = new QVBoxLayout;
+    rightSide->addWidget(new QLabel(QStringLiteral("Cursos relacionados a função"), middle));
+    m_destino = new QListWidget(middle);
+    m_destino->setObjectName(QStringLiteral("LstDestino"));
+    m_destino->setSortingEnabled(true);
+    rightSide->addWidget(m_destino);
+    lists->addLayout(rightSide);
+    layout->addWidget(middle, 1);
+
+    auto *obsForm = new QFormLayout;
+    m_obs = new QLineEdit(this);
+    m_obs->setObjectName(QStringLiteral("Obs"));
+    m_obs->setMaxLength(50);
+    m_binder = new DatasetBinder(&cursosPorFuncao(), this);
+    m_binder->bind(m_obs, QStringLiteral("Obs"));
+    obsForm->addRow(QStringLiteral("Observações"), m_obs);
+    layout->addLayout(obsForm);
+    auto *bottom = new QHBoxLayout;
+    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
+    fecha->setAutoDefault(false);
+    bottom->addStretch();
+    bottom->addWidget(fecha);
+    layout->addLayout(bottom);
+
+    connect(m_funcao, qOverload<int>(&QComboBox::activated), this, [this] { escolheFuncao(); });
+    m_funcao->installEventFilter(this);
+    m_origem->installEventFilter(this);
+    connect(search, &QPushButton::clicked, this, &TForm10::busca);
+    connect(add, &QPushButton::clicked, this, &TForm10::adiciona);
+    connect(drop, &QPushButton::clicked, this, &TForm10::remove);
+    connect(closePicture, &QPushButton::clicked, this, &QDialog::close);
+    connect(fecha, &QPushButton::clicked, this, &QDialog::close);
+    EnterNavigation::install(this);
+    resize(640, 480);
+}
+
+bool TForm10::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_funcao && event->type() == QEvent::FocusOut)
+        escolheFuncao();
+    else if (watched == m_origem && event->type() == QEvent::FocusIn)
+        cursoFuncao();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm10::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    montaListaCursos();
+    m_destino->clear();
+}
+
+void TForm10::montaListaCursos()
+{
+    m_origem->clear();
+    QSqlQuery courses(QSqlDatabase::database(funcoes().connectionName()));
+    if (courses.exec(QStringLiteral("SELECT Cursos FROM cursos ORDER BY Cursos"))) {
+        while (courses.next())
+            m_origem->addItem(courses.value(0).toString());
+    }
+}
+
+QString TForm10::funcaoEscolhida() const
+{
+    return m_funcao->currentIndex() < 0 ? QString() : m_funcao->currentText();
+}
+
+void TForm10::escolheFuncao()
+{
+    const QString name = funcaoEscolhida();
+    if (!name.isEmpty() && funcoes().value(QStringLiteral("Funcao")).toString() != name)
+        funcoes().locate(QStringLiteral("Funcao"), name);
+    cursoFuncao();
+}
+
+void TForm10::cursoFuncao()
+{
+    m_destino->clear();
+    const QString name = funcoes().value(QStringLiteral("Funcao")).toString();
+    if (funcoes().isEmpty() || name.isEmpty())
+        return;
+    // The data module's course rows follow the current function.
+    Dataset &rows = cursosPorFuncao();
+    if (!rows.first())
+        return;
+    while (!rows.eof()) {
+        if (rows.value(QStringLiteral("Funcao")).toString() == name)
+            m_destino->addItem(rows.value(QStringLiteral("Curso")).toString());
+        if (!rows.next())
+            break;
+    }
+}
+
+int TForm10::itemSelecionado(const QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected())
+            return i;
+    }
+    return -1;
+}
+
+int TForm10::buscaIndice(const QStringList &items, const QString &text)
+{
+    for (int i = 1; i < items.size(); ++i) {
+        if (items.at(i).startsWith(text, Qt::CaseInsensitive))
+            return i;
+    }
+    if (!items.isEmpty() && items.first().startsWith(text, Qt::CaseInsensitive))
+        return 0;
+    return -1;
+}
+
+void TForm10::busca()
+{
+    QString answer;
+    if (!Dialogs::input(QStringLiteral("Tavolim"), QStringLiteral("Informe o Curso a ser buscado:"), answer, this)
+        || answer.isEmpty())
+        return;
+    QStringList items;
+    for (int i = 0; i < m_origem->count(); ++i)
+        items << m_origem->item(i)->text();
+    m_origem->clearSelection();
+    const int found = buscaIndice(items, answer);
+    if (found >= 0) {
+        m_origem->item(found)->setSelected(true);
+        m_origem->setCurrentRow(found, QItemSelectionModel::Select);
+        m_origem->scrollToItem(m_origem->item(found));
+    }
+}
+
+void TForm10::adiciona()
+{
+    const int index = itemSelecionado(m_origem);
+    const QString funcao = funcaoEscolhida();
+    if (index < 0 || funcao.isEmpty())
+        return;
+    const QString curso = m_origem->item(index)->text();
+    Dataset &rows = cursosPorFuncao();
+    m_binder->submit();
+    if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
+        return;
+    if (rows.locate(QStringLiteral("Funcao;Curso"), {funcao, curso})) {
+        Dialogs::information(QStringLiteral("Curso já existe no cadastro!"), this);
+    } else if (const DbError e = rows.append(); !e.ok()) {
+        if (e.kind != DbError::Kind::Cancelled)
+            Dialogs::error(e.message, this);
+    } else {
+        rows.setValue(QStringLiteral("Funcao"), funcao);
+        rows.setValue(QStringLiteral("Curso"), curso);
+        // A refused row is shown with its reason and left pending with what was chosen.
+        DM().grava(rows, this);
+    }
+    cursoFuncao();
+    // "Observações" edits the row just added or found.
+    rows.locate(QStringLiteral("Funcao;Curso"), {funcao, curso});
+}
+
+void TForm10::remove()
+{
+    const int index = itemSelecionado(m_destino);
+    if (index < 0)
+        return;
+    const QString curso = m_destino->item(index)->text();
+    const QString funcao = funcaoEscolhida();
+    Dataset &rows = cursosPorFuncao();
+    m_binder->submit();
+    if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
+        return;
+    if (rows.locate(QStringLiteral("Funcao;Curso"), {funcao, curso})) {
+        if (const DbError e = rows.remove(); !e.ok() && e.kind != DbError::Kind::Cancelled)
+            Dialogs::error(e.message, this);
+    }
+    delete m_destino->takeItem(index);
+    cursoFuncao();
+}
+
+void TForm10::done(int result)
+{
+    m_binder->submit();
+    cursosPorFuncao().refresh();
+    QDialog::done(result);
+}
+
+namespace Courses {
+
+void abreTForm10(QWidget *parent)
+{
+    auto window = std::make_unique<TForm10>(parent);
+    window->exec();
+}
+
+} // namespace Courses

@@ -1,0 +1,24 @@
+#include "registers/register_opener.h"
+
+#include "registers/register_window.h"
+
+#include <memory>
+
+namespace Registers {
+
+void openRegister(const RegisterConfig &config, QWidget *parent)
+{
+    auto window = std::make_unique<RegisterWindow>(config, parent);
+    window->exec();
+}
+
+bool openReferenceRegister(const QString &className, QWidget *parent)
+{
+    const RegisterConfig *config = referenceRegister(className);
+    if (!config)
+        return false;
+    openRegister(*config, parent);
+    return true;
+}
+
+} // namespace Registers

@@ -1,0 +1,384 @@
+#include "registers/register_window.h"
+
+#include "base/dialogs.h"
+#include "data/data_module.h"
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "dataset/dataset_model.h"
+#include "dataset/transaction.h"
+#include "desktop/enter_navigation.h"
+#include "registers/rename_post.h"
+#include "widgets/masked_edit.h"
+#include "widgets/money_edit.h"
+#include "widgets/radio_choice.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// Typing in upper case: every letter typed is stored as its capital.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+RegisterWindow::RegisterWindow(const RegisterConfig &config, QWidget *parent)
+    : QDialog(parent), m_config(config)
+{
+    setObjectName(config.className);
+    setWindowTitle(config.caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_dataset = DM().dataset(config.dataset);
+    Q_ASSERT_X(m_dataset, "RegisterWindow", "dataset missing from the data module");
+    if (!m_dataset->isOpen())
+        m_dataset->open();
+    build();
+    if (m_config.extend)
+        m_config.extend(*this);
+    EnterNavigation::install(this);
+}
+
+RegisterWindow::~RegisterWindow() = default;
+
+void RegisterWindow::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_heading = new QLabel(m_config.heading, this);
+    m_heading->setObjectName(QStringLiteral("heading"));
+    QFont f = m_heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    m_heading->setFont(f);
+    layout->addWidget(m_heading);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_model = new DatasetModel(m_dataset, this);
+    QStringList fields, titles;
+    for (const RegisterColumn &c : m_config.grid) {
+        fields << c.field;
+        titles << (c.title.isEmpty() ? c.field : c.title);
+    }
+    m_model->setColumns(fields, titles);
+    m_model->setReadOnly(!m_config.editableGrid);
+    m_grid->setModel(m_model);
+    m_model->attachView(m_grid);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    if (!m_config.editableGrid)
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_grid, 1);
+
+    m_binder = new DatasetBinder(m_dataset, this);
+    auto *form = new QFormLayout;
+    for (const RegisterField &field : m_config.fields) {
+        QWidget *editor = makeEditor(field);
+        editor->setObjectName(field.field);
+        m_editors.insert(field.field.toLower(), editor);
+        if (field.kind == RegisterField::Kind::Choice) {
+            form->addRow(editor);
+        } else if (!field.suffix.isEmpty()) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(editor);
+            row->addWidget(new QLabel(field.suffix, this));
+            row->addStretch();
+            form->addRow(field.label, row);
+        } else {
+            form->addRow(field.label, editor);
+        }
+    }
+    layout->addLayout(form);
+
+    m_extra = new QVBoxLayout;
+    layout->addLayout(m_extra);
+
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    auto add = [this](const QString &caption, void (RegisterWindow::*slot)()) {
+        QPushButton *b = addButton(caption);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    add(m_config.newCaption, &RegisterWindow::novo);
+    if (m_config.hasSave) {
+        QPushButton *b = addButton(QStringLiteral("Grava"));
+        connect(b, &QPushButton::clicked, this, [this] { grava(); });
+    }
+    add(m_config.deleteCaption, &RegisterWindow::exclui);
+    add(QStringLiteral("Fecha"), &RegisterWindow::fecha);
+    layout->addLayout(m_buttons);
+
+    if (!m_config.renameField.isEmpty()) {
+        // The name before any change is the stored name of the row the window stands on.
+        connect(m_dataset, &Dataset::currentChanged, this, [this] { syncName(); });
+        connect(m_dataset, &Dataset::stateChanged, this, [this] { syncName(); });
+        syncName();
+        if (QWidget *name = editor(m_config.renameField))
+            onFocusOut(name, [this] { postRow(); });
+    }
+    resize(560, 460);
+}
+
+QWidget *RegisterWindow::makeEditor(const RegisterField &field)
+{
+    using Kind = RegisterField::Kind;
+    switch (field.kind) {
+    case Kind::Number:
+    case Kind::Integer:
+    case Kind::Shown: {
+        auto *edit = new MoneyEdit(this);
+        edit->setDecimals(field.kind == Kind::Integer ? 0 : field.decimals);
+        edit->setReadOnly(field.kind == Kind::Shown);
+        edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 16);
+        m_binder->bind(edit, field.field);
+        return edit;
+    }
+    case Kind::Choice: {
+        QList<RadioChoice::Item> items;
+        for (const QString &pair : field.choices) {
+            const int eq = pair.indexOf(QLatin1Char('='));
+            items << RadioChoice::Item{pair.left(eq), pair.mid(eq + 1)};
+        }
+        auto *choice = new RadioChoice(field.label, items, field.choiceColumns, this);
+        m_binder->bind(choice, field.field);
+        return choice;
+    }
+    case Kind::Text:
+    case Kind::UpperText:
+        break;
+    }
+    if (!field.inputMask.isEmpty()) {
+        auto *masked = new MaskedEdit(field.inputMask, this);
+        masked->setMaximumWidth(masked->fontMetrics().averageCharWidth() * (field.width + 4) + 12);
+        m_binder->bind(masked, field.field);
+        return masked;
+    }
+    auto *edit = new QLineEdit(this);
+    if (field.width > 0) {
+        edit->setMaxLength(field.width);
+        const int chars = qBound(4, field.width + 2, 62);
+        edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * chars + 12);
+    }
+    if (field.kind == Kind::UpperText)
+        edit->setValidator(new UpperCaseValidator(edit));
+    m_binder->bind(edit, field.field);
+    return edit;
+}
+
+QPushButton *RegisterWindow::button(const QString &caption) const
+{
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        if (b->text() == caption)
+            return b;
+    }
+    return nullptr;
+}
+
+QPushButton *RegisterWindow::addButton(const QString &caption)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setAutoDefault(false);
+    m_buttons->addWidget(b);
+    return b;
+}
+
+void RegisterWindow::onFocusIn(QWidget *widget, std::function<void()> handler)
+{
+    m_focusIn.insert(widget, std::move(handler));
+    widget->installEventFilter(this);
+}
+
+void RegisterWindow::onFocusOut(QWidget *widget, std::function<void()> handler)
+{
+    m_focusOut.insert(widget, std::move(handler));
+    widget->installEventFilter(this);
+}
+
+bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // A message box or a menu taking the focus for a moment is not leaving the field.
+        const bool passing = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        const auto &handlers = event->type() == QEvent::FocusIn ? m_focusIn : m_focusOut;
+        auto it = handlers.constFind(watched);
+        if (!passing && !m_busy && it != handlers.constEnd()) {
+            if (event->type() == QEvent::FocusOut)
+                m_binder->submit();
+            auto handler = it.value();
+            handler();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RegisterWindow::focusFirstField(const QString &field)
+{
+    QWidget *target = nullptr;
+    if (!field.isEmpty())
+        target = editor(field);
+    if (!target && !m_config.fields.isEmpty())
+        target = editor(m_config.fields.first().field);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void RegisterWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_config.focusOnShow)
+        focusFirstField();
+}
+
+bool RegisterWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_config.focusOnShow && !m_busy)
+        focusFirstField();
+    return QDialog::event(event);
+}
+
+void RegisterWindow::novo()
+{
+    m_binder->submit();
+    if (const DbError e = m_dataset->insert(); !e.ok()) {
+        if (e.kind != DbError::Kind::Cancelled)
+            Dialogs::error(e.message, this);
+        return;
+    }
+    for (auto it = m_config.defaultsOnNew.cbegin(); it != m_config.defaultsOnNew.cend(); ++it)
+        m_dataset->setValue(it.key(), it.value());
+    m_nameOnEnter.clear();
+    m_nameTracked = true;
+    focusFirstField(m_config.focusOnNew);
+}
+
+DbError RegisterWindow::grava()
+{
+    return postRow();
+}
+
+DbError RegisterWindow::postRow()
+{
+    m_binder->submit();
+    if (!m_dataset->isEditing())
+        return DbError::success();
+    if (!m_config.renameField.isEmpty() && m_nameTracked) {
+        const QString now = m_dataset->value(m_config.renameField).toString();
+        if (now != m_nameOnEnter)
+            return postWithRename(m_nameOnEnter, now);
+    }
+    return DM().grava(*m_dataset, this);
+}
+
+void RegisterWindow::syncName()
+{
+    if (m_busy || m_config.renameField.isEmpty() || m_dataset->isEditing())
+        return;
+    m_nameOnEnter = m_dataset->value(m_config.renameField).toString();
+    m_nameTracked = true;
+}
+
+DbError RegisterWindow::postWithRename(const QString &oldName, const QString &newName)
+{
+    m_busy = true;
+    Registers::CarryRename carry;
+    if (m_config.carryRename)
+        carry = Registers::carryOn(*m_dataset, m_config.carryRename);
+    const DbError e = Registers::postCarryingRename(*m_dataset, m_config.renameField, oldName, carry, this);
+    if (e.ok()) {
+        m_nameOnEnter = newName;
+        if (!oldName.isEmpty() && DM().TblRegistro && DM().TblRegistro->isOpen())
+            DM().TblRegistro->refresh();
+    }
+    m_busy = false;
+    syncName();
+    return e;
+}
+
+QString RegisterWindow::deleteQuestion() const
+{
+    if (m_config.keyField.isEmpty())
+        return QStringLiteral("Deseja apagar realmente ?");
+    return QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(m_dataset->value(m_config.keyField).toString());
+}
+
+void RegisterWindow::exclui()
+{
+    m_binder->submit();
+    if (!Dialogs::confirm(deleteQuestion(), this))
+        return;
+    if (m_dataset->isEmpty() && m_dataset->state() != Dataset::State::Insert)
+        return;
+    DbError e;
+    if (m_config.deleteDependents && m_dataset->state() != Dataset::State::Insert) {
+        Transaction transaction;
+        QString why;
+        const QString key = m_dataset->value(m_config.keyField).toString();
+        if (!m_config.deleteDependents(QSqlDatabase::database(m_dataset->connectionName()), key, &why)) {
+            transaction.rollback();
+            e = DbError::make(DbError::Kind::Database, why);
+        } else if (e = m_dataset->remove(); e.ok()) {
+            e = transaction.commit();
+        } else {
+            transaction.rollback();
+        }
+    } else {
+        e = m_dataset->remove();
+    }
+    if (!e.ok() && e.kind != DbError::Kind::Cancelled)
+        Dialogs::error(e.message, this);
+    else if (e.ok() && m_config.afterDelete)
+        m_config.afterDelete();
+    m_nameTracked = false;
+}
+
+bool RegisterWindow::postForClosing()
+{
+    m_binder->submit();
+    if (!m_dataset->isEditing())
+        return true;
+    const DbError e = postRow();
+    // A duplicate answered by the data module leaves nothing pending; any other refusal keeps
+    // the window open on the row, with what was typed.
+    return e.ok() || !m_dataset->isEditing();
+}
+
+void RegisterWindow::fecha()
+{
+    if (m_config.closeButtonPosts && !m_config.closingPosts && !postForClosing())
+        return;
+    close();
+}
+
+void RegisterWindow::closeEvent(QCloseEvent *event)
+{
+    // The dialog's own close goes through reject(), where the row is posted.
+    QDialog::closeEvent(event);
+}
+
+void RegisterWindow::reject()
+{
+    // Esc and the close box end here: where the window posts on closing, a refused row keeps it open.
+    if (m_config.closingPosts && !postForClosing())
+        return;
+    QDialog::reject();
+}

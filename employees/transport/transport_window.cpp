@@ -1,0 +1,322 @@
+#include "transport/transport_window.h"
+
+#include "base/dialogs.h"
+#include "data/data_module.h"
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "dataset/dataset_model.h"
+#include "desktop/enter_navigation.h"
+#include "registers/rename_post.h"
+#include "transport/voucher_slots.h"
+#include "widgets/money_edit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+Dataset &companies()
+{
+    return *DM().TblTransporte;
+}
+
+Dataset &lines()
+{
+    return *DM().TblLinhas;
+}
+
+QTableView *makeGrid(Dataset &ds, const QStringList &fields, QWidget *parent)
+{
+    auto *view = new QTableView(parent);
+    auto *model = new DatasetModel(&ds, view);
+    model->setColumns(fields, fields);
+    model->setReadOnly(true);
+    view->setModel(model);
+    model->attachView(view);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+QPushButton *button(const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TForm4::TForm4(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm4"));
+    setWindowTitle(QStringLiteral("Empresas de Transporte"));
+    for (Dataset *ds : {&companies(), &lines()}) {
+        if (!ds->isOpen())
+            ds->open();
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Cadastramento de empresas de transporte e linhas"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    heading->setFont(f);
+    layout->addWidget(heading);
+
+    m_companies = makeGrid(companies(), {QStringLiteral("Empresa")}, this);
+    m_companies->setObjectName(QStringLiteral("companies"));
+    layout->addWidget(m_companies, 1);
+    m_companyBinder = new DatasetBinder(&companies(), this);
+    auto *empresa = new QLineEdit(this);
+    empresa->setObjectName(QStringLiteral("Empresa"));
+    empresa->setMaxLength(30);
+    m_companyBinder->bind(empresa, QStringLiteral("Empresa"));
+    m_empresa = empresa;
+    auto *companyForm = new QFormLayout;
+    companyForm->addRow(QStringLiteral("Empresa"), empresa);
+    layout->addLayout(companyForm);
+    auto *companyButtons = new QHBoxLayout;
+    QPushButton *novo = button(QStringLiteral("Novo"), this);
+    QPushButton *gravaButton = button(QStringLiteral("Grava"), this);
+    QPushButton *exclui = button(QStringLiteral("Exclui"), this);
+    QPushButton *fechaButton = button(QStringLiteral("Fecha"), this);
+    companyButtons->addStretch();
+    for (QPushButton *b : {novo, gravaButton, exclui, fechaButton})
+        companyButtons->addWidget(b);
+    layout->addLayout(companyButtons);
+
+    m_lines = makeGrid(lines(), {QStringLiteral("Trajeto"), QStringLiteral("Valor")}, this);
+    m_lines->setObjectName(QStringLiteral("lines"));
+    layout->addWidget(m_lines, 1);
+    m_lineBinder = new DatasetBinder(&lines(), this);
+    auto *trajeto = new QLineEdit(this);
+    trajeto->setObjectName(QStringLiteral("Trajeto"));
+    trajeto->setMaxLength(30);
+    m_lineBinder->bind(trajeto, QStringLiteral("Trajeto"));
+    m_trajeto = trajeto;
+    auto *valor = new MoneyEdit(this);
+    valor->setObjectName(QStringLiteral("Valor"));
+    valor->setDecimals(2);
+    m_lineBinder->bind(valor, QStringLiteral("Valor"));
+    m_valor = valor;
+    auto *lineForm = new QFormLayout;
+    lineForm->addRow(QStringLiteral("Trajeto/linha"), trajeto);
+    lineForm->addRow(QStringLiteral("Valor"), valor);
+    layout->addLayout(lineForm);
+    auto *lineButtons = new QHBoxLayout;
+    QPushButton *novaLinhaButton = button(QStringLiteral("Novo"), this);
+    novaLinhaButton->setObjectName(QStringLiteral("NovaLinha"));
+    QPushButton *excluiLinhaButton = button(QStringLiteral("Exclui"), this);
+    excluiLinhaButton->setObjectName(QStringLiteral("ExcluiLinha"));
+    lineButtons->addStretch();
+    lineButtons->addWidget(novaLinhaButton);
+    lineButtons->addWidget(excluiLinhaButton);
+    layout->addLayout(lineButtons);
+
+    connect(novo, &QPushButton::clicked, this, &TForm4::novaEmpresa);
+    connect(gravaButton, &QPushButton::clicked, this, [this] { grava(); });
+    connect(exclui, &QPushButton::clicked, this, &TForm4::excluiEmpresa);
+    connect(fechaButton, &QPushButton::clicked, this, &TForm4::fecha);
+    connect(novaLinhaButton, &QPushButton::clicked, this, &TForm4::novaLinha);
+    connect(excluiLinhaButton, &QPushButton::clicked, this, &TForm4::excluiLinha);
+    connect(&lines(), &Dataset::currentChanged, this, [this] { syncLineName(); });
+    connect(&lines(), &Dataset::stateChanged, this, [this] { syncLineName(); });
+    connect(&lines(), &Dataset::rowsReset, this, [this] { syncLineName(); });
+    syncLineName();
+    trajeto->installEventFilter(this);
+    EnterNavigation::install(this);
+    resize(520, 560);
+}
+
+TForm4::~TForm4() = default;
+
+QWidget *TForm4::editor(const QString &field) const
+{
+    if (field.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) == 0)
+        return m_empresa;
+    if (field.compare(QLatin1String("Trajeto"), Qt::CaseInsensitive) == 0)
+        return m_trajeto;
+    if (field.compare(QLatin1String("Valor"), Qt::CaseInsensitive) == 0)
+        return m_valor;
+    return nullptr;
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_empresa->setFocus();
+}
+
+bool TForm4::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_busy)
+        m_empresa->setFocus();
+    return QDialog::event(event);
+}
+
+bool TForm4::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_trajeto && event->type() == QEvent::FocusOut && !m_busy) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            trajetoLeft();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm4::syncLineName()
+{
+    // The name before any change is the stored name of the line the window stands on.
+    if (!m_busy && !lines().isEditing())
+        m_trajetoAntigo = lines().value(QStringLiteral("Trajeto")).toString();
+}
+
+DbError TForm4::trajetoLeft()
+{
+    m_lineBinder->submit();
+    const QString novo = lines().value(QStringLiteral("Trajeto")).toString();
+    if (m_trajetoAntigo.isEmpty() || novo == m_trajetoAntigo || !lines().isEditing())
+        return DbError::success();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_busy = true;
+    const QString empresa = lines().value(QStringLiteral("Empresa")).toString();
+    const QString connection = lines().connectionName();
+    // The line and the slots that name it change together; a refused line renames nothing.
+    const DbError e = Registers::postCarryingRename(
+        lines(), QStringLiteral("Trajeto"), m_trajetoAntigo,
+        [empresa, connection](const QString &from, const QString &to) {
+            QString why;
+            if (TransportLines::carryRename(QSqlDatabase::database(connection), empresa, from, to, &why))
+                return DbError::success();
+            return DbError::make(DbError::Kind::Database, why);
+        },
+        this);
+    m_busy = false;
+    QApplication::restoreOverrideCursor();
+    syncLineName();
+    if (e.ok() && DM().TblRegistro && DM().TblRegistro->isOpen())
+        DM().TblRegistro->refresh();
+    return e;
+}
+
+void TForm4::novaEmpresa()
+{
+    m_companyBinder->submit();
+    if (const DbError e = companies().insert(); !e.ok()) {
+        if (e.kind != DbError::Kind::Cancelled)
+            Dialogs::error(e.message, this);
+        return;
+    }
+    m_empresa->setFocus();
+}
+
+void TForm4::novaLinha()
+{
+    m_lineBinder->submit();
+    if (companies().isEditing() && !DM().grava(companies(), this).ok() && companies().isEditing())
+        return;
+    if (const DbError e = lines().insert(); !e.ok()) {
+        if (e.kind != DbError::Kind::Cancelled)
+            Dialogs::error(e.message, this);
+        return;
+    }
+    lines().setValue(QStringLiteral("Empresa"), companies().value(QStringLiteral("Empresa")));
+    m_trajeto->setFocus();
+}
+
+DbError TForm4::grava()
+{
+    m_lineBinder->submit();
+    m_companyBinder->submit();
+    if (lines().isEditing()) {
+        const QString novo = lines().value(QStringLiteral("Trajeto")).toString();
+        const DbError e = (!m_trajetoAntigo.isEmpty() && novo != m_trajetoAntigo) ? trajetoLeft()
+                                                                                    : DM().grava(lines(), this);
+        if (!e.ok() && lines().isEditing())
+            return e;
+    }
+    if (companies().isEditing()) {
+        const DbError e = DM().grava(companies(), this);
+        if (!e.ok() && companies().isEditing())
+            return e;
+    }
+    return DbError::success();
+}
+
+void TForm4::excluiEmpresa()
+{
+    m_companyBinder->submit();
+    const QString name = companies().value(QStringLiteral("Empresa")).toString();
+    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(name), this))
+        return;
+    if (companies().isEmpty() && !companies().isEditing())
+        return;
+    // The company row only: its lines and the slots that name it stay.
+    if (const DbError e = companies().remove(); !e.ok() && e.kind != DbError::Kind::Cancelled)
+        Dialogs::error(e.message, this);
+}
+
+void TForm4::excluiLinha()
+{
+    m_lineBinder->submit();
+    const QString name = lines().value(QStringLiteral("Trajeto")).toString();
+    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(name), this))
+        return;
+    if (lines().isEmpty() && !lines().isEditing())
+        return;
+    if (const DbError e = lines().remove(); !e.ok() && e.kind != DbError::Kind::Cancelled)
+        Dialogs::error(e.message, this);
+}
+
+void TForm4::fecha()
+{
+    if (!grava().ok())
+        return;
+    close();
+}
+
+void TForm4::done(int result)
+{
+    // Closing in any way: the fares stored in the lines reach every slot that uses them.
+    if (!m_closing) {
+        m_closing = true;
+        pushFares();
+    }
+    QDialog::done(result);
+}
+
+void TForm4::pushFares()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString why;
+    const bool ok = TransportLines::pushFares(QSqlDatabase::database(lines().connectionName()), &why,
+                                              &m_pushStatements);
+    if (DM().TblRegistro && DM().TblRegistro->isOpen())
+        DM().TblRegistro->refresh();
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        Dialogs::error(QStringLiteral("Os valores das linhas não foram levados aos empregados: %1").arg(why), this);
+}
+
+namespace Transport {
+
+void abreTForm4(QWidget *parent)
+{
+    auto window = std::make_unique<TForm4>(parent);
+    window->exec();
+}
+
+} // namespace Transport

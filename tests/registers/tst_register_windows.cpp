@@ -1,0 +1,288 @@
+// The register-window pattern and what some registers add to it, driven through real windows.
+#include "dm_fixture.h"
+
+#include "dataset/dataset.h"
+#include "functions/function_registers.h"
+#include "registers/reference_rules.h"
+#include "registers/register_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+class TestRegisterWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void patternWithADuplicate();
+    void deleteQuestion_data();
+    void deleteQuestion();
+    void closingPostsWhereTheWindowDoes_data();
+    void closingPostsWhereTheWindowDoes();
+    void fechaPostsInWindowsWithoutClosingHandler();
+    void currencyCodeRule_data();
+    void currencyCodeRule();
+    void accountTypeRule_data();
+    void accountTypeRule();
+    void standardRubricsInsertedOnce();
+    void newFunctionStartsUrbanAndTakesItsInitialSalary();
+};
+
+static QStringList column(TestDatabase &db, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q(db.db());
+    if (q.exec(sql)) {
+        while (q.next())
+            values << q.value(0).toString();
+    }
+    return values;
+}
+
+static const RegisterConfig &config(const char *name)
+{
+    const RegisterConfig *c = Registers::referenceRegister(QString::fromLatin1(name));
+    Q_ASSERT(c);
+    return *c;
+}
+
+void TestRegisterWindows::patternWithADuplicate()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    RegisterWindow w(config("TForm55"));
+    w.show();
+    QCOMPARE(w.windowTitle(), QString("Cadastramento de feriados"));
+    QVERIFY(w.button("Novo") && w.button("Grava") && w.button("Exclui") && w.button("Fecha"));
+
+    w.button("Novo")->click();
+    QCOMPARE(w.dataset()->state(), Dataset::State::Insert);
+    typeInto(w.editor("DiaMes"), "0101");
+    typeInto(w.editor("Descricao"), "Confraternização");
+    w.button("Grava")->click();
+    QCOMPARE(column(f.db, "SELECT CONCAT(DiaMes,'|',Descricao) FROM feriados"), QStringList{"01/01|Confraternização"});
+
+    // The same day again: the data module's message, nothing stored, back on the stored holiday.
+    w.button("Novo")->click();
+    typeInto(w.editor("DiaMes"), "0101");
+    typeInto(w.editor("Descricao"), "Outro");
+    f.script.clear();
+    const DbError refused = w.grava();
+    QVERIFY(refused.isDuplicate());
+    QCOMPARE(f.script.texts(), QStringList{"Feriado já cadastrado!"});
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM feriados").toInt(), 1);
+    QVERIFY(!w.dataset()->isEditing());
+    QCOMPARE(w.dataset()->value("Descricao").toString(), QString("Confraternização"));
+
+    f.script.clear();
+    f.script.yes();
+    w.button("Exclui")->click();
+    QCOMPARE(f.script.texts(), QStringList{"Deseja apagar realmente \"01/01\" ?"});
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM feriados").toInt(), 0);
+
+    w.button("Novo")->click();
+    typeInto(w.editor("DiaMes"), "2512");
+    w.button("Fecha")->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(column(f.db, "SELECT DiaMes FROM feriados"), QStringList{"25/12"});
+}
+
+void TestRegisterWindows::deleteQuestion_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("bank names its bank") << "TForm8" << "INSERT INTO bancos (Banco, Agencia) VALUES ('Itaú','0001')"
+                                         << "Deseja apagar realmente \"Itaú\" ?";
+    QTest::newRow("tax bracket names nothing") << "TForm71" << "INSERT INTO tabelainss (DE, Ate, Aliquota) VALUES (0,1000,8)"
+                                               << "Deseja apagar realmente ?";
+    QTest::newRow("empty table") << "TForm37" << "" << "Deseja apagar realmente \"\" ?";
+    QTest::newRow("rubric") << "TForm99" << "INSERT INTO cadrubricas (rubrica) VALUES ('51 Comissões')"
+                            << "Deseja apagar realmente \"51 Comissões\" ?";
+}
+
+void TestRegisterWindows::deleteQuestion()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, insert);
+    QFETCH(QString, question);
+    DmFixture f;
+    REQUIRE_DM(f);
+    if (!insert.isEmpty()) {
+        QVERIFY(f.db.exec(insert));
+        f.reopen();
+    }
+    RegisterWindow w(*Registers::referenceRegister(window));
+    w.show();
+    const QString table = w.dataset()->table();
+    const int before = f.db.scalar("SELECT COUNT(*) FROM " + table).toInt();
+    f.script.no();
+    w.exclui();
+    QCOMPARE(f.script.texts(), QStringList{question});
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + table).toInt(), before);
+    f.script.yes();
+    w.exclui();
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + table).toInt(), qMax(0, before - 1));
+}
+
+void TestRegisterWindows::closingPostsWhereTheWindowDoes_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("stored");
+    // Closed by the window frame with a new row typed.
+    QTest::newRow("TForm5") << "TForm5" << "Prefeitura" << false;
+    QTest::newRow("TForm21") << "TForm21" << "RG" << true;
+    QTest::newRow("TForm26") << "TForm26" << "NR10" << true;
+    QTest::newRow("TForm8") << "TForm8" << "Banco do Brasil" << true;
+    QTest::newRow("TForm37") << "TForm37" << "BRL" << false;
+    QTest::newRow("TForm55") << "TForm55" << "0709" << true;
+    QTest::newRow("TForm71") << "TForm71" << "100" << true;
+    QTest::newRow("TForm72") << "TForm72" << "100" << true;
+    QTest::newRow("TForm75") << "TForm75" << "08:00 às 17:00" << true;
+    QTest::newRow("TForm76") << "TForm76" << "Audiometria" << true;
+    QTest::newRow("TForm79") << "TForm79" << "Clínica Central" << true;
+    QTest::newRow("TForm97") << "TForm97" << "Caixa" << true;
+    QTest::newRow("TForm99") << "TForm99" << "50 Saldo de Salário" << true;
+}
+
+void TestRegisterWindows::closingPostsWhereTheWindowDoes()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    QFETCH(bool, stored);
+    DmFixture f;
+    REQUIRE_DM(f);
+    const RegisterConfig &c = *Registers::referenceRegister(window);
+    RegisterWindow w(c);
+    w.show();
+    QCOMPARE(w.windowTitle(), c.caption);
+    QCOMPARE(w.heading()->text(), c.heading);
+    QCOMPARE(w.button("Grava") != nullptr, c.hasSave);
+    w.novo();
+    QWidget *first = w.editor(c.fields.first().field);
+    if (qobject_cast<QLineEdit *>(first))
+        typeInto(first, typed);
+    else
+        w.dataset()->setValue(c.fields.first().field, typed.toDouble());
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + w.dataset()->table()).toInt(), stored ? 1 : 0);
+    QVERIFY(f.script.shown.isEmpty());
+}
+
+void TestRegisterWindows::fechaPostsInWindowsWithoutClosingHandler()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    for (const char *name : {"TForm5", "TForm37"}) {
+        RegisterWindow w(config(name));
+        w.show();
+        w.novo();
+        typeInto(w.editor(w.config().fields.first().field), "ABC");
+        w.button("Fecha")->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + w.dataset()->table()).toInt(), 1);
+    }
+}
+
+void TestRegisterWindows::currencyCodeRule_data()
+{
+    QTest::addColumn<QString>("from"); // empty: a new currency
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("current");
+    const QStringList untouched{"BRL", "USD"};
+    QTest::newRow("free code posts at once") << "BRL" << "EUR" << QStringList{"EUR", "USD"} << QStringList{} << "EUR";
+    QTest::newRow("taken code") << "BRL" << "USD" << untouched << QStringList{"Já cadastrada"} << "USD";
+    QTest::newRow("taken code in other case") << "BRL" << "usd" << untouched << QStringList{"Já cadastrada"} << "USD";
+    QTest::newRow("same code") << "BRL" << "BRL" << untouched << QStringList{} << "BRL";
+    QTest::newRow("new currency waits") << "" << "JPY" << untouched << QStringList{} << "JPY";
+}
+
+void TestRegisterWindows::currencyCodeRule()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, current);
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('BRL','Real','Reais'), ('USD','Dólar','Dólares')"));
+    f.reopen();
+    RegisterWindow w(config("TForm37"));
+    w.show();
+    if (from.isEmpty())
+        w.novo();
+    else
+        QVERIFY(w.dataset()->locate("Sigla", from));
+    typeInto(w.editor("Sigla"), to);
+    Registers::currencyCodeLeft(w, from);
+    QCOMPARE(column(f.db, "SELECT Sigla FROM moeda ORDER BY Sigla"), stored);
+    QCOMPARE(f.script.texts(), messages);
+    QCOMPARE(w.dataset()->value("Sigla").toString(), current);
+}
+
+void TestRegisterWindows::accountTypeRule_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("credit typed in lower case") << "c" << "C";
+    QTest::newRow("debit") << "D" << "D";
+    QTest::newRow("other letter") << "X" << "D";
+    QTest::newRow("nothing") << "" << "D";
+}
+
+void TestRegisterWindows::accountTypeRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    DmFixture f;
+    REQUIRE_DM(f);
+    RegisterWindow w(config("TForm97"));
+    w.show();
+    w.novo();
+    typeInto(w.editor("Descricao"), "Caixa");
+    typeInto(w.editor("Tipo"), typed);
+    Registers::accountTypeLeft(w);
+    QVERIFY(w.grava().ok());
+    QCOMPARE(column(f.db, "SELECT Tipo FROM conta"), QStringList{stored});
+}
+
+void TestRegisterWindows::standardRubricsInsertedOnce()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    RegisterWindow w(config("TForm99"));
+    w.show();
+    QPushButton *button = w.button("I");
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM cadrubricas").toInt(), 70);
+    QCOMPARE(w.dataset()->recordCount(), 70);
+    button->click();
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM cadrubricas").toInt(), 70);
+    QVERIFY(f.script.shown.isEmpty());
+}
+
+void TestRegisterWindows::newFunctionStartsUrbanAndTakesItsInitialSalary()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    w.novo();
+    QCOMPARE(w.dataset()->value("Adicional").toString(), QString("A"));
+    typeInto(w.editor("Funcao"), "Auxiliar");
+    w.dataset()->setValue("SalarioInicial", 1500.0);
+    JobFunctions::salarioInicialLeft(w);
+    QCOMPARE(w.dataset()->value("salario").toDouble(), 1500.0);
+    QVERIFY(w.grava().ok());
+    QCOMPARE(column(f.db, "SELECT CONCAT(Funcao,'|',salario,'|',Adicional) FROM funcao"),
+             QStringList{"Auxiliar|1500|A"});
+}
+
+QTEST_MAIN(TestRegisterWindows)
+#include "tst_register_windows.moc"
