@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "base/clock.h"
 #include "base/dialogs.h"
 #include "commands/command_registry.h"
 #include "context/working_context.h"
@@ -408,7 +409,7 @@ bool TForm1::AbreBase()
     QStringList entries;
     for (const QString &name : failed)
         entries << BoundedConnect::tableEntry(name);
-    BoundedConnect::gravaLogErro(ProgramFolder::logErroPath(), entries, QDateTime::currentDateTime());
+    BoundedConnect::gravaLogErro(ProgramFolder::logErroPath(), entries, Clock::now());
     Dialogs::information(QStringLiteral("Problema para abrir a base de dados, que pode ser devido a:\n"
                                         " - configuração incorreta da base no arquivo Rure.ini;\n"
                                         " - executável e base de dados de versões diferentes.\n"

@@ -52,6 +52,7 @@ public:
     QAction *acao(const QStringList &menuPath) const;
     QPushButton *botao(const QString &caption) const;
     QMenu *popupMenu() const { return m_popup; }
+    QMenu *menuConfiguracoes() const { return m_configuracoes; }
     QLabel *versionLabel() const { return m_version; }
     QString statusText() const;
     EmployeeRow &employeeRow() { return *m_row; }

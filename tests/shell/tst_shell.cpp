@@ -1,0 +1,493 @@
+#include "base/clock.h"
+#include "commands/command_registry.h"
+#include "context/working_context.h"
+#include "data/data_module.h"
+#include "login/login_window.h"
+#include "login/passwords.h"
+#include "settings/database_choice_window.h"
+#include "settings/ini_file.h"
+#include "settings/program_folder.h"
+#include "schema/schema.h"
+#include "shell/employee_row.h"
+#include "shell/main_window.h"
+#include "shell/record_area.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QQueue>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// The employee record as the shell sees it, recording what the shell asks of it.
+class RecordingArea : public RecordArea {
+public:
+    explicit RecordingArea(QWidget *parent)
+        : RecordArea(parent)
+    {
+        auto *v = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        field->setObjectName("campo");
+        second = new QLineEdit(this);
+        memo = new QPlainTextEdit(this);
+        v->addWidget(field);
+        v->addWidget(second);
+        v->addWidget(memo);
+    }
+    void setTabVisible(const QString &tab, bool visible) override { tabs[tab] = visible; }
+    void Filtra() override { filtros << context().ModoFiltro; }
+    void primeiroEmpregado() override { ++primeiros; }
+    QHash<QString, bool> tabs;
+    QList<int> filtros;
+    int primeiros = 0;
+    QLineEdit *field;
+    QLineEdit *second;
+    QPlainTextEdit *memo;
+};
+
+class FakeRow : public EmployeeRow {
+public:
+    bool hasRow() const override { return true; }
+    bool post(QString *why) override
+    {
+        ++posts;
+        if (refuse) {
+            *why = "Campo \"Nome\" grande demais";
+            return false;
+        }
+        return true;
+    }
+    void cancel() override { ++cancels; }
+    QString numero() const override { return "00000042"; }
+    QString empresa() const override { return "Empresa Filial"; }
+    QString funcionario() const override { return "José da Silva"; }
+    int posts = 0;
+    int cancels = 0;
+    bool refuse = false;
+};
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void emptyUsersGetsAnAdministratorAndLogsIn();
+    void operatorThenAdministratorInOneRun();
+    void encerraEndsBeforeTheConnection();
+    void failedTablesAreLogged();
+    void wrongPasswordEndsWithoutLog();
+    void preActions_data();
+    void preActions();
+    void refusedPostStopsTheCommand();
+    void frequencyPurgesAndMarksPresence();
+    void keysActWhateverHasTheFocus();
+    void unbuiltWindowsAreDisabled();
+    void shutdownAsksPostsAndAudits();
+
+private:
+    void writeIni(const QString &database);
+    bool start();
+    RecordingArea *area() const { return static_cast<RecordingArea *>(m_window->recordArea()); }
+
+    QTemporaryDir *m_dir = nullptr;
+    TestDatabase *m_db = nullptr;
+    TForm1 *m_window = nullptr;
+    QQueue<QPair<QString, QString>> m_logins;
+    QString m_choice;
+    bool m_encerra = false;
+};
+
+void TestShell::init()
+{
+    m_dir = new QTemporaryDir;
+    ProgramFolder::setOverride(m_dir->path());
+    resetContext();
+    Clock::setFixed(QDateTime(QDate(2024, 5, 10), QTime(8, 0)));
+    m_db = new TestDatabase(TestDatabase::Content::Empty);
+    writeIni(m_db->name());
+    m_logins.clear();
+    m_choice.clear();
+    m_encerra = false;
+    setRecordAreaFactory([](QWidget *parent) { return new RecordingArea(parent); });
+    TForm1::setModalDriver([this](QDialog *dialog) {
+        if (auto *login = qobject_cast<TForm32 *>(dialog)) {
+            if (m_logins.isEmpty()) {
+                login->sButton2Click();
+                return;
+            }
+            const auto [user, password] = m_logins.dequeue();
+            login->userEdit()->setText(user);
+            login->passwordEdit()->setText(password);
+            login->sButton1Click();
+        } else if (auto *choice = qobject_cast<TForm128 *>(dialog)) {
+            if (m_encerra) {
+                choice->sButton2Click();
+                return;
+            }
+            if (!m_choice.isNull())
+                choice->comboBox()->setEditText(m_choice);
+            choice->sButton1Click();
+        }
+    });
+    m_window = new TForm1;
+    m_window->setConnectBoundMs(20000);
+}
+
+void TestShell::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    TForm1::setModalDriver({});
+    setRecordAreaFactory({});
+    destroyDM();
+    delete m_db;
+    Clock::reset();
+    ProgramFolder::setOverride(QString());
+    delete m_dir;
+    for (const char *id : {"TForm35", "TForm9", "TForm230", "TForm3", "TForm50", "TForm51", "TForm31", "TForm68",
+                              "TForm95", "TForm8", "NovoEmpregado", "TForm62"})
+        Commands::unregisterOpener(id);
+}
+
+void TestShell::writeIni(const QString &database)
+{
+    const ConnectionSettings s = TestDatabase::serverSettings();
+    const QString ini = m_dir->filePath("Rure.ini");
+    IniFile file(ini);
+    file.setValue("BASE DE DADOS", "DataBase", database);
+    file.setValue("BASE DE DADOS", "Server", s.server);
+    file.setValue("BASE DE DADOS", "Porta", s.port);
+    file.setValue("BASE DE DADOS", "UserID", s.user);
+    file.setValue("BASE DE DADOS", "Password", s.password);
+    file.setValue("Atualizado", "AcessaFTP", "não");
+    QVERIFY(file.save());
+}
+
+bool TestShell::start()
+{
+    return m_window->FormShow();
+}
+
+void TestShell::emptyUsersGetsAnAdministratorAndLogsIn()
+{
+    REQUIRE_DB(*m_db);
+    ScriptedDialogs script;
+    m_logins.enqueue({"Administrador", "pulnox"});
+    QStringList ran;
+    QVERIFY(m_window->sequencia().run(&ran));
+    QCOMPARE(ran.size(), 20);
+    QVERIFY(script.texts().isEmpty());
+    // The empty database got the program's tables, then the administrator, stored hashed.
+    const QString stored = m_db->scalar("SELECT Senha FROM usuarios WHERE Usuario = 'Administrador'").toString();
+    QVERIFY(Passwords::isHash(stored));
+    QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(), QString("Login no sistema"));
+    QCOMPARE(context().Usuario, QString("Administrador"));
+    // No rights granted yet: every tab hidden; the menu of settings is the administrator's.
+    QCOMPARE(area()->tabs.size(), 12);
+    for (bool visible : std::as_const(area()->tabs))
+        QVERIFY(!visible);
+    QVERIFY(m_window->menuConfiguracoes()->isEnabled());
+    QVERIFY(!m_window->acao({"Alternar bases"})->isVisible());
+    QCOMPARE(m_window->statusText(), QString("Filtro: /"));
+    QCOMPARE(context().ModoFiltro, 2);
+    QCOMPARE(area()->filtros, QList<int>{2});
+    QCOMPARE(area()->primeiros, 1);
+    QCOMPARE(QFile::exists(m_dir->filePath("LogErro.txt")), false);
+}
+
+void TestShell::operatorThenAdministratorInOneRun()
+{
+    REQUIRE_DB(*m_db);
+    // Configura.cfg: the entry chosen names the test database ("Rure.ini" names another one).
+    const ConnectionSettings s = m_db->settings();
+    QFile cfg(m_dir->filePath("Configura.cfg"));
+    QVERIFY(cfg.open(QIODevice::WriteOnly));
+    cfg.write(QStringLiteral("#Matriz\n%1\n%2\n%3\n%4\n%5\n#Fim\n").arg(s.database, s.server, s.port, s.user, s.password).toUtf8());
+    cfg.close();
+    writeIni("base_que_nao_existe");
+    ScriptedDialogs script;
+    m_choice = "Matriz";
+    m_logins.enqueue({"Administrador", "pulnox"});
+    QVERIFY(start());
+    QSqlQuery q(m_db->db());
+    q.prepare("INSERT INTO usuarios (Usuario, Senha, Tipo, verpessoais, verfinanceiro) VALUES ('oper', :s, 'Operador', 'S', 'N')");
+    q.bindValue(":s", Passwords::hash("123"));
+    QVERIFY(q.exec());
+
+    m_logins.enqueue({"oper", "123"});
+    m_window->Mudaempresa1Click();
+    QVERIFY(!m_window->encerrando());
+    QCOMPARE(context().Usuario, QString("oper"));
+    QVERIFY(!m_window->menuConfiguracoes()->isEnabled());
+    QVERIFY(area()->tabs.value("TabSheet1"));
+    QVERIFY(!area()->tabs.value("TabSheet18"));
+    QVERIFY(m_window->acao({"Alternar bases"})->isVisible());
+    QCOMPARE(m_window->statusText(), QString("Filtro: Todas as empresas/Todas as Unidades"));
+
+    m_logins.enqueue({"Administrador", "pulnox"});
+    m_window->Alternarbases1Click();
+    QCOMPARE(context().Usuario, QString("Administrador"));
+    QVERIFY(m_window->menuConfiguracoes()->isEnabled());
+    QCOMPARE(context().BaseDados, s.database);
+    QVERIFY(script.texts().isEmpty());
+}
+
+void TestShell::encerraEndsBeforeTheConnection()
+{
+    REQUIRE_DB(*m_db);
+    QFile cfg(m_dir->filePath("Configura.cfg"));
+    QVERIFY(cfg.open(QIODevice::WriteOnly));
+    cfg.write("#Matriz\nx\ny\n1\nu\np\n\n");
+    cfg.close();
+    m_encerra = true;
+    QStringList ran;
+    QVERIFY(!m_window->sequencia().run(&ran));
+    QCOMPARE(ran.last(), QString("selecaoBase"));
+    QVERIFY(!Connection::main().isOpen());
+    // And the login's "Encerrar" ends the program after the audit row.
+    m_encerra = false;
+    QFile::remove(m_dir->filePath("Configura.cfg"));
+    ran.clear();
+    QVERIFY(!m_window->sequencia().run(&ran));
+    QCOMPARE(ran.last(), QString("login"));
+    QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(),
+             QString("Encerramento do aplicativo"));
+}
+
+void TestShell::failedTablesAreLogged()
+{
+    REQUIRE_DB(*m_db);
+    // A database of this program that lost two tables.
+    QString why;
+    QVERIFY(Connection::open(m_db->settings(), Connection::MainName, &why));
+    QVERIFY2(Schema::install(m_db->db(), &why), qPrintable(why));
+    QVERIFY(m_db->exec("DROP TABLE cursos"));
+    QVERIFY(m_db->exec("DROP TABLE moeda"));
+    ScriptedDialogs script;
+    QStringList ran;
+    QVERIFY(!m_window->sequencia().run(&ran));
+    QCOMPARE(ran.last(), QString("abreBase"));
+    QCOMPARE(script.texts(), QStringList{"Problema para abrir a base de dados, que pode ser devido a:\n"
+                                         " - configuração incorreta da base no arquivo Rure.ini;\n"
+                                         " - executável e base de dados de versões diferentes.\n"
+                                         "Leia o arquivo LogErro.txt"});
+    QFile log(m_dir->filePath("LogErro.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[0].startsWith("LOG DE ERRO DE ABERTURA 10/05/2024 "));
+    QCOMPARE(lines[2], QString("1  Tabela :TblCursos não pode ser aberta"));
+    QVERIFY(lines[3].startsWith("2  Tabela :"));
+}
+
+void TestShell::wrongPasswordEndsWithoutLog()
+{
+    REQUIRE_DB(*m_db);
+    IniFile::write(m_dir->filePath("Rure.ini"), "BASE DE DADOS", "Password", "senha-errada");
+    ScriptedDialogs script;
+    QStringList ran;
+    // The dated update comes first and meets the wrong password.
+    QVERIFY(!m_window->sequencia().run(&ran));
+    QCOMPARE(ran.last(), QString("atualizacaoTabelas"));
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY(script.last().contains("denied", Qt::CaseInsensitive));
+    QVERIFY(!QFile::exists(m_dir->filePath("LogErro.txt")));
+    // An empty database name has its own message.
+    WorkingContext &ctx = context();
+    ctx.BaseDados.clear();
+    script.clear();
+    QVERIFY(!m_window->AbreBase());
+    QCOMPARE(script.texts(), QStringList{"Base de dados não pode ser aberta ou não definida.\nVerifique as configurações."});
+}
+
+void TestShell::preActions_data()
+{
+    QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<int>("posts");
+    QTest::addColumn<QString>("matricula");
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("listagem");
+    QTest::addColumn<int>("filtro");
+    const QString n = "00000042", e = "Empresa Filial", f = "José da Silva";
+    QTest::newRow("F3 busca") << QStringList() << int(Qt::Key_F3) << "" << "TForm35" << 1 << "" << "" << "" << -1 << -1;
+    QTest::newRow("F4 without posting") << QStringList() << int(Qt::Key_F4) << "" << "TForm9" << 0 << n << e << "" << -1 << -1;
+    QTest::newRow("F5 contratos") << QStringList() << int(Qt::Key_F5) << "" << "TForm230" << 1 << n << e << f << -1 << -1;
+    QTest::newRow("F7 relatórios do empregado") << QStringList() << int(Qt::Key_F7) << "" << "TForm3" << 1 << n << e << "" << -1 << -1;
+    QTest::newRow("F8 number only") << QStringList() << int(Qt::Key_F8) << "" << "TForm51" << 1 << n << "" << "" << -1 << -1;
+    QTest::newRow("F6 frequência") << QStringList() << int(Qt::Key_F6) << "" << "TForm50" << 1 << n << e << "" << -1 << -1;
+    const QString rel = "Relatórios", emp = "Empregados por empresa";
+    QTest::newRow("listing 0") << QStringList{rel, emp, emp} << 0 << "" << "TForm31" << 0 << "" << "" << "" << 0 << -1;
+    QTest::newRow("listing 1 (férias)") << QStringList{rel, emp, "Empregados por empresa (férias)"} << 0 << "" << "TForm31" << 0 << "" << "" << "" << 1 << -1;
+    QTest::newRow("listing 1 (últimas)") << QStringList{rel, emp, "Empregados - últimas férias"} << 0 << "" << "TForm31" << 0 << "" << "" << "" << 1 << -1;
+    QTest::newRow("listing 2") << QStringList{rel, emp, "Relação simples"} << 0 << "" << "TForm31" << 0 << "" << "" << "" << 2 << -1;
+    QTest::newRow("listing 3") << QStringList{rel, emp, "Relação pelo tempo de serviço"} << 0 << "" << "TForm31" << 0 << "" << "" << "" << 3 << -1;
+    QTest::newRow("contabilidade shows everyone") << QStringList() << 0 << "Montar planilha de Contabilidade" << "TForm68" << 1 << "" << "" << "" << -1 << 1;
+    QTest::newRow("refeições posts") << QStringList() << 0 << "Refeições" << "TForm62" << 1 << "" << "" << "" << -1 << -1;
+    QTest::newRow("cadastro sets nothing") << QStringList{"Cadastramentos", "Bancos"} << 0 << "" << "TForm8" << 0 << "" << "" << "" << -1 << -1;
+    QTest::newRow("Ins") << QStringList() << int(Qt::Key_Insert) << "" << "NovoEmpregado" << 0 << "" << "" << "" << -1 << -1;
+}
+
+void TestShell::preActions()
+{
+    QFETCH(QStringList, menu);
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(QString, opener);
+    QFETCH(int, posts);
+    QFETCH(QString, matricula);
+    QFETCH(QString, empresa);
+    QFETCH(QString, nome);
+    QFETCH(int, listagem);
+    QFETCH(int, filtro);
+    REQUIRE_DB(*m_db);
+    auto *row = new FakeRow;
+    m_window->setEmployeeRow(std::unique_ptr<EmployeeRow>(row));
+    WorkingContext &ctx = context();
+    ctx.ModoListagem = -1;
+    ctx.ModoFiltro = -1;
+    int opened = 0;
+    WorkingContext seen;
+    Commands::registerOpener(opener, [&](QWidget *) {
+        ++opened;
+        seen = ctx;
+    });
+    const Command *c = key ? CommandTable::forKey(key)
+                           : (!button.isEmpty() ? CommandTable::forButton(button) : CommandTable::forMenu(menu));
+    QVERIFY(c);
+    QCOMPARE(c->opener, opener);
+    m_window->executa(*c);
+    QCOMPARE(opened, 1);
+    QCOMPARE(row->posts, posts);
+    QCOMPARE(seen.MatriculaAtual, matricula);
+    QCOMPARE(seen.EmpresaAtual, empresa);
+    QCOMPARE(seen.NomeEmpregadoAtual, nome);
+    QCOMPARE(seen.ModoListagem, listagem);
+    QCOMPARE(seen.ModoFiltro, filtro);
+    if (filtro == 1)
+        QCOMPARE(area()->filtros, QList<int>{1});
+}
+
+void TestShell::refusedPostStopsTheCommand()
+{
+    auto *row = new FakeRow;
+    row->refuse = true;
+    m_window->setEmployeeRow(std::unique_ptr<EmployeeRow>(row));
+    int opened = 0;
+    Commands::registerOpener("TForm3", [&](QWidget *) { ++opened; });
+    ScriptedDialogs script;
+    m_window->executaTecla(Qt::Key_F7);
+    QCOMPARE(opened, 0);
+    QCOMPARE(script.texts(), QStringList{"Campo \"Nome\" grande demais"});
+    QCOMPARE(row->cancels, 0); // what was typed stays
+    // F2 shows the reason and keeps the edit too.
+    m_window->executaTecla(Qt::Key_F2);
+    QCOMPARE(row->posts, 2);
+    QCOMPARE(row->cancels, 0);
+    // "Seleção de empresa": the user chooses to stay; nothing runs.
+    script.no();
+    m_window->Mudaempresa1Click();
+    QCOMPARE(row->cancels, 0);
+    QVERIFY(!Connection::main().isOpen());
+}
+
+void TestShell::frequencyPurgesAndMarksPresence()
+{
+    REQUIRE_DB(*m_db);
+    m_logins.enqueue({"Administrador", "pulnox"});
+    QVERIFY(start());
+    QVERIFY(m_db->exec("INSERT INTO escala (Numero, Empresa, DataDe, Falta) VALUES ('1','E','1899-12-30',NULL),"
+                       "('1','E',NULL,'S'),('1','E','2024-05-01',NULL),('1','E','2024-05-02','S')"));
+    QVERIFY(m_db->exec("INSERT INTO entradahora (Data) VALUES (NULL), ('2024-01-01')"));
+    QVERIFY(m_db->exec("INSERT INTO historicodissidios (Data, salario, Percentual) VALUES (NULL, NULL, NULL),"
+                       "('2024-01-01', NULL, NULL)"));
+    m_window->setEmployeeRow(std::make_unique<FakeRow>());
+    Commands::registerOpener("TForm50", [](QWidget *) {});
+    Commands::registerOpener("TForm95", [](QWidget *) {});
+    m_window->executaTecla(Qt::Key_F6);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM escala").toInt(), 2);
+    QCOMPARE(m_db->scalar("SELECT Falta FROM escala WHERE DataDe = '2024-05-01'").toString(), QString("N"));
+    QCOMPARE(m_db->scalar("SELECT Falta FROM escala WHERE DataDe = '2024-05-02'").toString(), QString("S"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM entradahora").toInt(), 1);
+    m_window->executa(*CommandTable::forMenu({"Relatórios", "Funções/Cargos"}));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM historicodissidios").toInt(), 1);
+}
+
+void TestShell::keysActWhateverHasTheFocus()
+{
+    m_window->setEmployeeRow(std::make_unique<FakeRow>());
+    int busca = 0, novo = 0;
+    Commands::registerOpener("TForm35", [&](QWidget *) { ++busca; });
+    Commands::registerOpener("NovoEmpregado", [&](QWidget *) { ++novo; });
+    m_window->show();
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(m_window->isActiveWindow());
+    area()->field->setFocus();
+    QTest::keyClicks(area()->field, "abc");
+    QTest::keyClick(area()->field, Qt::Key_F3);
+    QTest::keyClick(area()->field, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(busca, 1);
+    QCOMPARE(novo, 1);
+    // Enter moves to the next control, except in a multi-line field.
+    QTest::keyClick(area()->field, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), area()->second);
+    area()->memo->setFocus();
+    QTest::keyClicks(area()->memo, "a");
+    QTest::keyClick(area()->memo, Qt::Key_Return);
+    QTest::keyClicks(area()->memo, "b");
+    QCOMPARE(area()->memo->toPlainText(), QString("a\nb"));
+    QCOMPARE(QApplication::focusWidget(), area()->memo);
+}
+
+void TestShell::unbuiltWindowsAreDisabled()
+{
+    QAction *bancos = m_window->acao({"Cadastramentos", "Bancos"});
+    QVERIFY(bancos);
+    QVERIFY(!bancos->isEnabled());
+    QVERIFY(!m_window->acao({"popup:Bancos"})->isEnabled());
+    Commands::registerOpener("TForm8", [](QWidget *) {});
+    QVERIFY(bancos->isEnabled());
+    QVERIFY(m_window->acao({"popup:Bancos"})->isEnabled());
+    QVERIFY(m_window->acao({"Encerrar"})->isEnabled());
+    QVERIFY(!m_window->botao("Busca (F3)")->isEnabled());
+    // Every command of the table reaches the window through a menu item, a button or a key.
+    for (const Command &c : CommandTable::all())
+        QVERIFY(!c.menu.isEmpty() || !c.button.isEmpty() || c.key || !c.popup.isEmpty());
+}
+
+void TestShell::shutdownAsksPostsAndAudits()
+{
+    REQUIRE_DB(*m_db);
+    m_logins.enqueue({"Administrador", "pulnox"});
+    QVERIFY(start());
+    m_window->show();
+    ScriptedDialogs script;
+    script.no();
+    m_window->Sair2Click();
+    QVERIFY(m_window->isVisible());
+    script.yes();
+    m_window->Sair2Click();
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_window->encerrando());
+    QCOMPARE(script.texts(), (QStringList{"Deseja encerrar o aplicativo realmente ?", "Deseja encerrar o aplicativo realmente ?"}));
+    QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(),
+             QString("Encerramento do aplicativo"));
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
