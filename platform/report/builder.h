@@ -1,0 +1,95 @@
+#pragma once
+
+#include "report/layout.h"
+
+#include <functional>
+
+// Builds a layout in code, band by band:
+//
+//   Report::Builder b("Relatorio", "RELAÇÃO DE FUNCIONÁRIOS");
+//   b.landscape();
+//   b.group("Empresa", {"Empresa"});
+//   b.groupHeader(0, 6).field("Empresa", {0, 1, 120, 4}, {}, {"Arial", 9, true});
+//   b.detail(4).field("Numero", {0, 0, 15, 4});
+//   b.groupFooter(0, 5).count("Funcionario", 0, {0, 0, 30, 4});
+//   Report::Layout layout = b.layout();
+//
+// Element methods return the new element, so that rarer settings are plain assignments:
+//   b.detail(4).memo("Observa", {0, 0, 100, 4}).align = Report::Align::Justify;
+namespace Report {
+
+class BandBuilder {
+public:
+    explicit BandBuilder(std::function<Band &()> band) : m_band(std::move(band)) {}
+
+    Band &band() { return m_band(); }
+    BandBuilder &name(const QString &name);
+    BandBuilder &height(double mm);
+
+    Element &label(const QString &text, const QRectF &rect, const Font &font = {}, Align align = Align::Left);
+    Element &field(const QString &field, const QRectF &rect, const QString &format = {}, const Font &font = {},
+                   Align align = Align::Left);
+    // Multi-line text from a column (or a fixed text when `field` is empty and `text` is given)
+    // that wraps inside its width and grows downwards.
+    Element &memo(const QString &field, const QRectF &rect, const Font &font = {}, Align align = Align::Left,
+                  const QString &text = {});
+    Element &richText(const QString &field, const QRectF &rect, const Font &font = {});
+    Element &picture(const QString &name, const QString &field, const QRectF &rect);
+    Element &line(const QRectF &rect, double pen = 0.2);
+    Element &box(const QRectF &rect, double pen = 0.2);
+    Element &checkBox(const QString &field, const QRectF &rect);
+    // Print date/time or page numbering; `pattern` holds %1 (and %2 for "page N of M").
+    Element &system(SystemValue value, const QRectF &rect, const Font &font = {}, Align align = Align::Left,
+                    const QString &pattern = {});
+    Element &sum(const QString &field, int level, const QRectF &rect, const QString &format = {},
+                 const Font &font = {}, Align align = Align::Right);
+    Element &count(const QString &field, int level, const QRectF &rect, const Font &font = {},
+                   Align align = Align::Right);
+    Element &subReport(const QString &subreport, const QRectF &rect);
+
+private:
+    Element &add(Element e);
+    std::function<Band &()> m_band;
+};
+
+class Builder {
+public:
+    explicit Builder(const QString &name, const QString &title = {});
+
+    Builder &paper(Paper paper);
+    Builder &landscape();
+    Builder &margins(double all);
+    Builder &margins(double left, double top, double right, double bottom);
+    Builder &source(const QString &name);
+    // Label sheets: left edges of the columns (mm from the sheet's edge) and the label width.
+    Builder &labels(const QVector<double> &columns, double width);
+    // A one-page form printed `copies` times, each `offset` mm below the previous one.
+    Builder &form(int copies = 1, double offset = 0);
+
+    BandBuilder title(double height = 0);
+    BandBuilder pageHeader(double height = 0);
+    BandBuilder detail(double height = 0);
+    BandBuilder summary(double height = 0);
+    BandBuilder pageFooter(double height = 0);
+
+    // Adds the next inner group (at most three).
+    Builder &group(const QString &name, const QStringList &fields, bool keepTogether = false, bool newPage = false);
+    BandBuilder groupHeader(int level, double height = 0);
+    BandBuilder groupFooter(int level, double height = 0);
+
+    // Sub-reports: rows of the source `source`, linked to the master row by equal fields.
+    Builder &subReport(const QString &name, const QString &source, const QStringList &masterFields = {},
+                       const QStringList &detailFields = {});
+    BandBuilder subReportHeader(const QString &name, double height = 0);
+    BandBuilder subReportDetail(const QString &name, double height = 0);
+    BandBuilder subReportFooter(const QString &name, double height = 0);
+
+    Layout &layout() { return m_layout; }
+
+private:
+    BandBuilder band(std::function<Band &()> get, double height);
+    SubReport &sub(const QString &name);
+    Layout m_layout;
+};
+
+} // namespace Report

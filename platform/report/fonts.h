@@ -1,0 +1,26 @@
+#pragma once
+
+#include "report/layout.h"
+
+#include <QFont>
+#include <QStringList>
+#include <QVector>
+
+// Fonts of the layouts on this system, and text measured the same way for every output.
+namespace Report::Fonts {
+
+// Maps the layouts' Windows faces to the metric-compatible faces installed with the program
+// (Arial and Courier New to Liberation, Tahoma and MS Sans Serif to DejaVu Sans). Runs once.
+void installSubstitutions();
+
+QFont toQFont(const Font &font);
+
+// Measures in millimetres, independent of the output device.
+double width(const Font &font, const QString &text);
+double lineHeight(const Font &font);
+// Breaks `text` into lines no wider than `width` mm (line breaks in the text are kept).
+QStringList wrap(const Font &font, const QString &text, double width, QVector<bool> *paragraphEnds = nullptr);
+// Height in mm of rich text (HTML or plain) laid out `width` mm wide.
+double richTextHeight(const Font &font, const QString &text, double width);
+
+} // namespace Report::Fonts

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The layout of a printed report, kept as plain data: built in code with Report::Builder
+// (builder.h), saved to and loaded from JSON files (layout_io.h), and printed by Report::Run
+// (engine.h). Every measure is in millimetres; element positions are relative to the top-left
+// corner of their band, bands start at the left page margin.
+namespace Report {
+
+enum class Paper { A4, Letter, Legal };
+enum class Orientation { Portrait, Landscape };
+
+struct PageSetup {
+    Paper paper = Paper::A4;
+    Orientation orientation = Orientation::Portrait;
+    double left = 6.35, top = 6.35, right = 6.35, bottom = 6.35;
+
+    // Size of the sheet in millimetres, orientation applied.
+    QSizeF size() const;
+    double bodyWidth() const { return size().width() - left - right; }
+};
+
+struct Font {
+    QString family = QStringLiteral("Arial");
+    double size = 8;               // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    friend bool operator==(const Font &, const Font &) = default;
+};
+
+enum class Align { Left, Center, Right, Justify };
+
+enum class ElementType {
+    Label,      // static text (`text`)
+    Field,      // the value of column `field`, formatted by `format`
+    Memo,       // multi-line text: `text`, or column `field` when set; wraps, grows when `grow`
+    RichText,   // Qt rich text (HTML or plain) from `text` or `field`; wraps and grows
+    Picture,    // picture from a BLOB column `field` or set at run time; stretched
+    Line,       // a line from the top-left to the bottom-right corner (horizontal when height 0)
+    Box,        // a frame
+    CheckBox,   // a small ticked or empty box: ticked when `field` reads true ("S", "1", non-zero)
+    System,     // print date, time or page numbering (see `system`)
+    Aggregate,  // a count or sum over a group or the whole report
+    SubReport,  // the rows of the sub-report `subreport`, printed under the band's other elements
+};
+
+enum class SystemValue { Date, Time, DateTime, PageNumber, PageCount, PageOfPages };
+enum class AggregateFunction { Count, Sum };
+
+struct Element {
+    ElementType type = ElementType::Label;
+    QString name;                  // hooks address elements by name
+    QRectF rect;                   // mm, relative to the band
+    QString text;                  // Label/Memo/RichText text; for System a template with %1 (and %2)
+    QString field;                 // bound column
+    QString format;                // display format ("#,0.00;-#,0.00", "dd/mm/yyyy", ...)
+    Font font;
+    Align align = Align::Left;
+    bool wordWrap = false;         // Field/Label: break into lines inside the width
+    bool grow = false;             // the element (and its band) grows with its text
+    bool suppressRepeated = false; // blank when equal to the value printed just above it
+    bool visible = true;
+    bool frame = false;            // draw a frame around Label/Field/Memo
+    double penWidth = 0.2;         // mm, lines, boxes and frames
+    bool checked = false;          // CheckBox without a field
+    SystemValue system = SystemValue::Date;
+    AggregateFunction function = AggregateFunction::Count;
+    int scope = -1;                // Aggregate: group level 0..2, or -1 for the whole report
+    QString subreport;             // SubReport: name of the sub-report
+    QImage picture;                // Picture: a fixed picture (not saved in layout files)
+};
+
+struct Band {
+    QString name;                  // hooks run before the band named so prints
+    double height = 0;             // mm, the least height of the band
+    QVector<Element> elements;
+    bool visible = true;
+
+    bool isEmpty() const { return height <= 0 && elements.isEmpty(); }
+};
+
+struct Group {
+    QString name;
+    QStringList fields;            // the group changes when any of these columns changes
+    Band header;
+    Band footer;
+    bool keepTogether = false;     // start the group on a new page when it would not fit
+    bool newPage = false;          // every group after the first starts on a new page
+};
+
+// Rows of another data source printed inside a band, once per row of the main report.
+struct SubReport {
+    QString name;
+    QString source;                // data source name given to Run::setSource
+    QStringList masterFields;      // rows whose `detailFields` equal the master's `masterFields`
+    QStringList detailFields;
+    Band header;
+    Band detail;
+    Band footer;
+};
+
+// Label sheets: the detail band is one label; labels fill the columns named by their left edges
+// (mm from the left edge of the sheet), the first column from top to bottom, then the next.
+struct LabelSheet {
+    QVector<double> columns;
+    double width = 0;              // mm, width of one label
+    bool enabled() const { return !columns.isEmpty(); }
+};
+
+struct Layout {
+    QString name;
+    QString title;                 // document title (PDF file names and properties)
+    QString source = QStringLiteral("main");
+    PageSetup page;
+    Band titleBand;                // once, on the first page under the page header
+    Band pageHeader;
+    QVector<Group> groups;         // outermost first, at most three
+    Band detail;
+    Band summary;                  // once, after the last row
+    Band pageFooter;
+    QVector<SubReport> subreports;
+    LabelSheet labels;
+    // One-page forms: the detail band is the page (placed at the top-left margin), one page per
+    // row (a single page when there is no data source); it is painted `copies` times, each copy
+    // `copyOffset` mm below the previous one.
+    bool form = false;
+    int copies = 1;
+    double copyOffset = 0;
+
+    const SubReport *findSubReport(const QString &name) const;
+};
+
+// Every band of the layout, sub-reports included, in printing order (for lookups by name).
+QVector<Band *> allBands(Layout &layout);
+
+} // namespace Report

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "report/document.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QComboBox;
+
+// The report preview: a maximised modal window showing the pages as they will print, with
+// "Imprimir" offering the print dialog (the system's default printer chosen).
+namespace Report {
+
+class PreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PreviewDialog(const Document &doc, QWidget *parent = nullptr);
+
+    // Opens the print dialog and prints the document when the user confirms. True when printed.
+    bool printWithDialog();
+
+private:
+    void showPage(int page);
+    void render();
+
+    const Document &m_doc;
+    int m_page = 0;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_view = nullptr;
+    QLabel *m_position = nullptr;
+    QComboBox *m_zoom = nullptr;
+};
+
+namespace Preview {
+
+enum class Mode {
+    Preview,          // the preview; printing from it offers the print dialog
+    PreviewThenPrint, // the preview, then the print dialog when it closes
+};
+
+// Shows `doc` modally in the preview (maximised).
+void show(const Document &doc, Mode mode = Mode::Preview, QWidget *parent = nullptr);
+
+// Tests install a handler that receives every document instead of the window (nothing blocks);
+// an empty function goes back to the window.
+void setHandler(std::function<void(const Document &doc, Mode mode)> handler);
+
+} // namespace Preview
+
+} // namespace Report

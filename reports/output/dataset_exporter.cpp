@@ -1,0 +1,60 @@
+#include "output/dataset_exporter.h"
+
+#include "spreadsheet/spreadsheet.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+
+namespace {
+
+// MySQL column type codes of TEXT and BLOB columns (memos and pictures).
+bool isMemoOrBlob(const QSqlField &field)
+{
+    const int native = field.typeID();
+    if (native >= 249 && native <= 252)
+        return true;
+    return field.metaType().id() == QMetaType::QByteArray;
+}
+
+} // namespace
+
+bool exportDataset(QSqlQuery &query, const QString &sheetName, QString *path)
+{
+    if (!query.isActive() || !query.isSelect())
+        return false;
+    const QSqlRecord record = query.record();
+    QVector<int> columns;
+    for (int i = 0; i < record.count(); ++i)
+        if (!isMemoOrBlob(record.field(i)))
+            columns << i;
+    Spreadsheet sheet(sheetName, QStringLiteral("MS Sans Serif"), 8);
+    if (!sheet.ok())
+        return false;
+    for (int c = 0; c < columns.size(); ++c)
+        sheet.setText(1, c + 1, record.fieldName(columns[c]));
+    int row = 2;
+    if (query.isForwardOnly()) {
+        // A forward-only query cannot go back: read it from where it stands.
+    } else {
+        query.seek(QSql::BeforeFirstRow);
+    }
+    // The MySQL driver hands TIME columns over as text (they may pass 24 hours).
+    constexpr int mysqlTime = 11;
+    QVector<bool> isTime;
+    for (int c : columns)
+        isTime << (record.field(c).typeID() == mysqlTime);
+    while (query.next()) {
+        for (int c = 0; c < columns.size(); ++c) {
+            const QVariant v = query.value(columns[c]);
+            const QTime t = isTime[c] && !v.isNull() ? QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss")) : QTime();
+            if (t.isValid())
+                sheet.setTime(row, c + 1, t);
+            else
+                sheet.setValue(row, c + 1, v);
+        }
+        ++row;
+    }
+    return sheet.saveAndOpen(sheetName, path);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QSqlQuery;
+
+// Exports an open query to a new spreadsheet: one worksheet named `sheetName`, row 1 the field
+// names of the columns whose type is text, number, flag, date, time or date-time (memo and binary
+// columns are left out), then one row per record in the query's order, all in "MS Sans Serif"
+// 8 pt; the file is opened with the desktop's spreadsheet program. A query that is not open (or
+// a spreadsheet that cannot be written) exports nothing and shows nothing. The query is read from
+// its first row. The written file's path goes to `path` when given.
+bool exportDataset(QSqlQuery &query, const QString &sheetName, QString *path = nullptr);

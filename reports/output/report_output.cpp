@@ -1,0 +1,69 @@
+#include "output/report_output.h"
+
+#include "output/listing_filter.h"
+
+#include "base/dialogs.h"
+#include "context/working_context.h"
+#include "report/preview.h"
+#include "report/render.h"
+
+namespace ReportOutput {
+
+bool build(Report::Run &run, Report::Document &doc, QWidget *parent)
+{
+    QString why;
+    if (run.build(doc, &why))
+        return true;
+    Dialogs::warning(listingFailureMessage(why), parent);
+    return false;
+}
+
+bool print(const Report::Document &doc, OutputKind kind, QWidget *parent)
+{
+    if (kind == OutputKind::Screen) {
+        Report::Preview::show(doc, Report::Preview::Mode::Preview, parent);
+        return true;
+    }
+    return printTo(doc, context().ImpressoraPDF, parent);
+}
+
+bool print(Report::Run &run, OutputKind kind, QWidget *parent)
+{
+    Report::Document doc;
+    if (!build(run, doc, parent))
+        return false;
+    return print(doc, kind, parent);
+}
+
+bool previewThenPrint(Report::Run &run, QWidget *parent)
+{
+    Report::Document doc;
+    if (!build(run, doc, parent))
+        return false;
+    Report::Preview::show(doc, Report::Preview::Mode::PreviewThenPrint, parent);
+    return true;
+}
+
+bool printTo(const Report::Document &doc, const QString &printerName, QWidget *parent)
+{
+    QString why;
+    if (Report::printToPrinter(doc, printerName, &why))
+        return true;
+    Dialogs::warning(why, parent);
+    return false;
+}
+
+bool printTo(Report::Run &run, const QString &printerName, QWidget *parent)
+{
+    Report::Document doc;
+    if (!build(run, doc, parent))
+        return false;
+    return printTo(doc, printerName, parent);
+}
+
+bool pdfAvailable()
+{
+    return context().IndiceImpressoraPDF >= 0;
+}
+
+} // namespace ReportOutput

@@ -1,0 +1,286 @@
+#include "pdf_text.h"
+
+#include "output/report_output.h"
+#include "printing/printers.h"
+#include "report/builder.h"
+#include "report/engine.h"
+#include "report/text_printer.h"
+#include "support/scripted_dialogs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <pwd.h>
+#include <unistd.h>
+
+// Prints through a private CUPS scheduler started for this test (its own configuration, spool
+// and port on 127.0.0.1): a CUPS-PDF queue for reports and text, and a raw queue writing into a
+// file for dot-matrix text.
+class TestReportCups : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void queuesJoinThePrinterList();
+    void reportPrintsToTheNamedQueue();
+    void textCanvasAndConvertedText();
+    void rawTextReachesTheQueueUnchanged();
+
+private:
+    bool run(const QString &program, const QStringList &args, QString *output = nullptr);
+    QString waitForPdf(const QString &token);
+
+    QTemporaryDir m_dir{QStringLiteral("/tmp/tavolim-cups-XXXXXX")};
+    bool m_keep = qEnvironmentVariableIsSet("TAVOLIM_KEEP_CUPS");
+    QProcess m_cupsd;
+    QString m_skip;
+    QString m_outDir;
+    const QString m_queue = QStringLiteral("TavolimTestePDF");
+    const QString m_rawQueue = QStringLiteral("TavolimTesteRaw");
+};
+
+bool TestReportCups::run(const QString &program, const QStringList &args, QString *output)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void TestReportCups::initTestCase()
+{
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+    if (cupsd.isEmpty() || !QFile::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
+        QSKIP("cups and printer-driver-cups-pdf are not installed (scripts/setup installs them)");
+    if (geteuid() != 0)
+        QSKIP("a private CUPS scheduler with the cups-pdf backend needs root here (the backend runs as root)");
+    QVERIFY(m_dir.isValid());
+    m_dir.setAutoRemove(!m_keep);
+
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    const QDir d(m_dir.path());
+    for (const char *sub : {"root", "cache", "state", "spool", "tmp", "log", "raw", "bin/backend"})
+        QVERIFY(d.mkpath(QLatin1String(sub)));
+    // The scheduler's programs are the system's, plus a backend that captures a raw queue's bytes
+    // in a file (CUPS sends nothing to a bare file: device of a queue without a driver).
+    const QDir system(QStringLiteral("/usr/lib/cups"));
+    for (const QString &entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry != QLatin1String("backend"))
+            QVERIFY(QFile::link(system.filePath(entry), d.filePath(QStringLiteral("bin/") + entry)));
+    for (const QString &backend : QDir(system.filePath("backend")).entryList(QDir::Files))
+        QVERIFY(QFile::link(system.filePath("backend/" + backend), d.filePath("bin/backend/" + backend)));
+    QFile capture(d.filePath("bin/backend/capture"));
+    QVERIFY(capture.open(QIODevice::WriteOnly));
+    capture.write("#!/bin/sh\n"
+                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Captura\"'; exit 0; fi\n"
+                  "out=\"${DEVICE_URI#capture:}\"\n"
+                  "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
+    capture.close();
+    QFile::setPermissions(capture.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile files(d.filePath("cups-files.conf"));
+    QVERIFY(files.open(QIODevice::WriteOnly));
+    files.write(QStringLiteral("ServerRoot %1/root\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\n"
+                               "TempDir %1/tmp\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                               "PageLog %1/log/page_log\nServerBin %1/bin\nGroup lp\nSystemGroup root\n")
+                    .arg(d.path())
+                    .toUtf8());
+    files.close();
+    QFile conf(d.filePath("cupsd.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
+                   .arg(port)
+                   .toUtf8());
+    conf.close();
+    QFile::copy(d.filePath("cupsd.conf"), d.filePath("root/cupsd.conf"));
+    // The filters run as the lp user: they need to reach the spool and write temporary files.
+    QVERIFY(run(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:lp"), d.path()}));
+    QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+    QVERIFY(run(QStringLiteral("chmod"), {QStringLiteral("1777"), d.filePath("tmp"), d.filePath("raw")}));
+
+    m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+    m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath("cupsd.conf"), QStringLiteral("-s"),
+                          d.filePath("cups-files.conf")});
+    QVERIFY2(m_cupsd.waitForStarted(10000), qPrintable(m_cupsd.errorString()));
+    // libcups reads the server once per process: set it before anything asks for printers.
+    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
+    QElapsedTimer t;
+    t.start();
+    QString out;
+    while (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out) || !out.contains(QLatin1String("is running"))) {
+        QVERIFY2(t.elapsed() < 15000, qPrintable(QString::fromLocal8Bit(m_cupsd.readAll())));
+        QTest::qWait(200);
+    }
+    QVERIFY2(run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_queue, QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                                             QStringLiteral("-P"), QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"),
+                                             QStringLiteral("-E")},
+                 &out),
+             qPrintable(out));
+    QVERIFY2(run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_rawQueue, QStringLiteral("-v"),
+                                             QStringLiteral("capture:") + d.filePath("raw/saida.prn"), QStringLiteral("-E")},
+                 &out),
+             qPrintable(out));
+
+    // Where cups-pdf puts the files of this user.
+    QString outDir = QStringLiteral("${HOME}/PDF");
+    QFile pdfConf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (pdfConf.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QString &line : QString::fromUtf8(pdfConf.readAll()).split('\n'))
+            if (line.startsWith(QLatin1String("Out ")))
+                outDir = line.mid(4).trimmed();
+    const passwd *pw = getpwuid(geteuid());
+    outDir.replace(QLatin1String("${HOME}"), QString::fromLocal8Bit(pw ? pw->pw_dir : "/root"));
+    outDir.replace(QLatin1String("${USER}"), QString::fromLocal8Bit(pw ? pw->pw_name : "root"));
+    m_outDir = outDir;
+}
+
+void TestReportCups::cleanupTestCase()
+{
+    if (m_cupsd.state() != QProcess::NotRunning) {
+        m_cupsd.terminate();
+        if (!m_cupsd.waitForFinished(10000)) {
+            m_cupsd.kill();
+            m_cupsd.waitForFinished(5000);
+        }
+    }
+}
+
+// The scheduler's PostScript round trip keeps the glyphs but not which letters they are, so the
+// extracted text is the printed text under a consistent substitution: look for a run of the text
+// where every letter of `expected` always stands for the same character.
+static bool printedAs(const QString &pdfText, const QString &expected)
+{
+    for (const QString &line : pdfText.split(QLatin1Char('\n')))
+        for (int start = 0; start + expected.size() <= line.size(); ++start) {
+            QHash<QChar, QChar> map;
+            bool same = true;
+            for (int i = 0; i < expected.size() && same; ++i) {
+                const QChar got = line[start + i];
+                const auto it = map.constFind(expected[i]);
+                if (it == map.constEnd())
+                    map.insert(expected[i], got);
+                else
+                    same = *it == got;
+            }
+            // Distinct letters must not all collapse into one character.
+            if (same && QSet<QChar>(map.cbegin(), map.cend()).size() * 2 > map.size())
+                return true;
+        }
+    return false;
+}
+
+QString TestReportCups::waitForPdf(const QString &token)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60000) {
+        const QStringList found = QDir(m_outDir).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files);
+        if (!found.isEmpty()) {
+            const QString path = QDir(m_outDir).filePath(found.first());
+            // cups-pdf writes the file in one go at the end; give it a moment to be complete.
+            QTest::qWait(500);
+            const QString text = pdfText(path);
+            QFile::remove(path);
+            return text;
+        }
+        QTest::qWait(250);
+    }
+    QString log;
+    QFile errors(QDir(m_dir.path()).filePath("log/error_log"));
+    if (errors.open(QIODevice::ReadOnly))
+        log = QString::fromUtf8(errors.readAll().right(2000));
+    return QStringLiteral("<no PDF in %1: %2>").arg(m_outDir, log);
+}
+
+void TestReportCups::queuesJoinThePrinterList()
+{
+    const QStringList names = Printers::names();
+    QCOMPARE(names.first(), Printers::BuiltinPdfName);
+    QVERIFY2(names.contains(m_queue), qPrintable(names.join(", ")));
+    QVERIFY(Printers::indexOf(m_queue) > 0);
+    QCOMPARE(Printers::indexOf(m_queue.toLower()), -1); // exact names only
+    QVERIFY(!Printers::isBuiltinPdf(m_queue));
+}
+
+void TestReportCups::reportPrintsToTheNamedQueue()
+{
+    const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    Report::Builder b(QStringLiteral("fila"), QStringLiteral("Relacao ") + token);
+    b.pageHeader(10).label(QStringLiteral("RELAÇÃO DE TESTE NA FILA"), {0, 0, 150, 6},
+                           Report::Font{QStringLiteral("Arial"), 12, true});
+    b.detail(5).field(QStringLiteral("Nome"), {0, 0, 80, 5});
+    auto rows = std::make_shared<Report::TableSource>(QStringList{QStringLiteral("Nome")});
+    rows->addRow({QStringLiteral("Maria da Conceição")});
+    Report::Run run(b.layout());
+    run.setSource(rows);
+    ScriptedDialogs script;
+    QVERIFY(ReportOutput::printTo(run, m_queue));
+    QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join('\n')));
+    const QString text = waitForPdf(token);
+    QVERIFY2(printedAs(text, QStringLiteral("RELAÇÃO DE TESTE NA FILA")), qPrintable(text));
+    QVERIFY(printedAs(text, QStringLiteral("Maria da Conceição")));
+    QVERIFY(!printedAs(text, QStringLiteral("Maria da Silva Xavier")));
+
+    // A queue that is not installed is reported, nothing else happens.
+    QVERIFY(!ReportOutput::printTo(run, QStringLiteral("FilaQueNaoExiste")));
+    QCOMPARE(script.last(), QStringLiteral("A impressora \"FilaQueNaoExiste\" não está instalada."));
+}
+
+void TestReportCups::textCanvasAndConvertedText()
+{
+    const QStringList label{QStringLiteral("Empregador: TAVOLIM LTDA"), QStringLiteral("CNPJ/CEI/CPF: 12.345.678/0001-90"),
+                            QString(40, QLatin1Char('-'))};
+    // The canvas kind paints the lines on an ordinary printer's page.
+    QString error;
+    QVERIFY2(Report::TextPrinter::print(label, Report::TextPrinter::Kind::Canvas, m_queue, &error), qPrintable(error));
+    const QString canvas = waitForPdf(QStringLiteral("Etiquetas"));
+    QVERIFY2(printedAs(canvas, QStringLiteral("Empregador: TAVOLIM LTDA")), qPrintable(canvas));
+    QVERIFY(printedAs(canvas, QStringLiteral("CNPJ/CEI/CPF: 12.345.678/0001-90")));
+}
+
+void TestReportCups::rawTextReachesTheQueueUnchanged()
+{
+    const QString out = QDir(m_dir.path()).filePath("raw/saida.prn");
+    const QStringList label{QStringLiteral("Gozou férias relativas ao período de 2025"), QStringLiteral("de 02/01/2026 a 31/01/2026")};
+    QString error;
+    QVERIFY2(Report::TextPrinter::print(label, Report::TextPrinter::Kind::DotMatrix, m_rawQueue, &error), qPrintable(error));
+    QElapsedTimer t;
+    t.start();
+    QByteArray bytes;
+    while (t.elapsed() < 30000) {
+        QFile f(out);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        if (!bytes.isEmpty())
+            break;
+        QTest::qWait(200);
+    }
+    QCOMPARE(bytes, QStringLiteral("Gozou férias relativas ao período de 2025\r\nde 02/01/2026 a 31/01/2026\r\n").toLatin1());
+
+    QVERIFY(!Printers::printText(QStringLiteral("FilaQueNaoExiste"), QStringLiteral("x"), true, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_MAIN(TestReportCups)
+#include "tst_report_cups.moc"

@@ -1,0 +1,460 @@
+#include "pdf_text.h"
+
+#include "base/clock.h"
+#include "output/formats.h"
+#include "output/listing_layout.h"
+#include "output/report_output.h"
+#include "report/builder.h"
+#include "report/engine.h"
+#include "report/formats.h"
+#include "report/layout_io.h"
+#include "report/preview.h"
+#include "report/render.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Report;
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void formats_data();
+    void formats();
+    void groupedListingPrintsSumsAndPageCount();
+    void groupOnNewPageAndKeptTogether();
+    void justifiedAndGrowingText();
+    void labelsFillColumnsFirst();
+    void hooksChangeTextsAndSuppressRows();
+    void pagesBecomeNumberedPictures();
+    void savedLayoutPrintsTheSame();
+    void failingQueryPrintsNothing();
+    void subReportsTextFilesAndForms();
+
+private:
+    static Layout employeeListing();
+    static void fillEmployees(TestDatabase &db, int perCompany);
+    QTemporaryDir m_dir;
+};
+
+void TestReportEngine::init()
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7, 250)));
+}
+
+void TestReportEngine::cleanup()
+{
+    Clock::reset();
+    Preview::setHandler({});
+}
+
+void TestReportEngine::formats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("money") << QVariant(1234567.891) << Formats::Money << "1,234,567.89";
+    QTest::newRow("money negative") << QVariant(-1234.5) << Formats::Money << "-1,234.50";
+    QTest::newRow("money half away from zero") << QVariant(2.345) << Formats::Money << "2.35";
+    QTest::newRow("money negative half") << QVariant(-2.345) << Formats::Money << "-2.35";
+    QTest::newRow("money tiny negative is zero") << QVariant(-0.001) << Formats::Money << "0.00";
+    QTest::newRow("currency") << QVariant(1500.0) << Formats::Currency << "$1,500.00";
+    QTest::newRow("currency negative") << QVariant(-12.3) << Formats::Currency << "($12.30)";
+    QTest::newRow("percent") << QVariant(12.5) << Formats::Percent << "12.50%";
+    QTest::newRow("percent spaced") << QVariant(7.0) << Formats::PercentSpaced << "7.00 %";
+    QTest::newRow("whole") << QVariant(1234567) << Formats::Whole << "1,234,567";
+    QTest::newRow("whole negative") << QVariant(-1000) << Formats::Whole << "-1,000";
+    QTest::newRow("three decimals") << QVariant(1234.5678) << Formats::ThreeDecimals << "1,234.568";
+    QTest::newRow("zero section") << QVariant(0.0) << "#,0.00;-#,0.00;zero" << "zero";
+    QTest::newRow("optional digits") << QVariant(0.5) << "#.##" << ".5";
+    QTest::newRow("date") << QVariant(QDate(2026, 1, 5)) << Formats::Date << "05/01/2026";
+    QTest::newRow("short date") << QVariant(QDate(2026, 1, 5)) << Formats::ShortDate << "05/01/26";
+    QTest::newRow("long date") << QVariant(QDate(2026, 3, 9)) << Formats::LongDate << "09 / março / 2026";
+    QTest::newRow("day and month") << QVariant(QDate(2026, 12, 31)) << Formats::DayMonth << "31/12";
+    QTest::newRow("h:nn") << QVariant(QTime(8, 5)) << Formats::Time << "8:05";
+    QTest::newRow("HH:mm means minutes") << QVariant(QTime(18, 7)) << "HH:mm" << "18:07";
+    QTest::newRow("dd/mmmm/yyyy") << QVariant(QDate(2026, 2, 1)) << "dd/mmmm/yyyy" << "01/fevereiro/2026";
+    QTest::newRow("null prints nothing") << QVariant(QMetaType(QMetaType::Double)) << Formats::Money << "";
+    QTest::newRow("decimal text") << QVariant(QStringLiteral("1500.5")) << Formats::Money << "1,500.50";
+}
+
+void TestReportEngine::formats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(Format::value(value, pattern), expected);
+}
+
+Layout TestReportEngine::employeeListing()
+{
+    Builder b(QStringLiteral("Relatorio"), QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS"));
+    b.landscape();
+    addListingHeader(b, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS"), true);
+    const Font bold9{QStringLiteral("Arial"), 9, true};
+    const Font small{QStringLiteral("Arial"), 7};
+    b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")});
+    auto header = b.groupHeader(0, 10);
+    header.label(QStringLiteral("Empresa:"), {0, 1, 20, 5}, bold9);
+    header.field(QStringLiteral("Empresa"), {20, 1, 120, 5}, {}, bold9);
+    header.label(QStringLiteral("Matrícula"), {0, 6, 20, 4}, small);
+    header.label(QStringLiteral("Funcionário"), {22, 6, 80, 4}, small);
+    header.label(QStringLiteral("Salário"), {150, 6, 30, 4}, small, Align::Right);
+    auto detail = b.detail(4.5);
+    detail.field(QStringLiteral("Numero"), {0, 0, 20, 4});
+    detail.field(QStringLiteral("Funcionario"), {22, 0, 120, 4});
+    detail.field(QStringLiteral("Salario"), {150, 0, 30, 4}, Formats::Money, {}, Align::Right);
+    auto footer = b.groupFooter(0, 6);
+    footer.label(QStringLiteral("Nº de funcionários da empresa"), {0, 1, 60, 4}, bold9);
+    footer.count(QStringLiteral("Funcionario"), 0, {62, 1, 20, 4}, bold9);
+    footer.sum(QStringLiteral("Salario"), 0, {150, 1, 30, 4}, Formats::Money, bold9);
+    auto summary = b.summary(6);
+    summary.label(QStringLiteral("Nº de funcionários do Grupo"), {0, 1, 60, 4}, bold9);
+    summary.count(QStringLiteral("Funcionario"), -1, {62, 1, 20, 4}, bold9);
+    summary.sum(QStringLiteral("Salario"), -1, {150, 1, 30, 4}, Formats::Money, bold9);
+    return b.layout();
+}
+
+void TestReportEngine::fillEmployees(TestDatabase &db, int perCompany)
+{
+    QVERIFY(db.exec("CREATE TABLE lista (Empresa VARCHAR(50), Numero VARCHAR(8), Funcionario VARCHAR(60), "
+                    "Salario DOUBLE, Observa TEXT) DEFAULT CHARSET=latin1"));
+    QSqlQuery q(db.db());
+    QVERIFY(q.prepare("INSERT INTO lista VALUES (?, ?, ?, ?, ?)"));
+    const QStringList companies{QStringLiteral("Alfa Comércio"), QStringLiteral("Beta Serviços")};
+    for (const QString &company : companies)
+        for (int i = 1; i <= perCompany; ++i) {
+            q.addBindValue(company);
+            q.addBindValue(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("Empregado %1 de %2").arg(i).arg(company.left(4)));
+            q.addBindValue(1000.0 + i * 0.5);
+            q.addBindValue(QStringLiteral("nota"));
+            QVERIFY(q.exec());
+        }
+}
+
+void TestReportEngine::groupedListingPrintsSumsAndPageCount()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    fillEmployees(db, 30);
+    Run run(employeeListing());
+    run.setSource(std::make_shared<SqlSource>(db.db(), "select * from lista order by Empresa, Numero"));
+    run.setText(QStringLiteral("NomeEmpresa"), QStringLiteral("Matriz Tavolim"));
+    run.setText(QStringLiteral("Legenda"), QStringLiteral("ATIVOS"));
+    Document doc;
+    QString error;
+    QVERIFY2(run.build(doc, &error), qPrintable(error));
+    QVERIFY(doc.pageCount() >= 2);
+    const QString text = documentText(doc, m_dir);
+    const QStringList lines = squeezedLines(text);
+    QVERIFY(text.contains(QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS")));
+    QVERIFY(text.contains(QStringLiteral("Matriz Tavolim")));
+    QVERIFY(text.contains(QStringLiteral("09/03/2026 14:05")));
+    for (int p = 1; p <= doc.pageCount(); ++p)
+        QVERIFY2(text.contains(QStringLiteral("Página %1 de %2").arg(p).arg(doc.pageCount())), qPrintable(text));
+    // 30 salaries of 1000 + i/2: 30,232.50 each company, 60,465.00 in all.
+    QVERIFY(lines.contains(QStringLiteral("Nº de funcionários da empresa 30 30,232.50")));
+    QCOMPARE(lines.count(QStringLiteral("Nº de funcionários da empresa 30 30,232.50")), 2);
+    QVERIFY(lines.contains(QStringLiteral("Nº de funcionários do Grupo 60 60,465.00")));
+    QVERIFY(lines.contains(QStringLiteral("Empresa: Beta Serviços")));
+    QVERIFY(lines.contains(QStringLiteral("00000030 Empregado 30 de Beta 1,015.00")));
+}
+
+void TestReportEngine::groupOnNewPageAndKeptTogether()
+{
+    // One company per page when the group asks for it.
+    TableSource rows({QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    for (const char *c : {"A", "B", "C"})
+        for (int i = 0; i < 3; ++i)
+            rows.addRow({QString::fromLatin1(c), QStringLiteral("n%1%2").arg(QLatin1String(c)).arg(i)});
+    Builder b(QStringLiteral("porEmpresa"));
+    b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")}, false, true);
+    b.groupHeader(0, 6).field(QStringLiteral("Empresa"), {0, 0, 50, 5});
+    b.detail(5).field(QStringLiteral("Nome"), {10, 0, 50, 5});
+    Run run(b.layout());
+    run.setSource(std::make_shared<TableSource>(rows));
+    Document doc;
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.pageCount(), 3);
+    QCOMPARE(doc.pages[2].items.first().text, QStringLiteral("C"));
+
+    // A group that does not fit at the foot of a page moves whole to the next page.
+    TableSource many({QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    for (int i = 0; i < 40; ++i)
+        many.addRow({QStringLiteral("A"), QStringLiteral("a%1").arg(i)});
+    for (int i = 0; i < 20; ++i)
+        many.addRow({QStringLiteral("B"), QStringLiteral("b%1").arg(i)});
+    Builder k(QStringLiteral("junto"));
+    k.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")}, true);
+    k.groupHeader(0, 6).field(QStringLiteral("Empresa"), {0, 0, 50, 5});
+    k.detail(5).field(QStringLiteral("Nome"), {10, 0, 50, 5});
+    Run kept(k.layout());
+    kept.setSource(std::make_shared<TableSource>(many));
+    QVERIFY(kept.build(doc));
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.pages[1].items.first().text, QStringLiteral("B"));
+    QCOMPARE(doc.pages[1].items.last().text, QStringLiteral("b19"));
+}
+
+void TestReportEngine::justifiedAndGrowingText()
+{
+    const QString text = QStringLiteral(
+        "Assumo total responsabilidade por extravio ou danos verificados após a retirada do item acima citado. "
+        "Neste caso, providenciarei o reparo ou a reposição do item no prazo máximo de cinco dias, conforme "
+        "combinado com o departamento de pessoal da empresa.");
+    Builder b(QStringLiteral("termo"));
+    auto d = b.detail(10);
+    d.memo(QString(), {0, 0, 90, 5}, Font{QStringLiteral("Arial"), 10}, Align::Justify, text);
+    d.label(QStringLiteral("FIM DO TERMO"), {0, 6, 60, 5});
+    b.summary(6).label(QStringLiteral("ASSINATURA"), {0, 0, 60, 5});
+    Run run(b.layout());
+    Document doc;
+    QVERIFY(run.build(doc));
+    const QStringList lines = documentText(doc, m_dir).split(QLatin1Char('\n'));
+    QStringList paragraph;
+    for (const QString &l : lines)
+        if (!l.trimmed().isEmpty() && !l.contains(QLatin1String("FIM")) && !l.contains(QLatin1String("ASSINATURA")))
+            paragraph << l;
+    QVERIFY2(paragraph.size() >= 3, qPrintable(paragraph.join('\n')));
+    // Every word arrives, in order.
+    QCOMPARE(squeezedLines(paragraph.join(' ')).join(' ').simplified(), text);
+    // Justified: every line but the last ends at the same right edge; the last one stops short.
+    const QList<double> edges = pdfLineRightEdges(m_dir.filePath("doc.pdf")).values();
+    const int last = int(paragraph.size()) - 1;
+    QVERIFY(edges.size() >= last + 3); // the text lines, then FIM DO TERMO and ASSINATURA
+    for (int i = 1; i < last; ++i)
+        QVERIFY2(qAbs(edges[i] - edges[0]) < 0.5, qPrintable(QString::number(edges[i] - edges[0])));
+    QVERIFY(edges[last] < edges[0] - 10);
+    // The band grew: the summary comes after the whole text, not over it.
+    double textBottom = 0, summaryTop = 0;
+    for (const Item &item : doc.pages[0].items) {
+        if (text.contains(item.text) && !item.text.isEmpty())
+            textBottom = std::max(textBottom, item.rect.bottom());
+        if (item.text == QLatin1String("ASSINATURA"))
+            summaryTop = item.rect.top();
+    }
+    QVERIFY(summaryTop >= textBottom);
+    // A clipped memo keeps to its height.
+    b.layout().detail.elements[0].grow = false;
+    Run clipped(b.layout());
+    QVERIFY(clipped.build(doc));
+    int textLines = 0;
+    for (const Item &item : doc.pages[0].items)
+        if (item.kind == Item::Kind::Text && text.contains(item.text))
+            ++textLines;
+    QCOMPARE(textLines, 1);
+}
+
+void TestReportEngine::labelsFillColumnsFirst()
+{
+    Builder b(QStringLiteral("Etiqueta"));
+    b.margins(3).labels({3, 71, 139}, 68);
+    auto label = b.detail(26);
+    label.field(QStringLiteral("Nome"), {1, 1, 66, 5}, {}, Font{QStringLiteral("Arial"), 9});
+    label.box({0, 0, 68, 25});
+    auto table = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+    for (int i = 1; i <= 40; ++i)
+        table->addRow({QStringLiteral("Etiqueta %1").arg(i, 2, 10, QLatin1Char('0'))});
+    Run run(b.layout());
+    run.setSource(table);
+    run.setBlankLabels(2);
+    Document doc;
+    QVERIFY(run.build(doc));
+    // 11 labels of 26 mm a column on 291 mm, 33 a sheet: two blanks, then 31 on the first sheet.
+    QCOMPARE(doc.pageCount(), 2);
+    const QStringList lines = squeezedLines(documentText(doc, m_dir));
+    QVERIFY2(lines.contains(QStringLiteral("Etiqueta 10 Etiqueta 21")), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains(QStringLiteral("Etiqueta 01 Etiqueta 10 Etiqueta 21")) == false);
+    // First sheet, first row: blank, then column 2 starts with label 10 and column 3 with 21.
+    QVERIFY(lines.contains(QStringLiteral("Etiqueta 09 Etiqueta 20 Etiqueta 31")));
+    QVERIFY(lines.contains(QStringLiteral("Etiqueta 32 Etiqueta 43")) == false);
+    QVERIFY(lines.contains(QStringLiteral("Etiqueta 32")));
+    int first = -1;
+    for (const Item &item : doc.pages[0].items)
+        if (item.text == QLatin1String("Etiqueta 01"))
+            first = qRound(item.rect.top());
+    QCOMPARE(first, 3 + 2 * 26 + 1);
+}
+
+void TestReportEngine::hooksChangeTextsAndSuppressRows()
+{
+    Builder b(QStringLiteral("ganchos"));
+    auto d = b.detail(5);
+    d.field(QStringLiteral("Nome"), {0, 0, 40, 5});
+    d.label(QString(), {45, 0, 40, 5}).name = QStringLiteral("Situacao");
+    d.checkBox(QStringLiteral("Feito"), {90, 0, 4, 4});
+    b.summary(5).label(QString(), {0, 0, 80, 5}).name = QStringLiteral("Total");
+    auto table = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome"), QStringLiteral("Demitido"),
+                                                           QStringLiteral("Feito"), QStringLiteral("Valor")});
+    table->addRow({QStringLiteral("Ana"), QStringLiteral("N"), QStringLiteral("S"), 10});
+    table->addRow({QStringLiteral("Bruno"), QStringLiteral("S"), QStringLiteral("N"), 20});
+    table->addRow({QStringLiteral("Carla"), QStringLiteral("N"), QStringLiteral("N"), 30});
+    table->addRow({QStringLiteral("Oculto"), QStringLiteral("X"), QStringLiteral("N"), 1000});
+    Run run(b.layout());
+    run.setSource(table);
+    run.beforePrint(QStringLiteral("Detalhe"), [](BandContext &c) {
+        if (c.value(QStringLiteral("Demitido")) == QLatin1String("X")) {
+            c.suppress();
+            return;
+        }
+        c.setText(QStringLiteral("Situacao"), c.value(QStringLiteral("Demitido")) == QLatin1String("S")
+                                                  ? QStringLiteral("DEMITIDO")
+                                                  : QStringLiteral("ATIVO"));
+    });
+    run.beforePrint(QStringLiteral("Sumario"), [](BandContext &c) {
+        c.setText(QStringLiteral("Total"), QStringLiteral("Média %1").arg(c.sum("Valor") / c.count()));
+    });
+    Document doc;
+    QVERIFY(run.build(doc));
+    const QStringList lines = squeezedLines(documentText(doc, m_dir));
+    QVERIFY(lines.contains(QStringLiteral("Ana ATIVO")));
+    QVERIFY(lines.contains(QStringLiteral("Bruno DEMITIDO")));
+    QVERIFY(lines.contains(QStringLiteral("Carla ATIVO")));
+    QVERIFY(!lines.join(' ').contains(QLatin1String("Oculto")));
+    QVERIFY(lines.contains(QStringLiteral("Média 20")));
+    QVector<bool> ticks;
+    for (const Item &item : doc.pages[0].items)
+        if (item.kind == Item::Kind::Check)
+            ticks << item.checked;
+    QCOMPARE(ticks, (QVector<bool>{true, false, false}));
+}
+
+void TestReportEngine::pagesBecomeNumberedPictures()
+{
+    Builder b(QStringLiteral("ficha"));
+    b.detail(100).field(QStringLiteral("Nome"), {0, 0, 80, 8}, {}, Font{QStringLiteral("Arial"), 14});
+    b.form();
+    auto table = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+    for (const char *n : {"Primeira", "Segunda", "Terceira"})
+        table->addRow({QString::fromLatin1(n)});
+    Run run(b.layout());
+    run.setSource(table);
+    Document doc;
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.pageCount(), 3);
+    for (const QString &ext : QStringList{QStringLiteral("jpg"), QStringLiteral("png")}) {
+        QString error;
+        const QString base = m_dir.filePath(QStringLiteral("ficha"));
+        const QStringList files = savePageImages(doc, base, ext, &error, 72);
+        QCOMPARE(files, (QStringList{base + "." + ext, base + "_2." + ext, base + "_3." + ext}));
+        for (const QString &f : files) {
+            QImageReader reader(f);
+            QCOMPARE(reader.format(), ext == QLatin1String("jpg") ? QByteArray("jpeg") : QByteArray("png"));
+            QCOMPARE(reader.size(), QSize(595, 842));
+        }
+    }
+    // The pictures carry the page: the first one has dark pixels where the name is.
+    const QImage first(m_dir.filePath("ficha.png"));
+    int dark = 0;
+    for (int y = 15; y < 40; ++y)
+        for (int x = 15; x < 200; ++x)
+            if (qGray(first.pixel(x, y)) < 128)
+                ++dark;
+    QVERIFY(dark > 50);
+}
+
+void TestReportEngine::savedLayoutPrintsTheSame()
+{
+    Layout layout = employeeListing();
+    layout.subreports.push_back(SubReport{QStringLiteral("filhos"), QStringLiteral("filhos"), {}, {}, {}, {}, {}});
+    const QString path = m_dir.filePath(QStringLiteral("relatorio.json"));
+    QString error;
+    QVERIFY2(LayoutFile::save(layout, path, &error), qPrintable(error));
+    Layout loaded;
+    QVERIFY2(LayoutFile::load(path, loaded, &error), qPrintable(error));
+    QCOMPARE(LayoutFile::toJson(loaded), LayoutFile::toJson(layout));
+
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Empresa"), QStringLiteral("Numero"),
+                                                          QStringLiteral("Funcionario"), QStringLiteral("Salario")});
+    for (int i = 0; i < 50; ++i)
+        rows->addRow({i < 25 ? QStringLiteral("Alfa") : QStringLiteral("Beta"), QString::number(i), QStringLiteral("Nome %1").arg(i), 10.25 * i});
+    Document a, b;
+    Run first(layout), second(loaded);
+    first.setSource(rows);
+    second.setSource(rows);
+    QVERIFY(first.build(a));
+    QVERIFY(second.build(b));
+    QCOMPARE(documentText(b, m_dir, "b"), documentText(a, m_dir, "a"));
+    QVERIFY(a.texts().contains(QStringLiteral("12,556.25")));
+
+    Layout broken;
+    QVERIFY(!LayoutFile::fromJson("{\"name\": 1}", broken, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestReportEngine::failingQueryPrintsNothing()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    ScriptedDialogs script;
+    int previews = 0;
+    Preview::setHandler([&](const Document &, Preview::Mode) { ++previews; });
+    Run run(employeeListing());
+    run.setSource(std::make_shared<SqlSource>(db.db(), "select * from tabela_que_nao_existe"));
+    QVERIFY(!ReportOutput::print(run, OutputKind::Screen));
+    QCOMPARE(previews, 0);
+    QCOMPARE(script.shown.size(), 1);
+    QVERIFY2(script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")), qPrintable(script.last()));
+    QVERIFY(script.last().contains(QLatin1String("tabela_que_nao_existe")));
+
+    // The same run on a table that exists reaches the preview.
+    fillEmployees(db, 2);
+    Run ok(employeeListing());
+    ok.setSource(std::make_shared<SqlSource>(db.db(), "select * from lista where Empresa = :vEmpresa",
+                                             QVariantMap{{"vEmpresa", QStringLiteral("Alfa Comércio")}}));
+    QVERIFY(ReportOutput::print(ok, OutputKind::Screen));
+    QCOMPARE(previews, 1);
+}
+
+void TestReportEngine::subReportsTextFilesAndForms()
+{
+    // Days from a comma-separated text file, each with its children listed under it.
+    const QString file = m_dir.filePath(QStringLiteral("Seq140501.txt"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write("Segunda,02/03/2026\nTer\xc3\xa7" "a,03/03/2026\n\nQuarta,04/03/2026\n");
+    }
+    auto children = std::make_shared<TableSource>(QStringList{QStringLiteral("Data"), QStringLiteral("Item")});
+    children->addRow({QStringLiteral("02/03/2026"), QStringLiteral("entrada")});
+    children->addRow({QStringLiteral("02/03/2026"), QStringLiteral("saída")});
+    children->addRow({QStringLiteral("04/03/2026"), QStringLiteral("folga")});
+    children->setLink({QStringLiteral("Data")}, {QStringLiteral("Data")});
+    Builder b(QStringLiteral("dias"));
+    b.subReport(QStringLiteral("itens"), QStringLiteral("itens"), {QStringLiteral("Data")}, {QStringLiteral("Data")});
+    b.subReportDetail(QStringLiteral("itens"), 5).field(QStringLiteral("Item"), {0, 0, 40, 5});
+    auto d = b.detail(5);
+    d.field(QStringLiteral("Dia"), {0, 0, 30, 5});
+    d.field(QStringLiteral("Data"), {30, 0, 30, 5});
+    d.subReport(QStringLiteral("itens"), {20, 5, 60, 0});
+    Run run(b.layout());
+    run.setSource(std::make_shared<TextFileSource>(file, QStringList{QStringLiteral("Dia"), QStringLiteral("Data")}));
+    run.setSource(QStringLiteral("itens"), children);
+    Document doc;
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.texts(), (QStringList{"Segunda", "02/03/2026", "entrada", "saída", "Terça", "03/03/2026", "Quarta",
+                                       "04/03/2026", "folga"}));
+
+    // A one-page form printed twice on the sheet, the second copy lower down.
+    Builder f(QStringLiteral("aviso"));
+    f.form(2, 140);
+    f.detail(130).label(QStringLiteral("AVISO PRÉVIO TRABALHADO"), {0, 0, 100, 6});
+    Run form(f.layout());
+    QVERIFY(form.build(doc));
+    QCOMPARE(doc.pageCount(), 1);
+    QCOMPARE(doc.texts(), (QStringList{"AVISO PRÉVIO TRABALHADO", "AVISO PRÉVIO TRABALHADO"}));
+    QCOMPARE(doc.pages[0].items[1].rect.top() - doc.pages[0].items[0].rect.top(), 140.0);
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_report_engine.moc"

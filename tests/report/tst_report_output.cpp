@@ -1,0 +1,379 @@
+#include "pdf_text.h"
+
+#include "base/clock.h"
+#include "context/working_context.h"
+#include "desktop/desktop.h"
+#include "output/dataset_exporter.h"
+#include "output/header_source.h"
+#include "output/listing_filter.h"
+#include "output/listing_layout.h"
+#include "output/page_images.h"
+#include "output/pdf_printer_lookup.h"
+#include "output/report_output.h"
+#include "output/spreadsheet_writer.h"
+#include "printing/printers.h"
+#include "report/builder.h"
+#include "report/engine.h"
+#include "report/pdf_printer.h"
+#include "report/preview.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestReportOutput : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listingFilter_data();
+    void listingFilter();
+    void listingFilterRunsOnTheDatabase();
+    void headerComesFromHeadOfficeOrCompany();
+    void pdfPrinterLookup_data();
+    void pdfPrinterLookup();
+    void builtinPdfPrinterNeverOverwrites();
+    void screenAndPdfPrintTheSame();
+    void pagePicturesOfAForm();
+    void spreadsheetCellsKeepTheirTypes();
+    void datasetExporterSkipsMemoAndBlob();
+
+private:
+    // Cell values and types of the first sheet, read back by openpyxl: one "type:value" per cell.
+    QStringList readCells(const QString &xlsx);
+    QTemporaryDir m_dir;
+    QStringList m_opened;
+};
+
+void TestReportOutput::init()
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(9, 30, 0, 125)));
+    resetContext();
+    m_opened.clear();
+    Desktop::setOpenHandler([this](const QString &path) { m_opened << path; });
+    Report::PdfPrinter::setFolder(m_dir.filePath(QStringLiteral("Documentos")));
+}
+
+void TestReportOutput::cleanup()
+{
+    Clock::reset();
+    Desktop::setOpenHandler({});
+    Report::Preview::setHandler({});
+    Report::PdfPrinter::setFolder(QString());
+}
+
+void TestReportOutput::listingFilter_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("sector");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantMap>("binds");
+    const QString base = QStringLiteral("Select Numero, Funcionario From registro");
+    QTest::newRow("all, active, all sectors")
+        << "Todas as empresas" << 0 << "Todos os setores" << base + " where (DtDesligamento is null) Order By Empresa,Numero"
+        << QVariantMap{};
+    QTest::newRow("all, both, one sector: the sector alone takes where")
+        << "Todas as empresas" << 2 << "Produção" << base + " where lotacao = :lotacao Order By Empresa,Numero"
+        << QVariantMap{{"lotacao", "Produção"}};
+    QTest::newRow("one company, inactive, one sector")
+        << "Alfa Ltda" << 1 << "Produção"
+        << base + " where (Empresa = :vEmpresa) and (DtDesligamento is not null) and lotacao = :lotacao Order By Empresa,Numero"
+        << QVariantMap{{"vEmpresa", "Alfa Ltda"}, {"lotacao", "Produção"}};
+    QTest::newRow("a company named Todas... means all") << "Todas Comércio" << 2 << "Todos" << base + " Order By Empresa,Numero"
+                                                       << QVariantMap{};
+    QTest::newRow("the prefix rule is case-sensitive")
+        << "todas as empresas" << 2 << "TODOS os setores"
+        << base + " where (Empresa = :vEmpresa) and lotacao = :lotacao Order By Empresa,Numero"
+        << QVariantMap{{"vEmpresa", "todas as empresas"}, {"lotacao", "TODOS os setores"}};
+    QTest::newRow("quotes stay values")
+        << "O'Brien'); drop table registro; --" << 2 << "Todos os setores"
+        << base + " where (Empresa = :vEmpresa) Order By Empresa,Numero"
+        << QVariantMap{{"vEmpresa", "O'Brien'); drop table registro; --"}};
+}
+
+void TestReportOutput::listingFilter()
+{
+    QFETCH(QString, company);
+    QFETCH(int, status);
+    QFETCH(QString, sector);
+    QFETCH(QString, sql);
+    QFETCH(QVariantMap, binds);
+    ListingQuery q(QStringLiteral("Select Numero, Funcionario From registro"));
+    q.company(company).status(ListingQuery::Status(status)).sector(sector).orderBy(QStringLiteral(" Order By Empresa,Numero"));
+    QCOMPARE(q.sql(), sql);
+    QCOMPARE(q.binds(), binds);
+}
+
+void TestReportOutput::listingFilterRunsOnTheDatabase()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("CREATE TABLE ferias (Matricula VARCHAR(8), Empresa VARCHAR(50), RelatoAte DATETIME) DEFAULT CHARSET=latin1"));
+    QVERIFY(db.exec("INSERT INTO ferias VALUES ('00000001','Alfa','2026-01-31 00:00:00'), ('00000002','Alfa','2026-02-01 10:00:00'),"
+                    " ('00000003','Alfa','2026-02-28 23:59:00'), ('00000004','Beta','2026-02-10 00:00:00'),"
+                    " ('00000005','Alfa','2026-03-01 00:00:00')"));
+    ListingQuery q(QStringLiteral("select Matricula from ferias"));
+    q.company(QStringLiteral("Alfa"))
+        .period(QStringLiteral("ferias.RelatoAte"), QDate(2026, 2, 1), QDate(2026, 2, 28), QStringLiteral("Dat"), QStringLiteral("Det"))
+        .orderBy(QStringLiteral("order by Matricula"));
+    QCOMPARE(q.sql(), QStringLiteral("select Matricula from ferias where (Empresa = :vEmpresa) and "
+                                     "(cast(ferias.RelatoAte as date) >= :Dat) and (cast(ferias.RelatoAte as date) <= :Det) "
+                                     "order by Matricula"));
+    QSqlQuery query(db.db());
+    QVERIFY(q.exec(query));
+    QStringList found;
+    while (query.next())
+        found << query.value(0).toString();
+    QCOMPARE(found, (QStringList{"00000002", "00000003"})); // both bounds included, times ignored
+
+    // A failing statement is said, with the database's reason.
+    ScriptedDialogs script;
+    ListingQuery bad(QStringLiteral("select Matricula from tabela_inexistente"));
+    QVERIFY(!bad.open(query));
+    QVERIFY(script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")));
+    QVERIFY(script.last().contains(QLatin1String("tabela_inexistente")));
+    QCOMPARE(statusCaption(ListingQuery::Status::Both), QStringLiteral("ATIVOS E INATIVOS"));
+    QCOMPARE(periodCaption("01/02/2026", "28/02/2026"), QStringLiteral("Período: 01/02/2026 a 28/02/2026"));
+}
+
+void TestReportOutput::headerComesFromHeadOfficeOrCompany()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("CREATE TABLE titular (Empresa VARCHAR(50), Logo LONGBLOB, ImpressoraPDF VARCHAR(30)) DEFAULT CHARSET=latin1"));
+    QVERIFY(db.exec("CREATE TABLE empresas (NomeEmpresa VARCHAR(50), Logo LONGBLOB) DEFAULT CHARSET=latin1"));
+    QImage logo(20, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    QSqlQuery q(db.db());
+    QVERIFY(q.prepare("INSERT INTO titular VALUES ('Matriz São Paulo', :logo, NULL)"));
+    q.bindValue(":logo", png);
+    QVERIFY(q.exec());
+    QVERIFY(db.exec("INSERT INTO empresas VALUES ('Filial Campinas', NULL)"));
+
+    const ReportHeader all = headerFor(QStringLiteral("Todas as empresas"));
+    QCOMPARE(all.name, QStringLiteral("Matriz São Paulo"));
+    QCOMPARE(all.logo, png);
+    QCOMPARE(headerFor(QStringLiteral("Filial Campinas")).name, QStringLiteral("Filial Campinas"));
+    QVERIFY(headerFor(QStringLiteral("Filial Campinas")).logo.isEmpty());
+    QCOMPARE(headerFor(QStringLiteral("Digitada à mão")).name, QStringLiteral("Digitada à mão"));
+
+    Report::Builder b(QStringLiteral("lista"), QStringLiteral("RELAÇÃO"));
+    addListingHeader(b, QStringLiteral("RELAÇÃO DE FÉRIAS"));
+    Report::Run run(b.layout());
+    applyHeader(run, all);
+    run.setText(QStringLiteral("Legenda"), periodCaption("01/01/2026", "31/01/2026"));
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    const QString text = documentText(doc, m_dir);
+    QVERIFY2(text.contains(QStringLiteral("Matriz São Paulo")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("RELAÇÃO DE FÉRIAS")));
+    QVERIFY(text.contains(QLatin1String("09/03/2026")));
+    QVERIFY(text.contains(QStringLiteral("Página 1 de 1")));
+    QVERIFY(text.contains(QStringLiteral("Período: 01/01/2026 a 31/01/2026")));
+    bool painted = false;
+    for (const Report::Item &item : doc.pages[0].items)
+        painted |= item.kind == Report::Item::Kind::Image && item.image.pixelColor(5, 5) == QColor(Qt::red);
+    QVERIFY(painted);
+}
+
+void TestReportOutput::pdfPrinterLookup_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::newRow("null falls back to PDFCreator, the built-in printer") << QVariant(QMetaType(QMetaType::QString)) << "PDFCreator" << 0;
+    QTest::newRow("empty matches no printer") << QVariant(QString("")) << "" << -1;
+    QTest::newRow("the built-in printer by name") << QVariant(QString("Tavolim PDF")) << "Tavolim PDF" << 0;
+    QTest::newRow("names are exact") << QVariant(QString("tavolim pdf")) << "tavolim pdf" << -1;
+    QTest::newRow("not installed") << QVariant(QString("Impressora Fantasma")) << "Impressora Fantasma" << -1;
+}
+
+void TestReportOutput::pdfPrinterLookup()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("CREATE TABLE titular (Empresa VARCHAR(50), ImpressoraPDF VARCHAR(30)) DEFAULT CHARSET=latin1"));
+    QSqlQuery q(db.db());
+    QVERIFY(q.prepare("INSERT INTO titular VALUES ('Matriz', :p)"));
+    q.bindValue(":p", stored);
+    QVERIFY(q.exec());
+    context().IndiceImpressoraPDF = 5;
+    QCOMPARE(LocalizaImpressoraPDF(), index >= 0);
+    QCOMPARE(context().ImpressoraPDF, name);
+    QCOMPARE(context().IndiceImpressoraPDF, index);
+    QCOMPARE(ReportOutput::pdfAvailable(), index >= 0);
+}
+
+void TestReportOutput::builtinPdfPrinterNeverOverwrites()
+{
+    Report::Builder b(QStringLiteral("aviso"), QStringLiteral("Aviso de férias"));
+    b.detail(10).label(QStringLiteral("Texto do aviso"), {0, 0, 80, 6});
+    Report::Run run(b.layout());
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    QString error;
+    // Same title, same millisecond: the counter keeps the files apart.
+    const QString first = Report::PdfPrinter::print(doc, &error);
+    const QString second = Report::PdfPrinter::print(doc, &error);
+    QVERIFY2(!first.isEmpty() && !second.isEmpty(), qPrintable(error));
+    QVERIFY(first != second);
+    QVERIFY(QFileInfo(first).fileName().startsWith(QStringLiteral("Aviso de férias 2026-03-09 09-30-00-125 ")));
+    QCOMPARE(m_opened, (QStringList{first, second}));
+    QVERIFY(pdfText(first).contains(QLatin1String("Texto do aviso")));
+
+    // A run of many documents opens nothing until it ends, then the folder once.
+    m_opened.clear();
+    QStringList files;
+    {
+        Report::PdfPrinter::Batch batch;
+        for (int i = 0; i < 3; ++i)
+            files << Report::PdfPrinter::print(doc, &error);
+        QVERIFY(m_opened.isEmpty());
+    }
+    QCOMPARE(m_opened, QStringList{Report::PdfPrinter::folder()});
+    QCOMPARE(QDir(Report::PdfPrinter::folder()).entryList({"*.pdf"}).size(), 5);
+    QCOMPARE(QSet<QString>(files.begin(), files.end()).size(), 3);
+}
+
+void TestReportOutput::screenAndPdfPrintTheSame()
+{
+    context().ImpressoraPDF = QStringLiteral("PDFCreator");
+    context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
+    QVERIFY(ReportOutput::pdfAvailable());
+    Report::Builder b(QStringLiteral("lista"), QStringLiteral("Relação simples"));
+    addListingHeader(b, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS"));
+    b.detail(5).field(QStringLiteral("Nome"), {0, 0, 80, 5});
+    auto rows = std::make_shared<Report::TableSource>(QStringList{QStringLiteral("Nome")});
+    for (int i = 0; i < 120; ++i)
+        rows->addRow({QStringLiteral("Pessoa %1").arg(i)});
+    QStringList previewed;
+    Report::Preview::setHandler([&](const Report::Document &doc, Report::Preview::Mode) { previewed = doc.texts(); });
+    Report::Run run(b.layout());
+    run.setSource(rows);
+    QVERIFY(ReportOutput::print(run, OutputKind::Screen));
+    QVERIFY(ReportOutput::print(run, OutputKind::Pdf));
+    QCOMPARE(m_opened.size(), 1);
+    const QString text = pdfText(m_opened.first());
+    QVERIFY(!previewed.isEmpty());
+    for (const QString &t : previewed)
+        QVERIFY2(text.contains(t), qPrintable(t));
+    QVERIFY(text.contains(QStringLiteral("Página 3 de 3")));
+
+    // The PDF printer named in the head office is gone: said, nothing written.
+    ScriptedDialogs script;
+    context().ImpressoraPDF = QStringLiteral("Impressora Fantasma");
+    QVERIFY(!ReportOutput::print(run, OutputKind::Pdf));
+    QCOMPARE(script.last(), QStringLiteral("A impressora \"Impressora Fantasma\" não está instalada."));
+}
+
+void TestReportOutput::pagePicturesOfAForm()
+{
+    Report::Builder b(QStringLiteral("ficha"));
+    b.form();
+    b.detail(50).field(QStringLiteral("Nome"), {0, 0, 80, 8});
+    auto rows = std::make_shared<Report::TableSource>(QStringList{QStringLiteral("Nome")});
+    rows->addRow({QStringLiteral("Frente")});
+    rows->addRow({QStringLiteral("Verso")});
+    Report::Run run(b.layout());
+    run.setSource(rows);
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    const QString base = m_dir.filePath(QStringLiteral("ficha_registro"));
+    QCOMPARE(SalvaImagem(doc, base + ".jpg", 1), (QStringList{base + ".jpg", base + "_2.jpg"}));
+    QCOMPARE(SalvaImagem(doc, base, 0), (QStringList{base + ".bmp", base + "_2.bmp"}));
+    QCOMPARE(QImage(base + "_2.bmp").size(), QSize(794, 1123)); // A4 at 96 dpi
+    QVERIFY(SalvaImagem(doc, base, 7).isEmpty());
+    QString error;
+    QVERIFY(SalvaImagem(doc, m_dir.filePath("nao/existe/ficha"), 1, &error).isEmpty());
+    QVERIFY(!error.isEmpty());
+}
+
+QStringList TestReportOutput::readCells(const QString &xlsx)
+{
+    QProcess p;
+    p.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, openpyxl\n"
+                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                            "ws = wb.worksheets[0]\n"
+                            "print('sheet:' + ws.title)\n"
+                            "for row in ws.iter_rows():\n"
+                            "    for c in row:\n"
+                            "        if c.value is not None:\n"
+                            "            print('%s %s:%s' % (c.coordinate, type(c.value).__name__, c.value))\n"),
+             xlsx});
+    p.waitForFinished(60000);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (!err.isEmpty())
+        qWarning().noquote() << err;
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+void TestReportOutput::spreadsheetCellsKeepTheirTypes()
+{
+    ScriptedDialogs script;
+    SpreadsheetWriter writer(QStringLiteral("Planilha para bancos"));
+    QVERIFY(writer.ok());
+    writer.cell(1, 1, QStringLiteral("Matriz São Paulo"));
+    writer.cell(2, 1, QStringLiteral("Recursos Humanos"));
+    writer.cell(4, 1, QStringLiteral("Matrícula"));
+    writer.cell(4, 2, QStringLiteral("Valor"));
+    writer.cell(5, 1, QStringLiteral("00000012"));
+    writer.cell(5, 2, 1234.56);
+    writer.cell(5, 3, QDate(2026, 3, 9));
+    writer.cell(5, 4, 7);
+    writer.cell(5, 5, true);
+    writer.cell(5, 6, QVariant()); // nothing
+    QString path;
+    QVERIFY(writer.finish(&path));
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(m_opened, QStringList{path});
+    QCOMPARE(readCells(path), (QStringList{"sheet:Plan1", "A1 str:Matriz São Paulo", "A2 str:Recursos Humanos",
+                                           "A4 str:Matrícula", "B4 str:Valor", "A5 str:00000012", "B5 float:1234.56",
+                                           "C5 datetime:2026-03-09 00:00:00", "D5 int:7", "E5 bool:True"}));
+}
+
+void TestReportOutput::datasetExporterSkipsMemoAndBlob()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("CREATE TABLE lista (Numero VARCHAR(8), Funcionario VARCHAR(60), Admissao DATE, Salario DOUBLE, "
+                    "Filhos INT, Observa TEXT, Foto LONGBLOB, Hora TIME) DEFAULT CHARSET=latin1"));
+    QVERIFY(db.exec("INSERT INTO lista VALUES ('00000001','José Antônio','2020-05-04',2500.5,2,'memo',x'00ff','08:15:00'),"
+                    " ('00000002','Maria',NULL,1800,0,NULL,NULL,NULL)"));
+    QSqlQuery q(db.db());
+    QVERIFY(q.exec("select * from lista order by Numero"));
+    QString path;
+    QVERIFY(exportDataset(q, QStringLiteral("QLista"), &path));
+    QCOMPARE(readCells(path), (QStringList{"sheet:QLista", "A1 str:Numero", "B1 str:Funcionario", "C1 str:Admissao",
+                                           "D1 str:Salario", "E1 str:Filhos", "F1 str:Hora", "A2 str:00000001",
+                                           "B2 str:José Antônio", "C2 datetime:2020-05-04 00:00:00", "D2 float:2500.5",
+                                           "E2 int:2", "F2 time:08:15:00", "A3 str:00000002", "B3 str:Maria",
+                                           "D3 int:1800", "E3 int:0"}));
+    // A query that is not open exports nothing and says nothing.
+    ScriptedDialogs script;
+    QSqlQuery closed(db.db());
+    QVERIFY(!exportDataset(closed, QStringLiteral("QLista")));
+    QVERIFY(script.shown.isEmpty());
+}
+
+QTEST_MAIN(TestReportOutput)
+#include "tst_report_output.moc"
