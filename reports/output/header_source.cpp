@@ -13,7 +13,7 @@ ReportHeader headerFor(const QString &companyListText)
     ReportHeader header;
     QSqlQuery q(Connection::main());
     if (AllEntry::allCompanies(companyListText)) {
-        if (q.exec(QStringLiteral("select Empresa, Logo from titular limit 1")) && q.next()) {
+        if (q.exec(QStringLiteral("select Empresa, Logo from titular order by IdTitular limit 1")) && q.next()) {
             header.name = q.value(0).toString();
             header.logo = q.value(1).toByteArray();
         }

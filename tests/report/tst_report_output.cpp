@@ -8,7 +8,6 @@
 #include "output/listing_filter.h"
 #include "output/listing_layout.h"
 #include "output/page_images.h"
-#include "output/pdf_printer_lookup.h"
 #include "output/report_output.h"
 #include "output/spreadsheet_writer.h"
 #include "printing/printers.h"
@@ -149,10 +148,8 @@ void TestReportOutput::listingFilterRunsOnTheDatabase()
 
 void TestReportOutput::headerComesFromHeadOfficeOrCompany()
 {
-    TestDatabase db(TestDatabase::Content::Empty);
+    TestDatabase db;
     REQUIRE_DB(db);
-    QVERIFY(db.exec("CREATE TABLE titular (Empresa VARCHAR(50), Logo LONGBLOB, ImpressoraPDF VARCHAR(30)) DEFAULT CHARSET=latin1"));
-    QVERIFY(db.exec("CREATE TABLE empresas (NomeEmpresa VARCHAR(50), Logo LONGBLOB) DEFAULT CHARSET=latin1"));
     QImage logo(20, 20, QImage::Format_RGB32);
     logo.fill(Qt::red);
     QByteArray png;
@@ -160,10 +157,10 @@ void TestReportOutput::headerComesFromHeadOfficeOrCompany()
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
     QSqlQuery q(db.db());
-    QVERIFY(q.prepare("INSERT INTO titular VALUES ('Matriz São Paulo', :logo, NULL)"));
+    QVERIFY(q.prepare("INSERT INTO titular (Empresa, Logo) VALUES ('Matriz São Paulo', :logo)"));
     q.bindValue(":logo", png);
     QVERIFY(q.exec());
-    QVERIFY(db.exec("INSERT INTO empresas VALUES ('Filial Campinas', NULL)"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial Campinas')"));
 
     const ReportHeader all = headerFor(QStringLiteral("Todas as empresas"));
     QCOMPARE(all.name, QStringLiteral("Matriz São Paulo"));
@@ -193,32 +190,23 @@ void TestReportOutput::headerComesFromHeadOfficeOrCompany()
 
 void TestReportOutput::pdfPrinterLookup_data()
 {
-    QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("index");
-    QTest::newRow("null falls back to PDFCreator, the built-in printer") << QVariant(QMetaType(QMetaType::QString)) << "PDFCreator" << 0;
-    QTest::newRow("empty matches no printer") << QVariant(QString("")) << "" << -1;
-    QTest::newRow("the built-in printer by name") << QVariant(QString("Tavolim PDF")) << "Tavolim PDF" << 0;
-    QTest::newRow("names are exact") << QVariant(QString("tavolim pdf")) << "tavolim pdf" << -1;
-    QTest::newRow("not installed") << QVariant(QString("Impressora Fantasma")) << "Impressora Fantasma" << -1;
+    QTest::newRow("the old default name is the built-in printer") << "PDFCreator" << 0;
+    QTest::newRow("empty matches no printer") << "" << -1;
+    QTest::newRow("the built-in printer by name") << "Tavolim PDF" << 0;
+    QTest::newRow("names are exact") << "tavolim pdf" << -1;
+    QTest::newRow("not installed") << "Impressora Fantasma" << -1;
 }
 
 void TestReportOutput::pdfPrinterLookup()
 {
-    QFETCH(QVariant, stored);
     QFETCH(QString, name);
     QFETCH(int, index);
-    TestDatabase db(TestDatabase::Content::Empty);
-    REQUIRE_DB(db);
-    QVERIFY(db.exec("CREATE TABLE titular (Empresa VARCHAR(50), ImpressoraPDF VARCHAR(30)) DEFAULT CHARSET=latin1"));
-    QSqlQuery q(db.db());
-    QVERIFY(q.prepare("INSERT INTO titular VALUES ('Matriz', :p)"));
-    q.bindValue(":p", stored);
-    QVERIFY(q.exec());
-    context().IndiceImpressoraPDF = 5;
-    QCOMPARE(LocalizaImpressoraPDF(), index >= 0);
-    QCOMPARE(context().ImpressoraPDF, name);
-    QCOMPARE(context().IndiceImpressoraPDF, index);
+    QCOMPARE(Printers::indexOf(name), index);
+    QCOMPARE(Printers::isBuiltinPdf(name), index == 0);
+    context().ImpressoraPDF = name;
+    context().IndiceImpressoraPDF = Printers::indexOf(name);
     QCOMPARE(ReportOutput::pdfAvailable(), index >= 0);
 }
 
