@@ -272,10 +272,10 @@ int TForm33::administradores() const
 
 bool TForm33::grava()
 {
+    if (!m_senha->text().trimmed().isEmpty())
+        leaveSenha();
     if (!m_editing)
         return true;
-    if (m_senha->hasFocus())
-        leaveSenha();
     // Taking away the type of the last administrator would lock everyone out of "Configurações".
     if (m_row.id != 0 && m_original.tipo == LoginService::Administrador && m_row.tipo != LoginService::Administrador
         && administradores() <= 1) {

@@ -1,0 +1,179 @@
+#include "base/clock.h"
+#include "context/working_context.h"
+#include "login/passwords.h"
+#include "login/users_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+class TestUsers : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void lastAdministratorCannotGo();
+    void otherUsersAreDeletedAfterConfirmation();
+    void newUserGetsAllRightsAndAHashedPassword();
+    void duplicateNameKeepsTheRowInEdit();
+    void auditPurgeDeletesEveryRowUpToTheDate();
+
+private:
+    void addUser(const QString &name, const QString &type);
+    TestDatabase *m_db = nullptr;
+};
+
+void TestUsers::init()
+{
+    resetContext();
+    context().Usuario = "Administrador";
+    Clock::setFixed(QDateTime(QDate(2024, 5, 10), QTime(14, 0)));
+    m_db = new TestDatabase;
+}
+
+void TestUsers::cleanup()
+{
+    delete m_db;
+    Clock::reset();
+}
+
+void TestUsers::addUser(const QString &name, const QString &type)
+{
+    QSqlQuery q(m_db->db());
+    q.prepare("INSERT INTO usuarios (Usuario, Senha, Tipo) VALUES (:u, :s, :t)");
+    q.bindValue(":u", name);
+    q.bindValue(":s", Passwords::hash("x"));
+    q.bindValue(":t", type);
+    QVERIFY(q.exec());
+}
+
+void TestUsers::lastAdministratorCannotGo()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    const QString message = "Deve existir pelo menos um usuário cadastrado como administrador no sistema!";
+    ScriptedDialogs script;
+    {
+        TForm33 window;
+        window.Exclui(); // the only user
+        QCOMPARE(script.texts(), QStringList{message});
+    }
+    addUser("ze", "Operador");
+    TForm33 window;
+    QVERIFY(window.selectUser("Administrador"));
+    script.clear();
+    window.Exclui(); // two users, but the last administrator
+    QCOMPARE(script.texts(), QStringList{message});
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios").toInt(), 2);
+    // Nor may it become an operator.
+    window.tipoOperador()->click();
+    script.clear();
+    QVERIFY(window.grava());
+    QCOMPARE(script.texts(), QStringList{message});
+    QCOMPARE(m_db->scalar("SELECT Tipo FROM usuarios WHERE Usuario = 'Administrador'").toString(), QString("Administrador"));
+    QVERIFY(window.tipoAdministrador()->isChecked());
+    // With a second administrator it may.
+    QVERIFY(m_db->exec("UPDATE usuarios SET Tipo = 'Administrador' WHERE Usuario = 'ze'"));
+    window.tipoOperador()->click();
+    QVERIFY(window.grava());
+    QCOMPARE(m_db->scalar("SELECT Tipo FROM usuarios WHERE Usuario = 'Administrador'").toString(), QString("Operador"));
+}
+
+void TestUsers::otherUsersAreDeletedAfterConfirmation()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    addUser("ze", "Operador");
+    ScriptedDialogs script;
+    TForm33 window;
+    QVERIFY(window.selectUser("ze"));
+    script.no();
+    window.Exclui();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios").toInt(), 2);
+    script.yes();
+    window.Exclui();
+    QCOMPARE(script.texts().last(), QString("Deseja apagar o usuário \"ze\" ?"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(),
+             QString("DELETADO registro na tabela de Usuários ze"));
+}
+
+void TestUsers::newUserGetsAllRightsAndAHashedPassword()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    ScriptedDialogs script;
+    TForm33 window;
+    window.Novo();
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(window.rightBox(i)->isChecked());
+    QTest::keyClicks(window.nomeEdit(), "carla");
+    window.rightBox(11)->click();
+    window.senhaEdit()->setText("s3cr3t");
+    QVERIFY(window.grava());
+    QSqlQuery q(m_db->db());
+    QVERIFY(q.exec("SELECT Senha, Tipo, verpessoais, verfinanceiro FROM usuarios WHERE Usuario = 'carla'"));
+    QVERIFY(q.next());
+    QVERIFY(Passwords::verify(q.value(0).toString(), "s3cr3t"));
+    QVERIFY(q.value(1).isNull()); // type never chosen
+    QCOMPARE(q.value(2).toString(), QString("S"));
+    QCOMPARE(q.value(3).toString(), QString("N"));
+    QCOMPARE(window.senhaEdit()->text(), QString()); // never shown
+    QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(),
+             QString("INSERIDO registro na tabela de Usuários carla"));
+    // An empty password field leaves the password as it is.
+    QVERIFY(window.selectUser("carla"));
+    window.rightBox(0)->click();
+    QVERIFY(window.grava());
+    QVERIFY(Passwords::verify(m_db->scalar("SELECT Senha FROM usuarios WHERE Usuario = 'carla'").toString(), "s3cr3t"));
+    QVERIFY(script.texts().isEmpty());
+}
+
+void TestUsers::duplicateNameKeepsTheRowInEdit()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    ScriptedDialogs script;
+    TForm33 window;
+    window.Novo();
+    QTest::keyClicks(window.nomeEdit(), "administrador");
+    QVERIFY(!window.grava());
+    QCOMPARE(script.texts(), QStringList{"Usuário já cadastrado!"});
+    QVERIFY(window.isEditing());
+    QCOMPARE(window.nomeEdit()->text(), QString("administrador"));
+    // Closing then asks before discarding.
+    script.no();
+    window.Fecha();
+    QVERIFY(window.isEditing());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios").toInt(), 1);
+}
+
+void TestUsers::auditPurgeDeletesEveryRowUpToTheDate()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    // Out of date order: the purge is not stopped by a later row in between.
+    QVERIFY(m_db->exec("INSERT INTO acessos (Data, Hora, Usuario, Acao) VALUES ('2024-05-01','08:00','a','1'),"
+                       "('2024-05-11','08:00','a','2'),('2024-05-10','08:00','a','3'),('2024-04-01','08:00','a','4')"));
+    ScriptedDialogs script;
+    TForm33 window;
+    script.typeInput(QString()); // cancelled
+    window.ApagaRegistros();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM acessos").toInt(), 4);
+    script.typeInput("31/02/2024");
+    window.ApagaRegistros();
+    QCOMPARE(script.last(), QString("Data não parece ser válida"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM acessos").toInt(), 4);
+    script.typeInput("10/05/2024");
+    window.ApagaRegistros();
+    QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(Acao) FROM acessos").toString(), QString("2"));
+    QCOMPARE(window.auditGrid()->model()->rowCount(), 1);
+}
+
+QTEST_MAIN(TestUsers)
+#include "tst_users.moc"
