@@ -7,6 +7,7 @@
 #include "data/calculations.h"
 #include "data/catalog.h"
 #include "data/duplicate_keys.h"
+#include "database/connection.h"
 #include "money/money.h"
 
 #include <memory>
@@ -110,6 +111,7 @@ void TDM::criaQueries()
         if (*sql)
             member->setSql(QLatin1String(sql));
         m_byName.insert(QLatin1String(name), member);
+        m_queries << member;
     };
     query(qBusca, "qBusca", "");
     query(qRemove, "qRemove", "");
@@ -148,10 +150,12 @@ Dataset *TDM::dataset(const QString &name) const { return m_byName.value(name); 
 
 QStringList TDM::abreTabelas()
 {
+    // The tables are described afresh at every start: the database may be another one, or the
+    // schema update that runs before may have changed it.
+    fechaTabelas();
+    Dataset::forgetTableInfo(QLatin1String(Connection::MainName));
     QStringList failed;
     for (Dataset *ds : std::as_const(m_tables)) {
-        if (ds->isOpen())
-            ds->close();
         if (!ds->open().ok())
             failed << ds->objectName();
     }
@@ -173,6 +177,8 @@ QStringList TDM::postaTodas()
 
 void TDM::fechaTabelas()
 {
+    for (Dataset *q : std::as_const(m_queries))
+        q->close();
     // Details first, so that no detail re-reads for a master that is closing.
     for (auto it = m_tables.crbegin(); it != m_tables.crend(); ++it)
         (*it)->close();

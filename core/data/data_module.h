@@ -73,6 +73,7 @@ public:
     // Posts every table dataset that holds a pending row, in component order; errors are
     // ignored (shutdown, switching databases). Returns "name: reason" of each refused post.
     QStringList postaTodas();
+    // Closes every table and shared query (before the connection is closed or replaced).
     void fechaTabelas();
 
     // ---- posting ------------------------------------------------------------------------------
@@ -122,7 +123,6 @@ public:
     std::function<void(Field)> TblPagamentoBancoMinutosChange;
 
 private:
-    struct Rules;
     void criaTabelas();
     void criaQueries();
     void ligaEventos(Dataset *ds);
@@ -135,6 +135,7 @@ private:
     void sincronizaFuncao(Dataset &funcao);
 
     QList<Dataset *> m_tables;
+    QList<Dataset *> m_queries;
     QHash<QString, Dataset *> m_byName;
     QHash<const Dataset *, bool> m_wasInsert;      // the post in progress stores a new row
     QHash<const Dataset *, QString> m_deletedKey;  // audit key of the row being deleted
