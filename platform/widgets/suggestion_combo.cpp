@@ -27,7 +27,8 @@ SuggestionCombo::SuggestionCombo(QWidget *parent)
 
 void SuggestionCombo::setSource(const QString &table, const QString &column)
 {
-    Q_ASSERT(plainName(table) && plainName(column));
+    // An empty table means a fixed list that is never refilled.
+    Q_ASSERT(table.isEmpty() || (plainName(table) && plainName(column)));
     m_table = table;
     m_column = column;
 }

@@ -1,0 +1,350 @@
+#include "derived/derived_values.h"
+
+#include "base/clock.h"
+#include "data/data_module.h"
+#include "database/connection.h"
+#include "dataset/dataset.h"
+#include "rules/weekly_time.h"
+#include "helpers/amount_in_words.h"
+#include "rules/experience.h"
+#include "rules/record_rules.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace DerivedValues {
+
+namespace {
+
+const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
+
+QString inList(const QString &prefix, int count)
+{
+    QStringList p;
+    for (int i = 0; i < count; ++i)
+        p << QStringLiteral(":%1%2").arg(prefix).arg(i);
+    return p.join(QLatin1Char(','));
+}
+
+void bindList(QSqlQuery &q, const QString &prefix, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(QStringLiteral(":%1%2").arg(prefix).arg(i), values[i]);
+}
+
+QString key(const QString &a, const QString &b)
+{
+    return a + QChar(0x1f) + b;
+}
+
+// The calculations that need only the row itself.
+void perRow(CalcRow &row)
+{
+    // Transport fares of a working day (an empty fare counts 0).
+    const double ida = row.number(QStringLiteral("vale1")) + row.number(QStringLiteral("vale2"))
+        + row.number(QStringLiteral("vale3"));
+    const double volta = row.number(QStringLiteral("vale4")) + row.number(QStringLiteral("vale5"))
+        + row.number(QStringLiteral("vale6"));
+    row.setValue(QStringLiteral("Valeresidehpee"), ida);
+    row.setValue(QStringLiteral("Valehpeereside"), volta);
+    row.setValue(QStringLiteral("TotalTransp"), ida + volta);
+
+    WeekTimes times;
+    for (int n = 1; n <= 7; ++n)
+        for (int i = 0; i < 4; ++i)
+            times.day[n][i] = row.string(QLatin1String(TimeColumns[i]) + QString::number(n));
+    const WeekMinutes w = tempoSemanal(times);
+    for (int n = 1; n <= 7; ++n)
+        row.setValue(QStringLiteral("Tempo%1").arg(n), w.tempo[n]);
+    row.setValue(QStringLiteral("HorasTrabalho"), w.horas);
+    row.setValue(QStringLiteral("MinutosTrabalho"), w.minutos);
+
+    const QDate nascimento = row.date(QStringLiteral("dtnascimento"));
+    if (nascimento.isValid())
+        row.setValue(QStringLiteral("Idade"), ObterIdade(nascimento, Clock::today()));
+
+    row.setValue(QStringLiteral("DescreSalExtenso"),
+                 descreSalExtenso(row.string(QStringLiteral("Moeda")), row.number(QStringLiteral("salario")),
+                                  row.string(QStringLiteral("SalarioExtenso"))));
+}
+
+// The bank's address and the exam dates of a page of employees: one statement each.
+void batch(Dataset &, CalcBatch &b)
+{
+    if (b.size() == 0)
+        return;
+    const QVariantList bancos = b.distinctValues(QStringLiteral("Banco"));
+    if (!bancos.isEmpty()) {
+        QSqlQuery q(Connection::main());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT Banco, Agencia, Endereco FROM bancos WHERE Banco IN (%1)")
+                      .arg(inList(QStringLiteral("b"), int(bancos.size()))));
+        bindList(q, QStringLiteral("b"), bancos);
+        QHash<QString, QString> enderecos;
+        if (q.exec())
+            while (q.next())
+                enderecos.insert(key(q.value(0).toString(), q.value(1).toString()), q.value(2).toString());
+        for (int i = 0; i < b.size(); ++i) {
+            CalcRow &r = b.row(i);
+            const auto it = enderecos.constFind(key(r.string(QStringLiteral("Banco")), r.string(QStringLiteral("Agencia"))));
+            if (it != enderecos.constEnd())
+                r.setValue(QStringLiteral("EndereBanco"), *it);
+        }
+    }
+
+    const QVariantList numeros = b.distinctValues(QStringLiteral("numero"));
+    if (numeros.isEmpty())
+        return;
+    QSqlQuery q(Connection::main());
+    q.setForwardOnly(true);
+    // The last exam is the one with the latest date; the next one is the latest due date of an
+    // exam not yet taken.
+    q.prepare(QStringLiteral("SELECT Matricula, Empresa, MAX(data), MAX(CASE WHEN data IS NULL THEN vencto END) "
+                             "FROM aso WHERE Matricula IN (%1) GROUP BY Matricula, Empresa")
+                  .arg(inList(QStringLiteral("m"), int(numeros.size()))));
+    bindList(q, QStringLiteral("m"), numeros);
+    QHash<QString, QPair<QDate, QDate>> exames;
+    if (q.exec())
+        while (q.next())
+            exames.insert(key(q.value(0).toString(), q.value(1).toString()), {q.value(2).toDate(), q.value(3).toDate()});
+    for (int i = 0; i < b.size(); ++i) {
+        CalcRow &r = b.row(i);
+        const auto it = exames.constFind(key(r.string(QStringLiteral("numero")), r.string(QStringLiteral("Empresa"))));
+        if (it == exames.constEnd())
+            continue;
+        if (it->first.isValid())
+            r.setValue(QStringLiteral("DtUltExameMedico"), it->first);
+        if (it->second.isValid())
+            r.setValue(QStringLiteral("DtProxExame"), it->second);
+    }
+}
+
+// Exam validity for a page of exam rows: the functions and companies read once.
+void validadeBatch(Dataset &, CalcBatch &b)
+{
+    if (b.size() == 0)
+        return;
+    const QVariantList cargos = b.distinctValues(QStringLiteral("Cargo"));
+    const QVariantList empresas = b.distinctValues(QStringLiteral("Empresa"));
+    QHash<QString, QVariant> prazoFuncao;  // registered functions (value may be null)
+    QHash<QString, QVariant> prazoEmpresa;
+    if (!cargos.isEmpty()) {
+        QSqlQuery q(Connection::main());
+        q.prepare(QStringLiteral("SELECT Funcao, PrazoASO FROM funcao WHERE Funcao IN (%1)")
+                      .arg(inList(QStringLiteral("c"), int(cargos.size()))));
+        bindList(q, QStringLiteral("c"), cargos);
+        if (q.exec())
+            while (q.next())
+                prazoFuncao.insert(q.value(0).toString(), q.value(1));
+    }
+    if (!empresas.isEmpty()) {
+        QSqlQuery q(Connection::main());
+        q.prepare(QStringLiteral("SELECT NomeEmpresa, PrazoASO FROM empresas WHERE NomeEmpresa IN (%1)")
+                      .arg(inList(QStringLiteral("e"), int(empresas.size()))));
+        bindList(q, QStringLiteral("e"), empresas);
+        if (q.exec())
+            while (q.next())
+                prazoEmpresa.insert(q.value(0).toString(), q.value(1));
+    }
+    for (int i = 0; i < b.size(); ++i) {
+        CalcRow &r = b.row(i);
+        const QDate data = r.date(QStringLiteral("data"));
+        if (!data.isValid())
+            continue;
+        const auto f = prazoFuncao.constFind(r.string(QStringLiteral("Cargo")));
+        if (f == prazoFuncao.constEnd())
+            continue;
+        QVariant prazo = *f;
+        if (prazo.isNull())
+            prazo = prazoEmpresa.value(r.string(QStringLiteral("Empresa")));
+        if (!prazo.isNull())
+            r.setValue(QStringLiteral("ValidadeDlg"), data.addDays(prazo.toInt()));
+    }
+}
+
+bool g_inExperience = false;
+
+} // namespace
+
+QString salarioPorExtenso(double salario, const QString &moeda)
+{
+    if (!(salario > 0))
+        return {};
+    SqlCurrencyRepository moedas(Connection::main());
+    return extenso(salario, moeda, moedas);
+}
+
+bool salarioDaFuncao(const QString &cargo, double *salario)
+{
+    QSqlQuery q(Connection::main());
+    q.prepare(QStringLiteral("SELECT Funcao, salario FROM funcao WHERE Funcao = :f"));
+    q.bindValue(QStringLiteral(":f"), cargo);
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        if (q.value(0).toString() == cargo) { // the name must match exactly
+            *salario = q.value(1).toDouble();
+            return true;
+        }
+    }
+    return false;
+}
+
+QDate validadeExame(const QDate &data, const QString &cargo, const QString &empresa)
+{
+    if (!data.isValid())
+        return {};
+    QSqlQuery q(Connection::main());
+    q.prepare(QStringLiteral("SELECT f.Funcao, f.PrazoASO, (SELECT e.PrazoASO FROM empresas e WHERE e.NomeEmpresa = :e LIMIT 1) "
+                             "FROM funcao f WHERE f.Funcao = :f"));
+    q.bindValue(QStringLiteral(":e"), empresa);
+    q.bindValue(QStringLiteral(":f"), cargo);
+    if (!q.exec())
+        return {};
+    while (q.next()) {
+        if (q.value(0).toString() != cargo)
+            continue;
+        QVariant prazo = q.value(1).isNull() ? q.value(2) : q.value(1);
+        return prazo.isNull() ? QDate() : data.addDays(prazo.toInt());
+    }
+    return {};
+}
+
+void VerProrroga(Dataset &registro)
+{
+    if (!registro.isEditing())
+        return;
+    ContractInput in;
+    in.admissao = registro.fieldByName(QStringLiteral("admissao")).asDate();
+    in.ConsideraExp = registro.fieldByName(QStringLiteral("ConsideraExp")).asString();
+    in.PrazoContrato = registro.fieldByName(QStringLiteral("PrazoContrato")).asInteger();
+    in.PrazoContrato2 = registro.fieldByName(QStringLiteral("PrazoContrato2")).asInteger();
+    in.DataDe = registro.fieldByName(QStringLiteral("DataDe")).asDate();
+    in.DataAte = registro.fieldByName(QStringLiteral("DataAte")).asDate();
+    // The last extension of the contract, in the table's order.
+    QSqlQuery q(Connection::main());
+    q.prepare(QStringLiteral("SELECT DataDe, DataAte FROM prorroga WHERE Numero = :n AND Empresa = :e ORDER BY id DESC LIMIT 1"));
+    q.bindValue(QStringLiteral(":n"), registro.value(QStringLiteral("numero")));
+    q.bindValue(QStringLiteral(":e"), registro.value(QStringLiteral("Empresa")));
+    if (q.exec() && q.next()) {
+        in.extensionDe = q.value(0).toDate();
+        in.extensionAte = q.value(1).toDate();
+    }
+    const ContractDates out = VerProrroga(in);
+    const auto set = [&registro](const char *field, const QDate &now, const QDate &was) {
+        if (now != was)
+            registro.setValue(QLatin1String(field), now.isValid() ? QVariant(now) : QVariant());
+    };
+    set("admissao", out.admissao, in.admissao);
+    set("DataDe", out.DataDe, in.DataDe);
+    set("DataAte", out.DataAte, in.DataAte);
+}
+
+void VerExperiencia(Dataset &registro)
+{
+    // Setting the admission below fires its own change handler: one pass does the whole work.
+    if (g_inExperience)
+        return;
+    g_inExperience = true;
+    VerProrroga(registro);
+    const double salario = registro.fieldByName(QStringLiteral("salario")).asFloat();
+    if (salario >= 0 && registro.isEditing()) {
+        const QString words = salarioPorExtenso(salario, registro.fieldByName(QStringLiteral("Moeda")).asString());
+        if (registro.fieldByName(QStringLiteral("SalarioExtenso")).asString() != words)
+            registro.setValue(QStringLiteral("SalarioExtenso"), words.isEmpty() ? QVariant() : QVariant(words));
+    }
+    g_inExperience = false;
+}
+
+void VerEstabilidade(Dataset &registro)
+{
+    if (!registro.isOpen() || registro.isEmpty())
+        return;
+    const QString numero = registro.fieldByName(QStringLiteral("numero")).asString();
+    const QString empresa = registro.fieldByName(QStringLiteral("Empresa")).asString();
+
+    // Only the latest date matters: each statement moves a date only when it is later.
+    QDate validade;
+    {
+        QSqlQuery q(Connection::main());
+        q.prepare(QStringLiteral("SELECT a.data, a.Cargo, a.Empresa FROM aso a WHERE a.Matricula = :n AND a.Empresa = :e "
+                                 "AND a.data IS NOT NULL"));
+        q.bindValue(QStringLiteral(":n"), numero);
+        q.bindValue(QStringLiteral(":e"), empresa);
+        if (q.exec())
+            while (q.next()) {
+                const QDate v = validadeExame(q.value(0).toDate(), q.value(1).toString(), q.value(2).toString());
+                if (v.isValid() && (!validade.isValid() || v > validade))
+                    validade = v;
+            }
+    }
+    QDate sindDe, sindAte;
+    {
+        QSqlQuery q(Connection::main());
+        q.prepare(QStringLiteral("SELECT MAX(EstabilidadeDe), MAX(EstabilidadeAte) FROM contribsindicais "
+                                 "WHERE Matricula = :n AND Empresa = :e"));
+        q.bindValue(QStringLiteral(":n"), numero);
+        q.bindValue(QStringLiteral(":e"), empresa);
+        if (q.exec() && q.next()) {
+            sindDe = q.value(0).toDate();
+            sindAte = q.value(1).toDate();
+        }
+    }
+    const auto raise = [&](const char *column, const QDate &date) {
+        if (!date.isValid())
+            return false;
+        QSqlQuery u(Connection::main());
+        u.prepare(QStringLiteral("UPDATE registro SET %1 = :v WHERE %1 < :v AND Empresa = :e AND numero = :n")
+                      .arg(QLatin1String(column)));
+        u.bindValue(QStringLiteral(":v"), date);
+        u.bindValue(QStringLiteral(":e"), empresa);
+        u.bindValue(QStringLiteral(":n"), numero);
+        return u.exec() && u.numRowsAffected() > 0;
+    };
+    QDate ate = validade;
+    if (sindAte.isValid() && (!ate.isValid() || sindAte > ate))
+        ate = sindAte;
+    bool changed = raise("EstavelDE", sindDe);
+    changed = raise("EstavelATE", ate) || changed;
+    if (changed && !registro.isEditing())
+        registro.refreshRecord();
+    emit Signals::instance().deficienciaHabilitada(registro.fieldByName(QStringLiteral("PossuiDefi")).asString()
+                                                   == QLatin1String("S"));
+}
+
+Signals &Signals::instance()
+{
+    static Signals s;
+    return s;
+}
+
+void install(TDM &dm)
+{
+    dm.TblRegistroCalcFields.perRow = perRow;
+    dm.TblRegistroCalcFields.batch = batch;
+    dm.TblASOCalcFields.batch = validadeBatch;
+    dm.qAsoCalcFields.batch = validadeBatch;
+    dm.qASO2CalcFields.batch = validadeBatch;
+
+    Dataset *reg = dm.TblRegistro;
+    dm.TblRegistroBeforePost = [](Dataset &d) {
+        double salario = 0;
+        if (!salarioDaFuncao(d.fieldByName(QStringLiteral("cargo")).asString(), &salario))
+            return;
+        d.setValue(QStringLiteral("salario"), salario);
+        const QString words = salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString());
+        d.setValue(QStringLiteral("SalarioExtenso"), words.isEmpty() ? QVariant() : QVariant(words));
+    };
+    const auto experiencia = [reg](Field) { VerExperiencia(*reg); };
+    dm.TblRegistroadmissaoChange = experiencia;
+    dm.TblRegistroPrazoContratoChange = experiencia;
+    dm.TblRegistroPrazoContrato2Change = experiencia;
+    dm.TblRegistroConsideraExpChange = experiencia;
+    dm.TblRegistroPossuiDefiChange = [](Field f) {
+        emit Signals::instance().deficienciaHabilitada(f.asString() == QLatin1String("S"));
+    };
+    dm.VerEstabilidade = [reg]() { VerEstabilidade(*reg); };
+}
+
+} // namespace DerivedValues

@@ -1,0 +1,131 @@
+#include "pickers/course_search.h"
+
+#include "base/dialogs.h"
+#include "database/connection.h"
+#include "pickers/query_list.h"
+#include "pickers/search_sql.h"
+#include "spreadsheet/spreadsheet.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TForm36::TForm36(QWidget *parent)
+    : QDialog(parent)
+    , m_list(new QueryList({{QStringLiteral("Numero"), QStringLiteral("Matr")},
+                            {QStringLiteral("Funcionario"), QStringLiteral("Nome")},
+                            {QStringLiteral("Curso"), QStringLiteral("Curso")},
+                            {QStringLiteral("RealizadoPor"), QStringLiteral("Desenvolvido por")},
+                            {QStringLiteral("DataConclusao"), QStringLiteral("Dt Conclusão")},
+                            {QStringLiteral("CargaHoraria"), QStringLiteral("CH")}},
+                           this))
+{
+    setWindowTitle(QStringLiteral("Busca empregado com o curso informado"));
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Empregados que realizaram determinado curso"), this);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    layout->addWidget(title);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Filtrar pelo nome do curso"), this));
+    Filtro = new QLineEdit(this);
+    top->addWidget(Filtro, 1);
+    layout->addLayout(top);
+    Grade = new QTableView(this);
+    Grade->setModel(m_list);
+    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(Grade, 1);
+    auto *buttons = new QHBoxLayout;
+    auto *geral = new QPushButton(QStringLiteral("Geral"), this);
+    auto *exporta = new QPushButton(QStringLiteral("Exporta"), this);
+    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
+    for (QPushButton *b : {geral, exporta, fecha}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->insertStretch(0);
+    layout->addLayout(buttons);
+    resize(760, 460);
+
+    connect(Filtro, &QLineEdit::textChanged, this, &TForm36::Filtra);
+    connect(geral, &QPushButton::clicked, this, &TForm36::Geral);
+    connect(exporta, &QPushButton::clicked, this, &TForm36::Exporta);
+    connect(fecha, &QPushButton::clicked, this, &QDialog::reject);
+    Geral();
+}
+
+void TForm36::Geral()
+{
+    Filtro->blockSignals(true);
+    Filtro->clear();
+    Filtro->blockSignals(false);
+    m_list->fill(SearchSql::courses(false));
+    Filtro->setFocus();
+}
+
+void TForm36::Filtra()
+{
+    m_list->fill(SearchSql::courses(true), SearchSql::courseValues(Filtro->text()));
+}
+
+bool TForm36::exportaPara(const QString &path, QString *error) const
+{
+    Spreadsheet sheet;
+    if (!sheet.ok()) {
+        if (error)
+            *error = sheet.error();
+        return false;
+    }
+    QString titular;
+    QSqlQuery q(Connection::main());
+    if (q.exec(QStringLiteral("SELECT Empresa FROM titular ORDER BY IdTitular LIMIT 1")) && q.next())
+        titular = q.value(0).toString();
+    sheet.setText(1, 1, titular);
+    sheet.setText(2, 1, QStringLiteral("Recursos Humanos"));
+    sheet.setText(3, 1, QStringLiteral("Relação de empregados que realizaram o curso informado"));
+    sheet.setText(5, 1, QStringLiteral("Curso: ") + Filtro->text());
+    const QStringList headings{QStringLiteral("Matrícula"), QStringLiteral("Empregado"), QStringLiteral("Curso"),
+                               QStringLiteral("Desenvolvido por"), QStringLiteral("Data Conclusão"),
+                               QStringLiteral("Carga Horária")};
+    for (int c = 0; c < headings.size(); ++c)
+        sheet.setBold(6, c + 1, headings[c]);
+    for (int r = 0; r < m_list->rows(); ++r) {
+        const int row = 7 + r;
+        sheet.setText(row, 1, m_list->value(r, QStringLiteral("Numero")).toString());
+        sheet.setText(row, 2, m_list->value(r, QStringLiteral("Funcionario")).toString());
+        sheet.setText(row, 3, m_list->value(r, QStringLiteral("Curso")).toString());
+        sheet.setText(row, 4, m_list->value(r, QStringLiteral("RealizadoPor")).toString());
+        const QDate d = m_list->value(r, QStringLiteral("DataConclusao")).toDate();
+        if (d.isValid())
+            sheet.setText(row, 5, d.toString(QStringLiteral("dd/MM/yyyy")));
+        sheet.setValue(row, 6, m_list->value(r, QStringLiteral("CargaHoraria")));
+    }
+    if (path.isEmpty()) {
+        if (!sheet.saveAndOpen(QStringLiteral("Cursos"))) {
+            if (error)
+                *error = sheet.error();
+            return false;
+        }
+        return true;
+    }
+    if (!sheet.save(path)) {
+        if (error)
+            *error = sheet.error();
+        return false;
+    }
+    return true;
+}
+
+void TForm36::Exporta()
+{
+    QString why;
+    if (!exportaPara(QString(), &why))
+        Dialogs::warning(QStringLiteral("Problema na criação da planilha"), this, QStringLiteral("Erro"));
+}

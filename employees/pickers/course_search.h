@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QTableView;
+class QueryList;
+
+// "Busca empregado com o curso informado": the employees who completed a course, filtered by the
+// course name, and their export to a spreadsheet.
+class TForm36 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm36(QWidget *parent = nullptr);
+
+    QLineEdit *Filtro = nullptr;
+    QTableView *Grade = nullptr;
+    QueryList *lista() const { return m_list; }
+
+    // Writes the listed courses to an .xlsx file at `path`; false with the reason in `error`.
+    bool exportaPara(const QString &path, QString *error = nullptr) const;
+
+public slots:
+    void Geral();
+    void Filtra();
+    void Exporta();
+
+private:
+    QueryList *m_list;
+};

@@ -1,0 +1,69 @@
+#include "pickers/employee_picker.h"
+
+#include "context/working_context.h"
+#include "pickers/query_list.h"
+#include "pickers/search_sql.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TForm53::TForm53(QWidget *parent)
+    : QDialog(parent)
+    , m_list(new QueryList({{QStringLiteral("Numero"), QStringLiteral("Registro")},
+                            {QStringLiteral("funcionario"), QStringLiteral("Nome")},
+                            {QStringLiteral("Empresa"), QStringLiteral("Empresa")}},
+                           this))
+{
+    setWindowTitle(QStringLiteral("Consulta empregados"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Busca"), this));
+    Busca = new QLineEdit(this);
+    top->addWidget(Busca, 1);
+    layout->addLayout(top);
+    Grade = new QTableView(this);
+    Grade->setModel(m_list);
+    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grade->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(Grade, 1);
+    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
+    fecha->setAutoDefault(false);
+    layout->addWidget(fecha, 0, Qt::AlignRight);
+    resize(600, 420);
+
+    connect(Busca, &QLineEdit::textChanged, this, &TForm53::Lista);
+    connect(Grade, &QTableView::doubleClicked, this, &TForm53::Fecha);
+    connect(fecha, &QPushButton::clicked, this, &TForm53::Fecha);
+    Lista();
+    Busca->setFocus();
+}
+
+void TForm53::Lista()
+{
+    m_list->fill(SearchSql::picker(), SearchSql::pickerValues(context().EmpresaAtual, Busca->text()));
+    if (m_list->rows() > 0)
+        Grade->selectRow(0);
+}
+
+void TForm53::Fecha()
+{
+    const int row = Grade->currentIndex().isValid() ? Grade->currentIndex().row() : (m_list->rows() > 0 ? 0 : -1);
+    WorkingContext &ctx = context();
+    ctx.MatriculaAtual = m_list->value(row, QStringLiteral("Numero")).toString();
+    ctx.NomeEmpregadoAtual = m_list->value(row, QStringLiteral("funcionario")).toString();
+    ctx.EmpresaAtual = m_list->value(row, QStringLiteral("Empresa")).toString();
+    accept();
+}
+
+bool TForm53::escolhe(QWidget *parent)
+{
+    TForm53 w(parent);
+    return w.exec() == QDialog::Accepted;
+}

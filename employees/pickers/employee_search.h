@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QButtonGroup;
+class QLineEdit;
+class QTableView;
+class QueryList;
+
+// "Busca empregado" (F3): finds employees by one of eight fields and moves the main window to the
+// one chosen ("Fecha" or a double click). The close box changes nothing.
+class TForm35 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm35(QWidget *parent = nullptr);
+
+    QLineEdit *Buscar = nullptr;
+    QButtonGroup *TipoBusca = nullptr; // ids 0..7 as SearchSql::searchModes()
+    QTableView *Grade = nullptr;
+    QueryList *lista() const { return m_list; }
+
+    // Positions the main window on the chosen employee (set by the employee record).
+    static std::function<void(const QString &numero, const QString &empresa)> &localiza();
+
+public slots:
+    void Todos();
+    void Busca();
+    void Fecha();
+
+private:
+    QueryList *m_list;
+};

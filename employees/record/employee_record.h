@@ -1,0 +1,69 @@
+#pragma once
+
+#include "dataset/db_error.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Dataset;
+class DatasetBinder;
+class QWidget;
+
+// The current employee as the record's tabs see it: one employee row (normally the data
+// module's TblRegistro, filtered by the main window) with the widgets bound to it, and the rules
+// for when that row is in edit and when it is posted.
+//
+// The row is posted when the user leaves the record, presses F2, opens another window or moves
+// to another employee; an edit without changes is cancelled instead. A post that is refused is
+// shown with its reason and the row stays in edit with everything typed.
+class EmployeeRecord : public QObject {
+    Q_OBJECT
+public:
+    // Over `registro` (not owned).
+    explicit EmployeeRecord(Dataset *registro, QObject *parent = nullptr);
+    ~EmployeeRecord() override;
+
+    // An employee opened by key outside the main window's list, with the same posting rules
+    // (salary from the function, audit row, stability dates). Null when the employee does not
+    // exist or the table cannot be read.
+    static std::unique_ptr<EmployeeRecord> abrePorChave(const QString &numero, const QString &empresa,
+                                                        QObject *parent = nullptr);
+
+    Dataset &dataset() const { return *m_registro; }
+    DatasetBinder &binder() const { return *m_binder; }
+    void setParentWidget(QWidget *w) { m_parentWidget = w; }
+
+    bool temEmpregado() const;
+    QString numero() const;
+    QString empresa() const;
+    QString funcionario() const;
+
+    // Puts the row into edit (true when it already was). No message.
+    bool edita();
+    // "Modo de Edição": edit, or "Registro não pode ser editado!".
+    bool modoEdicao();
+    // Posts the pending row (cancels an edit without changes). False when refused: the reason
+    // was shown and the row stays in edit with what was typed.
+    bool posta();
+    // The navigator: posts (or cancels) and moves by `delta`; the row is then not in edit.
+    bool move(int delta);
+    // Makes (numero, empresa) the current row when the list shows it; the row is then put in
+    // edit. False when not found (the cursor stays).
+    bool localiza(const QString &numero, const QString &empresa, bool emEdicao = true);
+
+    // `TForm1.Filtra` on the data module's list, from the working context. Returns the status
+    // text "Filtro: ...".
+    QString Filtra();
+
+signals:
+    void empregadoMudou();    // another row became current, or the row was re-read
+    void estadoMudou();
+
+private:
+    Dataset *m_registro;
+    std::unique_ptr<Dataset> m_own;
+    DatasetBinder *m_binder;
+    QWidget *m_parentWidget = nullptr;
+};

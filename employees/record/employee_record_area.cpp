@@ -1,0 +1,315 @@
+#include "record/employee_record_area.h"
+
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "cascade/key_cascade.h"
+#include "commands/command_registry.h"
+#include "context/working_context.h"
+#include "data/data_module.h"
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "derived/derived_values.h"
+#include "pickers/course_search.h"
+#include "pickers/employee_finder.h"
+#include "pickers/employee_search.h"
+#include "record/employee_record.h"
+#include "record/new_employee_dialog.h"
+#include "record/number_change_window.h"
+#include "record/tab_admissionais.h"
+#include "record/tab_documentos.h"
+#include "record/tab_pessoais.h"
+#include "record/tab_registro.h"
+#include "rules/employee_key.h"
+#include "wait/wait_window.h"
+#include "widgets/suggestion_combo.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<EmployeeRecordArea> g_area;
+
+QWidget *scrolled(QWidget *page, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(page->objectName());
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+bool inside(QWidget *w, QWidget *root)
+{
+    return w && (w == root || root->isAncestorOf(w));
+}
+
+} // namespace
+
+EmployeeRecordArea *EmployeeRecordArea::current()
+{
+    return g_area;
+}
+
+EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
+    : RecordArea(parent)
+    , m_record(std::make_unique<EmployeeRecord>(DM().TblRegistro))
+{
+    g_area = this;
+    m_record->setParentWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    anterior = new QToolButton(this);
+    anterior->setText(QStringLiteral("◀"));
+    anterior->setToolTip(QStringLiteral("Empregado anterior"));
+    proximo = new QToolButton(this);
+    proximo->setText(QStringLiteral("▶"));
+    proximo->setToolTip(QStringLiteral("Próximo empregado"));
+    bar->addWidget(anterior);
+    bar->addWidget(proximo);
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    pessoais = new PessoaisTab(*m_record);
+    documentos = new DocumentosTab(*m_record);
+    registro = new RegistroTab(*m_record);
+    admissionais = new AdmissionaisTab(*m_record);
+    PageControl1->addTab(scrolled(pessoais, PageControl1), QStringLiteral("Pessoais"));
+    PageControl1->addTab(scrolled(documentos, PageControl1), QStringLiteral("Documentos"));
+    PageControl1->addTab(scrolled(registro, PageControl1), QStringLiteral("Registro"));
+    // The sub-record tabs come with their own windows; their pages are here already.
+    const auto empty = [this](const char *name, const QString &caption) {
+        auto *page = new QWidget(PageControl1);
+        page->setObjectName(QLatin1String(name));
+        PageControl1->addTab(page, caption);
+    };
+    empty("TabSheet13", QStringLiteral("Cursos"));
+    PageControl1->addTab(scrolled(admissionais, PageControl1), QStringLiteral("Admissionais"));
+    empty("TabSheet5", QStringLiteral("Sal. Família"));
+    empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
+    empty("TabSheet8", QStringLiteral("Direitos/Obrig."));
+    empty("TabSheet9", QStringLiteral("Ocorrências"));
+    empty("TabSheet14", QStringLiteral("Doc Digitais"));
+    empty("ts1", QStringLiteral("Empréstimos"));
+    empty("TabSheet18", QStringLiteral("Financeiro"));
+    layout->addWidget(PageControl1, 1);
+
+    connect(anterior, &QToolButton::clicked, this, [this] { navega(-1); });
+    connect(proximo, &QToolButton::clicked, this, [this] { navega(1); });
+    // Leaving the record posts the employee (a refused post keeps it in edit, reason shown).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        // Only a move inside the main window: a message box taking the focus is no exit.
+        if (now && now->window() == window() && inside(old, PageControl1) && !inside(now, PageControl1))
+            m_record->posta();
+    });
+}
+
+EmployeeRecordArea::~EmployeeRecordArea() = default;
+
+void EmployeeRecordArea::mostraStatus(const QString &text)
+{
+    m_status = text;
+    if (auto *label = window()->findChild<QLabel *>(QStringLiteral("StatusBar1Panel0")))
+        label->setText(text);
+    emit statusChanged(text);
+}
+
+void EmployeeRecordArea::setTabVisible(const QString &tabObjectName, bool visible)
+{
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->objectName() == tabObjectName)
+            PageControl1->setTabVisible(i, visible);
+}
+
+void EmployeeRecordArea::primeiraPagina()
+{
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->isTabVisible(i)) {
+            PageControl1->setCurrentIndex(i);
+            return;
+        }
+}
+
+void EmployeeRecordArea::desligaFiltro()
+{
+    Dataset &d = m_record->dataset();
+    if (d.isEditing())
+        m_record->posta();
+    if (d.isEditing())
+        d.cancel();
+    d.setFilter(QString());
+}
+
+void EmployeeRecordArea::Filtra()
+{
+    mostraStatus(m_record->Filtra());
+}
+
+void EmployeeRecordArea::preencheSindicatos()
+{
+    registro->sindicato->refill();
+}
+
+void EmployeeRecordArea::primeiroEmpregado()
+{
+    Dataset &d = m_record->dataset();
+    if (!d.isOpen() || d.isEmpty())
+        return;
+    d.first();
+    m_record->edita();
+}
+
+void EmployeeRecordArea::modoEdicao()
+{
+    m_record->modoEdicao();
+}
+
+void EmployeeRecordArea::navega(int delta)
+{
+    m_record->move(delta);
+}
+
+void EmployeeRecordArea::novoEmpregado()
+{
+    WorkingContext &ctx = context();
+    if (!m_record->posta())
+        return;
+    ctx.MatriculaProposta.clear();
+    ctx.MatriculaAtual.clear();
+    ctx.EmpresaAtual.clear();
+    Dataset &d = m_record->dataset();
+    bool confirmed = false;
+    {
+        TForm25 dialog(this);
+        dialog.visivel = [&d](const QString &numero, const QString &empresa) {
+            return d.lookup(QStringLiteral("numero;Empresa"), {numero, empresa}, QStringLiteral("numero")).isValid();
+        };
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    if (!confirmed || !ctx.MatriculaValida)
+        return;
+    if (!ctx.MatriculaProposta.isEmpty())
+        ctx.MatriculaAtual = ctx.MatriculaProposta;
+    ctx.MatriculaAtual = padMatricula(ctx.MatriculaAtual);
+    if (ctx.MatriculaAtual == QLatin1String("00000000")) {
+        Dialogs::information(QStringLiteral("Não foi possível cadastrar este empregado\rcom os dados informados. Tente outra vez."),
+                             this);
+        return;
+    }
+    if (m_record->localiza(ctx.MatriculaAtual, ctx.EmpresaAtual, false)) {
+        Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
+        if (!m_record->edita())
+            d.cancel();
+        PageControl1->setCurrentIndex(0);
+        if (auto *nome = pessoais->findChild<QLineEdit *>(QStringLiteral("funcionario")))
+            nome->setFocus();
+        return;
+    }
+    if (!d.append().ok())
+        return;
+    d.setValue(QStringLiteral("numero"), ctx.MatriculaAtual);
+    d.setValue(QStringLiteral("Empresa"), ctx.EmpresaAtual);
+    for (int n = 1; n <= 7; ++n)
+        d.setValue(QStringLiteral("Calc%1").arg(n), QStringLiteral("N"));
+    d.setValue(QStringLiteral("nacionalidade"), QStringLiteral("Brasileiro"));
+    d.setValue(QStringLiteral("TipoHM"), QStringLiteral("M"));
+    d.setValue(QStringLiteral("dataregistro"), Clock::today());
+    d.setValue(QStringLiteral("PossuiDefi"), QStringLiteral("N"));
+}
+
+void EmployeeRecordArea::exclui()
+{
+    Dataset &d = m_record->dataset();
+    if (!m_record->temEmpregado())
+        return;
+    if (d.isEditing() && d.isModified()) {
+        if (d.value(QStringLiteral("numero")).toString().isEmpty())
+            d.cancel();
+        else if (!m_record->posta())
+            return;
+    }
+    if (d.isEmpty() && !d.isEditing())
+        return;
+    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(m_record->funcionario()), this))
+        return;
+    DbError e;
+    {
+        WaitWindow wait(QStringLiteral("Aguarde, exclusão em andamento..."), window());
+        e = Cascade::ExcluiEmpregado(d);
+    }
+    if (!e.ok())
+        Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
+}
+
+void EmployeeRecordArea::filtros()
+{
+    if (!m_record->posta())
+        return;
+    {
+        TForm61 finder(this);
+        finder.exec();
+    }
+    Filtra();
+    const WorkingContext &ctx = context();
+    m_record->localiza(ctx.MatriculaAtual, ctx.EmpresaAtual, true);
+}
+
+void instalaRegistroEmpregado()
+{
+    setRecordAreaFactory([](QWidget *parent) -> RecordArea * {
+        if (!hasDM())
+            return nullptr;
+        return new EmployeeRecordArea(parent);
+    });
+    // The data module's hooks: calculated fields, salary before post, stability after it.
+    if (hasDM())
+        DerivedValues::install(DM());
+    TForm35::localiza() = [](const QString &numero, const QString &empresa) {
+        if (EmployeeRecordArea *a = EmployeeRecordArea::current())
+            a->record().localiza(numero, empresa, true);
+    };
+    const auto area = [](auto fn) {
+        return [fn](QWidget *) {
+            if (EmployeeRecordArea *a = EmployeeRecordArea::current())
+                fn(*a);
+        };
+    };
+    Commands::registerOpener(QStringLiteral("NovoEmpregado"), area([](EmployeeRecordArea &a) { a.novoEmpregado(); }));
+    Commands::registerOpener(QStringLiteral("ExcluiEmpregado"), area([](EmployeeRecordArea &a) { a.exclui(); }));
+    Commands::registerOpener(QStringLiteral("Filtros"), area([](EmployeeRecordArea &a) { a.filtros(); }));
+    Commands::registerOpener(QStringLiteral("ModoEdicao"), area([](EmployeeRecordArea &a) { a.modoEdicao(); }));
+    Commands::registerOpener(QStringLiteral("TForm9"), area([](EmployeeRecordArea &a) {
+                                 TForm9 w(a.record(), a.window());
+                                 w.exec();
+                             }));
+    Commands::registerOpener(QStringLiteral("TForm35"), [](QWidget *main) {
+        TForm35 w(main);
+        w.exec();
+    });
+    Commands::registerOpener(QStringLiteral("TForm36"), [](QWidget *main) {
+        TForm36 w(main);
+        w.exec();
+    });
+    Commands::registerOpener(QStringLiteral("MudaSalarios"), [](QWidget *main) {
+        if (Dialogs::confirm(QStringLiteral("Tem certeza que deseja alterar valores de salários de acordo com a tabela de funções ?"),
+                             main)) {
+            int refused = 0;
+            const DbError e = Cascade::atualizaSalariosPorFuncao(nullptr, &refused);
+            if (refused > 0)
+                Dialogs::warning(QStringLiteral("%1 função(ões) não puderam ser aplicadas: %2").arg(refused).arg(e.message), main);
+        }
+        if (hasDM() && DM().TblRegistro->isOpen())
+            DM().TblRegistro->refresh();
+    });
+}

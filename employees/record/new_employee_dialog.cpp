@@ -1,0 +1,183 @@
+#include "record/new_employee_dialog.h"
+
+#include "base/dialogs.h"
+#include "cascade/key_cascade.h"
+#include "context/working_context.h"
+#include "database/connection.h"
+#include "pickers/employee_picker.h"
+#include "rules/employee_key.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Sequencia {
+
+int sorteia(const QString &empresa)
+{
+    QSqlQuery q(Connection::main());
+    // LAST_INSERT_ID(expr) hands the new value back on this connection only: two clerks drawing
+    // at once get different numbers.
+    q.prepare(QStringLiteral("UPDATE empresas SET NumeroSeqM = LAST_INSERT_ID(IFNULL(NumeroSeqM, 0) + 1) "
+                             "WHERE NomeEmpresa = :e AND SequenciaM = 'S'"));
+    q.bindValue(QStringLiteral(":e"), empresa);
+    if (!q.exec() || q.numRowsAffected() != 1)
+        return 0;
+    QSqlQuery id(Connection::main());
+    if (!id.exec(QStringLiteral("SELECT LAST_INSERT_ID()")) || !id.next())
+        return 0;
+    return id.value(0).toInt();
+}
+
+bool devolve(const QString &empresa, int numero)
+{
+    QSqlQuery q(Connection::main());
+    q.prepare(QStringLiteral("UPDATE empresas SET NumeroSeqM = NumeroSeqM - 1 WHERE NomeEmpresa = :e AND NumeroSeqM = :n"));
+    q.bindValue(QStringLiteral(":e"), empresa);
+    q.bindValue(QStringLiteral(":n"), numero);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+} // namespace Sequencia
+
+TForm25::TForm25(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Informação sobre a empresa"));
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Informações matrícula / empresa"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    layout->addWidget(heading);
+    layout->addWidget(new QLabel(QStringLiteral("Empresa para este  empregado"), this));
+    Empresa = new QComboBox(this);
+    Empresa->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    QSqlQuery q(Connection::main());
+    if (q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
+        while (q.next())
+            Empresa->addItem(q.value(0).toString());
+    Empresa->setCurrentIndex(-1);
+    layout->addWidget(Empresa);
+    layout->addWidget(new QLabel(QStringLiteral("Registro"), this));
+    auto *row = new QHBoxLayout;
+    Edit1 = new QLineEdit(this);
+    Edit1->setMaxLength(8);
+    row->addWidget(Edit1, 1);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setText(QStringLiteral("..."));
+    row->addWidget(SpeedButton1);
+    layout->addLayout(row);
+    auto *buttons = new QHBoxLayout;
+    Confirma = new QPushButton(QStringLiteral("Confirma"), this);
+    Cancela = new QPushButton(QStringLiteral("Cancela"), this);
+    Confirma->setAutoDefault(false);
+    Cancela->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(Confirma);
+    buttons->addWidget(Cancela);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+
+    connect(Empresa, qOverload<int>(&QComboBox::activated), this, &TForm25::DBLookupComboBox1Click);
+    connect(Edit1, &QLineEdit::editingFinished, this, &TForm25::Edit1Exit);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm25::SpeedButton1Click);
+    connect(Confirma, &QPushButton::clicked, this, &TForm25::sButton1Click);
+    connect(Cancela, &QPushButton::clicked, this, &TForm25::sButton2Click);
+    Empresa->setFocus();
+}
+
+void TForm25::DBLookupComboBox1Click()
+{
+    WorkingContext &ctx = context();
+    ctx.EmpresaAtual = Empresa->currentText();
+    const int n = Sequencia::sorteia(ctx.EmpresaAtual);
+    if (n <= 0)
+        return;
+    Edit1->setEnabled(false); // stays so until the window closes
+    m_drawn = n;
+    m_drawnFrom = ctx.EmpresaAtual;
+    ctx.MatriculaProposta = padMatricula(QString::number(n));
+    ctx.MatriculaValida = true;
+}
+
+void TForm25::Edit1Exit()
+{
+    if (m_finished)
+        return;
+    WorkingContext &ctx = context();
+    ctx.MatriculaValida = true;
+    ctx.MatriculaAtual = Edit1->text();
+    if (ctx.MatriculaAtual.isEmpty())
+        return;
+    ctx.MatriculaAtual = padMatricula(ctx.MatriculaAtual);
+    ctx.MatriculaValida = matriculaNumerica(ctx.MatriculaAtual);
+    Edit1->setText(ctx.MatriculaAtual);
+    if (!ctx.MatriculaValida) {
+        Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
+        Edit1->setFocus();
+    }
+}
+
+void TForm25::SpeedButton1Click()
+{
+    WorkingContext &ctx = context();
+    ctx.EmpresaAtual = Empresa->currentText();
+    TForm53::escolhe(this);
+    Edit1->setText(ctx.MatriculaAtual);
+    Edit1Exit();
+}
+
+void TForm25::sButton1Click()
+{
+    WorkingContext &ctx = context();
+    if (Edit1->isEnabled() && Edit1->hasFocus())
+        Edit1Exit();
+    ctx.MatriculaAtual = Edit1->text();
+    if (Empresa->currentIndex() < 0) {
+        Dialogs::information(QStringLiteral("Informe a empresa"), this);
+        Empresa->setFocus();
+        return;
+    }
+    ctx.EmpresaAtual = Empresa->currentText();
+    // A number taken by an employee that the main window's filter hides cannot be shown there:
+    // say so here and let the clerk choose another.
+    const QString numero = padMatricula(ctx.MatriculaProposta.isEmpty() ? ctx.MatriculaAtual : ctx.MatriculaProposta);
+    if (ctx.MatriculaValida && numero != QLatin1String("00000000") && Cascade::keyTaken(numero, ctx.EmpresaAtual)
+        && !(visivel && visivel(numero, ctx.EmpresaAtual))) {
+        Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
+        if (Edit1->isEnabled())
+            Edit1->setFocus();
+        return;
+    }
+    m_finished = true;
+    accept();
+}
+
+void TForm25::devolveNumero()
+{
+    if (m_drawn > 0) {
+        if (Sequencia::devolve(m_drawnFrom, m_drawn))
+            context().MatriculaProposta.clear();
+        m_drawn = 0;
+    }
+}
+
+void TForm25::sButton2Click()
+{
+    reject();
+}
+
+void TForm25::reject()
+{
+    // "Cancela", the close box and Esc all end here.
+    devolveNumero();
+    m_finished = true;
+    QDialog::reject();
+}

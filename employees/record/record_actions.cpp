@@ -1,0 +1,187 @@
+#include "record/record_actions.h"
+
+#include "base/dialogs.h"
+#include "data/data_module.h"
+#include "database/connection.h"
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "derived/derived_values.h"
+#include "record/employee_record.h"
+#include "rules/record_rules.h"
+
+#include <QSqlQuery>
+
+namespace RecordActions {
+
+const char *slotPrefix(int slot)
+{
+    static const char *const p[4] = {"HD", "ID", "IA", "HA"};
+    return p[qBound(0, slot, 3)];
+}
+
+namespace {
+
+QString horario(int weekday, int slot)
+{
+    return QLatin1String(slotPrefix(slot)) + QString::number(weekday);
+}
+
+void setIfDifferent(Dataset &d, const QString &field, const QVariant &v)
+{
+    const QVariant now = d.value(field);
+    const bool emptyNow = now.isNull() || !now.isValid() || now.toString().isEmpty();
+    const bool emptyNew = v.isNull() || !v.isValid() || v.toString().isEmpty();
+    if (emptyNow && emptyNew)
+        return;
+    if (!emptyNow && !emptyNew && now == v)
+        return;
+    d.setValue(field, emptyNew ? QVariant() : v);
+}
+
+} // namespace
+
+void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
+{
+    record.binder().submit();
+    Dataset &d = record.dataset();
+    const QDate de = d.fieldByName(QStringLiteral("EstavelDE")).asDate();
+    const QDate ate = d.fieldByName(QStringLiteral("EstavelATE")).asDate();
+    const QDate floor(1900, 1, 1);
+    if (!de.isValid() || !ate.isValid() || de < floor || ate < floor)
+        return;
+    if (desligamentoNaEstabilidade(de, ate, d.fieldByName(QStringLiteral("DtDesligamento")).asDate())) {
+        Dialogs::information(mensagemEstabilidade(de, ate), parent);
+        if (record.edita())
+            d.setValue(QStringLiteral("DtDesligamento"), QVariant());
+    }
+    // The employee's termination row, created when missing.
+    const QString numero = record.numero();
+    const QString empresa = record.empresa();
+    QSqlQuery q(Connection::main());
+    q.prepare(QStringLiteral("SELECT Matricula, Empresa FROM rescisao WHERE Matricula = :n AND Empresa = :e"));
+    q.bindValue(QStringLiteral(":n"), numero);
+    q.bindValue(QStringLiteral(":e"), empresa);
+    bool exists = false;
+    if (q.exec())
+        while (q.next())
+            exists = exists || (q.value(0).toString() == numero && q.value(1).toString() == empresa);
+    if (!exists) {
+        QSqlQuery ins(Connection::main());
+        ins.prepare(QStringLiteral("INSERT INTO rescisao (Matricula, Empresa) VALUES (:n, :e)"));
+        ins.bindValue(QStringLiteral(":n"), numero);
+        ins.bindValue(QStringLiteral(":e"), empresa);
+        ins.exec();
+    }
+    if (hasDM() && &d == DM().TblRegistro && DM().Tblrescisao && DM().Tblrescisao->isOpen()) {
+        DM().Tblrescisao->refresh();
+        if (!DM().Tblrescisao->isEmpty())
+            DM().Tblrescisao->edit();
+    }
+}
+
+void salarioDaFuncao(EmployeeRecord &record)
+{
+    record.binder().submit();
+    Dataset &d = record.dataset();
+    double salario = 0;
+    if (!DerivedValues::salarioDaFuncao(d.fieldByName(QStringLiteral("cargo")).asString(), &salario))
+        return;
+    if (!record.edita())
+        return;
+    setIfDifferent(d, QStringLiteral("salario"), salario);
+    setIfDifferent(d, QStringLiteral("SalarioExtenso"),
+                   DerivedValues::salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString()));
+}
+
+void cargoInicialSaiu(EmployeeRecord &record)
+{
+    record.binder().submit();
+    Dataset &d = record.dataset();
+    if (!d.isEditing() || !d.fieldByName(QStringLiteral("cargo")).asString().isEmpty())
+        return;
+    const QString inicial = d.fieldByName(QStringLiteral("CargoInicial")).asString();
+    if (inicial.isEmpty())
+        return;
+    d.setValue(QStringLiteral("cargo"), inicial);
+    salarioDaFuncao(record);
+}
+
+void salarioInicialSaiu(EmployeeRecord &record)
+{
+    record.binder().submit();
+    Dataset &d = record.dataset();
+    if (!d.isEditing())
+        return;
+    if (d.fieldByName(QStringLiteral("salario")).asFloat() != 0)
+        return;
+    const QVariant inicial = d.value(QStringLiteral("SalarioInicial"));
+    setIfDifferent(d, QStringLiteral("salario"), inicial);
+    const double salario = d.fieldByName(QStringLiteral("salario")).asFloat();
+    if (salario >= 0)
+        setIfDifferent(d, QStringLiteral("SalarioExtenso"),
+                       DerivedValues::salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString()));
+}
+
+void admissaoSaiu(EmployeeRecord &record)
+{
+    record.binder().submit();
+    Dataset &d = record.dataset();
+    if (!d.isEditing())
+        return;
+    if (d.value(QStringLiteral("dataregistro")).isNull() && !d.value(QStringLiteral("admissao")).isNull())
+        d.setValue(QStringLiteral("dataregistro"), d.value(QStringLiteral("admissao")));
+    DerivedValues::VerProrroga(d);
+}
+
+void dataRegistroDeNovo(EmployeeRecord &record)
+{
+    if (!record.edita())
+        return;
+    record.dataset().setValue(QStringLiteral("dataregistro"), QVariant());
+    admissaoSaiu(record);
+}
+
+void horarioSaiu(EmployeeRecord &record, int weekday, int slot)
+{
+    record.binder().submit();
+    Dataset &d = record.dataset();
+    if (!d.isEditing())
+        return;
+    const QString field = horario(weekday, slot);
+    if (d.value(field).toString() == QLatin1String("00:00"))
+        d.setValue(field, QVariant());
+    if (slot == 0 && d.value(field).toString().trimmed().isEmpty())
+        setIfDifferent(d, QStringLiteral("Calc%1").arg(weekday), QStringLiteral("N"));
+}
+
+void limpaHorarios(EmployeeRecord &record)
+{
+    if (!record.edita())
+        return;
+    record.binder().submit();
+    for (int n = 1; n <= 7; ++n)
+        for (int s = 0; s < 4; ++s)
+            setIfDifferent(record.dataset(), horario(n, s), QVariant());
+}
+
+void semanaPadrao(EmployeeRecord &record)
+{
+    limpaHorarios(record);
+    if (!record.dataset().isEditing())
+        return;
+    QSqlQuery q(Connection::main());
+    if (!q.exec(QStringLiteral("SELECT HD, ID, IA, HA FROM titular ORDER BY IdTitular LIMIT 1")) || !q.next())
+        return;
+    const QString padrao[4] = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    Dataset &d = record.dataset();
+    const auto descanso = diasDeDescanso(d.value(QStringLiteral("Descanso")).toString());
+    for (int n = 1; n <= 7; ++n) {
+        if (descanso[n])
+            continue;
+        for (int s = 0; s < 4; ++s)
+            if (d.value(horario(n, s)).toString().trimmed().isEmpty())
+                setIfDifferent(d, horario(n, s), padrao[s]);
+    }
+}
+
+} // namespace RecordActions

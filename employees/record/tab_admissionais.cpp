@@ -1,0 +1,113 @@
+#include "record/tab_admissionais.h"
+
+#include "base/dialogs.h"
+#include "cascade/key_cascade.h"
+#include "database/connection.h"
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "record/employee_record.h"
+#include "record/exit_watch.h"
+#include "record/tab_builder.h"
+#include "wait/wait_window.h"
+
+#include <QComboBox>
+#include <QSqlQuery>
+
+AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
+    : QWidget(parent)
+    , m_record(record)
+{
+    setObjectName(QStringLiteral("TabSheet4"));
+    TabBuilder b(this, record);
+    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
+    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 2);
+    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
+    b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
+    b.section(QStringLiteral("Empresa"));
+    b.shown(QStringLiteral("Empresa"), QStringLiteral("Empresa"), 2);
+    trocaEmpresa = new QComboBox(this);
+    trocaEmpresa->setObjectName(QStringLiteral("DBLookupComboBox11"));
+    b.place(QStringLiteral("Para trocar a empresa verifique a lista"), trocaEmpresa);
+    b.shown(QStringLiteral("Endereço"), QStringLiteral("EnderecoEmpresa"), 2);
+    b.shown(QStringLiteral("Bairro"), QStringLiteral("BairroEmpresa"));
+    b.shown(QStringLiteral("Cidade"), QStringLiteral("CidadeEmpresa"));
+    b.shown(QStringLiteral("Gerência"), QStringLiteral("GerenciaEmpresa"), 2);
+    b.section(QStringLiteral("Lotação"));
+    b.lookup(QStringLiteral("Unidade"), QStringLiteral("lotacao"), QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade"));
+    b.text(QStringLiteral("Tarefa"), QStringLiteral("Tarefa"), 150, 2);
+    b.lookup(QStringLiteral("Encarregado"), QStringLiteral("Encarregado"),
+             QStringLiteral("SELECT Encarregado FROM encarregado ORDER BY Encarregado"));
+    b.text(QStringLiteral("Convênio"), QStringLiteral("Convenio"), 50);
+    b.text(QStringLiteral("Guarda-pó"), QStringLiteral("GuardaPO"), 4);
+    b.integer(QStringLiteral("Botina"), QStringLiteral("botina"));
+    b.text(QStringLiteral("Calça"), QStringLiteral("NCalca"), 6);
+    b.text(QStringLiteral("Camisa"), QStringLiteral("NCamisa"), 6);
+    b.section(QStringLiteral("Último emprego"));
+    b.text(QStringLiteral("Empresa"), QStringLiteral("ultimoemprego"), 50);
+    b.text(QStringLiteral("Função"), QStringLiteral("ultimafuncao"), 25);
+    b.money(QStringLiteral("Salário"), QStringLiteral("ultimosalario"));
+    b.date(QStringLiteral("De"), QStringLiteral("empregode"));
+    b.date(QStringLiteral("Até"), QStringLiteral("empregoate"));
+    b.section(QStringLiteral("Referências"));
+    b.text(QStringLiteral("Pessoal"), QStringLiteral("referenciapessoal"), 50);
+    b.text(QStringLiteral("Profissional"), QStringLiteral("referenciaprofissional"), 50);
+    b.text(QStringLiteral("Indicação"), QStringLiteral("indicacao"), 50);
+    b.text(QStringLiteral("Telefone"), QStringLiteral("telefonereferencia"), 14);
+    b.choice(QStringLiteral("Carta de referência"), QStringLiteral("cartareferencia"),
+             QStringList{QStringLiteral("Sim"), QStringLiteral("Não")});
+    b.choice(QStringLiteral("Primeiro emprego"), QStringLiteral("PrimeiroEmprego"),
+             QList<ChoiceCombo::Item>{{QStringLiteral("Não"), QStringLiteral("N")}, {QStringLiteral("Sim"), QStringLiteral("S")}});
+    b.choice(QStringLiteral("Aposentado"), QStringLiteral("aposentado"), QStringList{QStringLiteral("Sim"), QStringLiteral("Não")});
+    b.section(QStringLiteral("Horário de trabalho"));
+    b.time(QStringLiteral("Das"), QStringLiteral("horatrabalhode"));
+    b.time(QStringLiteral("às"), QStringLiteral("intervalode"));
+    b.time(QStringLiteral("e das"), QStringLiteral("intervaloate"));
+    b.time(QStringLiteral("até"), QStringLiteral("horatrabalhoate"));
+    b.finish();
+
+    preencheEmpresas();
+    onEnter(trocaEmpresa, this, [this] { preencheEmpresas(); });
+    connect(trocaEmpresa, &QComboBox::textActivated, this, &AdmissionaisTab::empresaEscolhida);
+}
+
+void AdmissionaisTab::preencheEmpresas()
+{
+    const QString keep = trocaEmpresa->currentText();
+    trocaEmpresa->blockSignals(true);
+    trocaEmpresa->clear();
+    QSqlQuery q(Connection::main());
+    if (q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
+        while (q.next())
+            trocaEmpresa->addItem(q.value(0).toString());
+    trocaEmpresa->setCurrentIndex(trocaEmpresa->findText(keep));
+    trocaEmpresa->blockSignals(false);
+}
+
+void AdmissionaisTab::empresaEscolhida(const QString &nome)
+{
+    Dataset &d = m_record.dataset();
+    if (!d.isEditing() || !m_record.temEmpregado())
+        return;
+    m_record.binder().submit();
+    const QString nova = nome.trimmed();
+    const QString empresaAntes = m_record.empresa();
+    DbError e;
+    {
+        WaitWindow wait(QStringLiteral("Aguarde, alteração sendo executada..."), window());
+        e = Cascade::moveEmployee(d, m_record.numero(), nova);
+    }
+    if (e.ok()) {
+        // Choosing the company the employee already has moves nothing and says nothing.
+        if (nova != empresaAntes)
+            Dialogs::information(QStringLiteral("Alteração realizada com sucesso"), this);
+        m_record.edita();
+        return;
+    }
+    // Refused: the employee stays in its company with everything else that was typed.
+    if (d.isEditing() && d.value(QStringLiteral("Empresa")).toString() != empresaAntes)
+        d.setValue(QStringLiteral("Empresa"), empresaAntes);
+    if (e.isDuplicate())
+        Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
+    else
+        Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class EmployeeRecord;
+class QComboBox;
+
+// Tab "Admissionais": company and unit, supervisor, uniform sizes, previous job, references and
+// the timetable used to generate attendance; the company list moves the employee to another
+// company with all its rows.
+class AdmissionaisTab : public QWidget {
+    Q_OBJECT
+public:
+    AdmissionaisTab(EmployeeRecord &record, QWidget *parent = nullptr);
+
+    QComboBox *trocaEmpresa = nullptr; // "Para trocar a empresa verifique a lista" (not bound)
+    void preencheEmpresas();
+    // A company chosen in the list (`TForm1.DBLookupComboBox11Click`).
+    void empresaEscolhida(const QString &nome);
+
+private:
+    EmployeeRecord &m_record;
+};

@@ -1,0 +1,225 @@
+#include "record/tab_builder.h"
+
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "record/employee_record.h"
+#include "widgets/check_sn.h"
+#include "widgets/date_edit.h"
+#include "widgets/masked_edit.h"
+#include "widgets/money_edit.h"
+#include "widgets/suggestion_combo.h"
+#include "widgets/time_edit.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Refills a lookup list from its table each time it is entered.
+class RefillOnFocus : public QObject {
+public:
+    RefillOnFocus(ChoiceCombo *combo, QString sql)
+        : QObject(combo)
+        , m_combo(combo)
+        , m_sql(std::move(sql))
+    {
+        combo->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
+            m_combo->fillFromQuery(m_sql);
+        return false;
+    }
+
+private:
+    ChoiceCombo *m_combo;
+    QString m_sql;
+};
+
+} // namespace
+
+TabBuilder::TabBuilder(QWidget *page, EmployeeRecord &record, int pairsPerRow)
+    : m_page(page)
+    , m_record(record)
+    , m_grid(new QGridLayout(page))
+    , m_pairs(pairsPerRow)
+{
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(4);
+}
+
+void TabBuilder::put(const QString &caption, QWidget *w, int span)
+{
+    span = qMin(span, m_pairs);
+    if (m_col + span > m_pairs)
+        newRow();
+    auto *label = new QLabel(caption, m_page);
+    label->setBuddy(w);
+    m_grid->addWidget(label, m_row, m_col * 2, Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->addWidget(w, m_row, m_col * 2 + 1, 1, span * 2 - 1);
+    m_col += span;
+    if (m_col >= m_pairs)
+        newRow();
+}
+
+void TabBuilder::newRow()
+{
+    if (m_col > 0) {
+        ++m_row;
+        m_col = 0;
+    }
+}
+
+void TabBuilder::section(const QString &title)
+{
+    newRow();
+    auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), m_page);
+    m_grid->addWidget(label, m_row++, 0, 1, m_pairs * 2);
+}
+
+void TabBuilder::place(const QString &caption, QWidget *w, int span)
+{
+    put(caption, w, span);
+}
+
+void TabBuilder::finish()
+{
+    newRow();
+    m_grid->setRowStretch(m_row + 1, 1);
+    for (int c = 0; c < m_pairs; ++c)
+        m_grid->setColumnStretch(c * 2 + 1, 1);
+}
+
+QLineEdit *TabBuilder::text(const QString &caption, const QString &field, int maxLength, int span)
+{
+    auto *e = new QLineEdit(m_page);
+    e->setObjectName(field);
+    e->setMaxLength(maxLength);
+    put(caption, e, span);
+    m_record.binder().bind(e, field);
+    return e;
+}
+
+QLineEdit *TabBuilder::integer(const QString &caption, const QString &field, int span)
+{
+    auto *e = new QLineEdit(m_page);
+    e->setObjectName(field);
+    e->setValidator(new QIntValidator(e));
+    put(caption, e, span);
+    m_record.binder().bind(e, field);
+    return e;
+}
+
+QLineEdit *TabBuilder::shown(const QString &caption, const QString &field, int span)
+{
+    auto *e = new QLineEdit(m_page);
+    e->setObjectName(field);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setFrame(false);
+    e->setStyleSheet(QStringLiteral("background: palette(window);"));
+    put(caption, e, span);
+    m_record.binder().bind(e, field);
+    return e;
+}
+
+DateEdit *TabBuilder::date(const QString &caption, const QString &field)
+{
+    auto *e = new DateEdit(m_page);
+    e->setObjectName(field);
+    put(caption, e, 1);
+    m_record.binder().bind(e, field);
+    return e;
+}
+
+TimeEdit *TabBuilder::time(const QString &caption, const QString &field)
+{
+    auto *e = new TimeEdit(m_page);
+    e->setObjectName(field);
+    put(caption, e, 1);
+    m_record.binder().bind(e, field);
+    return e;
+}
+
+MoneyEdit *TabBuilder::money(const QString &caption, const QString &field, int decimals)
+{
+    auto *e = new MoneyEdit(m_page);
+    e->setObjectName(field);
+    e->setDecimals(decimals);
+    put(caption, e, 1);
+    m_record.binder().bind(e, field);
+    return e;
+}
+
+MaskedEdit *TabBuilder::masked(const QString &caption, const QString &field, const QString &qtMask)
+{
+    auto *e = new MaskedEdit(qtMask, m_page);
+    e->setObjectName(field);
+    put(caption, e, 1);
+    m_record.binder().bind(e, field);
+    return e;
+}
+
+ChoiceCombo *TabBuilder::choice(const QString &caption, const QString &field, const QList<ChoiceCombo::Item> &items)
+{
+    auto *c = new ChoiceCombo(m_page);
+    c->setObjectName(field);
+    c->setItems(items);
+    put(caption, c, 1);
+    m_record.binder().bind(c, field);
+    return c;
+}
+
+ChoiceCombo *TabBuilder::choice(const QString &caption, const QString &field, const QStringList &items)
+{
+    QList<ChoiceCombo::Item> list;
+    for (const QString &i : items)
+        list.append({i, i});
+    return choice(caption, field, list);
+}
+
+ChoiceCombo *TabBuilder::lookup(const QString &caption, const QString &field, const QString &sql)
+{
+    ChoiceCombo *c = choice(caption, field, QStringList{});
+    new RefillOnFocus(c, sql);
+    return c;
+}
+
+SuggestionCombo *TabBuilder::suggest(const QString &caption, const QString &field, const QString &table,
+                                     const QString &column, int maxLength, const QStringList &initial)
+{
+    auto *c = new SuggestionCombo(m_page);
+    c->setObjectName(field);
+    c->setSource(table, column);
+    c->setMaxLength(maxLength);
+    if (!initial.isEmpty())
+        c->setInitialItems(initial);
+    put(caption, c, 1);
+    m_record.binder().bind(c, field);
+    return c;
+}
+
+CheckSN *TabBuilder::check(const QString &caption, const QString &field)
+{
+    auto *c = new CheckSN(caption, m_page);
+    c->setObjectName(field);
+    put(QString(), c, 1);
+    m_record.binder().bind(c, field);
+    return c;
+}
+
+QPlainTextEdit *TabBuilder::memo(const QString &caption, const QString &field, int span)
+{
+    auto *e = new QPlainTextEdit(m_page);
+    e->setObjectName(field);
+    e->setMaximumHeight(70);
+    put(caption, e, span);
+    m_record.binder().bind(e, field);
+    return e;
+}

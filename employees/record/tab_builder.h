@@ -1,0 +1,57 @@
+#pragma once
+
+#include "widgets/choice_combo.h"
+
+#include <QString>
+#include <QStringList>
+
+class CheckSN;
+class DateEdit;
+class EmployeeRecord;
+class MaskedEdit;
+class MoneyEdit;
+class QGridLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+class SuggestionCombo;
+class TimeEdit;
+
+// Lays out the bound fields of one tab: rows of caption and control pairs, each control bound to
+// its column of the current employee and named after it (so windows and tests find it by name).
+class TabBuilder {
+public:
+    TabBuilder(QWidget *page, EmployeeRecord &record, int pairsPerRow = 3);
+
+    QLineEdit *text(const QString &caption, const QString &field, int maxLength, int span = 1);
+    QLineEdit *integer(const QString &caption, const QString &field, int span = 1);
+    QLineEdit *shown(const QString &caption, const QString &field, int span = 1); // read-only
+    DateEdit *date(const QString &caption, const QString &field);
+    TimeEdit *time(const QString &caption, const QString &field);
+    MoneyEdit *money(const QString &caption, const QString &field, int decimals = 2);
+    MaskedEdit *masked(const QString &caption, const QString &field, const QString &qtMask);
+    ChoiceCombo *choice(const QString &caption, const QString &field, const QList<ChoiceCombo::Item> &items);
+    ChoiceCombo *choice(const QString &caption, const QString &field, const QStringList &items);
+    // A list of the key column of a reference table (read when the list is entered).
+    ChoiceCombo *lookup(const QString &caption, const QString &field, const QString &sql);
+    SuggestionCombo *suggest(const QString &caption, const QString &field, const QString &table,
+                             const QString &column, int maxLength, const QStringList &initial = {});
+    CheckSN *check(const QString &caption, const QString &field);
+    QPlainTextEdit *memo(const QString &caption, const QString &field, int span = 2);
+    // Places any widget with a caption (unbound).
+    void place(const QString &caption, QWidget *w, int span = 1);
+    void section(const QString &title);
+    void newRow();
+    void finish();
+
+    QGridLayout *grid() const { return m_grid; }
+
+private:
+    void put(const QString &caption, QWidget *w, int span);
+    QWidget *m_page;
+    EmployeeRecord &m_record;
+    QGridLayout *m_grid;
+    int m_pairs;
+    int m_row = 0;
+    int m_col = 0;
+};

@@ -1,0 +1,90 @@
+#include "record/tab_documentos.h"
+
+#include "base/dialogs.h"
+#include "record/employee_record.h"
+#include "record/exit_watch.h"
+#include "record/tab_builder.h"
+#include "rules/cpf.h"
+#include "rules/record_rules.h"
+#include "widgets/masked_edit.h"
+
+DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
+    : QWidget(parent)
+    , m_record(record)
+{
+    setObjectName(QStringLiteral("TabSheet2"));
+    TabBuilder b(this, record);
+    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
+    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 2);
+    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
+    b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
+    b.section(QStringLiteral("Carteira de trabalho"));
+    b.text(QStringLiteral("Número"), QStringLiteral("CartTrabalho"), 18);
+    b.text(QStringLiteral("Série"), QStringLiteral("SerieTrabalho"), 10);
+    b.lookup(QStringLiteral("UF"), QStringLiteral("UFCtps"), QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
+    b.date(QStringLiteral("Emissão"), QStringLiteral("emissaocarteira"));
+    b.suggest(QStringLiteral("Órgão expedidor"), QStringLiteral("orgaoexpcarteira"), QStringLiteral("registro"),
+              QStringLiteral("orgaoexpcarteira"), 7);
+    b.section(QStringLiteral("Documentos"));
+    cpf = b.masked(QStringLiteral("CPF"), QStringLiteral("cic"), QStringLiteral("000.000.000-00"));
+    b.text(QStringLiteral("Identidade"), QStringLiteral("identidade"), 15);
+    b.date(QStringLiteral("Emissão RG"), QStringLiteral("DtEmitRG"));
+    b.text(QStringLiteral("Título eleitoral"), QStringLiteral("titeleitoral"), 12);
+    b.text(QStringLiteral("DV"), QStringLiteral("DVTitEleitor"), 2);
+    b.text(QStringLiteral("Zona"), QStringLiteral("zona"), 4);
+    b.text(QStringLiteral("Seção"), QStringLiteral("secao"), 4);
+    b.text(QStringLiteral("PIS"), QStringLiteral("pis"), 18);
+    b.date(QStringLiteral("Cadastro PIS"), QStringLiteral("datacadastrapis"));
+    b.text(QStringLiteral("Banco PIS"), QStringLiteral("BancoPIS"), 4);
+    b.text(QStringLiteral("Agência PIS"), QStringLiteral("AgenciaPIS"), 10);
+    b.text(QStringLiteral("Endereço banco PIS"), QStringLiteral("EnderecoBcPIS"), 50);
+    b.text(QStringLiteral("Reservista"), QStringLiteral("reservista"), 12);
+    b.text(QStringLiteral("Categoria reservista"), QStringLiteral("categoriareservista"), 5);
+    b.text(QStringLiteral("Habilitação"), QStringLiteral("habilitacao"), 15);
+    b.choice(QStringLiteral("Categoria"), QStringLiteral("categoria"), QStringList{"A", "B", "C", "D", "E"});
+    b.date(QStringLiteral("Data habilitação"), QStringLiteral("datacarthabilitacao"));
+    b.date(QStringLiteral("Validade"), QStringLiteral("validadehabilitacao"));
+    b.text(QStringLiteral("Prontuário"), QStringLiteral("prontuario"), 18);
+    b.text(QStringLiteral("Carteira de saúde"), QStringLiteral("CarteiraSaude"), 20);
+    b.text(QStringLiteral("E-mail"), QStringLiteral("Email"), 100);
+    b.section(QStringLiteral("Estrangeiro"));
+    b.text(QStringLiteral("Identidade estrangeiro"), QStringLiteral("IdentEstrangeiro"), 15);
+    b.date(QStringLiteral("Validade"), QStringLiteral("ValidaIdenestrang"));
+    b.text(QStringLiteral("Tipo de visto"), QStringLiteral("TipoVisto"), 15);
+    b.text(QStringLiteral("Carteira estrangeiro"), QStringLiteral("CartTrabEstrang"), 10);
+    b.date(QStringLiteral("Expedição"), QStringLiteral("DtExpCTEstrang"));
+    b.date(QStringLiteral("Validade"), QStringLiteral("ValidaCTEstrang"));
+    b.section(QStringLiteral("Conselho regional"));
+    b.suggest(QStringLiteral("Conselho"), QStringLiteral("ConselhoRegional"), QStringLiteral("registro"),
+              QStringLiteral("ConselhoRegional"), 50);
+    b.text(QStringLiteral("Registro"), QStringLiteral("RegistroConelho"), 15);
+    b.section(QStringLiteral("Banco"));
+    b.lookup(QStringLiteral("Banco"), QStringLiteral("Banco"), QStringLiteral("SELECT DISTINCT Banco FROM bancos ORDER BY Banco"));
+    b.text(QStringLiteral("Agência"), QStringLiteral("Agencia"), 8);
+    b.text(QStringLiteral("Conta"), QStringLiteral("ContaCorrente"), 12);
+    b.choice(QStringLiteral("Tipo de conta"), QStringLiteral("ContaCCPoupe"),
+             QList<ChoiceCombo::Item>{{QStringLiteral("Salário"), QStringLiteral("S")},
+                                      {QStringLiteral("Conta corrente"), QStringLiteral("C")},
+                                      {QStringLiteral("Poupança"), QStringLiteral("P")}});
+    b.shown(QStringLiteral("Endereço do banco"), QStringLiteral("EndereBanco"), 2);
+    b.section(QStringLiteral("FGTS"));
+    b.choice(QStringLiteral("Optante"), QStringLiteral("Optante"),
+             QList<ChoiceCombo::Item>{{QStringLiteral("S"), QStringLiteral("1")}, {QStringLiteral("N"), QStringLiteral("0")}});
+    b.date(QStringLiteral("Data opção"), QStringLiteral("DataOpcao"));
+    b.date(QStringLiteral("Retratação"), QStringLiteral("DataRetratacao"));
+    b.text(QStringLiteral("Banco depositário"), QStringLiteral("BancoDepositoFGTS"), 50);
+    b.text(QStringLiteral("Agência"), QStringLiteral("AgFGTS"), 8);
+    b.text(QStringLiteral("Praça"), QStringLiteral("PracaFGTS"), 30);
+    b.finish();
+
+    onExit(cpf, this, [this] { cpfSaiu(); });
+}
+
+void DocumentosTab::cpfSaiu()
+{
+    const QString cic = cpf->value().toString();
+    if (cic.isEmpty())
+        return;
+    if (ValidaCPF(cic) == CpfCheck::Invalid)
+        Dialogs::information(QStringLiteral("CPF é inválido"), this);
+}

@@ -1,0 +1,529 @@
+#include "cascade_fixture.h"
+#include "dataset/dataset.h"
+#include "dataset/dataset_binder.h"
+#include "record/employee_record.h"
+#include "record/new_employee_dialog.h"
+#include "record/number_change_window.h"
+#include "record/record_actions.h"
+#include "record/tab_admissionais.h"
+#include "record/tab_documentos.h"
+#include "record/tab_pessoais.h"
+#include "record_fixture.h"
+#include "widgets/date_edit.h"
+#include "widgets/masked_edit.h"
+#include "widgets/time_edit.h"
+
+#include "record/tab_registro.h"
+#include "widgets/suggestion_combo.h"
+
+#include <QComboBox>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+bool seed(RecordFixture &f)
+{
+    return f.sql("INSERT INTO empresas (NomeEmpresa, SequenciaM, NumeroSeqM) VALUES ('Alfa', 'S', 41), ('Beta', 'N', NULL)")
+        && f.sql("INSERT INTO registro (numero, Empresa, funcionario, DtDesligamento) VALUES "
+                 "('00000005', 'Alfa', 'ANA', NULL), ('00000006', 'Alfa', 'BRUNO DESLIGADO', '2024-01-31'),"
+                 "('00000007', 'Alfa', 'CARLA', NULL), ('00000005', 'Beta', 'DAVI', NULL)");
+}
+
+QLineEdit *nameEdit(EmployeeRecordArea &a)
+{
+    return a.pessoais->findChild<QLineEdit *>("funcionario");
+}
+
+} // namespace
+
+class TestRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void startsOnTheFirstActiveEmployeeInEdit();
+    void newEmployeeWithDrawnNumber();
+    void newEmployeeWithTypedNumberAndCollisions();
+    void cancelAndCloseBoxGiveTheNumberBack();
+    void editIsPostedOnceByF2LeavingAndMoving();
+    void refusedPostKeepsTheTyping();
+    void deleteWithItsRows();
+    void filterBindsAndWritesTheStatus();
+    void numberChangeWindow();
+    void companyMoveFromTheAdmissionTab();
+    void derivedValuesOnTheRecord();
+    void cpfAndTimetableExits();
+};
+
+void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    QCOMPARE(a.statusText(), QStringLiteral("Filtro: Todas as empresas/Todas as Unidades-Somente ativos"));
+    QCOMPARE(a.record().numero(), QStringLiteral("00000005"));
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(nameEdit(a)->text(), QStringLiteral("ANA"));
+    QCOMPARE(a.PageControl1->count(), 12);
+}
+
+void TestRecord::newEmployeeWithDrawnNumber()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    whenShown<TForm25>([](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->DBLookupComboBox1Click();
+        QVERIFY(!d->Edit1->isEnabled());
+        d->DBLookupComboBox1Click(); // a second choice draws again; 42 is skipped
+        d->sButton1Click();
+    });
+    a.novoEmpregado();
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 43);
+    Dataset &d = a.record().dataset();
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    QCOMPARE(d.value("numero").toString(), QStringLiteral("00000043"));
+    QCOMPARE(d.value("Empresa").toString(), QStringLiteral("Alfa"));
+    QCOMPARE(d.value("nacionalidade").toString(), QStringLiteral("Brasileiro"));
+    QCOMPARE(d.value("dataregistro").toDate(), QDate(2025, 3, 10));
+    QCOMPARE(d.value("Calc3").toString(), QStringLiteral("N"));
+    QTest::keyClicks(nameEdit(a), "NOVA PESSOA");
+    QVERIFY(a.record().posta()); // F2
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000043' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("NOVA PESSOA"));
+    QCOMPARE(f.auditCount("INSERIDO registro na tabela de registro NOVA PESSOA"), 1);
+}
+
+void TestRecord::newEmployeeWithTypedNumberAndCollisions()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+
+    // Typed number in a company without a sequence.
+    whenShown<TForm25>([](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->DBLookupComboBox1Click();
+        d->Edit1->setText("123");
+        d->Edit1Exit();
+        QCOMPARE(d->Edit1->text(), QStringLiteral("00000123"));
+        d->sButton1Click();
+    });
+    a.novoEmpregado();
+    QCOMPARE(a.record().dataset().state(), Dataset::State::Insert);
+    QCOMPARE(a.record().numero(), QStringLiteral("00000123"));
+    a.record().dataset().cancel();
+
+    // An employee the list shows: it becomes current on "Pessoais".
+    f.script.clear();
+    a.PageControl1->setCurrentIndex(2);
+    whenShown<TForm25>([](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->Edit1->setText("5");
+        d->Edit1Exit();
+        d->sButton1Click();
+    });
+    a.novoEmpregado();
+    QCOMPARE(f.script.texts(), QStringList{"Matrícula já cadastrada nesta empresa!"});
+    QCOMPARE(a.record().funcionario(), QStringLiteral("DAVI"));
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(a.PageControl1->currentIndex(), 0);
+
+    // One the filter hides: refused in the dialog, which stays open until "Cancela".
+    f.script.clear();
+    bool stayedOpen = false;
+    whenShown<TForm25>([&stayedOpen](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->Edit1->setText("x6");
+        d->Edit1Exit(); // not numeric
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->Edit1->setText("6");
+        d->Edit1Exit();
+        // Alfa draws from its sequence: type into a dialog of Beta instead.
+        d->sButton1Click();
+        stayedOpen = d->isVisible();
+        d->sButton2Click();
+    });
+    const int before = f.scalar("SELECT COUNT(*) FROM registro").toInt();
+    a.novoEmpregado();
+    QCOMPARE(f.script.texts(), (QStringList{"Matrícula obrigatoriamente numérica", "Matrícula já cadastrada nesta empresa!"}));
+    QVERIFY(stayedOpen);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro").toInt(), before);
+    QVERIFY(a.record().dataset().state() != Dataset::State::Insert);
+
+    // Nothing typed, a company without a sequence: the number of zeros is refused.
+    f.script.clear();
+    whenShown<TForm25>([](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->Edit1Exit();
+        d->sButton1Click();
+    });
+    a.novoEmpregado();
+    QCOMPARE(f.script.texts(),
+             QStringList{"Não foi possível cadastrar este empregado\rcom os dados informados. Tente outra vez."});
+}
+
+void TestRecord::cancelAndCloseBoxGiveTheNumberBack()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    const int rows = f.scalar("SELECT COUNT(*) FROM registro").toInt();
+    whenShown<TForm25>([](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->DBLookupComboBox1Click();
+        d->sButton2Click();
+    });
+    a.novoEmpregado();
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 41);
+    QVERIFY(context().MatriculaProposta.isEmpty());
+
+    whenShown<TForm25>([](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->DBLookupComboBox1Click();
+        d->close(); // the close box
+    });
+    a.novoEmpregado();
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 41);
+
+    // Another clerk drew after us: our number is not given back.
+    whenShown<TForm25>([&f](TForm25 *d) {
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->DBLookupComboBox1Click();
+        f.sql("UPDATE empresas SET NumeroSeqM = 43 WHERE NomeEmpresa = 'Alfa'");
+        d->sButton2Click();
+    });
+    a.novoEmpregado();
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 43);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro").toInt(), rows);
+    QVERIFY(a.record().dataset().state() != Dataset::State::Insert);
+}
+
+void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    const QString audit = "INSERIDO registro na tabela de registro %";
+    const int start = f.auditCount(audit);
+
+    // F2.
+    QLineEdit *nome = nameEdit(a);
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "ANA MARIA");
+    QVERIFY(a.record().posta());
+    QVERIFY(a.record().posta()); // nothing pending: nothing written
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("ANA MARIA"));
+    QCOMPARE(f.auditCount(audit), start + 1);
+
+    // Leaving the page control.
+    a.record().edita();
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "ANA M.");
+    a.anterior->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("ANA M."));
+    QCOMPARE(f.auditCount(audit), start + 2);
+
+    // Moving with the navigator: the change is posted; the next row is not in edit.
+    a.record().edita();
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "ANA MOVIDA");
+    a.navega(1);
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("ANA MOVIDA"));
+    QCOMPARE(f.auditCount(audit), start + 3);
+    QVERIFY(!a.record().dataset().isEditing());
+    // A move without changes writes nothing.
+    a.navega(1);
+    a.navega(-1);
+    QCOMPARE(f.auditCount(audit), start + 3);
+    // "Modo de Edição".
+    a.modoEdicao();
+    QVERIFY(a.record().dataset().isEditing());
+}
+
+void TestRecord::refusedPostKeepsTheTyping()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("CREATE TRIGGER recusa BEFORE UPDATE ON registro FOR EACH ROW "
+                  "IF NEW.funcionario = 'RECUSADO' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
+    EmployeeRecordArea &a = f.open();
+    QLineEdit *nome = nameEdit(a);
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "RECUSADO");
+    QVERIFY(!a.record().posta());
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
+    QCOMPARE(a.record().dataset().value("funcionario").toString(), QStringLiteral("RECUSADO"));
+    // Nor does the navigator lose it.
+    QVERIFY(!a.record().move(1));
+    QCOMPARE(a.record().numero(), QStringLiteral("00000005"));
+    QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("ANA"));
+}
+
+void TestRecord::deleteWithItsRows()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
+    QString why;
+    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
+             qPrintable(why));
+    const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
+    EmployeeRecordArea &a = f.open();
+    QVERIFY(a.record().localiza("00000001", "Alfa"));
+    f.script.no();
+    a.exclui();
+    QCOMPARE(CascadeFixture::snapshot(f.db), before);
+    f.script.clear();
+    f.script.yes();
+    a.exclui();
+    QCOMPARE(f.script.texts(), QStringList{"Deseja apagar realmente \"EMP 00000001 Alfa\" ?"});
+    const CascadeFixture::Snapshot after = CascadeFixture::snapshot(f.db);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == "vagas")
+            continue;
+        QVERIFY2(!after.value(it.key()).contains("00000001|Alfa"), qPrintable(it.key()));
+        QCOMPARE(after.value(it.key()).value("00000001|Beta"), it->value("00000001|Beta"));
+        QCOMPARE(after.value(it.key()).value("00000002|Alfa"), it->value("00000002|Alfa"));
+    }
+    QCOMPARE(f.auditCount("DELETADO registro na tabela de registros EMP 00000001 Alfa"), 1);
+}
+
+void TestRecord::filterBindsAndWritesTheStatus()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, lotacao, DtDesligamento) VALUES "
+                  "('00000001', 'D''Ávila', 'UM', 'Obra 1', NULL), ('00000002', 'D''Ávila', 'DOIS', 'Obra 2', NULL),"
+                  "('00000003', 'Beta', 'TRES', 'Obra 1', '2024-01-01')"));
+    EmployeeRecordArea &a = f.open();
+    QCOMPARE(a.record().dataset().recordCount(), 2);
+    context().ModoFiltro = 1;
+    context().FiltroEmpresa = "D'Ávila";
+    context().FiltroUnidade = "Obra 2";
+    context().MatriculaAtual = "00000002";
+    context().EmpresaAtual = "D'Ávila";
+    a.Filtra();
+    QCOMPARE(a.statusText(), QStringLiteral("Filtro: D'Ávila/Obra 2-Total"));
+    QCOMPARE(a.record().dataset().recordCount(), 1);
+    QCOMPARE(a.record().funcionario(), QStringLiteral("DOIS"));
+    context().ModoFiltro = 4;
+    context().FiltroEmpresa = "Todas";
+    context().FiltroUnidade = "Todas";
+    a.Filtra();
+    QCOMPARE(a.statusText(), QStringLiteral("Filtro: Todas as empresas/Todas as Unidades-Desligados"));
+    QCOMPARE(a.record().funcionario(), QStringLiteral("TRES"));
+}
+
+void TestRecord::numberChangeWindow()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
+    QString why;
+    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
+             qPrintable(why));
+    const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
+    EmployeeRecordArea &a = f.open();
+    QVERIFY(a.record().localiza("00000001", "Alfa"));
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "Alfa";
+    TForm9 w(a.record());
+    // Its own number is taken.
+    w.Edit1->setText("1");
+    w.sButton1Click();
+    QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+    QVERIFY(w.Edit1->text().isEmpty());
+    // Letters are refused.
+    w.Edit1->setText("12a");
+    w.sButton1Click();
+    QCOMPARE(f.script.last(), QStringLiteral("Matrícula obrigatoriamente numérica"));
+    QCOMPARE(CascadeFixture::snapshot(f.db), before);
+    // A free number, confirmed.
+    f.script.yes();
+    w.Edit1->setText("90");
+    w.sButton1Click();
+    QVERIFY(f.script.last().startsWith("Deseja realmente alterar a matrícula do empregado\nde \"00000001\" para \"00000090\" ?"));
+    CascadeFixture::Snapshot expected = before;
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        if (it.key() != "vagas" && it->contains("00000001|Alfa"))
+            (*it)["00000090|Alfa"] = it->take("00000001|Alfa");
+    QCOMPARE(CascadeFixture::snapshot(f.db), expected);
+    QCOMPARE(a.record().numero(), QStringLiteral("00000090"));
+}
+
+void TestRecord::companyMoveFromTheAdmissionTab()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta'), ('Gama')"));
+    QString why;
+    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
+             qPrintable(why));
+    const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
+    EmployeeRecordArea &a = f.open();
+    QVERIFY(a.record().localiza("00000001", "Alfa"));
+    a.admissionais->preencheEmpresas();
+    // Beta already has a 00000001: refused, the old company stays, nothing moves.
+    a.admissionais->empresaEscolhida("Beta");
+    QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Alfa"));
+    QCOMPARE(CascadeFixture::snapshot(f.db), before);
+    // The same company: nothing said, nothing moved.
+    f.script.clear();
+    a.admissionais->empresaEscolhida("Alfa");
+    QVERIFY(f.script.texts().isEmpty());
+    // Gama is free.
+    a.record().edita();
+    a.admissionais->empresaEscolhida(" Gama ");
+    QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
+    CascadeFixture::Snapshot expected = before;
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        if (it.key() != "vagas" && it->contains("00000001|Alfa"))
+            (*it)["00000001|Gama"] = it->take("00000001|Alfa");
+    QCOMPARE(CascadeFixture::snapshot(f.db), expected);
+    QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
+    QVERIFY(a.record().dataset().isEditing());
+}
+
+void TestRecord::derivedValuesOnTheRecord()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    Clock::setFixed(QDateTime(QDate(2001, 3, 1), QTime(8, 0)));
+    QVERIFY(f.sql("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('R$', 'Real', 'Reais')"));
+    QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario, PrazoASO) VALUES ('Pedreiro', 1234.5, 180), ('Ajudante', 0, NULL)"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa, PrazoASO) VALUES ('Alfa', 365)"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, dtnascimento, Moeda, cargo, salario, vale1, vale4, "
+                  "HD2, ID2, IA2, HA2, HD3, HA3, EstavelDE, EstavelATE) VALUES "
+                  "('00000001', 'Alfa', 'ANA', '2000-02-29', 'R$', 'Pedreiro', 1000, 4.5, 4.5, "
+                  "'08:00', '12:00', '13:00', '17:00', '08:00', '24:00', '2001-01-01', '2001-01-01'),"
+                  "('00000002', 'Alfa', 'BIA', NULL, 'R$', 'Sem registro', 999, NULL, NULL, "
+                  "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+    QVERIFY(f.sql("INSERT INTO aso (Matricula, Empresa, data, vencto, Cargo) VALUES "
+                  "('00000001', 'Alfa', '2001-02-10', NULL, 'Pedreiro'), ('00000001', 'Alfa', '2000-06-01', NULL, 'Pedreiro'),"
+                  "('00000001', 'Alfa', NULL, '2001-08-09', 'Pedreiro')"));
+    QVERIFY(f.sql("INSERT INTO contribsindicais (Matricula, Empresa, EstabilidadeDe, EstabilidadeAte) VALUES "
+                  "('00000001', 'Alfa', '2001-02-01', '2001-05-01')"));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    QCOMPARE(a.record().numero(), QStringLiteral("00000001"));
+    QCOMPARE(d.value("Idade").toInt(), 1); // born 29/02/2000, today 01/03/2001
+    QCOMPARE(d.value("Tempo2").toInt(), 480);
+    QCOMPARE(d.value("Tempo3").toInt(), 959);
+    QCOMPARE(d.value("HorasTrabalho").toInt(), 24);
+    QCOMPARE(d.value("MinutosTrabalho").toInt(), 0);
+    QCOMPARE(d.value("TotalTransp").toDouble(), 9.0);
+    QCOMPARE(d.value("DtUltExameMedico").toDate(), QDate(2001, 2, 10));
+    QCOMPARE(d.value("DtProxExame").toDate(), QDate(2001, 8, 9));
+
+    // Contract dates follow the admission and the lengths while the row is in edit.
+    QVERIFY(a.record().edita());
+    d.setValue("ConsideraExp", "S");
+    d.setValue("PrazoContrato", 45);
+    d.setValue("PrazoContrato2", 45);
+    d.setValue("admissao", QDate(2024, 2, 1));
+    QCOMPARE(d.value("DataDe").toDate(), QDate(2024, 2, 1));
+    QCOMPARE(d.value("DataAte").toDate(), QDate(2024, 4, 30));
+    d.setValue("PrazoContrato2", QVariant());
+    QCOMPARE(d.value("DataAte").toDate(), QDate(2024, 3, 16));
+
+    // Before the post the salary follows the registered function; after it the stability dates rise.
+    QVERIFY(a.record().posta());
+    QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000001'").toDouble(), 1234.5);
+    const QString words = f.scalar("SELECT SalarioExtenso FROM registro WHERE numero = '00000001'").toString();
+    QVERIFY(!words.isEmpty());
+    QCOMPARE(d.value("DescreSalExtenso").toString(), "R$ 1,234.50 (" + words.toLower() + ")**********");
+    // Exam 10/02/2001 + 180 days = 09/08/2001 beats the contribution's 01/05/2001.
+    QCOMPARE(f.scalar("SELECT EstavelATE FROM registro WHERE numero = '00000001'").toDate(), QDate(2001, 8, 9));
+    QCOMPARE(f.scalar("SELECT EstavelDE FROM registro WHERE numero = '00000001'").toDate(), QDate(2001, 2, 1));
+    QCOMPARE(d.value("EstavelATE").toDate(), QDate(2001, 8, 9));
+
+    // A function that is not registered keeps the salary.
+    a.navega(1);
+    QCOMPARE(a.record().numero(), QStringLiteral("00000002"));
+    a.record().edita();
+    d.setValue("funcionario", "BIA S.");
+    QVERIFY(a.record().posta());
+    QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000002'").toDouble(), 999.0);
+}
+
+void TestRecord::cpfAndTimetableExits()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, Calc3, Descanso, EstavelDE, EstavelATE) VALUES "
+                  "('00000001', 'Alfa', 'ANA', 'S', 'Sáb/Dom', '2025-03-01', '2025-09-01')"));
+    QVERIFY(f.sql("INSERT INTO titular (Empresa, HD, ID, IA, HA) VALUES ('Matriz', '07:00', '11:00', '12:00', '16:00')"));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+
+    a.documentos->cpf->setValue("111.444.777-36");
+    a.documentos->cpfSaiu();
+    QCOMPARE(f.script.texts(), QStringList{"CPF é inválido"});
+    a.documentos->cpf->setValue("111.444.777-35");
+    a.documentos->cpfSaiu();
+    QCOMPARE(f.script.shown.size(), 1);
+
+    // 00:00 clears the time; an empty start clears the day's hour-bank flag.
+    auto *hd3 = a.registro->findChild<TimeEdit *>("HD3");
+    QVERIFY(hd3);
+    hd3->setFocus();
+    QTest::keyClicks(hd3, "0000");
+    RecordActions::horarioSaiu(a.record(), 3, 0);
+    QVERIFY(d.value("HD3").toString().isEmpty());
+    QCOMPARE(d.value("Calc3").toString(), QStringLiteral("N"));
+
+    // Default week with "Sáb/Dom": Monday to Friday get the head office's times.
+    RecordActions::semanaPadrao(a.record());
+    for (int n = 2; n <= 6; ++n) {
+        QCOMPARE(d.value(QString("HD%1").arg(n)).toString(), QStringLiteral("07:00"));
+        QCOMPARE(d.value(QString("HA%1").arg(n)).toString(), QStringLiteral("16:00"));
+    }
+    QVERIFY(d.value("HD1").toString().isEmpty());
+    QVERIFY(d.value("HD7").toString().isEmpty());
+    QCOMPARE(d.value("Tempo2").toInt(), 480);
+
+    // A dismissal inside the stability period is refused, one after it stays.
+    f.script.clear();
+    d.setValue("DtDesligamento", QDate(2025, 5, 15));
+    RecordActions::desligamentoSaiu(a.record());
+    QCOMPARE(f.script.texts(), QStringList{"Empregado estável de 01/03/2025 até 01/09/2025"});
+    QVERIFY(d.value("DtDesligamento").isNull());
+    d.setValue("DtDesligamento", QDate(2025, 9, 2));
+    RecordActions::desligamentoSaiu(a.record());
+    QCOMPARE(d.value("DtDesligamento").toDate(), QDate(2025, 9, 2));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao WHERE Matricula = '00000001' AND Empresa = 'Alfa'").toInt(), 1);
+
+    // Brazilian clears the foreigner fields.
+    d.setValue("chegada", QDate(2020, 1, 1));
+    d.setValue("Naturalizado", "S");
+    a.pessoais->nacionalidade->lineEdit()->selectAll();
+    QTest::keyClicks(a.pessoais->nacionalidade->lineEdit(), "Brasileira");
+    a.pessoais->nacionalidadeSaiu();
+    QVERIFY(d.value("chegada").isNull());
+    QVERIFY(d.value("Naturalizado").isNull());
+}
+
+QTEST_MAIN(TestRecord)
+#include "tst_record.moc"
