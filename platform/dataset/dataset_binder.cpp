@@ -120,16 +120,20 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
 
 DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent), m_dataset(dataset)
 {
+    // A new current row discards pending typing, except the typing that started the edit (on an
+    // empty dataset the first key typed starts a new row).
     connect(dataset, &Dataset::currentChanged, this, [this] {
         for (Binding &b : m_bindings)
-            b.dirty = false;
+            if (b.widget != m_starting)
+                b.dirty = false;
         showAll();
     });
     connect(dataset, &Dataset::rowsReset, this, [this] { showAll(); });
     connect(dataset, &Dataset::stateChanged, this, [this](Dataset::State s) {
         if (s == Dataset::State::Browse || s == Dataset::State::Inactive) {
             for (Binding &b : m_bindings)
-                b.dirty = false;
+                if (b.widget != m_starting)
+                    b.dirty = false;
             showAll();
         }
     });
@@ -165,8 +169,11 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
         if (!b)
             return;
         b->dirty = true;
-        if (!m_dataset->isEditing() && m_dataset->isOpen())
+        if (!m_dataset->isEditing() && m_dataset->isOpen()) {
+            m_starting = w;
             m_dataset->edit();
+            m_starting = nullptr;
+        }
     };
     auto committed = [this, w] {
         if (m_showing || !w)

@@ -69,4 +69,5 @@ private:
     QList<Binding> m_bindings;
     bool m_writing = false; // a binding is writing its value into the dataset
     bool m_showing = false; // values are being shown in the widgets
+    QWidget *m_starting = nullptr; // the widget whose typing is starting the edit
 };

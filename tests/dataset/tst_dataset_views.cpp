@@ -19,6 +19,7 @@ private slots:
     void gridEditsAndFollowsTheCursor();
     void gridShowsTheRowBeingInserted();
     void binderShowsAndWritesTheCurrentRow();
+    void binderTypingIntoAnEmptyTableStartsARow();
     void binderInputThatCannotBeStoredRefusesThePost();
     void binderTakesAControlsOwnAdapter();
 };
@@ -29,6 +30,8 @@ void makeRows(TestDatabase &f, int n)
 {
     QVERIFY(f.exec("CREATE TABLE gente (id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20), Salario DOUBLE, "
                    "Nasc DATE, Ativo INT NOT NULL DEFAULT 0) DEFAULT CHARSET=latin1"));
+    if (n == 0)
+        return;
     QString sql = "INSERT INTO gente (Nome, Salario, Nasc, Ativo) VALUES ";
     for (int i = 0; i < n; ++i)
         sql += QString("%1('p%2', %3, '1990-01-%4', %5)")
@@ -197,6 +200,25 @@ void TestDatasetViews::binderShowsAndWritesTheCurrentRow()
     QVERIFY(ds.last());
     QCOMPARE(nome->text(), QString("Rui"));
     QCOMPARE(f.scalar("SELECT Nome FROM gente WHERE id=1").toString(), QString("p0000abc"));
+}
+
+void TestDatasetViews::binderTypingIntoAnEmptyTableStartsARow()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 0);
+    Dataset ds;
+    openGente(ds);
+    QLineEdit nome;
+    DatasetBinder binder(&ds);
+    binder.bind(&nome, "Nome");
+    nome.show();
+    nome.setFocus();
+    QTest::keyClicks(&nome, "Lia");
+    QCOMPARE(ds.state(), Dataset::State::Insert);
+    QCOMPARE(nome.text(), QString("Lia"));
+    QVERIFY(ds.post().ok());
+    QCOMPARE(f.scalar("SELECT Nome FROM gente").toString(), QString("Lia"));
 }
 
 void TestDatasetViews::binderInputThatCannotBeStoredRefusesThePost()
