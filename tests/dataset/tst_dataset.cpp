@@ -16,6 +16,8 @@ private slots:
     void filterWithBoundValues();
     void detailFollowsMasterAndFillsLinks();
     void detailEditIsPostedWhenMasterMoves();
+    void detailFollowsARenumberedMaster();
+    void newOrderKeepsTheCurrentRow();
     void locateExactAndCase_data();
     void locateExactAndCase();
     void lookupFieldsMatchKeysExactly();
@@ -239,6 +241,46 @@ void TestDataset::detailEditIsPostedWhenMasterMoves()
     QCOMPARE(detail.state(), Dataset::State::Browse);
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM filhos WHERE Filho='A1 editado'").toInt(), 1);
     QCOMPARE(column(detail, "Filho"), QStringList({"B1"}));
+}
+
+void TestDataset::detailFollowsARenumberedMaster()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    Dataset master, detail;
+    master.setTable("registro");
+    master.setOrder("numero;Empresa");
+    detail.setTable("filhos");
+    detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
+    QVERIFY(master.open().ok());
+    QVERIFY(detail.open().ok());
+    QCOMPARE(detail.recordCount(), 2);
+    // The cascade that moves the children runs as a statement; the master's post then shows them.
+    QVERIFY(f.exec("UPDATE filhos SET Numero = '00000009' WHERE Numero = '00000001' AND Empresa = 'Alfa'"));
+    master.fieldByName("numero").setValue("00000009");
+    QVERIFY(master.post().ok());
+    QCOMPARE(master.row(), 2);
+    QCOMPARE(column(detail, "Filho"), QStringList({"A1", "A2"}));
+    master.first();
+    QCOMPARE(column(detail, "Filho"), QStringList({"B1"}));
+}
+
+void TestDataset::newOrderKeepsTheCurrentRow()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f);
+    Dataset ds;
+    ds.setTable("itens");
+    ds.setOrder("Nome");
+    ds.setPageSize(40);
+    QVERIFY(ds.open().ok());
+    ds.setRow(321);
+    const int id = ds.fieldByName("id").asInteger();
+    ds.setOrder("Grupo Desc;Data");
+    QCOMPARE(ds.fieldByName("id").asInteger(), id);
+    QCOMPARE(ds.row(), serverOrder(f, "Grupo DESC, Data, id").indexOf(id));
 }
 
 void TestDataset::locateExactAndCase_data()
