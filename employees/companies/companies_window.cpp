@@ -1,7 +1,9 @@
 #include "companies/companies_window.h"
 
 #include "base/dialogs.h"
+#include "commands/command_registry.h"
 #include "cascade/key_cascade.h"
+#include "companies/head_office_window.h"
 #include "companies/logo_field.h"
 #include "context/working_context.h"
 #include "data/data_module.h"
@@ -386,6 +388,12 @@ void abreTForm24(QWidget *parent)
 {
     auto window = std::make_unique<TForm24>(parent);
     window->exec();
+}
+
+void registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm18"), [](QWidget *) { HeadOffice::abreTForm18(); });
+    Commands::registerOpener(QStringLiteral("TForm24"), [](QWidget *) { abreTForm24(); });
 }
 
 } // namespace Companies

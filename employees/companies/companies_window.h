@@ -65,5 +65,7 @@ private:
 namespace Companies {
 
 void abreTForm24(QWidget *parent = nullptr);
+// Makes the main window's commands reach `TForm18` and `TForm24`.
+void registraJanelas();
 
 } // namespace Companies

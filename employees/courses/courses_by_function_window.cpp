@@ -1,6 +1,7 @@
 #include "courses/courses_by_function_window.h"
 
 #include "base/dialogs.h"
+#include "commands/command_registry.h"
 #include "data/data_module.h"
 #include "dataset/dataset.h"
 #include "dataset/dataset_binder.h"
@@ -284,6 +285,11 @@ void abreTForm10(QWidget *parent)
 {
     auto window = std::make_unique<TForm10>(parent);
     window->exec();
+}
+
+void registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm10"), [](QWidget *) { abreTForm10(); });
 }
 
 } // namespace Courses

@@ -53,5 +53,7 @@ private:
 namespace Courses {
 
 void abreTForm10(QWidget *parent = nullptr);
+// Makes the main window's commands reach `TForm10`.
+void registraJanelas();
 
 } // namespace Courses

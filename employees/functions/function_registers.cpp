@@ -128,3 +128,15 @@ void abreTCadastraUnidades(QWidget *parent)
 }
 
 } // namespace Units
+
+#include "commands/command_registry.h"
+
+namespace JobFunctions {
+
+void registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm2"), [](QWidget *) { abreTForm2(); });
+    Commands::registerOpener(QStringLiteral("TCadastraUnidades"), [](QWidget *) { Units::abreTCadastraUnidades(); });
+}
+
+} // namespace JobFunctions

@@ -23,3 +23,10 @@ const RegisterConfig &tcadastraUnidades();
 void abreTCadastraUnidades(QWidget *parent = nullptr);
 
 } // namespace Units
+
+namespace JobFunctions {
+
+// Makes the main window's commands reach `TForm2` and `TCadastraUnidades`.
+void registraJanelas();
+
+} // namespace JobFunctions

@@ -22,3 +22,15 @@ bool openReferenceRegister(const QString &className, QWidget *parent)
 }
 
 } // namespace Registers
+
+#include "commands/command_registry.h"
+
+namespace Registers {
+
+void registraJanelas()
+{
+    for (const QString &name : referenceRegisterNames())
+        Commands::registerOpener(name, [name](QWidget *) { openReferenceRegister(name); });
+}
+
+} // namespace Registers

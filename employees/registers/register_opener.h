@@ -12,3 +12,10 @@ void openRegister(const RegisterConfig &config, QWidget *parent = nullptr);
 bool openReferenceRegister(const QString &className, QWidget *parent = nullptr);
 
 } // namespace Registers
+
+namespace Registers {
+
+// Makes the main window's commands reach the reference registers ("TForm5", "TForm8", ...).
+void registraJanelas();
+
+} // namespace Registers

@@ -1,6 +1,7 @@
 #include "transport/transport_window.h"
 
 #include "base/dialogs.h"
+#include "commands/command_registry.h"
 #include "data/data_module.h"
 #include "dataset/dataset.h"
 #include "dataset/dataset_binder.h"
@@ -317,6 +318,11 @@ void abreTForm4(QWidget *parent)
 {
     auto window = std::make_unique<TForm4>(parent);
     window->exec();
+}
+
+void registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm4"), [](QWidget *) { abreTForm4(); });
 }
 
 } // namespace Transport

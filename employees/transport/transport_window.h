@@ -58,5 +58,7 @@ private:
 namespace Transport {
 
 void abreTForm4(QWidget *parent = nullptr);
+// Makes the main window's commands reach `TForm4`.
+void registraJanelas();
 
 } // namespace Transport

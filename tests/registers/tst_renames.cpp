@@ -1,0 +1,316 @@
+// Renames carried into the rows that use a name, each in one transaction with the post of the
+// renamed row, and the fare push of the transport window.
+#include "dm_fixture.h"
+
+#include "companies/companies_window.h"
+#include "context/working_context.h"
+#include "dataset/dataset.h"
+#include "functions/function_registers.h"
+#include "registers/register_window.h"
+#include "transport/transport_window.h"
+
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+class TestRenames : public QObject {
+    Q_OBJECT
+private slots:
+    void functionRenameReachesEveryTable();
+    void functionRenameFailureLeavesEverythingAsBefore();
+    void refusedFunctionNameRenamesNothing();
+    void unitRename();
+    void companyRenameReachesEveryTable();
+    void refusedCompanyPostRenamesNothing();
+    void companyRenameFailureLeavesEverythingAsBefore();
+    void alteraGeralOnlyWithOneCompany();
+    void farePushOnClosing();
+    void farePushReadsStoredFaresOnly();
+    void lineRenameStaysInsideItsCompany();
+};
+
+static QString rows(TestDatabase &db, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q(db.db());
+    if (q.exec(sql)) {
+        while (q.next())
+            values << q.value(0).toString();
+    }
+    return values.join(QLatin1Char(','));
+}
+
+// Two employees of function Auxiliar with a course and a raise history; a manager.
+static void seedFunctions(DmFixture &f)
+{
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao, salario) VALUES ('Auxiliar', 1000), ('Gerente', 5000)"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo) VALUES "
+                      "('00000001','A','Ana','Auxiliar'), ('00000002','A','Beto','Auxiliar'), "
+                      "('00000003','A','Caio','Gerente')"));
+    QVERIFY(f.db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Auxiliar','NR10')"));
+    QVERIFY(f.db.exec("INSERT INTO historicodissidios (Cargo, Data, Salario, Percentual) "
+                      "VALUES ('Auxiliar','2024-05-01',1000,5)"));
+    f.reopen();
+}
+
+static QString functionSnapshot(DmFixture &f)
+{
+    return rows(f.db, "SELECT Funcao FROM funcao ORDER BY id") + "|" +
+           rows(f.db, "SELECT cargo FROM registro ORDER BY id") + "|" +
+           rows(f.db, "SELECT Funcao FROM cursosporcargo") + "|" + rows(f.db, "SELECT Cargo FROM historicodissidios");
+}
+
+void TestRenames::functionRenameReachesEveryTable()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedFunctions(f);
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    QVERIFY(w.dataset()->locate("Funcao", "Auxiliar"));
+    typeInto(w.editor("Funcao"), "Ajudante");
+    QVERIFY(w.grava().ok());
+    QCOMPARE(functionSnapshot(f), QString("Ajudante,Gerente|Ajudante,Ajudante,Gerente|Ajudante|Ajudante"));
+    QVERIFY(f.script.shown.isEmpty());
+
+    // A case-only change is a change too.
+    typeInto(w.editor("Funcao"), "AJUDANTE");
+    QVERIFY(w.grava().ok());
+    QCOMPARE(rows(f.db, "SELECT DISTINCT BINARY cargo FROM registro WHERE id < 3"), QString("AJUDANTE"));
+}
+
+void TestRenames::functionRenameFailureLeavesEverythingAsBefore()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedFunctions(f);
+    const QString before = functionSnapshot(f);
+    // The raise history refuses the change, after the function and the employees were updated.
+    QVERIFY(f.db.exec("CREATE TRIGGER recusa BEFORE UPDATE ON historicodissidios FOR EACH ROW "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'historico bloqueado'"));
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    QVERIFY(w.dataset()->locate("Funcao", "Auxiliar"));
+    typeInto(w.editor("Funcao"), "Ajudante");
+    QVERIFY(!w.grava().ok());
+    QCOMPARE(functionSnapshot(f), before);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(f.script.last().startsWith("Alteração não gravada"));
+    QVERIFY(f.script.last().contains("historico bloqueado"));
+    // What was typed is still there for another try.
+    QVERIFY(w.dataset()->isEditing());
+    QCOMPARE(w.dataset()->value("Funcao").toString(), QString("Ajudante"));
+}
+
+void TestRenames::refusedFunctionNameRenamesNothing()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedFunctions(f);
+    const QString before = functionSnapshot(f);
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    QVERIFY(w.dataset()->locate("Funcao", "Auxiliar"));
+    typeInto(w.editor("Funcao"), "Gerente");
+    QVERIFY(w.grava().isDuplicate());
+    QCOMPARE(f.script.texts(), QStringList{"Cargo já cadastrado!"});
+    QCOMPARE(functionSnapshot(f), before);
+}
+
+void TestRenames::unitRename()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO unidades (Unidade) VALUES ('Obra'), ('Escritório')"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, lotacao) VALUES ('00000001','A','Obra'), "
+                      "('00000002','A','Escritório')"));
+    f.reopen();
+    RegisterWindow w(Units::tcadastraUnidades());
+    w.show();
+    QVERIFY(w.button("Apaga"));
+    QVERIFY(w.dataset()->locate("Unidade", "Obra"));
+    typeInto(w.editor("Unidade"), "Escritório");
+    QVERIFY(w.grava().isDuplicate());
+    QCOMPARE(f.script.texts(), QStringList{"Unidade já cadastrada!"});
+    QCOMPARE(rows(f.db, "SELECT lotacao FROM registro ORDER BY id"), QString("Obra,Escritório"));
+
+    QVERIFY(w.dataset()->locate("Unidade", "Obra"));
+    typeInto(w.editor("Unidade"), "Canteiro");
+    w.button("Fecha")->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows(f.db, "SELECT lotacao FROM registro ORDER BY id"), QString("Canteiro,Escritório"));
+}
+
+// Company A with two employees, their vacation rows and a job opening; company B with one employee.
+static void seedCompanies(DmFixture &f)
+{
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A'), ('B')"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001','A','Ana'), "
+                      "('00000002','A','Beto'), ('00000003','B','Bia')"));
+    QVERIFY(f.db.exec("INSERT INTO ferias (Matricula, Empresa) VALUES ('00000001','A'), ('00000002','A'), "
+                      "('00000003','B')"));
+    QVERIFY(f.db.exec("INSERT INTO vagas (Empresa) VALUES ('A')"));
+    f.reopen();
+}
+
+static QString companySnapshot(DmFixture &f)
+{
+    return rows(f.db, "SELECT NomeEmpresa FROM empresas ORDER BY id") + "|" +
+           rows(f.db, "SELECT Empresa FROM registro ORDER BY id") + "|" +
+           rows(f.db, "SELECT Empresa FROM ferias ORDER BY Empresa") + "|" + rows(f.db, "SELECT Empresa FROM vagas");
+}
+
+static void typeCompanyName(TForm24 &w, const QString &name)
+{
+    w.nomeEntered();
+    typeInto(w.editor("NomeEmpresa"), name);
+}
+
+void TestRenames::companyRenameReachesEveryTable()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedCompanies(f);
+    TForm24 w;
+    w.show();
+    QVERIFY(DM().TblEmpresas->locate("NomeEmpresa", "A"));
+    QCOMPARE(w.employees()->recordCount(), 2);
+    typeCompanyName(w, "A Ltda");
+    QVERIFY(w.nomeLeft().ok());
+    QCOMPARE(companySnapshot(f), QString("A Ltda,B|A Ltda,A Ltda,B|A Ltda,A Ltda,B|A Ltda"));
+    QCOMPARE(w.employees()->recordCount(), 2);
+    w.close();
+    QCOMPARE(context().EmpresaAtual, QString("A Ltda"));
+}
+
+void TestRenames::refusedCompanyPostRenamesNothing()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedCompanies(f);
+    const QString before = companySnapshot(f);
+    TForm24 w;
+    w.show();
+    QVERIFY(DM().TblEmpresas->locate("NomeEmpresa", "A"));
+    typeCompanyName(w, "B");
+    QVERIFY(w.nomeLeft().isDuplicate());
+    QCOMPARE(f.script.shown.size(), 1);
+    QCOMPARE(companySnapshot(f), before);
+    // The refused name stays typed; closing does not lose it silently either.
+    QVERIFY(DM().TblEmpresas->isEditing());
+    w.close();
+    QVERIFY(w.isVisible());
+    QCOMPARE(companySnapshot(f), before);
+}
+
+void TestRenames::companyRenameFailureLeavesEverythingAsBefore()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedCompanies(f);
+    const QString before = companySnapshot(f);
+    QVERIFY(f.db.exec("CREATE TRIGGER recusa BEFORE UPDATE ON ferias FOR EACH ROW "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ferias bloqueadas'"));
+    TForm24 w;
+    w.show();
+    QVERIFY(DM().TblEmpresas->locate("NomeEmpresa", "A"));
+    typeCompanyName(w, "A Ltda");
+    QVERIFY(!w.nomeLeft().ok());
+    QCOMPARE(companySnapshot(f), before);
+    QVERIFY(f.script.last().contains("ferias bloqueadas"));
+    QCOMPARE(DM().TblEmpresas->value("NomeEmpresa").toString(), QString("A Ltda"));
+}
+
+void TestRenames::alteraGeralOnlyWithOneCompany()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedCompanies(f);
+    {
+        TForm24 w;
+        w.show();
+        QVERIFY(w.alteraGeralButton()->isHidden());
+    }
+    QVERIFY(f.db.exec("DELETE FROM empresas WHERE NomeEmpresa = 'B'"));
+    f.reopen();
+    TForm24 w;
+    w.show();
+    QVERIFY(!w.alteraGeralButton()->isHidden());
+    w.alteraGeralButton()->click();
+    QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join('\n')));
+    QCOMPARE(companySnapshot(f), QString("A|A,A,A|A,A,A|A"));
+}
+
+// Two transport companies that both run a line "10"; employee 1 rides both, employee 2 only Sol's.
+static void seedLines(DmFixture &f)
+{
+    QVERIFY(f.db.exec("INSERT INTO empresastransporte (Empresa) VALUES ('Expresso'), ('Sol')"));
+    QVERIFY(f.db.exec("INSERT INTO linhas (Empresa, Trajeto, Valor) VALUES ('Sol','10',4), ('Expresso','10',6)"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, empresa1, trajeto1, vale1, empresa3, trajeto3, vale3) "
+                      "VALUES ('00000001','A','Sol','10',1,'Expresso','10',1)"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, empresa6, trajeto6, vale6) "
+                      "VALUES ('00000002','A','Sol','10',1)"));
+    f.reopen();
+}
+
+static QString voucherSlots(DmFixture &f)
+{
+    return rows(f.db, "SELECT CONCAT_WS(' ', trajeto1, vale1, trajeto3, vale3, trajeto6, vale6) FROM registro ORDER BY id");
+}
+
+void TestRenames::farePushOnClosing()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedLines(f);
+    TForm4 w;
+    w.show();
+    QVERIFY(DM().TblTransporte->locate("Empresa", "Sol"));
+    QVERIFY(DM().TblLinhas->locate("Trajeto", "10"));
+    typeInto(w.editor("Valor"), "4.50");
+    w.fecha();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.lastPushStatements(), 6);
+    QCOMPARE(rows(f.db, "SELECT CONCAT(Empresa, ' ', Valor) FROM linhas ORDER BY id"), QString("Sol 4.5,Expresso 6"));
+    QCOMPARE(voucherSlots(f), QString("10 4.5 10 6,10 4.5"));
+}
+
+void TestRenames::farePushReadsStoredFaresOnly()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedLines(f);
+    TForm4 w;
+    w.show();
+    QVERIFY(DM().TblTransporte->locate("Empresa", "Sol"));
+    QVERIFY(DM().TblLinhas->locate("Trajeto", "10"));
+    typeInto(w.editor("Valor"), "9.99");
+    w.close(); // the window frame: nothing posted, the stored fares pushed
+    QVERIFY(!w.isVisible());
+    QCOMPARE(voucherSlots(f), QString("10 4 10 6,10 4"));
+}
+
+void TestRenames::lineRenameStaysInsideItsCompany()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedLines(f);
+    TForm4 w;
+    w.show();
+    QVERIFY(DM().TblTransporte->locate("Empresa", "Sol"));
+    QVERIFY(DM().TblLinhas->locate("Trajeto", "10"));
+    typeInto(w.editor("Trajeto"), "10A");
+    QVERIFY(w.trajetoLeft().ok());
+    QCOMPARE(rows(f.db, "SELECT CONCAT(Empresa, ' ', Trajeto) FROM linhas ORDER BY id"), QString("Sol 10A,Expresso 10"));
+    QCOMPARE(rows(f.db, "SELECT CONCAT_WS(' ', trajeto1, trajeto3, trajeto6) FROM registro ORDER BY id"),
+             QString("10A 10,10A"));
+    // A transport company's new name reaches neither its lines nor the slots.
+    QVERIFY(DM().TblTransporte->locate("Empresa", "Sol"));
+    typeInto(w.editor("Empresa"), "Sol Nascente");
+    QVERIFY(w.grava().ok());
+    QCOMPARE(rows(f.db, "SELECT Empresa FROM linhas ORDER BY id"), QString("Sol,Expresso"));
+    QCOMPARE(rows(f.db, "SELECT CONCAT_WS(' ', empresa1, empresa6) FROM registro ORDER BY id"), QString("Sol,Sol"));
+}
+
+QTEST_MAIN(TestRenames)
+#include "tst_renames.moc"
