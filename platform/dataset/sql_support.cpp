@@ -264,9 +264,14 @@ bool convert(const QVariant &v, QMetaType::Type type, QVariant *out)
     }
     switch (type) {
     case QMetaType::QString: {
+        // Dates and clock times kept in text columns are in the form the program shows them.
         QString s;
         if (v.metaType().id() == QMetaType::QDate)
-            s = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            s = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else if (v.metaType().id() == QMetaType::QTime)
+            s = v.toTime().toString(v.toTime().second() ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        else if (v.metaType().id() == QMetaType::Double)
+            s = QString::number(v.toDouble(), 'g', 15);
         else
             s = v.toString();
         *out = s.isEmpty() ? QVariant() : QVariant(s);
