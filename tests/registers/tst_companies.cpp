@@ -1,0 +1,278 @@
+// Head office, company logos and courses per function, driven through their windows.
+#include "dm_fixture.h"
+
+#include "base/clock.h"
+#include "companies/companies_window.h"
+#include "companies/head_office_window.h"
+#include "courses/courses_by_function_window.h"
+#include "dataset/dataset.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCompanies : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2024, 1, 20), QTime(9, 0))); }
+    void cleanup() { Clock::reset(); }
+
+    void headOfficeAddsItselfAsBranchOnce();
+    void accessLogPurge_data();
+    void accessLogPurge();
+    void logoRoundTripIsByteExact();
+    void fileThatIsNoPictureStoresNothing();
+    void coursesPerFunction();
+    void courseSearch_data();
+    void courseSearch();
+};
+
+static QString rows(TestDatabase &db, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q(db.db());
+    if (q.exec(sql)) {
+        while (q.next())
+            values << q.value(0).toString();
+    }
+    return values.join(QLatin1Char(','));
+}
+
+static const QString BranchMessage =
+    QStringLiteral("Empresa filial como este nome não cadastrada\nSerá incluída no cadastro como filial");
+
+void TestCompanies::headOfficeAddsItselfAsBranchOnce()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial Norte')"));
+    f.reopen();
+    {
+        TForm18 w;
+        w.show();
+        QCOMPARE(DM().TblTitular->state(), Dataset::State::Insert);
+        typeInto(w.editor("Empresa"), "Matriz SA");
+        typeInto(w.editor("Cidade"), "Curitiba");
+        typeInto(w.editor("CNPJ"), "12.345.678/0001-90");
+        typeInto(w.editor("Cnae"), "6201-5");
+        w.fecha();
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(f.script.texts(), QStringList{BranchMessage});
+    QCOMPARE(rows(f.db, "SELECT Empresa FROM titular"), QString("Matriz SA"));
+    QCOMPARE(rows(f.db, "SELECT CONCAT_WS('|', NomeEmpresa, CidadeEmpresa, CNPJEmpresa, IFNULL(Cnae,'-')) FROM empresas "
+                        "ORDER BY id"),
+             QString("Filial Norte|-,Matriz SA|Curitiba|12.345.678/0001-90|-"));
+
+    // Closing again finds the company: no message, no second row.
+    f.script.clear();
+    {
+        TForm18 w;
+        w.show();
+        QCOMPARE(DM().TblTitular->state(), Dataset::State::Edit);
+        w.fecha();
+    }
+    QVERIFY(f.script.shown.isEmpty());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM empresas").toInt(), 2);
+
+    // A new head-office name adds that name; the company under the earlier one stays.
+    {
+        TForm18 w;
+        w.show();
+        typeInto(w.editor("Empresa"), "Matriz Nova SA");
+        w.fecha();
+    }
+    QCOMPARE(f.script.texts(), QStringList{BranchMessage});
+    QCOMPARE(rows(f.db, "SELECT NomeEmpresa FROM empresas ORDER BY id"), QString("Filial Norte,Matriz SA,Matriz Nova SA"));
+}
+
+void TestCompanies::accessLogPurge_data()
+{
+    QTest::addColumn<QString>("keepFrom"); // titular.TempoHist; empty: not set
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("not set keeps everything") << "" << "2024-01-09,2024-01-10,2024-01-11";
+    QTest::newRow("rows of that very day stay") << "2024-01-10" << "2024-01-10,2024-01-11";
+    QTest::newRow("later date") << "2024-01-12" << "";
+}
+
+void TestCompanies::accessLogPurge()
+{
+    QFETCH(QString, keepFrom);
+    QFETCH(QString, kept);
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO titular (Empresa, TempoHist) VALUES ('Matriz', " +
+                      (keepFrom.isEmpty() ? QString("NULL") : "'" + keepFrom + "'") + ")"));
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Matriz')"));
+    QVERIFY(f.db.exec("INSERT INTO acessos (Data, Hora, Usuario, Acao) VALUES ('2024-01-09','08:00','ana','x'), "
+                      "('2024-01-10','08:00','ana','y'), ('2024-01-11','08:00','ana','z')"));
+    f.reopen();
+    TForm18 w;
+    w.show();
+    w.fecha();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows(f.db, "SELECT Data FROM acessos WHERE Data < '2024-01-20' ORDER BY Data"), kept);
+}
+
+static QByteArray pngPicture()
+{
+    QImage image(37, 23, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 7, y * 11, (x * y) % 256, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Bytes that are not part of the picture travel too: what is stored is the file as it was.
+    bytes.append(QByteArray("\0\x01\xff'\"\\;--", 11));
+    return bytes;
+}
+
+void TestCompanies::logoRoundTripIsByteExact()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("logo.png");
+    const QByteArray picture = pngPicture();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+    }
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A')"));
+    f.reopen();
+    {
+        TForm24 w;
+        w.show();
+        f.script.chooseFile(path);
+        w.insereLogo();
+        QVERIFY(!w.logo()->pixmap().isNull());
+        w.close();
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(f.db.scalar("SELECT Logo FROM empresas").toByteArray(), picture);
+    {
+        TForm18 w;
+        w.show();
+        f.script.chooseFile(path);
+        w.insereLogo();
+        typeInto(w.editor("Empresa"), "A");
+        w.fecha();
+    }
+    QCOMPARE(f.db.scalar("SELECT Logo FROM titular").toByteArray(), picture);
+    // Shown again from the database, and removed by "Exclui logo".
+    {
+        TForm24 w;
+        w.show();
+        QVERIFY(!w.logo()->pixmap().isNull());
+        w.excluiLogo();
+        w.close();
+    }
+    QVERIFY(f.db.scalar("SELECT Logo FROM empresas").isNull());
+    // Only the two file choices were shown: no error on the way.
+    QCOMPARE(f.script.texts(), (QStringList{"Abrir imagem", "Abrir imagem"}));
+}
+
+void TestCompanies::fileThatIsNoPictureStoresNothing()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nota.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("não é imagem");
+    }
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A')"));
+    f.reopen();
+    TForm24 w;
+    w.show();
+    f.script.chooseFile(path);
+    w.insereLogo();
+    QCOMPARE(f.script.shown.size(), 2);
+    QCOMPARE(f.script.shown.last().kind, Dialogs::Kind::Error);
+    QVERIFY(f.script.last().endsWith("não é uma imagem reconhecida."));
+    QVERIFY(!DM().TblEmpresas->isEditing());
+    w.close();
+    QVERIFY(f.db.scalar("SELECT Logo FROM empresas").isNull());
+}
+
+static QStringList items(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+void TestCompanies::coursesPerFunction()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO cursos (Cursos) VALUES ('NR35'), ('NR10'), ('CIPA')"));
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao) VALUES ('Eletricista'), ('Pedreiro')"));
+    QVERIFY(f.db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Pedreiro','NR35')"));
+    f.reopen();
+    TForm10 w;
+    w.show();
+    QCOMPARE(items(w.origem()), (QStringList{"CIPA", "NR10", "NR35"}));
+    QVERIFY(items(w.destino()).isEmpty());
+
+    w.functionCombo()->setCurrentText("Eletricista");
+    w.escolheFuncao();
+    QVERIFY(items(w.destino()).isEmpty());
+    w.adiciona(); // nothing selected: nothing happens
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM cursosporcargo").toInt(), 1);
+
+    w.origem()->item(1)->setSelected(true); // NR10
+    w.adiciona();
+    QCOMPARE(items(w.destino()), QStringList{"NR10"});
+    typeInto(w.observacoes(), "anual");
+    w.origem()->clearSelection();
+    w.origem()->item(1)->setSelected(true);
+    w.adiciona();
+    QCOMPARE(f.script.texts(), QStringList{"Curso já existe no cadastro!"});
+    QCOMPARE(rows(f.db, "SELECT CONCAT_WS('|', Funcao, Curso, Obs) FROM cursosporcargo ORDER BY id"),
+             QString("Pedreiro|NR35,Eletricista|NR10|anual"));
+
+    w.destino()->item(0)->setSelected(true);
+    w.remove();
+    QVERIFY(items(w.destino()).isEmpty());
+    QCOMPARE(rows(f.db, "SELECT Funcao FROM cursosporcargo"), QString("Pedreiro"));
+
+    w.functionCombo()->setCurrentText("Pedreiro");
+    w.escolheFuncao();
+    QCOMPARE(items(w.destino()), QStringList{"NR35"});
+}
+
+void TestCompanies::courseSearch_data()
+{
+    QTest::addColumn<QStringList>("courses");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found");
+    const QStringList list{"CIPA", "NR10", "NR35", "Primeiros socorros"};
+    QTest::newRow("begins with, any case") << list << "nr" << 1;
+    QTest::newRow("no course begins so") << list << "XYZ" << -1;
+    QTest::newRow("first item only when no later one") << list << "ci" << 0;
+    QTest::newRow("a later item wins over the first") << QStringList{"NR5", "NR10"} << "NR" << 1;
+    QTest::newRow("empty list") << QStringList{} << "NR" << -1;
+}
+
+void TestCompanies::courseSearch()
+{
+    QFETCH(QStringList, courses);
+    QFETCH(QString, text);
+    QFETCH(int, found);
+    QCOMPARE(TForm10::buscaIndice(courses, text), found);
+}
+
+QTEST_MAIN(TestCompanies)
+#include "tst_companies.moc"
