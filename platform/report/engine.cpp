@@ -103,8 +103,26 @@ struct Run::State {
         int item = 0;
         double y = 0;
         bool atTop = false;
+        int rows = 0;              // rows printed before the group began
     };
     QVector<Checkpoint> checkpoints;
+
+    // The last group moved to a fresh page, so that the move can be undone when the group turns
+    // out not to fit on a page at all.
+    struct Move {
+        bool pending = false;
+        int group = 0;
+        int oldPage = 0;
+        double oldY = 0;
+        int base = 0;
+    } lastMove;
+    QVector<int> footerStart;     // per page: where the page footer's items begin
+    struct Chunk {
+        int start;                // first item of the band on its page
+        double top;
+        double height;
+    };
+    QVector<QVector<Chunk>> chunks; // per page: the body bands in printing order
 
     State(Run &r, Document &d) : run(r), doc(d), layout(r.m_layout) {}
 
@@ -361,7 +379,9 @@ struct Run::State {
 
     // --- placing
 
-    void append(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double top)
+    // Places laid-out items at (x, top) on the current page. Bands of the body pass their height
+    // so that a group moved to a fresh page can be flowed back band by band.
+    void append(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double top, double height = -1)
     {
         Page &p = doc.pages.last();
         const int base = int(p.items.size());
@@ -369,18 +389,11 @@ struct Run::State {
             item.rect.translate(x, top);
             p.items.push_back(std::move(item));
         }
-        for (int i = 0; i + 1 < pageVarItems.size(); i += 2) {
-            const int at = base + pageVarItems[i];
-            const auto kind = SystemValue(pageVarItems[i + 1]);
-            Item &item = p.items[at];
-            const QString pattern = item.text;
-            const int number = pageIndex() + 1;
-            if (kind == SystemValue::PageNumber) {
-                item.text = pattern.isEmpty() ? QString::number(number)
-                                              : (pattern.contains(QLatin1String("%1")) ? pattern.arg(number) : pattern + QString::number(number));
-            } else {
-                pageVars.push_back({pageIndex(), at, kind, pattern});
-            }
+        for (int i = 0; i + 1 < pageVarItems.size(); i += 2)
+            pageVars.push_back({pageIndex(), base + pageVarItems[i], SystemValue(pageVarItems[i + 1]), p.items[base + pageVarItems[i]].text});
+        if (height >= 0) {
+            chunks.resize(doc.pages.size());
+            chunks[pageIndex()].push_back({base, top, height});
         }
     }
 
@@ -406,7 +419,11 @@ struct Run::State {
 
     void finishPage()
     {
-        if (layout.pageFooter.isEmpty() || doc.pages.isEmpty())
+        if (doc.pages.isEmpty())
+            return;
+        footerStart.resize(doc.pages.size());
+        footerStart[pageIndex()] = int(doc.pages.last().items.size());
+        if (layout.pageFooter.isEmpty())
             return;
         Band &footer = layout.pageFooter;
         if (!runHooks(footer, context))
@@ -417,11 +434,20 @@ struct Run::State {
         append(items, vars, page.left, pageSize.height() - page.bottom - footer.height);
     }
 
-    void keepTogether()
+    void keepTogether(double h)
     {
         for (int g = 0; g < checkpoints.size(); ++g) {
-            Checkpoint &c = checkpoints[g];
-            if (!layout.groups[g].keepTogether || !c.active || c.moved || c.atTop || c.page != pageIndex())
+            if (!layout.groups[g].keepTogether || !checkpoints[g].active || checkpoints[g].moved
+                || checkpoints[g].page != pageIndex())
+                continue;
+            // Outer headers printed right above the group (no row in between) go with it.
+            int from = g;
+            while (from > 0 && checkpoints[from - 1].active && checkpoints[from - 1].page == pageIndex()
+                   && checkpoints[from - 1].rows == checkpoints[g].rows)
+                --from;
+            const Checkpoint c = checkpoints[from];
+            // Moving helps only a group that starts lower down and fits on a fresh page.
+            if (c.atTop || (y - c.y) + h > bodyBottom - columnTop)
                 continue;
             Page &old = doc.pages[c.page];
             QVector<Item> tail(old.items.begin() + c.item, old.items.end());
@@ -446,7 +472,7 @@ struct Run::State {
                 ref.page = pageIndex();
                 pageVars.push_back(ref);
             }
-            for (int inner = g; inner < checkpoints.size(); ++inner) {
+            for (int inner = from; inner < checkpoints.size(); ++inner) {
                 if (checkpoints[inner].active) {
                     checkpoints[inner].moved = true;
                     checkpoints[inner].page = pageIndex();
@@ -454,10 +480,78 @@ struct Run::State {
                     checkpoints[inner].item = base + (checkpoints[inner].item - c.item);
                 }
             }
+            lastMove = Move{true, from, c.page, c.y, base};
+            chunks.resize(doc.pages.size());
+            for (const Chunk &k : chunks[c.page])
+                if (k.start >= c.item)
+                    chunks[pageIndex()].push_back({base + (k.start - c.item), k.top + dy, k.height});
+            chunks[c.page].erase(std::remove_if(chunks[c.page].begin(), chunks[c.page].end(),
+                                                [&](const Chunk &k) { return k.start >= c.item; }),
+                                 chunks[c.page].end());
             y += used;
             atTop = false;
             return;
         }
+    }
+
+    // The group moved to this page does not fit here either: flow it back from where it began,
+    // band by band, and let it run on across pages.
+    bool undoMove()
+    {
+        if (!lastMove.pending || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
+            return false;
+        lastMove.pending = false;
+        const int freshIndex = pageIndex();
+        chunks.resize(doc.pages.size());
+        struct Piece {
+            QVector<Item> items;
+            QVector<PageVarRef> vars;
+            double top, height;
+        };
+        QVector<Piece> pieces;
+        const QVector<Chunk> freshChunks = chunks[freshIndex];
+        Page fresh = doc.pages.takeLast();
+        chunks.removeLast();
+        for (int i = 0; i < freshChunks.size(); ++i) {
+            const Chunk &k = freshChunks[i];
+            if (k.start < lastMove.base)
+                continue;
+            const int end = i + 1 < freshChunks.size() ? freshChunks[i + 1].start : int(fresh.items.size());
+            Piece piece{QVector<Item>(fresh.items.begin() + k.start, fresh.items.begin() + end), {}, k.top, k.height};
+            for (const PageVarRef &ref : pageVars)
+                if (ref.page == freshIndex && ref.item >= k.start && ref.item < end)
+                    piece.vars.push_back({0, ref.item - k.start, ref.kind, ref.pattern});
+            pieces.push_back(piece);
+        }
+        const int footer = footerStart.value(lastMove.oldPage, int(doc.pages[lastMove.oldPage].items.size()));
+        doc.pages[lastMove.oldPage].items.resize(footer);
+        pageVars.erase(std::remove_if(pageVars.begin(), pageVars.end(),
+                                      [&](const PageVarRef &ref) {
+                                          return ref.page == freshIndex || (ref.page == lastMove.oldPage && ref.item >= footer);
+                                      }),
+                       pageVars.end());
+        y = lastMove.oldY;
+        atTop = false;
+        for (Piece &piece : pieces) {
+            if (y + piece.height > bodyBottom + 1e-6 && !atTop)
+                newPage();
+            Page &p = doc.pages.last();
+            const int base = int(p.items.size());
+            for (Item &item : piece.items) {
+                item.rect.translate(0, y - piece.top);
+                p.items.push_back(std::move(item));
+            }
+            for (PageVarRef ref : piece.vars) {
+                ref.page = pageIndex();
+                ref.item += base;
+                pageVars.push_back(ref);
+            }
+            chunks.resize(doc.pages.size());
+            chunks[pageIndex()].push_back({base, y, piece.height});
+            y += piece.height;
+            atTop = false;
+        }
+        return true;
     }
 
     void ensureSpace(double h)
@@ -465,7 +559,8 @@ struct Run::State {
         if (y + h <= bodyBottom + 1e-6 || atTop)
             return;
         if (!layout.labels.enabled()) {
-            keepTogether();
+            if (!undoMove())
+                keepTogether(h);
             if (y + h <= bodyBottom + 1e-6)
                 return;
         }
@@ -485,7 +580,7 @@ struct Run::State {
         } else {
             if (!inFurniture)
                 ensureSpace(h);
-            append(items, vars, page.left + x, y);
+            append(items, vars, page.left + x, y, inFurniture ? -1 : h);
             y += h;
             if (!inFurniture)
                 atTop = false;
@@ -596,6 +691,7 @@ struct Run::State {
         c.item = int(doc.pages.last().items.size());
         c.y = y;
         c.atTop = atTop;
+        c.rows = rowsPrinted;
         if (!group.header.isEmpty()) {
             // A header that does not fit starts the group on the next page.
             double h = 0;
@@ -707,7 +803,7 @@ struct Run::State {
                     placeLabel(items, vars, h);
                 } else {
                     ensureSpace(h);
-                    append(items, vars, page.left, y);
+                    append(items, vars, page.left, y, h);
                     y += h;
                     atTop = false;
                 }
@@ -973,7 +1069,11 @@ bool Run::build(Document &doc, QString *error)
     const int total = doc.pageCount();
     for (const PageVarRef &ref : state.pageVars) {
         Item &item = doc.pages[ref.page].items[ref.item];
-        if (ref.kind == SystemValue::PageCount) {
+        if (ref.kind == SystemValue::PageNumber) {
+            item.text = ref.pattern.isEmpty() ? QString::number(ref.page + 1)
+                                              : (ref.pattern.contains(QLatin1String("%1")) ? ref.pattern.arg(ref.page + 1)
+                                                                                           : ref.pattern + QString::number(ref.page + 1));
+        } else if (ref.kind == SystemValue::PageCount) {
             item.text = ref.pattern.contains(QLatin1String("%1")) ? ref.pattern.arg(total) : ref.pattern + QString::number(total);
         } else {
             const QString pattern = ref.pattern.isEmpty() ? QStringLiteral("Página %1 de %2") : ref.pattern;

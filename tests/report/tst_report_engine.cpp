@@ -204,6 +204,20 @@ void TestReportEngine::groupOnNewPageAndKeptTogether()
     QCOMPARE(doc.pageCount(), 2);
     QCOMPARE(doc.pages[1].items.first().text, QStringLiteral("B"));
     QCOMPARE(doc.pages[1].items.last().text, QStringLiteral("b19"));
+
+    // A group longer than a page gains nothing from a fresh page: it starts where it is.
+    TableSource longer({QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    for (int i = 0; i < 5; ++i)
+        longer.addRow({QStringLiteral("A"), QStringLiteral("a%1").arg(i)});
+    for (int i = 0; i < 80; ++i)
+        longer.addRow({QStringLiteral("B"), QStringLiteral("b%1").arg(i)});
+    Run spread(k.layout());
+    spread.setSource(std::make_shared<TableSource>(longer));
+    QVERIFY(spread.build(doc));
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.pages[0].items[6].text, QStringLiteral("B"));
+    QCOMPARE(doc.pages[0].items.last().text, QStringLiteral("b48"));
+    QCOMPARE(doc.pages[1].items.first().text, QStringLiteral("b49"));
 }
 
 void TestReportEngine::justifiedAndGrowingText()
