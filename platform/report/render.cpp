@@ -61,7 +61,14 @@ QPageLayout pageLayoutOf(const Document &doc)
 {
     const QSizeF s = doc.pageSize;
     const bool landscape = s.width() > s.height();
-    const QPageSize size(landscape ? s.transposed() : s, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    const QSizeF portrait = landscape ? s.transposed() : s;
+    // The standard sheets by their ids, so that printers and PDF readers name them right.
+    QPageSize size(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal}) {
+        const QSizeF known = QPageSize::size(id, QPageSize::Millimeter);
+        if (qAbs(known.width() - portrait.width()) < 0.5 && qAbs(known.height() - portrait.height()) < 0.5)
+            size = QPageSize(id);
+    }
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
 }

@@ -5,6 +5,7 @@
 #include "output/listing_layout.h"
 #include "output/report_output.h"
 #include "report/builder.h"
+#include "report/fonts.h"
 #include "report/engine.h"
 #include "report/formats.h"
 #include "report/layout_io.h"
@@ -13,7 +14,11 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -39,6 +44,10 @@ private slots:
     void savedLayoutPrintsTheSame();
     void failingQueryPrintsNothing();
     void subReportsTextFilesAndForms();
+    void richTextPicturesAndRepeatedValues();
+    void hooksRefillSubReportsAndMoveElements();
+    void fontsAndPaper();
+    void previewWindow();
 
 private:
     static Layout employeeListing();
@@ -468,6 +477,131 @@ void TestReportEngine::subReportsTextFilesAndForms()
     QCOMPARE(doc.pageCount(), 1);
     QCOMPARE(doc.texts(), (QStringList{"AVISO PRÉVIO TRABALHADO", "AVISO PRÉVIO TRABALHADO"}));
     QCOMPARE(doc.pages[0].items[1].rect.top() - doc.pages[0].items[0].rect.top(), 140.0);
+}
+
+void TestReportEngine::richTextPicturesAndRepeatedValues()
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Setor"), QStringLiteral("Nome"),
+                                                          QStringLiteral("Foto"), QStringLiteral("Descricao")});
+    rows->addRow({QStringLiteral("Produção"), QStringLiteral("Ana"), png, QStringLiteral("<b>Entrega</b> de <i>uniforme</i> completo")});
+    rows->addRow({QStringLiteral("Produção"), QStringLiteral("Bruno"), QByteArray(), QString()});
+    rows->addRow({QStringLiteral("Vendas"), QStringLiteral("Carla"), QByteArray(), QString()});
+    Builder b(QStringLiteral("tipos"));
+    auto d = b.detail(6);
+    d.field(QStringLiteral("Setor"), {0, 0, 30, 5}).suppressRepeated = true;
+    d.field(QStringLiteral("Nome"), {32, 0, 30, 5});
+    d.picture(QStringLiteral("Foto"), QStringLiteral("Foto"), {64, 0, 10, 5});
+    d.richText(QStringLiteral("Descricao"), {76, 0, 60, 5});
+    Run run(b.layout());
+    run.setSource(rows);
+    Document doc;
+    QVERIFY(run.build(doc));
+    const QStringList lines = squeezedLines(documentText(doc, m_dir));
+    QVERIFY2(lines.contains(QStringLiteral("Produção Ana Entrega de uniforme completo")), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains(QStringLiteral("Bruno"))); // the repeated sector is left blank
+    QVERIFY(lines.contains(QStringLiteral("Vendas Carla")));
+    int pictures = 0;
+    for (const Item &item : doc.pages[0].items)
+        if (item.kind == Item::Kind::Image) {
+            ++pictures;
+            QCOMPARE(item.image.pixelColor(1, 1), QColor(Qt::red));
+        }
+    QCOMPARE(pictures, 1);
+    // The picture is painted where it stands on the page.
+    const QImage page = pageImage(doc, 0, 72);
+    const QPoint centre(qRound((6.35 + 69) / 25.4 * 72), qRound((6.35 + 2.5) / 25.4 * 72));
+    QCOMPARE(page.pixelColor(centre), QColor(Qt::red));
+}
+
+void TestReportEngine::hooksRefillSubReportsAndMoveElements()
+{
+    Builder b(QStringLiteral("guia"));
+    b.subReport(QStringLiteral("exames"), QStringLiteral("exames"));
+    auto sub = b.subReportDetail(QStringLiteral("exames"), 5);
+    sub.checkBox(QStringLiteral("Marcado"), {0, 0, 4, 4});
+    sub.field(QStringLiteral("Exame"), {6, 0, 50, 5});
+    auto d = b.detail(12);
+    d.field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    d.label(QStringLiteral("Linha móvel"), {0, 6, 60, 5}).name = QStringLiteral("Movel");
+    d.subReport(QStringLiteral("exames"), {10, 12, 80, 0});
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome"), QStringLiteral("Desce")});
+    rows->addRow({QStringLiteral("Ana"), 0});
+    rows->addRow({QStringLiteral("Bruno"), 1});
+    Run run(b.layout());
+    run.setSource(rows);
+    run.beforePrint(QStringLiteral("Detalhe"), [](BandContext &c) {
+        auto exams = std::make_shared<TableSource>(QStringList{QStringLiteral("Exame"), QStringLiteral("Marcado")});
+        exams->addRow({QStringLiteral("Audiometria de ") + c.value("Nome").toString(), QStringLiteral("S")});
+        if (c.value("Desce").toInt())
+            exams->addRow({QStringLiteral("Hemograma"), QStringLiteral("N")});
+        c.setSource(QStringLiteral("exames"), exams);
+        c.setGeometry(QStringLiteral("Movel"), QRectF(c.value("Desce").toInt() ? 70 : 0, 6, 60, 5));
+    });
+    Document doc;
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.texts(), (QStringList{"Ana", "Linha móvel", "Audiometria de Ana", "Bruno", "Linha móvel",
+                                       "Audiometria de Bruno", "Hemograma"}));
+    QVector<double> movable;
+    for (const Item &item : doc.pages[0].items)
+        if (item.text == QStringLiteral("Linha móvel"))
+            movable << item.rect.left();
+    QCOMPARE(movable, (QVector<double>{6.35, 76.35}));
+}
+
+void TestReportEngine::fontsAndPaper()
+{
+    // The layouts' Windows faces land on the metric-compatible faces installed with the program.
+    QCOMPARE(QFontInfo(Fonts::toQFont(Font{QStringLiteral("Arial"), 10})).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(Fonts::toQFont(Font{QStringLiteral("Courier New"), 10})).family(), QStringLiteral("Liberation Mono"));
+    QCOMPARE(QFontInfo(Fonts::toQFont(Font{QStringLiteral("Tahoma"), 8})).family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(QFontInfo(Fonts::toQFont(Font{QStringLiteral("MS Sans Serif"), 8})).family(), QStringLiteral("DejaVu Sans"));
+    // Arial 10: "Tavolim" is 7169/2048 em in Liberation Sans, 35 pt, the same on every machine.
+    QVERIFY(qAbs(Fonts::width(Font{QStringLiteral("Arial"), 10}, QStringLiteral("Tavolim")) - 12.35) < 0.15);
+
+    for (auto [paper, landscape, expected] : {std::tuple{Paper::Letter, false, QStringLiteral("612 x 792 pts")},
+                                              std::tuple{Paper::Legal, false, QStringLiteral("612 x 1008 pts")},
+                                              std::tuple{Paper::A4, true, QStringLiteral("842 x 595 pts")}}) {
+        Builder b(QStringLiteral("papel"));
+        b.paper(paper);
+        if (landscape)
+            b.landscape();
+        b.detail(5).label(QStringLiteral("x"), {0, 0, 10, 5});
+        Run run(b.layout());
+        Document doc;
+        QVERIFY(run.build(doc));
+        const QString path = m_dir.filePath(QStringLiteral("papel.pdf"));
+        QVERIFY(writePdf(doc, path, nullptr));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {path});
+        info.waitForFinished();
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(expected), qPrintable(expected));
+    }
+}
+
+void TestReportEngine::previewWindow()
+{
+    Builder b(QStringLiteral("previa"), QStringLiteral("Relação"));
+    b.detail(5).label(QStringLiteral("linha"), {0, 0, 30, 5});
+    Run run(b.layout());
+    Document doc;
+    QVERIFY(run.build(doc));
+    PreviewDialog dialog(doc);
+    QVERIFY(dialog.windowState() & Qt::WindowMaximized);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Relação"));
+    bool hasPrint = false;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        hasPrint |= button->text() == QLatin1String("Imprimir");
+    QVERIFY(hasPrint);
+    bool showsPage = false;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        showsPage |= !label->pixmap().isNull() || label->text() == QStringLiteral("Página 1 de 1");
+    QVERIFY(showsPage);
 }
 
 QTEST_MAIN(TestReportEngine)
