@@ -7,6 +7,7 @@
 #include "general_settings/pdf_printer.h"
 #include "login/login_window.h"
 #include "login/users_window.h"
+#include "record/employee_record_area.h"
 #include "settings/rure_settings.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
@@ -73,8 +74,11 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     QApplication::setApplicationName(QStringLiteral("Tavolim"));
 
-    TForm1 window;
+    // The employee record binds its tabs to the data module's datasets when the main window
+    // assembles it, so the module exists first (its tables open later, in the start-up sequence).
     createDM();
+    instalaRegistroEmpregado();
+    TForm1 window;
     instance.setWindow(&window);
     registraJanelasDoNucleo();
     window.verificaAtualizacao = [](TForm1 *w) {

@@ -76,7 +76,7 @@ void AdmissionaisTab::preencheEmpresas()
     trocaEmpresa->blockSignals(true);
     trocaEmpresa->clear();
     QSqlQuery q(Connection::main());
-    if (q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
+    if (Connection::main().isOpen() && q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
         while (q.next())
             trocaEmpresa->addItem(q.value(0).toString());
     trocaEmpresa->setCurrentIndex(trocaEmpresa->findText(keep));
