@@ -1,34 +1,65 @@
-// Start to "all datasets open": connect, create the data module, open every table in its order
-// and stand on the first employee with its detail rows, on a database of 10,000 employees and
-// 1,000,000 schedule rows against the same on an empty database, both in the same run.
+// Start to "all datasets open" on a database of 10,000 employees and 1,000,000 schedule rows
+// against the same on an empty database, both in the same run, alternated:
+// - the whole process (bench/startup/tavolim-open-probe: application object, connection, data
+//   module, every table opened, the first employee current with its detail rows), wall clock;
+// - the same steps inside this process after the connection exists, for the part the data
+//   module itself costs.
 
 #include "runner/bench.h"
 
 #include "data/data_module.h"
 #include "dataset/dataset.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
-// One start: returns the seconds, or -1 with `error` set.
-double startOnce(const ConnectionSettings &settings, qint64 *statements, QString *error)
+QString probePath()
 {
-    Dataset::forgetTableInfo(QLatin1String(Connection::MainName));
-    const qint64 before = Dataset::statementCount();
+    return QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../startup/tavolim-open-probe"))
+        .absoluteFilePath();
+}
+
+// One start as a process of its own: returns the seconds, or -1 with `error` set.
+double startProcess(const ConnectionSettings &settings, qint64 *statements, QString *error)
+{
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVOLIM_DB_PASSWORD"), settings.password);
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
+    probe.start(probePath(), {settings.server, settings.port, settings.user, settings.database});
+    if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+        *error = QStringLiteral("open probe: ") + QString::fromLocal8Bit(probe.readAllStandardError())
+                 + probe.errorString();
+        return -1;
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const QList<QByteArray> out = probe.readAllStandardOutput().trimmed().split(' ');
+    *statements = out.size() == 2 ? out[1].toLongLong() : -1;
+    return seconds;
+}
+
+// The data module's part, in this process: returns the seconds, or -1 with `error` set.
+double startInProcess(const ConnectionSettings &settings, QString *error)
+{
     if (!Connection::open(settings, QLatin1String(Connection::MainName), error, 20))
         return -1;
+    QElapsedTimer clock;
+    clock.start();
     TDM &dm = createDM();
     const QStringList failed = dm.abreTabelas();
-    // Ready to show: the first employee is current and every detail shows its rows.
     if (dm.TblRegistro->first()) {
         for (Dataset *ds : dm.tabelas())
             ds->isEmpty();
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
-    *statements = Dataset::statementCount() - before;
     destroyDM();
     if (!failed.isEmpty()) {
         *error = QStringLiteral("tables not opened: ") + failed.join(QLatin1String(", "));
@@ -37,13 +68,15 @@ double startOnce(const ConnectionSettings &settings, qint64 *statements, QString
     return seconds;
 }
 
+void keepBest(double value, double *best) { *best = *best < 0 ? value : std::min(*best, value); }
+
 } // namespace
 
 BENCHMARK(openAll, "startup.open-all", "Start to all datasets open: 10,000 employees and 1,000,000 escala rows vs empty")
 {
     const int employees = int(run.option("employees", 10000));
     const qint64 escalaRows = run.option("escala-rows", 1000000);
-    const int repeat = int(run.option("repeat", 5));
+    const int repeat = int(run.option("repeat", 7));
 
     QSqlDatabase db;
     if (!run.scratchDatabase("open_empty", "bench-open-empty", &db))
@@ -55,22 +88,28 @@ BENCHMARK(openAll, "startup.open-all", "Start to all datasets open: 10,000 emplo
     ConnectionSettings full = run.server();
     full.database = db.databaseName();
 
-    // Alternate the two so that both see the same server state; keep the best of each.
-    double bestEmpty = -1, bestFull = -1;
+    // Alternated so that both see the same server state; the best of each is kept.
+    double processEmpty = -1, processFull = -1, moduleEmpty = -1, moduleFull = -1;
     qint64 statementsEmpty = 0, statementsFull = 0;
     QString error;
     for (int i = 0; i < repeat; ++i) {
-        const double e = startOnce(empty, &statementsEmpty, &error);
-        if (e < 0)
+        double s = startProcess(empty, &statementsEmpty, &error);
+        if (s < 0)
             return run.fail(error);
-        const double f = startOnce(full, &statementsFull, &error);
-        if (f < 0)
+        keepBest(s, &processEmpty);
+        if ((s = startProcess(full, &statementsFull, &error)) < 0)
             return run.fail(error);
-        bestEmpty = bestEmpty < 0 ? e : std::min(bestEmpty, e);
-        bestFull = bestFull < 0 ? f : std::min(bestFull, f);
+        keepBest(s, &processFull);
+        if ((s = startInProcess(empty, &error)) < 0)
+            return run.fail(error);
+        keepBest(s, &moduleEmpty);
+        if ((s = startInProcess(full, &error)) < 0)
+            return run.fail(error);
+        keepBest(s, &moduleFull);
     }
     run.figure("statements-empty", double(statementsEmpty), "statements");
     run.figure("statements-full", double(statementsFull), "statements");
-    run.ratio("open", bestFull, "s", "empty database", bestEmpty, 1.2);
+    run.ratio("data-module", moduleFull, "s", "empty database", moduleEmpty);
+    run.ratio("process", processFull, "s", "empty database", processEmpty, 1.2);
     return true;
 }

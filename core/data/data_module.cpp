@@ -90,6 +90,9 @@ void TDM::criaTabelas()
     // The stored occupation codes are written by the job-function cascade; the employee shows the
     // function's current codes through the lookups of the same names instead.
     TblRegistro->setExcludedColumns({QStringLiteral("CBO"), QStringLiteral("CBOantes")});
+    // An employee row has some 260 columns and the record shows one at a time: read them in
+    // small pages.
+    TblRegistro->setPageSize(50);
 
     for (const DataCatalog::LookupDef &l : DataCatalog::lookups()) {
         m_byName.value(QLatin1String(l.dataset))

@@ -1,0 +1,47 @@
+// Starts as the program does up to "all datasets open": the application object, the connection,
+// the data module, every table opened, the first employee current with the rows of its details.
+// Usage: tavolim-open-probe HOST PORT USER DATABASE (the password in TAVOLIM_DB_PASSWORD).
+// Prints "ok <statements>" and exits 0, or the reason and exits 1.
+
+#include "data/data_module.h"
+#include "database/connection.h"
+#include "dataset/dataset.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5) {
+        std::fprintf(stderr, "usage: tavolim-open-probe HOST PORT USER DATABASE\n");
+        return 1;
+    }
+    ConnectionSettings settings;
+    settings.server = args[1];
+    settings.port = args[2];
+    settings.user = args[3];
+    settings.database = args[4];
+    settings.password = qEnvironmentVariable("TAVOLIM_DB_PASSWORD");
+    QString error;
+    if (!Connection::open(settings, QLatin1String(Connection::MainName), &error, 20)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    TDM &dm = createDM();
+    const QStringList failed = dm.abreTabelas();
+    if (dm.TblRegistro->first()) {
+        for (Dataset *ds : dm.tabelas())
+            ds->isEmpty();
+    }
+    const qint64 statements = Dataset::statementCount();
+    destroyDM();
+    if (!failed.isEmpty()) {
+        std::fprintf(stderr, "tables not opened: %s\n", qPrintable(failed.join(QLatin1String(", "))));
+        return 1;
+    }
+    std::printf("ok %lld\n", static_cast<long long>(statements));
+    return 0;
+}
