@@ -1,5 +1,6 @@
 #include "output/dataset_exporter.h"
 
+#include "dataset/dataset.h"
 #include "spreadsheet/spreadsheet.h"
 
 #include <QSqlField>
@@ -56,5 +57,29 @@ bool exportDataset(QSqlQuery &query, const QString &sheetName, QString *path)
         }
         ++row;
     }
+    return sheet.saveAndOpen(sheetName, path);
+}
+
+bool exportDataset(Dataset &dataset, const QString &sheetName, QString *path)
+{
+    if (!dataset.isOpen())
+        return false;
+    QVector<int> columns;
+    for (int i = 0; i < dataset.fieldCount(); ++i) {
+        const FieldInfo &info = dataset.fieldInfo(i);
+        // TEXT columns report 65535 characters or more (or no size at all).
+        const bool memo = info.type == QMetaType::QString && (info.size == 0 || info.size >= 65535);
+        if (!memo && info.type != QMetaType::QByteArray)
+            columns << i;
+    }
+    Spreadsheet sheet(sheetName, QStringLiteral("MS Sans Serif"), 8);
+    if (!sheet.ok())
+        return false;
+    for (int c = 0; c < columns.size(); ++c)
+        sheet.setText(1, c + 1, dataset.fieldInfo(columns[c]).name);
+    const int rows = dataset.displayCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            sheet.setValue(r + 2, c + 1, dataset.displayValue(r, columns[c]));
     return sheet.saveAndOpen(sheetName, path);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Dataset;
 class QSqlQuery;
 
 // Exports an open query to a new spreadsheet: one worksheet named `sheetName`, row 1 the field
@@ -11,3 +12,7 @@ class QSqlQuery;
 // a spreadsheet that cannot be written) exports nothing and shows nothing. The query is read from
 // its first row. The written file's path goes to `path` when given.
 bool exportDataset(QSqlQuery &query, const QString &sheetName, QString *path = nullptr);
+
+// The same for a dataset of the data layer (read without moving its cursor); memo columns are the
+// TEXT columns (no size, or 65535 characters and more).
+bool exportDataset(Dataset &dataset, const QString &sheetName, QString *path = nullptr);

@@ -2,8 +2,10 @@
 
 #include "base/clock.h"
 #include "context/working_context.h"
+#include "dataset/dataset.h"
 #include "desktop/desktop.h"
 #include "output/dataset_exporter.h"
+#include "output/dataset_source.h"
 #include "output/header_source.h"
 #include "output/listing_filter.h"
 #include "output/listing_layout.h"
@@ -46,6 +48,7 @@ private slots:
     void pagePicturesOfAForm();
     void spreadsheetCellsKeepTheirTypes();
     void datasetExporterSkipsMemoAndBlob();
+    void datasetsPrintAndExport();
 
 private:
     // Cell values and types of the first sheet, read back by openpyxl: one "type:value" per cell.
@@ -361,6 +364,38 @@ void TestReportOutput::datasetExporterSkipsMemoAndBlob()
     QSqlQuery closed(db.db());
     QVERIFY(!exportDataset(closed, QStringLiteral("QLista")));
     QVERIFY(script.shown.isEmpty());
+}
+
+void TestReportOutput::datasetsPrintAndExport()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("CREATE TABLE etiquetas (Incremento INT AUTO_INCREMENT PRIMARY KEY, Linha1 VARCHAR(53), "
+                    "Observa TEXT) DEFAULT CHARSET=latin1"));
+    QVERIFY(db.exec("INSERT INTO etiquetas (Linha1, Observa) VALUES ('Primeira', 'a'), ('Segunda', 'b'), ('Terceira', 'c')"));
+    Dataset labels;
+    labels.setTable(QStringLiteral("etiquetas"));
+    labels.setOrder(QStringLiteral("Incremento"));
+    QVERIFY(labels.open().ok());
+    QVERIFY(labels.setRow(1));
+
+    Report::Builder b(QStringLiteral("etiquetas"));
+    b.detail(5).field(QStringLiteral("Linha1"), {0, 0, 60, 5});
+    Report::Document doc;
+    Report::Run all(b.layout());
+    all.setSource(std::make_shared<DatasetSource>(labels));
+    QVERIFY(all.build(doc));
+    QCOMPARE(doc.texts(), (QStringList{"Primeira", "Segunda", "Terceira"}));
+    Report::Run current(b.layout());
+    current.setSource(std::make_shared<DatasetSource>(labels, DatasetSource::Rows::Current));
+    QVERIFY(current.build(doc));
+    QCOMPARE(doc.texts(), QStringList{"Segunda"});
+    QCOMPARE(labels.row(), 1); // printing does not move the window's row
+
+    QString path;
+    QVERIFY(exportDataset(labels, QStringLiteral("TblEtiquetas"), &path));
+    QCOMPARE(readCells(path), (QStringList{"sheet:TblEtiquetas", "A1 str:Incremento", "B1 str:Linha1", "A2 int:1",
+                                           "B2 str:Primeira", "A3 int:2", "B3 str:Segunda", "A4 int:3", "B4 str:Terceira"}));
 }
 
 QTEST_MAIN(TestReportOutput)
