@@ -38,7 +38,7 @@ QString defaultPrinter()
     return QPrinterInfo::defaultPrinterName();
 }
 
-bool printText(const QString &queue, const QString &text, bool raw, QString *error)
+bool printText(const QString &queue, const QString &text, bool raw, QString *error, const QString &title)
 {
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty()) {
@@ -49,6 +49,8 @@ bool printText(const QString &queue, const QString &text, bool raw, QString *err
     QStringList args{QStringLiteral("-d"), queue};
     if (raw)
         args << QStringLiteral("-o") << QStringLiteral("raw");
+    if (!title.isEmpty())
+        args << QStringLiteral("-t") << title;
     QProcess process;
     process.start(lp, args);
     if (!process.waitForStarted(10000)) {

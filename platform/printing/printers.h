@@ -30,7 +30,7 @@ QString defaultPrinter();
 
 // Sends `text` to the queue `queue` as it is (dot-matrix label printers get the bytes unchanged
 // when `raw` is true; otherwise CUPS converts the text for the printer). Latin-1 bytes, the code
-// page of those printers. Returns false with the reason in `error`.
-bool printText(const QString &queue, const QString &text, bool raw, QString *error);
+// page of those printers. `title` names the job. Returns false with the reason in `error`.
+bool printText(const QString &queue, const QString &text, bool raw, QString *error, const QString &title = QString());
 
 } // namespace Printers

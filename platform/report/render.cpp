@@ -199,7 +199,13 @@ bool writePdf(const Document &doc, const QString &path, QString *error)
 bool printDocument(const Document &doc, QPrinter &printer, QString *error)
 {
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(doc));
+    const QPageLayout layout = pageLayoutOf(doc);
+    if (!printer.setPageLayout(layout)) {
+        // A printer that cannot print to the edge keeps its margins; the sheet still is the
+        // document's and the page is painted from the sheet's corner.
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
+    }
     if (printer.docName().isEmpty())
         printer.setDocName(doc.title);
     QPainter p;

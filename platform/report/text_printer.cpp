@@ -6,13 +6,13 @@
 
 namespace Report::TextPrinter {
 
-bool print(const QStringList &lines, Kind kind, const QString &printerName, QString *error)
+bool print(const QStringList &lines, Kind kind, const QString &printerName, QString *error, const QString &title)
 {
     if (kind == Kind::DotMatrix) {
         QString text;
         for (const QString &line : lines)
             text += line + QStringLiteral("\r\n");
-        return Printers::printText(printerName, text, true, error);
+        return Printers::printText(printerName, text, true, error, title);
     }
     PageSetup page;
     page.left = page.top = page.right = page.bottom = 0;
@@ -20,7 +20,7 @@ bool print(const QStringList &lines, Kind kind, const QString &printerName, QStr
     for (const QString &line : lines)
         cut << line.left(119 + (line.startsWith(QLatin1Char('\f')) ? 1 : 0));
     Document doc = textDocument(cut, page, 72, Font{QStringLiteral("Courier New"), 10});
-    doc.title = QStringLiteral("Etiquetas");
+    doc.title = title;
     return printToPrinter(doc, printerName, error);
 }
 

@@ -14,7 +14,9 @@ enum class Kind {
 };
 
 // Prints `lines` on `printerName` (a system queue; for Canvas also the built-in PDF printer).
-// Each line ends with a line break; a line beginning with "\f" starts a new page.
-bool print(const QStringList &lines, Kind kind, const QString &printerName, QString *error);
+// Each line ends with a line break; a line beginning with "\f" starts a new page. `title` names
+// the print job (and the file, on a PDF printer).
+bool print(const QStringList &lines, Kind kind, const QString &printerName, QString *error,
+           const QString &title = QStringLiteral("Etiquetas"));
 
 } // namespace Report::TextPrinter

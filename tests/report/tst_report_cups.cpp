@@ -253,8 +253,9 @@ void TestReportCups::textCanvasAndConvertedText()
                             QString(40, QLatin1Char('-'))};
     // The canvas kind paints the lines on an ordinary printer's page.
     QString error;
-    QVERIFY2(Report::TextPrinter::print(label, Report::TextPrinter::Kind::Canvas, m_queue, &error), qPrintable(error));
-    const QString canvas = waitForPdf(QStringLiteral("Etiquetas"));
+    const QString token = QStringLiteral("Etiquetas") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QVERIFY2(Report::TextPrinter::print(label, Report::TextPrinter::Kind::Canvas, m_queue, &error, token), qPrintable(error));
+    const QString canvas = waitForPdf(token);
     QVERIFY2(printedAs(canvas, QStringLiteral("Empregador: TAVOLIM LTDA")), qPrintable(canvas));
     QVERIFY(printedAs(canvas, QStringLiteral("CNPJ/CEI/CPF: 12.345.678/0001-90")));
 }
