@@ -6,6 +6,7 @@
 #include "desktop/desktop.h"
 #include "output/dataset_exporter.h"
 #include "output/dataset_source.h"
+#include "output/filter_lists.h"
 #include "output/header_source.h"
 #include "output/listing_filter.h"
 #include "output/listing_layout.h"
@@ -21,6 +22,7 @@
 #include "support/test_database.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +42,7 @@ private slots:
     void listingFilter_data();
     void listingFilter();
     void listingFilterRunsOnTheDatabase();
+    void filterListsOfferAllFirstOrLast();
     void headerComesFromHeadOfficeOrCompany();
     void pdfPrinterLookup_data();
     void pdfPrinterLookup();
@@ -147,6 +150,27 @@ void TestReportOutput::listingFilterRunsOnTheDatabase()
     QVERIFY(script.last().contains(QLatin1String("tabela_inexistente")));
     QCOMPARE(statusCaption(ListingQuery::Status::Both), QStringLiteral("ATIVOS E INATIVOS"));
     QCOMPARE(periodCaption("01/02/2026", "28/02/2026"), QStringLiteral("Período: 01/02/2026 a 28/02/2026"));
+}
+
+void TestReportOutput::filterListsOfferAllFirstOrLast()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Beta'), ('Alfa')"));
+    QVERIFY(db.exec("INSERT INTO unidades (Unidade) VALUES ('Vendas'), ('Produção')"));
+    QComboBox companies, sectors;
+    fillCompanyList(&companies);
+    fillSectorList(&sectors, AllEntryAt::Last);
+    QCOMPARE(companies.currentText(), QStringLiteral("Todas as empresas"));
+    QCOMPARE(companies.count(), 3);
+    QCOMPARE(companies.itemText(1), QStringLiteral("Alfa"));
+    QCOMPARE(sectors.currentText(), QStringLiteral("Todos os setores"));
+    QCOMPARE(sectors.itemText(0), QStringLiteral("Produção"));
+    QCOMPARE(sectors.itemText(2), QStringLiteral("Todos os setores"));
+    QVERIFY(companies.isEditable());
+    // Refilled when the window is shown again: no doubled entries.
+    fillCompanyList(&companies);
+    QCOMPARE(companies.count(), 3);
 }
 
 void TestReportOutput::headerComesFromHeadOfficeOrCompany()

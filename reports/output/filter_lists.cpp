@@ -1,0 +1,36 @@
+#include "output/filter_lists.h"
+
+#include "output/all_entry.h"
+
+#include "database/connection.h"
+
+#include <QComboBox>
+#include <QSqlQuery>
+
+void fillFilterList(QComboBox *box, const QString &sql, const QString &allEntry, AllEntryAt at)
+{
+    QStringList names;
+    QSqlQuery q(Connection::main());
+    if (q.exec(sql))
+        while (q.next())
+            names << q.value(0).toString();
+    if (at == AllEntryAt::First)
+        names.prepend(allEntry);
+    else
+        names.append(allEntry);
+    box->clear();
+    box->setEditable(true);
+    box->addItems(names);
+    box->setCurrentIndex(at == AllEntryAt::First ? 0 : int(names.size()) - 1);
+    box->setEditText(allEntry);
+}
+
+void fillCompanyList(QComboBox *box, AllEntryAt at)
+{
+    fillFilterList(box, QStringLiteral("select NomeEmpresa from Empresas order by NomeEmpresa"), AllEntry::AllCompanies, at);
+}
+
+void fillSectorList(QComboBox *box, AllEntryAt at)
+{
+    fillFilterList(box, QStringLiteral("select Unidade from unidades order by Unidade"), AllEntry::AllSectors, at);
+}
