@@ -242,7 +242,7 @@ public:
     bool prior(); // at the first row: stays and sets bof()
     bool moveBy(int distance);
     bool setRow(int row); // 0-based
-    int row() const;      // 0-based position of the current row; -1 when there is none
+    int row() const;      // 0-based position of the current row; -1 when there is none or while inserting
     int recNo() const { return row() + 1; } // 1-based, as the old datasets counted
     bool eof() const;
     bool bof() const;
@@ -314,7 +314,7 @@ public:
 
 signals:
     void stateChanged(Dataset::State state);
-    void currentChanged(int row);          // the cursor moved (row is 0-based, -1 none)
+    void currentChanged(int row);          // the cursor moved (row is 0-based; -1: none, or the rows are to be re-read)
     void fieldChanged(int fieldIndex);     // a field of the current/pending row changed value
     void rowsReset();                      // the row set was re-read (open, refresh, filter, master move, close)
     void displayRowChanged(int row);       // the values of one display row changed (after a post)
