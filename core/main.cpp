@@ -1,16 +1,21 @@
 #include "commands/command_registry.h"
+#include "companies/companies_window.h"
 #include "context/working_context.h"
+#include "courses/courses_by_function_window.h"
 #include "data/data_module.h"
 #include "desktop/single_instance.h"
+#include "functions/function_registers.h"
 #include "general_settings/about_box.h"
 #include "general_settings/general_settings_window.h"
 #include "general_settings/pdf_printer.h"
 #include "login/login_window.h"
 #include "login/users_window.h"
 #include "record/employee_record_area.h"
+#include "registers/register_opener.h"
 #include "settings/rure_settings.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
+#include "transport/transport_window.h"
 #include "update/updater.h"
 
 #include <QApplication>
@@ -81,6 +86,11 @@ int main(int argc, char *argv[])
     TForm1 window;
     instance.setWindow(&window);
     registraJanelasDoNucleo();
+    Registers::registraJanelas();
+    JobFunctions::registraJanelas();
+    Companies::registraJanelas();
+    Transport::registraJanelas();
+    Courses::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
