@@ -296,6 +296,8 @@ struct Run::State {
                 break;
             }
             case ElementType::Aggregate: {
+                if (acc.isEmpty())
+                    break;
                 const int level = std::clamp(e.scope + 1, 0, int(acc.size()) - 1);
                 double v = 0;
                 if (e.function == AggregateFunction::Count) {

@@ -332,11 +332,28 @@ QString value(const QVariant &v, const QString &pattern)
         break;
     }
     if (!pattern.isEmpty() && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)) {
-        // Decimal columns arrive as text from some drivers: format them as numbers.
-        bool isNumber = false;
-        const double d = v.toString().toDouble(&isNumber);
-        if (isNumber && !pattern.contains(QLatin1Char('d'), Qt::CaseInsensitive))
-            return number(d, pattern);
+        // Some columns arrive as text (decimals from some drivers, TIME columns from MySQL, dates
+        // read from text files): format them by what they hold.
+        const QString text = v.toString().trimmed();
+        static const QRegularExpression dateOrTime(QStringLiteral("[dmyhnsz]"), QRegularExpression::CaseInsensitiveOption);
+        if (!pattern.contains(dateOrTime)) {
+            bool isNumber = false;
+            const double d = text.toDouble(&isNumber);
+            if (isNumber)
+                return number(d, pattern);
+        } else {
+            const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+            if (moment.isValid())
+                return dateTime(moment, pattern);
+            const QDate d = QDate::fromString(text, Qt::ISODate);
+            if (d.isValid())
+                return date(d, pattern);
+            for (const QString &form : {QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm")}) {
+                const QTime t = QTime::fromString(text, form);
+                if (t.isValid())
+                    return time(t, pattern);
+            }
+        }
     }
     return v.toString();
 }

@@ -94,6 +94,9 @@ void TestReportEngine::formats_data()
     QTest::newRow("dd/mmmm/yyyy") << QVariant(QDate(2026, 2, 1)) << "dd/mmmm/yyyy" << "01/fevereiro/2026";
     QTest::newRow("null prints nothing") << QVariant(QMetaType(QMetaType::Double)) << Formats::Money << "";
     QTest::newRow("decimal text") << QVariant(QStringLiteral("1500.5")) << Formats::Money << "1,500.50";
+    QTest::newRow("time column as text") << QVariant(QStringLiteral("08:15:00")) << "HH:mm" << "08:15";
+    QTest::newRow("date as text") << QVariant(QStringLiteral("2026-01-05")) << Formats::Date << "05/01/2026";
+    QTest::newRow("other text stays") << QVariant(QStringLiteral("sem data")) << Formats::Date << "sem data";
 }
 
 void TestReportEngine::formats()
@@ -437,6 +440,29 @@ void TestReportEngine::failingQueryPrintsNothing()
                                              QVariantMap{{"vEmpresa", QStringLiteral("Alfa Comércio")}}));
     QVERIFY(ReportOutput::print(ok, OutputKind::Screen));
     QCOMPARE(previews, 1);
+
+    // A sub-report's statement takes its parameters from the master row.
+    Builder b(QStringLiteral("mestre"));
+    b.subReport(QStringLiteral("nomes"), QStringLiteral("nomes"));
+    b.subReportDetail(QStringLiteral("nomes"), 5).field(QStringLiteral("Funcionario"), {5, 0, 80, 5});
+    auto d = b.detail(5);
+    d.field(QStringLiteral("Empresa"), {0, 0, 80, 5});
+    d.subReport(QStringLiteral("nomes"), {0, 5, 80, 0});
+    Run master(b.layout());
+    master.setSource(std::make_shared<SqlSource>(db.db(), "select distinct Empresa from lista order by Empresa"));
+    master.setSource(QStringLiteral("nomes"),
+                     std::make_shared<SqlSource>(db.db(), "select Funcionario from lista where Empresa = :Empresa order by Numero",
+                                                 QVariantMap{}, QStringList{QStringLiteral("Empresa")}));
+    Document doc;
+    QVERIFY(master.build(doc));
+    QCOMPARE(doc.texts(), (QStringList{"Alfa Comércio", "Empregado 1 de Alfa", "Empregado 2 de Alfa", "Beta Serviços",
+                                       "Empregado 1 de Beta", "Empregado 2 de Beta"}));
+    // A sub-report whose statement fails stops the print with the reason.
+    master.setSource(QStringLiteral("nomes"), std::make_shared<SqlSource>(db.db(), "select * from nada_aqui"));
+    QString error;
+    QVERIFY(!master.build(doc, &error));
+    QVERIFY(error.contains(QLatin1String("nada_aqui")));
+    QCOMPARE(doc.pageCount(), 0);
 }
 
 void TestReportEngine::subReportsTextFilesAndForms()
