@@ -1238,6 +1238,8 @@ bool Dataset::isOpen() const { return d->active; }
 
 Dataset::State Dataset::state() const { return d->state; }
 
+bool Dataset::rereadPending() const { return d->active && d->stale != DatasetPrivate::Stale::No; }
+
 bool Dataset::isModified() const { return d->anyModified; }
 
 DbError Dataset::refresh()

@@ -230,6 +230,10 @@ public:
     // Re-reads only the current row (after statements changed it behind the dataset).
     DbError refreshRecord();
     State state() const;
+    // True while the rows are to be re-read on the next use (the master moved, a transaction was
+    // rolled back, ...). Grids and bound controls then wait for the event loop rather than force
+    // the re-read at once, so a loop that moves a master over many rows reads its details once.
+    bool rereadPending() const;
     bool isEditing() const { return state() == State::Edit || state() == State::Insert; }
     // True when a field of the pending row was given a value since edit()/insert().
     bool isModified() const;

@@ -126,9 +126,9 @@ DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent
         for (Binding &b : m_bindings)
             if (b.widget != m_starting)
                 b.dirty = false;
-        showAll();
+        showAllSoon();
     });
-    connect(dataset, &Dataset::rowsReset, this, [this] { showAll(); });
+    connect(dataset, &Dataset::rowsReset, this, [this] { showAllSoon(); });
     connect(dataset, &Dataset::stateChanged, this, [this](Dataset::State s) {
         if (s == Dataset::State::Browse || s == Dataset::State::Inactive) {
             for (Binding &b : m_bindings)
@@ -231,6 +231,25 @@ void DatasetBinder::show(Binding &b)
     m_showing = true;
     b.adapter.write(b.widget, v);
     m_showing = was;
+}
+
+void DatasetBinder::showAllSoon()
+{
+    // Rows to be re-read later (a master moving in a loop): show them once the loop is over.
+    if (m_dataset && m_dataset->rereadPending()) {
+        if (!m_showQueued) {
+            m_showQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_showQueued = false;
+                    showAll();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    showAll();
 }
 
 void DatasetBinder::showAll()

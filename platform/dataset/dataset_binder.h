@@ -62,6 +62,7 @@ private:
     };
     void show(Binding &b);
     void showAll();
+    void showAllSoon();
     bool commit(Binding &b);
     Binding *find(QWidget *w);
 
@@ -69,5 +70,6 @@ private:
     QList<Binding> m_bindings;
     bool m_writing = false; // a binding is writing its value into the dataset
     bool m_showing = false; // values are being shown in the widgets
+    bool m_showQueued = false;
     QWidget *m_starting = nullptr; // the widget whose typing is starting the edit
 };

@@ -8,7 +8,7 @@
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(dataset)
 {
-    connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset);
+    connect(dataset, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
     connect(dataset, &Dataset::displayRowChanged, this, [this](int row) {
         if (row < 0 || row >= m_rows || m_indexes.isEmpty())
             return;
@@ -52,6 +52,25 @@ void DatasetModel::reset()
     columnsFromDataset();
     m_rows = m_dataset && m_dataset->isOpen() ? m_dataset->displayCount() : 0;
     endResetModel();
+}
+
+void DatasetModel::datasetReset()
+{
+    // Rows to be re-read later (a master moving in a loop): reset once the loop is over.
+    if (m_dataset && m_dataset->rereadPending()) {
+        if (!m_resetQueued) {
+            m_resetQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_resetQueued = false;
+                    reset();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    reset();
 }
 
 void DatasetModel::setColumns(const QStringList &fields, const QStringList &titles)
@@ -169,7 +188,7 @@ void DatasetModel::attachView(QAbstractItemView *view)
     auto syncing = std::make_shared<bool>(false);
     QPointer<QAbstractItemView> v(view);
     auto toView = [this, v, syncing] {
-        if (!v || !m_dataset || *syncing)
+        if (!v || !m_dataset || *syncing || m_dataset->rereadPending())
             return;
         const int row = m_dataset->displayRow();
         const QModelIndex current = v->currentIndex();

@@ -39,6 +39,7 @@ public:
 
 private:
     void reset();
+    void datasetReset();
     void columnsFromDataset();
 
     QPointer<Dataset> m_dataset;
@@ -48,4 +49,5 @@ private:
     bool m_readOnly = false;
     bool m_explicitColumns = false;
     int m_rows = 0;
+    bool m_resetQueued = false;
 };

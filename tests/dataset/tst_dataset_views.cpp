@@ -18,6 +18,7 @@ private slots:
     void gridShowsRowsPageByPage();
     void gridEditsAndFollowsTheCursor();
     void gridShowsTheRowBeingInserted();
+    void loopOverMasterReadsShownDetailsOnce();
     void binderShowsAndWritesTheCurrentRow();
     void binderTypingIntoAnEmptyTableStartsARow();
     void binderInputThatCannotBeStoredRefusesThePost();
@@ -150,6 +151,40 @@ void TestDatasetViews::gridShowsTheRowBeingInserted()
     QCOMPARE(model.rowCount(), 6);
     QCOMPARE(model.data(model.index(5, 0)).toString(), QString("p9"));
     QCOMPARE(ds.row(), 5);
+}
+
+void TestDatasetViews::loopOverMasterReadsShownDetailsOnce()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 150);
+    QVERIFY(f.exec("CREATE TABLE filhos (id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20), Filho VARCHAR(20)) "
+                   "DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("INSERT INTO filhos (Nome, Filho) SELECT Nome, CONCAT('f', Nome) FROM gente"));
+    Dataset master, detail;
+    openGente(master);
+    detail.setTable("filhos");
+    detail.setMaster(&master, "Nome", "Nome");
+    QVERIFY(detail.open().ok());
+    DatasetModel model(&detail);
+    QTableView view;
+    view.setModel(&model);
+    model.attachView(&view);
+    QLineEdit filho;
+    DatasetBinder binder(&detail);
+    binder.bind(&filho, "Filho");
+    view.show();
+    QApplication::processEvents();
+    QCOMPARE(filho.text(), QString("fp0000"));
+
+    const qint64 before = Dataset::statementCount();
+    for (master.first(); !master.eof(); master.next()) {
+    }
+    QVERIFY2(Dataset::statementCount() - before <= 4, qPrintable(QString::number(Dataset::statementCount() - before)));
+    // Once the loop is over, the grid and the control show the last master row's details.
+    QTRY_COMPARE(filho.text(), QString("fp0149"));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0, model.columns().indexOf("Filho"))).toString(), QString("fp0149"));
 }
 
 void TestDatasetViews::binderShowsAndWritesTheCurrentRow()
