@@ -250,6 +250,7 @@ struct Run::State {
             return band.elements[a].rect.top() < band.elements[b].rect.top();
         });
         QVector<QPair<double, double>> grown; // original bottom, how far everything under it moves
+        QVector<QPair<int, const Element *>> stretched;
         for (int index : order) {
             Element &e = band.elements[index];
             if (!e.visible)
@@ -269,6 +270,13 @@ struct Run::State {
                 grown.push_back({e.rect.bottom(), bottom - e.rect.bottom() + shift});
             if (shift > 0 && first < items.size())
                 height = std::max(height, bottom + shift);
+            if (e.stretch && (e.type == ElementType::Box || e.type == ElementType::Line) && first < items.size())
+                stretched.push_back({first, &e});
+        }
+        for (const auto &[at, e] : stretched) {
+            const double gap = std::max(0.0, band.height - e->rect.bottom());
+            QRectF &r = items[at].rect;
+            r.setHeight(std::max(r.height(), height - gap - r.top()));
         }
         return items;
     }

@@ -68,6 +68,7 @@ struct Element {
     bool suppressRepeated = false; // blank when equal to the value printed just above it
     bool visible = true;
     bool frame = false;            // draw a frame around Label/Field/Memo
+    bool stretch = false;          // Box/Line: grows with its band, keeping its distance to the bottom
     double penWidth = 0.2;         // mm, lines, boxes and frames
     bool checked = false;          // CheckBox without a field
     SystemValue system = SystemValue::Date;

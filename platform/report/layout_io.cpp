@@ -101,6 +101,7 @@ QJsonObject elementJson(const Element &e)
     if (e.suppressRepeated) o["suppressRepeated"] = true;
     if (!e.visible) o["visible"] = false;
     if (e.frame) o["frame"] = true;
+    if (e.stretch) o["stretch"] = true;
     if (e.penWidth != d.penWidth) o["pen"] = e.penWidth;
     if (e.checked) o["checked"] = true;
     if (e.type == ElementType::System) o["system"] = name(e.system);
@@ -136,6 +137,7 @@ Element elementOf(const QJsonObject &o)
     e.suppressRepeated = o.value("suppressRepeated").toBool();
     e.visible = o.value("visible").toBool(true);
     e.frame = o.value("frame").toBool();
+    e.stretch = o.value("stretch").toBool();
     e.penWidth = o.value("pen").toDouble(e.penWidth);
     e.checked = o.value("checked").toBool();
     e.system = parse(o.value("system"), SystemValue::Date);

@@ -310,6 +310,30 @@ void TestReportEngine::labelsFillColumnsFirst()
         if (item.text == QLatin1String("Etiqueta 01"))
             first = qRound(item.rect.top());
     QCOMPARE(first, 3 + 2 * 26 + 1);
+
+    // A label grows with a long text, its frame with it, and the next label moves down.
+    Builder g(QStringLiteral("Cartao"));
+    g.margins(3).labels({3, 71, 139}, 68);
+    auto card = g.detail(26);
+    card.memo(QStringLiteral("Horario"), {1, 1, 66, 4}, Font{QStringLiteral("Arial"), 8});
+    card.box({0, 0, 68, 25}).stretch = true;
+    auto hours = std::make_shared<TableSource>(QStringList{QStringLiteral("Horario")});
+    hours->addRow({QStringLiteral("Segunda a sexta\n08:00 às 12:00\n13:00 às 17:00\nSábado\n08:00 às 12:00\nDomingo folga\n"
+                                  "Feriados conforme escala\nIntervalo de uma hora\n")});
+    hours->addRow({QStringLiteral("Curto")});
+    Run grown(g.layout());
+    grown.setSource(hours);
+    QVERIFY(grown.build(doc));
+    QRectF box;
+    double second = 0;
+    for (const Item &item : doc.pages[0].items) {
+        if (item.kind == Item::Kind::Rect && box.isNull())
+            box = item.rect;
+        if (item.text == QLatin1String("Curto"))
+            second = item.rect.top();
+    }
+    QVERIFY2(box.height() > 27, qPrintable(QString::number(box.height())));
+    QVERIFY(second > box.bottom());
 }
 
 void TestReportEngine::hooksChangeTextsAndSuppressRows()
