@@ -4,6 +4,7 @@
 #include "context/working_context.h"
 #include "data/data_module.h"
 #include "dataset/dataset_binder.h"
+#include "desktop/enter_navigation.h"
 #include "general_settings/pdf_printer.h"
 #include "general_settings/prefix_change.h"
 #include "settings/program_folder.h"
@@ -189,6 +190,7 @@ TForm42::TForm42(WorkingContext &ctx, QWidget *parent)
     buttons->addWidget(fecha);
     layout->addLayout(buttons);
     resize(760, 600);
+    EnterNavigation::install(this);
 }
 
 TForm42::~TForm42() = default;

@@ -5,6 +5,7 @@
 #include "base/dialogs.h"
 #include "context/working_context.h"
 #include "database/connection.h"
+#include "desktop/enter_navigation.h"
 #include "login/login_service.h"
 
 #include <QCloseEvent>
@@ -16,6 +17,7 @@ TForm32::TForm32(WorkingContext &ctx, QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    EnterNavigation::install(this);
     connect(ui->sButton1, &QPushButton::clicked, this, &TForm32::sButton1Click);
     connect(ui->sButton2, &QPushButton::clicked, this, &TForm32::sButton2Click);
 }

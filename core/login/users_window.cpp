@@ -4,6 +4,7 @@
 #include "base/dialogs.h"
 #include "context/working_context.h"
 #include "database/connection.h"
+#include "desktop/enter_navigation.h"
 #include "login/login_service.h"
 #include "login/passwords.h"
 #include "login/rights.h"
@@ -156,6 +157,7 @@ TForm33::TForm33(QWidget *parent)
     reloadUsers(0);
     reloadAudit();
     resize(760, 560);
+    EnterNavigation::install(this);
 }
 
 TForm33::~TForm33() = default;

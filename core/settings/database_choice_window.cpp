@@ -5,6 +5,7 @@
 #include "base/dialogs.h"
 #include "context/working_context.h"
 #include "database/connection.h"
+#include "desktop/enter_navigation.h"
 #include "settings/configura_list.h"
 #include "settings/program_folder.h"
 
@@ -16,6 +17,8 @@ TForm128::TForm128(WorkingContext &ctx, QWidget *parent)
     , m_ctx(ctx)
 {
     ui->setupUi(this);
+    setFixedSize(size());
+    EnterNavigation::install(this);
     connect(ui->sButton1, &QPushButton::clicked, this, &TForm128::sButton1Click);
     connect(ui->sButton2, &QPushButton::clicked, this, &TForm128::sButton2Click);
     Inicia();

@@ -13,7 +13,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@ private slots:
     void loginIsExactAndTrimmed_data();
     void loginIsExactAndTrimmed();
     void legacyPlainPasswordIsRehashed();
+    void enterWalksTheLoginWindow();
     void rightsComeFromTheRow();
     void datedUpdateRunsOnTheChosenDatabase();
     void datedUpdateStopsOnABadDate();
@@ -226,6 +229,25 @@ void TestStartupPieces::legacyPlainPasswordIsRehashed()
     // An empty stored password never matches.
     QVERIFY(fixture.exec("INSERT INTO usuarios (Usuario, Senha, Tipo) VALUES ('vazio', '', 'Operador')"));
     QVERIFY(!LoginService::autentica(fixture.db(), "vazio", "", context()));
+}
+
+void TestStartupPieces::enterWalksTheLoginWindow()
+{
+    TestDatabase fixture;
+    REQUIRE_DB(fixture);
+    LoginService::criaAdministradorSeVazio(fixture.db(), context());
+    TForm32 login(context());
+    login.show();
+    QApplication::setActiveWindow(&login);
+    login.userEdit()->setFocus();
+    QTest::keyClicks(login.userEdit(), "Administrador");
+    QTest::keyClick(login.userEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), login.passwordEdit());
+    QTest::keyClicks(login.passwordEdit(), "pulnox");
+    QTest::keyClick(login.passwordEdit(), Qt::Key_Return);
+    QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(login.result(), int(QDialog::Accepted));
 }
 
 void TestStartupPieces::rightsComeFromTheRow()

@@ -1,0 +1,64 @@
+#include "desktop/exec_file.h"
+#include "desktop/single_instance.h"
+#include "support/scripted_dialogs.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void execFileMessages_data();
+    void execFileMessages();
+    void openerExitCodes();
+    void secondCopyRaisesTheFirst();
+};
+
+void TestDesktop::execFileMessages_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("code");
+    QTest::newRow("missing file") << "arquivo-que-nao-existe.pdf" << 2;
+    QTest::newRow("missing folder") << "pasta-que-nao-existe/a.pdf" << 3;
+    QTest::newRow("empty") << "" << 3;
+}
+
+void TestDesktop::execFileMessages()
+{
+    QFETCH(QString, path);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    ScriptedDialogs script;
+    QCOMPARE(Desktop::execFile(path.isEmpty() ? path : dir.filePath(path)), code);
+    QCOMPARE(script.texts(), QStringList{Desktop::execFileMessage(code)});
+}
+
+void TestDesktop::openerExitCodes()
+{
+    QCOMPARE(Desktop::execFileMessage(2), QString("The specified file was not found."));
+    QCOMPARE(Desktop::execFileMessage(31), QString("There is no application associated with the given filename extension."));
+    QCOMPARE(Desktop::execFileMessage(0), QString()); // a code outside the table shows nothing
+    QCOMPARE(Desktop::codeForOpenerExit(0), 0);
+    QCOMPARE(Desktop::codeForOpenerExit(2), 2);
+    QCOMPARE(Desktop::codeForOpenerExit(3), 31);
+    QCOMPARE(Desktop::codeForOpenerExit(1), 0);
+}
+
+void TestDesktop::secondCopyRaisesTheFirst()
+{
+    const QString name = QStringLiteral("tavolim-teste-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(!first.otherRunning());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    {
+        SingleInstance second(name);
+        QVERIFY(second.otherRunning());
+        second.raiseOther();
+    }
+    QVERIFY(raised.wait(3000));
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
