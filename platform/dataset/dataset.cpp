@@ -1200,10 +1200,20 @@ DbError Dataset::open()
     d->anyModified = false;
     d->insertPos = -1;
     d->loadLinkValues();
+    d->lastError = {};
     d->setCurrent(0);
+    if (!d->lastError.ok()) {
+        // The first page was refused (a filter naming an unknown column, a lost connection).
+        const DbError e = d->lastError;
+        d->active = false;
+        d->state = State::Inactive;
+        d->pages.clear();
+        d->fields.clear();
+        d->cur = -1;
+        return e;
+    }
     d->bof = true;
     d->eof = d->cur < 0;
-    d->lastError = {};
     emit rowsReset();
     emit stateChanged(State::Browse);
     emit currentChanged(d->cur);

@@ -157,6 +157,13 @@ void TestDataset::filterWithBoundValues()
     QCOMPARE(ds.recordCount(), serverOrder(f, "id", "WHERE Grupo = 2").size());
     ds.setFilter(QString());
     QCOMPARE(ds.recordCount(), 1000);
+
+    // A condition the server refuses makes open fail with its reason.
+    Dataset bad;
+    bad.setTable("itens");
+    bad.setFilter("naoexiste = 1");
+    QCOMPARE(bad.open().kind, DbError::Kind::Database);
+    QVERIFY(!bad.isOpen());
 }
 
 namespace {
