@@ -169,6 +169,11 @@ void TestAudit::auditRowTakesUserClockAndAction()
     // A text longer than the column is cut, not lost.
     dm.registra(QString(250, QLatin1Char('a')));
     QCOMPARE(f.audit().last(), QString(200, QLatin1Char('a')));
+
+    // Without a database the audit row is lost silently: it never stops what caused it.
+    f.db.db().close();
+    dm.registra(QStringLiteral("Encerramento do aplicativo"));
+    QVERIFY(f.script.shown.isEmpty());
 }
 
 void TestAudit::deletionNamesTheDeletedRowNotTheNextOne()
