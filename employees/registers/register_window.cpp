@@ -251,8 +251,11 @@ void RegisterWindow::showEvent(QShowEvent *event)
 
 bool RegisterWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && m_config.focusOnShow && !m_busy)
+    // The first activation only: coming back from a message box keeps the focus where it was.
+    if (event->type() == QEvent::WindowActivate && m_config.focusOnShow && !m_busy && !m_activated) {
+        m_activated = true;
         focusFirstField();
+    }
     return QDialog::event(event);
 }
 

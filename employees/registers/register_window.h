@@ -85,4 +85,5 @@ private:
     QString m_nameOnEnter;  // the key name when its edit was entered
     bool m_nameTracked = false;
     bool m_busy = false;
+    bool m_activated = false;
 };

@@ -163,8 +163,11 @@ void TForm4::showEvent(QShowEvent *event)
 
 bool TForm4::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && !m_busy)
+    // The first activation only: coming back from a message box keeps the focus where it was.
+    if (event->type() == QEvent::WindowActivate && !m_busy && !m_activated) {
+        m_activated = true;
         m_empresa->setFocus();
+    }
     return QDialog::event(event);
 }
 

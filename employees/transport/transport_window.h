@@ -52,6 +52,7 @@ private:
     QString m_trajetoAntigo;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_activated = false;
     int m_pushStatements = 0;
 };
 

@@ -26,6 +26,8 @@ private slots:
     void accountTypeRule();
     void standardRubricsInsertedOnce();
     void newFunctionStartsUrbanAndTakesItsInitialSalary();
+    void deletingAFunctionDeletesItsRaiseHistory();
+    void refusedStandardRubricIsCountedAndShown();
 };
 
 static QStringList column(TestDatabase &db, const QString &sql)
@@ -282,6 +284,51 @@ void TestRegisterWindows::newFunctionStartsUrbanAndTakesItsInitialSalary()
     QVERIFY(w.grava().ok());
     QCOMPARE(column(f.db, "SELECT CONCAT(Funcao,'|',salario,'|',Adicional) FROM funcao"),
              QStringList{"Auxiliar|1500|A"});
+}
+
+void TestRegisterWindows::deletingAFunctionDeletesItsRaiseHistory()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao) VALUES ('Auxiliar'), ('Gerente')"));
+    QVERIFY(f.db.exec("INSERT INTO historicodissidios (Vinculo, Cargo, Salario, Percentual) VALUES "
+                      "(7,'Auxiliar',1000,5), (8,'Auxiliar',1100,10), (9,'Gerente',5000,5)"));
+    QVERIFY(f.db.exec("INSERT INTO aumentossalariais (Matricula, Empresa, Vinculo) VALUES "
+                      "('00000001','A',7), ('00000002','A',8), ('00000003','A',9), ('00000004','A',NULL)"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, cargo) VALUES ('00000001','A','Auxiliar')"));
+    QVERIFY(f.db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Auxiliar','NR10')"));
+    f.reopen();
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    QVERIFY(w.dataset()->locate("Funcao", "Auxiliar"));
+    f.script.no();
+    w.exclui();
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM historicodissidios").toInt(), 3);
+    f.script.yes();
+    w.exclui();
+    QCOMPARE(f.script.texts(), (QStringList{"Deseja apagar realmente \"Auxiliar\" ?", "Deseja apagar realmente \"Auxiliar\" ?"}));
+    QCOMPARE(column(f.db, "SELECT Funcao FROM funcao"), QStringList{"Gerente"});
+    QCOMPARE(column(f.db, "SELECT Vinculo FROM historicodissidios"), QStringList{"9"});
+    QCOMPARE(column(f.db, "SELECT Matricula FROM aumentossalariais ORDER BY Matricula"),
+             (QStringList{"00000003", "00000004"}));
+    // The employees and the courses keep the name.
+    QCOMPARE(column(f.db, "SELECT cargo FROM registro"), QStringList{"Auxiliar"});
+    QCOMPARE(column(f.db, "SELECT Funcao FROM cursosporcargo"), QStringList{"Auxiliar"});
+}
+
+void TestRegisterWindows::refusedStandardRubricIsCountedAndShown()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    // Differs only in case: not the same text, but the database keeps one of the two.
+    QVERIFY(f.db.exec("INSERT INTO cadrubricas (rubrica) VALUES ('51 COMISSÕES')"));
+    f.reopen();
+    RegisterWindow w(config("TForm99"));
+    w.show();
+    w.button("I")->click();
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM cadrubricas").toInt(), 70);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(f.script.last().startsWith("1 registro(s) não gravado(s)"));
 }
 
 QTEST_MAIN(TestRegisterWindows)
