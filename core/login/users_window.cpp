@@ -120,6 +120,29 @@ TForm33::TForm33(QWidget *parent)
     m_audit->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_audit->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_audit, 2, 0, 1, 2);
+    // The audit grid's navigator.
+    auto *navigator = new QHBoxLayout;
+    const QList<QPair<QString, int>> moves{{QStringLiteral("|<"), 0}, {QStringLiteral("<"), 1},
+                                           {QStringLiteral(">"), 2}, {QStringLiteral(">|"), 3}};
+    for (const auto &[caption, move] : moves) {
+        auto *b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        b->setFixedWidth(36);
+        connect(b, &QPushButton::clicked, this, [this, move = move] {
+            while (move == 3 && m_auditModel->canFetchMore())
+                m_auditModel->fetchMore();
+            const int rows = m_auditModel->rowCount();
+            if (rows == 0)
+                return;
+            const int current = m_audit->currentIndex().isValid() ? m_audit->currentIndex().row() : 0;
+            const int target = move == 0 ? 0 : move == 1 ? std::max(0, current - 1)
+                                           : move == 2 ? std::min(rows - 1, current + 1) : rows - 1;
+            m_audit->selectRow(target);
+        });
+        navigator->addWidget(b);
+    }
+    navigator->addStretch();
+    layout->addLayout(navigator, 3, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
     auto addButton = [&](const QString &caption, void (TForm33::*slot)()) {
@@ -133,7 +156,7 @@ TForm33::TForm33(QWidget *parent)
     addButton(QStringLiteral("Apaga registros de acesso"), &TForm33::ApagaRegistros);
     buttons->addStretch();
     addButton(QStringLiteral("Fecha"), &TForm33::Fecha);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(buttons, 4, 0, 1, 2);
 
     connect(m_nome, &QLineEdit::textEdited, this, [this](const QString &t) {
         markEdited();

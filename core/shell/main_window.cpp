@@ -8,6 +8,7 @@
 #include "database/bounded_connect.h"
 #include "database/connection.h"
 #include "desktop/enter_navigation.h"
+#include "desktop/exec_file.h"
 #include "login/login_service.h"
 #include "login/login_window.h"
 #include "login/rights.h"
@@ -346,6 +347,8 @@ void TForm1::montaSequencia()
 
 bool TForm1::FormShow()
 {
+    m_started = true;
+    m_sequenceRan = true;
     const bool ok = m_sequence.run();
     if (!ok)
         encerraPrograma();
@@ -359,7 +362,10 @@ void TForm1::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the window is on screen, as the first showing of the old main window did.
-    QTimer::singleShot(0, this, [this] { FormShow(); });
+    QTimer::singleShot(0, this, [this] {
+        if (!m_sequenceRan)
+            FormShow();
+    });
 }
 
 bool TForm1::AbreBase()
@@ -458,6 +464,16 @@ void TForm1::executa(const Command &command)
     if (command.pre && !command.pre(env))
         return;
     Commands::open(command.opener, this);
+}
+
+bool TForm1::EmEdicao(const Dataset *dataset)
+{
+    return dataset && dataset->isEditing();
+}
+
+int TForm1::ExecFile(const QString &path)
+{
+    return Desktop::execFile(path, this);
 }
 
 bool TForm1::executaTecla(int key)

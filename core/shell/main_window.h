@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class Dataset;
 class EmployeeRow;
 class QAction;
 class QDialog;
@@ -43,6 +44,12 @@ public:
 
     // `TForm1.AbreBase`: connection, schema, every table; false when the program is to end.
     bool AbreBase();
+    // `TForm1.EmEdicao`: the dataset has a row in edit or insert.
+    static bool EmEdicao(const Dataset *dataset);
+    // `TForm1.ExecFile`: opens a file with the desktop's program for it; a failure shows its
+    // message. Returns the failure's code (0 when handed over).
+    int ExecFile(const QString &path);
+
     // `TForm1.AplicaRestricoes`.
     void AplicaRestricoes();
 
@@ -108,6 +115,7 @@ private:
     std::unique_ptr<EmployeeRow> m_row;
     int m_boundMs = 60000;
     bool m_started = false;
+    bool m_sequenceRan = false;
     bool m_ending = false;
     bool m_closingConfirmed = false;
 };
