@@ -578,10 +578,16 @@ struct Run::State {
     }
 
     // Prints `band` for `row` at `x` mm from the left margin. False when a hook suppressed it.
-    bool printBand(Band &band, const DataSource *row, double x = 0, bool label = false)
+    bool printBand(Band &band, const DataSource *row, double x = 0, bool label = false, bool countRow = false)
     {
         if (!runHooks(band, row))
             return false;
+        if (countRow && row) {
+            QVariantList values;
+            for (int i = 0; i < fields.size(); ++i)
+                values << row->value(i);
+            accumulate(values);
+        }
         double h = 0;
         QVector<int> vars;
         QVector<Item> items = layoutBand(band, row, h, vars);
@@ -638,6 +644,14 @@ struct Run::State {
             error = why;
             return;
         }
+        // The sub-report's counts and sums are its own: its bands see them instead of the
+        // master's while it prints.
+        QStringList masterFields = source->fields();
+        std::swap(fields, masterFields);
+        QVector<QVector<Accumulator>> masterAcc(1, QVector<Accumulator>(fields.size()));
+        std::swap(acc, masterAcc);
+        QVector<int> masterCount(1, 0);
+        std::swap(rowCount, masterCount);
         if (!sub->header.isEmpty())
             printBand(sub->header, source.get(), e.rect.x());
         for (;;) {
@@ -646,10 +660,13 @@ struct Run::State {
             fetchNs += t.nsecsElapsed();
             if (!more || failed)
                 break;
-            printBand(sub->detail, source.get(), e.rect.x());
+            printBand(sub->detail, source.get(), e.rect.x(), false, true);
         }
-        if (!sub->footer.isEmpty())
+        if (!sub->footer.isEmpty() && !failed)
             printBand(sub->footer, source.get(), e.rect.x());
+        std::swap(fields, masterFields);
+        std::swap(acc, masterAcc);
+        std::swap(rowCount, masterCount);
     }
 
     // --- groups and rows

@@ -518,6 +518,32 @@ void TestReportEngine::subReportsTextFilesAndForms()
     QCOMPARE(doc.texts(), (QStringList{"Segunda", "02/03/2026", "entrada", "saída", "Terça", "03/03/2026", "Quarta",
                                        "04/03/2026", "folga"}));
 
+    // A sub-report sums its own rows (the pay receipt's other discounts).
+    auto discounts = std::make_shared<TableSource>(QStringList{QStringLiteral("rubrica"), QStringLiteral("valor")});
+    discounts->addRow({QStringLiteral("Farmácia"), 35.5});
+    discounts->addRow({QStringLiteral("Sindicato"), 12.25});
+    auto receipt = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome"), QStringLiteral("valor")});
+    receipt->addRow({QStringLiteral("Ana"), 5000.0});
+    Builder r(QStringLiteral("recibo"));
+    r.subReport(QStringLiteral("descontos"), QStringLiteral("descontos"));
+    r.subReportHeader(QStringLiteral("descontos"), 5).label(QStringLiteral("OUTROS DESCONTOS"), {0, 0, 60, 5});
+    auto line = r.subReportDetail(QStringLiteral("descontos"), 5);
+    line.field(QStringLiteral("rubrica"), {0, 0, 40, 5});
+    line.field(QStringLiteral("valor"), {40, 0, 20, 5}, Formats::Money, {}, Align::Right);
+    auto total = r.subReportFooter(QStringLiteral("descontos"), 5);
+    total.label(QStringLiteral("TOTAL OUTROS DESCONTOS"), {0, 0, 40, 5});
+    total.sum(QStringLiteral("valor"), -1, {40, 0, 20, 5}, Formats::Money);
+    auto body = r.detail(5);
+    body.field(QStringLiteral("Nome"), {0, 0, 40, 5});
+    body.subReport(QStringLiteral("descontos"), {0, 5, 60, 0});
+    r.summary(5).sum(QStringLiteral("valor"), -1, {40, 0, 20, 5}, Formats::Money);
+    Run receipts(r.layout());
+    receipts.setSource(receipt);
+    receipts.setSource(QStringLiteral("descontos"), discounts);
+    QVERIFY(receipts.build(doc));
+    QCOMPARE(doc.texts(), (QStringList{"Ana", "OUTROS DESCONTOS", "Farmácia", "35.50", "Sindicato", "12.25",
+                                       "TOTAL OUTROS DESCONTOS", "47.75", "5,000.00"}));
+
     // A one-page form printed twice on the sheet, the second copy lower down.
     Builder f(QStringLiteral("aviso"));
     f.form(2, 140);
