@@ -267,15 +267,24 @@ void VerEstabilidade(Dataset &registro)
     // Only the latest date matters: each statement moves a date only when it is later.
     QDate validade;
     {
+        // One statement for all the exams: each with its function's and company's exam terms.
         QSqlQuery q(Connection::main());
-        q.prepare(QStringLiteral("SELECT a.data, a.Cargo, a.Empresa FROM aso a WHERE a.Matricula = :n AND a.Empresa = :e "
-                                 "AND a.data IS NOT NULL"));
+        q.prepare(QStringLiteral("SELECT a.data, a.Cargo, f.Funcao, f.PrazoASO, e.PrazoASO FROM aso a "
+                                 "LEFT JOIN funcao f ON f.Funcao = a.Cargo "
+                                 "LEFT JOIN empresas e ON e.NomeEmpresa = a.Empresa "
+                                 "WHERE a.Matricula = :n AND a.Empresa = :e AND a.data IS NOT NULL"));
         q.bindValue(QStringLiteral(":n"), numero);
         q.bindValue(QStringLiteral(":e"), empresa);
         if (q.exec())
             while (q.next()) {
-                const QDate v = validadeExame(q.value(0).toDate(), q.value(1).toString(), q.value(2).toString());
-                if (v.isValid() && (!validade.isValid() || v > validade))
+                // The function must be registered under exactly that name.
+                if (q.value(2).isNull() || q.value(2).toString() != q.value(1).toString())
+                    continue;
+                const QVariant prazo = q.value(3).isNull() ? q.value(4) : q.value(3);
+                if (prazo.isNull())
+                    continue;
+                const QDate v = q.value(0).toDate().addDays(prazo.toInt());
+                if (!validade.isValid() || v > validade)
                     validade = v;
             }
     }

@@ -115,7 +115,14 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     });
 }
 
-EmployeeRecordArea::~EmployeeRecordArea() = default;
+EmployeeRecordArea::~EmployeeRecordArea()
+{
+    // The tabs' field rules use the record: they go first, and no focus change reaches them while
+    // the window closes.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete PageControl1;
+    PageControl1 = nullptr;
+}
 
 void EmployeeRecordArea::mostraStatus(const QString &text)
 {

@@ -19,7 +19,23 @@ bool readTime(const QString &text, QTime &t, int &endsOfDay)
         ++endsOfDay;
         return true;
     }
-    t = QTime::fromString(s + QStringLiteral(":00"), QStringLiteral("H:mm:ss"));
+    // "H:MM" or "HH:MM", read by hand: this runs for every row a page fetches.
+    const int colon = s.indexOf(QLatin1Char(':'));
+    if (colon < 1 || colon > 2 || s.size() != colon + 3)
+        return false;
+    int h = 0;
+    int m = 0;
+    for (int i = 0; i < colon; ++i) {
+        if (!s.at(i).isDigit())
+            return false;
+        h = h * 10 + s.at(i).digitValue();
+    }
+    for (int i = colon + 1; i < s.size(); ++i) {
+        if (!s.at(i).isDigit())
+            return false;
+        m = m * 10 + s.at(i).digitValue();
+    }
+    t = QTime(h, m);
     return t.isValid();
 }
 

@@ -43,10 +43,14 @@ QVariant DateEdit::value() const
 
 void DateEdit::setDate(const QDate &d)
 {
-    if (d.isValid())
-        setText(d.toString(QStringLiteral("dd/MM/yyyy")));
-    else
+    // Moving through employees rewrites every field: leave an unchanged one alone.
+    if (d.isValid()) {
+        const QString t = d.toString(QStringLiteral("dd/MM/yyyy"));
+        if (displayText() != t)
+            setText(t);
+    } else if (!isBlank()) {
         clear();
+    }
 }
 
 void DateEdit::setValue(const QVariant &v)

@@ -21,8 +21,10 @@ QVariant MaskedEdit::value() const
 
 void MaskedEdit::setValue(const QVariant &v)
 {
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        clear();
-    else
+    if (v.isNull() || v.toString().trimmed().isEmpty()) {
+        if (!value().isNull())
+            clear();
+    } else if (value().toString() != v.toString()) {
         setText(v.toString());
+    }
 }

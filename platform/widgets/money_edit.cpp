@@ -78,8 +78,12 @@ QString MoneyEdit::format(double v) const
 
 void MoneyEdit::setValue(const QVariant &v)
 {
-    if (v.isNull() || !v.isValid())
-        clear();
-    else
-        setText(format(v.toDouble()));
+    if (v.isNull() || !v.isValid()) {
+        if (!text().isEmpty())
+            clear();
+        return;
+    }
+    const QString t = format(v.toDouble());
+    if (text() != t)
+        setText(t);
 }

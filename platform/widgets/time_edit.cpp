@@ -29,8 +29,11 @@ QVariant TimeEdit::value() const
 
 void TimeEdit::setValue(const QVariant &v)
 {
-    if (v.isNull() || v.toString().trimmed().isEmpty())
+    const QString t = v.isNull() ? QString() : v.toString().trimmed();
+    if (t == time())
+        return;
+    if (t.isEmpty())
         clear();
     else
-        setText(v.toString());
+        setText(t);
 }

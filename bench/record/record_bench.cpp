@@ -1,0 +1,304 @@
+// The employee record on 10,000 employees with their detail rows: statements and time of a move
+// to the next employee against a plain SELECT of the same row; the statements of one post; the
+// filter switch from all to active employees against a plain SELECT of the same rows; and the
+// move of one employee with all its rows to another company against the same UPDATEs run by the
+// mariadb client in one transaction.
+
+#include "base/dialogs.h"
+#include "cascade/cascade_tables.h"
+#include "cascade/key_cascade.h"
+#include "context/working_context.h"
+#include "data/data_module.h"
+#include "database/connection.h"
+#include "datagen/datagen.h"
+#include "dataset/dataset.h"
+#include "record/employee_record.h"
+#include "record/employee_record_area.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char *ConnName = "tavolim";
+
+void fail(const QString &what)
+{
+    std::fprintf(stderr, "tavolim-bench-record: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+QSqlDatabase db()
+{
+    return QSqlDatabase::database(QLatin1String(ConnName));
+}
+
+// Statements this session has sent to the server (the status query itself is one of them).
+qint64 questions()
+{
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")) || !q.next())
+        fail(q.lastError().text());
+    return q.value(1).toLongLong();
+}
+
+QString quoted(const QString &text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+// Messages are counted, never shown (a bench must not block).
+class Silent : public Dialogs::Provider {
+public:
+    int shown = 0;
+    void message(Dialogs::Kind, const QString &text, const QString &, QWidget *) override
+    {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    Dialogs::Answer ask(const QString &, bool, Dialogs::Answer, const QString &, QWidget *) override
+    {
+        return Dialogs::Answer::Yes;
+    }
+    bool input(const QString &, const QString &, QString &, bool, QWidget *) override { return false; }
+    QString openFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, QWidget *, int *) override { return {}; }
+    QString directory(const QString &, const QString &, QWidget *) override { return {}; }
+};
+
+double clientMove(const ConnectionSettings &s, const QString &numero, const QString &from, const QString &to)
+{
+    QString script = QStringLiteral("START TRANSACTION;\n");
+    script += QStringLiteral("SELECT numero FROM registro WHERE numero = %1 AND Empresa = %2;\n").arg(quoted(numero), quoted(to));
+    script += QStringLiteral("UPDATE registro SET Empresa = %1 WHERE numero = %2 AND Empresa = %3;\n")
+                  .arg(quoted(to), quoted(numero), quoted(from));
+    for (const CascadeTable &t : Cascade::dependentTables()) {
+        if (!t.numberColumn)
+            continue;
+        script += QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 WHERE %2 = %3 AND %4 = %6;\n")
+                      .arg(QLatin1String(t.table), QLatin1String(t.numberColumn), quoted(numero),
+                           QLatin1String(t.companyColumn), quoted(to), quoted(from));
+    }
+    script += QStringLiteral("COMMIT;\n");
+    QProcess client;
+    client.setProgram(QStringLiteral("mariadb"));
+    client.setArguments({QStringLiteral("--host=") + s.server, QStringLiteral("--port=") + s.port,
+                         QStringLiteral("--user=") + s.user, QStringLiteral("--password=") + s.password,
+                         QStringLiteral("--default-character-set=latin1"), s.database});
+    QElapsedTimer timer;
+    timer.start();
+    client.start();
+    if (!client.waitForStarted())
+        fail(QStringLiteral("mariadb client not found"));
+    client.write(script.toLatin1());
+    client.closeWriteChannel();
+    client.waitForFinished(-1);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (client.exitCode() != 0)
+        fail(QString::fromLocal8Bit(client.readAllStandardError()));
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption employeesOpt(QStringLiteral("employees"), QStringLiteral("Employees."), QStringLiteral("N"),
+                                          QStringLiteral("10000"));
+    const QCommandLineOption movesOpt(QStringLiteral("moves"), QStringLiteral("Moves to the next employee."),
+                                      QStringLiteral("N"), QStringLiteral("300"));
+    const QCommandLineOption escalaOpt(QStringLiteral("escala"), QStringLiteral("Schedule rows in all."),
+                                       QStringLiteral("N"), QStringLiteral("200000"));
+    parser.addOptions({employeesOpt, movesOpt, escalaOpt});
+    parser.process(app);
+    const int employees = parser.value(employeesOpt).toInt();
+    const int moves = parser.value(movesOpt).toInt();
+
+    Silent silent;
+    Dialogs::setProvider(&silent);
+    const ConnectionSettings server = Datagen::serverFromEnvironment();
+    QString why;
+    const QString name = QStringLiteral("bench_record");
+    if (!Datagen::createDatabase(server, name, QLatin1String(ConnName), true, &why))
+        fail(why);
+    Datagen::Options options;
+    options.employees = employees;
+    options.escalaRows = parser.value(escalaOpt).toLongLong();
+    Datagen::Report report;
+    if (!Datagen::generate(db(), options, &report, &why))
+        fail(why);
+    qint64 all = 0;
+    for (auto it = report.rows.cbegin(); it != report.rows.cend(); ++it)
+        all += it.value();
+    std::printf("data: %d employees, %lld rows in all (generated in %.1f s)\n", employees, static_cast<long long>(all),
+                report.seconds);
+
+    context().Usuario = QStringLiteral("bench");
+    context().ModoFiltro = 1;
+    context().FiltroEmpresa = QStringLiteral("Todas");
+    context().FiltroUnidade = QStringLiteral("Todas");
+    createDM();
+    instalaRegistroEmpregado();
+    const QStringList failed = DM().abreTabelas();
+    if (!failed.isEmpty())
+        fail(QStringLiteral("tables not opened: ") + failed.join(QLatin1String(", ")));
+    EmployeeRecordArea area;
+    area.resize(1100, 800);
+    area.show();
+    QApplication::processEvents();
+    area.Filtra();
+    area.primeiroEmpregado();
+    EmployeeRecord &record = area.record();
+    Dataset &reg = record.dataset();
+
+    // ---- moves without changes ----------------------------------------------------------------
+    for (int tab : {0, 2}) {
+        area.PageControl1->setCurrentIndex(tab);
+        reg.first();
+        for (int i = 0; i < 20; ++i) // warm up
+            record.move(1);
+        QApplication::processEvents();
+        const qint64 q0 = questions();
+        QElapsedTimer timer;
+        qint64 moveNs = 0;
+        qint64 paintNs = 0;
+        for (int i = 0; i < moves; ++i) {
+            timer.restart();
+            record.move(1);
+            moveNs += timer.nsecsElapsed();
+            timer.restart();
+            QApplication::processEvents(); // the repaint of the visible tab
+            paintNs += timer.nsecsElapsed();
+        }
+        const double ours = moveNs / 1e6 / moves;
+        const double paint = paintNs / 1e6 / moves;
+        const qint64 statements = questions() - q0 - 1;
+
+        QSqlQuery plain(db());
+        plain.prepare(QStringLiteral("SELECT * FROM registro WHERE id = :id"));
+        QSqlQuery ids(db());
+        ids.exec(QStringLiteral("SELECT id FROM registro ORDER BY numero, Empresa, id LIMIT %1").arg(moves));
+        QList<qint64> idList;
+        while (ids.next())
+            idList << ids.value(0).toLongLong();
+        timer.restart();
+        for (qint64 id : idList) {
+            plain.bindValue(QStringLiteral(":id"), id);
+            plain.exec();
+            plain.next();
+        }
+        const double base = timer.nsecsElapsed() / 1e6 / std::max<qsizetype>(1, idList.size());
+        std::printf("move to the next employee, tab \"%s\": %.2f statements per move, %.3f ms per move "
+                    "(+ %.3f ms repainting the tab); plain SELECT of the row %.3f ms; ratio %.1f (goal <= 5), "
+                    "%.1f with the repaint\n",
+                    qPrintable(area.PageControl1->tabText(tab)), double(statements) / moves, ours, paint, base,
+                    ours / base, (ours + paint) / base);
+    }
+
+    // ---- one post with a change ---------------------------------------------------------------
+    area.PageControl1->setCurrentIndex(0);
+    record.edita();
+    const qint64 p0 = questions();
+    QElapsedTimer postTimer;
+    postTimer.start();
+    reg.setValue(QStringLiteral("funcionario"), reg.value(QStringLiteral("funcionario")).toString() + QStringLiteral(" X"));
+    if (!record.posta())
+        fail(QStringLiteral("post refused"));
+    const double postMs = postTimer.nsecsElapsed() / 1e6;
+    std::printf("one post with a change: %lld statements, %.2f ms\n", static_cast<long long>(questions() - p0 - 1), postMs);
+
+    // ---- filter switch: all -> active ---------------------------------------------------------
+    QList<double> filterOurs, filterPlain;
+    for (int round = 0; round < 5; ++round) {
+        context().ModoFiltro = 1;
+        area.Filtra();
+        QApplication::processEvents();
+        context().ModoFiltro = 2;
+        QElapsedTimer t;
+        t.start();
+        area.Filtra();
+        QApplication::processEvents();
+        filterOurs << t.nsecsElapsed() / 1e6;
+
+        t.restart();
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT * FROM registro WHERE DtDesligamento IS NULL ORDER BY numero, Empresa, id"));
+        int n = 0;
+        while (q.next())
+            ++n;
+        filterPlain << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("filter switch all -> active: %.1f ms (median of 5); plain SELECT of the same rows %.1f ms; ratio %.2f "
+                "(goal <= 2)\n",
+                median(filterOurs), median(filterPlain), median(filterOurs) / median(filterPlain));
+
+    // ---- move one employee with its rows to another company -------------------------------------
+    QSqlQuery companies(db());
+    companies.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa"));
+    QStringList names;
+    while (companies.next())
+        names << companies.value(0).toString();
+    if (names.size() < 2)
+        fail(QStringLiteral("need two companies"));
+    context().ModoFiltro = 1;
+    area.Filtra();
+    reg.first();
+    const QString numero = record.numero();
+    QString current = record.empresa();
+    qint64 rows = 0;
+    for (const CascadeTable &t : Cascade::dependentTables()) {
+        if (!t.numberColumn)
+            continue;
+        QSqlQuery c(db());
+        c.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3 AND %4 = %5")
+                   .arg(QLatin1String(t.table), QLatin1String(t.numberColumn), quoted(numero),
+                        QLatin1String(t.companyColumn), quoted(current)));
+        if (c.next())
+            rows += c.value(0).toLongLong();
+    }
+    // Free target companies: new names, so the pair is never taken.
+    QList<double> ours, client;
+    ConnectionSettings settings = server;
+    settings.database = name;
+    for (int round = 0; round < 5; ++round) {
+        const QString a = QStringLiteral("Destino A %1").arg(round);
+        const QString b = QStringLiteral("Destino B %1").arg(round);
+        if (!record.localiza(numero, current))
+            fail(QStringLiteral("employee not found"));
+        QElapsedTimer t;
+        t.start();
+        const DbError e = Cascade::moveEmployee(reg, numero, a);
+        ours << t.nsecsElapsed() / 1e6;
+        if (!e.ok())
+            fail(e.message);
+        client << clientMove(settings, numero, a, b);
+        current = b;
+        reg.refresh();
+    }
+    std::printf("move one employee (%lld detail rows) to another company: %.1f ms (median of 5); mariadb client, same "
+                "UPDATEs in one transaction %.1f ms; ratio %.2f (goal <= 3)\n",
+                static_cast<long long>(rows), median(ours), median(client), median(ours) / median(client));
+    area.close();
+    destroyDM();
+    return silent.shown > 0 ? 1 : 0;
+}
