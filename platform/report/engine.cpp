@@ -723,7 +723,9 @@ struct Run::State {
             // A header that does not fit starts the group on the next page.
             double h = 0;
             QVector<int> vars;
+            const auto printed = lastPrinted; // measuring must not count as printing
             layoutBand(group.header, &row, h, vars);
+            lastPrinted = printed;
             if (y + h > bodyBottom + 1e-6 && !atTop) {
                 newPage();
                 c.page = pageIndex();
