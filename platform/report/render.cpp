@@ -95,10 +95,13 @@ void paintPage(QPainter &p, const Document &doc, int pageIndex, double dpi)
         case Item::Kind::Text: {
             p.setPen(Qt::black);
             p.setFont(fonts.value(item.font));
+            // Text is cut at the sides of its box, never through its letters' feet.
+            QRectF box = r;
+            box.setHeight(std::max(box.height(), QFontMetricsF(p.font(), p.device()).height()));
             if (item.align == Align::Justify && !item.lastLine)
-                paintJustified(p, r, item.text);
+                paintJustified(p, box, item.text);
             else
-                p.drawText(r, horizontal(item.align) | Qt::AlignTop, item.text);
+                p.drawText(box, horizontal(item.align) | Qt::AlignTop, item.text);
             break;
         }
         case Item::Kind::RichText: {
