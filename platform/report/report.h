@@ -1,0 +1,32 @@
+#pragma once
+
+// The report layer in one include.
+//
+// A printed document is a Layout (layout.h): page setup, bands (title, page header, up to three
+// nested groups with header and footer, detail, summary, page footer), sub-reports, label sheets
+// or one-page forms, each band holding elements (texts, fields, memos, rich text, pictures, lines,
+// boxes, check boxes, print date and page numbering, counts and sums). Build it with Builder
+// (builder.h) or load it from a JSON file beside the window (layout_io.h).
+//
+// Print it with a Run (engine.h): give it its rows (SqlSource, TableSource, TextFileSource of
+// data_source.h, or a dataset through reports/output/dataset_source.h), set captions, and hook
+// bands that need decisions at print time. Run::build() lays it out into a Document
+// (document.h), which one painting routine (render.h) sends to the preview (preview.h), a
+// printer, a PDF file, the built-in PDF printer (pdf_printer.h) or page pictures. Text printers
+// get plain lines through text_printer.h.
+//
+// Listing windows go through reports/output/report_output.h ("Imprimir" / "Gera PDF"), build
+// their statements with reports/output/listing_filter.h and take their page header from
+// reports/output/listing_layout.h and header_source.h.
+
+#include "report/builder.h"
+#include "report/data_source.h"
+#include "report/document.h"
+#include "report/engine.h"
+#include "report/formats.h"
+#include "report/layout.h"
+#include "report/layout_io.h"
+#include "report/pdf_printer.h"
+#include "report/preview.h"
+#include "report/render.h"
+#include "report/text_printer.h"
