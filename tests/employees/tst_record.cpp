@@ -4,6 +4,9 @@
 #include "record/employee_record.h"
 #include "record/new_employee_dialog.h"
 #include "record/number_change_window.h"
+#include "pickers/employee_finder.h"
+#include "pickers/employee_search.h"
+#include "pickers/query_list.h"
 #include "record/record_actions.h"
 #include "record/tab_admissionais.h"
 #include "record/tab_documentos.h"
@@ -16,7 +19,9 @@
 #include "record/tab_registro.h"
 #include "widgets/suggestion_combo.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QTableView>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +59,9 @@ private slots:
     void companyMoveFromTheAdmissionTab();
     void derivedValuesOnTheRecord();
     void cpfAndTimetableExits();
+    void filtersChosenInTheFinder();
+    void searchMovesOnlyWithinTheFilter();
+    void employeeOpenedByKeyOutsideTheList();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -523,6 +531,77 @@ void TestRecord::cpfAndTimetableExits()
     a.pessoais->nacionalidadeSaiu();
     QVERIFY(d.value("chegada").isNull());
     QVERIFY(d.value("Naturalizado").isNull());
+}
+
+void TestRecord::filtersChosenInTheFinder()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    whenShown<TForm61>([](TForm61 *w) {
+        w->FiltroEmpregados->button(3)->click(); // "Desligados"
+        w->Grade->selectRow(0);
+        w->FiltraEFecha();
+    });
+    a.filtros();
+    QCOMPARE(context().ModoFiltro, 4);
+    QCOMPARE(a.statusText(), QStringLiteral("Filtro: Todas as empresas/Todas as Unidades-Desligados"));
+    QCOMPARE(a.record().funcionario(), QStringLiteral("BRUNO DESLIGADO"));
+    QVERIFY(a.record().dataset().isEditing());
+
+    // Closed with "Fecha": the filter is applied again as it was.
+    whenShown<TForm61>([](TForm61 *w) { w->reject(); });
+    a.filtros();
+    QCOMPARE(context().ModoFiltro, 4);
+    QCOMPARE(a.record().dataset().recordCount(), 1);
+}
+
+void TestRecord::searchMovesOnlyWithinTheFilter()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    {
+        TForm35 w;
+        w.Buscar->setText("carla");
+        QCOMPARE(w.lista()->rows(), 1);
+        w.Grade->selectRow(0);
+        w.Fecha();
+    }
+    QCOMPARE(a.record().funcionario(), QStringLiteral("CARLA"));
+    QVERIFY(a.record().dataset().isEditing());
+    {
+        // A dismissed employee is hidden by the filter: the current one stays.
+        TForm35 w;
+        w.Buscar->setText("bruno");
+        w.Grade->selectRow(0);
+        w.Fecha();
+    }
+    QCOMPARE(a.record().funcionario(), QStringLiteral("CARLA"));
+    QCOMPARE(context().MatriculaAtual, QStringLiteral("00000006"));
+}
+
+void TestRecord::employeeOpenedByKeyOutsideTheList()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 2000)"));
+    QVERIFY(f.sql("UPDATE registro SET cargo = 'Pedreiro', salario = 10 WHERE numero = '00000006'"));
+    f.open();
+    QVERIFY(!EmployeeRecord::abrePorChave("00000099", "Alfa"));
+    QVERIFY(!EmployeeRecord::abrePorChave("00000006", "ALFA")); // the key is exact
+    auto rec = EmployeeRecord::abrePorChave("00000006", "Alfa");
+    QVERIFY(rec);
+    QCOMPARE(rec->funcionario(), QStringLiteral("BRUNO DESLIGADO"));
+    QVERIFY(rec->edita());
+    rec->dataset().setValue("funcionario", "BRUNO D.");
+    QVERIFY(rec->posta());
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000006'").toString(), QStringLiteral("BRUNO D."));
+    QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000006'").toDouble(), 2000.0);
+    QCOMPARE(f.auditCount("INSERIDO registro na tabela de registro BRUNO D."), 1);
 }
 
 QTEST_MAIN(TestRecord)
