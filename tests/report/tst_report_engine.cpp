@@ -4,6 +4,7 @@
 #include "output/formats.h"
 #include "output/listing_layout.h"
 #include "output/report_output.h"
+#include "report/report.h"
 #include "report/builder.h"
 #include "report/fonts.h"
 #include "report/engine.h"
