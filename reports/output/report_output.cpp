@@ -4,6 +4,7 @@
 
 #include "base/dialogs.h"
 #include "context/working_context.h"
+#include "printing/printers.h"
 #include "report/preview.h"
 #include "report/render.h"
 
@@ -59,6 +60,16 @@ bool printTo(Report::Run &run, const QString &printerName, QWidget *parent)
     if (!build(run, doc, parent))
         return false;
     return printTo(doc, printerName, parent);
+}
+
+bool printToDefault(Report::Run &run, QWidget *parent)
+{
+    const QString printer = Printers::defaultPrinter();
+    if (printer.isEmpty()) {
+        Dialogs::warning(QStringLiteral("Nenhuma impressora padrão está instalada."), parent);
+        return false;
+    }
+    return printTo(run, printer, parent);
 }
 
 bool pdfAvailable()

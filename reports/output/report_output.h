@@ -31,6 +31,10 @@ bool previewThenPrint(Report::Run &run, QWidget *parent = nullptr);
 bool printTo(Report::Run &run, const QString &printerName, QWidget *parent = nullptr);
 bool printTo(const Report::Document &doc, const QString &printerName, QWidget *parent = nullptr);
 
+// Straight to the system's default printer without a dialog (direct printing of the contract
+// window). Without a default printer the user is told so and nothing prints.
+bool printToDefault(Report::Run &run, QWidget *parent = nullptr);
+
 // Whether "Gera PDF" is offered: the PDF printer of the head-office row is installed. Windows
 // read it when they are shown.
 bool pdfAvailable();

@@ -232,18 +232,29 @@ void TestReportCups::reportPrintsToTheNamedQueue()
     b.detail(5).field(QStringLiteral("Nome"), {0, 0, 80, 5});
     auto rows = std::make_shared<Report::TableSource>(QStringList{QStringLiteral("Nome")});
     rows->addRow({QStringLiteral("Maria da Conceição")});
-    Report::Run run(b.layout());
-    run.setSource(rows);
+    Report::Run listing(b.layout());
+    listing.setSource(rows);
     ScriptedDialogs script;
-    QVERIFY(ReportOutput::printTo(run, m_queue));
+    QVERIFY(ReportOutput::printTo(listing, m_queue));
     QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join('\n')));
     const QString text = waitForPdf(token);
     QVERIFY2(printedAs(text, QStringLiteral("RELAÇÃO DE TESTE NA FILA")), qPrintable(text));
     QVERIFY(printedAs(text, QStringLiteral("Maria da Conceição")));
     QVERIFY(!printedAs(text, QStringLiteral("Maria da Silva Xavier")));
 
+    // Direct printing goes to the default queue, here the private scheduler's.
+    QString out;
+    QVERIFY2(run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue}, &out), qPrintable(out));
+    QCOMPARE(Printers::defaultPrinter(), m_queue);
+    const QString second = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    b.layout().title = QStringLiteral("Contrato ") + second;
+    Report::Run contract(b.layout());
+    contract.setSource(rows);
+    QVERIFY(ReportOutput::printToDefault(contract));
+    QVERIFY(printedAs(waitForPdf(second), QStringLiteral("Maria da Conceição")));
+
     // A queue that is not installed is reported, nothing else happens.
-    QVERIFY(!ReportOutput::printTo(run, QStringLiteral("FilaQueNaoExiste")));
+    QVERIFY(!ReportOutput::printTo(listing, QStringLiteral("FilaQueNaoExiste")));
     QCOMPARE(script.last(), QStringLiteral("A impressora \"FilaQueNaoExiste\" não está instalada."));
 }
 
