@@ -6,33 +6,28 @@
 #include "dataset/dataset.h"
 #include "dataset/dataset_binder.h"
 #include "desktop/enter_navigation.h"
+#include "ui_head_office_window.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
 
 struct FieldDef {
-    const char *label;
-    const char *field;
+    const char *field; // the column, and the name of its edit in the layout
     int width;
 };
 
 // The head office's identity, in the order of the window.
 constexpr FieldDef headOfficeFields[] = {
-    {"Razão Social", "Empresa", 50},  {"Endereco", "Endereco", 50}, {"Cidade", "Cidade", 30},
-    {"Bairro", "Bairro", 30},         {"Estado", "Estado", 2},      {"CEP", "CEP", 9},
-    {"Telefone", "Telefone", 16},     {"CNPJ", "CNPJ", 18},         {"Responsável", "Gerencia", 50},
-    {"CNAE", "Cnae", 10},             {"Cód. Município", "CodMunicipio", 4}, {"Cód. UF", "CodUF", 3},
+    {"Empresa", 50}, {"Endereco", 50}, {"Cidade", 30}, {"Bairro", 30},   {"Estado", 2},        {"CEP", 9},
+    {"Telefone", 16}, {"CNPJ", 18},    {"Gerencia", 50}, {"Cnae", 10}, {"CodMunicipio", 4}, {"CodUF", 3},
 };
 
 Dataset &titular()
@@ -42,62 +37,33 @@ Dataset &titular()
 
 } // namespace
 
-TForm18::TForm18(QWidget *parent) : QDialog(parent)
+TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm18>())
 {
-    setObjectName(QStringLiteral("TForm18"));
-    setWindowTitle(QStringLiteral("Cadastramento da empresa (Matriz)"));
-    setStyleSheet(QStringLiteral("QDialog#TForm18 { background: silver; }"));
+    m_ui->setupUi(this);
     if (!titular().isOpen())
         titular().open();
-
-    auto *layout = new QHBoxLayout(this);
-    auto *form = new QFormLayout;
     m_binder = new DatasetBinder(&titular(), this);
     for (const FieldDef &def : headOfficeFields) {
         const QString field = QString::fromLatin1(def.field);
-        QWidget *editor = nullptr;
-        if (field == QLatin1String("Estado")) {
+        QWidget *editor = findChild<QWidget *>(field);
+        Q_ASSERT(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             // A free-text state with an empty list, as the clerks always had it.
-            auto *combo = new QComboBox(this);
-            combo->setEditable(true);
             combo->lineEdit()->setMaxLength(def.width);
-            combo->setMaximumWidth(combo->fontMetrics().averageCharWidth() * 8 + 30);
             m_binder->bind(combo, field, "currentText");
-            editor = combo;
         } else {
-            auto *edit = new QLineEdit(this);
-            edit->setMaxLength(def.width);
-            edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * (def.width + 2) + 12);
-            m_binder->bind(edit, field);
-            editor = edit;
+            m_binder->bind(editor, field);
         }
-        editor->setObjectName(field);
         m_editors << editor;
-        form->addRow(QString::fromUtf8(def.label), editor);
     }
-    layout->addLayout(form, 1);
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(new QLabel(QStringLiteral("Logo "), this));
-    m_logo = new QLabel(this);
-    m_logo->setObjectName(QStringLiteral("Logo"));
-    m_logo->setFixedSize(180, 140);
-    m_logo->setFrameShape(QFrame::Box);
-    side->addWidget(m_logo);
-    auto *insere = new QPushButton(QStringLiteral("Insere logo"), this);
-    auto *exclui = new QPushButton(QStringLiteral("Exclui logo"), this);
-    auto *fechaButton = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {insere, exclui, fechaButton}) {
-        b->setAutoDefault(false);
-        side->addWidget(b);
-    }
-    side->addStretch();
-    layout->addLayout(side);
-    connect(insere, &QPushButton::clicked, this, &TForm18::insereLogo);
-    connect(exclui, &QPushButton::clicked, this, &TForm18::excluiLogo);
-    connect(fechaButton, &QPushButton::clicked, this, &TForm18::fecha);
+    m_logo = m_ui->Logo;
+    connect(m_ui->sButton1, &QPushButton::clicked, this, &TForm18::insereLogo);
+    connect(m_ui->sButton2, &QPushButton::clicked, this, &TForm18::excluiLogo);
+    connect(m_ui->sButton3, &QPushButton::clicked, this, &TForm18::fecha);
     EnterNavigation::install(this);
 }
+
+TForm18::~TForm18() = default;
 
 QWidget *TForm18::editor(const QString &field) const
 {

@@ -2,6 +2,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui {
+class TForm18;
+}
+
 class DatasetBinder;
 class QLabel;
 class QLineEdit;
@@ -14,6 +20,7 @@ class TForm18 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm18(QWidget *parent = nullptr);
+    ~TForm18() override;
 
     QWidget *editor(const QString &field) const;
     QLabel *logo() const { return m_logo; }
@@ -30,6 +37,7 @@ private:
     void showLogo();
     bool encerra();
 
+    std::unique_ptr<Ui::TForm18> m_ui;
     DatasetBinder *m_binder = nullptr;
     QLabel *m_logo = nullptr;
     QList<QWidget *> m_editors;

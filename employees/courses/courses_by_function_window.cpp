@@ -6,20 +6,16 @@
 #include "dataset/dataset.h"
 #include "dataset/dataset_binder.h"
 #include "desktop/enter_navigation.h"
+#include "ui_courses_by_function_window.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -35,101 +31,48 @@ Dataset &cursosPorFuncao()
     return *DM().TblCursosporFuncao;
 }
 
-QPushButton *pictureButton(QStyle::StandardPixmap picture, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(picture), QString(), parent);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
-TForm10::TForm10(QWidget *parent) : QDialog(parent)
+TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm10>())
 {
-    setObjectName(QStringLiteral("TForm10"));
-    setWindowTitle(QStringLiteral("Cadastro de cursos por cargos"));
+    m_ui->setupUi(this);
     for (Dataset *ds : {&funcoes(), &cursosPorFuncao()}) {
         if (!ds->isOpen())
             ds->open();
     }
-
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Cadastra Curso por Cargo"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    heading->setFont(f);
-    layout->addWidget(heading);
-
-    auto *top = new QGroupBox(this);
-    auto *topLayout = new QVBoxLayout(top);
-    topLayout->addWidget(new QLabel(QStringLiteral("Selecione a função"), top));
-    m_funcao = new QComboBox(top);
-    m_funcao->setObjectName(QStringLiteral("Funcao"));
+    m_funcao = m_ui->Funcao;
+    m_origem = m_ui->LstOrigem;
+    m_destino = m_ui->LstDestino;
+    m_obs = m_ui->Obs;
     QSqlQuery names(QSqlDatabase::database(funcoes().connectionName()));
     if (names.exec(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"))) {
         while (names.next())
             m_funcao->addItem(names.value(0).toString());
     }
     m_funcao->setCurrentIndex(-1);
-    topLayout->addWidget(m_funcao);
-    layout->addWidget(top);
-
-    auto *middle = new QGroupBox(this);
-    auto *lists = new QHBoxLayout(middle);
-    auto *leftSide = new QVBoxLayout;
-    leftSide->addWidget(new QLabel(QStringLiteral("Módulos de treinamento"), middle));
-    m_origem = new QListWidget(middle);
-    m_origem->setObjectName(QStringLiteral("LstOrigem"));
-    m_origem->setSortingEnabled(true);
-    leftSide->addWidget(m_origem);
-    lists->addLayout(leftSide);
-    auto *buttons = new QVBoxLayout;
-    QPushButton *search = pictureButton(QStyle::SP_FileDialogContentsView, QStringLiteral("Busca"), middle);
-    QPushButton *add = pictureButton(QStyle::SP_ArrowRight, QStringLiteral("Adiciona"), middle);
-    QPushButton *drop = pictureButton(QStyle::SP_ArrowLeft, QStringLiteral("Remove"), middle);
-    QPushButton *closePicture = pictureButton(QStyle::SP_DialogCloseButton, QStringLiteral("Fecha"), middle);
-    buttons->addStretch();
-    for (QPushButton *b : {search, add, drop, closePicture})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    lists->addLayout(buttons);
-    auto *rightSide = new QVBoxLayout;
-    rightSide->addWidget(new QLabel(QStringLiteral("Cursos relacionados a função"), middle));
-    m_destino = new QListWidget(middle);
-    m_destino->setObjectName(QStringLiteral("LstDestino"));
-    m_destino->setSortingEnabled(true);
-    rightSide->addWidget(m_destino);
-    lists->addLayout(rightSide);
-    layout->addWidget(middle, 1);
-
-    auto *obsForm = new QFormLayout;
-    m_obs = new QLineEdit(this);
-    m_obs->setObjectName(QStringLiteral("Obs"));
-    m_obs->setMaxLength(50);
+    const std::pair<QPushButton *, QStyle::StandardPixmap> pictures[] = {
+        {m_ui->sBitBtn1, QStyle::SP_FileDialogContentsView},
+        {m_ui->sBitBtn2, QStyle::SP_ArrowRight},
+        {m_ui->sBitBtn3, QStyle::SP_ArrowLeft},
+        {m_ui->sBitBtn5, QStyle::SP_DialogCloseButton},
+    };
+    for (const auto &[button, picture] : pictures)
+        button->setIcon(style()->standardIcon(picture));
     m_binder = new DatasetBinder(&cursosPorFuncao(), this);
     m_binder->bind(m_obs, QStringLiteral("Obs"));
-    obsForm->addRow(QStringLiteral("Observações"), m_obs);
-    layout->addLayout(obsForm);
-    auto *bottom = new QHBoxLayout;
-    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    fecha->setAutoDefault(false);
-    bottom->addStretch();
-    bottom->addWidget(fecha);
-    layout->addLayout(bottom);
 
     connect(m_funcao, qOverload<int>(&QComboBox::activated), this, [this] { escolheFuncao(); });
     m_funcao->installEventFilter(this);
     m_origem->installEventFilter(this);
-    connect(search, &QPushButton::clicked, this, &TForm10::busca);
-    connect(add, &QPushButton::clicked, this, &TForm10::adiciona);
-    connect(drop, &QPushButton::clicked, this, &TForm10::remove);
-    connect(closePicture, &QPushButton::clicked, this, &QDialog::close);
-    connect(fecha, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ui->sBitBtn1, &QPushButton::clicked, this, &TForm10::busca);
+    connect(m_ui->sBitBtn2, &QPushButton::clicked, this, &TForm10::adiciona);
+    connect(m_ui->sBitBtn3, &QPushButton::clicked, this, &TForm10::remove);
+    connect(m_ui->sBitBtn5, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ui->sButton3, &QPushButton::clicked, this, &QDialog::close);
     EnterNavigation::install(this);
-    resize(640, 480);
 }
+
+TForm10::~TForm10() = default;
 
 bool TForm10::eventFilter(QObject *watched, QEvent *event)
 {

@@ -2,6 +2,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui {
+class TForm10;
+}
+
 class DatasetBinder;
 class QComboBox;
 class QLineEdit;
@@ -13,6 +19,7 @@ class TForm10 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm10(QWidget *parent = nullptr);
+    ~TForm10() override;
 
     QComboBox *functionCombo() const { return m_funcao; }
     QListWidget *origem() const { return m_origem; }
@@ -43,6 +50,7 @@ protected:
 private:
     QString funcaoEscolhida() const;
 
+    std::unique_ptr<Ui::TForm10> m_ui;
     QComboBox *m_funcao = nullptr;
     QListWidget *m_origem = nullptr;
     QListWidget *m_destino = nullptr;

@@ -9,19 +9,15 @@
 #include "desktop/enter_navigation.h"
 #include "registers/rename_post.h"
 #include "transport/voucher_slots.h"
+#include "ui_transport_window.h"
 #include "widgets/money_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -37,9 +33,8 @@ Dataset &lines()
     return *DM().TblLinhas;
 }
 
-QTableView *makeGrid(Dataset &ds, const QStringList &fields, QWidget *parent)
+void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
 {
-    auto *view = new QTableView(parent);
     auto *model = new DatasetModel(&ds, view);
     model->setColumns(fields, fields);
     model->setReadOnly(true);
@@ -48,98 +43,43 @@ QTableView *makeGrid(Dataset &ds, const QStringList &fields, QWidget *parent)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
-
-QPushButton *button(const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
 
-TForm4::TForm4(QWidget *parent) : QDialog(parent)
+TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm4>())
 {
-    setObjectName(QStringLiteral("TForm4"));
-    setWindowTitle(QStringLiteral("Empresas de Transporte"));
+    m_ui->setupUi(this);
     for (Dataset *ds : {&companies(), &lines()}) {
         if (!ds->isOpen())
             ds->open();
     }
-
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Cadastramento de empresas de transporte e linhas"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    heading->setFont(f);
-    layout->addWidget(heading);
-
-    m_companies = makeGrid(companies(), {QStringLiteral("Empresa")}, this);
-    m_companies->setObjectName(QStringLiteral("companies"));
-    layout->addWidget(m_companies, 1);
+    m_companies = m_ui->companies;
+    m_lines = m_ui->lines;
+    showGrid(m_companies, companies(), {QStringLiteral("Empresa")});
+    showGrid(m_lines, lines(), {QStringLiteral("Trajeto"), QStringLiteral("Valor")});
     m_companyBinder = new DatasetBinder(&companies(), this);
-    auto *empresa = new QLineEdit(this);
-    empresa->setObjectName(QStringLiteral("Empresa"));
-    empresa->setMaxLength(30);
-    m_companyBinder->bind(empresa, QStringLiteral("Empresa"));
-    m_empresa = empresa;
-    auto *companyForm = new QFormLayout;
-    companyForm->addRow(QStringLiteral("Empresa"), empresa);
-    layout->addLayout(companyForm);
-    auto *companyButtons = new QHBoxLayout;
-    QPushButton *novo = button(QStringLiteral("Novo"), this);
-    QPushButton *gravaButton = button(QStringLiteral("Grava"), this);
-    QPushButton *exclui = button(QStringLiteral("Exclui"), this);
-    QPushButton *fechaButton = button(QStringLiteral("Fecha"), this);
-    companyButtons->addStretch();
-    for (QPushButton *b : {novo, gravaButton, exclui, fechaButton})
-        companyButtons->addWidget(b);
-    layout->addLayout(companyButtons);
-
-    m_lines = makeGrid(lines(), {QStringLiteral("Trajeto"), QStringLiteral("Valor")}, this);
-    m_lines->setObjectName(QStringLiteral("lines"));
-    layout->addWidget(m_lines, 1);
+    m_companyBinder->bind(m_ui->Empresa, QStringLiteral("Empresa"));
     m_lineBinder = new DatasetBinder(&lines(), this);
-    auto *trajeto = new QLineEdit(this);
-    trajeto->setObjectName(QStringLiteral("Trajeto"));
-    trajeto->setMaxLength(30);
-    m_lineBinder->bind(trajeto, QStringLiteral("Trajeto"));
-    m_trajeto = trajeto;
-    auto *valor = new MoneyEdit(this);
-    valor->setObjectName(QStringLiteral("Valor"));
-    valor->setDecimals(2);
-    m_lineBinder->bind(valor, QStringLiteral("Valor"));
-    m_valor = valor;
-    auto *lineForm = new QFormLayout;
-    lineForm->addRow(QStringLiteral("Trajeto/linha"), trajeto);
-    lineForm->addRow(QStringLiteral("Valor"), valor);
-    layout->addLayout(lineForm);
-    auto *lineButtons = new QHBoxLayout;
-    QPushButton *novaLinhaButton = button(QStringLiteral("Novo"), this);
-    novaLinhaButton->setObjectName(QStringLiteral("NovaLinha"));
-    QPushButton *excluiLinhaButton = button(QStringLiteral("Exclui"), this);
-    excluiLinhaButton->setObjectName(QStringLiteral("ExcluiLinha"));
-    lineButtons->addStretch();
-    lineButtons->addWidget(novaLinhaButton);
-    lineButtons->addWidget(excluiLinhaButton);
-    layout->addLayout(lineButtons);
+    m_lineBinder->bind(m_ui->Trajeto, QStringLiteral("Trajeto"));
+    m_ui->Valor->setDecimals(2);
+    m_lineBinder->bind(m_ui->Valor, QStringLiteral("Valor"));
+    m_empresa = m_ui->Empresa;
+    m_trajeto = m_ui->Trajeto;
+    m_valor = m_ui->Valor;
 
-    connect(novo, &QPushButton::clicked, this, &TForm4::novaEmpresa);
-    connect(gravaButton, &QPushButton::clicked, this, [this] { grava(); });
-    connect(exclui, &QPushButton::clicked, this, &TForm4::excluiEmpresa);
-    connect(fechaButton, &QPushButton::clicked, this, &TForm4::fecha);
-    connect(novaLinhaButton, &QPushButton::clicked, this, &TForm4::novaLinha);
-    connect(excluiLinhaButton, &QPushButton::clicked, this, &TForm4::excluiLinha);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm4::novaEmpresa);
+    connect(m_ui->Button2, &QPushButton::clicked, this, [this] { grava(); });
+    connect(m_ui->Button3, &QPushButton::clicked, this, &TForm4::excluiEmpresa);
+    connect(m_ui->Button4, &QPushButton::clicked, this, &TForm4::fecha);
+    connect(m_ui->Button5, &QPushButton::clicked, this, &TForm4::novaLinha);
+    connect(m_ui->Button6, &QPushButton::clicked, this, &TForm4::excluiLinha);
     connect(&lines(), &Dataset::currentChanged, this, [this] { syncLineName(); });
     connect(&lines(), &Dataset::stateChanged, this, [this] { syncLineName(); });
     connect(&lines(), &Dataset::rowsReset, this, [this] { syncLineName(); });
     syncLineName();
-    trajeto->installEventFilter(this);
+    m_trajeto->installEventFilter(this);
     EnterNavigation::install(this);
-    resize(520, 560);
 }
 
 TForm4::~TForm4() = default;

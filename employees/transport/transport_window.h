@@ -4,6 +4,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui {
+class TForm4;
+}
+
 class Dataset;
 class DatasetBinder;
 class QTableView;
@@ -42,6 +48,7 @@ private:
     void syncLineName();
     void pushFares();
 
+    std::unique_ptr<Ui::TForm4> m_ui;
     DatasetBinder *m_companyBinder = nullptr;
     DatasetBinder *m_lineBinder = nullptr;
     QTableView *m_companies = nullptr;
