@@ -112,7 +112,7 @@ void TForm1::montaPainel()
     m_tabSet = new QTabWidget(this);
     m_tabSet->setObjectName(QStringLiteral("TabSet1"));
     m_tabSet->setTabPosition(QTabWidget::South);
-    m_tabSet->setFixedWidth(220);
+    m_tabSet->setFixedWidth(260);
 
     auto *principal = new QWidget(m_tabSet);
     principal->setObjectName(QStringLiteral("Principal"));
