@@ -7,10 +7,13 @@
 #include "dataset/dataset_binder.h"
 #include "record/employee_record.h"
 #include "record/exit_watch.h"
+#include "record/supervisor_panel.h"
 #include "record/tab_builder.h"
 #include "wait/wait_window.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QToolButton>
 #include <QSqlQuery>
 
 AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
@@ -37,6 +40,14 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Tarefa"), QStringLiteral("Tarefa"), 150, 2);
     b.lookup(QStringLiteral("Encarregado"), QStringLiteral("Encarregado"),
              QStringLiteral("SELECT Encarregado FROM encarregado ORDER BY Encarregado"));
+    auto *encarregados = new QToolButton(this);
+    encarregados->setText(QStringLiteral("..."));
+    b.place(QString(), encarregados);
+    painelEncarregados = new SupervisorPanel(record, this);
+    painelEncarregados->hide();
+    b.newRow();
+    b.grid()->addWidget(painelEncarregados, b.grid()->rowCount(), 0, 1, 6);
+    connect(encarregados, &QToolButton::clicked, painelEncarregados, &QWidget::show);
     b.text(QStringLiteral("Convênio"), QStringLiteral("Convenio"), 50);
     b.text(QStringLiteral("Guarda-pó"), QStringLiteral("GuardaPO"), 4);
     b.integer(QStringLiteral("Botina"), QStringLiteral("botina"));

@@ -4,6 +4,7 @@
 
 class EmployeeRecord;
 class QComboBox;
+class SupervisorPanel;
 
 // Tab "Admissionais": company and unit, supervisor, uniform sizes, previous job, references and
 // the timetable used to generate attendance; the company list moves the employee to another
@@ -14,6 +15,7 @@ public:
     AdmissionaisTab(EmployeeRecord &record, QWidget *parent = nullptr);
 
     QComboBox *trocaEmpresa = nullptr; // "Para trocar a empresa verifique a lista" (not bound)
+    SupervisorPanel *painelEncarregados = nullptr;
     void preencheEmpresas();
     // A company chosen in the list (`TForm1.DBLookupComboBox11Click`).
     void empresaEscolhida(const QString &nome);

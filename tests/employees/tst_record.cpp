@@ -8,6 +8,7 @@
 #include "pickers/employee_search.h"
 #include "pickers/query_list.h"
 #include "record/record_actions.h"
+#include "record/supervisor_panel.h"
 #include "record/tab_admissionais.h"
 #include "record/tab_documentos.h"
 #include "record/tab_pessoais.h"
@@ -62,6 +63,7 @@ private slots:
     void filtersChosenInTheFinder();
     void searchMovesOnlyWithinTheFilter();
     void employeeOpenedByKeyOutsideTheList();
+    void supervisorChosenFromThePanel();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -602,6 +604,29 @@ void TestRecord::employeeOpenedByKeyOutsideTheList()
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000006'").toString(), QStringLiteral("BRUNO D."));
     QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000006'").toDouble(), 2000.0);
     QCOMPARE(f.auditCount("INSERIDO registro na tabela de registro BRUNO D."), 1);
+}
+
+void TestRecord::supervisorChosenFromThePanel()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO encarregado (Encarregado) VALUES ('JOAO'), ('PEDRO')"));
+    EmployeeRecordArea &a = f.open();
+    SupervisorPanel *p = a.admissionais->painelEncarregados;
+    p->show();
+    Dataset *enc = DM().TblEncarregados;
+    QVERIFY(enc->locate("Encarregado", QStringLiteral("PEDRO")));
+    p->escolhe();
+    QCOMPARE(a.record().dataset().value("Encarregado").toString(), QStringLiteral("PEDRO"));
+    QVERIFY(p->isHidden());
+    // A new supervisor typed in the panel is stored when it is chosen.
+    p->show();
+    QVERIFY(enc->append().ok());
+    enc->setValue("Encarregado", "MARIA");
+    p->escolhe();
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM encarregado WHERE Encarregado = 'MARIA'").toInt(), 1);
+    QCOMPARE(a.record().dataset().value("Encarregado").toString(), QStringLiteral("MARIA"));
 }
 
 QTEST_MAIN(TestRecord)
