@@ -12,60 +12,25 @@
 #include "dataset/dataset_model.h"
 #include "desktop/enter_navigation.h"
 #include "registers/rename_post.h"
+#include "ui_companies_window.h"
 #include "widgets/check_sn.h"
 #include "widgets/choice_combo.h"
 #include "widgets/money_edit.h"
 
 #include <QFocusEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <memory>
 
 namespace {
 
-enum class Kind { Text, State, Integer, Percent, Flag };
-
-struct FieldDef {
-    const char *label;
-    const char *field;
-    int width;
-    Kind kind;
-    int group; // 0 company data, 1 contract representative, 2 company settings
-};
-
-constexpr FieldDef companyFields[] = {
-    {"Razão Social", "NomeEmpresa", 50, Kind::Text, 0},
-    {"Endereco", "EnderecoEmpresa", 50, Kind::Text, 0},
-    {"Cidade", "CidadeEmpresa", 30, Kind::Text, 0},
-    {"Bairro", "BairroEmpresa", 30, Kind::Text, 0},
-    {"Estado", "EstadoEmpresa", 2, Kind::State, 0},
-    {"CEP", "CEP", 9, Kind::Text, 0},
-    {"Telefone", "Telefone", 16, Kind::Text, 0},
-    {"FAX", "FAX", 20, Kind::Text, 0},
-    {"CNPJ", "CNPJEmpresa", 18, Kind::Text, 0},
-    {"Gerência", "Gerencia", 50, Kind::Text, 0},
-    {"CNAE", "Cnae", 10, Kind::Text, 0},
-    {"Cód. Município", "CodMunicipio", 4, Kind::Text, 0},
-    {"Cód. UF", "CodUF", 3, Kind::Text, 0},
-    {"Espécie de estabelecimento (informação para carteira de trabalho)", "Especie", 50, Kind::Text, 0},
-    {"Nome", "NomeRepresentante", 50, Kind::Text, 1},
-    {"CPF", "CPFrepresentante", 14, Kind::Text, 1},
-    {"Cargo", "CargoRepresentante", 50, Kind::Text, 1},
-    {"Sequência", "NumeroSeqM", 0, Kind::Integer, 2},
-    {"Sequência automática para a matrícula ?", "SequenciaM", 1, Kind::Flag, 2},
-    {"Dia fecha folha", "DiaFecha", 0, Kind::Integer, 2},
-    {"Percentual Hora Extra", "PercHoraExtra", 0, Kind::Percent, 2},
-    {"Prazo deslig após ASO", "PrazoASO", 0, Kind::Integer, 2},
-    {"Alias sistema de cursos", "aliascursos", 30, Kind::Text, 2},
-    {"Cabecalho", "cabecalho", 50, Kind::Text, 2},
+// The company's data, each edited by the control of the same name in the layout.
+constexpr const char *companyFields[] = {
+    "NomeEmpresa", "EnderecoEmpresa", "CidadeEmpresa", "BairroEmpresa", "EstadoEmpresa", "CEP", "Telefone", "FAX",
+    "CNPJEmpresa", "Gerencia", "Cnae", "CodMunicipio", "CodUF", "Especie", "NomeRepresentante", "CPFrepresentante",
+    "CargoRepresentante", "NumeroSeqM", "SequenciaM", "DiaFecha", "PercHoraExtra", "PrazoASO", "aliascursos", "cabecalho",
 };
 
 Dataset &empresas()
@@ -75,18 +40,13 @@ Dataset &empresas()
 
 } // namespace
 
-TForm24::TForm24(QWidget *parent) : QDialog(parent)
+TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm24>())
 {
-    setObjectName(QStringLiteral("TForm24"));
-    setWindowTitle(QStringLiteral("Cadastramento de Empresas do Grupo (filiais)"));
+    m_ui->setupUi(this);
     if (!empresas().isOpen())
         empresas().open();
 
-    auto *layout = new QHBoxLayout(this);
-
-    auto *left = new QVBoxLayout;
-    m_companies = new QTableView(this);
-    m_companies->setObjectName(QStringLiteral("companies"));
+    m_companies = m_ui->companies;
     m_companyModel = new DatasetModel(&empresas(), this);
     m_companyModel->setColumns({QStringLiteral("NomeEmpresa")}, {QStringLiteral("Empresa")});
     m_companyModel->setReadOnly(true);
@@ -95,13 +55,11 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent)
     m_companies->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_companies->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_companies->horizontalHeader()->setStretchLastSection(true);
-    left->addWidget(m_companies, 2);
-    left->addWidget(new QLabel(QStringLiteral("Empregados"), this));
+
     m_employeeQuery = new Dataset(empresas().connectionName(), this);
     m_employeeQuery->setSql(QStringLiteral(
         "Select Numero, Empresa, Funcionario From Registro where (Empresa = :vEmpresa) order by funcionario"));
-    m_employees = new QTableView(this);
-    m_employees->setObjectName(QStringLiteral("employees"));
+    m_employees = m_ui->employees;
     m_employeeModel = new DatasetModel(m_employeeQuery, this);
     m_employeeModel->setColumns({QStringLiteral("Numero"), QStringLiteral("Funcionario")},
                                 {QStringLiteral("Matrícula"), QStringLiteral("Nome")});
@@ -109,99 +67,34 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent)
     m_employees->setModel(m_employeeModel);
     m_employees->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_employees->horizontalHeader()->setStretchLastSection(true);
-    left->addWidget(m_employees, 3);
-    layout->addLayout(left, 1);
+
+    // The automatic-number flag is an "S"/"N" box; the layout holds its place.
+    auto *flag = new CheckSN(m_ui->SequenciaM->text(), this);
+    flag->setObjectName(QStringLiteral("SequenciaM"));
+    delete m_ui->settingsForm->replaceWidget(m_ui->SequenciaM, flag);
+    delete m_ui->SequenciaM;
+    m_ui->SequenciaM = nullptr;
+    m_ui->EstadoEmpresa->fillFromQuery(QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
 
     m_binder = new DatasetBinder(&empresas(), this);
-    auto *right = new QVBoxLayout;
-    QFormLayout *forms[3] = {new QFormLayout, new QFormLayout, new QFormLayout};
-    for (const FieldDef &def : companyFields) {
-        const QString field = QString::fromLatin1(def.field);
-        const QString label = QString::fromUtf8(def.label);
-        QWidget *editor = nullptr;
-        switch (def.kind) {
-        case Kind::Text: {
-            auto *edit = new QLineEdit(this);
-            edit->setMaxLength(def.width);
-            edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * (qMin(def.width, 50) + 2) + 12);
-            m_binder->bind(edit, field);
-            editor = edit;
-            break;
-        }
-        case Kind::State: {
-            auto *combo = new ChoiceCombo(this);
-            combo->fillFromQuery(QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
-            m_binder->bind(combo, field);
-            editor = combo;
-            break;
-        }
-        case Kind::Integer:
-        case Kind::Percent: {
-            auto *edit = new MoneyEdit(this);
-            edit->setDecimals(def.kind == Kind::Integer ? 0 : 2);
-            edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 14);
-            m_binder->bind(edit, field);
-            editor = edit;
-            break;
-        }
-        case Kind::Flag: {
-            auto *check = new CheckSN(label, this);
-            m_binder->bind(check, field);
-            editor = check;
-            break;
-        }
-        }
-        editor->setObjectName(field);
+    for (const char *column : companyFields) {
+        const QString field = QString::fromLatin1(column);
+        QWidget *editor = findChild<QWidget *>(field);
+        Q_ASSERT(editor);
+        if (auto *number = qobject_cast<MoneyEdit *>(editor))
+            number->setDecimals(field == QLatin1String("PercHoraExtra") ? 2 : 0);
+        m_binder->bind(editor, field);
         m_editors << editor;
-        if (def.kind == Kind::Flag)
-            forms[def.group]->addRow(editor);
-        else
-            forms[def.group]->addRow(label, editor);
     }
-    right->addLayout(forms[0]);
-    auto *representative = new QGroupBox(QStringLiteral("REPRESENTANTE PARA CONTRATOS"), this);
-    representative->setLayout(forms[1]);
-    right->addWidget(representative);
-    auto *settings = new QGroupBox(QStringLiteral("CONFIGURAÇÕES DA EMPRESA"), this);
-    settings->setLayout(forms[2]);
-    right->addWidget(settings);
+    m_logo = m_ui->Logo;
+    m_alteraGeral = m_ui->Button1;
 
-    auto *logoRow = new QHBoxLayout;
-    logoRow->addWidget(new QLabel(QStringLiteral("Logo"), this));
-    m_logo = new QLabel(this);
-    m_logo->setObjectName(QStringLiteral("Logo"));
-    m_logo->setFixedSize(160, 110);
-    m_logo->setFrameShape(QFrame::Box);
-    logoRow->addWidget(m_logo);
-    auto *logoButtons = new QVBoxLayout;
-    auto *insere = new QPushButton(QStringLiteral("Insere logo"), this);
-    auto *excluiLogoButton = new QPushButton(QStringLiteral("Exclui logo"), this);
-    logoButtons->addWidget(insere);
-    logoButtons->addWidget(excluiLogoButton);
-    logoButtons->addStretch();
-    logoRow->addLayout(logoButtons);
-    logoRow->addStretch();
-    right->addLayout(logoRow);
-
-    auto *buttons = new QHBoxLayout;
-    auto *novaButton = new QPushButton(QStringLiteral("Nova"), this);
-    auto *excluiButton = new QPushButton(QStringLiteral("Exclui"), this);
-    m_alteraGeral = new QPushButton(QStringLiteral("Altera Geral"), this);
-    auto *fechaButton = new QPushButton(QStringLiteral("Fecha"), this);
-    buttons->addStretch();
-    for (QPushButton *b : {novaButton, excluiButton, m_alteraGeral, fechaButton})
-        buttons->addWidget(b);
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-    right->addLayout(buttons);
-    layout->addLayout(right, 2);
-
-    connect(novaButton, &QPushButton::clicked, this, &TForm24::nova);
-    connect(excluiButton, &QPushButton::clicked, this, &TForm24::exclui);
+    connect(m_ui->sButton1, &QPushButton::clicked, this, &TForm24::nova);
+    connect(m_ui->sButton2, &QPushButton::clicked, this, &TForm24::exclui);
     connect(m_alteraGeral, &QPushButton::clicked, this, &TForm24::alteraGeral);
-    connect(fechaButton, &QPushButton::clicked, this, &TForm24::fecha);
-    connect(insere, &QPushButton::clicked, this, &TForm24::insereLogo);
-    connect(excluiLogoButton, &QPushButton::clicked, this, &TForm24::excluiLogo);
+    connect(m_ui->sButton5, &QPushButton::clicked, this, &TForm24::fecha);
+    connect(m_ui->sButton6, &QPushButton::clicked, this, &TForm24::insereLogo);
+    connect(m_ui->sButton7, &QPushButton::clicked, this, &TForm24::excluiLogo);
     // Whatever moves the selection (keys, mouse, the program) shows that company's employees.
     connect(&empresas(), &Dataset::currentChanged, this, [this] {
         if (!m_busy) {

@@ -4,6 +4,12 @@
 
 #include <QDialog>
 
+#include <memory>
+
+namespace Ui {
+class TForm24;
+}
+
 class Dataset;
 class DatasetBinder;
 class DatasetModel;
@@ -49,6 +55,7 @@ protected:
 private:
     void showLogo();
 
+    std::unique_ptr<Ui::TForm24> m_ui;
     DatasetBinder *m_binder = nullptr;
     DatasetModel *m_companyModel = nullptr;
     DatasetModel *m_employeeModel = nullptr;
