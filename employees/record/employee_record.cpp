@@ -141,17 +141,18 @@ bool EmployeeRecord::localiza(const QString &numero, const QString &empresa, boo
     return found;
 }
 
-QString EmployeeRecord::Filtra()
+bool EmployeeRecord::Filtra(QString *status)
 {
     const WorkingContext &ctx = context();
     const EmployeeFilter f = buildEmployeeFilter(ctx.ModoFiltro, ctx.FiltroEmpresa, ctx.FiltroUnidade);
-    if (m_registro->isEditing())
-        posta();
-    if (m_registro->isEditing())
-        m_registro->cancel(); // the new list cannot keep a row that was refused; its reason was shown
+    // A row whose post was refused keeps its typing: the list stays as it is.
+    if (!posta())
+        return false;
     m_registro->setFilter(f.condition, f.values);
     if (!m_registro->isOpen())
         m_registro->open();
     m_registro->locate(QStringLiteral("numero;Empresa"), {ctx.MatriculaAtual, ctx.EmpresaAtual});
-    return f.statusText;
+    if (status)
+        *status = f.statusText;
+    return true;
 }

@@ -53,9 +53,9 @@ public:
     // edit. False when not found (the cursor stays).
     bool localiza(const QString &numero, const QString &empresa, bool emEdicao = true);
 
-    // `TForm1.Filtra` on the data module's list, from the working context. Returns the status
-    // text "Filtro: ...".
-    QString Filtra();
+    // `TForm1.Filtra` on the data module's list, from the working context; `status` receives the
+    // text "Filtro: ...". False (nothing changed) when a pending row could not be posted.
+    bool Filtra(QString *status = nullptr);
 
 signals:
     void empregadoMudou();    // another row became current, or the row was re-read

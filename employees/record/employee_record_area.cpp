@@ -160,7 +160,9 @@ void EmployeeRecordArea::desligaFiltro()
 
 void EmployeeRecordArea::Filtra()
 {
-    mostraStatus(m_record->Filtra());
+    QString status;
+    if (m_record->Filtra(&status))
+        mostraStatus(status);
 }
 
 void EmployeeRecordArea::preencheSindicatos()
