@@ -872,7 +872,18 @@ void Dataset::setParam(const QString &name, const QVariant &value)
 QVariant Dataset::param(const QString &name) const { return d->params.value(name.toLower()); }
 void Dataset::clearParams() { d->params.clear(); }
 Dataset *Dataset::master() const { return d->master; }
-void Dataset::setPageSize(int rows) { d->pageSize = qMax(10, rows); }
+void Dataset::setPageSize(int rows)
+{
+    const int size = qMax(10, rows);
+    if (size == d->pageSize)
+        return;
+    d->pageSize = size;
+    if (d->active && !d->queryMode) {
+        d->pages.clear(); // pages are numbered by their size
+    } else if (d->active) {
+        d->reload(true);
+    }
+}
 int Dataset::pageSize() const { return d->pageSize; }
 DbError Dataset::lastError() const { return d->lastError; }
 qint64 Dataset::statementCount() { return DatasetSql::statementCount(); }
