@@ -26,6 +26,7 @@ private slots:
     void configuraListsEntriesAndMatchesExactly();
     void skinNameAndStyleSheet();
     void damagedFilesNeverCrash();
+    void readOnlyProgramFolderUsesTheUserFolders();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -202,6 +203,28 @@ void TestSettings::damagedFilesNeverCrash()
         list.firstName();
         QCOMPARE(Cp1252::decode(junk).size(), junk.size());
     }
+}
+
+void TestSettings::readOnlyProgramFolderUsesTheUserFolders()
+{
+    // Nobody, not even root, creates files in /proc: a program folder that cannot be written.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    ProgramFolder::setOverride("/proc/");
+    QVERIFY(!ProgramFolder::writable());
+    QCOMPARE(ProgramFolder::iniPath(), home.filePath("config") + "/tavolim/Rure.ini");
+    QCOMPARE(ProgramFolder::logErroPath(), home.filePath("data") + "/tavolim/LogErro.txt");
+    ScriptedDialogs script;
+    script.no();
+    RureSettings::leConfiguracoes(context());
+    QCOMPARE(IniFile::read(home.filePath("config") + "/tavolim/Rure.ini", "BASE DE DADOS", "DataBase"), QString("tavolim"));
+    // A writable program folder keeps its files beside the program.
+    ProgramFolder::setOverride(m_dir->path());
+    QVERIFY(ProgramFolder::writable());
+    QCOMPARE(ProgramFolder::iniPath(), m_dir->filePath("Rure.ini"));
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_MAIN(TestSettings)

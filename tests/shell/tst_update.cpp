@@ -316,6 +316,11 @@ void TestUpdate::noCheckWithoutConsentOrServer()
     updater.config.host = "127.0.0.1:1";
     updater.conectadoInternet = [] { return false; };
     QCOMPARE(updater.verifica(), Updater::Result::NoUpdate);
+    // A program folder that cannot be written is updated by its installer, not here.
+    updater.conectadoInternet = [] { return true; };
+    ProgramFolder::setOverride("/proc/");
+    QCOMPARE(updater.verifica(), Updater::Result::NoUpdate);
+    ProgramFolder::setOverride(m_program->path());
     QVERIFY(script.texts().isEmpty());
     // Missing keys in "Rure.ini": no check.
     FtpConfig c;
