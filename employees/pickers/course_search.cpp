@@ -5,6 +5,7 @@
 #include "pickers/query_list.h"
 #include "pickers/search_sql.h"
 #include "spreadsheet/spreadsheet.h"
+#include "ui_course_search.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 
 TForm36::TForm36(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm36>())
     , m_list(new QueryList({{QStringLiteral("Numero"), QStringLiteral("Matr")},
                             {QStringLiteral("Funcionario"), QStringLiteral("Nome")},
                             {QStringLiteral("Curso"), QStringLiteral("Curso")},
@@ -25,34 +27,13 @@ TForm36::TForm36(QWidget *parent)
                             {QStringLiteral("CargaHoraria"), QStringLiteral("CH")}},
                            this))
 {
-    setWindowTitle(QStringLiteral("Busca empregado com o curso informado"));
-    auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Empregados que realizaram determinado curso"), this);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    layout->addWidget(title);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Filtrar pelo nome do curso"), this));
-    Filtro = new QLineEdit(this);
-    top->addWidget(Filtro, 1);
-    layout->addLayout(top);
-    Grade = new QTableView(this);
+    ui->setupUi(this);
+    Filtro = ui->Filtro;
+    Grade = ui->Grade;
     Grade->setModel(m_list);
-    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(Grade, 1);
-    auto *buttons = new QHBoxLayout;
-    auto *geral = new QPushButton(QStringLiteral("Geral"), this);
-    auto *exporta = new QPushButton(QStringLiteral("Exporta"), this);
-    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {geral, exporta, fecha}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->insertStretch(0);
-    layout->addLayout(buttons);
-    resize(760, 460);
+    QPushButton *geral = ui->Geral;
+    QPushButton *exporta = ui->Exporta;
+    QPushButton *fecha = ui->Fecha;
 
     connect(Filtro, &QLineEdit::textChanged, this, &TForm36::Filtra);
     connect(geral, &QPushButton::clicked, this, &TForm36::Geral);
@@ -60,6 +41,8 @@ TForm36::TForm36(QWidget *parent)
     connect(fecha, &QPushButton::clicked, this, &QDialog::reject);
     Geral();
 }
+
+TForm36::~TForm36() = default;
 
 void TForm36::Geral()
 {

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLineEdit;
 class QTableView;
 class QueryList;
+namespace Ui {
+class TForm36;
+}
 
 // "Busca empregado com o curso informado": the employees who completed a course, filtered by the
 // course name, and their export to a spreadsheet.
@@ -12,6 +17,7 @@ class TForm36 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm36(QWidget *parent = nullptr);
+    ~TForm36() override;
 
     QLineEdit *Filtro = nullptr;
     QTableView *Grade = nullptr;
@@ -26,5 +32,6 @@ public slots:
     void Exporta();
 
 private:
+    std::unique_ptr<Ui::TForm36> ui;
     QueryList *m_list;
 };

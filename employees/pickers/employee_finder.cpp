@@ -6,6 +6,7 @@
 #include "pickers/query_list.h"
 #include "pickers/search_sql.h"
 #include "rules/status_code.h"
+#include "ui_employee_finder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -22,19 +23,6 @@
 
 namespace {
 
-QButtonGroup *radioGroup(QGroupBox *box, const QStringList &items, int columns, int checked)
-{
-    auto *grid = new QGridLayout(box);
-    auto *group = new QButtonGroup(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], box);
-        group->addButton(b, i);
-        grid->addWidget(b, i / columns, i % columns);
-    }
-    group->button(checked)->setChecked(true);
-    return group;
-}
-
 QStringList column(const QString &sql)
 {
     QStringList out;
@@ -50,6 +38,7 @@ QStringList column(const QString &sql)
 
 TForm61::TForm61(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm61>())
     , m_list(new QueryList({{QStringLiteral("numero"), QStringLiteral("Registro")},
                             {QStringLiteral("funcionario"), QStringLiteral("Nome")},
                             {QStringLiteral("admissao"), QStringLiteral("Dt Admissão")},
@@ -66,7 +55,6 @@ TForm61::TForm61(QWidget *parent)
                             {QStringLiteral("Empresa"), QStringLiteral("Empresa")}},
                            this))
 {
-    setWindowTitle(QStringLiteral("Empregados cadastrados"));
     m_list->computed = [](const QVariantMap &row, const QString &) -> QVariant {
         StatusInput in;
         in.DtDesligamento = row.value(QStringLiteral("dtdesligamento")).toDate();
@@ -78,56 +66,25 @@ TForm61::TForm61(QWidget *parent)
         return situacaoEmpregado(in, Clock::today());
     };
 
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    auto *status = new QGroupBox(QStringLiteral("Filtro empregados"), this);
-    FiltroEmpregados = radioGroup(status, {QStringLiteral("Total"), QStringLiteral("Ativos"),
-                                           QStringLiteral("Aviso prévio"), QStringLiteral("Desligados")},
-                                  2, 1);
-    top->addWidget(status);
-    auto *order = new QGroupBox(QStringLiteral("Ordenação"), this);
-    Ordenacao = radioGroup(order, SearchSql::finderOrders(), 4, 0);
-    top->addWidget(order);
-    auto *boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("Empresa"), this), 0, 0);
-    Empresa = new QComboBox(this);
+    ui->setupUi(this);
+    FiltroEmpregados = new QButtonGroup(this);
+    const QList<QRadioButton *> status{ui->Filtro0, ui->Filtro1, ui->Filtro2, ui->Filtro3};
+    for (int i = 0; i < status.size(); ++i)
+        FiltroEmpregados->addButton(status[i], i);
+    Ordenacao = new QButtonGroup(this);
+    const QList<QRadioButton *> orders{ui->Ordem0, ui->Ordem1, ui->Ordem2, ui->Ordem3, ui->Ordem4, ui->Ordem5, ui->Ordem6};
+    for (int i = 0; i < orders.size(); ++i)
+        Ordenacao->addButton(orders[i], i);
+    Empresa = ui->Empresa;
     Empresa->addItem(QStringLiteral("Todas as empresas"));
     Empresa->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
-    boxes->addWidget(Empresa, 0, 1);
-    boxes->addWidget(new QLabel(QStringLiteral("Lotação: Unidade / setor da empresa"), this), 1, 0);
-    Unidade = new QComboBox(this);
+    Unidade = ui->Unidade;
     Unidade->addItem(QStringLiteral("Todas as unidades da empresa"));
     Unidade->addItems(column(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
-    boxes->addWidget(Unidade, 1, 1);
-    top->addLayout(boxes, 1);
-    layout->addLayout(top);
-
-    auto *middle = new QHBoxLayout;
-    Grade = new QTableView(this);
+    Grade = ui->Grade;
     Grade->setModel(m_list);
-    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    middle->addWidget(Grade, 1);
-    auto *side = new QVBoxLayout;
-    Foto = new QLabel(this);
-    Foto->setFixedSize(92, 116);
-    Foto->setScaledContents(true);
-    Foto->setFrameShape(QFrame::Box);
-    side->addWidget(Foto);
-    auto *legenda = new QLabel(QStringLiteral("Legenda (Sit):\nD - Desligado\nA - Aviso prévio\nC - contrato\n"
-                                              "E - experiência\n99 - qt dias"),
-                               this);
-    side->addWidget(legenda);
-    side->addStretch();
-    middle->addLayout(side);
-    layout->addLayout(middle, 1);
-
-    auto *buttons = new QHBoxLayout;
-    const auto nav = [this, buttons](const QString &text, std::function<int(int, int)> to) {
-        auto *b = new QPushButton(text, this);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
+    Foto = ui->Foto;
+    const auto nav = [this](QPushButton *b, std::function<int(int, int)> to) {
         connect(b, &QPushButton::clicked, this, [this, to] {
             if (m_list->rows() == 0)
                 return;
@@ -135,19 +92,12 @@ TForm61::TForm61(QWidget *parent)
             Grade->selectRow(qBound(0, to(now, m_list->rows()), m_list->rows() - 1));
         });
     };
-    nav(QStringLiteral("|<"), [](int, int) { return 0; });
-    nav(QStringLiteral("<"), [](int r, int) { return r - 1; });
-    nav(QStringLiteral(">"), [](int r, int) { return r + 1; });
-    nav(QStringLiteral(">|"), [](int, int n) { return n - 1; });
-    buttons->addStretch();
-    auto *filtra = new QPushButton(QStringLiteral("Filtra e fecha"), this);
-    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    filtra->setAutoDefault(false);
-    fecha->setAutoDefault(false);
-    buttons->addWidget(filtra);
-    buttons->addWidget(fecha);
-    layout->addLayout(buttons);
-    resize(980, 560);
+    nav(ui->Primeiro, [](int, int) { return 0; });
+    nav(ui->Anterior, [](int r, int) { return r - 1; });
+    nav(ui->Proximo, [](int r, int) { return r + 1; });
+    nav(ui->Ultimo, [](int, int n) { return n - 1; });
+    QPushButton *filtra = ui->FiltraEFechaButton;
+    QPushButton *fecha = ui->Fecha;
 
     connect(FiltroEmpregados, &QButtonGroup::idClicked, this, &TForm61::Lista);
     connect(Ordenacao, &QButtonGroup::idClicked, this, &TForm61::Lista);
@@ -159,6 +109,8 @@ TForm61::TForm61(QWidget *parent)
     connect(Grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TForm61::mostraFoto);
     Lista();
 }
+
+TForm61::~TForm61() = default;
 
 void TForm61::Lista()
 {

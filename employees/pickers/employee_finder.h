@@ -2,11 +2,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QTableView;
 class QueryList;
+
+namespace Ui {
+class TForm61;
+}
 
 // "Empregados cadastrados" (the main window's "Filtros"): lists employees by status, company and
 // unit; "Filtra e fecha" or a double click hands the employee and the filter to the main window.
@@ -14,6 +20,7 @@ class TForm61 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm61(QWidget *parent = nullptr);
+    ~TForm61() override;
 
     QButtonGroup *FiltroEmpregados = nullptr; // 0 Total, 1 Ativos, 2 Aviso prévio, 3 Desligados
     QButtonGroup *Ordenacao = nullptr;
@@ -28,6 +35,7 @@ public slots:
     void FiltraEFecha();
 
 private:
+    std::unique_ptr<Ui::TForm61> ui;
     void mostraFoto();
     QueryList *m_list;
 };

@@ -3,6 +3,7 @@
 #include "context/working_context.h"
 #include "pickers/query_list.h"
 #include "pickers/search_sql.h"
+#include "ui_employee_picker.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,29 +15,18 @@
 
 TForm53::TForm53(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm53>())
     , m_list(new QueryList({{QStringLiteral("Numero"), QStringLiteral("Registro")},
                             {QStringLiteral("funcionario"), QStringLiteral("Nome")},
                             {QStringLiteral("Empresa"), QStringLiteral("Empresa")}},
                            this))
 {
-    setWindowTitle(QStringLiteral("Consulta empregados"));
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Busca"), this));
-    Busca = new QLineEdit(this);
-    top->addWidget(Busca, 1);
-    layout->addLayout(top);
-    Grade = new QTableView(this);
+    ui->setupUi(this);
+    Busca = ui->Busca;
+    Grade = ui->Grade;
     Grade->setModel(m_list);
-    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grade->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(Grade, 1);
-    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    fecha->setAutoDefault(false);
-    layout->addWidget(fecha, 0, Qt::AlignRight);
-    resize(600, 420);
+    QPushButton *fecha = ui->Fecha;
 
     connect(Busca, &QLineEdit::textChanged, this, &TForm53::Lista);
     connect(Grade, &QTableView::doubleClicked, this, &TForm53::Fecha);
@@ -44,6 +34,8 @@ TForm53::TForm53(QWidget *parent)
     Lista();
     Busca->setFocus();
 }
+
+TForm53::~TForm53() = default;
 
 void TForm53::Lista()
 {

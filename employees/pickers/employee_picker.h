@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLineEdit;
 class QTableView;
 class QueryList;
+namespace Ui {
+class TForm53;
+}
 
 // "Consulta empregados": picks an employee of the company in context().EmpresaAtual. "Fecha" or
 // a double click writes the highlighted employee into the working context (all three fields
@@ -13,6 +18,7 @@ class TForm53 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm53(QWidget *parent = nullptr);
+    ~TForm53() override;
 
     QLineEdit *Busca = nullptr;
     QTableView *Grade = nullptr;
@@ -26,5 +32,6 @@ public slots:
     void Fecha();
 
 private:
+    std::unique_ptr<Ui::TForm53> ui;
     QueryList *m_list;
 };

@@ -3,6 +3,7 @@
 #include "context/working_context.h"
 #include "pickers/query_list.h"
 #include "pickers/search_sql.h"
+#include "ui_employee_search.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 
 TForm35::TForm35(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm35>())
     , m_list(new QueryList({{QStringLiteral("numero"), QStringLiteral("Registro")},
                             {QStringLiteral("funcionario"), QStringLiteral("Nome")},
                             {QStringLiteral("empresa"), QStringLiteral("Empresa")},
@@ -28,43 +30,17 @@ TForm35::TForm35(QWidget *parent)
                             {QStringLiteral("CodigoRef"), QStringLiteral("Cód. Ref.")}},
                            this))
 {
-    setWindowTitle(QStringLiteral("Busca empregado"));
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Buscar"), this));
-    Buscar = new QLineEdit(this);
-    top->addWidget(Buscar, 1);
-    layout->addLayout(top);
-
-    auto *group = new QGroupBox(QStringLiteral("Tipo de busca"), this);
-    auto *row = new QHBoxLayout(group);
-    TipoBusca = new QButtonGroup(this);
-    const QStringList modes = SearchSql::searchModes();
-    for (int i = 0; i < modes.size(); ++i) {
-        auto *b = new QRadioButton(modes[i], group);
-        TipoBusca->addButton(b, i);
-        row->addWidget(b);
-    }
-    TipoBusca->button(1)->setChecked(true);
-    layout->addWidget(group);
-
-    Grade = new QTableView(this);
+    ui->setupUi(this);
+    Buscar = ui->Buscar;
+    Grade = ui->Grade;
     Grade->setModel(m_list);
-    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(Grade, 1);
-
-    auto *buttons = new QHBoxLayout;
-    auto *todos = new QPushButton(QStringLiteral("Todos"), this);
-    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    todos->setAutoDefault(false);
-    fecha->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(todos);
-    buttons->addWidget(fecha);
-    layout->addLayout(buttons);
-    resize(820, 480);
+    TipoBusca = new QButtonGroup(this);
+    const QList<QRadioButton *> modes{ui->TipoBusca0, ui->TipoBusca1, ui->TipoBusca2, ui->TipoBusca3,
+                                      ui->TipoBusca4, ui->TipoBusca5, ui->TipoBusca6, ui->TipoBusca7};
+    for (int i = 0; i < modes.size(); ++i)
+        TipoBusca->addButton(modes[i], i);
+    QPushButton *todos = ui->Todos;
+    QPushButton *fecha = ui->Fecha;
 
     connect(Buscar, &QLineEdit::textChanged, this, &TForm35::Busca);
     connect(todos, &QPushButton::clicked, this, &TForm35::Todos);
@@ -73,6 +49,8 @@ TForm35::TForm35(QWidget *parent)
     Todos();
     Buscar->setFocus();
 }
+
+TForm35::~TForm35() = default;
 
 std::function<void(const QString &, const QString &)> &TForm35::localiza()
 {

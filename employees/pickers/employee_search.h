@@ -2,12 +2,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include <functional>
 
 class QButtonGroup;
 class QLineEdit;
 class QTableView;
 class QueryList;
+namespace Ui {
+class TForm35;
+}
 
 // "Busca empregado" (F3): finds employees by one of eight fields and moves the main window to the
 // one chosen ("Fecha" or a double click). The close box changes nothing.
@@ -15,6 +20,7 @@ class TForm35 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm35(QWidget *parent = nullptr);
+    ~TForm35() override;
 
     QLineEdit *Buscar = nullptr;
     QButtonGroup *TipoBusca = nullptr; // ids 0..7 as SearchSql::searchModes()
@@ -30,5 +36,6 @@ public slots:
     void Fecha();
 
 private:
+    std::unique_ptr<Ui::TForm35> ui;
     QueryList *m_list;
 };

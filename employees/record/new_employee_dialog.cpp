@@ -6,6 +6,7 @@
 #include "database/connection.h"
 #include "pickers/employee_picker.h"
 #include "rules/employee_key.h"
+#include "ui_new_employee_dialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -48,41 +49,19 @@ bool devolve(const QString &empresa, int numero)
 
 TForm25::TForm25(QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm25>())
 {
-    setWindowTitle(QStringLiteral("Informação sobre a empresa"));
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Informações matrícula / empresa"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    heading->setFont(f);
-    layout->addWidget(heading);
-    layout->addWidget(new QLabel(QStringLiteral("Empresa para este  empregado"), this));
-    Empresa = new QComboBox(this);
-    Empresa->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    ui->setupUi(this);
+    Empresa = ui->DBLookupComboBox1;
     QSqlQuery q(Connection::main());
     if (q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
         while (q.next())
             Empresa->addItem(q.value(0).toString());
     Empresa->setCurrentIndex(-1);
-    layout->addWidget(Empresa);
-    layout->addWidget(new QLabel(QStringLiteral("Registro"), this));
-    auto *row = new QHBoxLayout;
-    Edit1 = new QLineEdit(this);
-    Edit1->setMaxLength(8);
-    row->addWidget(Edit1, 1);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setText(QStringLiteral("..."));
-    row->addWidget(SpeedButton1);
-    layout->addLayout(row);
-    auto *buttons = new QHBoxLayout;
-    Confirma = new QPushButton(QStringLiteral("Confirma"), this);
-    Cancela = new QPushButton(QStringLiteral("Cancela"), this);
-    Confirma->setAutoDefault(false);
-    Cancela->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(Confirma);
-    buttons->addWidget(Cancela);
-    layout->addLayout(buttons);
+    Edit1 = ui->Edit1;
+    SpeedButton1 = ui->SpeedButton1;
+    Confirma = ui->Confirma;
+    Cancela = ui->Cancela;
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 
     connect(Empresa, qOverload<int>(&QComboBox::activated), this, &TForm25::DBLookupComboBox1Click);
@@ -92,6 +71,8 @@ TForm25::TForm25(QWidget *parent)
     connect(Cancela, &QPushButton::clicked, this, &TForm25::sButton2Click);
     Empresa->setFocus();
 }
+
+TForm25::~TForm25() = default;
 
 void TForm25::DBLookupComboBox1Click()
 {

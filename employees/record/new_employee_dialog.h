@@ -2,12 +2,18 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include <functional>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+namespace Ui {
+class TForm25;
+}
 
 // "Informação sobre a empresa": the company and the registration number of a new employee (also
 // used by the attendance window to go to another employee). A company with an automatic
@@ -18,6 +24,7 @@ class TForm25 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm25(QWidget *parent = nullptr);
+    ~TForm25() override;
 
     QComboBox *Empresa = nullptr;
     QLineEdit *Edit1 = nullptr;       // "Registro"
@@ -39,6 +46,7 @@ public slots:
     void reject() override;
 
 private:
+    std::unique_ptr<Ui::TForm25> ui;
     void devolveNumero();
     int m_drawn = 0;        // last number this dialog drew (0: none)
     QString m_drawnFrom;    // the company it was drawn from

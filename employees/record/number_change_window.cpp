@@ -7,6 +7,7 @@
 #include "dataset/dataset.h"
 #include "record/employee_record.h"
 #include "rules/employee_key.h"
+#include "ui_number_change_window.h"
 #include "wait/wait_window.h"
 
 #include <QFormLayout>
@@ -19,48 +20,28 @@
 
 TForm9::TForm9(EmployeeRecord &record, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TForm9>())
     , m_record(record)
 {
-    setWindowTitle(QStringLiteral("Alteração matrícula"));
-    auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Alteração do número de registro"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    heading->setFont(f);
-    layout->addWidget(heading);
-    auto *middle = new QHBoxLayout;
-    auto *form = new QFormLayout;
+    ui->setupUi(this);
     Dataset &d = record.dataset();
-    form->addRow(QStringLiteral("Registro"), new QLabel(d.value(QStringLiteral("numero")).toString(), this));
-    form->addRow(QStringLiteral("Nome"), new QLabel(d.value(QStringLiteral("funcionario")).toString(), this));
-    form->addRow(QStringLiteral("Empresa"), new QLabel(d.value(QStringLiteral("Empresa")).toString(), this));
-    Edit1 = new QLineEdit(this);
-    Edit1->setMaxLength(8);
-    form->addRow(QStringLiteral("Número "), Edit1);
-    middle->addLayout(form, 1);
-    auto *foto = new QLabel(this);
-    foto->setFixedSize(92, 116);
-    foto->setScaledContents(true);
+    ui->Numero->setText(d.value(QStringLiteral("numero")).toString());
+    ui->Funcionario->setText(d.value(QStringLiteral("funcionario")).toString());
+    ui->EmpresaLabel->setText(d.value(QStringLiteral("Empresa")).toString());
     QPixmap pix;
     if (pix.loadFromData(d.value(QStringLiteral("Fotografia")).toByteArray()))
-        foto->setPixmap(pix);
-    middle->addWidget(foto);
-    layout->addLayout(middle);
-    auto *buttons = new QHBoxLayout;
-    Alterar = new QPushButton(QStringLiteral("Alterar"), this);
-    Fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    Alterar->setAutoDefault(false);
-    Fecha->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(Alterar);
-    buttons->addWidget(Fecha);
-    layout->addLayout(buttons);
+        ui->Foto->setPixmap(pix);
+    Edit1 = ui->Edit1;
+    Alterar = ui->Alterar;
+    Fecha = ui->Fecha;
 
     connect(Edit1, &QLineEdit::editingFinished, this, &TForm9::Edit1Exit);
     connect(Alterar, &QPushButton::clicked, this, &TForm9::sButton1Click);
     connect(Fecha, &QPushButton::clicked, this, &QDialog::reject);
     Edit1->setFocus();
 }
+
+TForm9::~TForm9() = default;
 
 void TForm9::Edit1Exit()
 {

@@ -2,10 +2,16 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class EmployeeRecord;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TForm9;
+}
 
 // "Alteração matrícula": gives the current employee (context().MatriculaAtual in
 // context().EmpresaAtual) a new registration number, carried into every table that holds it.
@@ -13,6 +19,7 @@ class TForm9 : public QDialog {
     Q_OBJECT
 public:
     TForm9(EmployeeRecord &record, QWidget *parent = nullptr);
+    ~TForm9() override;
 
     QLineEdit *Edit1 = nullptr;   // "Número "
     QPushButton *Alterar = nullptr;
@@ -23,5 +30,6 @@ public slots:
     void sButton1Click();
 
 private:
+    std::unique_ptr<Ui::TForm9> ui;
     EmployeeRecord &m_record;
 };
