@@ -38,10 +38,9 @@ bool pushFares(QSqlDatabase db, QString *error, int *statements)
     bool ok = true;
     for (int n = 1; n <= SlotCount && ok; ++n) {
         const QString sql = QStringLiteral(
-                                "UPDATE registro r JOIN linhas l ON r.empresa%1 = l.Empresa AND r.trajeto%1 = l.Trajeto "
-                                "SET r.vale%1 = l.Valor "
-                                "WHERE l.id = (SELECT MAX(u.id) FROM linhas u "
-                                "WHERE u.Empresa = l.Empresa AND u.Trajeto = l.Trajeto)")
+                                "UPDATE registro r JOIN (SELECT l.Empresa, l.Trajeto, l.Valor FROM linhas l "
+                                "JOIN (SELECT MAX(id) AS id FROM linhas GROUP BY Empresa, Trajeto) u ON u.id = l.id) f "
+                                "ON r.empresa%1 = f.Empresa AND r.trajeto%1 = f.Trajeto SET r.vale%1 = f.Valor")
                                 .arg(n);
         ++sent;
         ok = runStatement(db, sql, {}, error);
