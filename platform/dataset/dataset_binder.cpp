@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,8 +76,19 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
 {
     const QByteArray name = property.isEmpty() ? defaultProperty(widget) : property;
     BindAdapter a;
-    a.read = [name](QWidget *w) { return w->property(name.constData()); };
-    a.write = [name](QWidget *w, const QVariant &value) {
+    // A plain date edit shows an empty date as its minimum date with its special text (the
+    // convention of QDateTimeEdit), and gives that back as empty.
+    auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget);
+    a.read = [name, dateEdit](QWidget *w) {
+        if (dateEdit && !dateEdit->specialValueText().isEmpty() && dateEdit->dateTime() == dateEdit->minimumDateTime())
+            return QVariant();
+        return w->property(name.constData());
+    };
+    a.write = [name, dateEdit](QWidget *w, const QVariant &value) {
+        if (dateEdit && (!value.isValid() || value.isNull())) {
+            dateEdit->setDateTime(dateEdit->minimumDateTime());
+            return;
+        }
         const int pi = w->metaObject()->indexOfProperty(name.constData());
         const QMetaType type = pi >= 0 ? w->metaObject()->property(pi).metaType() : QMetaType();
         if (type.id() == QMetaType::QString)

@@ -206,9 +206,16 @@ void TestDatasetViews::binderShowsAndWritesTheCurrentRow()
     binder.bind(nasc, "Nasc");
     form.show();
 
+    nasc->setMinimumDate(QDate(1900, 1, 1));
+    nasc->setSpecialValueText(" ");
+    QVERIFY(f.exec("UPDATE gente SET Nasc = NULL WHERE id = 3"));
+    QVERIFY(ds.refresh().ok());
     QCOMPARE(nome->text(), QString("p0000"));
     QVERIFY(!ativo->isChecked());
     QCOMPARE(nasc->date(), QDate(1990, 1, 1));
+    ds.last(); // an empty date shows empty, not the date of the row before
+    QCOMPARE(nasc->text(), QString(" "));
+    ds.first();
     ds.next();
     QCOMPARE(nome->text(), QString("p0001"));
     QVERIFY(ativo->isChecked());
