@@ -135,6 +135,9 @@ DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent
     // A new current row discards pending typing, except the typing that started the edit (on an
     // empty dataset the first key typed starts a new row).
     connect(dataset, &Dataset::currentChanged, this, [this] {
+        // A row in edit keeps its typing while a re-read waits for it to be posted or cancelled.
+        if (m_dataset && m_dataset->isEditing() && m_dataset->rereadPending())
+            return;
         for (Binding &b : m_bindings)
             if (b.widget != m_starting)
                 b.dirty = false;
