@@ -176,6 +176,9 @@ void TForm10::adiciona()
     if (index < 0 || funcao.isEmpty())
         return;
     const QString curso = m_origem->item(index)->text();
+    // The course rows at hand are those of the function the combo shows.
+    if (funcoes().value(QStringLiteral("Funcao")).toString() != funcao)
+        funcoes().locate(QStringLiteral("Funcao"), funcao);
     Dataset &rows = cursosPorFuncao();
     m_binder->submit();
     if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
@@ -203,6 +206,8 @@ void TForm10::remove()
         return;
     const QString curso = m_destino->item(index)->text();
     const QString funcao = funcaoEscolhida();
+    if (!funcao.isEmpty() && funcoes().value(QStringLiteral("Funcao")).toString() != funcao)
+        funcoes().locate(QStringLiteral("Funcao"), funcao);
     Dataset &rows = cursosPorFuncao();
     m_binder->submit();
     if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
