@@ -518,11 +518,28 @@ void TForm1::Alternarbases1Click()
     if (!PreActions::postaOuDescarta(env))
         return;
     if (hasDM()) {
-        DM().postaTodas();
+        if (!postaTabelas())
+            return;
         DM().fechaTabelas();
     }
     Connection::main().close();
     repete();
+}
+
+bool TForm1::postaTabelas()
+{
+    // Rows of other tables still pending are shown with their reasons before they are dropped.
+    const QStringList refused = DM().postaTodas();
+    if (refused.isEmpty())
+        return true;
+    if (!Dialogs::confirm(QStringLiteral("Alterações não gravadas:\n") + refused.join(QLatin1Char('\n'))
+                              + QStringLiteral("\n\nDescartar estas alterações?"),
+                          this, false))
+        return false;
+    for (Dataset *ds : DM().tabelas())
+        if (ds->isEditing())
+            ds->cancel();
+    return true;
 }
 
 void TForm1::Sair2Click()
@@ -548,7 +565,10 @@ void TForm1::closeEvent(QCloseEvent *event)
             return;
         }
         if (hasDM() && Connection::main().isOpen()) {
-            DM().postaTodas();
+            if (!postaTabelas()) {
+                event->ignore();
+                return;
+            }
             if (!context().Usuario.isEmpty()) {
                 context().AcaoAcesso = QStringLiteral("Encerramento do aplicativo");
                 LoginService::registraAcesso(context());

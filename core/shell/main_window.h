@@ -98,6 +98,8 @@ private:
     bool disponivel(const Command &command) const;
     void encerraPrograma();
     bool repete();
+    // Posts every table of the data module; false when the user keeps refused rows to fix them.
+    bool postaTabelas();
 
     StartupSequence m_sequence;
     RecordArea *m_record = nullptr;

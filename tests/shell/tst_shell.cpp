@@ -95,6 +95,7 @@ private slots:
     void keysActWhateverHasTheFocus();
     void unbuiltWindowsAreDisabled();
     void shutdownAsksPostsAndAudits();
+    void refusedRowsAtShutdownAreShown();
 
 private:
     void writeIni(const QString &database);
@@ -487,6 +488,28 @@ void TestShell::shutdownAsksPostsAndAudits()
     QCOMPARE(script.texts(), (QStringList{"Deseja encerrar o aplicativo realmente ?", "Deseja encerrar o aplicativo realmente ?"}));
     QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(),
              QString("Encerramento do aplicativo"));
+}
+
+void TestShell::refusedRowsAtShutdownAreShown()
+{
+    REQUIRE_DB(*m_db);
+    m_logins.enqueue({"Administrador", "pulnox"});
+    QVERIFY(start());
+    m_window->show();
+    Dataset *moedas = DM().dataset("TblMoeda");
+    QVERIFY(moedas);
+    QVERIFY(moedas->append().ok());
+    moedas->setValue(moedas->fieldNames().value(1), QString(300, 'x')); // longer than any of its columns
+    ScriptedDialogs script;
+    script.no();
+    m_window->close();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(script.last().startsWith("Alterações não gravadas:"));
+    QVERIFY(moedas->isEditing());
+    script.yes();
+    m_window->close();
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!moedas->isEditing());
 }
 
 QTEST_MAIN(TestShell)
