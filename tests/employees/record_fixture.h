@@ -47,8 +47,8 @@ struct RecordFixture {
     EmployeeRecordArea &open()
     {
         TDM &dm = createDM();
-        dm.abreTabelas();
         instalaRegistroEmpregado();
+        dm.abreTabelas();
         area = std::make_unique<EmployeeRecordArea>();
         area->resize(1000, 700);
         area->show();

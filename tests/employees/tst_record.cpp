@@ -432,7 +432,8 @@ void TestRecord::derivedValuesOnTheRecord()
                   "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
     QVERIFY(f.sql("INSERT INTO aso (Matricula, Empresa, data, vencto, Cargo) VALUES "
                   "('00000001', 'Alfa', '2001-02-10', NULL, 'Pedreiro'), ('00000001', 'Alfa', '2000-06-01', NULL, 'Pedreiro'),"
-                  "('00000001', 'Alfa', NULL, '2001-08-09', 'Pedreiro')"));
+                  "('00000001', 'Alfa', NULL, '2001-08-09', 'Pedreiro'), ('00000001', 'Alfa', '2001-01-01', NULL, 'Ajudante'),"
+                  "('00000001', 'Alfa', '2001-01-05', NULL, 'Sem registro')"));
     QVERIFY(f.sql("INSERT INTO contribsindicais (Matricula, Empresa, EstabilidadeDe, EstabilidadeAte) VALUES "
                   "('00000001', 'Alfa', '2001-02-01', '2001-05-01')"));
     EmployeeRecordArea &a = f.open();
@@ -446,6 +447,20 @@ void TestRecord::derivedValuesOnTheRecord()
     QCOMPARE(d.value("TotalTransp").toDouble(), 9.0);
     QCOMPARE(d.value("DtUltExameMedico").toDate(), QDate(2001, 2, 10));
     QCOMPARE(d.value("DtProxExame").toDate(), QDate(2001, 8, 9));
+    // Each exam's validity: the function's term, else the company's; none without a date or a
+    // registered function.
+    Dataset *aso = DM().TblASO;
+    QMap<QString, QString> validade;
+    for (bool more = aso->first(); more && !aso->eof(); more = aso->next()) {
+        validade.insert(aso->value("data").toDate().toString("dd/MM/yyyy") + " " + aso->value("Cargo").toString(),
+                        aso->value("ValidadeDlg").toDate().toString("dd/MM/yyyy"));
+        if (aso->row() == aso->recordCount() - 1)
+            break;
+    }
+    QCOMPARE(validade.value("10/02/2001 Pedreiro"), QStringLiteral("09/08/2001"));
+    QCOMPARE(validade.value("01/01/2001 Ajudante"), QStringLiteral("01/01/2002"));
+    QCOMPARE(validade.value("05/01/2001 Sem registro"), QString());
+    QCOMPARE(validade.value(" Pedreiro"), QString());
 
     // Contract dates follow the admission and the lengths while the row is in edit.
     QVERIFY(a.record().edita());
@@ -464,10 +479,10 @@ void TestRecord::derivedValuesOnTheRecord()
     const QString words = f.scalar("SELECT SalarioExtenso FROM registro WHERE numero = '00000001'").toString();
     QVERIFY(!words.isEmpty());
     QCOMPARE(d.value("DescreSalExtenso").toString(), "R$ 1,234.50 (" + words.toLower() + ")**********");
-    // Exam 10/02/2001 + 180 days = 09/08/2001 beats the contribution's 01/05/2001.
-    QCOMPARE(f.scalar("SELECT EstavelATE FROM registro WHERE numero = '00000001'").toDate(), QDate(2001, 8, 9));
+    // The latest exam validity (01/01/2001 + the company's 365 days) beats the contribution's 01/05/2001.
+    QCOMPARE(f.scalar("SELECT EstavelATE FROM registro WHERE numero = '00000001'").toDate(), QDate(2002, 1, 1));
     QCOMPARE(f.scalar("SELECT EstavelDE FROM registro WHERE numero = '00000001'").toDate(), QDate(2001, 2, 1));
-    QCOMPARE(d.value("EstavelATE").toDate(), QDate(2001, 8, 9));
+    QCOMPARE(d.value("EstavelATE").toDate(), QDate(2002, 1, 1));
 
     // A function that is not registered keeps the salary.
     a.navega(1);
@@ -476,6 +491,22 @@ void TestRecord::derivedValuesOnTheRecord()
     d.setValue("funcionario", "BIA S.");
     QVERIFY(a.record().posta());
     QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000002'").toDouble(), 999.0);
+
+    // Initial salary: taken only by an employee without a salary.
+    a.record().edita();
+    d.setValue("salario", 0);
+    d.setValue("SalarioInicial", 1500);
+    RecordActions::salarioInicialSaiu(a.record());
+    QCOMPARE(d.value("salario").toDouble(), 1500.0);
+    QVERIFY(!d.value("SalarioExtenso").toString().isEmpty());
+    d.setValue("salario", 1800);
+    RecordActions::salarioInicialSaiu(a.record());
+    QCOMPARE(d.value("salario").toDouble(), 1800.0);
+    // A registered function with salary 0: salary 0 and no words.
+    d.setValue("cargo", "Ajudante");
+    RecordActions::salarioDaFuncao(a.record());
+    QCOMPARE(d.value("salario").toDouble(), 0.0);
+    QVERIFY(d.value("SalarioExtenso").isNull());
 }
 
 void TestRecord::cpfAndTimetableExits()
