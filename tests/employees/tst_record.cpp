@@ -77,6 +77,12 @@ void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
     QVERIFY(a.record().dataset().isEditing());
     QCOMPARE(nameEdit(a)->text(), QStringLiteral("ANA"));
     QCOMPARE(a.PageControl1->count(), 12);
+    // The rights show or hide tabs by their names.
+    a.setTabVisible("TabSheet2", false);
+    a.setTabVisible("ts1", false);
+    QVERIFY(!a.PageControl1->isTabVisible(1));
+    QVERIFY(!a.PageControl1->isTabVisible(10));
+    QVERIFY(a.PageControl1->isTabVisible(0));
 }
 
 void TestRecord::newEmployeeWithDrawnNumber()
