@@ -217,6 +217,20 @@ void TestRecord::cancelAndCloseBoxGiveTheNumberBack()
     });
     a.novoEmpregado();
     QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 43);
+
+    // "Confirma" without a company: told so, and the dialog stays open.
+    f.script.clear();
+    bool open = false;
+    whenShown<TForm25>([&open](TForm25 *d) {
+        d->Edit1->setText("55");
+        d->Edit1Exit();
+        d->sButton1Click();
+        open = d->isVisible();
+        d->sButton2Click();
+    });
+    a.novoEmpregado();
+    QVERIFY(open);
+    QCOMPARE(f.script.texts(), QStringList{"Informe a empresa"});
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro").toInt(), rows);
     QVERIFY(a.record().dataset().state() != Dataset::State::Insert);
 }
