@@ -584,7 +584,7 @@ void DatasetPrivate::computeRows(const QVector<DatasetRow *> &rows)
 
 void DatasetPrivate::updateCachedRow(int pos, const DatasetRow &row)
 {
-    if (pos < 0)
+    if (pos < 0 || posPending)
         return;
     auto it = pages.find(pos / pageSize);
     if (it == pages.end() || pos % pageSize >= it->second.rows.size())
@@ -691,8 +691,46 @@ void DatasetPrivate::reload(bool keepRow)
     eof = cur < 0;
 }
 
+void DatasetPrivate::resolvePosition()
+{
+    if (!posPending || !active)
+        return;
+    posPending = false;
+    int pos = 0;
+    bool exists = false;
+    if (positionOf(curRow, &pos, &exists) && exists) {
+        cur = pos;
+        return;
+    }
+    // The row left the set (a filter or link no longer holds it): stand where it would be.
+    setCurrent(qMin(qMax(cur, 0), knownCount() - 1));
+}
+
+int DatasetPrivate::insertPosition()
+{
+    if (state != Dataset::State::Insert)
+        return -1;
+    if (insertPos < 0) {
+        if (insertAtEnd) {
+            insertPos = knownCount();
+        } else {
+            resolvePosition();
+            insertPos = qMax(0, cur);
+        }
+    }
+    return insertPos;
+}
+
+int DatasetPrivate::knownDisplayRow() const
+{
+    if (state == Dataset::State::Insert)
+        return insertPos;
+    return posPending ? -1 : cur;
+}
+
 void DatasetPrivate::setCurrent(int pos)
 {
+    posPending = false;
     DatasetRow *r = rowAt(pos);
     if (!r && pos > 0) {
         pos = knownCount() - 1;
@@ -710,7 +748,7 @@ void DatasetPrivate::setCurrent(int pos)
 
 void DatasetPrivate::moveTo(int pos)
 {
-    const int before = cur;
+    const int before = posPending ? -2 : cur;
     setCurrent(pos);
     bof = false;
     eof = false;
@@ -830,7 +868,8 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
             if (!identical(before.v[i], curRow.v[i]))
                 emit q->fieldChanged(i);
     }
-    emit q->displayRowChanged(q->displayRow());
+    if (knownDisplayRow() >= 0)
+        emit q->displayRowChanged(knownDisplayRow());
     if (!details.isEmpty())
         notifyDetails(false);
     return true;
@@ -1302,7 +1341,7 @@ DbError Dataset::refreshRecord()
     d->computeRows({&r});
     d->curRow = r;
     d->updateCachedRow(d->cur, r);
-    emit displayRowChanged(d->cur);
+    emit displayRowChanged(d->knownDisplayRow());
     for (int i = 0; i < d->fields.size(); ++i)
         emit fieldChanged(i);
     d->notifyDetails(false);
@@ -1345,6 +1384,7 @@ bool Dataset::last()
 bool Dataset::next()
 {
     d->ensureFresh();
+    d->resolvePosition();
     if (!d->active || !d->checkBrowseMode())
         return false;
     if (d->cur < 0 || !d->rowAt(d->cur + 1)) {
@@ -1358,6 +1398,7 @@ bool Dataset::next()
 bool Dataset::prior()
 {
     d->ensureFresh();
+    d->resolvePosition();
     if (!d->active || !d->checkBrowseMode())
         return false;
     if (d->cur <= 0) {
@@ -1371,6 +1412,7 @@ bool Dataset::prior()
 bool Dataset::moveBy(int distance)
 {
     d->ensureFresh();
+    d->resolvePosition();
     if (!d->active || !d->checkBrowseMode())
         return false;
     if (distance == 0 || d->cur < 0)
@@ -1404,6 +1446,8 @@ bool Dataset::setRow(int row)
 int Dataset::row() const
 {
     d->ensureFresh();
+    if (d->state != State::Insert)
+        d->resolvePosition();
     return d->state == State::Insert ? -1 : d->cur;
 }
 
@@ -1422,6 +1466,7 @@ bool Dataset::bof() const
 bool Dataset::isEmpty() const
 {
     d->ensureFresh();
+    d->resolvePosition();
     return d->state != State::Insert && d->cur < 0;
 }
 
@@ -1624,7 +1669,7 @@ DbError Dataset::edit()
         d->computeRows({&r});
         d->curRow = r;
         d->updateCachedRow(d->cur, r);
-        emit displayRowChanged(d->cur);
+        emit displayRowChanged(d->knownDisplayRow());
         for (int i = 0; i < d->fields.size(); ++i)
             emit fieldChanged(i);
     }
@@ -1645,7 +1690,12 @@ static DbError startInsert(Dataset *q, DatasetPrivate *d, bool atEnd)
         return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Esta consulta é somente leitura.")));
     if (!d->checkBrowseMode())
         return d->lastError;
-    d->insertPos = atEnd ? d->knownCount() : qMax(0, d->cur);
+    // Where the new row shows in a grid is worked out only when a grid asks (counting a large
+    // table for every appended audit row would grow with the table).
+    d->insertPos = -1;
+    d->insertAtEnd = atEnd;
+    d->rowBeforeInsert = d->curRow;
+    d->pendingBeforeInsert = d->posPending;
     d->curRow = d->emptyRow();
     const QVector<QVariant> link = d->masterLinkValues();
     for (int i = 0; i < d->linkFields.size() && i < link.size(); ++i)
@@ -1658,7 +1708,7 @@ static DbError startInsert(Dataset *q, DatasetPrivate *d, bool atEnd)
     d->eof = d->bof = false;
     emit q->rowsReset();
     emit q->stateChanged(Dataset::State::Insert);
-    emit q->currentChanged(d->insertPos);
+    emit q->currentChanged(-1);
     if (q->afterInsert)
         q->afterInsert(*q);
     d->notifyDetails(false);
@@ -1774,28 +1824,15 @@ DbError Dataset::post()
     if (samePlace) {
         d->updateCachedRow(d->cur, stored);
         emit stateChanged(State::Browse);
-        emit displayRowChanged(d->cur);
+        emit displayRowChanged(d->knownDisplayRow());
     } else {
         d->pages.clear();
         d->count = -1;
-        int pos = 0;
-        bool exists = false;
-        if (d->positionOf(stored, &pos, &exists) && exists) {
-            d->cur = pos;
-            DatasetRow *r = d->rowAt(pos);
-            if (r) {
-                r->blobsLoaded = stored.blobsLoaded;
-                if (stored.blobsLoaded)
-                    for (int i : d->blobStored)
-                        r->v[i] = stored.v[i];
-                d->curRow = *r;
-            }
-        } else {
-            d->setCurrent(qMin(qMax(oldCur, 0), d->knownCount() - 1));
-        }
+        d->cur = qMax(oldCur, 0);
+        d->posPending = true;
         emit rowsReset();
         emit stateChanged(State::Browse);
-        emit currentChanged(d->cur);
+        emit currentChanged(-1);
     }
     d->lastError = {};
     if (afterPost)
@@ -1819,14 +1856,16 @@ void Dataset::cancel()
     d->modified = QVector<bool>(d->fields.size(), false);
     d->anyModified = false;
     if (inserting) {
-        d->setCurrent(d->cur);
+        // Back on the row that was current when the insertion started.
+        d->curRow = d->rowBeforeInsert;
+        d->posPending = d->pendingBeforeInsert;
         emit rowsReset();
     } else {
         d->curRow = d->origRow;
-        emit displayRowChanged(d->cur);
+        emit displayRowChanged(d->knownDisplayRow());
     }
     emit stateChanged(State::Browse);
-    emit currentChanged(d->cur);
+    emit currentChanged(d->knownDisplayRow());
     for (int i = 0; i < d->fields.size(); ++i)
         emit fieldChanged(i);
     if (afterCancel)
@@ -1847,6 +1886,7 @@ DbError Dataset::remove()
     }
     if (d->state == State::Edit)
         cancel();
+    d->resolvePosition();
     if (d->cur < 0)
         return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Não há registro para excluir.")));
     d->abortRequested = false;
@@ -1962,16 +2002,19 @@ int Dataset::displayCount() const
 int Dataset::displayRow() const
 {
     d->ensureFresh();
-    return d->state == State::Insert ? d->insertPos : d->cur;
+    d->resolvePosition();
+    return d->state == State::Insert ? d->insertPosition() : d->cur;
 }
 
 QVariant Dataset::displayValue(int row, int fieldIndex) const
 {
     d->ensureFresh();
+    d->resolvePosition();
     if (!d->active || fieldIndex < 0 || fieldIndex >= d->fields.size())
         return QVariant();
     int stored = row;
     if (d->state == State::Insert) {
+        d->insertPosition();
         if (row == d->insertPos)
             return d->curRow.v[fieldIndex];
         if (row > d->insertPos)
@@ -1992,9 +2035,11 @@ QVariant Dataset::displayValue(int row, int fieldIndex) const
 bool Dataset::setDisplayRow(int row)
 {
     d->ensureFresh();
+    d->resolvePosition();
     if (!d->active)
         return false;
     if (d->state == State::Insert) {
+        d->insertPosition();
         if (row == d->insertPos)
             return true;
         const int stored = row > d->insertPos ? row - 1 : row;

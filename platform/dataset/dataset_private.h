@@ -97,8 +97,14 @@ struct DatasetPrivate {
     QVector<bool> modified;
     bool anyModified = false;
     Dataset::State state = Dataset::State::Inactive;
-    int insertPos = -1;
+    int insertPos = -1;        // display row of the new row; -1 until a grid asks
+    bool insertAtEnd = false;
+    DatasetRow rowBeforeInsert; // the current row when the insertion started
+    bool pendingBeforeInsert = false;
     Stale stale = Stale::No;
+    // After a post that may have moved the row in the order, its position is found only when
+    // something asks for it: `cur` is then a guess and `curRow` is right.
+    bool posPending = false;
     DbError lastError;
     bool inBefore = false;
     DbError inputError;
@@ -140,6 +146,9 @@ struct DatasetPrivate {
     void notifyDetails(bool force);
     bool checkBrowseMode();
     void setCurrent(int pos);
+    void resolvePosition();
+    int insertPosition();
+    int knownDisplayRow() const; // -1 while not yet known
     void moveTo(int pos);
     DbError fail(const DbError &e);
     DbError postError(const DbError &e);

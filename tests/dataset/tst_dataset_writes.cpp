@@ -21,6 +21,7 @@ private slots:
     void eventsRunInOrder();
     void cancelInBeforePostStoresNothing();
     void cursorStandsOnTheWrittenRow();
+    void appendingDoesNotCountTheTable();
     void rowChangedOrGoneElsewhere();
     void picturesAreReadWhenAsked();
     void lostConnectionIsReported();
@@ -288,6 +289,38 @@ void TestDatasetWrites::cursorStandsOnTheWrittenRow()
     QCOMPARE(ds.state(), Dataset::State::Edit);
     QVERIFY(ds.lastError().isDuplicate());
     ds.cancel();
+}
+
+void TestDatasetWrites::appendingDoesNotCountTheTable()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE acessos (Registro BIGINT AUTO_INCREMENT PRIMARY KEY, Acao VARCHAR(200)) "
+                   "DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("INSERT INTO acessos (Acao) SELECT CONCAT('a', seq) FROM seq_1_to_5000"));
+    Dataset ds;
+    ds.setTable("acessos");
+    QVERIFY(ds.open().ok());
+    // An audit row per action: its cost must not grow with the table (no count, no position).
+    const qint64 before = Dataset::statementCount();
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(ds.append().ok());
+        ds.fieldByName("Acao").setValue(QString("nova %1").arg(i));
+        QVERIFY(ds.post().ok());
+        QVERIFY(ds.applyUpdates().ok());
+        QCOMPARE(ds.fieldByName("Acao").asString(), QString("nova %1").arg(i));
+    }
+    QCOMPARE(Dataset::statementCount() - before, 3 * 3); // insert, read back, re-read
+    // Asked for, the position is found.
+    QCOMPARE(ds.row(), 5002);
+    ds.prior();
+    QCOMPARE(ds.fieldByName("Acao").asString(), QString("nova 1"));
+    // A cancelled insertion goes back to the row it started from.
+    ds.last();
+    QVERIFY(ds.append().ok());
+    ds.cancel();
+    QCOMPARE(ds.fieldByName("Acao").asString(), QString("nova 2"));
+    QCOMPARE(ds.row(), 5002);
 }
 
 void TestDatasetWrites::rowChangedOrGoneElsewhere()
