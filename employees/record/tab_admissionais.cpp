@@ -30,7 +30,8 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Empresa"), QStringLiteral("Empresa"), 2);
     trocaEmpresa = new QComboBox(this);
     trocaEmpresa->setObjectName(QStringLiteral("DBLookupComboBox11"));
-    b.place(QStringLiteral("Para trocar a empresa verifique a lista"), trocaEmpresa);
+    b.section(QStringLiteral("Para trocar a empresa verifique a lista"));
+    b.place(QStringLiteral("Nova empresa"), trocaEmpresa, 2);
     b.shown(QStringLiteral("Endereço"), QStringLiteral("EnderecoEmpresa"), 2);
     b.shown(QStringLiteral("Bairro"), QStringLiteral("BairroEmpresa"));
     b.shown(QStringLiteral("Cidade"), QStringLiteral("CidadeEmpresa"));
@@ -45,8 +46,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.place(QString(), encarregados);
     painelEncarregados = new SupervisorPanel(record, this);
     painelEncarregados->hide();
-    b.newRow();
-    b.grid()->addWidget(painelEncarregados, b.grid()->rowCount(), 0, 1, 6);
+    b.wide(painelEncarregados);
     connect(encarregados, &QToolButton::clicked, painelEncarregados, &QWidget::show);
     b.text(QStringLiteral("Convênio"), QStringLiteral("Convenio"), 50);
     b.text(QStringLiteral("Guarda-pó"), QStringLiteral("GuardaPO"), 4);

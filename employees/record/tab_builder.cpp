@@ -10,6 +10,7 @@
 #include "widgets/suggestion_combo.h"
 #include "widgets/time_edit.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -56,6 +57,11 @@ TabBuilder::TabBuilder(QWidget *page, EmployeeRecord &record, int pairsPerRow)
 
 void TabBuilder::put(const QString &caption, QWidget *w, int span)
 {
+    // Lists size to the field, not to their longest item, so three pairs fit a row.
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    }
     span = qMin(span, m_pairs);
     if (m_col + span > m_pairs)
         newRow();
@@ -81,6 +87,12 @@ void TabBuilder::section(const QString &title)
     newRow();
     auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), m_page);
     m_grid->addWidget(label, m_row++, 0, 1, m_pairs * 2);
+}
+
+void TabBuilder::wide(QWidget *w)
+{
+    newRow();
+    m_grid->addWidget(w, m_row++, 0, 1, m_pairs * 2);
 }
 
 void TabBuilder::place(const QString &caption, QWidget *w, int span)

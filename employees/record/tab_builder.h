@@ -41,6 +41,8 @@ public:
     // Places any widget with a caption (unbound).
     void place(const QString &caption, QWidget *w, int span = 1);
     void section(const QString &title);
+    // A widget across the whole width, on a row of its own.
+    void wide(QWidget *w);
     void newRow();
     void finish();
 

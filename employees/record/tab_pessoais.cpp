@@ -58,7 +58,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.date(QStringLiteral("Chegada ao Brasil"), QStringLiteral("chegada"));
     const QList<ChoiceCombo::Item> naoSim{{QStringLiteral("Não"), QStringLiteral("N")}, {QStringLiteral("Sim"), QStringLiteral("S")}};
     b.choice(QStringLiteral("Naturalizado"), QStringLiteral("Naturalizado"), naoSim);
-    b.choice(QStringLiteral("Casado(a) c/ brasileiro(a)"), QStringLiteral("CasadoBrasileira"), naoSim);
+    b.choice(QStringLiteral("Cônjuge brasileiro"), QStringLiteral("CasadoBrasileira"), naoSim);
     b.choice(QStringLiteral("Filhos brasileiros"), QStringLiteral("Filhosbrasileiros"), naoSim);
     b.integer(QStringLiteral("Quantos"), QStringLiteral("QuantosFilhosBras"));
     b.section(QStringLiteral("Família"));
@@ -97,7 +97,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
                                    {QStringLiteral("Visual"), QStringLiteral("Visual")},
                                    {QStringLiteral("Múltipla"), QStringLiteral("Múltipla")},
                                    {QStringLiteral("Reabilitado"), QStringLiteral("Reabilitado")}},
-                                  3, this);
+                                  2, this);
     deficiencia->setObjectName(QStringLiteral("Deficiencia"));
     record.binder().bind(deficiencia, QStringLiteral("Deficiencia"));
     b.place(QString(), possuiDefi);
@@ -114,8 +114,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     auto *fecha = new QPushButton(QStringLiteral("Fecha"), painelDescricao);
     pl->addWidget(fecha, 0, Qt::AlignRight);
     painelDescricao->hide();
-    b.newRow();
-    b.grid()->addWidget(painelDescricao, b.grid()->rowCount(), 0, 1, 6);
+    b.wide(painelDescricao);
     connect(descricao, &QPushButton::clicked, painelDescricao, &QWidget::show);
     connect(fecha, &QPushButton::clicked, painelDescricao, &QWidget::hide);
 

@@ -114,9 +114,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     limpa->setToolTip(QStringLiteral("Remove todos os horários."));
     wg->addWidget(padrao, 8, 1);
     wg->addWidget(limpa, 8, 2);
-    b.newRow();
-    b.grid()->addWidget(week, b.grid()->rowCount(), 0, 1, 6);
-    b.newRow();
+    b.wide(week);
     b.text(QStringLiteral("Tolerância"), QStringLiteral("Tolerancia"), 5);
     b.shown(QStringLiteral("Total semanal (h)"), QStringLiteral("HorasTrabalho"));
     b.shown(QStringLiteral("(min)"), QStringLiteral("MinutosTrabalho"));

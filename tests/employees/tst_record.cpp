@@ -83,6 +83,9 @@ void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
     QVERIFY(!a.PageControl1->isTabVisible(1));
     QVERIFY(!a.PageControl1->isTabVisible(10));
     QVERIFY(a.PageControl1->isTabVisible(0));
+    // Every tab fits the record area of a main window as wide as a common screen, no side scroll.
+    for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais})
+        QVERIFY2(tab->minimumSizeHint().width() <= 900, qPrintable(tab->objectName()));
 }
 
 void TestRecord::newEmployeeWithDrawnNumber()
