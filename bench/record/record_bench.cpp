@@ -12,6 +12,7 @@
 #include "database/connection.h"
 #include "datagen/datagen.h"
 #include "dataset/dataset.h"
+#include "dataset/dataset_model.h"
 #include "record/employee_record.h"
 #include "record/employee_record_area.h"
 
@@ -22,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -212,6 +214,43 @@ int main(int argc, char *argv[])
                     "%.1f with the repaint\n",
                     qPrintable(area.PageControl1->tabText(tab)), double(statements) / moves, ours, paint, base,
                     ours / base, (ours + paint) / base);
+    }
+
+    // ---- a grid of all employees scrolled end to end, with the record's calculated fields ------
+    {
+        Dataset grid;
+        grid.setTable(QStringLiteral("registro"));
+        grid.setOrder(QStringLiteral("numero;Empresa"));
+        for (int i = 0; i < reg.fieldCount(); ++i)
+            if (reg.fieldInfo(i).kind == FieldKind::Calculated)
+                grid.addCalculatedField(reg.fieldInfo(i).name, reg.fieldInfo(i).type, reg.fieldInfo(i).size);
+        grid.onCalcFields = reg.onCalcFields;
+        grid.onCalcFieldsBatch = reg.onCalcFieldsBatch;
+        const qint64 g0 = questions();
+        QElapsedTimer t;
+        t.start();
+        if (!grid.open().ok())
+            fail(QStringLiteral("grid"));
+        DatasetModel model(&grid);
+        model.setColumns({QStringLiteral("numero"), QStringLiteral("funcionario"), QStringLiteral("Idade"),
+                          QStringLiteral("HorasTrabalho"), QStringLiteral("DtUltExameMedico"), QStringLiteral("EndereBanco")});
+        QTableView view;
+        view.setModel(&model);
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+        // Page down through every row, as a clerk holding the key would.
+        const int rows = model.rowCount();
+        const int step = std::max(1, view.viewport()->height() / std::max(1, view.rowHeight(0)));
+        for (int r = 0; r < rows; r += step) {
+            view.scrollTo(model.index(std::min(r + step - 1, rows - 1), 0), QAbstractItemView::PositionAtBottom);
+            QApplication::processEvents();
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        const qint64 statements = questions() - g0 - 1;
+        std::printf("grid of %d employees with the record's calculated fields, scrolled end to end: %lld statements "
+                    "(%.1f per 1,000 rows), %.0f ms\n",
+                    rows, static_cast<long long>(statements), statements * 1000.0 / std::max(1, rows), ms);
     }
 
     // ---- one post with a change ---------------------------------------------------------------
