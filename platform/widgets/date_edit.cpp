@@ -1,5 +1,10 @@
 #include "widgets/date_edit.h"
 
+#include "base/dialogs.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+
 DateEdit::DateEdit(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -59,4 +64,19 @@ void DateEdit::setValue(const QVariant &v)
         setDate({});
     else
         setDate(v.toDate());
+}
+
+void DateEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A message box taking the focus is no reason to warn again.
+    if (m_warning || event->reason() == Qt::PopupFocusReason || isAcceptable())
+        return;
+    m_warning = true;
+    Dialogs::warning(QStringLiteral("\"%1\" não é uma data válida.").arg(displayText()), this);
+    m_warning = false;
+    QTimer::singleShot(0, this, [this] {
+        setFocus();
+        selectAll();
+    });
 }

@@ -27,4 +27,11 @@ public:
 
 signals:
     void edited();
+
+protected:
+    // A date that is not a real one is not dropped in silence: the clerk is told and stays here.
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool m_warning = false;
 };

@@ -1,5 +1,10 @@
 #include "widgets/time_edit.h"
 
+#include "base/dialogs.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+
 TimeEdit::TimeEdit(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -12,13 +17,48 @@ QString TimeEdit::qtMask()
     return QStringLiteral("09:99;_");
 }
 
+namespace {
+
+bool blankTime(const QString &shown)
+{
+    return QString(shown).remove(QLatin1Char(':')).remove(QLatin1Char('_')).trimmed().isEmpty();
+}
+
+bool digitAt(const QString &s, int i)
+{
+    return i < s.size() && s.at(i).isDigit();
+}
+
+} // namespace
+
+bool TimeEdit::isAcceptable() const
+{
+    const QString t = displayText();
+    return blankTime(t) || (digitAt(t, 1) && digitAt(t, 3) && digitAt(t, 4));
+}
+
 QString TimeEdit::time() const
 {
     QString t = displayText();
-    if (QString(t).remove(QLatin1Char(':')).remove(QLatin1Char('_')).trimmed().isEmpty())
+    if (blankTime(t) || !isAcceptable())
         return {};
-    // A blank left in the time reads as a zero (" 8:00" is "08:00").
-    return t.replace(QLatin1Char('_'), QLatin1Char('0')).replace(QLatin1Char(' '), QLatin1Char('0'));
+    // Only the first hour digit may be left out (" 8:00" is "08:00").
+    t[0] = t.at(0).isDigit() ? t.at(0) : QLatin1Char('0');
+    return t;
+}
+
+void TimeEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (m_warning || event->reason() == Qt::PopupFocusReason || isAcceptable())
+        return;
+    m_warning = true;
+    Dialogs::warning(QStringLiteral("\"%1\" não é um horário válido.").arg(displayText()), this);
+    m_warning = false;
+    QTimer::singleShot(0, this, [this] {
+        setFocus();
+        selectAll();
+    });
 }
 
 QVariant TimeEdit::value() const
@@ -30,7 +70,7 @@ QVariant TimeEdit::value() const
 void TimeEdit::setValue(const QVariant &v)
 {
     const QString t = v.isNull() ? QString() : v.toString().trimmed();
-    if (t == time())
+    if (t == time() && isAcceptable())
         return;
     if (t.isEmpty())
         clear();

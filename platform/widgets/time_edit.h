@@ -15,10 +15,19 @@ public:
     QVariant value() const;
     void setValue(const QVariant &v);
     QString time() const;
+    // True when the field is blank or its hour and minutes are typed (a lone hour digit is fine).
+    bool isAcceptable() const;
 
     // The old toolkit's mask "!90:00" ('9' optional, '0' required digit) written for Qt.
     static QString qtMask();
 
 signals:
     void edited();
+
+protected:
+    // A half-typed time is not dropped in silence: the clerk is told and stays here.
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool m_warning = false;
 };

@@ -1,3 +1,4 @@
+#include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "widgets/check_sn.h"
 #include "widgets/choice_combo.h"
@@ -17,6 +18,7 @@ private slots:
     void dateEditTyping_data();
     void dateEditTyping();
     void dateEditRoundTrip();
+    void badDateIsNotDroppedSilently();
     void timeEditTyping_data();
     void timeEditTyping();
     void moneyEditTakesEitherSeparator_data();
@@ -69,6 +71,31 @@ void TestWidgets::dateEditRoundTrip()
     QVERIFY(edited.isEmpty()); // set by the program, not typed
 }
 
+void TestWidgets::badDateIsNotDroppedSilently()
+{
+    ScriptedDialogs script;
+    QWidget window;
+    auto *date = new DateEdit(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    date->setFocus();
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, "31022024");
+    other->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    QCOMPARE(script.texts(), QStringList{"\"31/02/2024\" não é uma data válida."});
+    // A real date, or none, leaves quietly.
+    script.clear();
+    date->selectAll();
+    QTest::keyClicks(date, "28022024");
+    other->setFocus();
+    QVERIFY(script.texts().isEmpty());
+    QCOMPARE(date->value().toDate(), QDate(2024, 2, 28));
+}
+
 void TestWidgets::timeEditTyping_data()
 {
     QTest::addColumn<QString>("keys");
@@ -76,6 +103,7 @@ void TestWidgets::timeEditTyping_data()
     QTest::newRow("full") << "0800" << "08:00";
     QTest::newRow("end of day") << "2400" << "24:00";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("hour only is not a time") << "1" << "";
 }
 
 void TestWidgets::timeEditTyping()
