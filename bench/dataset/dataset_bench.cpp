@@ -61,7 +61,7 @@ const QStringList Columns = {"Numero", "Empresa", "DataDe", "HoraDe", "HoraInter
 
 const char *EscalaDdl = "(ID INT AUTO_INCREMENT PRIMARY KEY, Numero VARCHAR(8), Empresa VARCHAR(50), DataDe DATE, "
                         "HoraDe VARCHAR(5), HoraIntervaloDe VARCHAR(5), HoraIntervaloAte VARCHAR(5), HoraAte VARCHAR(5), "
-                        "Observacao VARCHAR(100), Falta VARCHAR(1), KEY k_emp (Numero, Empresa)) "
+                        "Observacao VARCHAR(100), Falta VARCHAR(1), KEY k_emp (Numero, Empresa, DataDe)) "
                         "ENGINE=InnoDB DEFAULT CHARSET=latin1";
 
 QString hhmm(int minutes)

@@ -246,11 +246,23 @@ bool DatasetPrivate::fetchPage(int page)
     QVariantList all;
     QString sqlText = QStringLiteral("SELECT ") + selectList() + fromWhere(extra, &all);
     all.append(values); // the keyset condition comes after the base conditions
+    qlonglong limit = pageSize;
+    qlonglong offset = qlonglong(page) * pageSize;
+    if (byOffset && count >= 0 && keysetOk()) {
+        // Near the end of a known count, read backwards: the server skips fewer rows.
+        const qlonglong length = qMin<qlonglong>(pageSize, count - offset);
+        const qlonglong fromEnd = count - (offset + length);
+        if (length > 0 && fromEnd < offset) {
+            reversed = true;
+            limit = length;
+            offset = fromEnd;
+        }
+    }
     sqlText += orderBy(reversed) + QStringLiteral(" LIMIT ?");
-    all << pageSize;
+    all << limit;
     if (byOffset) {
         sqlText += QStringLiteral(" OFFSET ?");
-        all << qlonglong(page) * pageSize;
+        all << offset;
     }
     DbError error;
     if (!run(q, sqlText, all, &error)) {

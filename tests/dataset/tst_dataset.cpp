@@ -89,8 +89,10 @@ void TestDataset::pagesFollowTheOrderBothWays()
         backward.prepend(ds.fieldByName("id").asInteger());
     QCOMPARE(backward, expected);
 
-    // Random positions agree with the server's order.
-    for (int pos : {0, 500, 999, 37, 36, 74, 700}) {
+    // Random positions agree with the server's order, read from either end.
+    QVERIFY(ds.refresh().ok());
+    QCOMPARE(ds.recordCount(), 1000);
+    for (int pos : {999, 0, 500, 962, 37, 36, 74, 700, 998}) {
         QVERIFY(ds.setRow(pos));
         QCOMPARE(ds.fieldByName("id").asInteger(), expected[pos]);
     }
