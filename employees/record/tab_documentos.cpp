@@ -7,6 +7,14 @@
 #include "rules/cpf.h"
 #include "rules/record_rules.h"
 #include "widgets/masked_edit.h"
+#include "database/connection.h"
+#include "dataset/dataset.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     : QWidget(parent)
@@ -23,8 +31,18 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Série"), QStringLiteral("SerieTrabalho"), 10);
     b.lookup(QStringLiteral("UF"), QStringLiteral("UFCtps"), QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
     b.date(QStringLiteral("Emissão"), QStringLiteral("emissaocarteira"));
-    b.suggest(QStringLiteral("Órgão expedidor"), QStringLiteral("orgaoexpcarteira"), QStringLiteral("registro"),
-              QStringLiteral("orgaoexpcarteira"), 7);
+    b.text(QStringLiteral("Órgão expedidor"), QStringLiteral("orgaoexpcarteira"), 7);
+    auto *expedidores = new QToolButton(this);
+    expedidores->setText(QStringLiteral("..."));
+    b.place(QString(), expedidores);
+    painelExpedidores = new QGroupBox(QStringLiteral("EXPEDIDORES"), this);
+    auto *pl = new QVBoxLayout(painelExpedidores);
+    listaExpedidores = new QListWidget(painelExpedidores);
+    pl->addWidget(listaExpedidores);
+    painelExpedidores->hide();
+    b.wide(painelExpedidores);
+    connect(expedidores, &QToolButton::clicked, this, &DocumentosTab::mostraExpedidores);
+    connect(listaExpedidores, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { escolheExpedidor(item->text()); });
     b.section(QStringLiteral("Documentos"));
     cpf = b.masked(QStringLiteral("CPF"), QStringLiteral("cic"), QStringLiteral("000.000.000-00"));
     b.text(QStringLiteral("Identidade"), QStringLiteral("identidade"), 15);
@@ -87,4 +105,24 @@ void DocumentosTab::cpfSaiu()
         return;
     if (ValidaCPF(cic) == CpfCheck::Invalid)
         Dialogs::information(QStringLiteral("CPF é inválido"), this);
+}
+
+void DocumentosTab::mostraExpedidores()
+{
+    listaExpedidores->clear();
+    QSqlQuery q(Connection::main());
+    if (q.exec(QStringLiteral("SELECT DISTINCT orgaoexpcarteira FROM registro ORDER BY orgaoexpcarteira")))
+        while (q.next())
+            if (!q.value(0).toString().isEmpty())
+                listaExpedidores->addItem(q.value(0).toString());
+    painelExpedidores->show();
+}
+
+void DocumentosTab::escolheExpedidor(const QString &orgao)
+{
+    Dataset &d = m_record.dataset();
+    if (!d.isEditing())
+        return;
+    d.setValue(QStringLiteral("orgaoexpcarteira"), orgao);
+    painelExpedidores->hide();
 }

@@ -24,7 +24,9 @@
 #include <QComboBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -548,6 +550,15 @@ void TestRecord::cpfAndTimetableExits()
     a.documentos->cpf->setValue("111.444.777-35");
     a.documentos->cpfSaiu();
     QCOMPARE(f.script.shown.size(), 1);
+
+    // Issuing bodies already typed, one taken by a double click.
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, orgaoexpcarteira) VALUES ('00000090', 'Beta', 'MTE/RJ')"));
+    a.documentos->mostraExpedidores();
+    QCOMPARE(a.documentos->listaExpedidores->count(), 1);
+    a.record().edita();
+    a.documentos->escolheExpedidor("MTE/RJ");
+    QCOMPARE(d.value("orgaoexpcarteira").toString(), QStringLiteral("MTE/RJ"));
+    QVERIFY(a.documentos->painelExpedidores->isHidden());
 
     // 00:00 clears the time; an empty start clears the day's hour-bank flag.
     auto *hd3 = a.registro->findChild<TimeEdit *>("HD3");
