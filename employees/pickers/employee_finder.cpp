@@ -101,8 +101,8 @@ TForm61::TForm61(QWidget *parent)
 
     connect(FiltroEmpregados, &QButtonGroup::idClicked, this, &TForm61::Lista);
     connect(Ordenacao, &QButtonGroup::idClicked, this, &TForm61::Lista);
-    connect(Empresa, qOverload<int>(&QComboBox::activated), this, &TForm61::Lista);
-    connect(Unidade, qOverload<int>(&QComboBox::activated), this, &TForm61::Lista);
+    connect(Empresa, &QComboBox::currentIndexChanged, this, &TForm61::Lista);
+    connect(Unidade, &QComboBox::currentIndexChanged, this, &TForm61::Lista);
     connect(Grade, &QTableView::doubleClicked, this, &TForm61::FiltraEFecha);
     connect(filtra, &QPushButton::clicked, this, &TForm61::FiltraEFecha);
     connect(fecha, &QPushButton::clicked, this, &QDialog::reject);
