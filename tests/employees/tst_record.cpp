@@ -285,7 +285,13 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     a.navega(1);
     a.navega(-1);
     QCOMPARE(f.auditCount(audit), start + 3);
-    // "Modo de Edição".
+    // Typing puts the row back into edit.
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClicks(nome, "!");
+    QVERIFY(a.record().dataset().isEditing());
+    a.record().dataset().cancel();
+    // And so does "Modo de Edição".
     a.modoEdicao();
     QVERIFY(a.record().dataset().isEditing());
 }
