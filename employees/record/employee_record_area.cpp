@@ -110,7 +110,9 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     // Leaving the record posts the employee (a refused post keeps it in edit, reason shown).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // Only a move inside the main window: a message box taking the focus is no exit.
-        if (now && now->window() == window() && inside(old, PageControl1) && !inside(now, PageControl1))
+        // The navigator posts by itself (one message, not two, when the post is refused).
+        if (now && now->window() == window() && inside(old, PageControl1) && !inside(now, PageControl1)
+            && now != anterior && now != proximo)
             m_record->posta();
     });
 }
