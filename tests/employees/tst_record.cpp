@@ -265,7 +265,9 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "ANA M.");
-    a.anterior->setFocus();
+    auto *outside = new QLineEdit(&a); // any control of the main window outside the record's tabs
+    outside->show();
+    outside->setFocus();
     QApplication::processEvents();
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("ANA M."));
