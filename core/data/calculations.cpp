@@ -1,5 +1,7 @@
 #include "data/calculations.h"
 
+#include "helpers/dates.h"
+
 #include "dataset/dataset.h"
 #include "money/money.h"
 
@@ -76,13 +78,6 @@ Keys chaves(CalcBatch &batch, const QStringList &fields)
 
 } // namespace
 
-int diasEntre(QDate start, QDate end)
-{
-    if (!start.isValid() || !end.isValid() || end < start)
-        return 0;
-    return int(start.daysTo(end)) + 1;
-}
-
 void licencas(CalcRow &row)
 {
     // Without a start there is nothing to count from (the fields stay empty); an end that is not
@@ -93,9 +88,9 @@ void licencas(CalcRow &row)
     const QVariant horasFora = row.value(QStringLiteral("HorasFora"));
     const bool horas = horasFora.isValid() && !horasFora.isNull();
     const QDate ate = row.date(QStringLiteral("DataAte"));
-    row.setValue(QStringLiteral("DiasLicenca"), (ate == de && horas) ? 0 : diasEntre(de, ate));
+    row.setValue(QStringLiteral("DiasLicenca"), (ate == de && horas) ? 0 : DiasEntre(de, ate));
     const QDate retorno = row.date(QStringLiteral("DataRetorno"));
-    row.setValue(QStringLiteral("DiasRetorno"), (retorno == de && horas) ? 0 : diasEntre(de, retorno));
+    row.setValue(QStringLiteral("DiasRetorno"), (retorno == de && horas) ? 0 : DiasEntre(de, retorno));
 }
 
 void ocorrencias(CalcRow &row)

@@ -12,9 +12,6 @@ class Dataset;
 // qBusca that windows also use. A database error leaves the batch at its empty or zero values.
 namespace Calculos {
 
-// Days from `start` to `end`, both counted; 0 when `end` is before `start`.
-int diasEntre(QDate start, QDate end);
-
 // licencas: DiasLicenca, DiasRetorno.
 void licencas(CalcRow &row);
 // ocorrencias: Texto, the first 140 characters of Ocorrencia.
