@@ -110,15 +110,15 @@ QString keyValue(const char *keySpec, Dataset &row, Dataset *employee)
 {
     if (!keySpec)
         return QString();
-    const QString spec = QString::fromLatin1(keySpec);
+    const QString fields = QString::fromLatin1(keySpec);
     static const QLatin1String EmployeePrefix("registro.");
-    if (spec.startsWith(EmployeePrefix)) {
+    if (fields.startsWith(EmployeePrefix)) {
         if (!employee || !employee->isOpen() || employee->row() < 0)
             return QString();
-        return employee->fieldByName(spec.mid(EmployeePrefix.size())).asString();
+        return employee->fieldByName(fields.mid(EmployeePrefix.size())).asString();
     }
     QStringList parts;
-    for (const QString &field : spec.split(QLatin1Char('+')))
+    for (const QString &field : fields.split(QLatin1Char('+')))
         parts << (row.fieldIndex(field) >= 0 ? row.fieldByName(field).asString() : QString());
     return parts.join(QLatin1String(" - "));
 }
