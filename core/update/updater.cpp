@@ -47,11 +47,29 @@ bool isVersionText(const QString &v)
 }
 
 // Moves `from` onto `to`, replacing it.
-bool moveOver(const QString &from, const QString &to)
+bool moveOver(const std::function<bool(const QString &, const QString &)> &rename, const QString &from,
+              const QString &to)
 {
     if (QFileInfo::exists(to) && !QFile::remove(to))
         return false;
-    return QFile::rename(from, to);
+    return rename(from, to);
+}
+
+// Makes `dir` and notes the folders that did not exist, outermost first, so that undoing can
+// remove them again.
+bool makeFolder(const QString &dir, QStringList *made)
+{
+    QStringList missing;
+    for (QFileInfo d(dir); !d.exists(); d = QFileInfo(d.absolutePath())) {
+        missing.prepend(d.absoluteFilePath());
+        if (d.isRoot())
+            break;
+    }
+    const bool ok = QDir().mkpath(dir);
+    for (const QString &m : missing)
+        if (!made->contains(m) && QFileInfo(m).isDir())
+            made->append(m);
+    return ok;
 }
 
 } // namespace
@@ -64,6 +82,7 @@ Updater::Updater(WorkingContext &ctx, QWidget *parent)
     leServidor(ProgramFolder::iniPath(), &config);
     conectadoInternet = [] { return Desktop::conectadoInternet(); };
     reinicia = [](const QString &program) { QProcess::startDetached(program, {}); };
+    renomeia = [](const QString &from, const QString &to) { return QFile::rename(from, to); };
 }
 
 QString Updater::arquivoVersao() { return QStringLiteral("VersaoFTP.ini"); }
@@ -293,12 +312,18 @@ bool Updater::InstalaAtualizacao()
         }
         char buffer[65536];
         zip_int64_t n;
-        while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0)
-            out.write(buffer, n);
-        if (n < 0) {
+        bool written = true;
+        while (written && (n = zip_fread(entry, buffer, sizeof buffer)) > 0)
+            written = out.write(buffer, n) == n;
+        // A file cut short by a full disk must not be installed as if it were whole.
+        if (!written || !out.flush()) {
+            why = QStringLiteral("não foi possível extrair ") + name + QStringLiteral(": ") + out.errorString();
+            ok = false;
+        } else if (n < 0) {
             why = QStringLiteral("o arquivo compactado está danificado.");
             ok = false;
         }
+        out.close();
         zip_fclose(entry);
     }
     zip_close(archive);
@@ -314,58 +339,81 @@ bool Updater::InstalaAtualizacao()
         versaoLocal = QStringLiteral("0");
     if (!isVersionText(versaoNova) || VersionInfo::compare(versaoNova, versaoLocal) <= 0)
         return falha(QStringLiteral("o programa recebido não é mais recente que o instalado."));
-    QFile::setPermissions(novo, QFile::permissions(novo) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
-                                    | QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFile::setPermissions(novo, QFile::permissions(novo) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
+                                         | QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
+        return falha(QStringLiteral("não foi possível tornar executável ") + novo);
 
     // The swap: the program becomes the backup, the unpacked files take their places; files they
-    // replace are kept aside and put back if any step fails.
+    // replace are kept aside and put back if any step fails. A fixed order keeps a failure's
+    // leftovers predictable.
+    QStringList novos;
+    QDirIterator it(staging.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        novos << QDir(staging.path()).relativeFilePath(it.next());
+    novos.sort();
     const QString programa = ProgramFolder::programFile();
     const QString backup = ProgramFolder::backupFile();
     QTemporaryDir aside(folder + QStringLiteral(".tavolim-anterior-XXXXXX"));
     if (!aside.isValid())
         return falha(aside.errorString());
     const QString oldBackup = aside.path() + QStringLiteral("/.backup");
-    const bool hadBackup = QFileInfo::exists(backup);
-    if (hadBackup && !QFile::rename(backup, oldBackup))
-        return falha(QStringLiteral("não foi possível substituir ") + backup);
-    if (!QFile::rename(programa, backup)) {
-        if (hadBackup)
-            QFile::rename(oldBackup, backup);
-        return falha(QStringLiteral("não foi possível renomear ") + programa);
-    }
-    QStringList placed;       // relative names now in the folder
-    QStringList keptAside;    // relative names of replaced files
+    bool backupAside = false;  // the previous backup is in `aside`
+    bool programMoved = false; // the program is the backup now
+    QStringList placed;        // relative names now in the folder
+    QStringList keptAside;     // relative names of replaced files
+    QStringList madeFolders;   // folders the new files needed
     bool swapped = true;
-    QDirIterator it(staging.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (swapped && it.hasNext()) {
-        const QString from = it.next();
-        const QString rel = QDir(staging.path()).relativeFilePath(from);
+    if (QFileInfo::exists(backup))
+        swapped = backupAside = renomeia(backup, oldBackup);
+    if (swapped)
+        swapped = programMoved = renomeia(programa, backup);
+    for (const QString &rel : std::as_const(novos)) {
+        if (!swapped)
+            break;
         const QString to = folder + rel;
-        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (!makeFolder(QFileInfo(to).absolutePath(), &madeFolders)) {
+            swapped = false;
+            break;
+        }
         if (QFileInfo::exists(to)) {
             const QString keep = aside.path() + QLatin1Char('/') + rel;
             QDir().mkpath(QFileInfo(keep).absolutePath());
-            if (!QFile::rename(to, keep)) {
+            if (!renomeia(to, keep)) {
                 swapped = false;
                 break;
             }
             keptAside << rel;
         }
-        if (!QFile::rename(from, to)) {
+        if (!renomeia(staging.path() + QLatin1Char('/') + rel, to)) {
             swapped = false;
             break;
         }
         placed << rel;
     }
     if (!swapped) {
-        for (const QString &rel : placed)
-            QFile::remove(folder + rel);
-        for (const QString &rel : keptAside)
-            moveOver(aside.path() + QLatin1Char('/') + rel, folder + rel);
-        moveOver(backup, programa);
-        if (hadBackup)
-            QFile::rename(oldBackup, backup);
-        return falha(QStringLiteral("não foi possível copiar os arquivos; o programa anterior foi mantido."));
+        // Undone in reverse; whatever cannot be put back stays where the message says.
+        bool filesBack = true;
+        for (const QString &rel : std::as_const(placed))
+            if (!keptAside.contains(rel) && !QFile::remove(folder + rel))
+                filesBack = false;
+        for (const QString &rel : std::as_const(keptAside))
+            if (!moveOver(renomeia, aside.path() + QLatin1Char('/') + rel, folder + rel))
+                filesBack = false;
+        const bool programBack = !programMoved || moveOver(renomeia, backup, programa);
+        if (backupAside && !(programBack && renomeia(oldBackup, backup)))
+            filesBack = false;
+        for (auto d = madeFolders.crbegin(); d != madeFolders.crend(); ++d)
+            QDir().rmdir(*d);
+        if (programBack && filesBack)
+            return falha(QStringLiteral("não foi possível copiar os arquivos; o programa anterior foi mantido."));
+        QString why = QStringLiteral("não foi possível copiar os arquivos nem desfazer a cópia.");
+        if (!programBack)
+            why += QStringLiteral(" O programa anterior está em ") + backup + QLatin1Char('.');
+        if (!filesBack) {
+            aside.setAutoRemove(false);
+            why += QStringLiteral(" Os arquivos substituídos estão em ") + aside.path() + QLatin1Char('.');
+        }
+        return falha(why);
     }
     QFile::remove(pacote);
     QFile::remove(folder + arquivoAssinatura());

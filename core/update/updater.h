@@ -42,6 +42,9 @@ public:
     QByteArray chavePublica;                                 // 32 bytes
     std::function<bool()> conectadoInternet;                 // default: the system's state
     std::function<void(const QString &program)> reinicia;    // default: start it detached
+    // Every rename of the install's swap and of its undoing goes through here (default:
+    // QFile::rename), so a test can make one step fail part-way.
+    std::function<bool(const QString &from, const QString &to)> renomeia;
     bool checaPasta = true;                                  // skip when the folder is read-only
 
     // Files in the program folder.

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -15,6 +16,9 @@
 
 #include <sodium.h>
 #include <zip.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -76,6 +80,18 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// Every file (with its bytes) and folder under `dir`, hidden ones included.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        m.insert(QDir(dir).relativeFilePath(p), it.fileInfo().isDir() ? QByteArray("<pasta>") : fileBytes(p));
+    }
+    return m;
+}
+
 } // namespace
 
 class TestUpdate : public QObject {
@@ -91,11 +107,16 @@ private slots:
     void progressTexts();
     void update_data();
     void update();
+    void swapFailsPartWay_data();
+    void swapFailsPartWay();
+    void fileCutShortIsNotInstalled();
     void noCheckWithoutConsentOrServer();
     void wrongAccountIsReported();
 
 private:
     Updater makeUpdater();
+    // Puts a signed archive in the program folder, as the download leaves it.
+    void placePackage(const QByteArray &archive);
 
     QProcess m_server;
     QTemporaryDir m_serverDir;
@@ -164,6 +185,15 @@ Updater TestUpdate::makeUpdater()
     u.conectadoInternet = [] { return true; };
     u.reinicia = [this](const QString &p) { m_restarted = p; };
     return u;
+}
+
+void TestUpdate::placePackage(const QByteArray &archive)
+{
+    unsigned char sig[crypto_sign_BYTES];
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(archive.constData()),
+                         quint64(archive.size()), m_sk);
+    writeFile(ProgramFolder::path() + "Tavolim.zip", archive);
+    writeFile(ProgramFolder::path() + "Tavolim.zip.sig", QByteArray(reinterpret_cast<const char *>(sig), sizeof sig));
 }
 
 void TestUpdate::versionBlock()
@@ -301,6 +331,138 @@ void TestUpdate::update()
     // Nothing of the work is left behind in the program folder.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(".tavolim"),
              QStringList());
+}
+
+void TestUpdate::swapFailsPartWay_data()
+{
+    QTest::addColumn<bool>("earlierBackup");
+    QTest::addColumn<bool>("undoingFailsToo");
+    QTest::newRow("one step fails") << false << false;
+    QTest::newRow("one step fails, earlier backup") << true << false;
+    QTest::newRow("every step fails from then on") << false << true;
+    QTest::newRow("every step fails from then on, earlier backup") << true << true;
+}
+
+// Each rename of the swap is made to fail in turn: the folder must come back as it was, or, when
+// the undoing cannot finish either, the user is told where the old files are and they are there.
+void TestUpdate::swapFailsPartWay()
+{
+    QFETCH(bool, earlierBackup);
+    QFETCH(bool, undoingFailsToo);
+    const QString folder = ProgramFolder::path();
+    const QString program = ProgramFolder::programFile();
+    const QString backup = ProgramFolder::backupFile();
+    QTemporaryDir tmp;
+    QVERIFY(makeProgram(tmp.filePath("tavolim"), "5.1.0.0"));
+    const QByteArray archive = makeZip({{"tavolim", fileBytes(tmp.filePath("tavolim"))},
+                                        {"Leiame.txt", "novo"},
+                                        {"Skins/Azul.qss", "QWidget { color: blue; }"},
+                                        {"Relatorios/Modelos/folha.txt", "novo"}});
+    const QByteArray oldProgram = fileBytes(program);
+    // The running program, a file the archive replaces and perhaps the backup of an earlier update.
+    auto prepare = [&] {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        writeFile(program, oldProgram);
+        writeFile(folder + "Leiame.txt", "velho");
+        if (earlierBackup)
+            writeFile(backup, "programa de antes");
+        placePackage(archive);
+    };
+
+    prepare();
+    int steps = 0;
+    {
+        ScriptedDialogs script;
+        Updater updater = makeUpdater();
+        updater.renomeia = [&](const QString &from, const QString &to) {
+            ++steps;
+            return QFile::rename(from, to);
+        };
+        QVERIFY(updater.InstalaAtualizacao());
+        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(fileBytes(backup), oldProgram);
+        QCOMPARE(fileBytes(folder + "Leiame.txt"), QByteArray("novo"));
+    }
+    QVERIFY(steps > 4);
+
+    for (int failing = 1; failing <= steps; ++failing) {
+        prepare();
+        QMap<QString, QByteArray> expected = snapshot(folder);
+        expected.remove("Tavolim.zip");
+        expected.remove("Tavolim.zip.sig");
+        ScriptedDialogs script;
+        Updater updater = makeUpdater();
+        int step = 0;
+        updater.renomeia = [&](const QString &from, const QString &to) {
+            ++step;
+            if (step == failing || (undoingFailsToo && step > failing))
+                return false;
+            return QFile::rename(from, to);
+        };
+        QVERIFY(!updater.InstalaAtualizacao());
+        const QString at = QStringLiteral("step %1 failing: ").arg(failing) + script.texts().join(" | ");
+        QVERIFY2(script.texts().size() == 1, qPrintable(at));
+        const QString message = script.last();
+        QVERIFY2(message.startsWith("Erro ao instalar a atualização: não foi possível copiar os arquivos"), qPrintable(at));
+        const QMap<QString, QByteArray> after = snapshot(folder);
+        QVERIFY2(!after.contains("Tavolim.zip") && !after.contains("Tavolim.zip.sig"), qPrintable(at));
+        for (const QString &name : after.keys())
+            QVERIFY2(!name.startsWith(".tavolim-atualizacao"), qPrintable(at + " / " + name));
+        if (message.endsWith("; o programa anterior foi mantido.")) {
+            // Byte for byte as before: the program, the replaced file, the earlier backup, and
+            // no file or folder of the new version.
+            QVERIFY2(after.keys() == expected.keys(), qPrintable(at + " / " + after.keys().join(", ")));
+            for (auto e = expected.cbegin(); e != expected.cend(); ++e)
+                QVERIFY2(after.value(e.key()) == e.value(), qPrintable(at + " / " + e.key()));
+            continue;
+        }
+        QVERIFY2(undoingFailsToo, qPrintable(at));
+        // Nothing is lost: each old file is where it was or where the message says.
+        QVERIFY2(fileBytes(program) == oldProgram
+                     || (message.contains(" O programa anterior está em " + backup + ".") && fileBytes(backup) == oldProgram),
+                 qPrintable(at));
+        const QString keptIn = "Os arquivos substituídos estão em ";
+        const QString aside = message.contains(keptIn) ? message.mid(message.indexOf(keptIn) + keptIn.size()).chopped(1)
+                                                       : QString();
+        QVERIFY2(fileBytes(folder + "Leiame.txt") == "velho" || fileBytes(aside + "/Leiame.txt") == "velho", qPrintable(at));
+        if (earlierBackup)
+            QVERIFY2(fileBytes(backup) == "programa de antes" || fileBytes(aside + "/.backup") == "programa de antes",
+                     qPrintable(at));
+    }
+}
+
+// A file that cannot be written whole while unpacking (a full disk; here a file size limit,
+// which holds even for root) stops the update instead of installing a cut file.
+void TestUpdate::fileCutShortIsNotInstalled()
+{
+    QTemporaryDir tmp;
+    QVERIFY(makeProgram(tmp.filePath("tavolim"), "5.1.0.0"));
+    const qint64 programSize = QFileInfo(tmp.filePath("tavolim")).size();
+    QByteArray big(int(programSize) * 4 + 65536, '\0');
+    randombytes_buf(big.data(), size_t(big.size()));
+    placePackage(makeZip({{"tavolim", fileBytes(tmp.filePath("tavolim"))}, {"Dados/grande.dat", big}}));
+    const QByteArray before = fileBytes(ProgramFolder::programFile());
+
+    ScriptedDialogs script;
+    Updater updater = makeUpdater();
+    rlimit old{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+    rlimit cap = old;
+    cap.rlim_cur = rlim_t(programSize * 2);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &cap) == 0);
+    const bool installed = updater.InstalaAtualizacao();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!installed);
+    QVERIFY2(script.last().startsWith("Erro ao instalar a atualização: não foi possível extrair Dados/grande.dat"),
+             qPrintable(script.last()));
+    QCOMPARE(fileBytes(ProgramFolder::programFile()), before);
+    QVERIFY(!QFile::exists(ProgramFolder::backupFile()));
+    QCOMPARE(QDir(ProgramFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"tavolim"});
 }
 
 void TestUpdate::noCheckWithoutConsentOrServer()
