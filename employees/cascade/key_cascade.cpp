@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 
+#include <iterator>
+
 namespace Cascade {
 
 namespace {
@@ -159,27 +161,12 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
     return t.commit();
 }
 
-DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString &novaEmpresa)
-{
-    if (registro.isEmpty())
-        return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Nenhum empregado."));
-    const bool inserting = registro.state() == Dataset::State::Insert;
-    EmployeeKey from;
-    if (!inserting) {
-        // The key as it is stored, whatever has been typed since.
-        QSqlQuery q(Connection::main());
-        ++g_statements;
-        q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
-        q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
-        if (!q.exec())
-            return DbError::fromSql(q.lastError());
-        if (!q.next())
-            return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
-        from = {q.value(0).toString(), q.value(1).toString()};
-    }
-    const EmployeeKey to{novoNumero, novaEmpresa};
-    const bool keyChanges = inserting || from.numero != to.numero || from.empresa != to.empresa;
+namespace {
 
+// The post of the employee row and the move of its dependent rows, all or nothing: a failure
+// rolls both back when this returns.
+DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting, bool keyChanges)
+{
     Transaction t;
     if (!t.isActive())
         return t.error();
@@ -205,6 +192,81 @@ DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString
             return e;
     }
     return t.commit();
+}
+
+bool isKeyField(const QString &name)
+{
+    return name.compare(QLatin1String("numero"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) == 0;
+}
+
+// A refused move leaves the row as the clerk had it: in edit with everything typed, under the key
+// it had before (a stored employee keeps its stored key, so a later post cannot change the key
+// without its cascade). When the post had gone through, the rollback undid it and the row now
+// shows what is stored, so the typing is put back on it.
+void keepTyping(Dataset &registro, const QVariant &id, const QVariantMap &typed, const EmployeeKey &from,
+                bool inserting, bool wasEditing)
+{
+    QVariantMap values = typed;
+    if (!inserting) {
+        for (auto it = values.begin(); it != values.end();)
+            it = isKeyField(it.key()) ? values.erase(it) : std::next(it);
+        values.insert(QStringLiteral("numero"), from.numero);
+        values.insert(QStringLiteral("Empresa"), from.empresa);
+    } else {
+        // A new row gets back the key typed in it, or none.
+        values.insert(QStringLiteral("numero"), typed.value(QStringLiteral("numero")));
+        values.insert(QStringLiteral("Empresa"), typed.value(QStringLiteral("Empresa")));
+    }
+    if (registro.isEditing()) {
+        // Refused at or before the post: the row still holds the typing; only the key goes back.
+        if (wasEditing)
+            registro.restoreValues(values);
+        else
+            registro.cancel();
+        return;
+    }
+    if (inserting) {
+        if (registro.append().ok())
+            registro.restoreValues(values);
+        return;
+    }
+    // The re-read would look for the row under the key that was rolled back.
+    if (!registro.locate(QStringLiteral("id"), id) || !wasEditing)
+        return;
+    registro.restoreValues(values);
+}
+
+} // namespace
+
+DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString &novaEmpresa)
+{
+    if (registro.isEmpty())
+        return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Nenhum empregado."));
+    const bool inserting = registro.state() == Dataset::State::Insert;
+    EmployeeKey from;
+    if (!inserting) {
+        // The key as it is stored, whatever has been typed since.
+        QSqlQuery q(Connection::main());
+        ++g_statements;
+        q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
+        q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
+        if (!q.exec())
+            return DbError::fromSql(q.lastError());
+        if (!q.next())
+            return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
+        from = {q.value(0).toString(), q.value(1).toString()};
+    }
+    const EmployeeKey to{novoNumero, novaEmpresa};
+    const bool keyChanges = inserting || from.numero != to.numero || from.empresa != to.empresa;
+
+    const bool wasEditing = registro.isEditing();
+    const QVariantMap typed = registro.pendingValues();
+    const QVariant id = registro.value(QStringLiteral("id"));
+    const DbError e = postAndMove(registro, from, to, inserting, keyChanges);
+    if (!e.ok())
+        keepTyping(registro, id, typed, from, inserting, wasEditing);
+    return e;
 }
 
 DbError ExcluiEmpregado(Dataset &registro)

@@ -38,8 +38,10 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
 
 // The employee row of `registro` (current row, in edit or not) moves to `novaEmpresa` and/or
 // `novoNumero`: checks the pair, posts the row with the new key (and whatever else was typed) and
-// carries the dependent rows, all in one transaction. On failure nothing is written, the row
-// keeps what was typed, and the error says why (Duplicate when the pair is taken).
+// carries the dependent rows, all in one transaction. On failure nothing is written and the
+// error says why (Duplicate when the pair is taken); a row that was in edit is in edit again with
+// everything typed, under its stored number and company (also when the post had gone through and
+// was undone with the cascade).
 DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString &novaEmpresa);
 
 // `TForm1.ExcluiEmpregado` followed by the delete of the employee row: the current row of

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <utility>
+
 using namespace DatasetSql;
 
 namespace {
@@ -1998,6 +2000,39 @@ bool Dataset::setValue(const QString &name, const QVariant &value)
         return false;
     }
     return d->setFieldValue(i, value);
+}
+
+QVariantMap Dataset::pendingValues() const
+{
+    QVariantMap out;
+    if (!d->active || !isEditing())
+        return out;
+    const bool inserting = d->state == State::Insert;
+    for (int i = 0; i < d->storedCount; ++i) {
+        const QVariant &v = d->curRow.v[i];
+        if (inserting ? (v.isValid() && !v.isNull()) : d->modified.value(i))
+            out.insert(d->fields[i].name, v);
+    }
+    return out;
+}
+
+DbError Dataset::restoreValues(const QVariantMap &values)
+{
+    if (!isEditing()) {
+        if (const DbError e = edit(); !e.ok())
+            return e;
+    }
+    const auto handlers = std::exchange(d->changeHandlers, {});
+    DbError error;
+    for (auto it = values.cbegin(); it != values.cend() && error.ok(); ++it) {
+        const int i = fieldIndex(it.key());
+        if (i < 0)
+            error = DbError::make(DbError::Kind::NotEditable, QStringLiteral("Campo inexistente: %1").arg(it.key()), it.key());
+        else if (!d->setFieldValue(i, it.value()))
+            error = d->lastError;
+    }
+    d->changeHandlers = handlers;
+    return error;
 }
 
 // ---------------------------------------------------------------------------------------------

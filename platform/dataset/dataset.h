@@ -288,6 +288,13 @@ public:
     Field field(int index);
     QVariant value(const QString &name) const; // of the current row; invalid QVariant for NULL
     bool setValue(const QString &name, const QVariant &value);
+    // The values given to the pending row since edit() (while inserting: every stored field with
+    // a value), by field name; empty when no row is pending. With restoreValues() this puts the
+    // typing back after a rollback undid the post that wrote it.
+    QVariantMap pendingValues() const;
+    // Gives the current row `values` as typed values, putting it in edit first. The field change
+    // handlers do not run again: what they did when the values were typed is among the values.
+    DbError restoreValues(const QVariantMap &values);
 
     // ---- access for models (does not move the cursor) ---------------------------------------
     // Rows as a grid shows them: the stored rows plus, while inserting, the new row at the

@@ -148,12 +148,35 @@ void TestCascade::failureMidCascadeLeavesTheDatabaseAsBefore()
     QCOMPARE(CascadeFixture::snapshot(db), before);
     QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"})); // still shown
 
+    // The company move and the number change post the row before the cascade fails: the post is
+    // undone with it, and the row is back in edit with what was typed, under its stored key.
     QVERIFY(reg.locate("numero;Empresa", {"00000002", "Alfa"}));
     QVERIFY(reg.setValue("funcionario", "NOME NOVO"));
-    QVERIFY(!Cascade::moveEmployee(reg, "00000002", "Gama").ok());
+    QVERIFY(reg.setValue("endereco", "RUA NOVA 1"));
+    for (const QPair<QString, QString> &to : {qMakePair(QString("00000002"), QString("Gama")),
+                                              qMakePair(QString("00000009"), QString("Alfa"))}) {
+        QVERIFY(!Cascade::moveEmployee(reg, to.first, to.second).ok());
+        QCOMPARE(CascadeFixture::snapshot(db), before);
+        QCOMPARE(db.scalar("SELECT funcionario FROM registro WHERE numero = '00000002'").toString(),
+                 QStringLiteral("EMP 00000002 Alfa"));
+        QCOMPARE(reg.state(), Dataset::State::Edit);
+        QCOMPARE(reg.value("funcionario").toString(), QStringLiteral("NOME NOVO"));
+        QCOMPARE(reg.value("endereco").toString(), QStringLiteral("RUA NOVA 1"));
+        QCOMPARE(reg.value("numero").toString(), QStringLiteral("00000002"));
+        QCOMPARE(reg.value("Empresa").toString(), QStringLiteral("Alfa"));
+    }
+    // F2 then posts the typing, and only the typing.
+    QVERIFY(reg.post().ok());
     QCOMPARE(CascadeFixture::snapshot(db), before);
-    QCOMPARE(db.scalar("SELECT funcionario FROM registro WHERE numero = '00000002'").toString(),
-             QStringLiteral("EMP 00000002 Alfa"));
+    QCOMPARE(db.scalar("SELECT CONCAT(funcionario, '/', endereco) FROM registro WHERE numero = '00000002'").toString(),
+             QStringLiteral("NOME NOVO/RUA NOVA 1"));
+    // A row that was not in edit stays so, on the same employee.
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Beta"}));
+    QVERIFY(!reg.isEditing());
+    QVERIFY(!Cascade::moveEmployee(reg, "00000001", "Gama").ok());
+    QCOMPARE(CascadeFixture::snapshot(db), before);
+    QVERIFY(!reg.isEditing());
+    QCOMPARE(reg.value("numero").toString() + reg.value("Empresa").toString(), QStringLiteral("00000001Beta"));
 }
 
 void TestCascade::numberChangeOfTheCurrentRow()

@@ -436,8 +436,28 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     f.script.clear();
     a.admissionais->empresaEscolhida("Alfa");
     QVERIFY(f.script.texts().isEmpty());
-    // Gama is free.
+    // A table refusing the move after the row was posted: nothing moves, the clerk is told, and
+    // the name typed with the move is still on the screen, in edit, under the old company.
+    QVERIFY(f.sql("CREATE TRIGGER recusa_ferias BEFORE UPDATE ON ferias FOR EACH ROW "
+                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
     a.record().edita();
+    QLineEdit *nome = nameEdit(a);
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "NOME NOVO");
+    f.script.clear();
+    a.admissionais->empresaEscolhida("Gama");
+    QCOMPARE(f.script.texts().size(), 1);
+    QVERIFY2(f.script.last().contains("ferias"), qPrintable(f.script.last()));
+    QCOMPARE(CascadeFixture::snapshot(f.db), before);
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("EMP 00000001 Alfa"));
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(a.record().empresa(), QStringLiteral("Alfa"));
+    QCOMPARE(a.record().funcionario(), QStringLiteral("NOME NOVO"));
+    QCOMPARE(nome->text(), QStringLiteral("NOME NOVO"));
+    QVERIFY(f.sql("DROP TRIGGER recusa_ferias"));
+    // Gama is free: the second try carries the name with the move.
     a.admissionais->empresaEscolhida(" Gama ");
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
     CascadeFixture::Snapshot expected = before;
@@ -447,6 +467,8 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     QCOMPARE(CascadeFixture::snapshot(f.db), expected);
     QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
     QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001' AND Empresa = 'Gama'").toString(),
+             QStringLiteral("NOME NOVO"));
 }
 
 void TestRecord::derivedValuesOnTheRecord()
