@@ -81,7 +81,7 @@ Updater::Updater(WorkingContext &ctx, QWidget *parent)
 {
     leServidor(ProgramFolder::iniPath(), &config);
     conectadoInternet = [] { return Desktop::conectadoInternet(); };
-    reinicia = [](const QString &program) { QProcess::startDetached(program, {}); };
+    reinicia = [](const QString &program) { return QProcess::startDetached(program, {}); };
     renomeia = [](const QString &from, const QString &to) { return QFile::rename(from, to); };
 }
 
@@ -139,8 +139,10 @@ Updater::Result Updater::verifica()
     m_wait = nullptr;
     if (!ok)
         return Result::NoUpdate;
-    if (reinicia)
-        reinicia(ProgramFolder::programFile());
+    // The new program is in place either way; when it does not start by itself the user must know
+    // to start it, instead of seeing the program simply vanish.
+    if (reinicia && !reinicia(ProgramFolder::programFile()))
+        Dialogs::information(QStringLiteral("O sistema foi atualizado. Inicie o programa novamente."), m_parent);
     return Result::Installed;
 }
 

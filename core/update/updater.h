@@ -41,7 +41,7 @@ public:
     FtpConfig config;
     QByteArray chavePublica;                                 // 32 bytes
     std::function<bool()> conectadoInternet;                 // default: the system's state
-    std::function<void(const QString &program)> reinicia;    // default: start it detached
+    std::function<bool(const QString &program)> reinicia;    // default: start it detached; false when it did not start
     // Every rename of the install's swap and of its undoing goes through here (default:
     // QFile::rename), so a test can make one step fail part-way.
     std::function<bool(const QString &from, const QString &to)> renomeia;

@@ -183,7 +183,7 @@ Updater TestUpdate::makeUpdater()
     u.config.stallTimeoutSeconds = 5;
     u.chavePublica = QByteArray(reinterpret_cast<const char *>(m_pk), sizeof m_pk);
     u.conectadoInternet = [] { return true; };
-    u.reinicia = [this](const QString &p) { m_restarted = p; };
+    u.reinicia = [this](const QString &p) { m_restarted = p; return true; };
     return u;
 }
 
@@ -256,18 +256,22 @@ void TestUpdate::update_data()
     QTest::addColumn<int>("truncate");      // bytes kept of the archive (0: all)
     QTest::addColumn<bool>("installed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("signed newer") << "5.1.0.0" << "5.1.0.0" << "Skins/Azul.qss" << "good" << 0 << true << "";
-    QTest::newRow("older on the server") << "5.0.8.0" << "5.1.0.0" << "" << "good" << 0 << false << "";
-    QTest::newRow("equal") << "5.0.9.0" << "5.1.0.0" << "" << "good" << 0 << false << "";
-    QTest::newRow("unsigned") << "5.1.0.0" << "5.1.0.0" << "" << "none" << 0 << false << "Erro ao baixar a atualização: ";
+    QTest::addColumn<bool>("restarts");     // the new program starts by itself
+    QTest::newRow("signed newer") << "5.1.0.0" << "5.1.0.0" << "Skins/Azul.qss" << "good" << 0 << true << "" << true;
+    QTest::newRow("older on the server") << "5.0.8.0" << "5.1.0.0" << "" << "good" << 0 << false << "" << true;
+    QTest::newRow("equal") << "5.0.9.0" << "5.1.0.0" << "" << "good" << 0 << false << "" << true;
+    QTest::newRow("unsigned") << "5.1.0.0" << "5.1.0.0" << "" << "none" << 0 << false << "Erro ao baixar a atualização: " << true;
     QTest::newRow("other key") << "5.1.0.0" << "5.1.0.0" << "" << "other key" << 0 << false
-                               << "Erro ao instalar a atualização: a assinatura do arquivo não confere.";
+                               << "Erro ao instalar a atualização: a assinatura do arquivo não confere." << true;
     QTest::newRow("truncated") << "5.1.0.0" << "5.1.0.0" << "" << "good" << 300 << false
-                               << "Erro ao instalar a atualização: ";
+                               << "Erro ao instalar a atualização: " << true;
     QTest::newRow("path escaping") << "5.1.0.0" << "5.1.0.0" << "../fora.txt" << "good" << 0 << false
-                                   << "Erro ao instalar a atualização: caminho não permitido no arquivo: ../fora.txt";
+                                   << "Erro ao instalar a atualização: caminho não permitido no arquivo: ../fora.txt" << true;
     QTest::newRow("program inside is older") << "5.1.0.0" << "5.0.1.0" << "" << "good" << 0 << false
-                                             << "Erro ao instalar a atualização: o programa recebido não é mais recente que o instalado.";
+                                             << "Erro ao instalar a atualização: o programa recebido não é mais recente que o instalado." << true;
+    QTest::newRow("installed, new program does not start")
+        << "5.1.0.0" << "5.1.0.0" << "Skins/Azul.qss" << "good" << 0 << true
+        << "O sistema foi atualizado. Inicie o programa novamente." << false;
 }
 
 void TestUpdate::update()
@@ -279,6 +283,7 @@ void TestUpdate::update()
     QFETCH(int, truncate);
     QFETCH(bool, installed);
     QFETCH(QString, message);
+    QFETCH(bool, restarts);
 
     const QString server = m_serverDir.filePath("tavolim/");
     for (const QString &f : QDir(server).entryList(QDir::Files))
@@ -306,6 +311,8 @@ void TestUpdate::update()
 
     ScriptedDialogs script;
     Updater updater = makeUpdater();
+    if (!restarts)
+        updater.reinicia = [this](const QString &p) { m_restarted = p; return false; };
     const Updater::Result result = updater.verifica();
     QCOMPARE(result == Updater::Result::Installed, installed);
     if (message.isEmpty())
