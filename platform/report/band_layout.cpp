@@ -1,0 +1,265 @@
+#include "report/engine_private.h"
+
+#include "report/fonts.h"
+#include "report/formats.h"
+
+#include "base/clock.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace Report {
+
+namespace {
+
+bool truthy(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString().trimmed();
+    if (s.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0
+        || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool isNumber = false;
+    const double d = s.toDouble(&isNumber);
+    return isNumber && d != 0;
+}
+
+} // namespace
+
+// --- laying out one band
+
+void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars)
+{
+    Q_UNUSED(vars);
+    const quint16 font = doc.fontIndex(e.font);
+    const bool multi = e.type == ElementType::Memo || e.wordWrap || e.grow;
+    double elementHeight = e.rect.height();
+    if (!multi) {
+        Item item;
+        item.kind = Item::Kind::Text;
+        item.align = e.align == Align::Justify ? Align::Left : e.align;
+        item.font = font;
+        item.rect = e.rect;
+        item.text = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+        items.push_back(std::move(item));
+    } else {
+        QVector<bool> ends;
+        const QStringList lines = Fonts::wrap(e.font, text, e.rect.width(), &ends);
+        const double lh = lineHeight(font);
+        const int fit = std::max(1, int(std::floor(e.rect.height() / lh + 0.01)));
+        const int n = e.grow ? int(lines.size()) : std::min(int(lines.size()), fit);
+        for (int i = 0; i < n; ++i) {
+            if (lines[i].isEmpty())
+                continue;
+            Item item;
+            item.kind = Item::Kind::Text;
+            item.align = e.align;
+            item.lastLine = ends.value(i, true);
+            item.font = font;
+            item.rect = QRectF(e.rect.x(), e.rect.y() + i * lh, e.rect.width(), lh);
+            item.text = lines[i];
+            items.push_back(std::move(item));
+        }
+        if (e.grow)
+            elementHeight = std::max(e.rect.height(), n * lh);
+    }
+    if (e.frame) {
+        Item frame;
+        frame.kind = Item::Kind::Rect;
+        frame.pen = float(e.penWidth);
+        frame.rect = QRectF(e.rect.x(), e.rect.y(), e.rect.width(), elementHeight);
+        items.push_back(std::move(frame));
+    }
+    height = std::max(height, e.rect.y() + elementHeight);
+}
+
+QString Run::State::systemText(const Element &e, bool &isPageVar)
+{
+    isPageVar = false;
+    const QDateTime moment = run.m_moment.isValid() ? run.m_moment : Clock::now();
+    QString value;
+    switch (e.system) {
+    case SystemValue::Date:
+        value = Format::date(moment.date(), e.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : e.format);
+        break;
+    case SystemValue::Time:
+        value = Format::time(moment.time(), e.format.isEmpty() ? QStringLiteral("hh:nn") : e.format);
+        break;
+    case SystemValue::DateTime:
+        value = Format::dateTime(moment, e.format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : e.format);
+        break;
+    default:
+        isPageVar = true;
+        return e.text;
+    }
+    return e.text.contains(QLatin1String("%1")) ? e.text.arg(value) : e.text + value;
+}
+
+QImage Run::State::pictureOf(const Element &e, const DataSource *row)
+{
+    if (e.field.isEmpty())
+        return e.picture;
+    const QVariant v = row ? row->value(e.field) : QVariant();
+    const QByteArray bytes = v.toByteArray();
+    if (bytes.isEmpty())
+        return QImage();
+    auto it = pictures.find(&e);
+    if (it != pictures.end() && it->first == bytes)
+        return it->second;
+    const QImage image = QImage::fromData(bytes);
+    pictures.insert(&e, qMakePair(bytes, image));
+    return image;
+}
+
+QVector<Item> Run::State::layoutBand(Band &band, const DataSource *row, double &height, QVector<int> &pageVarItems)
+{
+    QVector<Item> items;
+    height = band.height;
+    // Elements under a text that grew move down with it, in top-to-bottom order.
+    QVector<int> order(band.elements.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return band.elements[a].rect.top() < band.elements[b].rect.top();
+    });
+    QVector<QPair<double, double>> grown; // original bottom, how far everything under it moves
+    QVector<QPair<int, const Element *>> stretched;
+    for (int index : order) {
+        Element &e = band.elements[index];
+        if (!e.visible)
+            continue;
+        double shift = 0;
+        for (const auto &g : grown)
+            if (g.first <= e.rect.top() + 0.01)
+                shift = std::max(shift, g.second);
+        const int first = int(items.size());
+        layoutElement(e, row, items, height, pageVarItems);
+        double bottom = e.rect.bottom();
+        for (int i = first; i < items.size(); ++i) {
+            bottom = std::max(bottom, items[i].rect.bottom());
+            items[i].rect.translate(0, shift);
+        }
+        if (bottom > e.rect.bottom() + 0.01)
+            grown.push_back({e.rect.bottom(), bottom - e.rect.bottom() + shift});
+        if (shift > 0 && first < items.size())
+            height = std::max(height, bottom + shift);
+        if (e.stretch && (e.type == ElementType::Box || e.type == ElementType::Line) && first < items.size())
+            stretched.push_back({first, &e});
+    }
+    for (const auto &[at, e] : stretched) {
+        const double gap = std::max(0.0, band.height - e->rect.bottom());
+        QRectF &r = items[at].rect;
+        r.setHeight(std::max(r.height(), height - gap - r.top()));
+    }
+    return items;
+}
+
+void Run::State::layoutElement(Element &e, const DataSource *row, QVector<Item> &items, double &height, QVector<int> &pageVarItems)
+{
+    {
+        switch (e.type) {
+        case ElementType::Label:
+            emitText(e, e.text, items, height, pageVarItems);
+            break;
+        case ElementType::Field:
+        case ElementType::Memo: {
+            QString text = e.type == ElementType::Memo && e.field.isEmpty()
+                               ? e.text
+                               : Format::value(row ? row->value(e.field) : QVariant(), e.format);
+            if (e.suppressRepeated) {
+                const auto it = lastPrinted.constFind(&e);
+                const bool same = it != lastPrinted.constEnd() && *it == text;
+                lastPrinted.insert(&e, text);
+                if (same)
+                    break;
+            }
+            emitText(e, text, items, height, pageVarItems);
+            break;
+        }
+        case ElementType::Aggregate: {
+            if (acc.isEmpty())
+                break;
+            const int level = std::clamp(e.scope + 1, 0, int(acc.size()) - 1);
+            double v = 0;
+            if (e.function == AggregateFunction::Count) {
+                const int at = e.field.isEmpty() ? -1 : fields.indexOf(e.field);
+                v = at < 0 ? rowCount.value(level) : acc[level][at].count;
+                if (at < 0 && !e.field.isEmpty()) {
+                    for (int i = 0; i < fields.size(); ++i)
+                        if (fields[i].compare(e.field, Qt::CaseInsensitive) == 0)
+                            v = acc[level][i].count;
+                }
+            } else {
+                for (int i = 0; i < fields.size(); ++i)
+                    if (fields[i].compare(e.field, Qt::CaseInsensitive) == 0) {
+                        v = acc[level][i].sum;
+                        break;
+                    }
+            }
+            QString text = Format::number(v, e.format);
+            if (!e.text.isEmpty())
+                text = e.text.contains(QLatin1String("%1")) ? e.text.arg(text) : e.text + text;
+            emitText(e, text, items, height, pageVarItems);
+            break;
+        }
+        case ElementType::System: {
+            bool isPageVar = false;
+            const QString text = systemText(e, isPageVar);
+            const int before = int(items.size());
+            emitText(e, text, items, height, pageVarItems);
+            if (isPageVar && items.size() > before) {
+                items[before].checked = false;
+                pageVarItems << before << int(e.system);
+            }
+            break;
+        }
+        case ElementType::RichText: {
+            const QString text = e.field.isEmpty() ? e.text : (row ? row->value(e.field).toString() : QString());
+            Item item;
+            item.kind = Item::Kind::RichText;
+            item.font = doc.fontIndex(e.font);
+            item.text = text;
+            double h = e.rect.height();
+            if (e.grow)
+                h = std::max(h, Fonts::richTextHeight(e.font, text, e.rect.width()));
+            item.rect = QRectF(e.rect.x(), e.rect.y(), e.rect.width(), h);
+            items.push_back(std::move(item));
+            height = std::max(height, e.rect.y() + h);
+            break;
+        }
+        case ElementType::Picture: {
+            Item item;
+            item.kind = Item::Kind::Image;
+            item.image = pictureOf(e, row);
+            item.rect = e.rect;
+            if (!item.image.isNull())
+                items.push_back(std::move(item));
+            break;
+        }
+        case ElementType::Line:
+        case ElementType::Box: {
+            Item item;
+            item.kind = e.type == ElementType::Line ? Item::Kind::Line : Item::Kind::Rect;
+            item.pen = float(e.penWidth);
+            item.rect = e.rect;
+            items.push_back(std::move(item));
+            break;
+        }
+        case ElementType::CheckBox: {
+            Item item;
+            item.kind = Item::Kind::Check;
+            item.pen = float(e.penWidth);
+            item.rect = e.rect;
+            item.checked = e.field.isEmpty() ? e.checked : truthy(row ? row->value(e.field) : QVariant());
+            items.push_back(std::move(item));
+            break;
+        }
+        case ElementType::SubReport:
+            break;
+        }
+    }
+}
+
+} // namespace Report

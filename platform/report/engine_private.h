@@ -1,0 +1,153 @@
+#pragma once
+
+// Shared by the engine's source files only: the state of one build and the helpers it uses.
+// Not part of the report layer's interface (engine.h is).
+
+#include "report/engine.h"
+#include "report/fonts.h"
+
+namespace Report {
+
+// The current row of the main report as a source that hooks and sub-reports can read.
+class RowView : public DataSource {
+public:
+    void setFields(const QStringList &fields)
+    {
+        m_fields = fields;
+        m_index.clear();
+        for (int i = 0; i < fields.size(); ++i)
+            if (!m_index.contains(fields[i].toLower()))
+                m_index.insert(fields[i].toLower(), i);
+    }
+    void setRow(const QVariantList *row) { m_row = row; }
+
+    bool open(QString *, const DataSource *) override { return true; }
+    bool next() override { return false; }
+    QStringList fields() const override { return m_fields; }
+    QVariant value(int index) const override { return m_row ? m_row->value(index) : QVariant(); }
+    int indexOf(const QString &field) const override { return m_index.value(field.toLower(), -1); }
+
+private:
+    QStringList m_fields;
+    QHash<QString, int> m_index;
+    const QVariantList *m_row = nullptr;
+};
+
+struct Accumulator {
+    double sum = 0;
+    int count = 0;
+};
+
+struct PageVarRef {
+    int page;
+    int item;
+    SystemValue kind;
+    QString pattern;
+};
+
+struct Run::State {
+    Run &run;
+    Document &doc;
+    Layout &layout;
+    PageSetup page;
+    QSizeF pageSize;
+    double y = 0;
+    double bodyBottom = 0;
+    double columnTop = 0;
+    int column = 0;
+    bool atTop = true;
+    bool inFurniture = false;
+    bool failed = false;
+    QString error;
+    int rowsPrinted = 0;
+    qint64 fetchNs = 0;
+
+    // Aggregates: level 0 is the whole report, level g + 1 the group g.
+    QStringList fields;
+    QVector<QVector<Accumulator>> acc;
+    QVector<int> rowCount;
+    const DataSource *context = nullptr;
+
+    QHash<const Element *, QString> lastPrinted;
+    QHash<quint16, double> lineHeights;
+    QHash<const Element *, QPair<QByteArray, QImage>> pictures;
+    QVector<PageVarRef> pageVars;
+
+    struct Checkpoint {
+        bool active = false;
+        bool moved = false;
+        int page = 0;
+        int item = 0;
+        double y = 0;
+        bool atTop = false;
+        int rows = 0;              // rows printed before the group began
+    };
+    QVector<Checkpoint> checkpoints;
+
+    // The last group moved to a fresh page, so that the move can be undone when the group turns
+    // out not to fit on a page at all.
+    struct Move {
+        bool pending = false;
+        int group = 0;
+        int oldPage = 0;
+        double oldY = 0;
+        int base = 0;
+    } lastMove;
+    QVector<int> footerStart;     // per page: where the page footer's items begin
+    struct Chunk {
+        int start;                // first item of the band on its page
+        double top;
+        double height;
+    };
+    QVector<QVector<Chunk>> chunks; // per page: the body bands in printing order
+
+    State(Run &r, Document &d) : run(r), doc(d), layout(r.m_layout) {}
+
+    int pageIndex() const { return int(doc.pages.size()) - 1; }
+
+    double lineHeight(quint16 font)
+    {
+        auto it = lineHeights.find(font);
+        if (it == lineHeights.end())
+            it = lineHeights.insert(font, Fonts::lineHeight(doc.fonts[font]));
+        return *it;
+    }
+
+    // --- hooks (engine.cpp)
+
+    bool runHooks(Band &band, const DataSource *row);
+
+    // --- laying out one band (band_layout.cpp)
+
+    void emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars);
+    QString systemText(const Element &e, bool &isPageVar);
+    QImage pictureOf(const Element &e, const DataSource *row);
+    QVector<Item> layoutBand(Band &band, const DataSource *row, double &height, QVector<int> &pageVarItems);
+    void layoutElement(Element &e, const DataSource *row, QVector<Item> &items, double &height, QVector<int> &pageVarItems);
+
+    // --- placing (pagination.cpp)
+
+    void append(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double top, double height = -1);
+    void newPage();
+    void finishPage();
+    void keepTogether(double h);
+    bool undoMove();
+    void ensureSpace(double h);
+    bool printBand(Band &band, const DataSource *row, double x = 0, bool label = false, bool countRow = false);
+
+    // --- groups, rows, sums and counts, sub-reports (groups.cpp)
+
+    void printSubReport(Element &e, const DataSource *master);
+    void resetLevels(int fromLevel);
+    void accumulate(const QVariantList &row);
+    void openGroup(int g, RowView &row, bool first);
+    void closeGroup(int g, RowView &row);
+    bool rows(DataSource &source);
+
+    // --- label sheets and one-page forms (labels_forms.cpp)
+
+    void placeLabel(QVector<Item> &items, const QVector<int> &vars, double h);
+    bool form(DataSource *source);
+};
+
+} // namespace Report

@@ -1,0 +1,75 @@
+#include "report/engine_private.h"
+
+#include <QElapsedTimer>
+
+namespace Report {
+
+void Run::State::placeLabel(QVector<Item> &items, const QVector<int> &vars, double h)
+{
+    if (y + h > bodyBottom + 1e-6 && y > columnTop + 1e-6) {
+        ++column;
+        y = columnTop;
+        if (column >= layout.labels.columns.size()) {
+            newPage();
+            column = 0;
+            y = columnTop;
+        }
+    }
+    append(items, vars, layout.labels.columns[column], y);
+    y += h;
+    atTop = false;
+}
+
+bool Run::State::form(DataSource *source)
+{
+    QElapsedTimer t;
+    t.start();
+    QString why;
+    if (source && !source->open(&why)) {
+        error = why;
+        return false;
+    }
+    if (source)
+        fields = source->fields();
+    fetchNs += t.nsecsElapsed();
+    acc = QVector<QVector<Accumulator>>(1, QVector<Accumulator>(fields.size()));
+    rowCount = QVector<int>(1, 0);
+    auto onePage = [&](const DataSource *row) {
+        doc.pages.push_back(Page());
+        y = page.top;
+        context = row;
+        if (!runHooks(layout.detail, row)) {
+            doc.pages.removeLast();
+            return;
+        }
+        for (int copy = 0; copy < std::max(1, layout.copies); ++copy) {
+            double h = 0;
+            QVector<int> vars;
+            QVector<Item> items = layoutBand(layout.detail, row, h, vars);
+            append(items, vars, page.left, page.top + copy * layout.copyOffset);
+        }
+        for (Element &e : layout.detail.elements)
+            if (e.type == ElementType::SubReport && e.visible) {
+                y = page.top + e.rect.y();
+                printSubReport(e, row);
+            }
+    };
+    if (!source) {
+        onePage(nullptr);
+    } else {
+        for (;;) {
+            t.restart();
+            const bool more = source->next();
+            fetchNs += t.nsecsElapsed();
+            if (!more)
+                break;
+            onePage(source);
+            if (failed)
+                return false;
+        }
+    }
+    context = nullptr;
+    return !failed;
+}
+
+} // namespace Report

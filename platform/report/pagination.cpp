@@ -1,0 +1,225 @@
+#include "report/engine_private.h"
+
+namespace Report {
+
+// --- placing
+
+// Places laid-out items at (x, top) on the current page. Bands of the body pass their height
+// so that a group moved to a fresh page can be flowed back band by band.
+void Run::State::append(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double top, double height)
+{
+    Page &p = doc.pages.last();
+    const int base = int(p.items.size());
+    for (Item &item : items) {
+        item.rect.translate(x, top);
+        p.items.push_back(std::move(item));
+    }
+    for (int i = 0; i + 1 < pageVarItems.size(); i += 2)
+        pageVars.push_back({pageIndex(), base + pageVarItems[i], SystemValue(pageVarItems[i + 1]), p.items[base + pageVarItems[i]].text});
+    if (height >= 0) {
+        chunks.resize(doc.pages.size());
+        chunks[pageIndex()].push_back({base, top, height});
+    }
+}
+
+void Run::State::newPage()
+{
+    if (!doc.pages.isEmpty())
+        finishPage();
+    doc.pages.push_back(Page());
+    y = page.top;
+    lastPrinted.clear();
+    const double footer = layout.pageFooter.visible ? layout.pageFooter.height : 0;
+    bodyBottom = pageSize.height() - page.bottom - footer;
+    inFurniture = true;
+    if (!layout.pageHeader.isEmpty())
+        printBand(layout.pageHeader, context);
+    if (doc.pages.size() == 1 && !layout.titleBand.isEmpty())
+        printBand(layout.titleBand, context);
+    inFurniture = false;
+    columnTop = y;
+    column = 0;
+    atTop = true;
+}
+
+void Run::State::finishPage()
+{
+    if (doc.pages.isEmpty())
+        return;
+    footerStart.resize(doc.pages.size());
+    footerStart[pageIndex()] = int(doc.pages.last().items.size());
+    if (layout.pageFooter.isEmpty())
+        return;
+    Band &footer = layout.pageFooter;
+    if (!runHooks(footer, context))
+        return;
+    double h = 0;
+    QVector<int> vars;
+    QVector<Item> items = layoutBand(footer, context, h, vars);
+    append(items, vars, page.left, pageSize.height() - page.bottom - footer.height);
+}
+
+void Run::State::keepTogether(double h)
+{
+    for (int g = 0; g < checkpoints.size(); ++g) {
+        if (!layout.groups[g].keepTogether || !checkpoints[g].active || checkpoints[g].moved
+            || checkpoints[g].page != pageIndex())
+            continue;
+        // Outer headers printed right above the group (no row in between) go with it.
+        int from = g;
+        while (from > 0 && checkpoints[from - 1].active && checkpoints[from - 1].page == pageIndex()
+               && checkpoints[from - 1].rows == checkpoints[g].rows)
+            --from;
+        const Checkpoint c = checkpoints[from];
+        // Moving helps only a group that starts lower down and fits on a fresh page.
+        if (c.atTop || (y - c.y) + h > bodyBottom - columnTop)
+            continue;
+        Page &old = doc.pages[c.page];
+        QVector<Item> tail(old.items.begin() + c.item, old.items.end());
+        old.items.resize(c.item);
+        QVector<PageVarRef> moved;
+        for (int i = int(pageVars.size()) - 1; i >= 0; --i)
+            if (pageVars[i].page == c.page && pageVars[i].item >= c.item) {
+                moved.push_back(pageVars[i]);
+                pageVars.removeAt(i);
+            }
+        const double used = y - c.y;
+        newPage();
+        const double dy = y - c.y;
+        Page &fresh = doc.pages.last();
+        const int base = int(fresh.items.size());
+        for (Item &item : tail) {
+            item.rect.translate(0, dy);
+            fresh.items.push_back(std::move(item));
+        }
+        for (PageVarRef ref : moved) {
+            ref.item = base + (ref.item - c.item);
+            ref.page = pageIndex();
+            pageVars.push_back(ref);
+        }
+        for (int inner = from; inner < checkpoints.size(); ++inner) {
+            if (checkpoints[inner].active) {
+                checkpoints[inner].moved = true;
+                checkpoints[inner].page = pageIndex();
+                checkpoints[inner].y += dy;
+                checkpoints[inner].item = base + (checkpoints[inner].item - c.item);
+            }
+        }
+        lastMove = Move{true, from, c.page, c.y, base};
+        chunks.resize(doc.pages.size());
+        for (const Chunk &k : chunks[c.page])
+            if (k.start >= c.item)
+                chunks[pageIndex()].push_back({base + (k.start - c.item), k.top + dy, k.height});
+        chunks[c.page].erase(std::remove_if(chunks[c.page].begin(), chunks[c.page].end(),
+                                            [&](const Chunk &k) { return k.start >= c.item; }),
+                             chunks[c.page].end());
+        y += used;
+        atTop = false;
+        return;
+    }
+}
+
+// The group moved to this page does not fit here either: flow it back from where it began,
+// band by band, and let it run on across pages.
+bool Run::State::undoMove()
+{
+    if (!lastMove.pending || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
+        return false;
+    lastMove.pending = false;
+    const int freshIndex = pageIndex();
+    chunks.resize(doc.pages.size());
+    struct Piece {
+        QVector<Item> items;
+        QVector<PageVarRef> vars;
+        double top, height;
+    };
+    QVector<Piece> pieces;
+    const QVector<Chunk> freshChunks = chunks[freshIndex];
+    Page fresh = doc.pages.takeLast();
+    chunks.removeLast();
+    for (int i = 0; i < freshChunks.size(); ++i) {
+        const Chunk &k = freshChunks[i];
+        if (k.start < lastMove.base)
+            continue;
+        const int end = i + 1 < freshChunks.size() ? freshChunks[i + 1].start : int(fresh.items.size());
+        Piece piece{QVector<Item>(fresh.items.begin() + k.start, fresh.items.begin() + end), {}, k.top, k.height};
+        for (const PageVarRef &ref : pageVars)
+            if (ref.page == freshIndex && ref.item >= k.start && ref.item < end)
+                piece.vars.push_back({0, ref.item - k.start, ref.kind, ref.pattern});
+        pieces.push_back(piece);
+    }
+    const int footer = footerStart.value(lastMove.oldPage, int(doc.pages[lastMove.oldPage].items.size()));
+    doc.pages[lastMove.oldPage].items.resize(footer);
+    pageVars.erase(std::remove_if(pageVars.begin(), pageVars.end(),
+                                  [&](const PageVarRef &ref) {
+                                      return ref.page == freshIndex || (ref.page == lastMove.oldPage && ref.item >= footer);
+                                  }),
+                   pageVars.end());
+    y = lastMove.oldY;
+    atTop = false;
+    for (Piece &piece : pieces) {
+        if (y + piece.height > bodyBottom + 1e-6 && !atTop)
+            newPage();
+        Page &p = doc.pages.last();
+        const int base = int(p.items.size());
+        for (Item &item : piece.items) {
+            item.rect.translate(0, y - piece.top);
+            p.items.push_back(std::move(item));
+        }
+        for (PageVarRef ref : piece.vars) {
+            ref.page = pageIndex();
+            ref.item += base;
+            pageVars.push_back(ref);
+        }
+        chunks.resize(doc.pages.size());
+        chunks[pageIndex()].push_back({base, y, piece.height});
+        y += piece.height;
+        atTop = false;
+    }
+    return true;
+}
+
+void Run::State::ensureSpace(double h)
+{
+    if (y + h <= bodyBottom + 1e-6 || atTop)
+        return;
+    if (!layout.labels.enabled()) {
+        if (!undoMove())
+            keepTogether(h);
+        if (y + h <= bodyBottom + 1e-6)
+            return;
+    }
+    newPage();
+}
+
+// Prints `band` for `row` at `x` mm from the left margin. False when a hook suppressed it.
+bool Run::State::printBand(Band &band, const DataSource *row, double x, bool label, bool countRow)
+{
+    if (!runHooks(band, row))
+        return false;
+    if (countRow && row) {
+        QVariantList values;
+        for (int i = 0; i < fields.size(); ++i)
+            values << row->value(i);
+        accumulate(values);
+    }
+    double h = 0;
+    QVector<int> vars;
+    QVector<Item> items = layoutBand(band, row, h, vars);
+    if (label) {
+        placeLabel(items, vars, h);
+    } else {
+        if (!inFurniture)
+            ensureSpace(h);
+        append(items, vars, page.left + x, y, inFurniture ? -1 : h);
+        y += h;
+        if (!inFurniture)
+            atTop = false;
+    }
+    for (Element &e : band.elements)
+        if (e.type == ElementType::SubReport && e.visible)
+            printSubReport(e, row);
+    return true;
+}
+
+} // namespace Report
