@@ -10,6 +10,14 @@
 
 #include <map>
 
+// Small helpers shared by the files of the dataset layer.
+namespace DatasetInternal {
+// A field list written "a;b" (or "a,b"), trimmed, without empty parts.
+QStringList splitList(const QString &text);
+// The same value of the same type; NULL equals only NULL.
+bool identical(const QVariant &a, const QVariant &b);
+} // namespace DatasetInternal
+
 struct DatasetRow {
     QVector<QVariant> v;
     bool blobsLoaded = false;

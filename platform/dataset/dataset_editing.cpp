@@ -1,0 +1,527 @@
+#include "dataset/dataset.h"
+
+#include "dataset/dataset_private.h"
+
+#include <QSqlQuery>
+
+#include <utility>
+
+using namespace DatasetSql;
+using namespace DatasetInternal;
+
+namespace {
+
+const FieldInfo &noField()
+{
+    static const FieldInfo none;
+    return none;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// DatasetPrivate: editing
+
+bool DatasetPrivate::checkBrowseMode()
+{
+    if (state != Dataset::State::Edit && state != Dataset::State::Insert)
+        return true;
+    inputError = {};
+    emit q->aboutToPost();
+    if (anyModified || !inputError.ok())
+        return q->post().ok();
+    q->cancel();
+    return true;
+}
+
+DbError DatasetPrivate::fail(const DbError &e)
+{
+    lastError = e;
+    return e;
+}
+
+DbError DatasetPrivate::postError(const DbError &e)
+{
+    lastError = e;
+    if (q->onPostError)
+        q->onPostError(*q, e);
+    lastError = e;
+    return e;
+}
+
+QVariant DatasetPrivate::valueOf(int index)
+{
+    if (index < 0 || index >= curRow.v.size())
+        return QVariant();
+    if (!curRow.blobsLoaded && blobStored.contains(index)) {
+        loadBlobs(&curRow);
+        if (state == Dataset::State::Browse)
+            updateCachedRow(cur, curRow);
+    }
+    return curRow.v[index];
+}
+
+bool DatasetPrivate::sameSortValues(const DatasetRow &a, const DatasetRow &b) const
+{
+    for (const SortKey &k : sort)
+        if (!identical(a.v.value(k.field), b.v.value(k.field)))
+            return false;
+    return true;
+}
+
+bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
+{
+    if (!active || index < 0 || index >= fields.size()) {
+        lastError = DbError::make(DbError::Kind::NotEditable, QStringLiteral("Campo inexistente ou tabela fechada."));
+        return false;
+    }
+    const FieldInfo &f = fields[index];
+    if (f.readOnly || queryMode) {
+        lastError = DbError::make(DbError::Kind::NotEditable,
+                                  QStringLiteral("O campo \"%1\" não pode ser alterado.").arg(f.name), f.name);
+        return false;
+    }
+    QVariant v;
+    if (!convert(value, f.type, &v)) {
+        lastError = DbError::make(DbError::Kind::InvalidValue,
+                                  QStringLiteral("Valor inválido para o campo \"%1\": \"%2\".").arg(f.name, value.toString()),
+                                  f.name);
+        return false;
+    }
+    if (state != Dataset::State::Edit && state != Dataset::State::Insert) {
+        if (!q->edit().ok())
+            return false;
+    }
+    if (identical(curRow.v[index], v))
+        return true;
+    curRow.v[index] = v;
+    modified[index] = true;
+    anyModified = true;
+    emit q->fieldChanged(index);
+    const auto handler = changeHandlers.constFind(f.name.toLower());
+    if (handler != changeHandlers.constEnd() && handler.value())
+        handler.value()(Field(q, index));
+
+    // Lookups keyed by this field and the calculated fields follow the typed value.
+    if (!lookupDefs.isEmpty() || !calcDefs.isEmpty()) {
+        const DatasetRow before = curRow;
+        if (!lookupDefs.isEmpty() && calcDepth == 0) {
+            ++calcDepth;
+            computeLookups({&curRow}, index);
+            --calcDepth;
+        }
+        if (!calcDefs.isEmpty() && calcDepth == 0) {
+            // Only the calculated part: the lookups were done above.
+            ++calcDepth;
+            for (int i = int(fields.size()) - int(calcDefs.size()); i < fields.size(); ++i)
+                curRow.v[i] = QVariant();
+            if (q->onCalcFields) {
+                CalcRow row(q, &curRow.v);
+                q->onCalcFields(row);
+            }
+            if (q->onCalcFieldsBatch) {
+                CalcBatch batch;
+                batch.m_rows.push_back(CalcRow(q, &curRow.v));
+                q->onCalcFieldsBatch(*q, batch);
+            }
+            --calcDepth;
+        }
+        for (int i = storedCount; i < fields.size(); ++i)
+            if (!identical(before.v[i], curRow.v[i]))
+                emit q->fieldChanged(i);
+    }
+    if (knownDisplayRow() >= 0)
+        emit q->displayRowChanged(knownDisplayRow());
+    if (!details.isEmpty())
+        notifyDetails(false);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dataset: editing
+
+DbError Dataset::edit()
+{
+    d->ensureFresh();
+    if (!d->active)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("A tabela não está aberta.")));
+    if (isEditing())
+        return {};
+    if (d->queryMode)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Esta consulta é somente leitura.")));
+    if (d->cur < 0)
+        return insert();
+    DatasetRow r = d->curRow;
+    bool found = false;
+    DbError error;
+    if (!d->rereadRow(&r, false, &found, &error) || !found) {
+        if (error.ok())
+            error = DbError::make(DbError::Kind::RowGone,
+                                  QStringLiteral("O registro foi excluído ou alterado por outro usuário."));
+        d->lastError = error;
+        if (onEditError)
+            onEditError(*this, error);
+        d->lastError = error;
+        return error;
+    }
+    const bool changed = [&] {
+        for (int i = 0; i < d->storedCount; ++i)
+            if (!identical(r.v[i], d->curRow.v[i]))
+                return true;
+        return false;
+    }();
+    if (changed) {
+        d->computeRows({&r});
+        d->curRow = r;
+        d->updateCachedRow(d->cur, r);
+        emit displayRowChanged(d->knownDisplayRow());
+        for (int i = 0; i < d->fields.size(); ++i)
+            emit fieldChanged(i);
+    }
+    d->origRow = d->curRow;
+    d->modified = QVector<bool>(d->fields.size(), false);
+    d->anyModified = false;
+    d->state = State::Edit;
+    emit stateChanged(State::Edit);
+    return {};
+}
+
+static DbError startInsert(Dataset *q, DatasetPrivate *d, bool atEnd)
+{
+    d->ensureFresh();
+    if (!d->active)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("A tabela não está aberta.")));
+    if (d->queryMode)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Esta consulta é somente leitura.")));
+    if (!d->checkBrowseMode())
+        return d->lastError;
+    // Where the new row shows in a grid is worked out only when a grid asks (counting a large
+    // table for every appended audit row would grow with the table).
+    d->insertPos = -1;
+    d->insertAtEnd = atEnd;
+    d->rowBeforeInsert = d->curRow;
+    d->pendingBeforeInsert = d->posPending;
+    d->curRow = d->emptyRow();
+    const QVector<QVariant> link = d->masterLinkValues();
+    for (int i = 0; i < d->linkFields.size() && i < link.size(); ++i)
+        d->curRow.v[d->linkFields[i]] = link[i];
+    d->computeRows({&d->curRow});
+    d->origRow = d->curRow;
+    d->modified = QVector<bool>(d->fields.size(), false);
+    d->anyModified = false;
+    d->state = Dataset::State::Insert;
+    d->eof = d->bof = false;
+    emit q->rowsReset();
+    emit q->stateChanged(Dataset::State::Insert);
+    emit q->currentChanged(-1);
+    if (q->afterInsert)
+        q->afterInsert(*q);
+    d->notifyDetails(false);
+    return {};
+}
+
+DbError Dataset::insert() { return startInsert(this, d.get(), false); }
+DbError Dataset::append() { return startInsert(this, d.get(), true); }
+
+DbError Dataset::post()
+{
+    if (!d->active)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("A tabela não está aberta.")));
+    if (!isEditing())
+        return {};
+    d->inputError = {};
+    emit aboutToPost();
+    if (!d->inputError.ok()) {
+        const DbError e = d->inputError;
+        d->inputError = {};
+        return d->postError(e);
+    }
+    d->abortRequested = false;
+    if (beforePost) {
+        d->inBefore = true;
+        beforePost(*this);
+        d->inBefore = false;
+    }
+    if (!isEditing() || d->abortRequested)
+        return d->fail(DbError::make(DbError::Kind::Cancelled, QStringLiteral("A gravação foi cancelada.")));
+    const bool inserting = d->state == State::Insert;
+    if (onUpdateRecord)
+        onUpdateRecord(*this, inserting ? UpdateKind::Insert : UpdateKind::Modify);
+    if (!isEditing())
+        return d->fail(DbError::make(DbError::Kind::Cancelled, QStringLiteral("A gravação foi cancelada.")));
+
+    // What is written: on insert every stored field with a value, on edit the changed ones.
+    QVector<int> written;
+    for (int i = 0; i < d->storedCount; ++i) {
+        const QVariant &v = d->curRow.v[i];
+        if (inserting ? (v.isValid() && !v.isNull()) : d->modified[i])
+            written << i;
+    }
+    for (int i : written) {
+        const FieldInfo &f = d->fields[i];
+        if (f.type == QMetaType::QString) {
+            const DbError e = checkText(f.name, f.size, d->curRow.v[i]);
+            if (!e.ok())
+                return d->postError(e);
+        }
+    }
+
+    QSqlQuery q(d->db());
+    q.setForwardOnly(true);
+    DbError error;
+    const int oldCur = d->cur;
+    if (inserting) {
+        QStringList cols, marks;
+        QVariantList values;
+        for (int i : written) {
+            cols << quote(d->fields[i].name);
+            marks << QStringLiteral("?");
+            values << d->curRow.v[i];
+        }
+        const QString text = QStringLiteral("INSERT INTO ") + quote(d->info.name) + QStringLiteral(" (")
+            + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
+            + QLatin1Char(')');
+        if (!run(q, text, values, &error))
+            return d->postError(error);
+        for (int pk : d->pkFields) {
+            if (d->fields[pk].autoIncrement && !d->curRow.v[pk].isValid()) {
+                const QVariant id = q.lastInsertId();
+                QVariant v;
+                convert(id, d->fields[pk].type, &v);
+                d->curRow.v[pk] = v;
+            }
+        }
+    } else if (!written.isEmpty()) {
+        QStringList sets;
+        QVariantList values;
+        for (int i : written) {
+            sets << quote(d->fields[i].name) + QStringLiteral(" = ?");
+            values << d->curRow.v[i];
+        }
+        const QString where = d->identityWhere(d->origRow, &values);
+        const QString text = QStringLiteral("UPDATE ") + quote(d->info.name) + QStringLiteral(" SET ")
+            + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ") + where
+            + (d->pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString());
+        if (!run(q, text, values, &error))
+            return d->postError(error);
+        if (q.numRowsAffected() == 0)
+            return d->postError(DbError::make(DbError::Kind::RowGone,
+                                              QStringLiteral("O registro foi excluído por outro usuário.")));
+    }
+
+    // Written: read back what the server stored (defaults, conversions) and find the row's place.
+    DatasetRow stored = d->curRow;
+    bool found = false;
+    DbError readError;
+    d->rereadRow(&stored, false, &found, &readError);
+    stored.blobsLoaded = d->blobStored.isEmpty() || inserting;
+    if (!stored.blobsLoaded)
+        for (int i : d->blobStored)
+            if (d->modified.value(i))
+                stored.blobsLoaded = true;
+    const bool samePlace = !inserting && found && d->sameSortValues(stored, d->origRow);
+    d->computeRows({&stored});
+    d->state = State::Browse;
+    d->insertPos = -1;
+    d->modified = QVector<bool>(d->fields.size(), false);
+    d->anyModified = false;
+    d->curRow = stored;
+    if (samePlace) {
+        d->updateCachedRow(d->cur, stored);
+        emit stateChanged(State::Browse);
+        emit displayRowChanged(d->knownDisplayRow());
+    } else {
+        d->pages.clear();
+        d->count = -1;
+        d->cur = qMax(oldCur, 0);
+        d->posPending = true;
+        emit rowsReset();
+        emit stateChanged(State::Browse);
+        emit currentChanged(-1);
+    }
+    d->lastError = {};
+    if (afterPost)
+        afterPost(*this);
+    d->notifyDetails(false);
+    return {};
+}
+
+void Dataset::cancel()
+{
+    if (d->inBefore) {
+        d->abortRequested = true;
+        if (d->state == State::Browse)
+            return;
+    }
+    if (!isEditing())
+        return;
+    const bool inserting = d->state == State::Insert;
+    d->state = State::Browse;
+    d->insertPos = -1;
+    d->modified = QVector<bool>(d->fields.size(), false);
+    d->anyModified = false;
+    if (inserting) {
+        // Back on the row that was current when the insertion started.
+        d->curRow = d->rowBeforeInsert;
+        d->posPending = d->pendingBeforeInsert;
+        emit rowsReset();
+    } else {
+        d->curRow = d->origRow;
+        emit displayRowChanged(d->knownDisplayRow());
+    }
+    emit stateChanged(State::Browse);
+    emit currentChanged(d->knownDisplayRow());
+    for (int i = 0; i < d->fields.size(); ++i)
+        emit fieldChanged(i);
+    if (afterCancel)
+        afterCancel(*this);
+    d->notifyDetails(false);
+}
+
+DbError Dataset::remove()
+{
+    d->ensureFresh();
+    if (!d->active)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("A tabela não está aberta.")));
+    if (d->queryMode)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Esta consulta é somente leitura.")));
+    if (d->state == State::Insert) {
+        cancel();
+        return {};
+    }
+    if (d->state == State::Edit)
+        cancel();
+    d->resolvePosition();
+    if (d->cur < 0)
+        return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Não há registro para excluir.")));
+    d->abortRequested = false;
+    if (beforeDelete) {
+        d->inBefore = true;
+        beforeDelete(*this);
+        d->inBefore = false;
+    }
+    if (d->abortRequested)
+        return d->fail(DbError::make(DbError::Kind::Cancelled, QStringLiteral("A exclusão foi cancelada.")));
+    if (onUpdateRecord)
+        onUpdateRecord(*this, UpdateKind::Delete);
+    QVariantList values;
+    const QString where = d->identityWhere(d->curRow, &values);
+    QSqlQuery q(d->db());
+    DbError error;
+    if (!run(q,
+             QStringLiteral("DELETE FROM ") + quote(d->info.name) + QStringLiteral(" WHERE ") + where
+                 + (d->pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString()),
+             values, &error))
+        return d->fail(error);
+    const int oldCur = d->cur;
+    d->pages.clear();
+    d->count = -1;
+    d->setCurrent(qMin(oldCur, d->knownCount() - 1));
+    d->eof = d->cur < 0;
+    d->bof = d->cur <= 0;
+    d->lastError = {};
+    emit rowsReset();
+    emit currentChanged(d->cur);
+    if (afterDelete)
+        afterDelete(*this);
+    d->notifyDetails(false);
+    return {};
+}
+
+DbError Dataset::applyUpdates()
+{
+    if (!d->active)
+        return {};
+    if (isEditing()) {
+        const DbError e = post();
+        if (!e.ok())
+            return e;
+    }
+    return refreshRecord();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dataset: fields
+
+int Dataset::fieldCount() const { return int(d->fields.size()); }
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList out;
+    for (const FieldInfo &f : d->fields)
+        out << f.name;
+    return out;
+}
+
+const FieldInfo &Dataset::fieldInfo(int index) const
+{
+    if (index < 0 || index >= d->fields.size())
+        return noField();
+    return d->fields[index];
+}
+
+int Dataset::fieldIndex(const QString &name) const { return d->byName.value(name.toLower(), -1); }
+
+Field Dataset::fieldByName(const QString &name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        qWarning("Dataset %s: unknown field %s", qPrintable(d->table.isEmpty() ? objectName() : d->table),
+                 qPrintable(name));
+    return Field(this, i);
+}
+
+Field Dataset::field(int index)
+{
+    return Field(this, index >= 0 && index < d->fields.size() ? index : -1);
+}
+
+QVariant Dataset::value(const QString &name) const
+{
+    d->ensureFresh();
+    return d->valueOf(fieldIndex(name));
+}
+
+bool Dataset::setValue(const QString &name, const QVariant &value)
+{
+    d->ensureFresh();
+    const int i = fieldIndex(name);
+    if (i < 0) {
+        d->lastError = DbError::make(DbError::Kind::NotEditable, QStringLiteral("Campo inexistente: %1").arg(name), name);
+        return false;
+    }
+    return d->setFieldValue(i, value);
+}
+
+QVariantMap Dataset::pendingValues() const
+{
+    QVariantMap out;
+    if (!d->active || !isEditing())
+        return out;
+    const bool inserting = d->state == State::Insert;
+    for (int i = 0; i < d->storedCount; ++i) {
+        const QVariant &v = d->curRow.v[i];
+        if (inserting ? (v.isValid() && !v.isNull()) : d->modified.value(i))
+            out.insert(d->fields[i].name, v);
+    }
+    return out;
+}
+
+DbError Dataset::restoreValues(const QVariantMap &values)
+{
+    if (!isEditing()) {
+        if (const DbError e = edit(); !e.ok())
+            return e;
+    }
+    const auto handlers = std::exchange(d->changeHandlers, {});
+    DbError error;
+    for (auto it = values.cbegin(); it != values.cend() && error.ok(); ++it) {
+        const int i = fieldIndex(it.key());
+        if (i < 0)
+            error = DbError::make(DbError::Kind::NotEditable, QStringLiteral("Campo inexistente: %1").arg(it.key()), it.key());
+        else if (!d->setFieldValue(i, it.value()))
+            error = d->lastError;
+    }
+    d->changeHandlers = handlers;
+    return error;
+}

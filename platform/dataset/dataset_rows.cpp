@@ -1,0 +1,416 @@
+#include "dataset/dataset.h"
+
+#include "dataset/dataset_private.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <utility>
+
+using namespace DatasetSql;
+
+// ---------------------------------------------------------------------------------------------
+// DatasetPrivate: SQL pieces
+
+QSqlDatabase DatasetPrivate::db() const
+{
+    return QSqlDatabase::database(connection, false);
+}
+
+QString DatasetPrivate::selectList() const
+{
+    QStringList cols;
+    for (int i : plainStored)
+        cols << quote(fields[i].name);
+    return cols.join(QLatin1String(", "));
+}
+
+QString DatasetPrivate::orderBy(bool reversed) const
+{
+    QStringList parts;
+    for (const SortKey &k : sort)
+        parts << quote(fields[k.field].name) + ((k.desc != reversed) ? QLatin1String(" DESC") : QLatin1String(""));
+    return parts.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + parts.join(QLatin1String(", "));
+}
+
+bool DatasetPrivate::linkMatchesNothing() const
+{
+    if (linkFields.isEmpty())
+        return false;
+    if (linkEmpty)
+        return true;
+    for (const QVariant &v : linkValues)
+        if (!v.isValid() || v.isNull())
+            return true;
+    return false;
+}
+
+QString DatasetPrivate::baseWhere(QVariantList *values) const
+{
+    QStringList conds;
+    if (!filterCond.trimmed().isEmpty())
+        conds << QLatin1Char('(') + positional(filterCond, filterValues, values) + QLatin1Char(')');
+    if (!linkFields.isEmpty()) {
+        if (linkEmpty) {
+            conds << QStringLiteral("0 = 1");
+        } else {
+            for (int i = 0; i < linkFields.size(); ++i) {
+                const QVariant &v = linkValues.value(i);
+                if (!v.isValid() || v.isNull()) {
+                    conds << QStringLiteral("0 = 1");
+                } else {
+                    conds << quote(fields[linkFields[i]].name) + QStringLiteral(" = ?");
+                    values->append(v);
+                }
+            }
+        }
+    }
+    return conds.join(QLatin1String(" AND "));
+}
+
+QString DatasetPrivate::keyset(const DatasetRow &row, bool after, QVariantList *values) const
+{
+    QStringList terms;
+    QString prefix;
+    for (int i = 0; i < sort.size(); ++i) {
+        const SortKey &k = sort[i];
+        const QString col = quote(fields[k.field].name);
+        const QVariant &v = row.v[k.field];
+        const bool vnull = !v.isValid() || v.isNull();
+        const bool greater = after != k.desc;
+        QString cmp;
+        QVariantList cmpValues;
+        if (greater) {
+            if (vnull)
+                cmp = col + QStringLiteral(" IS NOT NULL");
+            else {
+                cmp = col + QStringLiteral(" > ?");
+                cmpValues << v;
+            }
+        } else if (!vnull) {
+            cmp = QLatin1Char('(') + col + QStringLiteral(" < ? OR ") + col + QStringLiteral(" IS NULL)");
+            cmpValues << v;
+        }
+        if (!cmp.isEmpty()) {
+            QStringList eqs;
+            for (int j = 0; j < i; ++j) {
+                eqs << quote(fields[sort[j].field].name) + QStringLiteral(" <=> ?");
+                values->append(row.v[sort[j].field]);
+            }
+            eqs << cmp;
+            values->append(cmpValues);
+            terms << QLatin1Char('(') + eqs.join(QLatin1String(" AND ")) + QLatin1Char(')');
+        }
+        if (i == 0 && !vnull && !k.desc) {
+            // A plain range on the first key lets the server use its index.
+            prefix = col + (after ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"));
+            if (!after)
+                prefix = QLatin1Char('(') + prefix + QStringLiteral(" OR ") + col + QStringLiteral(" IS NULL)");
+        }
+    }
+    if (terms.isEmpty())
+        return QStringLiteral("0 = 1");
+    QString out = QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    if (!prefix.isEmpty()) {
+        values->append(row.v[sort[0].field]);
+        out += QStringLiteral(" AND ") + prefix;
+    }
+    return out;
+}
+
+QString DatasetPrivate::identityWhere(const DatasetRow &row, QVariantList *values) const
+{
+    QStringList conds;
+    if (!pkFields.isEmpty()) {
+        for (int i : pkFields) {
+            conds << quote(fields[i].name) + QStringLiteral(" <=> ?");
+            values->append(row.v[i]);
+        }
+    } else {
+        for (int i : plainStored) {
+            conds << quote(fields[i].name) + QStringLiteral(" <=> ?");
+            values->append(row.v[i]);
+        }
+    }
+    return conds.join(QLatin1String(" AND "));
+}
+
+QString DatasetPrivate::fromWhere(const QString &extra, QVariantList *values) const
+{
+    QString s = QStringLiteral(" FROM ") + quote(info.name);
+    QString w = baseWhere(values);
+    if (!extra.isEmpty())
+        w = w.isEmpty() ? extra : w + QStringLiteral(" AND ") + extra;
+    if (!w.isEmpty())
+        s += QStringLiteral(" WHERE ") + w;
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DatasetPrivate: rows
+
+DatasetRow DatasetPrivate::emptyRow() const
+{
+    DatasetRow r;
+    r.v.resize(fields.size());
+    r.blobsLoaded = true;
+    return r;
+}
+
+void DatasetPrivate::readRow(const QSqlQuery &q, DatasetRow *row) const
+{
+    row->v.resize(fields.size());
+    for (int c = 0; c < plainStored.size(); ++c)
+        row->v[plainStored[c]] = normalize(q.value(c));
+    row->blobsLoaded = blobStored.isEmpty();
+}
+
+bool DatasetPrivate::fetchPage(int page)
+{
+    if (queryMode)
+        return pages.count(page) > 0;
+    if (linkMatchesNothing()) {
+        // A detail without a master row: no rows, and no statement to learn it.
+        DatasetPage p;
+        p.calculated = true;
+        pages[page] = p;
+        if (page == 0)
+            count = 0;
+        return true;
+    }
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    QVariantList values;
+    QString extra;
+    bool reversed = false;
+    bool byOffset = true;
+    if (keysetOk() && page > 0) {
+        auto prev = pages.find(page - 1);
+        auto next = pages.find(page + 1);
+        if (prev != pages.end() && prev->second.rows.size() == pageSize) {
+            extra = keyset(prev->second.rows.last(), true, &values);
+            byOffset = false;
+        } else if (next != pages.end() && !next->second.rows.isEmpty()) {
+            extra = keyset(next->second.rows.first(), false, &values);
+            byOffset = false;
+            reversed = true;
+        }
+    }
+    QVariantList all;
+    QString sqlText = QStringLiteral("SELECT ") + selectList() + fromWhere(extra, &all);
+    all.append(values); // the keyset condition comes after the base conditions
+    qlonglong limit = pageSize;
+    qlonglong offset = qlonglong(page) * pageSize;
+    if (byOffset && count >= 0 && keysetOk()) {
+        // Near the end of a known count, read backwards: the server skips fewer rows.
+        const qlonglong length = qMin<qlonglong>(pageSize, count - offset);
+        const qlonglong fromEnd = count - (offset + length);
+        if (length > 0 && fromEnd < offset) {
+            reversed = true;
+            limit = length;
+            offset = fromEnd;
+        }
+    }
+    sqlText += orderBy(reversed) + QStringLiteral(" LIMIT ?");
+    all << limit;
+    if (byOffset) {
+        sqlText += QStringLiteral(" OFFSET ?");
+        all << offset;
+    }
+    DbError error;
+    if (!run(q, sqlText, all, &error)) {
+        lastError = error;
+        return false;
+    }
+    DatasetPage p;
+    while (q.next()) {
+        DatasetRow r;
+        readRow(q, &r);
+        p.rows.append(std::move(r));
+    }
+    if (reversed)
+        std::reverse(p.rows.begin(), p.rows.end());
+    if (p.rows.size() < pageSize && (!p.rows.isEmpty() || page == 0) && !reversed)
+        count = page * pageSize + int(p.rows.size());
+    p.lastUse = ++useClock;
+    pages[page] = std::move(p);
+    evictPages();
+    return true;
+}
+
+void DatasetPrivate::evictPages()
+{
+    if (queryMode)
+        return;
+    const size_t maxPages = size_t(qMax(8, 50000 / qMax(1, pageSize)));
+    while (pages.size() > maxPages) {
+        auto victim = pages.end();
+        const int curPage = cur >= 0 ? cur / pageSize : -1;
+        for (auto it = pages.begin(); it != pages.end(); ++it) {
+            if (it->first == curPage)
+                continue;
+            if (victim == pages.end() || it->second.lastUse < victim->second.lastUse)
+                victim = it;
+        }
+        if (victim == pages.end())
+            break;
+        pages.erase(victim);
+    }
+}
+
+DatasetRow *DatasetPrivate::rowAt(int pos)
+{
+    if (!active || pos < 0)
+        return nullptr;
+    if (count >= 0 && pos >= count)
+        return nullptr;
+    const int page = pos / pageSize;
+    auto it = pages.find(page);
+    if (it == pages.end()) {
+        if (!fetchPage(page))
+            return nullptr;
+        it = pages.find(page);
+        if (it == pages.end())
+            return nullptr;
+    }
+    DatasetPage &p = it->second;
+    p.lastUse = ++useClock;
+    const int offset = pos % pageSize;
+    if (offset >= p.rows.size())
+        return nullptr;
+    if (!p.calculated) {
+        p.calculated = true;
+        QVector<DatasetRow *> rows;
+        rows.reserve(p.rows.size());
+        for (DatasetRow &r : p.rows)
+            rows << &r;
+        computeRows(rows);
+        // The handlers may have read other pages; the page may have moved in the map.
+        it = pages.find(page);
+        if (it == pages.end() || offset >= it->second.rows.size())
+            return nullptr;
+        return &it->second.rows[offset];
+    }
+    return &p.rows[offset];
+}
+
+int DatasetPrivate::knownCount()
+{
+    if (!active)
+        return 0;
+    if (count >= 0)
+        return count;
+    if (queryMode)
+        return 0;
+    if (linkMatchesNothing()) {
+        count = 0;
+        return 0;
+    }
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    QVariantList values;
+    const QString sqlText = QStringLiteral("SELECT COUNT(*)") + fromWhere(QString(), &values);
+    DbError error;
+    if (!run(q, sqlText, values, &error) || !q.next()) {
+        lastError = error;
+        return 0;
+    }
+    count = q.value(0).toInt();
+    return count;
+}
+
+bool DatasetPrivate::positionOf(const DatasetRow &row, int *pos, bool *exists)
+{
+    if (queryMode || !keysetOk())
+        return false;
+    QVariantList keyValues;
+    const QString keyCond = keyset(row, false, &keyValues);
+    QVariantList baseValues;
+    QString beforeSql = QStringLiteral("SELECT COUNT(*)") + fromWhere(keyCond, &baseValues);
+    baseValues.append(keyValues);
+    QVariantList idValues;
+    const QString idCond = identityWhere(row, &idValues);
+    QVariantList baseValues2;
+    QString existsSql = QStringLiteral("SELECT COUNT(*)") + fromWhere(idCond, &baseValues2);
+    baseValues2.append(idValues);
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    DbError error;
+    if (!run(q, QStringLiteral("SELECT (") + beforeSql + QStringLiteral("), (") + existsSql + QLatin1Char(')'),
+             baseValues + baseValues2, &error)
+        || !q.next()) {
+        lastError = error;
+        return false;
+    }
+    *pos = q.value(0).toInt();
+    *exists = q.value(1).toInt() > 0;
+    return true;
+}
+
+bool DatasetPrivate::rereadRow(DatasetRow *row, bool withBlobs, bool *found, DbError *error)
+{
+    *found = false;
+    if (queryMode)
+        return true;
+    QStringList cols;
+    QVector<int> idx;
+    for (int i : plainStored) {
+        cols << quote(fields[i].name);
+        idx << i;
+    }
+    if (withBlobs)
+        for (int i : blobStored) {
+            cols << quote(fields[i].name);
+            idx << i;
+        }
+    QVariantList values;
+    const QString where = identityWhere(*row, &values);
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!run(q,
+             QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quote(info.name)
+                 + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
+             values, error))
+        return false;
+    if (!q.next())
+        return true;
+    *found = true;
+    for (int c = 0; c < idx.size(); ++c)
+        row->v[idx[c]] = normalize(q.value(c));
+    if (withBlobs)
+        row->blobsLoaded = true;
+    return true;
+}
+
+void DatasetPrivate::loadBlobs(DatasetRow *row)
+{
+    if (row->blobsLoaded || blobStored.isEmpty() || queryMode)
+        return;
+    row->blobsLoaded = true;
+    QStringList cols;
+    for (int i : blobStored)
+        cols << quote(fields[i].name);
+    QVariantList values;
+    const QString where = identityWhere(*row, &values);
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    DbError error;
+    if (!run(q,
+             QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quote(info.name)
+                 + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
+             values, &error)
+        || !q.next())
+        return;
+    for (int c = 0; c < blobStored.size(); ++c)
+        row->v[blobStored[c]] = normalize(q.value(c));
+}
+
+void DatasetPrivate::updateCachedRow(int pos, const DatasetRow &row)
+{
+    if (pos < 0 || posPending)
+        return;
+    auto it = pages.find(pos / pageSize);
+    if (it == pages.end() || pos % pageSize >= it->second.rows.size())
+        return;
+    it->second.rows[pos % pageSize] = row;
+}
