@@ -34,6 +34,9 @@ bool Run::State::form(DataSource *source)
     fetchNs += t.nsecsElapsed();
     acc = QVector<QVector<Accumulator>>(1, QVector<Accumulator>(fields.size()));
     rowCount = QVector<int>(1, 0);
+    // A list on the form runs down the sheet from where its element stands; only a list longer
+    // than the sheet goes on to another page.
+    bodyBottom = pageSize.height() - page.bottom;
     auto onePage = [&](const DataSource *row) {
         doc.pages.push_back(Page());
         y = page.top;
@@ -43,16 +46,21 @@ bool Run::State::form(DataSource *source)
             return;
         }
         for (int copy = 0; copy < std::max(1, layout.copies); ++copy) {
+            const double top = page.top + copy * layout.copyOffset;
             double h = 0;
             QVector<int> vars;
             QVector<Item> items = layoutBand(layout.detail, row, h, vars);
-            append(items, vars, page.left, page.top + copy * layout.copyOffset);
+            append(items, vars, page.left, top);
+            // Every copy carries its own lists.
+            for (Element &e : layout.detail.elements)
+                if (e.type == ElementType::SubReport && e.visible) {
+                    y = top + e.rect.y();
+                    atTop = true;
+                    printSubReport(e, row);
+                    if (failed)
+                        return;
+                }
         }
-        for (Element &e : layout.detail.elements)
-            if (e.type == ElementType::SubReport && e.visible) {
-                y = page.top + e.rect.y();
-                printSubReport(e, row);
-            }
     };
     if (!source) {
         onePage(nullptr);

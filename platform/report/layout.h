@@ -75,7 +75,7 @@ struct Element {
     AggregateFunction function = AggregateFunction::Count;
     int scope = -1;                // Aggregate: group level 0..2, or -1 for the whole report
     QString subreport;             // SubReport: name of the sub-report
-    QImage picture;                // Picture: a fixed picture (not saved in layout files)
+    QImage picture;                // Picture: a fixed picture (kept in layout files as PNG)
 };
 
 struct Band {

@@ -554,6 +554,31 @@ void TestReportEngine::subReportsTextFilesAndForms()
     QCOMPARE(doc.pageCount(), 1);
     QCOMPARE(doc.texts(), (QStringList{"AVISO PRÉVIO TRABALHADO", "AVISO PRÉVIO TRABALHADO"}));
     QCOMPARE(doc.pages[0].items[1].rect.top() - doc.pages[0].items[0].rect.top(), 140.0);
+
+    // A form with a list (one line per course): the whole list stays on the form's page, and each
+    // copy carries it.
+    auto courses = std::make_shared<TableSource>(QStringList{QStringLiteral("Curso")});
+    for (const char *c : {"NR-10", "NR-35", "Primeiros socorros"})
+        courses->addRow({QString::fromUtf8(c)});
+    Builder m(QStringLiteral("encaminhamento"));
+    m.form(2, 140);
+    m.subReport(QStringLiteral("cursos"), QStringLiteral("cursos"));
+    m.subReportDetail(QStringLiteral("cursos"), 5).field(QStringLiteral("Curso"), {0, 0, 60, 5});
+    auto memo = m.detail(130);
+    memo.label(QStringLiteral("TREINAMENTOS NECESSÁRIOS"), {0, 0, 100, 6});
+    memo.subReport(QStringLiteral("cursos"), {10, 10, 60, 0});
+    memo.label(QStringLiteral("Recebido em:"), {0, 100, 60, 6});
+    Run withList(m.layout());
+    withList.setSource(QStringLiteral("cursos"), courses);
+    QVERIFY(withList.build(doc));
+    QCOMPARE(doc.pageCount(), 1);
+    QMap<double, QString> byTop;
+    for (const Item &item : doc.pages[0].items)
+        byTop[item.rect.top()] = item.text;
+    QCOMPARE(byTop.values(), (QStringList{"TREINAMENTOS NECESSÁRIOS", "NR-10", "NR-35", "Primeiros socorros", "Recebido em:",
+                                          "TREINAMENTOS NECESSÁRIOS", "NR-10", "NR-35", "Primeiros socorros",
+                                          "Recebido em:"}));
+    QCOMPARE(byTop.keys().at(8), 6.35 + 140 + 10 + 2 * 5); // the second copy's last course
 }
 
 void TestReportEngine::richTextPicturesAndRepeatedValues()
