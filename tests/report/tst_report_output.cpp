@@ -364,6 +364,34 @@ void TestReportOutput::spreadsheetCellsKeepTheirTypes()
     QCOMPARE(readCells(path), (QStringList{"sheet:Plan1", "A1 str:Matriz São Paulo", "A2 str:Recursos Humanos",
                                            "A4 str:Matrícula", "B4 str:Valor", "A5 str:00000012", "B5 float:1234.56",
                                            "C5 datetime:2026-03-09 00:00:00", "D5 int:7", "E5 bool:True"}));
+
+    // The temporary folder cannot be written: before the first cell the workbook cannot be
+    // created; after the cells it cannot be saved. Each time the user is told and nothing opens.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    SpreadsheetWriter filled(QStringLiteral("Planilha para bancos"));
+    QVERIFY(filled.ok());
+    filled.cell(1, 1, QStringLiteral("Matriz"));
+    // A plain file in place of the folder (a missing folder would send Qt to "/").
+    const QString notAFolder = m_dir.filePath(QStringLiteral("arquivo"));
+    {
+        QFile f(notAFolder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
+    script.clear();
+    m_opened.clear();
+    {
+        SpreadsheetWriter none(QStringLiteral("Planilha para bancos"));
+        QVERIFY(!none.ok());
+        QVERIFY(!none.finish());
+    }
+    const bool saved = filled.finish();
+    qputenv("TMPDIR", tmp);
+    QVERIFY(!saved);
+    QCOMPARE(script.texts(), (QStringList{"Não foi possível exportar para a planilha com MS Excel.",
+                                          "Problema na criação da planilha"}));
+    QCOMPARE(script.shown.last().kind, Dialogs::Kind::Warning);
+    QVERIFY(m_opened.isEmpty());
 }
 
 void TestReportOutput::datasetExporterSkipsMemoAndBlob()
