@@ -2,6 +2,8 @@
 
 #include "report/render.h"
 
+#include "base/dialogs.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,7 +101,11 @@ bool PreviewDialog::printWithDialog()
     dialog.setMinMax(1, std::max(1, m_doc.pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    return printDocument(m_doc, printer, nullptr);
+    QString why;
+    if (printDocument(m_doc, printer, &why))
+        return true;
+    Dialogs::warning(why, this);
+    return false;
 }
 
 namespace Preview {
