@@ -6,6 +6,7 @@
 #include "pickers/search_sql.h"
 #include "spreadsheet/spreadsheet.h"
 #include "ui_course_search.h"
+#include "desktop/enter_navigation.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ TForm36::TForm36(QWidget *parent)
                            this))
 {
     ui->setupUi(this);
+    EnterNavigation::install(this);
     Filtro = ui->Filtro;
     Grade = ui->Grade;
     Grade->setModel(m_list);

@@ -7,6 +7,7 @@
 #include "pickers/search_sql.h"
 #include "rules/status_code.h"
 #include "ui_employee_finder.h"
+#include "desktop/enter_navigation.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,6 +68,7 @@ TForm61::TForm61(QWidget *parent)
     };
 
     ui->setupUi(this);
+    EnterNavigation::install(this);
     FiltroEmpregados = new QButtonGroup(this);
     const QList<QRadioButton *> status{ui->Filtro0, ui->Filtro1, ui->Filtro2, ui->Filtro3};
     for (int i = 0; i < status.size(); ++i)

@@ -4,6 +4,7 @@
 #include "pickers/query_list.h"
 #include "pickers/search_sql.h"
 #include "ui_employee_picker.h"
+#include "desktop/enter_navigation.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,7 @@ TForm53::TForm53(QWidget *parent)
                            this))
 {
     ui->setupUi(this);
+    EnterNavigation::install(this);
     Busca = ui->Busca;
     Grade = ui->Grade;
     Grade->setModel(m_list);

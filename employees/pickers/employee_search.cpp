@@ -4,6 +4,7 @@
 #include "pickers/query_list.h"
 #include "pickers/search_sql.h"
 #include "ui_employee_search.h"
+#include "desktop/enter_navigation.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -31,6 +32,7 @@ TForm35::TForm35(QWidget *parent)
                            this))
 {
     ui->setupUi(this);
+    EnterNavigation::install(this);
     Buscar = ui->Buscar;
     Grade = ui->Grade;
     Grade->setModel(m_list);

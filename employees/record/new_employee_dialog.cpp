@@ -7,6 +7,7 @@
 #include "pickers/employee_picker.h"
 #include "rules/employee_key.h"
 #include "ui_new_employee_dialog.h"
+#include "desktop/enter_navigation.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -52,6 +53,7 @@ TForm25::TForm25(QWidget *parent)
     , ui(std::make_unique<Ui::TForm25>())
 {
     ui->setupUi(this);
+    EnterNavigation::install(this);
     Empresa = ui->DBLookupComboBox1;
     QSqlQuery q(Connection::main());
     if (q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))

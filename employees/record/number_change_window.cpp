@@ -9,6 +9,7 @@
 #include "rules/employee_key.h"
 #include "ui_number_change_window.h"
 #include "wait/wait_window.h"
+#include "desktop/enter_navigation.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ TForm9::TForm9(EmployeeRecord &record, QWidget *parent)
     , m_record(record)
 {
     ui->setupUi(this);
+    EnterNavigation::install(this);
     Dataset &d = record.dataset();
     ui->Numero->setText(d.value(QStringLiteral("numero")).toString());
     ui->Funcionario->setText(d.value(QStringLiteral("funcionario")).toString());

@@ -66,6 +66,7 @@ private slots:
     void searchMovesOnlyWithinTheFilter();
     void employeeOpenedByKeyOutsideTheList();
     void supervisorChosenFromThePanel();
+    void enterMovesToTheNextControl();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -722,6 +723,49 @@ void TestRecord::supervisorChosenFromThePanel()
     p->escolhe();
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM encarregado WHERE Encarregado = 'MARIA'").toInt(), 1);
     QCOMPARE(a.record().dataset().value("Encarregado").toString(), QStringLiteral("MARIA"));
+}
+
+void TestRecord::enterMovesToTheNextControl()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+
+    // The number field is left by Enter as by Tab: the number is padded and checked.
+    TForm25 dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.Edit1->setFocus();
+    QTest::keyClicks(dialog.Edit1, "12a");
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QCOMPARE(f.script.texts(), QStringList{"Matrícula obrigatoriamente numérica"});
+    QCOMPARE(dialog.Edit1->text(), QStringLiteral("0000012a"));
+    QVERIFY(dialog.isVisible());
+    f.script.clear();
+    dialog.Edit1->setText("77");
+    dialog.Edit1->setFocus();
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QVERIFY(!dialog.Edit1->hasFocus());
+    QCOMPARE(dialog.Edit1->text(), QStringLiteral("00000077"));
+    QVERIFY(f.script.texts().isEmpty());
+    QVERIFY(dialog.isVisible());
+    dialog.reject();
+
+    // The number-change window: Enter leaves the new number for the next control.
+    a.record().localiza("00000005", "Alfa");
+    TForm9 w(a.record());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Edit1->setFocus();
+    QTest::keyClicks(w.Edit1, "9");
+    QTest::keyClick(w.Edit1, Qt::Key_Return);
+    QVERIFY(!w.Edit1->hasFocus());
+    QCOMPARE(w.Edit1->text(), QStringLiteral("00000009"));
+    QVERIFY(w.isVisible());
+    w.reject();
 }
 
 QTEST_MAIN(TestRecord)
