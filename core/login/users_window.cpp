@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -244,7 +245,26 @@ void TForm33::rowChanged(int newRow)
 {
     if (m_loading)
         return;
-    if (m_editing && !grava()) {
+    const qint64 target = newRow >= 0 && newRow < m_ids.size() ? m_ids[newRow] : 0;
+    if (m_editing) {
+        if (!grava()) {
+            // The grid goes back to the row still in edit, so that what is shown is what
+            // "Exclui" and the next post act on (once the grid has finished its own move).
+            QTimer::singleShot(0, this, [this] {
+                m_loading = true;
+                const int editing = m_row.id != 0 ? int(m_ids.indexOf(m_row.id)) : -1;
+                if (editing >= 0)
+                    m_users->selectRow(editing);
+                else
+                    m_users->selectionModel()->clear();
+                m_loading = false;
+            });
+            return;
+        }
+        // Posting re-read the list (the posted row may have moved in it): go to the row chosen,
+        // by its key.
+        if (target != 0 && target != m_row.id)
+            reloadUsers(target);
         return;
     }
     m_row = Row();

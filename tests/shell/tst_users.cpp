@@ -21,6 +21,7 @@ private slots:
     void otherUsersAreDeletedAfterConfirmation();
     void newUserGetsAllRightsAndAHashedPassword();
     void duplicateNameKeepsTheRowInEdit();
+    void gridFollowsTheRowInEdit();
     void auditPurgeDeletesEveryRowUpToTheDate();
 
 private:
@@ -151,6 +152,36 @@ void TestUsers::duplicateNameKeepsTheRowInEdit()
     window.Fecha();
     QVERIFY(window.isEditing());
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios").toInt(), 1);
+}
+
+void TestUsers::gridFollowsTheRowInEdit()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    addUser("ana", "Operador");
+    addUser("bia", "Operador");
+    ScriptedDialogs script;
+    TForm33 window;
+    auto retype = [&](const QString &name) {
+        window.nomeEdit()->setFocus();
+        QTest::keyClick(window.nomeEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window.nomeEdit(), name);
+    };
+    QVERIFY(window.selectUser("bia"));
+    retype("Ana");
+    // A refused post keeps the grid on the row in edit, not on the row clicked.
+    window.selectUser("Administrador");
+    QCOMPARE(script.texts(), QStringList{"Usuário já cadastrado!"});
+    QTRY_COMPARE(window.currentRow(), 2);
+    QCOMPARE(window.nomeEdit()->text(), QString("Ana"));
+    QVERIFY(window.isEditing());
+    // Once posted (and moved to the end of the list), the row clicked is the one shown.
+    retype("zeca");
+    QVERIFY(window.selectUser("Administrador"));
+    QCOMPARE(window.currentRow(), 0);
+    QCOMPARE(window.nomeEdit()->text(), QString("Administrador"));
+    QVERIFY(window.tipoAdministrador()->isChecked());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios WHERE Usuario = 'zeca'").toInt(), 1);
 }
 
 void TestUsers::auditPurgeDeletesEveryRowUpToTheDate()
