@@ -66,6 +66,11 @@ int BandContext::rowNumber() const
     return m_run.m_state ? m_run.m_state->rowsPrinted + 1 : 0;
 }
 
+int BandContext::copyNumber() const
+{
+    return m_run.m_state ? m_run.m_state->copy : 0;
+}
+
 Element *BandContext::element(const QString &name)
 {
     return m_run.findElement(name, m_band);

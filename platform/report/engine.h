@@ -42,6 +42,9 @@ public:
     int pageNumber() const;
     // Rows printed so far by the detail band (1 for the first).
     int rowNumber() const;
+    // On a form printed in several copies: the copy about to be painted (0 for the first). The
+    // form's hooks run before every copy, so that copies can differ ("1ª via", "2ª via").
+    int copyNumber() const;
 
     void suppress() { m_suppressed = true; }
     void setVisible(bool visible) { m_band->visible = visible; }

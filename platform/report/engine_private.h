@@ -60,6 +60,7 @@ struct Run::State {
     bool failed = false;
     QString error;
     int rowsPrinted = 0;
+    int copy = 0;
     qint64 fetchNs = 0;
 
     // Aggregates: level 0 is the whole report, level g + 1 the group g.

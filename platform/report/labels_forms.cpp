@@ -41,11 +41,15 @@ bool Run::State::form(DataSource *source)
         doc.pages.push_back(Page());
         y = page.top;
         context = row;
-        if (!runHooks(layout.detail, row)) {
-            doc.pages.removeLast();
-            return;
-        }
-        for (int copy = 0; copy < std::max(1, layout.copies); ++copy) {
+        for (copy = 0; copy < std::max(1, layout.copies); ++copy) {
+            // A hook that suppresses the first copy drops the page; a later copy, only itself.
+            if (!runHooks(layout.detail, row)) {
+                if (copy == 0) {
+                    doc.pages.removeLast();
+                    break;
+                }
+                continue;
+            }
             const double top = page.top + copy * layout.copyOffset;
             double h = 0;
             QVector<int> vars;
@@ -58,9 +62,12 @@ bool Run::State::form(DataSource *source)
                     atTop = true;
                     printSubReport(e, row);
                     if (failed)
-                        return;
+                        break;
                 }
+            if (failed)
+                break;
         }
+        copy = 0;
     };
     if (!source) {
         onePage(nullptr);

@@ -549,11 +549,18 @@ void TestReportEngine::subReportsTextFilesAndForms()
     Builder f(QStringLiteral("aviso"));
     f.form(2, 140);
     f.detail(130).label(QStringLiteral("AVISO PRÉVIO TRABALHADO"), {0, 0, 100, 6});
+    f.detail().label(QString(), {100, 0, 40, 6}).name = QStringLiteral("Via");
     Run form(f.layout());
+    // The copies may differ: the hook runs before each one.
+    form.beforePrint(QStringLiteral("Detalhe"), [](BandContext &c) {
+        c.setText(QStringLiteral("Via"), c.copyNumber() == 0 ? QStringLiteral("1ª via - Agência")
+                                                             : QStringLiteral("2ª via - Empregador"));
+    });
     QVERIFY(form.build(doc));
     QCOMPARE(doc.pageCount(), 1);
-    QCOMPARE(doc.texts(), (QStringList{"AVISO PRÉVIO TRABALHADO", "AVISO PRÉVIO TRABALHADO"}));
-    QCOMPARE(doc.pages[0].items[1].rect.top() - doc.pages[0].items[0].rect.top(), 140.0);
+    QCOMPARE(doc.texts(), (QStringList{"AVISO PRÉVIO TRABALHADO", "1ª via - Agência", "AVISO PRÉVIO TRABALHADO",
+                                       "2ª via - Empregador"}));
+    QCOMPARE(doc.pages[0].items[2].rect.top() - doc.pages[0].items[0].rect.top(), 140.0);
 
     // A form with a list (one line per course): the whole list stays on the form's page, and each
     // copy carries it.
