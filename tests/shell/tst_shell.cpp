@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QQueue>
@@ -92,6 +93,7 @@ private slots:
     void preActions();
     void refusedPostStopsTheCommand();
     void frequencyPurgesAndMarksPresence();
+    void reportsMenu();
     void keysActWhateverHasTheFocus();
     void unbuiltWindowsAreDisabled();
     void shutdownAsksPostsAndAudits();
@@ -427,6 +429,39 @@ void TestShell::frequencyPurgesAndMarksPresence()
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM entradahora").toInt(), 1);
     m_window->executa(*CommandTable::forMenu({"Relatórios", "Funções/Cargos"}));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM historicodissidios").toInt(), 1);
+}
+
+void TestShell::reportsMenu()
+{
+    auto *row = new FakeRow;
+    m_window->setEmployeeRow(std::unique_ptr<EmployeeRow>(row));
+    WorkingContext &ctx = context();
+    ctx.EmpresaAtual = "Outra Empresa";
+    QMenu *relatorios = nullptr;
+    for (QAction *a : m_window->menuBar()->actions())
+        if (a->text() == "Relatórios")
+            relatorios = a->menu();
+    QVERIFY(relatorios);
+    // Opening the menu posts the row and sets the number only; the company stays as it was.
+    emit relatorios->aboutToShow();
+    QCOMPARE(row->posts, 1);
+    QCOMPARE(ctx.MatriculaAtual, QString("00000042"));
+    QCOMPARE(ctx.EmpresaAtual, QString("Outra Empresa"));
+    // A refused post leaves the number as it was.
+    row->refuse = true;
+    ctx.MatriculaAtual.clear();
+    ScriptedDialogs script;
+    emit relatorios->aboutToShow();
+    QCOMPARE(ctx.MatriculaAtual, QString());
+    QCOMPARE(script.texts().size(), 1);
+    // The exam listing runs the exam due-date generator first.
+    QStringList ran;
+    Commands::registerOpener("geraaso", [&](QWidget *) { ran << "geraaso"; });
+    Commands::registerOpener("TForm48", [&](QWidget *) { ran << "TForm48"; });
+    m_window->acao({"Relatórios", "ASO - Atestado de Saúde Ocupacional"})->trigger();
+    QCOMPARE(ran, (QStringList{"geraaso", "TForm48"}));
+    Commands::unregisterOpener("geraaso");
+    Commands::unregisterOpener("TForm48");
 }
 
 void TestShell::keysActWhateverHasTheFocus()
