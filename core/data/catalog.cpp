@@ -35,6 +35,7 @@ constexpr LookupDef Lookups[] = {
     {"TblLancamentos", "Tipo", "conta", "Conta", "Descricao", "Tipo", QMetaType::QString},
     {"tblEmprestado", "Descricao", "itens", "Codigo", "Codigo", "Descricao", QMetaType::QString},
     {"tblEmprestado", "Tamanho", "itens", "Codigo", "Codigo", "Tamanho", QMetaType::QString},
+    {"TblEntradaItens", "NomeFornece", "fornecedores", "Fornecedor", "Codigo", "Fornecedor", QMetaType::QString},
     {"TblSindical", "Descreve", "tipocontrib", "Tipo", "Tipo", "Descricao", QMetaType::QString},
     {"Tblferias", "CNPJEmpresa", "empresas", "Empresa", "NomeEmpresa", "CNPJEmpresa", QMetaType::QString},
     {"TblResumo", "admissao", "registro", "Numero", "numero", "admissao", QMetaType::QDate},

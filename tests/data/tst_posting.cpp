@@ -261,10 +261,12 @@ void TestPosting::stockEntryPostAndDeleteRefreshItems()
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql("insert into itens (Codigo, Descricao) values (7, 'Bota')"));
+    QVERIFY(f.sql("insert into fornecedores (Codigo, Fornecedor) values (3, 'Calçados Rio')"));
     TDM &dm = f.open();
     QCOMPARE(dm.TblItens->value("QtEntrada").toDouble(), 0.0);
-    QVERIFY(insertRow(*dm.TblEntradaItens, m({{"Quantidade", 10.0}, {"Valor", 35.0}})).ok());
+    QVERIFY(insertRow(*dm.TblEntradaItens, m({{"Quantidade", 10.0}, {"Valor", 35.0}, {"Fornecedor", 3}})).ok());
     QCOMPARE(dm.TblEntradaItens->value("Codigo").toInt(), 7);
+    QCOMPARE(dm.TblEntradaItens->value("NomeFornece").toString(), QStringLiteral("Calçados Rio"));
     QCOMPARE(dm.TblItens->value("QtEntrada").toDouble(), 10.0);
     QCOMPARE(dm.TblItens->value("SaldoEstoque").toDouble(), 10.0);
     QVERIFY(dm.TblEntradaItens->first());
