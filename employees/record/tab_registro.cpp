@@ -115,9 +115,9 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     wg->addWidget(padrao, 8, 1);
     wg->addWidget(limpa, 8, 2);
     b.wide(week);
-    b.text(QStringLiteral("Tolerância"), QStringLiteral("Tolerancia"), 5);
-    b.shown(QStringLiteral("Total semanal (h)"), QStringLiteral("HorasTrabalho"));
-    b.shown(QStringLiteral("(min)"), QStringLiteral("MinutosTrabalho"));
+    b.time(QStringLiteral("Tolerância"), QStringLiteral("Tolerancia"));
+    b.shown(QStringLiteral("Total semanal"), QStringLiteral("HorasTrabalho"));
+    b.shown(QStringLiteral("min"), QStringLiteral("MinutosTrabalho"));
     b.choice(QStringLiteral("Descanso"), QStringLiteral("Descanso"),
              QStringList{QStringLiteral("Domingo"), QStringLiteral("2ª feira"), QStringLiteral("3ª feira"),
                          QStringLiteral("4ª feira"), QStringLiteral("5ª feira"), QStringLiteral("6ª feira"),

@@ -599,6 +599,13 @@ void TestRecord::cpfAndTimetableExits()
     RecordActions::horarioSaiu(a.record(), 3, 0);
     QVERIFY(d.value("HD3").toString().isEmpty());
     QCOMPARE(d.value("Calc3").toString(), QStringLiteral("N"));
+    // The daily tolerance is a clock time like the timetable's.
+    auto *tolerancia = a.registro->findChild<TimeEdit *>("Tolerancia");
+    QVERIFY(tolerancia);
+    tolerancia->setFocus();
+    QTest::keyClicks(tolerancia, "0010");
+    a.record().binder().submit();
+    QCOMPARE(d.value("Tolerancia").toString(), QStringLiteral("00:10"));
 
     // Default week with "Sáb/Dom": Monday to Friday get the head office's times.
     RecordActions::semanaPadrao(a.record());
