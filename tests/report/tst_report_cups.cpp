@@ -7,7 +7,14 @@
 #include "report/text_printer.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -34,6 +41,7 @@ private slots:
     void reportPrintsToTheNamedQueue();
     void textCanvasAndConvertedText();
     void rawTextReachesTheQueueUnchanged();
+    void directPrintAsksKindAndPrinter();
 
 private:
     bool run(const QString &program, const QStringList &args, QString *output = nullptr);
@@ -292,6 +300,54 @@ void TestReportCups::rawTextReachesTheQueueUnchanged()
 
     QVERIFY(!Printers::printText(QStringLiteral("FilaQueNaoExiste"), QStringLiteral("x"), true, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestReportCups::directPrintAsksKindAndPrinter()
+{
+    using namespace Report::TextPrinter;
+    // The user sees the ordinary printers (the built-in PDF printer too), switches to a dot-matrix
+    // printer (system queues only) and picks the raw queue.
+    QStringList canvasList, dotMatrixList;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printer"));
+        for (int i = 0; i < printers->count(); ++i)
+            canvasList << printers->itemText(i);
+        dialog->findChild<QRadioButton *>(QStringLiteral("dotMatrix"))->click();
+        for (int i = 0; i < printers->count(); ++i)
+            dotMatrixList << printers->itemText(i);
+        printers->setCurrentIndex(printers->findText(m_rawQueue));
+        dialog->accept();
+    });
+    Choice choice;
+    QVERIFY(choose(choice));
+    QVERIFY(canvasList.contains(Printers::BuiltinPdfName));
+    QVERIFY(canvasList.contains(m_queue));
+    QVERIFY(!dotMatrixList.contains(Printers::BuiltinPdfName));
+    QVERIFY(dotMatrixList.contains(m_rawQueue));
+    QCOMPARE(choice.kind, Kind::DotMatrix);
+    QCOMPARE(choice.printer, m_rawQueue);
+
+    // Cancelling keeps the earlier choice.
+    QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+    QVERIFY(!choose(choice));
+    QCOMPARE(choice.printer, m_rawQueue);
+
+    // Tests and batch runs answer without the window.
+    setChooser([](Choice &c) {
+        c.kind = Kind::Canvas;
+        c.printer = QStringLiteral("Tavolim PDF");
+        return true;
+    });
+    QVERIFY(choose(choice));
+    setChooser({});
+    QCOMPARE(choice.kind, Kind::Canvas);
+
+    // Nothing to print sends nothing and is no error, whatever the printer.
+    QString error;
+    QVERIFY(print({}, Kind::DotMatrix, QStringLiteral("FilaQueNaoExiste"), &error));
+    QVERIFY(error.isEmpty());
 }
 
 QTEST_MAIN(TestReportCups)
