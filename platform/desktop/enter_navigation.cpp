@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -33,8 +35,11 @@ bool EnterNavigation::eventFilter(QObject *watched, QEvent *event)
     QWidget *focus = QApplication::focusWidget();
     if (!focus || focus != watched || !focus->window()->property(Property).toBool())
         return false;
+    // Enter starts a new line in a multi-line field and presses a focused push button; a check
+    // box or a radio button is a field like any other and Enter leaves it.
+    const bool isChoice = qobject_cast<QCheckBox *>(focus) || qobject_cast<QRadioButton *>(focus);
     if (qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus)
-        || qobject_cast<QAbstractButton *>(focus) || qobject_cast<QAbstractItemView *>(focus))
+        || (qobject_cast<QAbstractButton *>(focus) && !isChoice) || qobject_cast<QAbstractItemView *>(focus))
         return false;
     if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->view() && combo->view()->isVisible())
         return false;

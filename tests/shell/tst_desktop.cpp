@@ -1,11 +1,18 @@
+#include "desktop/enter_navigation.h"
 #include "desktop/exec_file.h"
 #include "desktop/single_instance.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -14,6 +21,7 @@ private slots:
     void execFileMessages();
     void openerExitCodes();
     void secondCopyRaisesTheFirst();
+    void enterLeavesCheckBoxesButNotMemos();
 };
 
 void TestDesktop::execFileMessages_data()
@@ -58,6 +66,34 @@ void TestDesktop::secondCopyRaisesTheFirst()
         second.raiseOther();
     }
     QVERIFY(raised.wait(3000));
+}
+
+void TestDesktop::enterLeavesCheckBoxesButNotMemos()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *name = new QLineEdit(&window);
+    auto *box = new QCheckBox(QStringLiteral("Importa cursos ao iniciar"), &window);
+    auto *radio = new QRadioButton(QStringLiteral("Operador"), &window);
+    auto *memo = new QPlainTextEdit(&window);
+    for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(box), static_cast<QWidget *>(radio),
+                       static_cast<QWidget *>(memo)})
+        layout->addWidget(w);
+    EnterNavigation::install(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), radio);
+    QVERIFY(!box->isChecked());
+    QTest::keyClick(radio, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::keyClicks(memo, "a");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("a\n"));
 }
 
 QTEST_MAIN(TestDesktop)
