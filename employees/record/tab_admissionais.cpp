@@ -49,12 +49,12 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.wide(painelEncarregados);
     connect(encarregados, &QToolButton::clicked, painelEncarregados, &QWidget::show);
     b.text(QStringLiteral("Convênio"), QStringLiteral("Convenio"), 50);
-    b.text(QStringLiteral("Guarda-pó"), QStringLiteral("GuardaPO"), 4);
-    b.integer(QStringLiteral("Botina"), QStringLiteral("botina"));
+    b.text(QStringLiteral("Guarda Pó/jaleco"), QStringLiteral("GuardaPO"), 4);
+    b.integer(QStringLiteral("Botina nº"), QStringLiteral("botina"));
     b.text(QStringLiteral("Calça"), QStringLiteral("NCalca"), 6);
     b.text(QStringLiteral("Camisa"), QStringLiteral("NCamisa"), 6);
     b.section(QStringLiteral("Último emprego"));
-    b.text(QStringLiteral("Empresa"), QStringLiteral("ultimoemprego"), 50);
+    b.text(QStringLiteral("Última empresa"), QStringLiteral("ultimoemprego"), 50);
     b.text(QStringLiteral("Função"), QStringLiteral("ultimafuncao"), 25);
     b.money(QStringLiteral("Salário"), QStringLiteral("ultimosalario"));
     b.date(QStringLiteral("De"), QStringLiteral("empregode"));

@@ -31,7 +31,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Série"), QStringLiteral("SerieTrabalho"), 10);
     b.lookup(QStringLiteral("UF"), QStringLiteral("UFCtps"), QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
     b.date(QStringLiteral("Emissão"), QStringLiteral("emissaocarteira"));
-    b.text(QStringLiteral("Órgão expedidor"), QStringLiteral("orgaoexpcarteira"), 7);
+    b.text(QStringLiteral("Órgão Expedidor"), QStringLiteral("orgaoexpcarteira"), 7);
     auto *expedidores = new QToolButton(this);
     expedidores->setText(QStringLiteral("..."));
     b.place(QString(), expedidores);
@@ -47,7 +47,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     cpf = b.masked(QStringLiteral("CPF"), QStringLiteral("cic"), QStringLiteral("000.000.000-00"));
     b.text(QStringLiteral("Identidade"), QStringLiteral("identidade"), 15);
     b.date(QStringLiteral("Emissão RG"), QStringLiteral("DtEmitRG"));
-    b.text(QStringLiteral("Título eleitoral"), QStringLiteral("titeleitoral"), 12);
+    b.text(QStringLiteral("Título Eleitor"), QStringLiteral("titeleitoral"), 12);
     b.text(QStringLiteral("DV"), QStringLiteral("DVTitEleitor"), 2);
     b.text(QStringLiteral("Zona"), QStringLiteral("zona"), 4);
     b.text(QStringLiteral("Seção"), QStringLiteral("secao"), 4);
@@ -63,7 +63,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     b.date(QStringLiteral("Data habilitação"), QStringLiteral("datacarthabilitacao"));
     b.date(QStringLiteral("Validade"), QStringLiteral("validadehabilitacao"));
     b.text(QStringLiteral("Prontuário"), QStringLiteral("prontuario"), 18);
-    b.text(QStringLiteral("Carteira de saúde"), QStringLiteral("CarteiraSaude"), 20);
+    b.text(QStringLiteral("CARTEIRA DE SAÚDE"), QStringLiteral("CarteiraSaude"), 20);
     b.text(QStringLiteral("E-mail"), QStringLiteral("Email"), 100);
     b.section(QStringLiteral("Estrangeiro"));
     b.text(QStringLiteral("Identidade estrangeiro"), QStringLiteral("IdentEstrangeiro"), 15);

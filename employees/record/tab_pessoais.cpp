@@ -46,7 +46,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Celular"), QStringLiteral("Celular"), 20);
     b.choice(QStringLiteral("Tipo casa"), QStringLiteral("tipocasa"),
              QStringList{QStringLiteral("Própria"), QStringLiteral("Alugada"), QStringLiteral("Da família")});
-    b.integer(QStringLiteral("Tempo residência"), QStringLiteral("temporeside"));
+    b.integer(QStringLiteral("Tempo na casa"), QStringLiteral("temporeside"));
     b.section(QStringLiteral("Nascimento e nacionalidade"));
     b.date(QStringLiteral("Nascimento"), QStringLiteral("dtnascimento"));
     b.shown(QStringLiteral("Idade"), QStringLiteral("Idade"));
@@ -73,7 +73,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Cônjuge"), QStringLiteral("esposa"), 35);
     b.masked(QStringLiteral("CPF cônjuge"), QStringLiteral("cpfesposa"), QStringLiteral("000.000.000-00"));
     b.integer(QStringLiteral("Nº filhos SF"), QStringLiteral("numerofilhos"));
-    b.integer(QStringLiteral("Dependentes"), QStringLiteral("dependentes"));
+    b.integer(QStringLiteral("Nº  Dep.  IR"), QStringLiteral("dependentes"));
     b.section(QStringLiteral("Características"));
     b.choice(QStringLiteral("Grupo sangüíneo"), QStringLiteral("gruposangue"),
              QStringList{"A-", "A+", "AB-", "AB+", "B-", "B+", "O-", "O+"});

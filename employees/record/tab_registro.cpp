@@ -40,7 +40,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("CBO anterior"), QStringLiteral("cboantes"));
     b.shown(QStringLiteral("Salário"), QStringLiteral("salario"));
     b.shown(QStringLiteral("Por extenso"), QStringLiteral("SalarioExtenso"), 2);
-    b.text(QStringLiteral("Adicional"), QStringLiteral("adicional"), 18);
+    b.text(QStringLiteral("Informação adicional ao salário"), QStringLiteral("adicional"), 18);
     b.suggest(QStringLiteral("Forma remuneração"), QStringLiteral("formarenumera"), QStringLiteral("registro"),
               QStringLiteral("formarenumera"), 15,
               {QStringLiteral("Mensal"), QStringLiteral("Prestação de Serviço"), QStringLiteral("Semanal")});
@@ -54,7 +54,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     MoneyEdit *salarioInicial = b.money(QStringLiteral("Salário inicial"), QStringLiteral("SalarioInicial"));
     ChoiceCombo *cargoInicial = b.lookup(QStringLiteral("Cargo inicial"), QStringLiteral("CargoInicial"),
                                          QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"));
-    b.text(QStringLiteral("Cód. FM"), QStringLiteral("Codigofunci"), 4);
+    b.text(QStringLiteral("Cod. FM"), QStringLiteral("Codigofunci"), 4);
     b.text(QStringLiteral("Chapa"), QStringLiteral("Chapa"), 6);
     b.masked(QStringLiteral("Reg. Ident. (RI)"), QStringLiteral("RI"), QStringLiteral("999-999"));
     b.text(QStringLiteral("Código referência"), QStringLiteral("CodigoRef"), 10);

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -67,6 +68,7 @@ private slots:
     void employeeOpenedByKeyOutsideTheList();
     void supervisorChosenFromThePanel();
     void enterMovesToTheNextControl();
+    void captionsOfTheTabs();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -773,6 +775,30 @@ void TestRecord::enterMovesToTheNextControl()
     QCOMPARE(w.Edit1->text(), QStringLiteral("00000009"));
     QVERIFY(w.isVisible());
     w.reject();
+}
+
+void TestRecord::captionsOfTheTabs()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    const auto has = [](QWidget *tab, const QString &caption) {
+        for (QLabel *l : tab->findChildren<QLabel *>())
+            if (l->text() == caption)
+                return true;
+        return false;
+    };
+    const QList<QPair<QWidget *, QString>> expected{
+        {a.pessoais, "Nº  Dep.  IR"}, {a.pessoais, "Tempo na casa"}, {a.pessoais, "Nº filhos SF"},
+        {a.documentos, "Órgão Expedidor"}, {a.documentos, "Título Eleitor"}, {a.documentos, "CARTEIRA DE SAÚDE"},
+        {a.registro, "Cargo atual"}, {a.registro, "Data registro"}, {a.registro, "Cod. FM"},
+        {a.registro, "Reg. Ident. (RI)"}, {a.registro, "Informação adicional ao salário"}, {a.registro, "Tolerância"},
+        {a.registro, "Total semanal"}, {a.registro, "Bco Horas"},
+        {a.admissionais, "Última empresa"}, {a.admissionais, "Botina nº"}, {a.admissionais, "Guarda Pó/jaleco"},
+        {a.admissionais, "Das"}, {a.admissionais, "às"}, {a.admissionais, "e das"}, {a.admissionais, "até"}};
+    for (const auto &[tab, caption] : expected)
+        QVERIFY2(has(tab, caption), qPrintable(caption));
 }
 
 QTEST_MAIN(TestRecord)
