@@ -134,6 +134,7 @@ struct Run::State {
     void keepTogether(double h);
     bool undoMove();
     void ensureSpace(double h);
+    void placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h);
     bool printBand(Band &band, const DataSource *row, double x = 0, bool label = false, bool countRow = false);
 
     // --- groups, rows, sums and counts, sub-reports (groups.cpp)

@@ -212,10 +212,7 @@ bool Run::State::rows(DataSource &source)
             if (layout.labels.enabled()) {
                 placeLabel(items, vars, h);
             } else {
-                ensureSpace(h);
-                append(items, vars, page.left, y, h);
-                y += h;
-                atTop = false;
+                placeBody(items, vars, 0, h);
             }
             for (Element &e : layout.detail.elements)
                 if (e.type == ElementType::SubReport && e.visible)

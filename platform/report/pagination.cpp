@@ -192,6 +192,78 @@ void Run::State::ensureSpace(double h)
     newPage();
 }
 
+// Places a laid-out body band at `x` mm from the left margin, on the next page when it does not
+// fit. A band taller than a whole page (a long memo or clause) runs on over the following pages,
+// cut between its lines; a frame or line crossing a cut is cut with it.
+void Run::State::placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h)
+{
+    ensureSpace(h);
+    if (y + h <= bodyBottom + 1e-6) {
+        append(items, pageVarItems, page.left + x, y, h);
+        y += h;
+        atTop = false;
+        return;
+    }
+    QVector<bool> placed(items.size(), false);
+    double offset = 0; // the band's own coordinate that lands at y
+    for (;;) {
+        const double room = std::max(0.0, bodyBottom - y);
+        const double cut = offset + room;
+        const bool freshPage = atTop;
+        bool last = h <= cut + 1e-6;
+        QVector<Item> piece;
+        QHash<int, int> at;
+        for (int pass = 0; pass < 2 && piece.isEmpty(); ++pass) {
+            // Second pass: nothing fits even on a fresh page (one picture or rich text taller than
+            // the page); it goes here as it is rather than never.
+            if (pass == 1) {
+                if (!freshPage)
+                    break;
+                last = true;
+            }
+            for (int i = 0; i < items.size(); ++i) {
+                if (placed[i])
+                    continue;
+                Item item = items[i];
+                const bool text = item.kind == Item::Kind::Text || item.kind == Item::Kind::RichText;
+                const bool fits = last || item.rect.bottom() <= cut + 1e-6;
+                const bool crossing = !fits && !text && item.rect.top() < cut - 1e-6;
+                if (!fits && !crossing)
+                    continue;
+                if (crossing) {
+                    // The part below the cut goes on with the rest of the band.
+                    Item rest = items[i];
+                    rest.rect.setTop(cut);
+                    items[i] = rest;
+                    item.rect.setBottom(cut);
+                } else {
+                    placed[i] = true;
+                }
+                item.rect.translate(0, -offset);
+                at.insert(i, int(piece.size()));
+                piece.push_back(std::move(item));
+            }
+        }
+        QVector<int> vars;
+        for (int v = 0; v + 1 < pageVarItems.size(); v += 2)
+            if (at.contains(pageVarItems[v]) && placed[pageVarItems[v]])
+                vars << at.value(pageVarItems[v]) << pageVarItems[v + 1];
+        const double pieceHeight = last ? std::max(0.0, h - offset) : room;
+        append(piece, vars, page.left + x, y, pieceHeight);
+        y += pieceHeight;
+        atTop = false;
+        if (last)
+            return;
+        // The next page starts at the cut, or higher where a line crossed it.
+        double next = cut;
+        for (int i = 0; i < items.size(); ++i)
+            if (!placed[i])
+                next = std::min(next, items[i].rect.top());
+        offset = next;
+        newPage();
+    }
+}
+
 // Prints `band` for `row` at `x` mm from the left margin. False when a hook suppressed it.
 bool Run::State::printBand(Band &band, const DataSource *row, double x, bool label, bool countRow)
 {
@@ -208,13 +280,11 @@ bool Run::State::printBand(Band &band, const DataSource *row, double x, bool lab
     QVector<Item> items = layoutBand(band, row, h, vars);
     if (label) {
         placeLabel(items, vars, h);
-    } else {
-        if (!inFurniture)
-            ensureSpace(h);
-        append(items, vars, page.left + x, y, inFurniture ? -1 : h);
+    } else if (inFurniture) {
+        append(items, vars, page.left + x, y);
         y += h;
-        if (!inFurniture)
-            atTop = false;
+    } else {
+        placeBody(items, vars, x, h);
     }
     for (Element &e : band.elements)
         if (e.type == ElementType::SubReport && e.visible)

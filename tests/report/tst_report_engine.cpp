@@ -280,6 +280,35 @@ void TestReportEngine::justifiedAndGrowingText()
         if (item.kind == Item::Kind::Text && text.contains(item.text))
             ++textLines;
     QCOMPARE(textLines, 1);
+
+    // A clause longer than a page (framed) runs on over the next pages: every line prints, inside
+    // the body of its page, in order, and what follows comes after it.
+    QStringList clause;
+    for (int i = 1; i <= 150; ++i)
+        clause << QStringLiteral("Linha %1 da cláusula").arg(i);
+    Builder c(QStringLiteral("contrato"));
+    c.pageFooter(8).system(SystemValue::PageOfPages, {0, 2, 60, 4});
+    auto body = c.detail(10);
+    body.label(QStringLiteral("CLÁUSULA 1"), {0, 0, 60, 5});
+    Element &long_ = body.memo(QString(), {0, 5, 150, 5}, Font{QStringLiteral("Arial"), 10}, Align::Justify,
+                               clause.join(QLatin1Char('\n')));
+    long_.frame = true;
+    c.summary(6).label(QStringLiteral("De acordo:"), {0, 0, 60, 5});
+    Run contract(c.layout());
+    QVERIFY(contract.build(doc));
+    QVERIFY(doc.pageCount() >= 3);
+    QStringList printed;
+    const double bottom = 297 - 6.35 - 8;
+    for (const Page &page : doc.pages)
+        for (const Item &item : page.items) {
+            if (item.text.startsWith(QStringLiteral("Página")))
+                continue;
+            QVERIFY2(item.rect.bottom() <= bottom + 0.01, qPrintable(item.text + " " + QString::number(item.rect.bottom())));
+            if (item.kind == Item::Kind::Text)
+                printed << item.text;
+        }
+    QCOMPARE(printed, QStringList{QStringLiteral("CLÁUSULA 1")} + clause + QStringList{QStringLiteral("De acordo:")});
+    QCOMPARE(doc.pages.last().items.last().text, QStringLiteral("Página %1 de %1").arg(doc.pageCount()));
 }
 
 void TestReportEngine::labelsFillColumnsFirst()
