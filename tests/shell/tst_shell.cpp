@@ -234,6 +234,7 @@ void TestShell::operatorThenAdministratorInOneRun()
     QVERIFY(!m_window->encerrando());
     QCOMPARE(context().Usuario, QString("oper"));
     QVERIFY(!m_window->menuConfiguracoes()->isEnabled());
+    QVERIFY(!m_window->menuConfiguracoes()->menuAction()->isEnabled()); // the menu bar's entry
     QVERIFY(area()->tabs.value("TabSheet1"));
     QVERIFY(!area()->tabs.value("TabSheet18"));
     QVERIFY(m_window->acao({"Alternar bases"})->isVisible());
@@ -243,6 +244,7 @@ void TestShell::operatorThenAdministratorInOneRun()
     m_window->Alternarbases1Click();
     QCOMPARE(context().Usuario, QString("Administrador"));
     QVERIFY(m_window->menuConfiguracoes()->isEnabled());
+    QVERIFY(m_window->menuConfiguracoes()->menuAction()->isEnabled());
     QCOMPARE(context().BaseDados, s.database);
     QVERIFY(script.texts().isEmpty());
 }
