@@ -133,7 +133,12 @@ void RegisterWindow::build()
         connect(m_dataset, &Dataset::stateChanged, this, [this] { syncName(); });
         syncName();
         if (QWidget *name = editor(m_config.renameField))
-            onFocusOut(name, [this] { postRow(); });
+            onFocusOut(name, [this] {
+                // Passing over the name untouched posts nothing: a new row is still being typed.
+                if (m_nameTracked && m_dataset->isEditing()
+                    && m_dataset->value(m_config.renameField).toString() != m_nameOnEnter)
+                    postRow();
+            });
     }
     resize(560, 460);
 }

@@ -28,6 +28,7 @@ private slots:
     void newFunctionStartsUrbanAndTakesItsInitialSalary();
     void deletingAFunctionDeletesItsRaiseHistory();
     void refusedStandardRubricIsCountedAndShown();
+    void leavingTheNameEdit();
 };
 
 static QStringList column(TestDatabase &db, const QString &sql)
@@ -331,5 +332,48 @@ void TestRegisterWindows::refusedStandardRubricIsCountedAndShown()
     QVERIFY(f.script.last().startsWith("1 registro(s) não gravado(s)"));
 }
 
+// Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
+static void focusOn(QWidget *widget)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+void TestRegisterWindows::leavingTheNameEdit()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao, salario) VALUES ('Auxiliar', 1000)"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo) VALUES ('00000001','A','Ana','Auxiliar')"));
+    f.reopen();
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // A new function whose name edit is passed over untouched is not posted yet.
+    w.button("Novo")->click();
+    QCOMPARE(QApplication::focusWidget(), w.editor("Funcao"));
+    focusOn(w.editor("CBO"));
+    QCOMPARE(w.dataset()->state(), Dataset::State::Insert);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM funcao").toInt(), 1);
+    QVERIFY(f.script.shown.isEmpty());
+    typeInto(w.editor("CBO"), "411010");
+    focusOn(w.editor("Funcao"));
+    typeInto(w.editor("Funcao"), "Ajudante");
+    focusOn(w.editor("CBO"));
+    QCOMPARE(column(f.db, "SELECT CONCAT(Funcao,'|',IFNULL(CBO,'')) FROM funcao ORDER BY Funcao"),
+             (QStringList{"Ajudante|411010", "Auxiliar|"}));
+
+    // Leaving the name of a stored function with a new name carries it to the employees.
+    QVERIFY(w.dataset()->locate("Funcao", "Auxiliar"));
+    focusOn(w.editor("Funcao"));
+    typeInto(w.editor("Funcao"), "Auxiliar Geral");
+    focusOn(w.editor("CBO"));
+    QCOMPARE(column(f.db, "SELECT cargo FROM registro"), QStringList{"Auxiliar Geral"});
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM funcao WHERE Funcao = 'Auxiliar'").toInt(), 0);
+}
+
 QTEST_MAIN(TestRegisterWindows)
 #include "tst_register_windows.moc"
+
