@@ -428,11 +428,39 @@ void TDM::erroAoGravar(Dataset &ds, const DbError &error)
     ds.cancel();
     if (fields.isEmpty())
         return;
-    // The database refuses keys that differ only in letter case; the row holding the key is
-    // looked for exactly first, then without regard to case.
+    // The database also refuses keys that differ in letter case, accents or trailing blanks; the
+    // row holding the key is looked for exactly first, then as the database compared it.
     const QString list = fields.join(QLatin1Char(';'));
-    if (!ds.locate(list, values))
-        ds.locate(list, values, Dataset::CaseInsensitive);
+    if (ds.locate(list, values))
+        return;
+    const QVariantList stored = chaveGravada(ds, fields, values);
+    if (!stored.isEmpty())
+        ds.locate(list, stored);
+}
+
+QVariantList TDM::chaveGravada(const Dataset &ds, const QStringList &fields, const QVariantList &values)
+{
+    // Column names come from the fixed duplicate rules, never from typing.
+    QStringList columns, conditions;
+    Dataset query(ds.connectionName());
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString column = QLatin1Char('`') + fields[i] + QLatin1Char('`');
+        columns << column;
+        if (!values[i].isValid() || values[i].isNull()) {
+            conditions << column + QLatin1String(" is null");
+        } else {
+            conditions << column + QStringLiteral(" = :k%1").arg(i);
+            query.setParam(QStringLiteral("k%1").arg(i), values[i]);
+        }
+    }
+    query.setSql(QStringLiteral("select %1 from `%2` where %3 limit 1")
+                     .arg(columns.join(QLatin1String(", ")), ds.table(), conditions.join(QLatin1String(" and "))));
+    QVariantList stored;
+    if (!query.open().ok() || !query.first())
+        return stored;
+    for (const QString &f : fields)
+        stored << query.value(f);
+    return stored;
 }
 
 void TDM::sincronizaFuncao(Dataset &funcao)

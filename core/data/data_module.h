@@ -133,6 +133,8 @@ private:
     void depoisDeExcluir(Dataset &ds);
     void erroAoGravar(Dataset &ds, const DbError &error);
     void sincronizaFuncao(Dataset &funcao);
+    // The key values, as stored, of the row that the database takes as holding `values`.
+    static QVariantList chaveGravada(const Dataset &ds, const QStringList &fields, const QVariantList &values);
 
     QList<Dataset *> m_tables;
     QList<Dataset *> m_queries;

@@ -10,7 +10,8 @@ class TestPosting : public QObject {
 private slots:
     void duplicateIsReportedCancelledAndLocated_data();
     void duplicateIsReportedCancelledAndLocated();
-    void duplicateDifferingOnlyInCaseLandsOnTheExistingRow();
+    void duplicateAsTheServerComparesLandsOnTheExistingRow_data();
+    void duplicateAsTheServerComparesLandsOnTheExistingRow();
     void refusedInteractivePostStaysInEditWithItsReason_data();
     void refusedInteractivePostStaysInEditWithItsReason();
     void loopSkipsRefusedRowsAndReportsThem();
@@ -118,17 +119,31 @@ void TestPosting::duplicateIsReportedCancelledAndLocated()
     }
 }
 
-void TestPosting::duplicateDifferingOnlyInCaseLandsOnTheExistingRow()
+void TestPosting::duplicateAsTheServerComparesLandsOnTheExistingRow_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("existing");
+    QTest::newRow("letter case") << "motorista" << "Motorista";
+    QTest::newRow("trailing blank") << "Pintor " << "Pintor";
+    QTest::newRow("accent") << "Mecanico" << "Mecânico";
+}
+
+// The database refuses names that it compares as equal although they are not written alike; the
+// clerk is still taken to the function that holds the name.
+void TestPosting::duplicateAsTheServerComparesLandsOnTheExistingRow()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
     DataFixture f;
     REQUIRE_DB(f);
-    QVERIFY(f.sql("insert into funcao (Funcao) values ('Motorista'), ('Pintor')"));
+    QVERIFY(f.sql("insert into funcao (Funcao) values ('Motorista'), ('Pintor'), ('Mecânico'), ('Zelador')"));
     TDM &dm = f.open();
     QVERIFY(dm.TblFuncao->last());
-    const DbError e = insertRow(*dm.TblFuncao, m({{"Funcao", "motorista"}}));
+    const DbError e = insertRow(*dm.TblFuncao, m({{"Funcao", typed}}));
     QVERIFY(e.isDuplicate());
     QCOMPARE(f.script.texts(), QStringList{"Cargo já cadastrado!"});
-    QCOMPARE(dm.TblFuncao->value("Funcao").toString(), QStringLiteral("Motorista"));
+    QCOMPARE(dm.TblFuncao->state(), Dataset::State::Browse);
+    QCOMPARE(dm.TblFuncao->value("Funcao").toString(), existing);
 }
 
 void TestPosting::refusedInteractivePostStaysInEditWithItsReason_data()
