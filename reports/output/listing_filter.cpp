@@ -1,10 +1,10 @@
 #include "output/listing_filter.h"
 
+#include "output/hourglass.h"
+
 #include "base/dialogs.h"
 #include "database/connection.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -14,25 +14,6 @@ QString paramName(const QString &p)
 {
     return p.startsWith(QLatin1Char(':')) ? p.mid(1) : p;
 }
-
-class Hourglass {
-public:
-    Hourglass()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~Hourglass()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "output/report_output.h"
 
+#include "output/hourglass.h"
 #include "output/listing_filter.h"
 
 #include "base/dialogs.h"
@@ -13,7 +14,12 @@ namespace ReportOutput {
 bool build(Report::Run &run, Report::Document &doc, QWidget *parent)
 {
     QString why;
-    if (run.build(doc, &why))
+    bool built = false;
+    {
+        Hourglass wait;
+        built = run.build(doc, &why);
+    }
+    if (built)
         return true;
     Dialogs::warning(listingFailureMessage(why), parent);
     return false;

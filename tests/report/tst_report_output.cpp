@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -283,7 +284,15 @@ void TestReportOutput::screenAndPdfPrintTheSame()
     Report::Preview::setHandler([&](const Report::Document &doc, Report::Preview::Mode) { previewed = doc.texts(); });
     Report::Run run(b.layout());
     run.setSource(rows);
+    // The rows are read under the hourglass, and the pointer comes back before the preview.
+    QVector<int> pointer;
+    run.beforePrint(QStringLiteral("Detalhe"), [&](Report::BandContext &) {
+        if (pointer.isEmpty())
+            pointer << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
+    });
     QVERIFY(ReportOutput::print(run, OutputKind::Screen));
+    QCOMPARE(pointer, QVector<int>{int(Qt::WaitCursor)});
+    QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(ReportOutput::print(run, OutputKind::Pdf));
     QCOMPARE(m_opened.size(), 1);
     const QString text = pdfText(m_opened.first());
