@@ -60,12 +60,16 @@ void TForm36::Filtra()
     m_list->fill(SearchSql::courses(true), SearchSql::courseValues(Filtro->text()));
 }
 
-bool TForm36::exportaPara(const QString &path, QString *error) const
+bool TForm36::exportaPara(const QString &path, QString *error, bool *semPlanilha) const
 {
+    if (semPlanilha)
+        *semPlanilha = false;
     Spreadsheet sheet;
     if (!sheet.ok()) {
         if (error)
             *error = sheet.error();
+        if (semPlanilha)
+            *semPlanilha = true;
         return false;
     }
     QString titular;
@@ -111,6 +115,10 @@ bool TForm36::exportaPara(const QString &path, QString *error) const
 void TForm36::Exporta()
 {
     QString why;
-    if (!exportaPara(QString(), &why))
-        Dialogs::warning(QStringLiteral("Problema na criação da planilha"), this, QStringLiteral("Erro"));
+    bool semPlanilha = false;
+    if (exportaPara(QString(), &why, &semPlanilha))
+        return;
+    if (semPlanilha)
+        Dialogs::information(QStringLiteral("Não foi possível exportar para a planilha com MS Excel."), this);
+    Dialogs::warning(QStringLiteral("Problema na criação da planilha"), this, QStringLiteral("Erro"));
 }

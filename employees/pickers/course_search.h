@@ -24,7 +24,8 @@ public:
     QueryList *lista() const { return m_list; }
 
     // Writes the listed courses to an .xlsx file at `path`; false with the reason in `error`.
-    bool exportaPara(const QString &path, QString *error = nullptr) const;
+    // `semPlanilha` is set when no workbook could be made at all (nothing was written).
+    bool exportaPara(const QString &path, QString *error = nullptr, bool *semPlanilha = nullptr) const;
 
 public slots:
     void Geral();

@@ -4,10 +4,12 @@
 #include "pickers/employee_picker.h"
 #include "pickers/employee_search.h"
 #include "pickers/query_list.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -193,6 +195,22 @@ void TestPickers::courseSearchExportReadsBack()
     QCOMPARE(lines[3], QStringLiteral("Matrícula|Empregado|Curso|Desenvolvido por|Data Conclusão|Carga Horária"));
     QCOMPARE(lines[4], QStringLiteral("00000120|ANA SILVA|NR-35 Trabalho em altura|SENAI|15/03/2024|8"));
     QCOMPARE(lines[5], QStringLiteral("00000120|BRUNO SILVA|NR-35 Trabalho em altura|Escola X|02/11/2023|8"));
+
+    // No workbook can be made: the clerk is told, and nothing is left behind.
+    ScriptedDialogs script;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    // A file where the temporary folder should be: not even root can write under it.
+    QFile notADir(dir.filePath("nao-e-pasta"));
+    QVERIFY(notADir.open(QIODevice::WriteOnly));
+    notADir.close();
+    qputenv("TMPDIR", notADir.fileName().toLocal8Bit());
+    w.Exporta();
+    if (tmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    QCOMPARE(script.texts(), (QStringList{"Não foi possível exportar para a planilha com MS Excel.",
+                                          "Problema na criação da planilha"}));
 }
 
 QTEST_MAIN(TestPickers)
