@@ -27,6 +27,8 @@ private slots:
     void farePushOnClosing();
     void farePushReadsStoredFaresOnly();
     void lineRenameStaysInsideItsCompany();
+    void companyRenameRunsOnLeavingTheName();
+    void lineRenameRunsOnLeavingTheName();
 };
 
 static QString rows(TestDatabase &db, const QString &sql)
@@ -310,6 +312,61 @@ void TestRenames::lineRenameStaysInsideItsCompany()
     QVERIFY(w.grava().ok());
     QCOMPARE(rows(f.db, "SELECT Empresa FROM linhas ORDER BY id"), QString("Sol,Expresso"));
     QCOMPARE(rows(f.db, "SELECT CONCAT_WS(' ', empresa1, empresa6) FROM registro ORDER BY id"), QString("Sol,Sol"));
+}
+
+// Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
+static void focusOn(QWidget *widget)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+void TestRenames::companyRenameRunsOnLeavingTheName()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedCompanies(f);
+    {
+        TForm24 w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(DM().TblEmpresas->locate("NomeEmpresa", "A"));
+        focusOn(w.editor("NomeEmpresa"));
+        typeInto(w.editor("NomeEmpresa"), "A Ltda");
+        focusOn(w.editor("EnderecoEmpresa"));
+        QCOMPARE(companySnapshot(f), QString("A Ltda,B|A Ltda,A Ltda,B|A Ltda,A Ltda,B|A Ltda"));
+        QCOMPARE(w.employees()->recordCount(), 2);
+
+        // A new company's first name carries nothing.
+        w.nova();
+        QCOMPARE(QApplication::focusWidget(), w.editor("NomeEmpresa"));
+        typeInto(w.editor("NomeEmpresa"), "C");
+        focusOn(w.editor("EnderecoEmpresa"));
+        QCOMPARE(rows(f.db, "SELECT Empresa FROM registro ORDER BY id"), QString("A Ltda,A Ltda,B"));
+        QVERIFY(f.script.shown.isEmpty());
+        w.close();
+        QCOMPARE(rows(f.db, "SELECT NomeEmpresa FROM empresas ORDER BY id"), QString("A Ltda,B,C"));
+    }
+}
+
+void TestRenames::lineRenameRunsOnLeavingTheName()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedLines(f);
+    TForm4 w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(DM().TblTransporte->locate("Empresa", "Sol"));
+    QVERIFY(DM().TblLinhas->locate("Trajeto", "10"));
+    focusOn(w.editor("Trajeto"));
+    typeInto(w.editor("Trajeto"), "10B");
+    focusOn(w.editor("Valor"));
+    QCOMPARE(rows(f.db, "SELECT CONCAT(Empresa, ' ', Trajeto) FROM linhas ORDER BY id"), QString("Sol 10B,Expresso 10"));
+    QCOMPARE(rows(f.db, "SELECT CONCAT_WS(' ', trajeto1, trajeto3, trajeto6) FROM registro ORDER BY id"),
+             QString("10B 10,10B"));
 }
 
 QTEST_MAIN(TestRenames)
