@@ -509,6 +509,9 @@ void TForm1::Mudaempresa1Click()
     ShellEnv env{context(), *m_row, this, {}, {}};
     if (!PreActions::postaOuDescarta(env))
         return;
+    // Reopening the tables would drop rows of other tables still in edit without a word.
+    if (hasDM() && !postaTabelas())
+        return;
     repete();
 }
 

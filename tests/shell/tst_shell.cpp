@@ -98,6 +98,7 @@ private slots:
     void unbuiltWindowsAreDisabled();
     void shutdownAsksPostsAndAudits();
     void refusedRowsAtShutdownAreShown();
+    void companyChoiceKeepsPendingRows();
 
 private:
     void writeIni(const QString &database);
@@ -547,6 +548,30 @@ void TestShell::refusedRowsAtShutdownAreShown()
     m_window->close();
     QVERIFY(!m_window->isVisible());
     QVERIFY(!moedas->isEditing());
+}
+
+void TestShell::companyChoiceKeepsPendingRows()
+{
+    REQUIRE_DB(*m_db);
+    m_logins.enqueue({"Administrador", "pulnox"});
+    QVERIFY(start());
+    Dataset *moedas = DM().dataset("TblMoeda");
+    QVERIFY(moedas);
+    QVERIFY(moedas->append().ok());
+    const QString field = moedas->fieldNames().value(1);
+    moedas->setValue(field, QString(300, 'x'));
+    ScriptedDialogs script;
+    script.no();
+    m_window->Mudaempresa1Click();
+    QVERIFY(script.last().startsWith("Alterações não gravadas:"));
+    QVERIFY(moedas->isEditing());
+    QVERIFY(Connection::main().isOpen());
+    // A row that can be posted is posted before the tables are opened again.
+    moedas->setValue(field, "Real");
+    m_logins.enqueue({"Administrador", "pulnox"});
+    m_window->Mudaempresa1Click();
+    QVERIFY(!m_window->encerrando());
+    QCOMPARE(m_db->scalar(QString("SELECT COUNT(*) FROM moeda WHERE `%1` = 'Real'").arg(field)).toInt(), 1);
 }
 
 QTEST_MAIN(TestShell)
