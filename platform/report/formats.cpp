@@ -9,14 +9,15 @@ namespace Report::Format {
 
 namespace {
 
-const char *const longMonths[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho",
-                                  "agosto", "setembro", "outubro", "novembro", "dezembro"};
-const char *const shortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                   "jul", "ago", "set", "out", "nov", "dez"};
+// Names printed by "mmm", "mmmm", "ddd" and "dddd": the program-wide locale settings, capitalised
+// ("09 / Março / 2026"). monthName() below is the lower-case name used inside sentences.
+const char *const longMonths[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
+                                  "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+const char *const shortMonths[] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun",
+                                   "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 // Qt counts weekdays from Monday = 1.
-const char *const longDays[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
-                                "sexta-feira", "sábado", "domingo"};
-const char *const shortDays[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
+const char *const longDays[] = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo"};
+const char *const shortDays[] = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab", "Dom"};
 
 // Splits a pattern on ';' outside quotes.
 QStringList sections(const QString &pattern)
@@ -360,7 +361,7 @@ QString value(const QVariant &v, const QString &pattern)
 
 QString monthName(int month)
 {
-    return month >= 1 && month <= 12 ? QString::fromUtf8(longMonths[month - 1]) : QString();
+    return month >= 1 && month <= 12 ? QString::fromUtf8(longMonths[month - 1]).toLower() : QString();
 }
 
 } // namespace Report::Format

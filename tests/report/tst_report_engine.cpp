@@ -88,11 +88,12 @@ void TestReportEngine::formats_data()
     QTest::newRow("optional digits") << QVariant(0.5) << "#.##" << ".5";
     QTest::newRow("date") << QVariant(QDate(2026, 1, 5)) << Formats::Date << "05/01/2026";
     QTest::newRow("short date") << QVariant(QDate(2026, 1, 5)) << Formats::ShortDate << "05/01/26";
-    QTest::newRow("long date") << QVariant(QDate(2026, 3, 9)) << Formats::LongDate << "09 / março / 2026";
+    QTest::newRow("long date") << QVariant(QDate(2026, 3, 9)) << Formats::LongDate << "09 / Março / 2026";
+    QTest::newRow("day and month names") << QVariant(QDate(2026, 3, 7)) << QStringLiteral("ddd dddd mmm") << "Sab Sábado Mar";
     QTest::newRow("day and month") << QVariant(QDate(2026, 12, 31)) << Formats::DayMonth << "31/12";
     QTest::newRow("h:nn") << QVariant(QTime(8, 5)) << Formats::Time << "8:05";
     QTest::newRow("HH:mm means minutes") << QVariant(QTime(18, 7)) << "HH:mm" << "18:07";
-    QTest::newRow("dd/mmmm/yyyy") << QVariant(QDate(2026, 2, 1)) << "dd/mmmm/yyyy" << "01/fevereiro/2026";
+    QTest::newRow("dd/mmmm/yyyy") << QVariant(QDate(2026, 2, 1)) << "dd/mmmm/yyyy" << "01/Fevereiro/2026";
     QTest::newRow("null prints nothing") << QVariant(QMetaType(QMetaType::Double)) << Formats::Money << "";
     QTest::newRow("decimal text") << QVariant(QStringLiteral("1500.5")) << Formats::Money << "1,500.50";
     QTest::newRow("time column as text") << QVariant(QStringLiteral("08:15:00")) << "HH:mm" << "08:15";
