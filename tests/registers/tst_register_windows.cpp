@@ -42,6 +42,13 @@ static QStringList column(TestDatabase &db, const QString &sql)
     return values;
 }
 
+// Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
+static void focusOn(QWidget *widget)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
 static const RegisterConfig &config(const char *name)
 {
     const RegisterConfig *c = Registers::referenceRegister(QString::fromLatin1(name));
@@ -217,12 +224,15 @@ void TestRegisterWindows::currencyCodeRule()
     f.reopen();
     RegisterWindow w(config("TForm37"));
     w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     if (from.isEmpty())
         w.novo();
     else
         QVERIFY(w.dataset()->locate("Sigla", from));
+    focusOn(w.editor("Sigla"));
     typeInto(w.editor("Sigla"), to);
-    Registers::currencyCodeLeft(w, from);
+    focusOn(w.editor("Moeda"));
     QCOMPARE(column(f.db, "SELECT Sigla FROM moeda ORDER BY Sigla"), stored);
     QCOMPARE(f.script.texts(), messages);
     QCOMPARE(w.dataset()->value("Sigla").toString(), current);
@@ -248,8 +258,12 @@ void TestRegisterWindows::accountTypeRule()
     w.show();
     w.novo();
     typeInto(w.editor("Descricao"), "Caixa");
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    focusOn(w.editor("Tipo"));
     typeInto(w.editor("Tipo"), typed);
-    Registers::accountTypeLeft(w);
+    focusOn(w.editor("Descricao"));
+    QCOMPARE(w.dataset()->value("Tipo").toString(), stored);
     QVERIFY(w.grava().ok());
     QCOMPARE(column(f.db, "SELECT Tipo FROM conta"), QStringList{stored});
 }
@@ -330,13 +344,6 @@ void TestRegisterWindows::refusedStandardRubricIsCountedAndShown()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM cadrubricas").toInt(), 70);
     QCOMPARE(f.script.shown.size(), 1);
     QVERIFY(f.script.last().startsWith("1 registro(s) não gravado(s)"));
-}
-
-// Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
-static void focusOn(QWidget *widget)
-{
-    widget->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
 }
 
 void TestRegisterWindows::leavingTheNameEdit()
