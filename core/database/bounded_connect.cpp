@@ -46,10 +46,10 @@ Result open(const ConnectionSettings &settings, const QString &name, QString *er
     if (portOk && !serverGreets(settings, port, boundMs, error))
         return Result::TimedOut;
     const int remaining = std::max(1, int((boundMs - clock.elapsed() + 999) / 1000));
-    const bool opened = Connection::open(settings, name, error, remaining);
-    if (clock.elapsed() > boundMs)
-        return Result::TimedOut;
-    return opened ? Result::Opened : Result::Failed;
+    // A connection that opened is used, however long the server took to give it.
+    if (Connection::open(settings, name, error, remaining))
+        return Result::Opened;
+    return clock.elapsed() > boundMs ? Result::TimedOut : Result::Failed;
 }
 
 QStringList logErroLines(const QStringList &entries, const QDateTime &moment)

@@ -15,8 +15,9 @@ enum class Result { Opened, Failed, TimedOut };
 inline constexpr int DefaultBoundMs = 60000;
 
 // One attempt to open connection `name`. A server that does not answer within `boundMs` (or an
-// attempt that returns after it, even opened) gives TimedOut; an error of the client library (or
-// a port that is not a whole number) gives Failed with its text in `error`.
+// attempt that fails after it) gives TimedOut; an attempt that opens the connection gives Opened
+// however long it took; an error of the client library (or a port that is not a whole number)
+// gives Failed with its text in `error`.
 Result open(const ConnectionSettings &settings, const QString &name, QString *error,
             int boundMs = DefaultBoundMs);
 

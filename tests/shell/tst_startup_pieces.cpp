@@ -12,6 +12,17 @@
 #include "support/test_database.h"
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QFile>
 #include <QApplication>
 #include <QLineEdit>
@@ -32,6 +43,7 @@ private slots:
     void logErroIsWrittenAnew();
     void connectionFailures();
     void silentServerTimesOut();
+    void slowServerThatOpensCounts();
     void administratorIsCreatedWithAHash();
     void failedLoginsAreAuditedInOrder();
     void loginIsExactAndTrimmed_data();
@@ -132,6 +144,103 @@ void TestStartupPieces::silentServerTimesOut()
     QString why;
     QCOMPARE(BoundedConnect::open(s, "t-silent", &why, 1500), BoundedConnect::Result::TimedOut);
     QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+}
+
+namespace {
+
+// Relays connections to the database server, each one only after a pause, on a thread of its
+// own (the connection attempt blocks the test's thread).
+class SlowRelay {
+public:
+    SlowRelay(const QString &host, quint16 port, int pauseMs)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(a);
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), len) != 0 || ::listen(m_listen, 4) != 0
+            || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        sockaddr_in up{};
+        up.sin_family = AF_INET;
+        up.sin_port = htons(port);
+        ::inet_pton(AF_INET, host.toLatin1().constData(), &up.sin_addr);
+        m_thread = std::thread([this, up, pauseMs] {
+            while (!m_stop) {
+                pollfd p{m_listen, POLLIN, 0};
+                if (::poll(&p, 1, 50) <= 0)
+                    continue;
+                const int client = ::accept(m_listen, nullptr, nullptr);
+                if (client < 0)
+                    continue;
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+                if (::connect(server, reinterpret_cast<const sockaddr *>(&up), sizeof(up)) != 0) {
+                    ::close(server);
+                    ::close(client);
+                    continue;
+                }
+                relay(client, server);
+                ::close(server);
+                ::close(client);
+            }
+        });
+    }
+    ~SlowRelay()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    void relay(int a, int b)
+    {
+        char buffer[16384];
+        while (!m_stop) {
+            pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+            if (::poll(p, 2, 50) <= 0)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::read(p[i].fd, buffer, sizeof(buffer));
+                if (n <= 0 || ::write(i == 0 ? b : a, buffer, size_t(n)) != n)
+                    return;
+            }
+        }
+    }
+
+    int m_listen = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+void TestStartupPieces::slowServerThatOpensCounts()
+{
+    // The server greets late (the probe and the connection each wait 600 ms), so the attempt
+    // returns after the 1000 ms bound with the connection open: it is used.
+    ConnectionSettings s = TestDatabase::serverSettings();
+    SlowRelay relay(s.server, quint16(s.port.toUInt()), 600);
+    QVERIFY(relay.port() != 0);
+    s.server = "127.0.0.1";
+    s.port = QString::number(relay.port());
+    QElapsedTimer t;
+    t.start();
+    QString why;
+    QCOMPARE(BoundedConnect::open(s, "t-slow", &why, 1000), BoundedConnect::Result::Opened);
+    QVERIFY2(t.elapsed() > 1000, qPrintable(QString::number(t.elapsed())));
+    QSqlQuery q(QSqlDatabase::database("t-slow", false));
+    QVERIFY(q.exec("SELECT 1") && q.next());
+    QSqlDatabase::database("t-slow", false).close();
 }
 
 void TestStartupPieces::administratorIsCreatedWithAHash()
