@@ -58,11 +58,15 @@ void TForm171::showEvent(QShowEvent *event)
     // Deferred so the window paints before the connection blocks.
     QTimer::singleShot(0, this, [this] {
         if (!ConectaBase()) {
-            reject();
+            done(QDialog::Rejected);
             return;
         }
         QTimer::singleShot(200, this, &TForm171::ExecutaAtualizacoes);
     });
+}
+
+void TForm171::reject()
+{
 }
 
 bool TForm171::ConectaBase()

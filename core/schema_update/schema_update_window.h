@@ -23,6 +23,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape and the title bar do not end the program: the window closes itself when done.
+    void reject() override;
 
 private:
     bool ConectaBase();

@@ -414,7 +414,12 @@ void TestStartupPieces::datedUpdateRunsOnTheChosenDatabase()
     ctx.Senha = s.password;
     ScriptedDialogs script;
     TForm171 window(ctx);
-    QTimer::singleShot(5000, &window, &QDialog::reject);
+    QTimer::singleShot(5000, &window, [&window] { window.done(QDialog::Rejected); });
+    // Escape or the title bar while it works neither stops it nor ends the program.
+    QTimer::singleShot(20, &window, [&window] {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        window.close();
+    });
     QCOMPARE(window.exec(), int(QDialog::Accepted));
     QCOMPARE(IniFile::read(ini, "Atualizado", "Data"), QString("01/01/2020"));
     QVERIFY(script.texts().isEmpty());
@@ -422,7 +427,7 @@ void TestStartupPieces::datedUpdateRunsOnTheChosenDatabase()
     // A wrong password ends the program with the client library's text.
     ctx.Senha = "errada";
     TForm171 refused(ctx);
-    QTimer::singleShot(5000, &refused, &QDialog::accept);
+    QTimer::singleShot(5000, &refused, [&refused] { refused.done(QDialog::Accepted); });
     QCOMPARE(refused.exec(), int(QDialog::Rejected));
     QVERIFY(script.last().contains("denied", Qt::CaseInsensitive));
 }
