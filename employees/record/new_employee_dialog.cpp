@@ -97,11 +97,13 @@ void TForm25::Edit1Exit()
     WorkingContext &ctx = context();
     ctx.MatriculaValida = true;
     ctx.MatriculaAtual = Edit1->text();
+    m_checked = ctx.MatriculaAtual;
     if (ctx.MatriculaAtual.isEmpty())
         return;
     ctx.MatriculaAtual = padMatricula(ctx.MatriculaAtual);
     ctx.MatriculaValida = matriculaNumerica(ctx.MatriculaAtual);
     Edit1->setText(ctx.MatriculaAtual);
+    m_checked = ctx.MatriculaAtual;
     if (!ctx.MatriculaValida) {
         Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
         Edit1->setFocus();
@@ -120,8 +122,9 @@ void TForm25::SpeedButton1Click()
 void TForm25::sButton1Click()
 {
     WorkingContext &ctx = context();
-    if (Edit1->isEnabled() && Edit1->hasFocus())
+    if (Edit1->isEnabled() && Edit1->hasFocus() && m_checked != Edit1->text())
         Edit1Exit();
+    m_checked.reset();
     ctx.MatriculaAtual = Edit1->text();
     if (Empresa->currentIndex() < 0) {
         Dialogs::information(QStringLiteral("Informe a empresa"), this);

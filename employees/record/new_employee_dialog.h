@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 #include <functional>
 
@@ -51,6 +52,9 @@ private:
     int m_drawn = 0;        // last number this dialog drew (0: none)
     QString m_drawnFrom;    // the company it was drawn from
     bool m_finished = false;
+    // The number as the field's last exit left it: a click on "Confirma" that has just left the
+    // field does not check it (and warn) a second time.
+    std::optional<QString> m_checked;
 };
 
 namespace Sequencia {

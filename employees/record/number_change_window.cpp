@@ -51,6 +51,7 @@ void TForm9::Edit1Exit()
         return;
     const QString n = padMatricula(Edit1->text());
     if (!matriculaNumerica(n)) {
+        m_warned = n;
         Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
         Edit1->setFocus();
     }
@@ -65,10 +66,14 @@ void TForm9::sButton1Click()
     Edit1->setText(novo);
     // A number with anything but digits is refused, not stored.
     if (!matriculaNumerica(novo)) {
-        Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
+        // Leaving the field for this button has just said so.
+        if (m_warned != novo)
+            Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
+        m_warned.clear();
         Edit1->setFocus();
         return;
     }
+    m_warned.clear();
     WorkingContext &ctx = context();
     if (Cascade::keyTaken(novo, ctx.EmpresaAtual)) {
         Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);

@@ -69,6 +69,7 @@ private slots:
     void supervisorChosenFromThePanel();
     void enterMovesToTheNextControl();
     void captionsOfTheTabs();
+    void confirmRightAfterABadNumberWarnsOnce();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -799,6 +800,43 @@ void TestRecord::captionsOfTheTabs()
         {a.admissionais, "Das"}, {a.admissionais, "às"}, {a.admissionais, "e das"}, {a.admissionais, "até"}};
     for (const auto &[tab, caption] : expected)
         QVERIFY2(has(tab, caption), qPrintable(caption));
+}
+
+void TestRecord::confirmRightAfterABadNumberWarnsOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+
+    TForm25 dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.Empresa->setCurrentIndex(dialog.Empresa->findText("Beta"));
+    dialog.Edit1->setFocus();
+    QTest::keyClicks(dialog.Edit1, "12a");
+    QTest::mouseClick(dialog.Confirma, Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{"Matrícula obrigatoriamente numérica"});
+    dialog.reject();
+
+    f.script.clear();
+    a.record().localiza("00000005", "Alfa");
+    context().MatriculaAtual = "00000005";
+    context().EmpresaAtual = "Alfa";
+    TForm9 w(a.record());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.Edit1->setFocus();
+    QTest::keyClicks(w.Edit1, "9x");
+    QTest::mouseClick(w.Alterar, Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{"Matrícula obrigatoriamente numérica"});
+    // Pressed again as it is: refused again, said once more.
+    QTest::mouseClick(w.Alterar, Qt::LeftButton);
+    QCOMPARE(f.script.texts().size(), 2);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE numero = '0000009x'").toInt(), 0);
+    w.reject();
 }
 
 QTEST_MAIN(TestRecord)
