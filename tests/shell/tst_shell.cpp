@@ -161,7 +161,7 @@ void TestShell::cleanup()
     ProgramFolder::setOverride(QString());
     delete m_dir;
     for (const char *id : {"TForm35", "TForm9", "TForm230", "TForm3", "TForm50", "TForm51", "TForm31", "TForm68",
-                              "TForm95", "TForm8", "NovoEmpregado", "TForm62"})
+                              "TForm95", "TForm8", "NovoEmpregado", "TForm62", "TForm42", "TForm33", "TForm36", "TForm78", "TForm85"})
         Commands::unregisterOpener(id);
 }
 
@@ -345,6 +345,11 @@ void TestShell::preActions_data()
     QTest::newRow("listing 3") << QStringList{rel, emp, "Relação pelo tempo de serviço"} << 0 << "" << "TForm31" << 0 << "" << "" << "" << 3 << -1;
     QTest::newRow("contabilidade shows everyone") << QStringList() << 0 << "Montar planilha de Contabilidade" << "TForm68" << 1 << "" << "" << "" << -1 << 1;
     QTest::newRow("refeições posts") << QStringList() << 0 << "Refeições" << "TForm62" << 1 << "" << "" << "" << -1 << -1;
+    QTest::newRow("configurações gerais posts") << QStringList{"Configurações", "Configurações Gerais"} << 0 << "" << "TForm42" << 1 << "" << "" << "" << -1 << -1;
+    QTest::newRow("senhas e usuários") << QStringList{"Configurações", "Senhas e usuários"} << 0 << "" << "TForm33" << 0 << "" << "" << "" << -1 << -1;
+    QTest::newRow("busca com curso") << QStringList{"Utilitários", "Busca empregado com curso"} << 0 << "" << "TForm36" << 0 << "" << "" << "" << -1 << -1;
+    QTest::newRow("protocolo posts") << QStringList() << 0 << "Protocolo de Entrega de Documentos" << "TForm78" << 1 << "" << "" << "" << -1 << -1;
+    QTest::newRow("benefícios posts") << QStringList() << 0 << "Benefícios" << "TForm85" << 1 << "" << "" << "" << -1 << -1;
     QTest::newRow("cadastro sets nothing") << QStringList{"Cadastramentos", "Bancos"} << 0 << "" << "TForm8" << 0 << "" << "" << "" << -1 << -1;
     QTest::newRow("Ins") << QStringList() << int(Qt::Key_Insert) << "" << "NovoEmpregado" << 0 << "" << "" << "" << -1 << -1;
 }
