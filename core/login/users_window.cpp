@@ -435,7 +435,8 @@ void TForm33::ApagaRegistros()
     QString text = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
     if (!Dialogs::input(QStringLiteral("Data limite para apagar"), QStringLiteral("Informe data"), text, this))
         return;
-    const QDate limit = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    // Day and month may be typed with one digit ("1/5/2024").
+    const QDate limit = QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
     if (!limit.isValid()) {
         Dialogs::information(QStringLiteral("Data não parece ser válida"), this);
         return;

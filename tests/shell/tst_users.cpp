@@ -200,6 +200,9 @@ void TestUsers::auditPurgeDeletesEveryRowUpToTheDate()
     window.ApagaRegistros();
     QCOMPARE(script.last(), QString("Data não parece ser válida"));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM acessos").toInt(), 4);
+    script.typeInput("1/4/2024");
+    window.ApagaRegistros();
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM acessos").toInt(), 3);
     script.typeInput("10/05/2024");
     window.ApagaRegistros();
     QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(Acao) FROM acessos").toString(), QString("2"));
