@@ -113,7 +113,9 @@ void TForm25::Edit1Exit()
 void TForm25::SpeedButton1Click()
 {
     WorkingContext &ctx = context();
-    ctx.EmpresaAtual = Empresa->currentText();
+    // Before any choice the list stands on its first company.
+    ctx.EmpresaAtual = Empresa->currentIndex() >= 0 ? Empresa->currentText()
+                                                    : (Empresa->count() > 0 ? Empresa->itemText(0) : QString());
     TForm53::escolhe(this);
     Edit1->setText(ctx.MatriculaAtual);
     Edit1Exit();

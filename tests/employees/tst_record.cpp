@@ -5,6 +5,7 @@
 #include "record/new_employee_dialog.h"
 #include "record/number_change_window.h"
 #include "pickers/employee_finder.h"
+#include "pickers/employee_picker.h"
 #include "pickers/employee_search.h"
 #include "pickers/query_list.h"
 #include "record/record_actions.h"
@@ -70,6 +71,7 @@ private slots:
     void enterMovesToTheNextControl();
     void captionsOfTheTabs();
     void confirmRightAfterABadNumberWarnsOnce();
+    void searchFromTheDialogBeforeAnyCompanyIsChosen();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -837,6 +839,31 @@ void TestRecord::confirmRightAfterABadNumberWarnsOnce()
     QCOMPARE(f.script.texts().size(), 2);
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE numero = '0000009x'").toInt(), 0);
     w.reject();
+}
+
+void TestRecord::searchFromTheDialogBeforeAnyCompanyIsChosen()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    f.open();
+    TForm25 dialog;
+    QCOMPARE(dialog.Empresa->currentIndex(), -1);
+    // The picker lists the first company's employees; one is taken by "Fecha".
+    QStringList listed;
+    whenShown<TForm53>([&listed](TForm53 *p) {
+        for (int r = 0; r < p->lista()->rows(); ++r)
+            listed << p->lista()->value(r, "funcionario").toString();
+        p->Grade->selectRow(1);
+        p->Fecha();
+    });
+    dialog.SpeedButton1Click();
+    QCOMPARE(listed, (QStringList{"ANA", "BRUNO DESLIGADO", "CARLA"}));
+    QCOMPARE(dialog.Edit1->text(), QStringLiteral("00000006"));
+    QCOMPARE(context().EmpresaAtual, QStringLiteral("Alfa"));
+    QVERIFY(context().MatriculaValida);
+    QCOMPARE(dialog.Empresa->currentIndex(), -1);
+    dialog.reject();
 }
 
 QTEST_MAIN(TestRecord)
