@@ -11,6 +11,7 @@
 #include "dataset/dataset_binder.h"
 #include "dataset/dataset_model.h"
 #include "desktop/enter_navigation.h"
+#include "registers/calculator.h"
 #include "registers/rename_post.h"
 #include "ui_companies_window.h"
 #include "widgets/check_sn.h"
@@ -86,6 +87,7 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
         m_binder->bind(editor, field);
         m_editors << editor;
     }
+    CalculatorButton::attach(m_ui->PercHoraExtra);
     m_logo = m_ui->Logo;
     m_alteraGeral = m_ui->Button1;
 

@@ -7,6 +7,7 @@
 #include "dataset/dataset_binder.h"
 #include "dataset/dataset_model.h"
 #include "desktop/enter_navigation.h"
+#include "registers/calculator.h"
 #include "registers/rename_post.h"
 #include "transport/voucher_slots.h"
 #include "ui_transport_window.h"
@@ -64,6 +65,7 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFo
     m_lineBinder->bind(m_ui->Trajeto, QStringLiteral("Trajeto"));
     m_ui->Valor->setDecimals(2);
     m_lineBinder->bind(m_ui->Valor, QStringLiteral("Valor"));
+    CalculatorButton::attach(m_ui->Valor);
     m_empresa = m_ui->Empresa;
     m_trajeto = m_ui->Trajeto;
     m_valor = m_ui->Valor;

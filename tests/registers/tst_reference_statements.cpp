@@ -1,5 +1,6 @@
 // The statements behind renames, the fare push and the standard rubrics, run on a real database.
 #include "functions/name_carry.h"
+#include "registers/calculator.h"
 #include "registers/account_type.h"
 #include "registers/standard_rubrics.h"
 #include "support/test_database.h"
@@ -11,6 +12,8 @@
 class TestReferenceStatements : public QObject {
     Q_OBJECT
 private slots:
+    void calculator_data();
+    void calculator();
     void functionRenameReachesEveryTable();
     void functionRenameFailureLeavesEverythingAsBefore();
     void unitRenameTouchesOnlyItsName();
@@ -175,6 +178,34 @@ void TestReferenceStatements::accountTypeIsCreditOrDebit()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QCOMPARE(Registers::normalizedAccountType(typed), stored);
+}
+
+void TestReferenceStatements::calculator_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("result"); // empty: refused
+    QTest::newRow("comma decimals") << "4,50*22" << "99.00";
+    QTest::newRow("point decimals and precedence") << "1.10 + 2.20 * 3" << "7.70";
+    QTest::newRow("parentheses and minus") << "-(10 - 2,5) / 3" << "-2.50";
+    QTest::newRow("exact thirds") << "10/3*3" << "10.00";
+    QTest::newRow("plain number") << "12" << "12.00";
+    QTest::newRow("division by zero") << "5/0" << "";
+    QTest::newRow("letters") << "5*x" << "";
+    QTest::newRow("two separators") << "1,2,3" << "";
+    QTest::newRow("open parenthesis") << "(1+2" << "";
+}
+
+void TestReferenceStatements::calculator()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, result);
+    QString why;
+    const auto value = Calculator::evaluate(expression, &why);
+    QCOMPARE(value.has_value(), !result.isEmpty());
+    if (value)
+        QCOMPARE(value->rounded(2, Money::Rounding::HalfAwayFromZero).text(0, 2), result);
+    else
+        QVERIFY(!why.isEmpty());
 }
 
 QTEST_MAIN(TestReferenceStatements)

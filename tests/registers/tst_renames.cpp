@@ -6,6 +6,7 @@
 #include "context/working_context.h"
 #include "dataset/dataset.h"
 #include "functions/function_registers.h"
+#include "registers/calculator.h"
 #include "registers/register_window.h"
 #include "transport/transport_window.h"
 
@@ -29,6 +30,7 @@ private slots:
     void lineRenameStaysInsideItsCompany();
     void companyRenameRunsOnLeavingTheName();
     void lineRenameRunsOnLeavingTheName();
+    void fareWorkedOutByTheCalculator();
 };
 
 static QString rows(TestDatabase &db, const QString &sql)
@@ -367,6 +369,30 @@ void TestRenames::lineRenameRunsOnLeavingTheName()
     QCOMPARE(rows(f.db, "SELECT CONCAT(Empresa, ' ', Trajeto) FROM linhas ORDER BY id"), QString("Sol 10B,Expresso 10"));
     QCOMPARE(rows(f.db, "SELECT CONCAT_WS(' ', trajeto1, trajeto3, trajeto6) FROM registro ORDER BY id"),
              QString("10B 10,10B"));
+}
+
+void TestRenames::fareWorkedOutByTheCalculator()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedLines(f);
+    TForm4 w;
+    w.show();
+    QVERIFY(DM().TblTransporte->locate("Empresa", "Sol"));
+    QVERIFY(DM().TblLinhas->locate("Trajeto", "10"));
+    auto *calc = w.findChild<CalculatorButton *>();
+    QVERIFY(calc);
+    f.script.typeInput("9/2");
+    calc->click();
+    QCOMPARE(w.editor("Valor")->property("value").toDouble(), 4.5);
+    QVERIFY(DM().TblLinhas->isEditing());
+    f.script.typeInput("1/0");
+    calc->click();
+    QCOMPARE(f.script.last(), QString("Cálculo impossível (divisão por zero)."));
+    QCOMPARE(w.editor("Valor")->property("value").toDouble(), 4.5);
+    w.fecha();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(voucherSlots(f), QString("10 4.5 10 6,10 4.5"));
 }
 
 QTEST_MAIN(TestRenames)
