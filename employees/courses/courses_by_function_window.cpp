@@ -223,7 +223,11 @@ void TForm10::remove()
 void TForm10::done(int result)
 {
     m_binder->submit();
-    cursosPorFuncao().refresh();
+    Dataset &rows = cursosPorFuncao();
+    // A remark the database refuses is shown and kept; the window stays open for another try.
+    if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
+        return;
+    rows.refresh();
     QDialog::done(result);
 }
 

@@ -251,6 +251,24 @@ void TestCompanies::coursesPerFunction()
     w.functionCombo()->setCurrentText("Pedreiro");
     w.escolheFuncao();
     QCOMPARE(items(w.destino()), QStringList{"NR35"});
+
+    // A remark the database refuses on closing is shown and kept, and the window stays open.
+    w.origem()->clearSelection();
+    w.origem()->item(0)->setSelected(true); // CIPA
+    w.adiciona();
+    QVERIFY(f.db.exec("CREATE TRIGGER recusa BEFORE UPDATE ON cursosporcargo FOR EACH ROW "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cursos bloqueados'"));
+    typeInto(w.observacoes(), "semestral");
+    f.script.clear();
+    w.close();
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(f.script.last().contains("cursos bloqueados"));
+    QVERIFY(f.db.exec("DROP TRIGGER recusa"));
+    w.close();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows(f.db, "SELECT CONCAT_WS('|', Curso, Obs) FROM cursosporcargo WHERE Funcao = 'Pedreiro' ORDER BY id"),
+             QString("NR35,CIPA|semestral"));
 }
 
 void TestCompanies::courseSearch_data()
