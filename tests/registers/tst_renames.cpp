@@ -76,6 +76,9 @@ void TestRenames::functionRenameReachesEveryTable()
     QVERIFY(w.grava().ok());
     QCOMPARE(functionSnapshot(f), QString("Ajudante,Gerente|Ajudante,Ajudante,Gerente|Ajudante|Ajudante"));
     QVERIFY(f.script.shown.isEmpty());
+    // The data module's course rows of the function follow it under its new name.
+    QCOMPARE(DM().TblCursosporFuncao->recordCount(), 1);
+    QCOMPARE(DM().TblCursosporFuncao->value("Curso").toString(), QString("NR10"));
 
     // A case-only change is a change too.
     typeInto(w.editor("Funcao"), "AJUDANTE");
