@@ -1,10 +1,13 @@
 #include "dataset/dataset_model.h"
 
 #include "dataset/dataset.h"
+#include "money/money.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QLocale>
+
+#include <cmath>
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(dataset)
 {
@@ -106,7 +109,12 @@ QString DatasetModel::displayText(const QVariant &value, int metaType, int forma
     static const QLocale money(QLocale::Portuguese, QLocale::Brazil);
     switch (FieldFormat(format)) {
     case FieldFormat::Money:
-        return money.toString(value.toDouble(), 'f', 2);
+    {
+        // Rounded on the decimal value first (1333.995 shows 1.334,00, not 1.333,99), then
+        // written with the grouping of the locale.
+        const double v = value.toDouble();
+        return money.toString(std::isfinite(v) ? Money::fixed(v, 1, 2).toDouble() : v, 'f', 2);
+    }
     case FieldFormat::Date:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldFormat::Time:

@@ -1,5 +1,7 @@
 #include "widgets/money_edit.h"
 
+#include "money/money.h"
+
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -72,7 +74,9 @@ QVariant MoneyEdit::value() const
 
 QString MoneyEdit::format(double v) const
 {
-    QString s = QString::number(v, 'f', m_decimals);
+    // On the decimal value, halves away from zero: 2.675 shows as 2,68, not as the 2,67 that
+    // the binary double would give.
+    QString s = std::isfinite(v) ? Money::fixed(v, 1, m_decimals) : QString::number(v, 'f', m_decimals);
     return s.replace(QLatin1Char('.'), m_separator);
 }
 

@@ -16,6 +16,8 @@ class TestDatasetViews : public QObject {
     Q_OBJECT
 private slots:
     void gridShowsRowsPageByPage();
+    void moneyCellsRoundTheDecimalValue_data();
+    void moneyCellsRoundTheDecimalValue();
     void gridEditsAndFollowsTheCursor();
     void gridShowsTheRowBeingInserted();
     void loopOverMasterReadsShownDetailsOnce();
@@ -89,6 +91,25 @@ void TestDatasetViews::gridShowsRowsPageByPage()
     QCOMPARE(model.data(model.index(2, 3)).toString(), QString("2042"));
     QVERIFY(!(model.flags(model.index(2, 3)) & Qt::ItemIsEditable));
     QVERIFY(model.flags(model.index(2, 0)) & Qt::ItemIsEditable);
+}
+
+void TestDatasetViews::moneyCellsRoundTheDecimalValue_data()
+{
+    // Rounding the binary double would show a cent less in each of these.
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("2.675") << 2.675 << "2,68";
+    QTest::newRow("1.005") << 1.005 << "1,01";
+    QTest::newRow("three-decimal pay") << 1333.995 << "1.334,00";
+    QTest::newRow("negative") << -8.325 << "-8,33";
+    QTest::newRow("plain") << 1021.0 << "1.021,00";
+}
+
+void TestDatasetViews::moneyCellsRoundTheDecimalValue()
+{
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QCOMPARE(DatasetModel::displayText(value, QMetaType::Double, int(FieldFormat::Money)), shown);
 }
 
 void TestDatasetViews::gridEditsAndFollowsTheCursor()

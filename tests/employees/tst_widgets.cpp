@@ -23,6 +23,8 @@ private slots:
     void timeEditTyping();
     void moneyEditTakesEitherSeparator_data();
     void moneyEditTakesEitherSeparator();
+    void moneyEditShowsTheDecimalValueRounded_data();
+    void moneyEditShowsTheDecimalValueRounded();
     void checkAndChoices();
     void suggestionsComeFromTheColumn();
     void maskedTextKeepsItsShape();
@@ -148,6 +150,31 @@ void TestWidgets::moneyEditTakesEitherSeparator()
         if (keys.contains(QLatin1Char(',')) || keys.contains(QLatin1Char('.')))
             QVERIFY(e.text().contains(sep));
     }
+}
+
+void TestWidgets::moneyEditShowsTheDecimalValueRounded_data()
+{
+    // A stored amount with more decimals than the edit shows is rounded on its decimal value.
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("2.675") << 2.675 << 2 << "2,68";
+    QTest::newRow("1333.995") << 1333.995 << 2 << "1334,00";
+    QTest::newRow("negative") << -1.005 << 2 << "-1,01";
+    QTest::newRow("three decimals") << 0.29 << 3 << "0,290";
+    QTest::newRow("whole") << 12.5 << 0 << "13";
+}
+
+void TestWidgets::moneyEditShowsTheDecimalValueRounded()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    MoneyEdit e;
+    e.setDecimalSeparator(QLatin1Char(','));
+    e.setDecimals(decimals);
+    e.setValue(value);
+    QCOMPARE(e.text(), shown);
 }
 
 void TestWidgets::checkAndChoices()
