@@ -1,6 +1,7 @@
 #include "dataset/dataset_binder.h"
 
 #include "dataset/dataset.h"
+#include "dataset/dataset_private.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -54,23 +55,9 @@ QByteArray defaultProperty(QWidget *w)
     return user.isValid() ? QByteArray(user.name()) : QByteArray("text");
 }
 
-QString textOf(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm"));
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15);
-    default:
-        return v.toString();
-    }
-}
-
 } // namespace
+
+using DatasetInternal::textOf;
 
 BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &property)
 {

@@ -12,7 +12,11 @@ const FieldInfo &noField()
     return none;
 }
 
-QString textOf(const QVariant &v)
+} // namespace
+
+using DatasetInternal::textOf;
+
+QString DatasetInternal::textOf(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
@@ -29,8 +33,6 @@ QString textOf(const QVariant &v)
         return v.toString();
     }
 }
-
-} // namespace
 
 // ---- Field ---------------------------------------------------------------------------------
 

@@ -16,6 +16,8 @@ namespace DatasetInternal {
 QStringList splitList(const QString &text);
 // The same value of the same type; NULL equals only NULL.
 bool identical(const QVariant &a, const QVariant &b);
+// A value as the program writes it: dates "dd/MM/yyyy", times "HH:mm", numbers without binary noise.
+QString textOf(const QVariant &v);
 } // namespace DatasetInternal
 
 struct DatasetRow {
