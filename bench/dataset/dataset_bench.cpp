@@ -1,5 +1,6 @@
 // Figures of the dataset layer, measured side by side on one server in one run.
 
+#include "datagen/mariadb_client.h"
 #include "database/connection.h"
 #include "dataset/bulk_insert.h"
 #include "dataset/dataset.h"
@@ -134,26 +135,13 @@ bool bulkFigures(qint64 rows, const QString &database)
     const double bulkSeconds = clock.nsecsElapsed() / 1e9;
 
     const ConnectionSettings s = server();
-    QStringList columns;
-    for (const QString &c : Columns)
-        columns << QLatin1Char('`') + c + QLatin1Char('`');
-    const QString sql = QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE escala_carga CHARACTER SET latin1 "
-                                       "FIELDS TERMINATED BY '\\t' LINES TERMINATED BY '\\n' (%2)")
-                            .arg(file, columns.join(QLatin1Char(',')));
-    QProcess client;
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), s.password);
-    client.setProcessEnvironment(env);
-    clock.restart();
-    client.start(QStringLiteral("mariadb"), {QStringLiteral("--local-infile=1"), QStringLiteral("-h") + s.server,
-                                             QStringLiteral("-P") + s.port, QStringLiteral("-u") + s.user, database,
-                                             QStringLiteral("-e"), sql});
-    if (!client.waitForFinished(-1) || client.exitCode() != 0) {
-        say("mariadb client failed: " + QString::fromLocal8Bit(client.readAll()));
+    QString loadError;
+    const double loadMs = MariadbClient::loadData(s, database, QStringLiteral("escala_carga"), file, Columns, &loadError);
+    if (loadMs < 0) {
+        say("mariadb client failed: " + loadError);
         return false;
     }
-    const double loadSeconds = clock.nsecsElapsed() / 1e9;
+    const double loadSeconds = loadMs / 1e3;
 
     QSqlQuery q(Connection::main());
     q.exec("SELECT (SELECT COUNT(*) FROM escala), (SELECT COUNT(*) FROM escala_carga), "

@@ -4,6 +4,7 @@
 // move of one employee with all its rows to another company against the same UPDATEs run by the
 // mariadb client in one transaction.
 
+#include "datagen/mariadb_client.h"
 #include "base/dialogs.h"
 #include "cascade/cascade_tables.h"
 #include "cascade/key_cascade.h"
@@ -58,12 +59,7 @@ qint64 questions()
     return q.value(1).toLongLong();
 }
 
-QString quoted(const QString &text)
-{
-    QString q = text;
-    q.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
+using MariadbClient::quoted;
 
 // Messages are counted, never shown (a bench must not block).
 class Silent : public Dialogs::Provider {
@@ -98,22 +94,10 @@ double clientMove(const ConnectionSettings &s, const QString &numero, const QStr
                            QLatin1String(t.companyColumn), quoted(to), quoted(from));
     }
     script += QStringLiteral("COMMIT;\n");
-    QProcess client;
-    client.setProgram(QStringLiteral("mariadb"));
-    client.setArguments({QStringLiteral("--host=") + s.server, QStringLiteral("--port=") + s.port,
-                         QStringLiteral("--user=") + s.user, QStringLiteral("--password=") + s.password,
-                         QStringLiteral("--default-character-set=latin1"), s.database});
-    QElapsedTimer timer;
-    timer.start();
-    client.start();
-    if (!client.waitForStarted())
-        fail(QStringLiteral("mariadb client not found"));
-    client.write(script.toLatin1());
-    client.closeWriteChannel();
-    client.waitForFinished(-1);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (client.exitCode() != 0)
-        fail(QString::fromLocal8Bit(client.readAllStandardError()));
+    QString error;
+    const double ms = MariadbClient::run(s, s.database, script, &error);
+    if (ms < 0)
+        fail(error);
     return ms;
 }
 

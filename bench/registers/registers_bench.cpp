@@ -1,6 +1,7 @@
 // Company rename with all the employees' dependent rows, against the same UPDATE statements run by
 // the mariadb client in one transaction; and the fare push of the transport window.
 
+#include "datagen/mariadb_client.h"
 #include "cascade/cascade_tables.h"
 #include "cascade/key_cascade.h"
 #include "data/data_module.h"
@@ -38,12 +39,7 @@ void fail(const QString &what)
     std::exit(1);
 }
 
-QString quoted(const QString &text)
-{
-    QString q = text;
-    q.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
-}
+using MariadbClient::quoted;
 
 // The program's way: the company row posted and every table carried, in one transaction.
 double renameByProgram(const QString &from, const QString &to)
@@ -79,22 +75,10 @@ double renameByClient(const ConnectionSettings &s, const QString &from, const QS
                       .arg(QLatin1String(t.table), QLatin1String(t.companyColumn), quoted(to), quoted(from));
     script += QStringLiteral("COMMIT;\n");
 
-    QProcess client;
-    client.setProgram(QStringLiteral("mariadb"));
-    client.setArguments({QStringLiteral("--host=") + s.server, QStringLiteral("--port=") + s.port,
-                         QStringLiteral("--user=") + s.user, QStringLiteral("--password=") + s.password,
-                         QStringLiteral("--default-character-set=latin1"), s.database});
-    QElapsedTimer timer;
-    timer.start();
-    client.start();
-    if (!client.waitForStarted())
-        fail(QStringLiteral("mariadb client not found"));
-    client.write(script.toLatin1());
-    client.closeWriteChannel();
-    client.waitForFinished(-1);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (client.exitCode() != 0)
-        fail(QString::fromLocal8Bit(client.readAllStandardError()));
+    QString error;
+    const double ms = MariadbClient::run(s, s.database, script, &error);
+    if (ms < 0)
+        fail(error);
     return ms;
 }
 

@@ -1,6 +1,7 @@
 // Multi-row INSERTs with bound values (the generator's path) against LOAD DATA LOCAL INFILE of the
 // same schedule rows into an identical empty table, both in the same run on the same server.
 
+#include "datagen/mariadb_client.h"
 #include "runner/bench.h"
 
 #include "datagen/bulk_insert.h"
@@ -36,26 +37,7 @@ const QStringList Columns = {"Numero", "Empresa", "DataDe", "HoraDe", "HoraInter
 // LOAD DATA LOCAL through the server's own client: Qt's driver cannot enable local files.
 bool loadData(const Bench::Run &run, const QString &database, const QString &file, QString *error)
 {
-    const ConnectionSettings s = run.server();
-    QProcess client;
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList columns;
-    for (const QString &c : Columns)
-        columns << QLatin1Char('`') + c + QLatin1Char('`');
-    const QString sql = QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE escala_carga CHARACTER SET latin1 "
-                                       "FIELDS TERMINATED BY '\\t' LINES TERMINATED BY '\\n' (%2)")
-                            .arg(file, columns.join(QLatin1Char(',')));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), s.password);
-    client.setProcessEnvironment(env);
-    client.start(QStringLiteral("mariadb"), {QStringLiteral("--local-infile=1"), QStringLiteral("-h") + s.server,
-                                             QStringLiteral("-P") + s.port, QStringLiteral("-u") + s.user, database,
-                                             QStringLiteral("-e"), sql});
-    if (!client.waitForFinished(-1) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
-        *error = QStringLiteral("mariadb client: ") + QString::fromLocal8Bit(client.readAll()) + client.errorString();
-        return false;
-    }
-    return true;
+    return MariadbClient::loadData(run.server(), database, QStringLiteral("escala_carga"), file, Columns, error) >= 0;
 }
 
 } // namespace
