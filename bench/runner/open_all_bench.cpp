@@ -1,8 +1,12 @@
 // Start to "all datasets open" on a database of 10,000 employees and 1,000,000 schedule rows
 // against the same on an empty database, both in the same run, alternated:
 // - the whole process (bench/startup/tavolim-open-probe: application object, connection, data
-//   module, every table opened, the first employee current with its detail rows), wall clock;
-// - the same steps inside this process after the connection exists, for the part the data
+//   module, every table opened, the first employee current with the values the record shows),
+//   wall clock; this is the figure with the goal. Detail sets are read when a tab or window
+//   shows them, so none is read at start;
+// - the same process also reading every detail set of the first employee at once (as if every
+//   tab and window were shown), for comparison: one statement per detail that has a master row;
+// - the start steps inside this process after the connection exists, for the part the data
 //   module itself costs.
 
 #include "runner/bench.h"
@@ -24,7 +28,7 @@ QString probePath()
 }
 
 // One start as a process of its own: returns the seconds, or -1 with `error` set.
-double startProcess(const ConnectionSettings &settings, qint64 *statements, QString *error)
+double startProcess(const ConnectionSettings &settings, bool details, qint64 *statements, QString *error)
 {
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -34,7 +38,10 @@ double startProcess(const ConnectionSettings &settings, qint64 *statements, QStr
     probe.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    probe.start(probePath(), {settings.server, settings.port, settings.user, settings.database});
+    QStringList args{settings.server, settings.port, settings.user, settings.database};
+    if (details)
+        args << QStringLiteral("details");
+    probe.start(probePath(), args);
     if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
         *error = QStringLiteral("open probe: ") + QString::fromLocal8Bit(probe.readAllStandardError())
                  + probe.errorString();
@@ -56,8 +63,8 @@ double startInProcess(const ConnectionSettings &settings, QString *error)
     TDM &dm = createDM();
     const QStringList failed = dm.abreTabelas();
     if (dm.TblRegistro->first()) {
-        for (Dataset *ds : dm.tabelas())
-            ds->isEmpty();
+        for (int i = 0; i < dm.TblRegistro->fieldCount(); ++i)
+            dm.TblRegistro->field(i).asVariant();
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
     destroyDM();
@@ -89,17 +96,20 @@ BENCHMARK(openAll, "startup.open-all", "Start to all datasets open: 10,000 emplo
     full.database = db.databaseName();
 
     // Alternated so that both see the same server state; the best of each is kept.
-    double processEmpty = -1, processFull = -1, moduleEmpty = -1, moduleFull = -1;
-    qint64 statementsEmpty = 0, statementsFull = 0;
+    double processEmpty = -1, processFull = -1, processDetails = -1, moduleEmpty = -1, moduleFull = -1;
+    qint64 statementsEmpty = 0, statementsFull = 0, statementsDetails = 0;
     QString error;
     for (int i = 0; i < repeat; ++i) {
-        double s = startProcess(empty, &statementsEmpty, &error);
+        double s = startProcess(empty, false, &statementsEmpty, &error);
         if (s < 0)
             return run.fail(error);
         keepBest(s, &processEmpty);
-        if ((s = startProcess(full, &statementsFull, &error)) < 0)
+        if ((s = startProcess(full, false, &statementsFull, &error)) < 0)
             return run.fail(error);
         keepBest(s, &processFull);
+        if ((s = startProcess(full, true, &statementsDetails, &error)) < 0)
+            return run.fail(error);
+        keepBest(s, &processDetails);
         if ((s = startInProcess(empty, &error)) < 0)
             return run.fail(error);
         keepBest(s, &moduleEmpty);
@@ -109,7 +119,9 @@ BENCHMARK(openAll, "startup.open-all", "Start to all datasets open: 10,000 emplo
     }
     run.figure("statements-empty", double(statementsEmpty), "statements");
     run.figure("statements-full", double(statementsFull), "statements");
+    run.figure("statements-full-every-detail", double(statementsDetails), "statements");
     run.ratio("data-module", moduleFull, "s", "empty database", moduleEmpty);
+    run.ratio("process-every-detail", processDetails, "s", "empty database", processEmpty);
     run.ratio("process", processFull, "s", "empty database", processEmpty, 1.2);
     return true;
 }

@@ -1,6 +1,10 @@
 // Starts as the program does up to "all datasets open": the application object, the connection,
-// the data module, every table opened, the first employee current with the rows of its details.
-// Usage: tavolim-open-probe HOST PORT USER DATABASE (the password in TAVOLIM_DB_PASSWORD).
+// the data module, every table opened (each shows its first rows), and the first employee current
+// with every value the employee record shows (stored columns, lookups, calculated fields, photo).
+// Detail sets are not read at start: each is read, for the current employee only, when a tab or
+// a window first shows it. With "details" the probe also reads every detail set of the first
+// employee, as if every tab and window were shown at once (for comparison).
+// Usage: tavolim-open-probe HOST PORT USER DATABASE [details] (the password in TAVOLIM_DB_PASSWORD).
 // Prints "ok <statements>" and exits 0, or the reason and exits 1.
 
 #include "data/data_module.h"
@@ -15,8 +19,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5) {
-        std::fprintf(stderr, "usage: tavolim-open-probe HOST PORT USER DATABASE\n");
+    if (args.size() != 5 && !(args.size() == 6 && args[5] == QLatin1String("details"))) {
+        std::fprintf(stderr, "usage: tavolim-open-probe HOST PORT USER DATABASE [details]\n");
         return 1;
     }
     ConnectionSettings settings;
@@ -33,8 +37,12 @@ int main(int argc, char **argv)
     TDM &dm = createDM();
     const QStringList failed = dm.abreTabelas();
     if (dm.TblRegistro->first()) {
-        for (Dataset *ds : dm.tabelas())
-            ds->isEmpty();
+        for (int i = 0; i < dm.TblRegistro->fieldCount(); ++i)
+            dm.TblRegistro->field(i).asVariant();
+        if (args.size() == 6) {
+            for (Dataset *ds : dm.tabelas())
+                ds->isEmpty();
+        }
     }
     const qint64 statements = Dataset::statementCount();
     destroyDM();

@@ -399,8 +399,22 @@ DbError Dataset::open()
     d->modified = QVector<bool>(d->fields.size(), false);
     d->anyModified = false;
     d->insertPos = -1;
-    d->loadLinkValues();
     d->lastError = {};
+    if (!d->queryMode && !d->linkFields.isEmpty()) {
+        // A detail shows the rows of its master's current row, and most details are not on
+        // screen when they are opened (every tab of the employee has its own): its rows are read
+        // on its first use, as after the master moved.
+        d->cur = -1;
+        d->curRow = d->emptyRow();
+        d->bof = true;
+        d->eof = true;
+        d->stale = DatasetPrivate::Stale::First;
+        emit rowsReset();
+        emit stateChanged(State::Browse);
+        emit currentChanged(-1);
+        return {};
+    }
+    d->loadLinkValues();
     d->setCurrent(0);
     if (!d->lastError.ok()) {
         // The first page was refused (a filter naming an unknown column, a lost connection).

@@ -176,8 +176,8 @@ public:
 
     // Master-detail link: this dataset shows only the rows whose `detailFields` equal the
     // `masterFields` of the master's current row ("Numero;Empresa" = "numero;Empresa"). The rows
-    // are re-read when the master moves, is refreshed or posts a change of those fields (lazily:
-    // on the next use of this dataset). A row inserted here gets the link columns filled from
+    // are read on the first use after open, and re-read when the master moves, is refreshed or
+    // posts a change of those fields (lazily: on the next use of this dataset). A row inserted here gets the link columns filled from
     // the master. A master without a current row gives an empty detail.
     void setMaster(Dataset *master, const QString &detailFields, const QString &masterFields);
     Dataset *master() const;

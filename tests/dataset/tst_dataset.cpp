@@ -15,6 +15,7 @@ private slots:
     void navigationFlags();
     void filterWithBoundValues();
     void detailFollowsMasterAndFillsLinks();
+    void detailIsReadOnItsFirstUse();
     void detailEditIsPostedWhenMasterMoves();
     void detailFollowsARenumberedMaster();
     void newOrderKeepsTheCurrentRow();
@@ -230,6 +231,51 @@ void TestDataset::detailFollowsMasterAndFillsLinks()
     QCOMPARE(column(detail, "Filho"), QStringList({"C1"}));
     master.close();
     QVERIFY(detail.isEmpty());
+}
+
+void TestDataset::detailIsReadOnItsFirstUse()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    Dataset master, detail;
+    master.setTable("registro");
+    master.setOrder("numero Asc;Empresa Asc");
+    detail.setTable("filhos");
+    detail.setOrder("Numero;Empresa;Filho");
+    detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
+    QVERIFY(master.open().ok());
+
+    // Opening a detail and moving its master read nothing while nobody shows the detail.
+    const qint64 before = Dataset::statementCount();
+    QVERIFY(detail.open().ok());
+    QVERIFY(detail.isOpen());
+    QVERIFY(detail.rereadPending());
+    master.next();
+    master.first();
+    QCOMPARE(Dataset::statementCount() - before, 0);
+
+    // The first use reads the rows of the master's current row, once.
+    QCOMPARE(detail.recordCount(), 2);
+    QCOMPARE(Dataset::statementCount() - before, 1);
+    QCOMPARE(detail.fieldByName("Filho").asString(), QString("A1"));
+    QCOMPARE(column(detail, "Filho"), QStringList({"A1", "A2"}));
+    QCOMPARE(Dataset::statementCount() - before, 1);
+
+    // A detail opened on a master without rows is empty, and a new row still takes the links.
+    QVERIFY(f.exec("DELETE FROM registro"));
+    QVERIFY(master.refresh().ok());
+    detail.close();
+    QVERIFY(detail.open().ok());
+    QVERIFY(detail.isEmpty());
+    QVERIFY(detail.eof() && detail.bof());
+    QVERIFY(master.append().ok());
+    master.fieldByName("numero").setValue("00000003");
+    master.fieldByName("Empresa").setValue("Gama");
+    QVERIFY(master.post().ok());
+    QVERIFY(detail.append().ok());
+    QCOMPARE(detail.fieldByName("Numero").asString(), QString("00000003"));
+    QCOMPARE(detail.fieldByName("Empresa").asString(), QString("Gama"));
 }
 
 void TestDataset::detailEditIsPostedWhenMasterMoves()
