@@ -142,6 +142,15 @@ void TestReportOutput::listingFilterRunsOnTheDatabase()
     while (query.next())
         found << query.value(0).toString();
     QCOMPARE(found, (QStringList{"00000002", "00000003"})); // both bounds included, times ignored
+    // A date edit left blank is an empty bound: no rows, rather than every row.
+    for (const auto &[from, to] : {std::pair{QDate(), QDate(2026, 2, 28)}, std::pair{QDate(2026, 2, 1), QDate()}}) {
+        ListingQuery blank(QStringLiteral("select Matricula from ferias"));
+        blank.period(QStringLiteral("ferias.RelatoAte"), from, to);
+        QCOMPARE(blank.sql(), QStringLiteral("select Matricula from ferias where (cast(ferias.RelatoAte as date) >= :vDat) "
+                                             "and (cast(ferias.RelatoAte as date) <= :vDet)"));
+        QVERIFY(blank.exec(query));
+        QVERIFY(!query.next());
+    }
 
     // A failing statement is said, with the database's reason.
     ScriptedDialogs script;
