@@ -45,7 +45,7 @@ enum class ElementType {
     Picture,    // picture from a BLOB column `field` or set at run time; stretched
     Line,       // a line from the top-left to the bottom-right corner (horizontal when height 0)
     Box,        // a frame
-    CheckBox,   // a small ticked or empty box: ticked when `field` reads true ("S", "1", non-zero)
+    CheckBox,   // a small ticked or empty box: ticked when `field` reads true ("S", "1", non-zero, a date)
     System,     // print date, time or page numbering (see `system`)
     Aggregate,  // a count or sum over a group or the whole report
     SubReport,  // the rows of the sub-report `subreport`, printed under the band's other elements

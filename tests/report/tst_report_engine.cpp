@@ -374,13 +374,16 @@ void TestReportEngine::hooksChangeTextsAndSuppressRows()
     d.field(QStringLiteral("Nome"), {0, 0, 40, 5});
     d.label(QString(), {45, 0, 40, 5}).name = QStringLiteral("Situacao");
     d.checkBox(QStringLiteral("Feito"), {90, 0, 4, 4});
+    d.checkBox(QStringLiteral("Exame"), {96, 0, 4, 4}); // ticked when the date is set
     b.summary(5).label(QString(), {0, 0, 80, 5}).name = QStringLiteral("Total");
     auto table = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome"), QStringLiteral("Demitido"),
-                                                           QStringLiteral("Feito"), QStringLiteral("Valor")});
-    table->addRow({QStringLiteral("Ana"), QStringLiteral("N"), QStringLiteral("S"), 10});
-    table->addRow({QStringLiteral("Bruno"), QStringLiteral("S"), QStringLiteral("N"), 20});
-    table->addRow({QStringLiteral("Carla"), QStringLiteral("N"), QStringLiteral("N"), 30});
-    table->addRow({QStringLiteral("Oculto"), QStringLiteral("X"), QStringLiteral("N"), 1000});
+                                                           QStringLiteral("Feito"), QStringLiteral("Valor"),
+                                                           QStringLiteral("Exame")});
+    const QVariant noDate(QMetaType::fromType<QDate>());
+    table->addRow({QStringLiteral("Ana"), QStringLiteral("N"), QStringLiteral("S"), 10, QDate(2026, 3, 2)});
+    table->addRow({QStringLiteral("Bruno"), QStringLiteral("S"), QStringLiteral("N"), 20, noDate});
+    table->addRow({QStringLiteral("Carla"), QStringLiteral("N"), QStringLiteral("N"), 30, QDateTime(QDate(2026, 1, 5), QTime(9, 0))});
+    table->addRow({QStringLiteral("Oculto"), QStringLiteral("X"), QStringLiteral("N"), 1000, noDate});
     Run run(b.layout());
     run.setSource(table);
     run.beforePrint(QStringLiteral("Detalhe"), [](BandContext &c) {
@@ -407,7 +410,7 @@ void TestReportEngine::hooksChangeTextsAndSuppressRows()
     for (const Item &item : doc.pages[0].items)
         if (item.kind == Item::Kind::Check)
             ticks << item.checked;
-    QCOMPARE(ticks, (QVector<bool>{true, false, false}));
+    QCOMPARE(ticks, (QVector<bool>{true, true, false, false, false, true}));
 }
 
 void TestReportEngine::pagesBecomeNumberedPictures()
