@@ -34,8 +34,6 @@ void Run::State::newPage()
     inFurniture = true;
     if (!layout.pageHeader.isEmpty())
         printBand(layout.pageHeader, context);
-    if (doc.pages.size() == 1 && !layout.titleBand.isEmpty())
-        printBand(layout.titleBand, context);
     inFurniture = false;
     columnTop = y;
     column = 0;
@@ -62,7 +60,7 @@ void Run::State::finishPage()
 void Run::State::keepTogether(double h)
 {
     for (int g = 0; g < checkpoints.size(); ++g) {
-        if (!layout.groups[g].keepTogether || !checkpoints[g].active || checkpoints[g].moved
+        if (!checkpoints[g].group || !checkpoints[g].group->keepTogether || !checkpoints[g].active || checkpoints[g].moved
             || checkpoints[g].page != pageIndex())
             continue;
         // Outer headers printed right above the group (no row in between) go with it.
@@ -123,7 +121,7 @@ void Run::State::keepTogether(double h)
 // band by band, and let it run on across pages.
 bool Run::State::undoMove()
 {
-    if (!lastMove.pending || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
+    if (!lastMove.pending || lastMove.group >= checkpoints.size() || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
         return false;
     lastMove.pending = false;
     const int freshIndex = pageIndex();
@@ -271,9 +269,11 @@ bool Run::State::printBand(Band &band, const DataSource *row, double x, bool lab
         return false;
     if (countRow && row) {
         QVariantList values;
+        values.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             values << row->value(i);
         accumulate(values);
+        ++detailsPrinted;
     }
     double h = 0;
     QVector<int> vars;
