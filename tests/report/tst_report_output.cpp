@@ -379,6 +379,14 @@ void TestReportOutput::spreadsheetCellsKeepTheirTypes()
     QVERIFY(writer.finish(&path));
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(m_opened, QStringList{path});
+    QVERIFY2(QFileInfo(path).fileName().startsWith(QStringLiteral("Planilha para bancos-")), qPrintable(path));
+    {
+        SpreadsheetWriter accents(QStringLiteral("Relação: vale/transporte"));
+        QString named;
+        QVERIFY(accents.finish(&named));
+        QVERIFY2(QFileInfo(named).fileName().startsWith(QStringLiteral("Relação_ vale_transporte-")), qPrintable(named));
+        m_opened.clear();
+    }
     QCOMPARE(readCells(path), (QStringList{"sheet:Plan1", "A1 str:Matriz São Paulo", "A2 str:Recursos Humanos",
                                            "A4 str:Matrícula", "B4 str:Valor", "A5 str:00000012", "B5 float:1234.56",
                                            "C5 datetime:2026-03-09 00:00:00", "D5 int:7", "E5 bool:True"}));
