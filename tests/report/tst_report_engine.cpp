@@ -775,6 +775,37 @@ void TestReportEngine::titleBandChainsGroupedSubReports()
                     QCOMPARE(i, 1); // right under the page header
     }
 
+    // A company kept together takes its employees' sub-report rows along to the next page.
+    auto staff = std::make_shared<TableSource>(QStringList{QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    staff->addRow({QStringLiteral("Alfa"), QStringLiteral("Ana")});
+    staff->addRow({QStringLiteral("Beta"), QStringLiteral("Bruno")});
+    auto kids = std::make_shared<TableSource>(QStringList{QStringLiteral("Pai"), QStringLiteral("Filho")});
+    for (int i = 1; i <= 45; ++i)
+        kids->addRow({QStringLiteral("Ana"), QStringLiteral("Filho %1 de Ana").arg(i)});
+    for (int i = 1; i <= 10; ++i)
+        kids->addRow({QStringLiteral("Bruno"), QStringLiteral("Filho %1 de Bruno").arg(i)});
+    kids->setLink({QStringLiteral("Nome")}, {QStringLiteral("Pai")});
+    Builder k(QStringLiteral("familias"));
+    k.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")}, true);
+    k.groupHeader(0, 6).field(QStringLiteral("Empresa"), {0, 0, 80, 5});
+    k.subReport(QStringLiteral("filhos"), QStringLiteral("filhos"), {QStringLiteral("Nome")}, {QStringLiteral("Pai")});
+    k.subReportDetail(QStringLiteral("filhos"), 5).field(QStringLiteral("Filho"), {0, 0, 80, 5});
+    auto person = k.detail(5);
+    person.field(QStringLiteral("Nome"), {0, 0, 80, 5});
+    person.subReport(QStringLiteral("filhos"), {10, 5, 80, 0});
+    Run families(k.layout());
+    families.setSource(staff);
+    families.setSource(QStringLiteral("filhos"), kids);
+    Document kept;
+    QVERIFY(families.build(kept));
+    QCOMPARE(kept.pageCount(), 2);
+    QStringList second;
+    for (const Item &item : kept.pages[1].items)
+        second << item.text;
+    QCOMPARE(second.size(), 12);
+    QCOMPARE(second.mid(0, 3), (QStringList{"Beta", "Bruno", "Filho 1 de Bruno"}));
+    QCOMPARE(second.last(), QStringLiteral("Filho 10 de Bruno"));
+
     // A contract's opening text in the title band, longer than a page, runs on over the next.
     QStringList paragraphs;
     for (int i = 1; i <= 120; ++i)
