@@ -1,5 +1,7 @@
 #include "report/engine_private.h"
 
+#include "report/fonts.h"
+
 namespace Report {
 
 // --- placing
@@ -191,8 +193,8 @@ void Run::State::ensureSpace(double h)
 }
 
 // Places a laid-out body band at `x` mm from the left margin, on the next page when it does not
-// fit. A band taller than a whole page (a long memo or clause) runs on over the following pages,
-// cut between its lines; a frame or line crossing a cut is cut with it.
+// fit. A band taller than a whole page (a long memo, clause or rich text) runs on over the
+// following pages, cut between its lines; a frame or line crossing a cut is cut with it.
 void Run::State::placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h)
 {
     ensureSpace(h);
@@ -223,12 +225,29 @@ void Run::State::placeBody(QVector<Item> &items, const QVector<int> &pageVarItem
                 if (placed[i])
                     continue;
                 Item item = items[i];
-                const bool text = item.kind == Item::Kind::Text || item.kind == Item::Kind::RichText;
                 const bool fits = last || item.rect.bottom() <= cut + 1e-6;
-                const bool crossing = !fits && !text && item.rect.top() < cut - 1e-6;
+                bool crossing = !fits && item.kind != Item::Kind::Text && item.rect.top() < cut - 1e-6;
+                double lineCut = 0; // rich text: how much of it fits, cut under a whole line
+                if (crossing && item.kind == Item::Kind::RichText) {
+                    const double room = cut - item.rect.top();
+                    for (double bottom : Fonts::richTextLineBottoms(doc.fonts.value(item.font), item.text, item.rect.width())) {
+                        const double shown = bottom - item.clipTop;
+                        if (shown > room + 1e-6)
+                            break;
+                        lineCut = std::max(lineCut, shown);
+                    }
+                    crossing = lineCut > 1e-6;
+                }
                 if (!fits && !crossing)
                     continue;
-                if (crossing) {
+                if (crossing && item.kind == Item::Kind::RichText) {
+                    // The lines below go on at the top of the next page.
+                    Item rest = items[i];
+                    rest.rect = QRectF(rest.rect.left(), cut, rest.rect.width(), rest.rect.height() - lineCut);
+                    rest.clipTop = float(item.clipTop + lineCut);
+                    items[i] = rest;
+                    item.rect.setHeight(lineCut);
+                } else if (crossing) {
                     // The part below the cut goes on with the rest of the band.
                     Item rest = items[i];
                     rest.rect.setTop(cut);

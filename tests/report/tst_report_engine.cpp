@@ -656,6 +656,28 @@ void TestReportEngine::richTextPicturesAndRepeatedValues()
             QCOMPARE(item.image.pixelColor(1, 1), QColor(Qt::red));
         }
     QCOMPARE(pictures, 1);
+    // A rich text longer than a page runs on over the next, cut between its lines: every line
+    // prints once, and nothing below the page's foot.
+    QString html;
+    for (int i = 1; i <= 140; ++i)
+        html += QStringLiteral("<p><b>Item %1</b> entregue em perfeito estado</p>").arg(i);
+    Builder r(QStringLiteral("comodato"));
+    r.detail(5).richText(QStringLiteral("Texto"), {0, 0, 150, 5}).grow = true;
+    auto agreement = std::make_shared<TableSource>(QStringList{QStringLiteral("Texto")});
+    agreement->addRow({html});
+    Run long_(r.layout());
+    long_.setSource(agreement);
+    Document pages;
+    QVERIFY(long_.build(pages));
+    QVERIFY(pages.pageCount() >= 2);
+    for (const Page &page : pages.pages)
+        for (const Item &item : page.items)
+            QVERIFY(item.rect.bottom() <= 297 - 6.35 + 0.01);
+    const QString all = documentText(pages, m_dir, QStringLiteral("comodato"));
+    for (int i = 1; i <= 140; ++i)
+        QVERIFY2(all.count(QStringLiteral("Item %1 entregue").arg(i)) == 1, qPrintable(QString::number(i)));
+    QVERIFY(pdfText(m_dir.filePath("comodato.pdf")).split('\f').value(1).contains(QLatin1String("entregue")));
+
     // The picture is painted where it stands on the page.
     const QImage page = pageImage(doc, 0, 72);
     const QPoint centre(qRound((6.35 + 69) / 25.4 * 72), qRound((6.35 + 2.5) / 25.4 * 72));
