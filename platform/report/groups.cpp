@@ -116,15 +116,20 @@ void Run::State::openGroup(Group &group, int level, int cp, RowView &row, bool f
     if (group.newPage && !first && !atTop)
         newPage();
     lastPrinted.clear();
-    Checkpoint &c = checkpoints[cp];
-    c = Checkpoint();
-    c.group = &group;
-    c.active = true;
-    c.page = pageIndex();
-    c.item = int(doc.pages.last().items.size());
-    c.y = y;
-    c.atTop = atTop;
-    c.rows = detailsPrinted;
+    // Sub-reports in page headers and in this header add checkpoints of their own (and may move
+    // the vector): the group's checkpoint is reached by its index.
+    const auto mark = [&](bool top) {
+        Checkpoint c;
+        c.group = &group;
+        c.active = true;
+        c.page = pageIndex();
+        c.item = int(doc.pages.last().items.size());
+        c.y = y;
+        c.atTop = top;
+        c.rows = detailsPrinted;
+        checkpoints[cp] = c;
+    };
+    mark(atTop);
     if (!group.header.isEmpty()) {
         // A header that does not fit starts the group on the next page.
         double h = 0;
@@ -134,12 +139,8 @@ void Run::State::openGroup(Group &group, int level, int cp, RowView &row, bool f
         lastPrinted = printed;
         if (y + h > bodyBottom + 1e-6 && !atTop) {
             newPage();
-            c.page = pageIndex();
-            c.item = int(doc.pages.last().items.size());
-            c.y = y;
-            c.atTop = true;
+            mark(true);
         }
-        // (A sub-report in the header may add checkpoints: `c` is not used past here.)
         printBand(group.header, &row);
     }
 }
