@@ -18,6 +18,13 @@ bool truthy(const QVariant &v)
         return false;
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
+    // A date or time column ticks the box when it is set (an exam done on that day).
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().isValid();
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime().isValid();
     const QString s = v.toString().trimmed();
     if (s.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0
         || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0)

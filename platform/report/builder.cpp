@@ -319,4 +319,28 @@ BandBuilder Builder::subReportFooter(const QString &name, double h)
     return band([this, name]() -> Band & { return sub(name).footer; }, h);
 }
 
+Builder &Builder::subReportGroup(const QString &subreport, const QString &name, const QStringList &fields,
+                                 bool keepTogether, bool newPage)
+{
+    Group g;
+    g.name = name;
+    g.fields = fields;
+    g.keepTogether = keepTogether;
+    g.newPage = newPage;
+    g.header.name = subreport + name + QStringLiteral("Cabecalho");
+    g.footer.name = subreport + name + QStringLiteral("Rodape");
+    sub(subreport).groups.push_back(g);
+    return *this;
+}
+
+BandBuilder Builder::subReportGroupHeader(const QString &subreport, int level, double h)
+{
+    return band([this, subreport, level]() -> Band & { return sub(subreport).groups[level].header; }, h);
+}
+
+BandBuilder Builder::subReportGroupFooter(const QString &subreport, int level, double h)
+{
+    return band([this, subreport, level]() -> Band & { return sub(subreport).groups[level].footer; }, h);
+}
+
 } // namespace Report

@@ -77,12 +77,19 @@ public:
     BandBuilder groupHeader(int level, double height = 0);
     BandBuilder groupFooter(int level, double height = 0);
 
-    // Sub-reports: rows of the source `source`, linked to the master row by equal fields.
+    // Sub-reports: rows of the source `source`, linked to the master row by equal fields. An empty
+    // `source` makes a block that prints once with the master row.
     Builder &subReport(const QString &name, const QString &source, const QStringList &masterFields = {},
                        const QStringList &detailFields = {});
     BandBuilder subReportHeader(const QString &name, double height = 0);
     BandBuilder subReportDetail(const QString &name, double height = 0);
     BandBuilder subReportFooter(const QString &name, double height = 0);
+    // Groups of a sub-report's rows (the next inner one at each call), as group() does for the
+    // main rows; their bands are named after the sub-report and the group ("admitidosEmpresaCabecalho").
+    Builder &subReportGroup(const QString &subreport, const QString &name, const QStringList &fields,
+                            bool keepTogether = false, bool newPage = false);
+    BandBuilder subReportGroupHeader(const QString &subreport, int level, double height = 0);
+    BandBuilder subReportGroupFooter(const QString &subreport, int level, double height = 0);
 
     Layout &layout() { return m_layout; }
 

@@ -21,6 +21,7 @@ struct Item {
     bool checked = false;
     quint16 font = 0;              // index into Document::fonts
     float pen = 0.2f;              // mm
+    float clipTop = 0;             // RichText: mm of the text above this piece (printed on the page before)
     QRectF rect;
     QString text;                  // Text: one line; RichText: the rich text
     QImage image;

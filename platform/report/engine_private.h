@@ -33,6 +33,24 @@ private:
     const QVariantList *m_row = nullptr;
 };
 
+// Reading a source row by row, keeping the row before (group footers print with the group's
+// last row).
+struct RowCursor {
+    DataSource &source;
+    QStringList fields;
+    RowView current, previous;
+    QVariantList cur, prev;
+    bool havePrevious = false;
+
+    RowCursor(DataSource &s, const QStringList &f) : source(s), fields(f)
+    {
+        current.setFields(f);
+        previous.setFields(f);
+        current.setRow(&cur);
+        previous.setRow(&prev);
+    }
+};
+
 struct Accumulator {
     double sum = 0;
     int count = 0;
@@ -75,15 +93,19 @@ struct Run::State {
     QVector<PageVarRef> pageVars;
 
     struct Checkpoint {
+        const Group *group = nullptr;
         bool active = false;
         bool moved = false;
         int page = 0;
         int item = 0;
         double y = 0;
         bool atTop = false;
-        int rows = 0;              // rows printed before the group began
+        int rows = 0;              // detail rows (of any level) printed before the group began
     };
+    // One per open group: the report's groups first, then those of the sub-report printing now
+    // (and of a sub-report inside it), so that a group kept together carries its sub-reports along.
     QVector<Checkpoint> checkpoints;
+    int detailsPrinted = 0;
 
     // The last group moved to a fresh page, so that the move can be undone when the group turns
     // out not to fit on a page at all.
@@ -142,8 +164,13 @@ struct Run::State {
     void printSubReport(Element &e, const DataSource *master);
     void resetLevels(int fromLevel);
     void accumulate(const QVariantList &row);
-    void openGroup(int g, RowView &row, bool first);
-    void closeGroup(int g, RowView &row);
+    bool fetch(RowCursor &c);
+    void openGroup(Group &group, int level, int checkpoint, RowView &row, bool first);
+    void closeGroup(Group &group, int checkpoint, RowView &row);
+    // Prints the rows of `c` (its first row already fetched when `have`) through `groups` and
+    // `detail`; `checkpointBase` is where the groups' checkpoints begin. The main report's rows
+    // (`main`) are the context of page headers and footers.
+    bool walk(RowCursor &c, bool have, QVector<Group> &groups, int checkpointBase, Band &detail, double x, bool main);
     bool rows(DataSource &source);
 
     // --- label sheets and one-page forms (labels_forms.cpp)

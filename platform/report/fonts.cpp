@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -106,7 +107,10 @@ QStringList wrap(const Font &font, const QString &text, double widthMm, QVector<
     return out;
 }
 
-double richTextHeight(const Font &font, const QString &text, double widthMm)
+namespace {
+
+// Rich text is laid out at 96 dpi, as the screen shows it, and scaled to the page.
+void layRichText(QTextDocument &doc, const Font &font, const QString &text, double widthMm)
 {
     static const QImage screen = [] {
         QImage i(8, 8, QImage::Format_ARGB32);
@@ -114,7 +118,6 @@ double richTextHeight(const Font &font, const QString &text, double widthMm)
         i.setDotsPerMeterY(qRound(96 / 0.0254));
         return i;
     }();
-    QTextDocument doc;
     doc.documentLayout()->setPaintDevice(const_cast<QImage *>(&screen));
     doc.setDefaultFont(toQFont(font));
     doc.setDocumentMargin(0);
@@ -123,7 +126,34 @@ double richTextHeight(const Font &font, const QString &text, double widthMm)
     else
         doc.setPlainText(text);
     doc.setTextWidth(widthMm * 96 / 25.4);
+}
+
+} // namespace
+
+double richTextHeight(const Font &font, const QString &text, double widthMm)
+{
+    QTextDocument doc;
+    layRichText(doc, font, text, widthMm);
     return doc.size().height() * 25.4 / 96;
+}
+
+QVector<double> richTextLineBottoms(const Font &font, const QString &text, double widthMm)
+{
+    QTextDocument doc;
+    layRichText(doc, font, text, widthMm);
+    QVector<double> bottoms;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout)
+            continue;
+        const QRectF box = doc.documentLayout()->blockBoundingRect(block);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            bottoms << (box.top() + line.y() + line.height()) * 25.4 / 96;
+        }
+    }
+    std::sort(bottoms.begin(), bottoms.end());
+    return bottoms;
 }
 
 } // namespace Report::Fonts

@@ -22,5 +22,8 @@ double lineHeight(const Font &font);
 QStringList wrap(const Font &font, const QString &text, double width, QVector<bool> *paragraphEnds = nullptr);
 // Height in mm of rich text (HTML or plain) laid out `width` mm wide.
 double richTextHeight(const Font &font, const QString &text, double width);
+// Where the lines of a rich text end, in mm from its top, in order (a page break may fall on any
+// of them).
+QVector<double> richTextLineBottoms(const Font &font, const QString &text, double width);
 
 } // namespace Report::Fonts

@@ -12,6 +12,14 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
             sub = &s;
     if (!sub)
         return;
+    const double x = e.rect.x();
+    if (sub->source.isEmpty()) {
+        // A block of the master row.
+        for (Band *band : {&sub->header, &sub->detail, &sub->footer})
+            if (!band->isEmpty() && !failed)
+                printBand(*band, master, x);
+        return;
+    }
     const std::shared_ptr<DataSource> source = run.m_sources.value(sub->source);
     if (!source)
         return;
@@ -29,22 +37,23 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     // master's while it prints.
     QStringList masterFields = source->fields();
     std::swap(fields, masterFields);
-    QVector<QVector<Accumulator>> masterAcc(1, QVector<Accumulator>(fields.size()));
+    const int levels = int(sub->groups.size()) + 1;
+    QVector<QVector<Accumulator>> masterAcc(levels, QVector<Accumulator>(fields.size()));
     std::swap(acc, masterAcc);
-    QVector<int> masterCount(1, 0);
+    QVector<int> masterCount(levels, 0);
     std::swap(rowCount, masterCount);
+    const int base = int(checkpoints.size());
+    checkpoints.resize(base + sub->groups.size());
     if (!sub->header.isEmpty())
-        printBand(sub->header, source.get(), e.rect.x());
-    for (;;) {
-        t.restart();
-        const bool more = source->next();
-        fetchNs += t.nsecsElapsed();
-        if (!more || failed)
-            break;
-        printBand(sub->detail, source.get(), e.rect.x(), false, true);
-    }
+        printBand(sub->header, master, x);
+    RowCursor c(*source, fields);
+    if (!failed)
+        walk(c, fetch(c), sub->groups, base, sub->detail, x, false);
     if (!sub->footer.isEmpty() && !failed)
-        printBand(sub->footer, source.get(), e.rect.x());
+        printBand(sub->footer, c.havePrevious ? static_cast<const DataSource *>(&c.previous) : master, x);
+    checkpoints.resize(base);
+    if (lastMove.group >= base)
+        lastMove.pending = false;
     std::swap(fields, masterFields);
     std::swap(acc, masterAcc);
     std::swap(rowCount, masterCount);
@@ -85,21 +94,42 @@ void Run::State::accumulate(const QVariantList &row)
     }
 }
 
-void Run::State::openGroup(int g, RowView &row, bool first)
+bool Run::State::fetch(RowCursor &c)
 {
-    Group &group = layout.groups[g];
-    resetLevels(g + 1);
+    QElapsedTimer t;
+    t.start();
+    const bool more = c.source.next();
+    if (more) {
+        const int n = int(c.fields.size());
+        c.cur.clear();
+        c.cur.reserve(n);
+        for (int i = 0; i < n; ++i)
+            c.cur << c.source.value(i);
+    }
+    fetchNs += t.nsecsElapsed();
+    return more;
+}
+
+void Run::State::openGroup(Group &group, int level, int cp, RowView &row, bool first)
+{
+    resetLevels(level + 1);
     if (group.newPage && !first && !atTop)
         newPage();
     lastPrinted.clear();
-    Checkpoint &c = checkpoints[g];
-    c = Checkpoint();
-    c.active = true;
-    c.page = pageIndex();
-    c.item = int(doc.pages.last().items.size());
-    c.y = y;
-    c.atTop = atTop;
-    c.rows = rowsPrinted;
+    // Sub-reports in page headers and in this header add checkpoints of their own (and may move
+    // the vector): the group's checkpoint is reached by its index.
+    const auto mark = [&](bool top) {
+        Checkpoint c;
+        c.group = &group;
+        c.active = true;
+        c.page = pageIndex();
+        c.item = int(doc.pages.last().items.size());
+        c.y = y;
+        c.atTop = top;
+        c.rows = detailsPrinted;
+        checkpoints[cp] = c;
+    };
+    mark(atTop);
     if (!group.header.isEmpty()) {
         // A header that does not fit starts the group on the next page.
         double h = 0;
@@ -109,21 +139,72 @@ void Run::State::openGroup(int g, RowView &row, bool first)
         lastPrinted = printed;
         if (y + h > bodyBottom + 1e-6 && !atTop) {
             newPage();
-            c.page = pageIndex();
-            c.item = int(doc.pages.last().items.size());
-            c.y = y;
-            c.atTop = true;
+            mark(true);
         }
         printBand(group.header, &row);
     }
 }
 
-void Run::State::closeGroup(int g, RowView &row)
+void Run::State::closeGroup(Group &group, int cp, RowView &row)
 {
-    Group &group = layout.groups[g];
     if (!group.footer.isEmpty())
         printBand(group.footer, &row);
-    checkpoints[g].active = false;
+    checkpoints[cp].active = false;
+}
+
+bool Run::State::walk(RowCursor &c, bool have, QVector<Group> &groups, int base, Band &detail, double x, bool main)
+{
+    const int count = int(groups.size());
+    QVector<QVector<int>> keys(count);
+    for (int g = 0; g < count; ++g)
+        for (const QString &f : groups[g].fields) {
+            int at = -1;
+            for (int i = 0; i < c.fields.size(); ++i)
+                if (c.fields[i].compare(f, Qt::CaseInsensitive) == 0) {
+                    at = i;
+                    break;
+                }
+            keys[g] << at;
+        }
+    const bool labels = main && layout.labels.enabled();
+    while (have) {
+        if (main)
+            context = &c.current;
+        int changed = c.havePrevious ? -1 : 0;
+        if (c.havePrevious) {
+            for (int g = 0; g < count && changed < 0; ++g)
+                for (int k : keys[g])
+                    if (k >= 0 && !(c.cur[k] == c.prev[k])) {
+                        changed = g;
+                        break;
+                    }
+            if (changed >= 0) {
+                if (main)
+                    context = &c.previous;
+                for (int g = count - 1; g >= changed; --g)
+                    closeGroup(groups[g], base + g, c.previous);
+                if (main)
+                    context = &c.current;
+            }
+        }
+        if (changed >= 0)
+            for (int g = changed; g < count; ++g)
+                openGroup(groups[g], g, base + g, c.current, !c.havePrevious);
+        // The band is laid out after its hooks, so counts and sums include this row.
+        if (printBand(detail, &c.current, x, labels, true) && main)
+            ++rowsPrinted;
+        if (failed)
+            return false;
+        c.prev.swap(c.cur);
+        c.havePrevious = true;
+        have = fetch(c);
+    }
+    if (main)
+        context = &c.previous;
+    if (c.havePrevious)
+        for (int g = count - 1; g >= 0; --g)
+            closeGroup(groups[g], base + g, c.previous);
+    return !failed;
 }
 
 bool Run::State::rows(DataSource &source)
@@ -142,94 +223,30 @@ bool Run::State::rows(DataSource &source)
     acc = QVector<QVector<Accumulator>>(groups + 1, QVector<Accumulator>(fields.size()));
     rowCount = QVector<int>(groups + 1, 0);
     checkpoints = QVector<Checkpoint>(groups);
-    QVector<QVector<int>> keys(groups);
-    for (int g = 0; g < groups; ++g)
-        for (const QString &f : layout.groups[g].fields) {
-            int at = -1;
-            for (int i = 0; i < fields.size(); ++i)
-                if (fields[i].compare(f, Qt::CaseInsensitive) == 0) {
-                    at = i;
-                    break;
-                }
-            keys[g] << at;
-        }
 
-    RowView current, previous;
-    current.setFields(fields);
-    previous.setFields(fields);
-    QVariantList cur, prev;
-    bool havePrevious = false;
-    const int n = int(fields.size());
-
+    // The first page's header and the title band print with the first row, as later pages'
+    // headers print with the row that opens them.
+    RowCursor c(source, fields);
+    const bool have = fetch(c);
+    context = have ? &c.current : nullptr;
     newPage();
+    // The title band is part of the body: what it holds (sub-reports, long texts) runs on
+    // across pages.
+    if (!layout.titleBand.isEmpty())
+        printBand(layout.titleBand, context);
+    columnTop = y;
+    if (failed)
+        return false;
     if (layout.labels.enabled())
         for (int i = 0; i < run.m_blankLabels; ++i) {
             QVector<Item> none;
             placeLabel(none, {}, layout.detail.height);
         }
-
-    for (;;) {
-        t.restart();
-        if (!source.next()) {
-            fetchNs += t.nsecsElapsed();
-            break;
-        }
-        cur.clear();
-        cur.reserve(n);
-        for (int i = 0; i < n; ++i)
-            cur << source.value(i);
-        fetchNs += t.nsecsElapsed();
-        current.setRow(&cur);
-        previous.setRow(&prev);
-        context = &current;
-
-        int changed = havePrevious ? -1 : 0;
-        if (havePrevious) {
-            for (int g = 0; g < groups && changed < 0; ++g)
-                for (int k : keys[g])
-                    if (k >= 0 && !(cur[k] == prev[k])) {
-                        changed = g;
-                        break;
-                    }
-            if (changed >= 0) {
-                context = &previous;
-                for (int g = groups - 1; g >= changed; --g)
-                    closeGroup(g, previous);
-                context = &current;
-            }
-        }
-        if (changed >= 0)
-            for (int g = changed; g < groups; ++g)
-                openGroup(g, current, !havePrevious);
-
-        if (runHooks(layout.detail, &current)) {
-            ++rowsPrinted;
-            accumulate(cur);
-            // The band is laid out after the hooks, so counts and sums include this row.
-            double h = 0;
-            QVector<int> vars;
-            QVector<Item> items = layoutBand(layout.detail, &current, h, vars);
-            if (layout.labels.enabled()) {
-                placeLabel(items, vars, h);
-            } else {
-                placeBody(items, vars, 0, h);
-            }
-            for (Element &e : layout.detail.elements)
-                if (e.type == ElementType::SubReport && e.visible)
-                    printSubReport(e, &current);
-            if (failed)
-                return false;
-        }
-        prev.swap(cur);
-        havePrevious = true;
-    }
-    previous.setRow(&prev);
-    context = &previous;
-    if (havePrevious)
-        for (int g = groups - 1; g >= 0; --g)
-            closeGroup(g, previous);
+    if (!walk(c, have, layout.groups, 0, layout.detail, 0, true))
+        return false;
+    context = c.havePrevious ? &c.previous : nullptr;
     if (!layout.summary.isEmpty())
-        printBand(layout.summary, havePrevious ? &previous : nullptr);
+        printBand(layout.summary, context);
     finishPage();
     context = nullptr;
     return !failed;

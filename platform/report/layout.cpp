@@ -30,8 +30,15 @@ QVector<Band *> allBands(Layout &layout)
     for (auto it = layout.groups.rbegin(); it != layout.groups.rend(); ++it)
         bands << &it->footer;
     bands << &layout.summary << &layout.pageFooter;
-    for (SubReport &s : layout.subreports)
-        bands << &s.header << &s.detail << &s.footer;
+    for (SubReport &s : layout.subreports) {
+        bands << &s.header;
+        for (Group &g : s.groups)
+            bands << &g.header;
+        bands << &s.detail;
+        for (auto it = s.groups.rbegin(); it != s.groups.rend(); ++it)
+            bands << &it->footer;
+        bands << &s.footer;
+    }
     return bands;
 }
 

@@ -45,7 +45,7 @@ enum class ElementType {
     Picture,    // picture from a BLOB column `field` or set at run time; stretched
     Line,       // a line from the top-left to the bottom-right corner (horizontal when height 0)
     Box,        // a frame
-    CheckBox,   // a small ticked or empty box: ticked when `field` reads true ("S", "1", non-zero)
+    CheckBox,   // a small ticked or empty box: ticked when `field` reads true ("S", "1", non-zero, a date)
     System,     // print date, time or page numbering (see `system`)
     Aggregate,  // a count or sum over a group or the whole report
     SubReport,  // the rows of the sub-report `subreport`, printed under the band's other elements
@@ -96,13 +96,16 @@ struct Group {
     bool newPage = false;          // every group after the first starts on a new page
 };
 
-// Rows of another data source printed inside a band, once per row of the main report.
+// Rows of another data source printed inside a band, once per row of the main report. Its rows
+// may be grouped like the main report's, with counts and sums of their own. A sub-report without
+// a source is a block of the master row: its bands print once, with the master's values.
 struct SubReport {
     QString name;
     QString source;                // data source name given to Run::setSource
     QStringList masterFields;      // rows whose `detailFields` equal the master's `masterFields`
     QStringList detailFields;
     Band header;
+    QVector<Group> groups;         // outermost first
     Band detail;
     Band footer;
 };

@@ -188,6 +188,36 @@ QStringList stringsOf(const QJsonValue &v)
     return out;
 }
 
+QJsonArray groupsJson(const QVector<Group> &groups)
+{
+    QJsonArray out;
+    for (const Group &g : groups)
+        out.append(QJsonObject{{"name", g.name},
+                               {"fields", stringsJson(g.fields)},
+                               {"header", bandJson(g.header)},
+                               {"footer", bandJson(g.footer)},
+                               {"keepTogether", g.keepTogether},
+                               {"newPage", g.newPage}});
+    return out;
+}
+
+QVector<Group> groupsOf(const QJsonValue &v)
+{
+    QVector<Group> out;
+    for (const QJsonValue &gv : v.toArray()) {
+        const QJsonObject go = gv.toObject();
+        Group g;
+        g.name = go.value("name").toString();
+        g.fields = stringsOf(go.value("fields"));
+        g.header = bandOf(go.value("header"));
+        g.footer = bandOf(go.value("footer"));
+        g.keepTogether = go.value("keepTogether").toBool();
+        g.newPage = go.value("newPage").toBool();
+        out.push_back(g);
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray toJson(const Layout &l)
@@ -203,15 +233,7 @@ QByteArray toJson(const Layout &l)
                             {"margins", QJsonArray{l.page.left, l.page.top, l.page.right, l.page.bottom}}};
     o["titleBand"] = bandJson(l.titleBand);
     o["pageHeader"] = bandJson(l.pageHeader);
-    QJsonArray groups;
-    for (const Group &g : l.groups)
-        groups.append(QJsonObject{{"name", g.name},
-                                  {"fields", stringsJson(g.fields)},
-                                  {"header", bandJson(g.header)},
-                                  {"footer", bandJson(g.footer)},
-                                  {"keepTogether", g.keepTogether},
-                                  {"newPage", g.newPage}});
-    o["groups"] = groups;
+    o["groups"] = groupsJson(l.groups);
     o["detail"] = bandJson(l.detail);
     o["summary"] = bandJson(l.summary);
     o["pageFooter"] = bandJson(l.pageFooter);
@@ -222,6 +244,7 @@ QByteArray toJson(const Layout &l)
                                 {"masterFields", stringsJson(s.masterFields)},
                                 {"detailFields", stringsJson(s.detailFields)},
                                 {"header", bandJson(s.header)},
+                                {"groups", groupsJson(s.groups)},
                                 {"detail", bandJson(s.detail)},
                                 {"footer", bandJson(s.footer)}});
     o["subreports"] = subs;
@@ -267,17 +290,7 @@ bool fromJson(const QByteArray &json, Layout &l, QString *error)
     }
     l.titleBand = bandOf(o.value("titleBand"));
     l.pageHeader = bandOf(o.value("pageHeader"));
-    for (const QJsonValue &gv : o.value("groups").toArray()) {
-        const QJsonObject go = gv.toObject();
-        Group g;
-        g.name = go.value("name").toString();
-        g.fields = stringsOf(go.value("fields"));
-        g.header = bandOf(go.value("header"));
-        g.footer = bandOf(go.value("footer"));
-        g.keepTogether = go.value("keepTogether").toBool();
-        g.newPage = go.value("newPage").toBool();
-        l.groups.push_back(g);
-    }
+    l.groups = groupsOf(o.value("groups"));
     l.detail = bandOf(o.value("detail"));
     l.summary = bandOf(o.value("summary"));
     l.pageFooter = bandOf(o.value("pageFooter"));
@@ -289,6 +302,7 @@ bool fromJson(const QByteArray &json, Layout &l, QString *error)
         s.masterFields = stringsOf(so.value("masterFields"));
         s.detailFields = stringsOf(so.value("detailFields"));
         s.header = bandOf(so.value("header"));
+        s.groups = groupsOf(so.value("groups"));
         s.detail = bandOf(so.value("detail"));
         s.footer = bandOf(so.value("footer"));
         l.subreports.push_back(s);

@@ -1,5 +1,7 @@
 #include "report/engine_private.h"
 
+#include "report/fonts.h"
+
 namespace Report {
 
 // --- placing
@@ -34,8 +36,6 @@ void Run::State::newPage()
     inFurniture = true;
     if (!layout.pageHeader.isEmpty())
         printBand(layout.pageHeader, context);
-    if (doc.pages.size() == 1 && !layout.titleBand.isEmpty())
-        printBand(layout.titleBand, context);
     inFurniture = false;
     columnTop = y;
     column = 0;
@@ -62,7 +62,7 @@ void Run::State::finishPage()
 void Run::State::keepTogether(double h)
 {
     for (int g = 0; g < checkpoints.size(); ++g) {
-        if (!layout.groups[g].keepTogether || !checkpoints[g].active || checkpoints[g].moved
+        if (!checkpoints[g].group || !checkpoints[g].group->keepTogether || !checkpoints[g].active || checkpoints[g].moved
             || checkpoints[g].page != pageIndex())
             continue;
         // Outer headers printed right above the group (no row in between) go with it.
@@ -123,7 +123,7 @@ void Run::State::keepTogether(double h)
 // band by band, and let it run on across pages.
 bool Run::State::undoMove()
 {
-    if (!lastMove.pending || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
+    if (!lastMove.pending || lastMove.group >= checkpoints.size() || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
         return false;
     lastMove.pending = false;
     const int freshIndex = pageIndex();
@@ -193,8 +193,8 @@ void Run::State::ensureSpace(double h)
 }
 
 // Places a laid-out body band at `x` mm from the left margin, on the next page when it does not
-// fit. A band taller than a whole page (a long memo or clause) runs on over the following pages,
-// cut between its lines; a frame or line crossing a cut is cut with it.
+// fit. A band taller than a whole page (a long memo, clause or rich text) runs on over the
+// following pages, cut between its lines; a frame or line crossing a cut is cut with it.
 void Run::State::placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h)
 {
     ensureSpace(h);
@@ -225,12 +225,29 @@ void Run::State::placeBody(QVector<Item> &items, const QVector<int> &pageVarItem
                 if (placed[i])
                     continue;
                 Item item = items[i];
-                const bool text = item.kind == Item::Kind::Text || item.kind == Item::Kind::RichText;
                 const bool fits = last || item.rect.bottom() <= cut + 1e-6;
-                const bool crossing = !fits && !text && item.rect.top() < cut - 1e-6;
+                bool crossing = !fits && item.kind != Item::Kind::Text && item.rect.top() < cut - 1e-6;
+                double lineCut = 0; // rich text: how much of it fits, cut under a whole line
+                if (crossing && item.kind == Item::Kind::RichText) {
+                    const double room = cut - item.rect.top();
+                    for (double bottom : Fonts::richTextLineBottoms(doc.fonts.value(item.font), item.text, item.rect.width())) {
+                        const double shown = bottom - item.clipTop;
+                        if (shown > room + 1e-6)
+                            break;
+                        lineCut = std::max(lineCut, shown);
+                    }
+                    crossing = lineCut > 1e-6;
+                }
                 if (!fits && !crossing)
                     continue;
-                if (crossing) {
+                if (crossing && item.kind == Item::Kind::RichText) {
+                    // The lines below go on at the top of the next page.
+                    Item rest = items[i];
+                    rest.rect = QRectF(rest.rect.left(), cut, rest.rect.width(), rest.rect.height() - lineCut);
+                    rest.clipTop = float(item.clipTop + lineCut);
+                    items[i] = rest;
+                    item.rect.setHeight(lineCut);
+                } else if (crossing) {
                     // The part below the cut goes on with the rest of the band.
                     Item rest = items[i];
                     rest.rect.setTop(cut);
@@ -271,9 +288,11 @@ bool Run::State::printBand(Band &band, const DataSource *row, double x, bool lab
         return false;
     if (countRow && row) {
         QVariantList values;
+        values.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             values << row->value(i);
         accumulate(values);
+        ++detailsPrinted;
     }
     double h = 0;
     QVector<int> vars;

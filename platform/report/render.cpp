@@ -123,7 +123,14 @@ void paintPage(QPainter &p, const Document &doc, int pageIndex, double dpi)
             p.save();
             p.translate(r.topLeft());
             p.scale(dpi / 96, dpi / 96);
-            text.drawContents(&p, QRectF(0, 0, item.rect.width() * 96 / 25.4, item.rect.height() * 96 / 25.4));
+            // A piece of a text cut between pages shows only its own lines: the window starts
+            // and ends a hair inside the piece, so that a line ending exactly at its edge
+            // belongs to one piece only.
+            const double top = item.clipTop * 96 / 25.4;
+            const double height = item.rect.height() * 96 / 25.4;
+            const double hair = item.clipTop > 0 ? 0.05 : 0;
+            p.translate(0, -top);
+            text.drawContents(&p, QRectF(0, top + hair, item.rect.width() * 96 / 25.4, height - hair));
             p.restore();
             break;
         }

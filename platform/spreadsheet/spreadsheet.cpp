@@ -235,7 +235,9 @@ bool Spreadsheet::save(const QString &path)
 bool Spreadsheet::saveAndOpen(const QString &baseName, QString *path)
 {
     QString base = baseName;
-    base.replace(QRegularExpression(QStringLiteral("[^\\w\\- ]")), QStringLiteral("_"));
+    // Letters keep their accents ("Relação de vale transporte"); other marks become '_'.
+    static const QRegularExpression unsafe(QStringLiteral("[^\\w\\- ]"), QRegularExpression::UseUnicodePropertiesOption);
+    base.replace(unsafe, QStringLiteral("_"));
     if (base.isEmpty())
         base = QStringLiteral("Planilha");
     QTemporaryFile target(QDir::tempPath() + QLatin1Char('/') + base + QStringLiteral("-XXXXXX.xlsx"));

@@ -13,7 +13,8 @@ ReportHeader headerFor(const QString &companyListText)
     ReportHeader header;
     QSqlQuery q(Connection::main());
     if (AllEntry::allCompanies(companyListText)) {
-        if (q.exec(QStringLiteral("select Empresa, Logo from titular order by IdTitular limit 1")) && q.next()) {
+        // The head-office row the data module shows first (its table is ordered by name).
+        if (q.exec(QStringLiteral("select Empresa, Logo from titular order by Empresa, IdTitular limit 1")) && q.next()) {
             header.name = q.value(0).toString();
             header.logo = q.value(1).toByteArray();
         }

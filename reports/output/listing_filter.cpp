@@ -57,10 +57,10 @@ ListingQuery &ListingQuery::status(Status status, const QString &column)
 ListingQuery &ListingQuery::period(const QString &column, const QDate &from, const QDate &to, const QString &fromParam,
                                    const QString &toParam)
 {
-    if (from.isValid())
-        where(QStringLiteral("(cast(%1 as date) >= :%2)").arg(column, paramName(fromParam)), {{fromParam, from}});
-    if (to.isValid())
-        where(QStringLiteral("(cast(%1 as date) <= :%2)").arg(column, paramName(toParam)), {{toParam, to}});
+    // An empty date edit is an empty bound, which no row meets.
+    const auto bound = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>()); };
+    where(QStringLiteral("(cast(%1 as date) >= :%2)").arg(column, paramName(fromParam)), {{fromParam, bound(from)}});
+    where(QStringLiteral("(cast(%1 as date) <= :%2)").arg(column, paramName(toParam)), {{toParam, bound(to)}});
     return *this;
 }
 

@@ -43,7 +43,8 @@ public:
                          const QString &param = QStringLiteral("lotacao"));
     // "Ativos": the dismissal date is null; "Inativos": it is not; "Ambos": no condition.
     ListingQuery &status(Status status, const QString &column = QStringLiteral("DtDesligamento"));
-    // Both bounds included, the column compared as a date; an invalid date adds no bound.
+    // Both bounds included, the column compared as a date. An empty (invalid) date is an empty
+    // bound: the listing then shows no rows, as with the date edit left blank.
     ListingQuery &period(const QString &column, const QDate &from, const QDate &to,
                          const QString &fromParam = QStringLiteral("vDat"), const QString &toParam = QStringLiteral("vDet"));
     ListingQuery &orderBy(const QString &clause);

@@ -47,6 +47,7 @@ private slots:
     void subReportsTextFilesAndForms();
     void richTextPicturesAndRepeatedValues();
     void hooksRefillSubReportsAndMoveElements();
+    void titleBandChainsGroupedSubReports();
     void fontsAndPaper();
     void previewWindow();
 
@@ -374,13 +375,16 @@ void TestReportEngine::hooksChangeTextsAndSuppressRows()
     d.field(QStringLiteral("Nome"), {0, 0, 40, 5});
     d.label(QString(), {45, 0, 40, 5}).name = QStringLiteral("Situacao");
     d.checkBox(QStringLiteral("Feito"), {90, 0, 4, 4});
+    d.checkBox(QStringLiteral("Exame"), {96, 0, 4, 4}); // ticked when the date is set
     b.summary(5).label(QString(), {0, 0, 80, 5}).name = QStringLiteral("Total");
     auto table = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome"), QStringLiteral("Demitido"),
-                                                           QStringLiteral("Feito"), QStringLiteral("Valor")});
-    table->addRow({QStringLiteral("Ana"), QStringLiteral("N"), QStringLiteral("S"), 10});
-    table->addRow({QStringLiteral("Bruno"), QStringLiteral("S"), QStringLiteral("N"), 20});
-    table->addRow({QStringLiteral("Carla"), QStringLiteral("N"), QStringLiteral("N"), 30});
-    table->addRow({QStringLiteral("Oculto"), QStringLiteral("X"), QStringLiteral("N"), 1000});
+                                                           QStringLiteral("Feito"), QStringLiteral("Valor"),
+                                                           QStringLiteral("Exame")});
+    const QVariant noDate(QMetaType::fromType<QDate>());
+    table->addRow({QStringLiteral("Ana"), QStringLiteral("N"), QStringLiteral("S"), 10, QDate(2026, 3, 2)});
+    table->addRow({QStringLiteral("Bruno"), QStringLiteral("S"), QStringLiteral("N"), 20, noDate});
+    table->addRow({QStringLiteral("Carla"), QStringLiteral("N"), QStringLiteral("N"), 30, QDateTime(QDate(2026, 1, 5), QTime(9, 0))});
+    table->addRow({QStringLiteral("Oculto"), QStringLiteral("X"), QStringLiteral("N"), 1000, noDate});
     Run run(b.layout());
     run.setSource(table);
     run.beforePrint(QStringLiteral("Detalhe"), [](BandContext &c) {
@@ -407,7 +411,7 @@ void TestReportEngine::hooksChangeTextsAndSuppressRows()
     for (const Item &item : doc.pages[0].items)
         if (item.kind == Item::Kind::Check)
             ticks << item.checked;
-    QCOMPARE(ticks, (QVector<bool>{true, false, false}));
+    QCOMPARE(ticks, (QVector<bool>{true, true, false, false, false, true}));
 }
 
 void TestReportEngine::pagesBecomeNumberedPictures()
@@ -447,7 +451,7 @@ void TestReportEngine::pagesBecomeNumberedPictures()
 void TestReportEngine::savedLayoutPrintsTheSame()
 {
     Layout layout = employeeListing();
-    layout.subreports.push_back(SubReport{QStringLiteral("filhos"), QStringLiteral("filhos"), {}, {}, {}, {}, {}});
+    layout.subreports.push_back(SubReport{QStringLiteral("filhos"), QStringLiteral("filhos"), {}, {}, {}, {}, {}, {}});
     const QString path = m_dir.filePath(QStringLiteral("relatorio.json"));
     QString error;
     QVERIFY2(LayoutFile::save(layout, path, &error), qPrintable(error));
@@ -652,6 +656,28 @@ void TestReportEngine::richTextPicturesAndRepeatedValues()
             QCOMPARE(item.image.pixelColor(1, 1), QColor(Qt::red));
         }
     QCOMPARE(pictures, 1);
+    // A rich text longer than a page runs on over the next, cut between its lines: every line
+    // prints once, and nothing below the page's foot.
+    QString html;
+    for (int i = 1; i <= 140; ++i)
+        html += QStringLiteral("<p><b>Item %1</b> entregue em perfeito estado</p>").arg(i);
+    Builder r(QStringLiteral("comodato"));
+    r.detail(5).richText(QStringLiteral("Texto"), {0, 0, 150, 5}).grow = true;
+    auto agreement = std::make_shared<TableSource>(QStringList{QStringLiteral("Texto")});
+    agreement->addRow({html});
+    Run long_(r.layout());
+    long_.setSource(agreement);
+    Document pages;
+    QVERIFY(long_.build(pages));
+    QVERIFY(pages.pageCount() >= 2);
+    for (const Page &page : pages.pages)
+        for (const Item &item : page.items)
+            QVERIFY(item.rect.bottom() <= 297 - 6.35 + 0.01);
+    const QString all = documentText(pages, m_dir, QStringLiteral("comodato"));
+    for (int i = 1; i <= 140; ++i)
+        QVERIFY2(all.count(QStringLiteral("Item %1 entregue").arg(i)) == 1, qPrintable(QString::number(i)));
+    QVERIFY(pdfText(m_dir.filePath("comodato.pdf")).split('\f').value(1).contains(QLatin1String("entregue")));
+
     // The picture is painted where it stands on the page.
     const QImage page = pageImage(doc, 0, 72);
     const QPoint centre(qRound((6.35 + 69) / 25.4 * 72), qRound((6.35 + 2.5) / 25.4 * 72));
@@ -691,6 +717,136 @@ void TestReportEngine::hooksRefillSubReportsAndMoveElements()
         if (item.text == QStringLiteral("Linha móvel"))
             movable << item.rect.left();
     QCOMPARE(movable, (QVector<double>{6.35, 76.35}));
+}
+
+void TestReportEngine::titleBandChainsGroupedSubReports()
+{
+    // Admitted and dismissed employees as two sub-reports chained in the title band, each grouped
+    // by company (kept together) with the company's salary total, running on across pages.
+    const QStringList columns{QStringLiteral("Empresa"), QStringLiteral("Numero"), QStringLiteral("Salario")};
+    auto admitted = std::make_shared<TableSource>(columns);
+    for (int i = 1; i <= 70; ++i)
+        admitted->addRow({i <= 40 ? QStringLiteral("Alfa") : QStringLiteral("Beta"), QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')), 100.0});
+    auto dismissed = std::make_shared<TableSource>(columns);
+    for (int i = 1; i <= 30; ++i)
+        dismissed->addRow({i <= 12 ? QStringLiteral("Alfa") : QStringLiteral("Gama"), QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0')), 10.5});
+    auto head = std::make_shared<TableSource>(QStringList{QStringLiteral("Periodo"), QStringLiteral("Nacionalidade")});
+    head->addRow({QStringLiteral("Período: 01/01/2026 a 31/03/2026"), QStringLiteral("PORTUGUESA")});
+
+    Builder b(QStringLiteral("Relato"), QStringLiteral("RELAÇÃO DE ADMITIDOS E DEMITIDOS"));
+    b.pageHeader(8).field(QStringLiteral("Periodo"), {0, 0, 100, 5});
+    b.pageFooter(5).system(SystemValue::PageOfPages, {0, 0, 60, 5});
+    for (const QString &section : {QStringLiteral("admitidos"), QStringLiteral("demitidos")}) {
+        b.subReport(section, section);
+        b.subReportHeader(section, 8).label(QStringLiteral("RELAÇÃO DE ") + section.toUpper(), {0, 1, 100, 6});
+        b.subReportGroup(section, QStringLiteral("Empresa"), {QStringLiteral("Empresa")}, true);
+        b.subReportGroupHeader(section, 0, 6).field(QStringLiteral("Empresa"), {0, 0, 80, 5});
+        auto total = b.subReportGroupFooter(section, 0, 6);
+        total.label(QStringLiteral("Total.........."), {0, 0, 40, 5});
+        total.sum(QStringLiteral("Salario"), 0, {40, 0, 30, 5}, Formats::Money);
+        b.subReportDetail(section, 5).field(QStringLiteral("Numero"), {10, 0, 30, 5});
+    }
+    // A block of the master row, shown only for foreigners.
+    b.subReport(QStringLiteral("estrangeiro"), QString());
+    b.subReportDetail(QStringLiteral("estrangeiro"), 6).field(QStringLiteral("Nacionalidade"), {0, 0, 60, 5});
+    auto title = b.title();
+    title.subReport(QStringLiteral("admitidos"), {0, 0, 100, 0});
+    title.subReport(QStringLiteral("demitidos"), {0, 10, 100, 0});
+    title.subReport(QStringLiteral("estrangeiro"), {0, 20, 100, 0});
+
+    Layout saved;
+    QString error;
+    QVERIFY2(LayoutFile::fromJson(LayoutFile::toJson(b.layout()), saved, &error), qPrintable(error));
+    QCOMPARE(saved.subreports.first().groups.size(), 1);
+    for (const Layout &layout : {b.layout(), saved}) {
+        Run run(layout);
+        run.setSource(head);
+        run.setSource(QStringLiteral("admitidos"), admitted);
+        run.setSource(QStringLiteral("demitidos"), dismissed);
+        Document doc;
+        QVERIFY(run.build(doc));
+        QVERIFY(doc.pageCount() >= 2);
+        // Nothing runs off a page: every item stays above the page footer.
+        for (const Page &page : doc.pages)
+            for (const Item &item : page.items)
+                QVERIFY2(item.rect.bottom() <= 297 - 6.35 + 0.01, qPrintable(item.text));
+        const QString text = documentText(doc, m_dir);
+        const QStringList lines = squeezedLines(text);
+        // The first page's header prints with the row, as the others do.
+        QCOMPARE(text.count(QStringLiteral("Período: 01/01/2026 a 31/03/2026")), doc.pageCount());
+        QVERIFY2(text.contains(QStringLiteral("Página %1 de %1").arg(doc.pageCount())), qPrintable(text));
+        const QStringList texts = doc.texts();
+        for (int i = 1; i <= 70; ++i)
+            QVERIFY(texts.contains(QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0'))));
+        for (int i = 1; i <= 30; ++i)
+            QVERIFY(texts.contains(QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'))));
+        // Each section's companies with their own totals, reset at each company and each section.
+        QCOMPARE(lines.count(QStringLiteral("Total.......... 4,000.00")), 1);
+        QCOMPARE(lines.count(QStringLiteral("Total.......... 3,000.00")), 1);
+        QCOMPARE(lines.count(QStringLiteral("Total.......... 126.00")), 1);
+        QCOMPARE(lines.count(QStringLiteral("Total.......... 189.00")), 1);
+        const int admittedAt = texts.indexOf(QStringLiteral("RELAÇÃO DE ADMITIDOS"));
+        const int dismissedAt = texts.indexOf(QStringLiteral("RELAÇÃO DE DEMITIDOS"));
+        QVERIFY(admittedAt >= 0 && dismissedAt > texts.indexOf(QStringLiteral("A070")));
+        QVERIFY(texts.indexOf(QStringLiteral("Gama")) > dismissedAt);
+        QCOMPARE(texts.at(texts.size() - 2), QStringLiteral("PORTUGUESA")); // then the page footer
+        // A company group kept together that does not fit under the one before starts a page.
+        for (const Page &page : doc.pages)
+            for (int i = 0; i < page.items.size(); ++i)
+                if (page.items[i].text == QStringLiteral("Beta"))
+                    QCOMPARE(i, 1); // right under the page header
+    }
+
+    // A company kept together takes its employees' sub-report rows along to the next page.
+    auto staff = std::make_shared<TableSource>(QStringList{QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    staff->addRow({QStringLiteral("Alfa"), QStringLiteral("Ana")});
+    staff->addRow({QStringLiteral("Beta"), QStringLiteral("Bruno")});
+    auto kids = std::make_shared<TableSource>(QStringList{QStringLiteral("Pai"), QStringLiteral("Filho")});
+    for (int i = 1; i <= 45; ++i)
+        kids->addRow({QStringLiteral("Ana"), QStringLiteral("Filho %1 de Ana").arg(i)});
+    for (int i = 1; i <= 10; ++i)
+        kids->addRow({QStringLiteral("Bruno"), QStringLiteral("Filho %1 de Bruno").arg(i)});
+    kids->setLink({QStringLiteral("Nome")}, {QStringLiteral("Pai")});
+    Builder k(QStringLiteral("familias"));
+    k.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")}, true);
+    k.groupHeader(0, 6).field(QStringLiteral("Empresa"), {0, 0, 80, 5});
+    k.subReport(QStringLiteral("filhos"), QStringLiteral("filhos"), {QStringLiteral("Nome")}, {QStringLiteral("Pai")});
+    k.subReportDetail(QStringLiteral("filhos"), 5).field(QStringLiteral("Filho"), {0, 0, 80, 5});
+    auto person = k.detail(5);
+    person.field(QStringLiteral("Nome"), {0, 0, 80, 5});
+    person.subReport(QStringLiteral("filhos"), {10, 5, 80, 0});
+    Run families(k.layout());
+    families.setSource(staff);
+    families.setSource(QStringLiteral("filhos"), kids);
+    Document kept;
+    QVERIFY(families.build(kept));
+    QCOMPARE(kept.pageCount(), 2);
+    QStringList second;
+    for (const Item &item : kept.pages[1].items)
+        second << item.text;
+    QCOMPARE(second.size(), 12);
+    QCOMPARE(second.mid(0, 3), (QStringList{"Beta", "Bruno", "Filho 1 de Bruno"}));
+    QCOMPARE(second.last(), QStringLiteral("Filho 10 de Bruno"));
+
+    // A contract's opening text in the title band, longer than a page, runs on over the next.
+    QStringList paragraphs;
+    for (int i = 1; i <= 120; ++i)
+        paragraphs << QStringLiteral("Parágrafo %1 do texto de abertura do acordo.").arg(i);
+    Builder c(QStringLiteral("contrato"));
+    c.title().memo(QString(), {20, 0, 150, 5}, {}, Align::Justify, paragraphs.join('\n')).grow = true;
+    c.detail(5).field(QStringLiteral("Clausula"), {0, 0, 150, 5});
+    auto clauses = std::make_shared<TableSource>(QStringList{QStringLiteral("Clausula")});
+    clauses->addRow({QStringLiteral("CLÁUSULA PRIMEIRA")});
+    Run contract(c.layout());
+    contract.setSource(clauses);
+    Document doc;
+    QVERIFY(contract.build(doc));
+    QVERIFY(doc.pageCount() >= 2);
+    for (const Page &page : doc.pages)
+        for (const Item &item : page.items)
+            QVERIFY2(item.rect.bottom() <= 297 - 6.35 + 0.01, qPrintable(item.text));
+    QCOMPARE(doc.texts().first(), paragraphs.first());
+    QCOMPARE(doc.texts().mid(doc.texts().size() - 2), (QStringList{paragraphs.last(), "CLÁUSULA PRIMEIRA"}));
 }
 
 void TestReportEngine::fontsAndPaper()

@@ -142,6 +142,15 @@ void TestReportOutput::listingFilterRunsOnTheDatabase()
     while (query.next())
         found << query.value(0).toString();
     QCOMPARE(found, (QStringList{"00000002", "00000003"})); // both bounds included, times ignored
+    // A date edit left blank is an empty bound: no rows, rather than every row.
+    for (const auto &[from, to] : {std::pair{QDate(), QDate(2026, 2, 28)}, std::pair{QDate(2026, 2, 1), QDate()}}) {
+        ListingQuery blank(QStringLiteral("select Matricula from ferias"));
+        blank.period(QStringLiteral("ferias.RelatoAte"), from, to);
+        QCOMPARE(blank.sql(), QStringLiteral("select Matricula from ferias where (cast(ferias.RelatoAte as date) >= :vDat) "
+                                             "and (cast(ferias.RelatoAte as date) <= :vDet)"));
+        QVERIFY(blank.exec(query));
+        QVERIFY(!query.next());
+    }
 
     // A failing statement is said, with the database's reason.
     ScriptedDialogs script;
@@ -185,6 +194,8 @@ void TestReportOutput::headerComesFromHeadOfficeOrCompany()
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
     QSqlQuery q(db.db());
+    // The head office is the first row in name order, as everywhere else in the program.
+    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Sede Antiga')"));
     QVERIFY(q.prepare("INSERT INTO titular (Empresa, Logo) VALUES ('Matriz São Paulo', :logo)"));
     q.bindValue(":logo", png);
     QVERIFY(q.exec());
@@ -370,6 +381,14 @@ void TestReportOutput::spreadsheetCellsKeepTheirTypes()
     QVERIFY(writer.finish(&path));
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(m_opened, QStringList{path});
+    QVERIFY2(QFileInfo(path).fileName().startsWith(QStringLiteral("Planilha para bancos-")), qPrintable(path));
+    {
+        SpreadsheetWriter accents(QStringLiteral("Relação: vale/transporte"));
+        QString named;
+        QVERIFY(accents.finish(&named));
+        QVERIFY2(QFileInfo(named).fileName().startsWith(QStringLiteral("Relação_ vale_transporte-")), qPrintable(named));
+        m_opened.clear();
+    }
     QCOMPARE(readCells(path), (QStringList{"sheet:Plan1", "A1 str:Matriz São Paulo", "A2 str:Recursos Humanos",
                                            "A4 str:Matrícula", "B4 str:Valor", "A5 str:00000012", "B5 float:1234.56",
                                            "C5 datetime:2026-03-09 00:00:00", "D5 int:7", "E5 bool:True"}));
