@@ -253,6 +253,10 @@ bool RegisterWindow::event(QEvent *event)
 void RegisterWindow::novo()
 {
     m_binder->submit();
+    // The row being typed is posted first, as "Grava" posts it: a refusal is answered once (for
+    // its duplicates by the data module) and no new row starts over it.
+    if (m_dataset->isEditing() && m_dataset->isModified() && !postRow().ok())
+        return;
     if (const DbError e = m_dataset->insert(); !e.ok()) {
         if (e.kind != DbError::Kind::Cancelled)
             Dialogs::error(e.message, this);

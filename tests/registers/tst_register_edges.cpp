@@ -22,6 +22,7 @@ private slots:
     void lineSavedWithoutANameIsNC();
     void headOfficeWithoutAName();
     void caseOnlyRenameIsARename();
+    void newRowAfterARefusedOne();
 };
 
 static QString rows(TestDatabase &db, const QString &sql)
@@ -169,6 +170,45 @@ void TestRegisterEdges::caseOnlyRenameIsARename()
     QCOMPARE(rows(f.db, "SELECT Unidade FROM unidades"), QString("OBRA"));
     // Dismissed employees included.
     QCOMPARE(rows(f.db, "SELECT CONCAT(cargo,'|',lotacao) FROM registro ORDER BY id"), QString("AUXILIAR|OBRA,AUXILIAR|OBRA"));
+}
+
+void TestRegisterEdges::newRowAfterARefusedOne()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO feriados (DiaMes, Descricao) VALUES ('01/01','Ano novo')"));
+    QVERIFY(f.db.exec("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('BRL','Real','Reais')"));
+    f.reopen();
+    {
+        // A duplicate the data module answers: its message only, back on the stored holiday.
+        RegisterWindow w(*Registers::referenceRegister("TForm55"));
+        w.show();
+        w.novo();
+        typeInto(w.editor("DiaMes"), "0101");
+        w.novo();
+        QCOMPARE(f.script.texts(), QStringList{"Feriado já cadastrado!"});
+        QCOMPARE(w.dataset()->state(), Dataset::State::Browse);
+        QCOMPARE(w.dataset()->value("Descricao").toString(), QString("Ano novo"));
+        // An untouched new row is simply replaced by the next one.
+        w.novo();
+        w.novo();
+        QCOMPARE(w.dataset()->state(), Dataset::State::Insert);
+        w.dataset()->cancel();
+        QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM feriados").toInt(), 1);
+    }
+    f.script.clear();
+    {
+        // Any other refusal: its reason once, and what was typed stays for another try.
+        RegisterWindow w(*Registers::referenceRegister("TForm37"));
+        w.show();
+        w.novo();
+        typeInto(w.editor("Sigla"), "BRL");
+        w.novo();
+        QCOMPARE(f.script.shown.size(), 1);
+        QCOMPARE(w.dataset()->state(), Dataset::State::Insert);
+        QCOMPARE(w.dataset()->value("Sigla").toString(), QString("BRL"));
+        w.dataset()->cancel();
+    }
 }
 
 QTEST_MAIN(TestRegisterEdges)
