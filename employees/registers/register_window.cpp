@@ -73,6 +73,16 @@ void RegisterWindow::build()
     m_model->setColumns(fields, titles);
     m_model->setReadOnly(!m_config.editableGrid);
     m_grid->setModel(m_model);
+    // Moving to another row posts the row being typed. A refusal is answered here, once, and the
+    // grid then goes back to that row (connected before the grid's own follow-up, so it runs first).
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                if (m_busy || !current.isValid() || current.row() == m_dataset->displayRow())
+                    return;
+                m_binder->submit();
+                if (m_dataset->isEditing() && m_dataset->isModified())
+                    postRow();
+            });
     m_model->attachView(m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 class TestRegisterEdges : public QObject {
@@ -23,6 +24,7 @@ private slots:
     void headOfficeWithoutAName();
     void caseOnlyRenameIsARename();
     void newRowAfterARefusedOne();
+    void movingInTheGridOverARefusedRow();
 };
 
 static QString rows(TestDatabase &db, const QString &sql)
@@ -209,6 +211,32 @@ void TestRegisterEdges::newRowAfterARefusedOne()
         QCOMPARE(w.dataset()->value("Sigla").toString(), QString("BRL"));
         w.dataset()->cancel();
     }
+}
+
+void TestRegisterEdges::movingInTheGridOverARefusedRow()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('BRL','Real','Reais'), ('USD','Dólar','Dólares')"));
+    f.reopen();
+    RegisterWindow w(*Registers::referenceRegister("TForm37"));
+    w.show();
+    QVERIFY(w.dataset()->locate("Sigla", "USD"));
+    typeInto(w.editor("Moeda"), "Dolar");
+    w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0)); // BRL
+    QCOMPARE(f.db.scalar("SELECT Moeda FROM moeda WHERE Sigla = 'USD'").toString(), QString("Dolar"));
+    QCOMPARE(w.dataset()->value("Sigla").toString(), QString("BRL"));
+    QVERIFY(f.script.shown.isEmpty());
+
+    // A new currency under a code already taken: the reason once, and the grid stays on what was typed.
+    w.novo();
+    typeInto(w.editor("Sigla"), "USD");
+    w.grid()->setCurrentIndex(w.grid()->model()->index(w.dataset()->displayRow() == 0 ? 1 : 0, 0));
+    QCOMPARE(f.script.shown.size(), 1);
+    QCOMPARE(w.dataset()->state(), Dataset::State::Insert);
+    QCOMPARE(w.dataset()->value("Sigla").toString(), QString("USD"));
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM moeda").toInt(), 2);
+    w.dataset()->cancel();
 }
 
 QTEST_MAIN(TestRegisterEdges)
