@@ -237,6 +237,20 @@ void TestRegisterEdges::movingInTheGridOverARefusedRow()
     QCOMPARE(w.dataset()->value("Sigla").toString(), QString("USD"));
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM moeda").toInt(), 2);
     w.dataset()->cancel();
+
+    // A duplicate the data module answers: its message once, and the grid goes where it was clicked.
+    f.script.clear();
+    QVERIFY(f.db.exec("INSERT INTO feriados (DiaMes, Descricao) VALUES ('01/01','Ano novo'), ('25/12','Natal')"));
+    f.reopen();
+    RegisterWindow h(*Registers::referenceRegister("TForm55"));
+    h.show();
+    h.novo();
+    typeInto(h.editor("DiaMes"), "2512");
+    const int natal = h.dataset()->displayRow() == 2 ? 1 : 2;
+    h.grid()->setCurrentIndex(h.grid()->model()->index(natal, 0));
+    QCOMPARE(f.script.texts(), QStringList{"Feriado já cadastrado!"});
+    QCOMPARE(h.dataset()->state(), Dataset::State::Browse);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM feriados").toInt(), 2);
 }
 
 QTEST_MAIN(TestRegisterEdges)
