@@ -77,7 +77,7 @@ void RegisterWindow::build()
     // grid then goes back to that row (connected before the grid's own follow-up, so it runs first).
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &) {
-                if (m_busy || !current.isValid() || current.row() == m_dataset->displayRow())
+                if (m_busy || !m_binder || !current.isValid() || current.row() == m_dataset->displayRow())
                     return;
                 m_binder->submit();
                 if (m_dataset->isEditing() && m_dataset->isModified())
