@@ -8,6 +8,7 @@
 #include "dataset/transaction.h"
 #include "desktop/enter_navigation.h"
 #include "registers/rename_post.h"
+#include "ui_register_window.h"
 #include "widgets/masked_edit.h"
 #include "widgets/money_edit.h"
 #include "widgets/radio_choice.h"
@@ -23,7 +24,6 @@
 #include <QSqlDatabase>
 #include <QTableView>
 #include <QValidator>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,16 +41,16 @@ public:
 } // namespace
 
 RegisterWindow::RegisterWindow(const RegisterConfig &config, QWidget *parent)
-    : QDialog(parent), m_config(config)
+    : QDialog(parent), m_ui(std::make_unique<Ui::RegisterWindow>()), m_config(config)
 {
     setObjectName(config.className);
-    setWindowTitle(config.caption);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_dataset = DM().dataset(config.dataset);
     Q_ASSERT_X(m_dataset, "RegisterWindow", "dataset missing from the data module");
     if (!m_dataset->isOpen())
         m_dataset->open();
     build();
+    setWindowTitle(config.caption);
     if (m_config.extend)
         m_config.extend(*this);
     EnterNavigation::install(this);
@@ -60,17 +60,10 @@ RegisterWindow::~RegisterWindow() = default;
 
 void RegisterWindow::build()
 {
-    auto *layout = new QVBoxLayout(this);
-    m_heading = new QLabel(m_config.heading, this);
-    m_heading->setObjectName(QStringLiteral("heading"));
-    QFont f = m_heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    m_heading->setFont(f);
-    layout->addWidget(m_heading);
-
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grid"));
+    m_ui->setupUi(this);
+    m_heading = m_ui->heading;
+    m_heading->setText(m_config.heading);
+    m_grid = m_ui->grid;
     m_model = new DatasetModel(m_dataset, this);
     QStringList fields, titles;
     for (const RegisterColumn &c : m_config.grid) {
@@ -80,6 +73,16 @@ void RegisterWindow::build()
     m_model->setColumns(fields, titles);
     m_model->setReadOnly(!m_config.editableGrid);
     m_grid->setModel(m_model);
+    // Moving to another row posts the row being typed. A refusal is answered here, once, and the
+    // grid then goes back to that row (connected before the grid's own follow-up, so it runs first).
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &) {
+                if (m_busy || !m_binder || !current.isValid() || current.row() == m_dataset->displayRow())
+                    return;
+                m_binder->submit();
+                if (m_dataset->isEditing() && m_dataset->isModified())
+                    postRow();
+            });
     m_model->attachView(m_grid);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,10 +90,10 @@ void RegisterWindow::build()
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     if (!m_config.editableGrid)
         m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(m_grid, 1);
 
+    // One edit per field of the register, under the grid.
     m_binder = new DatasetBinder(m_dataset, this);
-    auto *form = new QFormLayout;
+    QFormLayout *form = m_ui->fields;
     for (const RegisterField &field : m_config.fields) {
         QWidget *editor = makeEditor(field);
         editor->setObjectName(field.field);
@@ -107,13 +110,8 @@ void RegisterWindow::build()
             form->addRow(field.label, editor);
         }
     }
-    layout->addLayout(form);
-
-    m_extra = new QVBoxLayout;
-    layout->addLayout(m_extra);
-
-    m_buttons = new QHBoxLayout;
-    m_buttons->addStretch();
+    m_extra = m_ui->extra;
+    m_buttons = m_ui->buttons;
     auto add = [this](const QString &caption, void (RegisterWindow::*slot)()) {
         QPushButton *b = addButton(caption);
         connect(b, &QPushButton::clicked, this, slot);
@@ -125,7 +123,6 @@ void RegisterWindow::build()
     }
     add(m_config.deleteCaption, &RegisterWindow::exclui);
     add(QStringLiteral("Fecha"), &RegisterWindow::fecha);
-    layout->addLayout(m_buttons);
 
     if (!m_config.renameField.isEmpty()) {
         // The name before any change is the stored name of the row the window stands on.
@@ -140,7 +137,6 @@ void RegisterWindow::build()
                     postRow();
             });
     }
-    resize(560, 460);
 }
 
 QWidget *RegisterWindow::makeEditor(const RegisterField &field)
@@ -267,6 +263,10 @@ bool RegisterWindow::event(QEvent *event)
 void RegisterWindow::novo()
 {
     m_binder->submit();
+    // The row being typed is posted first, as "Grava" posts it: a refusal is answered once (for
+    // its duplicates by the data module) and no new row starts over it.
+    if (m_dataset->isEditing() && m_dataset->isModified() && !postRow().ok())
+        return;
     if (const DbError e = m_dataset->insert(); !e.ok()) {
         if (e.kind != DbError::Kind::Cancelled)
             Dialogs::error(e.message, this);

@@ -8,6 +8,11 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+
+namespace Ui {
+class RegisterWindow;
+}
 
 class Dataset;
 class DatasetBinder;
@@ -71,6 +76,7 @@ private:
     bool postForClosing();
     void syncName();
 
+    std::unique_ptr<Ui::RegisterWindow> m_ui;
     RegisterConfig m_config;
     Dataset *m_dataset = nullptr;
     DatasetBinder *m_binder = nullptr;
