@@ -20,6 +20,8 @@
 
 #include "record/tab_registro.h"
 #include "widgets/suggestion_combo.h"
+#include "widgets/choice_combo.h"
+#include "widgets/radio_choice.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -72,6 +75,8 @@ private slots:
     void captionsOfTheTabs();
     void confirmRightAfterABadNumberWarnsOnce();
     void searchFromTheDialogBeforeAnyCompanyIsChosen();
+    void everyListChoiceCanBePosted();
+    void editModeRefusedOnAnEmptyList();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -868,3 +873,62 @@ void TestRecord::searchFromTheDialogBeforeAnyCompanyIsChosen()
 
 QTEST_MAIN(TestRecord)
 #include "tst_record.moc"
+
+void TestRecord::everyListChoiceCanBePosted()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    const auto fits = [&d](const QString &field, const QString &stored) {
+        const int i = d.fieldIndex(field);
+        return i < 0 || d.fieldInfo(i).size == 0 || stored.size() <= d.fieldInfo(i).size;
+    };
+    // Every item of every fixed list of the four tabs fits its column.
+    for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais}) {
+        for (ChoiceCombo *c : tab->findChildren<ChoiceCombo *>())
+            for (int i = 0; i < c->count(); ++i)
+                QVERIFY2(fits(c->objectName(), c->itemData(i).toString()),
+                         qPrintable(c->objectName() + ": " + c->itemText(i)));
+        for (RadioChoice *r : tab->findChildren<RadioChoice *>()) {
+            r->setEnabled(true);
+            for (QRadioButton *b : r->findChildren<QRadioButton *>()) {
+                b->click();
+                QVERIFY2(fits(r->objectName(), r->value().toString()), qPrintable(r->objectName() + ": " + b->text()));
+            }
+        }
+    }
+    d.cancel();
+
+    // Chosen, posted and shown again as chosen.
+    auto *estadoCivil = a.pessoais->findChild<ChoiceCombo *>("estadocivil");
+    auto *pai = a.pessoais->findChild<ChoiceCombo *>("NacionalidadePai");
+    QVERIFY(estadoCivil && pai);
+    estadoCivil->setCurrentIndex(estadoCivil->findText("União estável"));
+    emit estadoCivil->activated(estadoCivil->currentIndex());
+    pai->setCurrentIndex(pai->findText("Outros latino-americanos"));
+    emit pai->activated(pai->currentIndex());
+    QVERIFY(a.record().posta());
+    QVERIFY(f.script.shown.isEmpty());
+    QCOMPARE(f.scalar("SELECT estadocivil FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("União estáve"));
+    a.navega(1);
+    a.navega(-1);
+    QCOMPARE(estadoCivil->currentText(), QStringLiteral("União estável"));
+    QCOMPARE(pai->currentText(), QStringLiteral("Outros latino-americanos"));
+}
+
+void TestRecord::editModeRefusedOnAnEmptyList()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    context().FiltroEmpresa = QStringLiteral("Beta");
+    context().ModoFiltro = 4; // Beta has no dismissed employee
+    EmployeeRecordArea &a = f.open();
+    QVERIFY(a.record().dataset().isEmpty());
+    a.modoEdicao();
+    QCOMPARE(f.script.texts(), QStringList{"Registro não pode ser editado!"});
+    QVERIFY(!a.record().dataset().isEditing());
+}
