@@ -43,8 +43,16 @@ private:
     std::function<void()> m_committed;
 };
 
+// The user property of the program's data-aware controls (see widgets/field_control.h).
+constexpr const char *ValueProperty = "value";
+
 QByteArray defaultProperty(QWidget *w)
 {
+    // The program's data-aware controls keep their value in "value": a list of choices stores the
+    // item's code ("M"), not the text it shows ("Mensalista").
+    const QMetaProperty own = w->metaObject()->userProperty();
+    if (own.isValid() && qstrcmp(own.name(), ValueProperty) == 0)
+        return ValueProperty;
     if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
         return "plainText";
     if (qobject_cast<QComboBox *>(w))
@@ -100,7 +108,10 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
             QObject::connect(c, &QComboBox::activated, watcher, [committed] { committed(); });
             if (c->lineEdit())
                 QObject::connect(c->lineEdit(), &QLineEdit::textEdited, watcher, &Watcher::changed);
-            return;
+            // A control of the program says by its own signal that the user chose (below), before
+            // the rules that read the choice run.
+            if (name != ValueProperty)
+                return;
         }
         if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
             QObject::connect(s, &QAbstractSpinBox::editingFinished, watcher, [committed] { committed(); });

@@ -14,6 +14,7 @@
 #include "record/tab_documentos.h"
 #include "record/tab_pessoais.h"
 #include "record_fixture.h"
+#include "widgets/check_sn.h"
 #include "widgets/date_edit.h"
 #include "widgets/masked_edit.h"
 #include "widgets/time_edit.h"
@@ -77,6 +78,7 @@ private slots:
     void searchFromTheDialogBeforeAnyCompanyIsChosen();
     void everyListChoiceCanBePosted();
     void editModeRefusedOnAnEmptyList();
+    void fieldExitsRunFromTheControls();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -879,6 +881,7 @@ void TestRecord::everyListChoiceCanBePosted()
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(seed(f));
+    QVERIFY(f.sql("UPDATE registro SET TipoHM = 'M' WHERE numero = '00000005' AND Empresa = 'Alfa'"));
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
     const auto fits = [&d](const QString &field, const QString &stored) {
@@ -901,6 +904,15 @@ void TestRecord::everyListChoiceCanBePosted()
     }
     d.cancel();
 
+    // A stored code shows the text of its item; a choice stores the item's code.
+    auto *tipo = a.registro->findChild<ChoiceCombo *>("TipoHM");
+    QVERIFY(tipo);
+    QCOMPARE(tipo->currentText(), QStringLiteral("Mensalista"));
+    tipo->setCurrentIndex(tipo->findText("Horista"));
+    emit tipo->activated(tipo->currentIndex());
+    QVERIFY(d.isEditing());
+    QCOMPARE(d.value("TipoHM").toString(), QStringLiteral("H"));
+
     // Chosen, posted and shown again as chosen.
     auto *estadoCivil = a.pessoais->findChild<ChoiceCombo *>("estadocivil");
     auto *pai = a.pessoais->findChild<ChoiceCombo *>("NacionalidadePai");
@@ -909,7 +921,7 @@ void TestRecord::everyListChoiceCanBePosted()
     emit estadoCivil->activated(estadoCivil->currentIndex());
     pai->setCurrentIndex(pai->findText("Outros latino-americanos"));
     emit pai->activated(pai->currentIndex());
-    QVERIFY(a.record().posta());
+    QVERIFY2(a.record().posta(), qPrintable(f.script.texts().join('|') + " " + a.record().dataset().lastError().message));
     QVERIFY(f.script.shown.isEmpty());
     QCOMPARE(f.scalar("SELECT estadocivil FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("União estáve"));
@@ -917,6 +929,7 @@ void TestRecord::everyListChoiceCanBePosted()
     a.navega(-1);
     QCOMPARE(estadoCivil->currentText(), QStringLiteral("União estável"));
     QCOMPARE(pai->currentText(), QStringLiteral("Outros latino-americanos"));
+    QCOMPARE(tipo->currentText(), QStringLiteral("Horista"));
 }
 
 void TestRecord::editModeRefusedOnAnEmptyList()
@@ -931,4 +944,95 @@ void TestRecord::editModeRefusedOnAnEmptyList()
     a.modoEdicao();
     QCOMPARE(f.script.texts(), QStringList{"Registro não pode ser editado!"});
     QVERIFY(!a.record().dataset().isEditing());
+}
+
+void TestRecord::fieldExitsRunFromTheControls()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 2000)"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, salario, PossuiDefi, Deficiencia, Calc3) VALUES "
+                  "('00000001', 'Alfa', 'ANA', 900, 'S', 'Visual', 'S')"));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    const auto leave = [&a](QWidget *w) {
+        // The focus goes to the employee's name, another control of the record.
+        QTest::qWait(0);
+        a.pessoais->findChild<QLineEdit *>("funcionario")->setFocus();
+        QApplication::processEvents();
+        Q_UNUSED(w)
+    };
+    a.PageControl1->setCurrentWidget(a.PageControl1->widget(2));
+
+    // Leaving the admission date: registration date and contract dates.
+    auto *admissao = a.registro->findChild<DateEdit *>("admissao");
+    auto *considera = a.registro->findChild<CheckSN *>("ConsideraExp");
+    auto *prazo = a.registro->findChild<ChoiceCombo *>("PrazoContrato");
+    auto *prazo2 = a.registro->findChild<ChoiceCombo *>("PrazoContrato2");
+    QVERIFY(admissao && considera && prazo && prazo2);
+    prazo->setFocus();
+    prazo->setCurrentIndex(prazo->findText("45"));
+    emit prazo->activated(prazo->currentIndex());
+    leave(prazo);
+    admissao->setFocus();
+    admissao->setCursorPosition(0);
+    QTest::keyClicks(admissao, "01022024");
+    leave(admissao);
+    QCOMPARE(d.value("dataregistro").toDate(), QDate(2024, 2, 1));
+    QCOMPARE(d.value("DataDe").toDate(), QDate(2024, 2, 1));
+    QCOMPARE(d.value("DataAte").toDate(), QDate(2024, 3, 16));
+    // The extension list chosen: the end moves on.
+    prazo2->setFocus();
+    prazo2->setCurrentIndex(prazo2->findText("45"));
+    emit prazo2->activated(prazo2->currentIndex());
+    leave(prazo2);
+    QCOMPARE(d.value("DataAte").toDate(), QDate(2024, 4, 30));
+    // "Considera contrato experiência" ticked off clears both dates.
+    considera->setChecked(true);
+    considera->click();
+    QCOMPARE(d.value("ConsideraExp").toString(), QStringLiteral("N"));
+    QVERIFY(d.value("DataDe").isNull());
+    QVERIFY(d.value("DataAte").isNull());
+
+    // A registered function chosen in "Cargo atual": its salary and the salary in words.
+    auto *cargo = a.registro->findChild<ChoiceCombo *>("cargo");
+    QVERIFY(cargo);
+    cargo->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(d.value("salario").toDouble(), 900.0); // entering the list keeps the salary
+    cargo->setCurrentIndex(cargo->findText("Pedreiro"));
+    emit cargo->activated(cargo->currentIndex());
+    QCOMPARE(d.value("salario").toDouble(), 2000.0);
+    QVERIFY(!d.value("SalarioExtenso").toString().isEmpty());
+
+    // 00:00 left in an end time clears it and leaves the hour-bank flag alone.
+    auto *ha3 = a.registro->findChild<TimeEdit *>("HA3");
+    QVERIFY(ha3);
+    ha3->setFocus();
+    QTest::keyClicks(ha3, "0000");
+    leave(ha3);
+    QVERIFY(d.value("HA3").toString().isEmpty());
+    QCOMPARE(d.value("Calc3").toString(), QStringLiteral("S"));
+
+    // "Possui deficiência ?" answered "Não": the kind is cleared and cannot be chosen.
+    a.PageControl1->setCurrentIndex(0);
+    auto *possui = a.pessoais->findChild<RadioChoice *>("PossuiDefi");
+    auto *qual = a.pessoais->findChild<RadioChoice *>("Deficiencia");
+    QVERIFY(possui && qual);
+    QVERIFY(qual->isEnabled());
+    QRadioButton *nao = nullptr;
+    for (QRadioButton *b : possui->findChildren<QRadioButton *>())
+        if (b->text() == QStringLiteral("Não"))
+            nao = b;
+    QVERIFY(nao);
+    nao->click();
+    QVERIFY(!qual->isEnabled());
+    QVERIFY(d.value("Deficiencia").isNull());
+    QCOMPARE(d.value("PossuiDefi").toString(), QStringLiteral("N"));
+
+    QVERIFY(a.record().posta());
+    QCOMPARE(f.scalar("SELECT CONCAT_WS('|', dataregistro, salario, PossuiDefi, IFNULL(Deficiencia, '-'), IFNULL(DataAte, '-')) "
+                      "FROM registro WHERE numero = '00000001'")
+                 .toString(),
+             QStringLiteral("2024-02-01|2000|N|-|-"));
 }
