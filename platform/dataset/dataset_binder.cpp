@@ -100,16 +100,16 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
             QObject::connect(le, &QLineEdit::editingFinished, watcher, [committed] { committed(); });
             return;
         }
+        // A box or list of the program says by its own signal that the user chose (connected below,
+        // ahead of the rules that read the choice); other boxes and lists commit when chosen.
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             QObject::connect(b, &QAbstractButton::clicked, watcher, [committed] { committed(); });
-            return;
-        }
-        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            if (name != ValueProperty)
+                return;
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             QObject::connect(c, &QComboBox::activated, watcher, [committed] { committed(); });
             if (c->lineEdit())
                 QObject::connect(c->lineEdit(), &QLineEdit::textEdited, watcher, &Watcher::changed);
-            // A control of the program says by its own signal that the user chose (below), before
-            // the rules that read the choice run.
             if (name != ValueProperty)
                 return;
         }

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -903,6 +904,16 @@ void TestRecord::everyListChoiceCanBePosted()
         }
     }
     d.cancel();
+    // Every named control of the four tabs is bound to a column of the employee row.
+    for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais})
+        for (QWidget *w : tab->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+                || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<RadioChoice *>(w) || qobject_cast<CheckSN *>(w);
+            if (!control || w->objectName().isEmpty() || w->objectName().startsWith("qt_")
+                || w->objectName() == "DBLookupComboBox11")
+                continue;
+            QVERIFY2(d.fieldIndex(w->objectName()) >= 0, qPrintable(tab->objectName() + ": " + w->objectName()));
+        }
 
     // A stored code shows the text of its item; a choice stores the item's code.
     auto *tipo = a.registro->findChild<ChoiceCombo *>("TipoHM");
