@@ -14,6 +14,7 @@
 #include "record/tab_documentos.h"
 #include "record/tab_pessoais.h"
 #include "record_fixture.h"
+#include "shell/employee_row.h"
 #include "widgets/check_sn.h"
 #include "widgets/date_edit.h"
 #include "widgets/masked_edit.h"
@@ -80,6 +81,7 @@ private slots:
     void everyListChoiceCanBePosted();
     void editModeRefusedOnAnEmptyList();
     void fieldExitsRunFromTheControls();
+    void f2OnADuplicateSaysItOnce();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -1046,4 +1048,24 @@ void TestRecord::fieldExitsRunFromTheControls()
                       "FROM registro WHERE numero = '00000001'")
                  .toString(),
              QStringLiteral("2024-02-01|2000|N|-|-"));
+}
+
+void TestRecord::f2OnADuplicateSaysItOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    QVERIFY(a.record().posta());
+    // A new row whose key another clerk has just taken.
+    QVERIFY(d.append().ok());
+    d.setValue("numero", "00000007");
+    d.setValue("Empresa", "Alfa");
+    d.setValue("funcionario", "OUTRA");
+    DataModuleEmployeeRow row;
+    QString why;
+    QVERIFY(row.post(&why)); // F2: nothing is left pending, the command goes on
+    QCOMPARE(f.script.texts(), QStringList{"Matrícula já cadastrada nesta empresa!"});
+    QCOMPARE(a.record().funcionario(), QStringLiteral("CARLA"));
 }
