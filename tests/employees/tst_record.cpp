@@ -18,6 +18,7 @@
 #include "widgets/check_sn.h"
 #include "widgets/date_edit.h"
 #include "widgets/masked_edit.h"
+#include "widgets/money_edit.h"
 #include "widgets/time_edit.h"
 
 #include "record/tab_registro.h"
@@ -1017,6 +1018,9 @@ void TestRecord::fieldExitsRunFromTheControls()
     emit cargo->activated(cargo->currentIndex());
     QCOMPARE(d.value("salario").toDouble(), 2000.0);
     QVERIFY(!d.value("SalarioExtenso").toString().isEmpty());
+    auto *salario = a.registro->findChild<MoneyEdit *>("salario");
+    QVERIFY(salario && salario->isReadOnly());
+    QCOMPARE(salario->text(), QStringLiteral("2000.00"));
 
     // 00:00 left in an end time clears it and leaves the hour-bank flag alone.
     auto *ha3 = a.registro->findChild<TimeEdit *>("HA3");
