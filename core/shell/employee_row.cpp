@@ -21,7 +21,9 @@ bool DataModuleEmployeeRow::post(QString *why)
     if (!ds || !ds->isEditing())
         return true;
     const DbError e = ds->post();
-    if (e.ok())
+    // A duplicate key that the data module answered itself (its message shown, the row that holds
+    // the key shown) leaves nothing pending.
+    if (e.ok() || !ds->isEditing())
         return true;
     if (why)
         *why = e.message;

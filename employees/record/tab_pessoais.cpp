@@ -28,10 +28,12 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
     b.newRow();
     b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50);
-    b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"), Listas::nacionalidades());
+    b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"),
+             TabBuilder::cabendo(Listas::nacionalidades(), 15));
     b.newRow();
     b.text(QStringLiteral("Mãe"), QStringLiteral("mae"), 50);
-    b.choice(QStringLiteral("Nacionalidade mãe"), QStringLiteral("NacionalidadeMae"), Listas::nacionalidades());
+    b.choice(QStringLiteral("Nacionalidade mãe"), QStringLiteral("NacionalidadeMae"),
+             TabBuilder::cabendo(Listas::nacionalidades(), 15));
     b.section(QStringLiteral("Endereço"));
     b.text(QStringLiteral("Endereço"), QStringLiteral("endereco"), 50);
     b.integer(QStringLiteral("Número"), QStringLiteral("numcasa"));
@@ -66,8 +68,9 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.choice(QStringLiteral("Cor"), QStringLiteral("cor"),
              QStringList{QStringLiteral("Branca"), QStringLiteral("Parda"), QStringLiteral("Negra"), QStringLiteral("Indígena")});
     b.choice(QStringLiteral("Estado civil"), QStringLiteral("estadocivil"),
-             QStringList{QStringLiteral("Casado (a)"), QStringLiteral("Divorc. "), QStringLiteral("Solteiro (a)"),
-                         QStringLiteral("União estável"), QStringLiteral("Viúvo (a)")});
+             TabBuilder::cabendo({QStringLiteral("Casado (a)"), QStringLiteral("Divorc. "), QStringLiteral("Solteiro (a)"),
+                                  QStringLiteral("União estável"), QStringLiteral("Viúvo (a)")},
+                                 12));
     b.choice(QStringLiteral("Regime casamento"), QStringLiteral("regimecasamento"),
              QStringList{QStringLiteral("Parcial de bens"), QStringLiteral("Separação de bens"), QStringLiteral("Total de bens")});
     b.text(QStringLiteral("Cônjuge"), QStringLiteral("esposa"), 35);
@@ -96,7 +99,8 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
                                    {QStringLiteral("Auditiva"), QStringLiteral("Auditiva")},
                                    {QStringLiteral("Visual"), QStringLiteral("Visual")},
                                    {QStringLiteral("Múltipla"), QStringLiteral("Múltipla")},
-                                   {QStringLiteral("Reabilitado"), QStringLiteral("Reabilitado")}},
+                                   // The column keeps ten characters.
+                                   {QStringLiteral("Reabilitado"), QStringLiteral("Reabilitad")}},
                                   2, this);
     deficiencia->setObjectName(QStringLiteral("Deficiencia"));
     record.binder().bind(deficiencia, QStringLiteral("Deficiencia"));

@@ -38,7 +38,10 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     cargo = b.lookup(QStringLiteral("Cargo atual"), QStringLiteral("cargo"), QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"));
     b.shown(QStringLiteral("CBO"), QStringLiteral("cbo"));
     b.shown(QStringLiteral("CBO anterior"), QStringLiteral("cboantes"));
-    b.shown(QStringLiteral("Salário"), QStringLiteral("salario"));
+    // Read-only: the salary follows the job function; shown as an amount with its two decimals.
+    MoneyEdit *salario = b.money(QStringLiteral("Salário"), QStringLiteral("salario"));
+    salario->setReadOnly(true);
+    salario->setFocusPolicy(Qt::NoFocus);
     b.shown(QStringLiteral("Por extenso"), QStringLiteral("SalarioExtenso"), 2);
     b.text(QStringLiteral("Informação adicional ao salário"), QStringLiteral("adicional"), 18);
     b.suggest(QStringLiteral("Forma remuneração"), QStringLiteral("formarenumera"), QStringLiteral("registro"),

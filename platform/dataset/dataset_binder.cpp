@@ -43,8 +43,16 @@ private:
     std::function<void()> m_committed;
 };
 
+// The user property of the program's data-aware controls (see widgets/field_control.h).
+constexpr const char *ValueProperty = "value";
+
 QByteArray defaultProperty(QWidget *w)
 {
+    // The program's data-aware controls keep their value in "value": a list of choices stores the
+    // item's code ("M"), not the text it shows ("Mensalista").
+    const QMetaProperty own = w->metaObject()->userProperty();
+    if (own.isValid() && qstrcmp(own.name(), ValueProperty) == 0)
+        return ValueProperty;
     if (qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
         return "plainText";
     if (qobject_cast<QComboBox *>(w))
@@ -92,15 +100,18 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
             QObject::connect(le, &QLineEdit::editingFinished, watcher, [committed] { committed(); });
             return;
         }
+        // A box or list of the program says by its own signal that the user chose (connected below,
+        // ahead of the rules that read the choice); other boxes and lists commit when chosen.
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             QObject::connect(b, &QAbstractButton::clicked, watcher, [committed] { committed(); });
-            return;
-        }
-        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            if (name != ValueProperty)
+                return;
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             QObject::connect(c, &QComboBox::activated, watcher, [committed] { committed(); });
             if (c->lineEdit())
                 QObject::connect(c->lineEdit(), &QLineEdit::textEdited, watcher, &Watcher::changed);
-            return;
+            if (name != ValueProperty)
+                return;
         }
         if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
             QObject::connect(s, &QAbstractSpinBox::editingFinished, watcher, [committed] { committed(); });

@@ -14,12 +14,17 @@
 #include "record/tab_documentos.h"
 #include "record/tab_pessoais.h"
 #include "record_fixture.h"
+#include "shell/employee_row.h"
+#include "widgets/check_sn.h"
 #include "widgets/date_edit.h"
 #include "widgets/masked_edit.h"
+#include "widgets/money_edit.h"
 #include "widgets/time_edit.h"
 
 #include "record/tab_registro.h"
 #include "widgets/suggestion_combo.h"
+#include "widgets/choice_combo.h"
+#include "widgets/radio_choice.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,7 +34,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -72,6 +79,10 @@ private slots:
     void captionsOfTheTabs();
     void confirmRightAfterABadNumberWarnsOnce();
     void searchFromTheDialogBeforeAnyCompanyIsChosen();
+    void everyListChoiceCanBePosted();
+    void editModeRefusedOnAnEmptyList();
+    void fieldExitsRunFromTheControls();
+    void f2OnADuplicateSaysItOnce();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -868,3 +879,197 @@ void TestRecord::searchFromTheDialogBeforeAnyCompanyIsChosen()
 
 QTEST_MAIN(TestRecord)
 #include "tst_record.moc"
+
+void TestRecord::everyListChoiceCanBePosted()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("UPDATE registro SET TipoHM = 'M' WHERE numero = '00000005' AND Empresa = 'Alfa'"));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    const auto fits = [&d](const QString &field, const QString &stored) {
+        const int i = d.fieldIndex(field);
+        return i < 0 || d.fieldInfo(i).size == 0 || stored.size() <= d.fieldInfo(i).size;
+    };
+    // Every item of every fixed list of the four tabs fits its column.
+    for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais}) {
+        for (ChoiceCombo *c : tab->findChildren<ChoiceCombo *>())
+            for (int i = 0; i < c->count(); ++i)
+                QVERIFY2(fits(c->objectName(), c->itemData(i).toString()),
+                         qPrintable(c->objectName() + ": " + c->itemText(i)));
+        for (RadioChoice *r : tab->findChildren<RadioChoice *>()) {
+            r->setEnabled(true);
+            for (QRadioButton *b : r->findChildren<QRadioButton *>()) {
+                b->click();
+                QVERIFY2(fits(r->objectName(), r->value().toString()), qPrintable(r->objectName() + ": " + b->text()));
+            }
+        }
+    }
+    d.cancel();
+    // Every named control of the four tabs is bound to a column of the employee row.
+    for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais})
+        for (QWidget *w : tab->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+                || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<RadioChoice *>(w) || qobject_cast<CheckSN *>(w);
+            if (!control || w->objectName().isEmpty() || w->objectName().startsWith("qt_")
+                || w->objectName() == "DBLookupComboBox11")
+                continue;
+            QVERIFY2(d.fieldIndex(w->objectName()) >= 0, qPrintable(tab->objectName() + ": " + w->objectName()));
+        }
+
+    // A stored code shows the text of its item; a choice stores the item's code.
+    auto *tipo = a.registro->findChild<ChoiceCombo *>("TipoHM");
+    QVERIFY(tipo);
+    QCOMPARE(tipo->currentText(), QStringLiteral("Mensalista"));
+    tipo->setCurrentIndex(tipo->findText("Horista"));
+    emit tipo->activated(tipo->currentIndex());
+    QVERIFY(d.isEditing());
+    QCOMPARE(d.value("TipoHM").toString(), QStringLiteral("H"));
+
+    // Chosen, posted and shown again as chosen.
+    auto *estadoCivil = a.pessoais->findChild<ChoiceCombo *>("estadocivil");
+    auto *pai = a.pessoais->findChild<ChoiceCombo *>("NacionalidadePai");
+    QVERIFY(estadoCivil && pai);
+    estadoCivil->setCurrentIndex(estadoCivil->findText("União estável"));
+    emit estadoCivil->activated(estadoCivil->currentIndex());
+    pai->setCurrentIndex(pai->findText("Outros latino-americanos"));
+    emit pai->activated(pai->currentIndex());
+    QVERIFY2(a.record().posta(), qPrintable(f.script.texts().join('|') + " " + a.record().dataset().lastError().message));
+    QVERIFY(f.script.shown.isEmpty());
+    QCOMPARE(f.scalar("SELECT estadocivil FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("União estáve"));
+    a.navega(1);
+    a.navega(-1);
+    QCOMPARE(estadoCivil->currentText(), QStringLiteral("União estável"));
+    QCOMPARE(pai->currentText(), QStringLiteral("Outros latino-americanos"));
+    QCOMPARE(tipo->currentText(), QStringLiteral("Horista"));
+}
+
+void TestRecord::editModeRefusedOnAnEmptyList()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    context().FiltroEmpresa = QStringLiteral("Beta");
+    context().ModoFiltro = 4; // Beta has no dismissed employee
+    EmployeeRecordArea &a = f.open();
+    QVERIFY(a.record().dataset().isEmpty());
+    a.modoEdicao();
+    QCOMPARE(f.script.texts(), QStringList{"Registro não pode ser editado!"});
+    QVERIFY(!a.record().dataset().isEditing());
+}
+
+void TestRecord::fieldExitsRunFromTheControls()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 2000)"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, salario, PossuiDefi, Deficiencia, Calc3) VALUES "
+                  "('00000001', 'Alfa', 'ANA', 900, 'S', 'Visual', 'S')"));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    const auto leave = [&a](QWidget *w) {
+        // The focus goes to the employee's name, another control of the record.
+        QTest::qWait(0);
+        a.pessoais->findChild<QLineEdit *>("funcionario")->setFocus();
+        QApplication::processEvents();
+        Q_UNUSED(w)
+    };
+    a.PageControl1->setCurrentWidget(a.PageControl1->widget(2));
+
+    // Leaving the admission date: registration date and contract dates.
+    auto *admissao = a.registro->findChild<DateEdit *>("admissao");
+    auto *considera = a.registro->findChild<CheckSN *>("ConsideraExp");
+    auto *prazo = a.registro->findChild<ChoiceCombo *>("PrazoContrato");
+    auto *prazo2 = a.registro->findChild<ChoiceCombo *>("PrazoContrato2");
+    QVERIFY(admissao && considera && prazo && prazo2);
+    prazo->setFocus();
+    prazo->setCurrentIndex(prazo->findText("45"));
+    emit prazo->activated(prazo->currentIndex());
+    leave(prazo);
+    admissao->setFocus();
+    admissao->setCursorPosition(0);
+    QTest::keyClicks(admissao, "01022024");
+    leave(admissao);
+    QCOMPARE(d.value("dataregistro").toDate(), QDate(2024, 2, 1));
+    QCOMPARE(d.value("DataDe").toDate(), QDate(2024, 2, 1));
+    QCOMPARE(d.value("DataAte").toDate(), QDate(2024, 3, 16));
+    // The extension list chosen: the end moves on.
+    prazo2->setFocus();
+    prazo2->setCurrentIndex(prazo2->findText("45"));
+    emit prazo2->activated(prazo2->currentIndex());
+    leave(prazo2);
+    QCOMPARE(d.value("DataAte").toDate(), QDate(2024, 4, 30));
+    // "Considera contrato experiência" ticked off clears both dates.
+    considera->setChecked(true);
+    considera->click();
+    QCOMPARE(d.value("ConsideraExp").toString(), QStringLiteral("N"));
+    QVERIFY(d.value("DataDe").isNull());
+    QVERIFY(d.value("DataAte").isNull());
+
+    // A registered function chosen in "Cargo atual": its salary and the salary in words.
+    auto *cargo = a.registro->findChild<ChoiceCombo *>("cargo");
+    QVERIFY(cargo);
+    cargo->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(d.value("salario").toDouble(), 900.0); // entering the list keeps the salary
+    cargo->setCurrentIndex(cargo->findText("Pedreiro"));
+    emit cargo->activated(cargo->currentIndex());
+    QCOMPARE(d.value("salario").toDouble(), 2000.0);
+    QVERIFY(!d.value("SalarioExtenso").toString().isEmpty());
+    auto *salario = a.registro->findChild<MoneyEdit *>("salario");
+    QVERIFY(salario && salario->isReadOnly());
+    QCOMPARE(salario->text(), QStringLiteral("2000.00"));
+
+    // 00:00 left in an end time clears it and leaves the hour-bank flag alone.
+    auto *ha3 = a.registro->findChild<TimeEdit *>("HA3");
+    QVERIFY(ha3);
+    ha3->setFocus();
+    QTest::keyClicks(ha3, "0000");
+    leave(ha3);
+    QVERIFY(d.value("HA3").toString().isEmpty());
+    QCOMPARE(d.value("Calc3").toString(), QStringLiteral("S"));
+
+    // "Possui deficiência ?" answered "Não": the kind is cleared and cannot be chosen.
+    a.PageControl1->setCurrentIndex(0);
+    auto *possui = a.pessoais->findChild<RadioChoice *>("PossuiDefi");
+    auto *qual = a.pessoais->findChild<RadioChoice *>("Deficiencia");
+    QVERIFY(possui && qual);
+    QVERIFY(qual->isEnabled());
+    QRadioButton *nao = nullptr;
+    for (QRadioButton *b : possui->findChildren<QRadioButton *>())
+        if (b->text() == QStringLiteral("Não"))
+            nao = b;
+    QVERIFY(nao);
+    nao->click();
+    QVERIFY(!qual->isEnabled());
+    QVERIFY(d.value("Deficiencia").isNull());
+    QCOMPARE(d.value("PossuiDefi").toString(), QStringLiteral("N"));
+
+    QVERIFY(a.record().posta());
+    QCOMPARE(f.scalar("SELECT CONCAT_WS('|', dataregistro, salario, PossuiDefi, IFNULL(Deficiencia, '-'), IFNULL(DataAte, '-')) "
+                      "FROM registro WHERE numero = '00000001'")
+                 .toString(),
+             QStringLiteral("2024-02-01|2000|N|-|-"));
+}
+
+void TestRecord::f2OnADuplicateSaysItOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    QVERIFY(a.record().posta());
+    // A new row whose key another clerk has just taken.
+    QVERIFY(d.append().ok());
+    d.setValue("numero", "00000007");
+    d.setValue("Empresa", "Alfa");
+    d.setValue("funcionario", "OUTRA");
+    DataModuleEmployeeRow row;
+    QString why;
+    QVERIFY(row.post(&why)); // F2: nothing is left pending, the command goes on
+    QCOMPARE(f.script.texts(), QStringList{"Matrícula já cadastrada nesta empresa!"});
+    QCOMPARE(a.record().funcionario(), QStringLiteral("CARLA"));
+}
