@@ -1,0 +1,147 @@
+// The main window assembled as the program assembles it: the real employee record inside the
+// shell, after a start-up sequence with a login, driven by the keys and the window's own close.
+#include "base/clock.h"
+#include "commands/command_registry.h"
+#include "context/working_context.h"
+#include "data/data_module.h"
+#include "login/login_window.h"
+#include "login/passwords.h"
+#include "record/employee_record_area.h"
+#include "settings/ini_file.h"
+#include "settings/program_folder.h"
+#include "shell/main_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keysPostWhatIsBeingTyped();
+    void closingFromTheTitleBarPostsTheTyping();
+
+private:
+    QLineEdit *nome() const;
+    QString stored() const
+    {
+        return m_db->scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString();
+    }
+
+    QTemporaryDir *m_dir = nullptr;
+    TestDatabase *m_db = nullptr;
+    TForm1 *m_window = nullptr;
+};
+
+void TestProgram::init()
+{
+    m_dir = new QTemporaryDir;
+    ProgramFolder::setOverride(m_dir->path());
+    resetContext();
+    Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+    m_db = new TestDatabase(TestDatabase::Content::Schema);
+    REQUIRE_DB(*m_db);
+    QSqlQuery q(m_db->db());
+    q.prepare("INSERT INTO usuarios (Usuario, Senha, Tipo, verpessoais, verdocumentos, verregistro) "
+              "VALUES ('ana', :s, 'Operador', 'S', 'S', 'S')");
+    q.bindValue(":s", Passwords::hash("segredo"));
+    QVERIFY(q.exec());
+    QVERIFY(m_db->exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa')"));
+    QVERIFY(m_db->exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000005', 'Alfa', 'ANA')"));
+
+    const ConnectionSettings s = m_db->settings();
+    IniFile ini(m_dir->filePath("Rure.ini"));
+    ini.setValue("BASE DE DADOS", "DataBase", s.database);
+    ini.setValue("BASE DE DADOS", "Server", s.server);
+    ini.setValue("BASE DE DADOS", "Porta", s.port);
+    ini.setValue("BASE DE DADOS", "UserID", s.user);
+    ini.setValue("BASE DE DADOS", "Password", s.password);
+    ini.setValue("Atualizado", "AcessaFTP", "não");
+    QVERIFY(ini.save());
+
+    // As main() does: the data module, then the employee record, then the main window.
+    createDM();
+    instalaRegistroEmpregado();
+    TForm1::setModalDriver([](QDialog *dialog) {
+        if (auto *login = qobject_cast<TForm32 *>(dialog)) {
+            login->userEdit()->setText("ana");
+            login->passwordEdit()->setText("segredo");
+            login->sButton1Click();
+        }
+    });
+    m_window = new TForm1;
+    m_window->setConnectBoundMs(20000);
+    QVERIFY(m_window->FormShow());
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(nome());
+    QCOMPARE(nome()->text(), QString("ANA"));
+}
+
+void TestProgram::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    TForm1::setModalDriver({});
+    setRecordAreaFactory({});
+    destroyDM();
+    delete m_db;
+    m_db = nullptr;
+    Clock::reset();
+    ProgramFolder::setOverride(QString());
+    delete m_dir;
+    Commands::unregisterOpener("TForm3");
+}
+
+QLineEdit *TestProgram::nome() const
+{
+    for (QLineEdit *e : m_window->findChildren<QLineEdit *>("funcionario"))
+        if (e->isVisibleTo(m_window) && !e->isReadOnly())
+            return e;
+    return nullptr;
+}
+
+void TestProgram::keysPostWhatIsBeingTyped()
+{
+    // F2 while the name is still being typed: the name is written.
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "ANA MARIA");
+    QTest::keyClick(nome(), Qt::Key_F2);
+    QCOMPARE(stored(), QString("ANA MARIA"));
+
+    // F7 while typing: posted before the window opens, which finds the employee in the context.
+    QString seen;
+    Commands::registerOpener("TForm3", [&](QWidget *) {
+        seen = context().EmpresaAtual + "/" + context().MatriculaAtual + "/" + stored();
+    });
+    nome()->setFocus();
+    QTest::keyClick(nome(), Qt::Key_End);
+    QTest::keyClicks(nome(), " SOUZA");
+    QTest::keyClick(nome(), Qt::Key_F7, Qt::ControlModifier);
+    QCOMPARE(seen, QString("Alfa/00000005/ANA MARIA SOUZA"));
+}
+
+void TestProgram::closingFromTheTitleBarPostsTheTyping()
+{
+    ScriptedDialogs script;
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "ANA FIM");
+    m_window->close();
+    QVERIFY(m_window->encerrando());
+    // No question from the title bar; the typing is kept and the end is audited.
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(stored(), QString("ANA FIM"));
+    QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(),
+             QString("Encerramento do aplicativo"));
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
