@@ -350,9 +350,17 @@ bool TForm1::FormShow()
     m_started = true;
     m_sequenceRan = true;
     const bool ok = m_sequence.run();
-    if (!ok)
+    if (!ok) {
         encerraPrograma();
-    return ok;
+        return false;
+    }
+    // The windows of the sequence were modal; the keys of the main window act only while it is
+    // the active window, which a window manager need not give back by itself.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+    return true;
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -25,6 +25,7 @@ private slots:
     void cleanup();
     void keysPostWhatIsBeingTyped();
     void closingFromTheTitleBarPostsTheTyping();
+    void companyChoiceRunsTheSequenceAgainOnTheRecord();
 
 private:
     QLineEdit *nome() const;
@@ -141,6 +142,29 @@ void TestProgram::closingFromTheTitleBarPostsTheTyping()
     QCOMPARE(stored(), QString("ANA FIM"));
     QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(),
              QString("Encerramento do aplicativo"));
+}
+
+void TestProgram::companyChoiceRunsTheSequenceAgainOnTheRecord()
+{
+    QVERIFY(m_db->exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000003', 'Alfa', 'BETO')"));
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "ANA NOVA");
+    ScriptedDialogs script;
+    m_window->Mudaempresa1Click();
+    QVERIFY(!m_window->encerrando());
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(stored(), QString("ANA NOVA"));
+    // The tables were opened again: the record starts over on the first employee, in edit, and
+    // what is typed there is written by F2 (the main window is active again after the login).
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QCOMPARE(nome()->text(), QString("BETO"));
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "BETO LIMA");
+    QTest::keyClick(nome(), Qt::Key_F2);
+    QCOMPARE(m_db->scalar("SELECT funcionario FROM registro WHERE numero = '00000003'").toString(), QString("BETO LIMA"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM acessos WHERE Acao = 'Login no sistema'").toInt(), 2);
 }
 
 QTEST_MAIN(TestProgram)
