@@ -7,13 +7,17 @@
 #include "login/login_window.h"
 #include "login/passwords.h"
 #include "record/employee_record_area.h"
+#include "settings/database_choice_window.h"
 #include "settings/ini_file.h"
 #include "settings/program_folder.h"
 #include "shell/main_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,17 +30,22 @@ private slots:
     void keysPostWhatIsBeingTyped();
     void closingFromTheTitleBarPostsTheTyping();
     void companyChoiceRunsTheSequenceAgainOnTheRecord();
+    void switchingDatabasesShowsTheOtherRegister();
 
 private:
     QLineEdit *nome() const;
     QString stored() const
     {
-        return m_db->scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString();
+        // Named with its database: the test's queries share the program's connection.
+        return m_db->scalar(QString("SELECT funcionario FROM `%1`.registro WHERE numero = '00000005' AND Empresa = 'Alfa'")
+                                .arg(m_db->name()))
+            .toString();
     }
 
     QTemporaryDir *m_dir = nullptr;
     TestDatabase *m_db = nullptr;
     TForm1 *m_window = nullptr;
+    QString m_choice = "Matriz";
 };
 
 void TestProgram::init()
@@ -68,8 +77,11 @@ void TestProgram::init()
     // As main() does: the data module, then the employee record, then the main window.
     createDM();
     instalaRegistroEmpregado();
-    TForm1::setModalDriver([](QDialog *dialog) {
-        if (auto *login = qobject_cast<TForm32 *>(dialog)) {
+    TForm1::setModalDriver([this](QDialog *dialog) {
+        if (auto *choice = qobject_cast<TForm128 *>(dialog)) {
+            choice->comboBox()->setEditText(m_choice);
+            choice->sButton1Click();
+        } else if (auto *login = qobject_cast<TForm32 *>(dialog)) {
             login->userEdit()->setText("ana");
             login->passwordEdit()->setText("segredo");
             login->sButton1Click();
@@ -83,6 +95,13 @@ void TestProgram::init()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QVERIFY(nome());
     QCOMPARE(nome()->text(), QString("ANA"));
+    // The operator's three rights show three tabs of the record.
+    auto *area = m_window->findChild<EmployeeRecordArea *>();
+    QVERIFY(area);
+    int visible = 0;
+    for (int i = 0; i < area->PageControl1->count(); ++i)
+        visible += area->PageControl1->isTabVisible(i) ? 1 : 0;
+    QCOMPARE(visible, 3);
 }
 
 void TestProgram::cleanup()
@@ -165,6 +184,47 @@ void TestProgram::companyChoiceRunsTheSequenceAgainOnTheRecord()
     QTest::keyClick(nome(), Qt::Key_F2);
     QCOMPARE(m_db->scalar("SELECT funcionario FROM registro WHERE numero = '00000003'").toString(), QString("BETO LIMA"));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM acessos WHERE Acao = 'Login no sistema'").toInt(), 2);
+}
+
+void TestProgram::switchingDatabasesShowsTheOtherRegister()
+{
+    // A second company's database, listed with the first in "Configura.cfg".
+    TestDatabase filial(TestDatabase::Content::Schema);
+    REQUIRE_DB(filial);
+    QSqlQuery q(filial.db());
+    q.prepare("INSERT INTO usuarios (Usuario, Senha, Tipo, verpessoais) VALUES ('ana', :s, 'Operador', 'S')");
+    q.bindValue(":s", Passwords::hash("segredo"));
+    QVERIFY(q.exec());
+    QVERIFY(filial.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Beta', 'CAIO')"));
+    QFile cfg(m_dir->filePath("Configura.cfg"));
+    QVERIFY(cfg.open(QIODevice::WriteOnly));
+    const QList<QPair<QString, ConnectionSettings>> entries{{"Matriz", m_db->settings()}, {"Filial", filial.settings()}};
+    for (const auto &[name, s] : entries)
+        cfg.write(QString("#%1\n%2\n%3\n%4\n%5\n%6\n").arg(name, s.database, s.server, s.port, s.user, s.password).toUtf8());
+    cfg.write("#Fim\n");
+    cfg.close();
+    // Making the second database took the program's connection: start again on the first one.
+    QVERIFY(m_window->FormShow());
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "ANA ANTES");
+    m_choice = "Filial";
+    m_window->Alternarbases1Click();
+    QVERIFY(!m_window->encerrando());
+    QCOMPARE(stored(), QString("ANA ANTES"));
+    QVERIFY(m_window->acao({"Alternar bases"})->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QCOMPARE(nome()->text(), QString("CAIO"));
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "CAIO REIS");
+    QTest::keyClick(nome(), Qt::Key_F2);
+    QCOMPARE(filial.scalar(QString("SELECT funcionario FROM `%1`.registro").arg(filial.name())).toString(), QString("CAIO REIS"));
+    QCOMPARE(stored(), QString("ANA ANTES"));
+    delete m_window; // before the second database goes away
+    m_window = nullptr;
 }
 
 QTEST_MAIN(TestProgram)
