@@ -363,10 +363,8 @@ bool TForm1::FormShow()
     }
     // The windows of the sequence were modal; the keys of the main window act only while it is
     // the active window, which a window manager need not give back by itself.
-    if (isVisible()) {
-        raise();
+    if (isVisible())
         activateWindow();
-    }
     return true;
 }
 
