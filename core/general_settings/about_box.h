@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+namespace Ui {
+class TAboutBox;
+}
 class QLabel;
 
 // "Sobre": product name, version and the maker's contact.
@@ -9,8 +12,12 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget *parent = nullptr);
+    ~TAboutBox() override;
     QLabel *Version = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    Ui::TAboutBox *ui;
 };

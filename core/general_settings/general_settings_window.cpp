@@ -1,5 +1,7 @@
 #include "general_settings/general_settings_window.h"
 
+#include "ui_general_settings_window.h"
+
 #include "base/dialogs.h"
 #include "context/working_context.h"
 #include "data/data_module.h"
@@ -9,198 +11,71 @@
 #include "general_settings/prefix_change.h"
 #include "settings/program_folder.h"
 #include "settings/rure_settings.h"
-#include "widgets/check_sn.h"
-#include "widgets/date_edit.h"
-#include "widgets/money_edit.h"
-#include "widgets/time_edit.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
-QPlainTextEdit *memo(QWidget *parent)
+// The `titular` fields of the window; each is edited by the control of the same name.
+QStringList campos()
 {
-    auto *m = new QPlainTextEdit(parent);
-    m->setTabChangesFocus(true);
-    return m;
-}
-
-QLineEdit *number(QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setValidator(new QIntValidator(0, 999999999, e));
-    return e;
+    QStringList list{QStringLiteral("TempoHist"),        QStringLiteral("DeducaoIRdepende"),
+                     QStringLiteral("SeqProtocolo"),     QStringLiteral("TempoAvisoFerias"),
+                     QStringLiteral("QtdPeriodos"),      QStringLiteral("HD"),
+                     QStringLiteral("HA"),               QStringLiteral("ID"),
+                     QStringLiteral("IA"),               QStringLiteral("valorsf"),
+                     QStringLiteral("ImportaCursos"),    QStringLiteral("ImpressoraPDF"),
+                     QStringLiteral("TermoEmprestimo"),  QStringLiteral("considera30"),
+                     QStringLiteral("Termo"),            QStringLiteral("TextoAdverteT"),
+                     QStringLiteral("TextoAdverteB"),    QStringLiteral("TextoRecibo"),
+                     QStringLiteral("TermoComodatoTopo"), QStringLiteral("TermoComodato")};
+    for (int i = 0; i <= 12; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        list << QStringLiteral("doutro") + n << QStringLiteral("poutro") + n << QStringLiteral("poutro") + n + QLatin1Char('b');
+    }
+    return list;
 }
 
 } // namespace
 
 TForm42::TForm42(WorkingContext &ctx, QWidget *parent)
     : QDialog(parent)
+    , ui(new Ui::TForm42)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("TForm42"));
-    setWindowTitle(QStringLiteral("Configurações Gerais"));
+    ui->setupUi(this);
+    m_skin = ui->Edit1;
+    m_pages = ui->PageControl1;
+    m_de = ui->Edit2;
+    m_para = ui->Edit3;
     m_binder = new DatasetBinder(DM().TblTitular, this);
-    auto *layout = new QVBoxLayout(this);
+    for (const QString &field : campos())
+        m_binder->bind(findChild<QWidget *>(field), field);
+    for (QLineEdit *number : {ui->SeqProtocolo, ui->TempoAvisoFerias, ui->QtdPeriodos})
+        number->setValidator(new QIntValidator(0, 999999999, number));
 
-    auto *skinRow = new QHBoxLayout;
-    skinRow->addWidget(new QLabel(QStringLiteral("Skin"), this));
-    m_skin = new QLineEdit(this);
-    m_skin->setObjectName(QStringLiteral("Edit1"));
-    m_skin->setReadOnly(true);
-    skinRow->addWidget(m_skin, 1);
-    auto *skinButton = new QToolButton(this);
-    skinButton->setObjectName(QStringLiteral("sBitBtn1"));
-    skinButton->setText(QStringLiteral("..."));
-    connect(skinButton, &QToolButton::clicked, this, &TForm42::sBitBtn1Click);
-    skinRow->addWidget(skinButton);
-    layout->addLayout(skinRow);
-
-    m_pages = new QTabWidget(this);
-    layout->addWidget(m_pages, 1);
-
-    // Settings.
-    auto *geral = new QWidget(m_pages);
-    auto *form = new QFormLayout(geral);
-    form->addRow(QStringLiteral("Manter registros \nde acesso \na partir de..."), bind(new DateEdit(geral), "TempoHist"));
-    form->addRow(QStringLiteral("Dedução IR / dependente"), bind(new MoneyEdit(geral), "DeducaoIRdepende"));
-    form->addRow(QStringLiteral("Sequência  Protocolo"), bind(number(geral), "SeqProtocolo"));
-    auto *aviso = new QHBoxLayout;
-    aviso->addWidget(bind(number(geral), "TempoAvisoFerias"));
-    aviso->addWidget(new QLabel(QStringLiteral("dias"), geral));
-    form->addRow(QStringLiteral("Tempo de antecedência para avisar\ndata término período concessão de\n"
-                                "férias..........................................."),
-                 aviso);
-    auto *periodos = new QHBoxLayout;
-    periodos->addWidget(bind(number(geral), "QtdPeriodos"));
-    periodos->addWidget(new QLabel(QStringLiteral("períodos"), geral));
-    form->addRow(QStringLiteral("Qtos períodos para gerar férias........."), periodos);
-    auto *horario = new QHBoxLayout;
-    horario->addWidget(bind(new TimeEdit(geral), "HD"));
-    horario->addWidget(new QLabel(QStringLiteral("às"), geral));
-    horario->addWidget(bind(new TimeEdit(geral), "HA"));
-    horario->addWidget(new QLabel(QStringLiteral("e das "), geral));
-    horario->addWidget(bind(new TimeEdit(geral), "ID"));
-    horario->addWidget(new QLabel(QStringLiteral("às"), geral));
-    horario->addWidget(bind(new TimeEdit(geral), "IA"));
-    form->addRow(QStringLiteral("Padrão horário empregados"), horario);
-    form->addRow(QStringLiteral("Valor Sal Família"), bind(new MoneyEdit(geral), "valorsf"));
-    form->addRow(bind(new CheckSN(QStringLiteral("Importa cursos ao iniciar"), geral), "ImportaCursos"));
-    auto *impressora = new QLineEdit(geral);
-    impressora->setMaxLength(30);
-    form->addRow(QStringLiteral("Nome da impressora PDF"), bind(impressora, "ImpressoraPDF"));
-    auto *termoRow = new QHBoxLayout;
-    auto *termo = new QLineEdit(geral);
-    termo->setMaxLength(200);
-    termoRow->addWidget(bind(termo, "TermoEmprestimo"), 1);
-    auto *browse = new QToolButton(geral);
-    browse->setText(QStringLiteral("..."));
-    connect(browse, &QToolButton::clicked, this, [this, termo] {
-        const QString file = Dialogs::openFile(QStringLiteral("Contrato de comodato"), termo->text(),
+    connect(ui->sBitBtn1, &QToolButton::clicked, this, &TForm42::sBitBtn1Click);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] {
+        const QString file = Dialogs::openFile(QStringLiteral("Contrato de comodato"), ui->TermoEmprestimo->text(),
                                                QStringLiteral("Documentos (*.rtf *.doc *.odt *.txt);;Todos (*)"), this);
         if (file.isEmpty())
             return;
         DM().TblTitular->setValue(QStringLiteral("TermoEmprestimo"), file);
     });
-    termoRow->addWidget(browse);
-    form->addRow(QStringLiteral("Caminho para o contrato de comodato padrão (digitável pelo usuário)"), termoRow);
-    m_pages->addTab(geral, QStringLiteral("Geral"));
-
-    // Payroll sheet legends.
-    auto *legendas = new QWidget(m_pages);
-    auto *grid = new QGridLayout(legendas);
-    grid->addWidget(new QLabel(QStringLiteral("DESCONTOS"), legendas), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("PAGAMENTOS"), legendas), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Base"), legendas), 0, 2);
-    for (int i = 0; i <= 12; ++i) {
-        const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        auto *d = new QLineEdit(legendas);
-        d->setMaxLength(20);
-        auto *p = new QLineEdit(legendas);
-        p->setMaxLength(20);
-        grid->addWidget(bind(d, QStringLiteral("doutro") + n), i + 1, 0);
-        grid->addWidget(bind(p, QStringLiteral("poutro") + n), i + 1, 1);
-        grid->addWidget(bind(new CheckSN(QString(), legendas), QStringLiteral("poutro") + n + QLatin1Char('b')), i + 1, 2);
-    }
-    grid->addWidget(bind(new CheckSN(QStringLiteral("Considera mês com 30 dias "), legendas), "considera30"), 14, 0, 1, 3);
-    m_pages->addTab(legendas, QStringLiteral("Legendas folha"));
-
-    auto page = [&](const QString &title, const QList<QPair<QString, QString>> &fields, const QString &note = {}) {
-        auto *w = new QWidget(m_pages);
-        auto *v = new QVBoxLayout(w);
-        for (const auto &[caption, field] : fields) {
-            if (!caption.isEmpty())
-                v->addWidget(new QLabel(caption, w));
-            v->addWidget(bind(memo(w), field), 1);
-        }
-        if (!note.isEmpty())
-            v->addWidget(new QLabel(note, w));
-        m_pages->addTab(w, title);
-    };
-    page(QStringLiteral("Termo de empréstimo"), {{QString(), QStringLiteral("Termo")}});
-    page(QStringLiteral("Termo de advertência"),
-         {{QStringLiteral("Topo"), QStringLiteral("TextoAdverteT")}, {QStringLiteral("Rodapé"), QStringLiteral("TextoAdverteB")}});
-    page(QStringLiteral("Texto Recibo"), {{QString(), QStringLiteral("TextoRecibo")}});
-    page(QStringLiteral("Termo de Comodato"),
-         {{QStringLiteral("Topo"), QStringLiteral("TermoComodatoTopo")}, {QStringLiteral("Rodapé"), QStringLiteral("TermoComodato")}},
-         QStringLiteral("Obs.: Os campos separados por  # são variáveis obtidas de tabela."));
-
-    // The prefix change.
-    auto *outras = new QWidget(m_pages);
-    auto *ov = new QVBoxLayout(outras);
-    ov->addWidget(new QLabel(QStringLiteral("ROTINA PARA ALTERAR PREFIXOS DOS CAMINHOS DOS DOCUMENTOS DE CONTRATOS"), outras));
-    auto *row = new QHBoxLayout;
-    m_de = new QLineEdit(outras);
-    m_de->setObjectName(QStringLiteral("Edit2"));
-    m_para = new QLineEdit(outras);
-    m_para->setObjectName(QStringLiteral("Edit3"));
-    row->addWidget(new QLabel(QStringLiteral("Trocar de"), outras));
-    row->addWidget(m_de, 1);
-    row->addWidget(new QLabel(QStringLiteral("==>"), outras));
-    row->addWidget(new QLabel(QStringLiteral("Para"), outras));
-    row->addWidget(m_para, 1);
-    auto *troca = new QToolButton(outras);
-    troca->setObjectName(QStringLiteral("SpeedButton7"));
-    troca->setText(QStringLiteral("Trocar"));
-    connect(troca, &QToolButton::clicked, this, &TForm42::SpeedButton7Click);
-    row->addWidget(troca);
-    ov->addLayout(row);
-    ov->addWidget(new QLabel(QStringLiteral("Atenção: A expressão que for colocada no campo \"de\" será alterada para a "
-                                            "expressão colocada no campo \"para\"."),
-                             outras));
-    ov->addStretch();
-    m_pages->addTab(outras, QStringLiteral("Outras ações"));
-
-    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    fecha->setAutoDefault(false);
-    connect(fecha, &QPushButton::clicked, this, &TForm42::Fecha);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(fecha);
-    layout->addLayout(buttons);
-    resize(760, 600);
+    connect(ui->SpeedButton7, &QToolButton::clicked, this, &TForm42::SpeedButton7Click);
+    connect(ui->sButton1, &QPushButton::clicked, this, &TForm42::Fecha);
     EnterNavigation::install(this);
 }
 
-TForm42::~TForm42() = default;
-
-QWidget *TForm42::bind(QWidget *w, const QString &field)
+TForm42::~TForm42()
 {
-    w->setObjectName(field);
-    m_binder->bind(w, field);
-    return w;
+    delete ui;
 }
+
 
 QWidget *TForm42::campo(const QString &field) const
 {

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+namespace Ui {
+class TForm42;
+}
 class DatasetBinder;
 class QLineEdit;
 class QTabWidget;
@@ -37,8 +40,8 @@ protected:
 
 private:
     bool grava();
-    QWidget *bind(QWidget *w, const QString &field);
 
+    Ui::TForm42 *ui;
     WorkingContext &m_ctx;
     DatasetBinder *m_binder = nullptr;
     QTabWidget *m_pages = nullptr;

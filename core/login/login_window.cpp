@@ -8,7 +8,9 @@
 #include "desktop/enter_navigation.h"
 #include "login/login_service.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QStyle>
 
 TForm32::TForm32(WorkingContext &ctx, QWidget *parent)
     : QDialog(parent)
@@ -17,6 +19,7 @@ TForm32::TForm32(WorkingContext &ctx, QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    ui->Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(40, 40));
     EnterNavigation::install(this);
     connect(ui->sButton1, &QPushButton::clicked, this, &TForm32::sButton1Click);
     connect(ui->sButton2, &QPushButton::clicked, this, &TForm32::sButton2Click);

@@ -1,5 +1,7 @@
 #include "login/users_window.h"
 
+#include "ui_users_window.h"
+
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "context/working_context.h"
@@ -13,13 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +24,6 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -62,49 +57,23 @@ private:
 
 TForm33::TForm33(QWidget *parent)
     : QDialog(parent)
+    , ui(new Ui::TForm33)
 {
-    setObjectName(QStringLiteral("TForm33"));
-    setWindowTitle(QStringLiteral("Cadastramento de usuários"));
-    auto *layout = new QGridLayout(this);
-
-    m_users = new QTableView(this);
-    m_users->setObjectName(QStringLiteral("DBGrid1"));
+    ui->setupUi(this);
+    m_users = ui->DBGrid1;
     m_usersModel = new QSqlQueryModel(this);
     m_users->setModel(m_usersModel);
-    m_users->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_users->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_users->setSelectionMode(QAbstractItemView::SingleSelection);
-    layout->addWidget(m_users, 0, 0, 2, 1);
-
-    auto *form = new QFormLayout;
-    m_nome = new QLineEdit(this);
-    m_nome->setObjectName(QStringLiteral("DBEdit1"));
-    m_nome->setMaxLength(15);
-    m_senha = new QLineEdit(this);
-    m_senha->setObjectName(QStringLiteral("Edit1"));
-    m_senha->setEchoMode(QLineEdit::Password);
-    m_senha->setMaxLength(8);
-    form->addRow(QStringLiteral("Nome usuário"), m_nome);
-    form->addRow(QStringLiteral("Senha"), m_senha);
-    auto *tipoBox = new QGroupBox(QStringLiteral("Tipo"), this);
-    auto *tipoLayout = new QVBoxLayout(tipoBox);
-    m_admin = new QRadioButton(LoginService::Administrador, tipoBox);
-    m_operador = new QRadioButton(LoginService::Operador, tipoBox);
+    m_nome = ui->DBEdit1;
+    m_senha = ui->Edit1;
+    m_admin = ui->TipoAdministrador;
+    m_operador = ui->TipoOperador;
     auto *tipoGroup = new QButtonGroup(this);
     tipoGroup->addButton(m_admin);
     tipoGroup->addButton(m_operador);
-    tipoLayout->addWidget(m_admin);
-    tipoLayout->addWidget(m_operador);
-    form->addRow(tipoBox);
-    layout->addLayout(form, 0, 1);
 
-    auto *rightsBox = new QGroupBox(QStringLiteral("PERMISSÕES (ABAS)"), this);
-    auto *rightsLayout = new QGridLayout(rightsBox);
     for (int i = 0; i < 12; ++i) {
-        auto *box = new QCheckBox(QString::fromUtf8(rights()[i].caption), rightsBox);
-        box->setObjectName(QLatin1String(rights()[i].column));
+        auto *box = findChild<QCheckBox *>(QLatin1String(rights()[i].column));
         m_rights << box;
-        rightsLayout->addWidget(box, i % 6, i / 6);
         connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
             if (m_loading)
                 return;
@@ -112,23 +81,14 @@ TForm33::TForm33(QWidget *parent)
             m_row.rights[i] = on ? QStringLiteral("S") : QStringLiteral("N");
         });
     }
-    layout->addWidget(rightsBox, 1, 1);
 
-    m_audit = new QTableView(this);
-    m_audit->setObjectName(QStringLiteral("DBGrid2"));
+    m_audit = ui->DBGrid2;
     m_auditModel = new QSqlQueryModel(this);
     m_audit->setModel(m_auditModel);
-    m_audit->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_audit->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(m_audit, 2, 0, 1, 2);
     // The audit grid's navigator.
-    auto *navigator = new QHBoxLayout;
-    const QList<QPair<QString, int>> moves{{QStringLiteral("|<"), 0}, {QStringLiteral("<"), 1},
-                                           {QStringLiteral(">"), 2}, {QStringLiteral(">|"), 3}};
-    for (const auto &[caption, move] : moves) {
-        auto *b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        b->setFixedWidth(36);
+    const QList<QPair<QPushButton *, int>> moves{
+        {ui->NavPrimeiro, 0}, {ui->NavAnterior, 1}, {ui->NavProximo, 2}, {ui->NavUltimo, 3}};
+    for (const auto &[b, move] : moves) {
         connect(b, &QPushButton::clicked, this, [this, move = move] {
             while (move == 3 && m_auditModel->canFetchMore())
                 m_auditModel->fetchMore();
@@ -140,24 +100,12 @@ TForm33::TForm33(QWidget *parent)
                                            : move == 2 ? std::min(rows - 1, current + 1) : rows - 1;
             m_audit->selectRow(target);
         });
-        navigator->addWidget(b);
     }
-    navigator->addStretch();
-    layout->addLayout(navigator, 3, 0, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    auto addButton = [&](const QString &caption, void (TForm33::*slot)()) {
-        auto *b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    };
-    addButton(QStringLiteral("Novo"), &TForm33::Novo);
-    addButton(QStringLiteral("Exclui"), &TForm33::Exclui);
-    addButton(QStringLiteral("Apaga registros de acesso"), &TForm33::ApagaRegistros);
-    buttons->addStretch();
-    addButton(QStringLiteral("Fecha"), &TForm33::Fecha);
-    layout->addLayout(buttons, 4, 0, 1, 2);
+    connect(ui->sButton1, &QPushButton::clicked, this, &TForm33::Novo);
+    connect(ui->sButton2, &QPushButton::clicked, this, &TForm33::Exclui);
+    connect(ui->sButton3, &QPushButton::clicked, this, &TForm33::ApagaRegistros);
+    connect(ui->sButton4, &QPushButton::clicked, this, &TForm33::Fecha);
 
     connect(m_nome, &QLineEdit::textEdited, this, [this](const QString &t) {
         markEdited();
@@ -180,11 +128,14 @@ TForm33::TForm33(QWidget *parent)
 
     reloadUsers(0);
     reloadAudit();
-    resize(760, 560);
     EnterNavigation::install(this);
 }
 
-TForm33::~TForm33() = default;
+TForm33::~TForm33()
+{
+    delete ui;
+}
+
 
 void TForm33::leaveSenha()
 {

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QStringList>
 
+namespace Ui {
+class TForm33;
+}
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -58,6 +61,7 @@ private:
     void rowChanged(int newRow);
     int administradores() const;
 
+    Ui::TForm33 *ui;
     QTableView *m_users = nullptr;
     QTableView *m_audit = nullptr;
     QSqlQueryModel *m_usersModel = nullptr;

@@ -19,6 +19,7 @@
 #include "settings/rure_settings.h"
 #include "shell/employee_row.h"
 #include "shell/record_area.h"
+#include "shell/splash.h"
 #include "version/version_info.h"
 #include "wait/wait_window.h"
 
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -64,8 +66,13 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , m_row(std::make_unique<DataModuleEmployeeRow>())
 {
+    AcertaPadraoData();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tavolim"));
+    // Silver, as the program always looked; a skin's style sheet draws over it.
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    setPalette(silver);
     resize(1049, 718);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -350,9 +357,15 @@ bool TForm1::FormShow()
     m_started = true;
     m_sequenceRan = true;
     const bool ok = m_sequence.run();
-    if (!ok)
+    if (!ok) {
         encerraPrograma();
-    return ok;
+        return false;
+    }
+    // The windows of the sequence were modal; the keys of the main window act only while it is
+    // the active window, which a window manager need not give back by itself.
+    if (isVisible())
+        activateWindow();
+    return true;
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,22 @@ QString titleOr(const QString &title)
 {
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
+
+// Notes that a message box was closed by Escape or by its title bar, and closes it.
+class ClosedWithoutAnswer : public QObject {
+public:
+    bool closed = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool escape = event->type() == QEvent::KeyPress
+                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (!escape && event->type() != QEvent::Close)
+            return false;
+        closed = true;
+        static_cast<QDialog *>(watched)->done(QDialog::Rejected);
+        return true;
+    }
+};
 
 class WidgetProvider final : public Provider {
 public:
@@ -39,7 +56,14 @@ public:
                                          : nullptr;
         box.setDefaultButton(defaultAnswer == Answer::Yes ? yes : (defaultAnswer == Answer::No ? no : cancel));
         box.setEscapeButton(cancel ? cancel : no);
+        // A "Sim"/"Não" question closed with Escape or its title bar was answered neither way:
+        // Cancel, which a caller that only asks for "Sim" takes as "Não".
+        ClosedWithoutAnswer closing;
+        if (!cancel)
+            box.installEventFilter(&closing);
         box.exec();
+        if (closing.closed)
+            return Answer::Cancel;
         if (box.clickedButton() == yes)
             return Answer::Yes;
         if (cancel && box.clickedButton() == cancel)

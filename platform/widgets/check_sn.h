@@ -9,6 +9,8 @@ class CheckSN : public QCheckBox {
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY edited USER true)
 public:
     explicit CheckSN(const QString &text = QString(), QWidget *parent = nullptr);
+    // For forms made in Designer, which give the parent alone.
+    explicit CheckSN(QWidget *parent) : CheckSN(QString(), parent) {}
 
     void setValues(const QString &checked, const QString &unchecked);
     QVariant value() const;

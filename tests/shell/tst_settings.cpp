@@ -7,6 +7,9 @@
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -22,6 +25,8 @@ private slots:
     void valuesAreReadLikeTheOldProgram();
     void firstStartWritesDefaultsAndAsksOnce();
     void closingTheUpdateQuestionAsksAgain();
+    void theRealQuestionClosedByEscapeOrItsTitleBar_data();
+    void theRealQuestionClosedByEscapeOrItsTitleBar();
     void newSettingsFileIsPrivate();
     void configuraListsEntriesAndMatchesExactly();
     void skinNameAndStyleSheet();
@@ -134,6 +139,47 @@ void TestSettings::closingTheUpdateQuestionAsksAgain()
     script.no();
     RureSettings::leConfiguracoes(context());
     QCOMPARE(context().AcessaFTP, QString("não"));
+}
+
+void TestSettings::theRealQuestionClosedByEscapeOrItsTitleBar_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Escape") << "escape" << "";
+    QTest::newRow("title bar") << "close" << "";
+    QTest::newRow("Sim") << "Sim" << "sim";
+    QTest::newRow("Não") << "Não" << "não";
+}
+
+void TestSettings::theRealQuestionClosedByEscapeOrItsTitleBar()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, stored);
+    // The program's own message box, answered by the user as the row says.
+    Dialogs::setProvider(nullptr);
+    QTimer user;
+    QString asked;
+    connect(&user, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        user.stop();
+        asked = box->text();
+        if (how == "escape") {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (how == "close") {
+            box->close();
+        } else {
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == how)
+                    b->click();
+        }
+    });
+    user.start(20);
+    RureSettings::leConfiguracoes(context());
+    QCOMPARE(asked, QString("Deseja receber atualizações automaticamente?"));
+    QCOMPARE(context().AcessaFTP, stored);
+    QCOMPARE(IniFile::read(m_dir->filePath("Rure.ini"), "Atualizado", "AcessaFTP"), stored);
 }
 
 void TestSettings::newSettingsFileIsPrivate()

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,6 +97,7 @@ private slots:
     void reportsMenu();
     void keysActWhateverHasTheFocus();
     void unbuiltWindowsAreDisabled();
+    void everyMenuItemButtonAndKey();
     void shutdownAsksPostsAndAudits();
     void refusedRowsAtShutdownAreShown();
     void companyChoiceKeepsPendingRows();
@@ -512,6 +514,225 @@ void TestShell::unbuiltWindowsAreDisabled()
     // Every command of the table reaches the window through a menu item, a button or a key.
     for (const Command &c : CommandTable::all())
         QVERIFY(!c.menu.isEmpty() || !c.button.isEmpty() || c.key || !c.popup.isEmpty());
+}
+
+namespace {
+
+// Leaf items of a menu, in order, as "A > B > C".
+void leaves(const QList<QAction *> &actions, const QString &prefix, QStringList *out, QHash<QString, QAction *> *byPath)
+{
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            continue;
+        const QString path = prefix.isEmpty() ? a->text() : prefix + " > " + a->text();
+        if (a->menu()) {
+            leaves(a->menu()->actions(), path, out, byPath);
+        } else {
+            *out << path;
+            byPath->insert(path, a);
+        }
+    }
+}
+
+struct Expected {
+    const char *where;   // the caption path as the user sees it, or the key
+    const char *opener;  // window class or action; "" for the main window's own commands
+    int posts;           // posts of the employee row before the window opens
+};
+
+// The dispatch table as the user meets it: every item of the main menu, of the pop-up menu,
+// every tool button of the side panel and every key, in their order.
+const Expected mainMenu[] = {
+    {"Cadastramentos > Bancos", "TForm8", 0},
+    {"Cadastramentos > Cursos > Cadastramento de Cursos", "TForm26", 0},
+    {"Cadastramentos > Cursos > Cursos por função", "TForm10", 0},
+    {"Cadastramentos > Empresa > Titular", "TForm18", 0},
+    {"Cadastramentos > Empresa > Filial", "TForm24", 0},
+    {"Cadastramentos > Empresas Transporte", "TForm4", 0},
+    {"Cadastramentos > Fornecedores", "TForm82", 0},
+    {"Cadastramentos > Funções / Cargos > Cadastramento de Função/Cargo", "TForm2", 0},
+    {"Cadastramentos > Funções / Cargos > Histórico de aumentos", "TForm96", 0},
+    {"Cadastramentos > Itens (empréstimo)", "TForm83", 0},
+    {"Cadastramentos > Unidades / Setores da empresa", "TCadastraUnidades", 0},
+    {"Cadastramentos > Tabelas > Benefícios > Contratos / benefício", "TForm87", 0},
+    {"Cadastramentos > Tabelas > Benefícios > Tipo de benefício", "TForm88", 0},
+    {"Cadastramentos > Tabelas > Clínicas", "TForm79", 0},
+    {"Cadastramentos > Tabelas > Destinatários e Remetentes", "TForm5", 0},
+    {"Cadastramentos > Tabelas > Documentos", "TForm21", 0},
+    {"Cadastramentos > Tabelas > Exames ", "TForm76", 0},
+    {"Cadastramentos > Tabelas > Feriados", "TForm55", 0},
+    {"Cadastramentos > Tabelas > Horários de trabalho", "TForm75", 0},
+    {"Cadastramentos > Tabelas > Moedas", "TForm37", 0},
+    {"Cadastramentos > Tabelas > Plano de contas", "TForm97", 0},
+    {"Cadastramentos > Tabelas > Rubricas para termos de rescisão", "TForm99", 0},
+    {"Cadastramentos > Tabelas > Tabela INSS", "TForm71", 0},
+    {"Cadastramentos > Tabelas > Tabela IRRF", "TForm72", 0},
+    {"Cadastramentos > Tabelas > Tipos de contribuição a sindicato", "TForm94", 0},
+    {"Movimentação > Movimentação de pessoal", "TForm20", 0},
+    {"Movimentação > Autorização de saída", "TForm91", 0},
+    {"Relatórios > Adiantamentos no período", "TForm67", 0},
+    {"Relatórios > Admitidos, demitidos e afastados no período", "TForm44", 0},
+    {"Relatórios > ASO - Atestado de Saúde Ocupacional", "TForm48", 0},
+    {"Relatórios > Benefícios concedidos aos empregados", "TForm86", 0},
+    {"Relatórios > Contribuições Sindicais", "TForm84", 0},
+    {"Relatórios > Cursos realizados e pendentes", "TForm56", 0},
+    {"Relatórios > Empregados por empresa > Empregados por empresa", "TForm31", 0},
+    {"Relatórios > Empregados por empresa > Empregados por empresa (férias)", "TForm31", 0},
+    {"Relatórios > Empregados por empresa > Empregados - últimas férias", "TForm31", 0},
+    {"Relatórios > Empregados por empresa > Relação simples", "TForm31", 0},
+    {"Relatórios > Empregados por empresa > Relação pelo tempo de serviço", "TForm31", 0},
+    {"Relatórios > Etiqueta para o cartão de ponto", "TForm46", 0},
+    {"Relatórios > Férias", "TForm39", 0},
+    {"Relatórios > Frequência de empregados", "TForm52", 0},
+    {"Relatórios > Funções/Cargos", "TForm95", 0},
+    {"Relatórios > Licenças", "TForm58", 0},
+    {"Relatórios > Montado pelo usuário", "TForm40", 0},
+    {"Relatórios > Planilha para bancos", "TForm90", 0},
+    {"Relatórios > Planilha Intervalo de Descanso", "TForm93", 0},
+    {"Relatórios > Recibo de adiantamento para empregados", "TForm100", 0},
+    {"Relatórios > Registro de frequencia", "TForm60", 0},
+    {"Relatórios > Registro de Refeições no período", "TForm64", 0},
+    {"Relatórios > Relação: Horário de trabalho", "TForm101", 0},
+    {"Relatórios > Relatório de Contabilidade", "TForm70", 0},
+    {"Relatórios > Relação  pensão alimentícia", "TForm98", 0},
+    {"Relatórios > Ocorrências", "TForm80", 0},
+    {"Relatórios > Vale transporte mensal", "TForm47", 0},
+    {"Relatórios > Vencimentos: aniversariantes, ASO e contratos", "TForm41", 0},
+    {"Utilitários > Geradores > Gera adiantamentos - geral", "TForm66", 0},
+    {"Utilitários > Geradores > Gera contribuições sindicais", "TForm89", 0},
+    {"Utilitários > Geradores > Gera direito a férias", "GeraPeriodosFerias", 0},
+    {"Utilitários > Geradores > Gera vencimentos de ASO", "geraaso", 0},
+    {"Utilitários > Muda salários de acordo com tabela de função", "MudaSalarios", 0},
+    {"Utilitários > Solicitação de abertura de vaga", "TForm81", 0},
+    {"Utilitários > Busca empregado com curso", "TForm36", 0},
+    {"Utilitários > Seleção de empresa", "", 0},
+    {"Configurações > Senhas e usuários", "TForm33", 0},
+    {"Configurações > Configura contrato", "TForm27", 0},
+    {"Configurações > Configurações Gerais", "TForm42", 1},
+    {"Alternar bases", "", 0},
+    {"Sobre > Sobre", "TAboutBox", 0},
+    {"Encerrar", "", 0},
+};
+
+const Expected popupMenu[] = {
+    {"Bancos", "TForm8", 0},
+    {"Cursos", "TForm26", 0},
+    {"Cursos por função", "TForm10", 0},
+    {"Destinatários e Remetentes", "TForm5", 0},
+    {"Empresa > Titular", "TForm18", 0},
+    {"Empresa > Filiais", "TForm24", 0},
+    {"Empresas Transporte", "TForm4", 0},
+    {"Funções / Cargos", "TForm2", 0},
+    {"Moedas", "TForm37", 0},
+    {"Unidades / Setores da empresa", "TCadastraUnidades", 0},
+    {"Documentos", "TForm21", 0},
+};
+
+const Expected toolButtons[] = {
+    {"Novo (Ins)", "NovoEmpregado", 0},
+    {"Busca (F3)", "TForm35", 1},
+    {"Altera Matrícula  (F4)", "TForm9", 0},
+    {"Exclui", "ExcluiEmpregado", 0},
+    {"Contratos (F5)", "TForm230", 1},
+    {"Relatórios do empregado (F7)", "TForm3", 1},
+    {"Encerrar", "", 0},
+    {"Frequência (F6)", "TForm50", 1},
+    {"Relatórios do sistema  (F8)", "TForm51", 1},
+    {"Filtros", "Filtros", 0},
+    {"Refeições", "TForm62", 1},
+    {"Montar planilha de Contabilidade", "TForm68", 1},
+    {"Protocolo de Entrega de Documentos", "TForm78", 1},
+    {"Benefícios", "TForm85", 1},
+    {"Modo de Edição", "ModoEdicao", 0},
+};
+
+const QList<QPair<int, Expected>> &keys()
+{
+    static const QList<QPair<int, Expected>> list{
+        {Qt::Key_Insert, {"Ins", "NovoEmpregado", 0}}, {Qt::Key_F2, {"F2", "", 1}},
+        {Qt::Key_F3, {"F3", "TForm35", 1}},            {Qt::Key_F4, {"F4", "TForm9", 0}},
+        {Qt::Key_F5, {"F5", "TForm230", 1}},           {Qt::Key_F6, {"F6", "TForm50", 1}},
+        {Qt::Key_F7, {"F7", "TForm3", 1}},             {Qt::Key_F8, {"F8", "TForm51", 1}},
+    };
+    return list;
+}
+
+} // namespace
+
+void TestShell::everyMenuItemButtonAndKey()
+{
+    m_window->show();
+    // What a command does once its window's opener exists: it was disabled before, it posts the
+    // employee row as often as expected and opens its window once.
+    auto check = [this](const Expected &e, const std::function<void()> &run, const std::function<bool()> &enabled) {
+        auto *row = new FakeRow;
+        m_window->setEmployeeRow(std::unique_ptr<EmployeeRow>(row));
+        const QString opener = QString::fromUtf8(e.opener);
+        int opened = 0;
+        if (!opener.isEmpty()) {
+            QVERIFY2(!enabled(), e.where);
+            Commands::registerOpener(opener, [&](QWidget *) { ++opened; });
+            QVERIFY2(enabled(), e.where);
+        }
+        run();
+        if (!opener.isEmpty()) {
+            Commands::unregisterOpener(opener);
+            QVERIFY2(opened == 1, e.where);
+        }
+        QVERIFY2(row->posts == e.posts, e.where);
+    };
+
+    QStringList items;
+    QHash<QString, QAction *> byPath;
+    leaves(m_window->menuBar()->actions(), QString(), &items, &byPath);
+    QStringList expected;
+    for (const Expected &e : mainMenu)
+        expected << QString::fromUtf8(e.where);
+    QCOMPARE(items, expected);
+    for (const Expected &e : mainMenu) {
+        QAction *a = byPath.value(QString::fromUtf8(e.where));
+        QVERIFY(a);
+        if (*e.opener)
+            check(e, [a] { a->trigger(); }, [a] { return a->isEnabled(); });
+    }
+
+    items.clear();
+    byPath.clear();
+    leaves(m_window->popupMenu()->actions(), QString(), &items, &byPath);
+    expected.clear();
+    for (const Expected &e : popupMenu)
+        expected << QString::fromUtf8(e.where);
+    QCOMPARE(items, expected);
+    for (const Expected &e : popupMenu) {
+        QAction *a = byPath.value(QString::fromUtf8(e.where));
+        check(e, [a] { a->trigger(); }, [a] { return a->isEnabled(); });
+    }
+
+    QStringList captions;
+    for (QPushButton *b : m_window->findChild<QWidget *>("Principal")->findChildren<QPushButton *>())
+        captions << b->text();
+    expected.clear();
+    for (const Expected &e : toolButtons)
+        expected << QString::fromUtf8(e.where);
+    QCOMPARE(captions, expected);
+    for (const Expected &e : toolButtons) {
+        QPushButton *b = m_window->botao(QString::fromUtf8(e.where));
+        if (*e.opener)
+            check(e, [b] { b->click(); }, [b] { return b->isEnabled(); });
+    }
+
+    for (const auto &[key, e] : keys()) {
+        const Command *c = CommandTable::forKey(key);
+        QVERIFY2(c, e.where);
+        check(e, [this, key = key] { m_window->executaTecla(key); },
+              [c] { return Commands::hasOpener(c->opener); });
+    }
+
+    // A right click on the record offers the pop-up menu.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), area()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(area(), &click);
+    QVERIFY(m_window->popupMenu()->isVisible());
+    m_window->popupMenu()->hide();
 }
 
 void TestShell::shutdownAsksPostsAndAudits()
