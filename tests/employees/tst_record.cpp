@@ -15,6 +15,8 @@
 #include "record/tab_pessoais.h"
 #include "record_fixture.h"
 #include "shell/employee_row.h"
+#include "shell/pre_actions.h"
+#include "context/working_context.h"
 #include "widgets/check_sn.h"
 #include "widgets/date_edit.h"
 #include "widgets/masked_edit.h"
@@ -83,6 +85,7 @@ private slots:
     void editModeRefusedOnAnEmptyList();
     void fieldExitsRunFromTheControls();
     void f2OnADuplicateSaysItOnce();
+    void refusalOnLeavingForAControlIsToldOnce();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -1072,4 +1075,69 @@ void TestRecord::f2OnADuplicateSaysItOnce()
     QVERIFY(row.post(&why)); // F2: nothing is left pending, the command goes on
     QCOMPARE(f.script.texts(), QStringList{"Matrícula já cadastrada nesta empresa!"});
     QCOMPARE(a.record().funcionario(), QStringLiteral("CARLA"));
+}
+
+void TestRecord::refusalOnLeavingForAControlIsToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("CREATE TRIGGER recusa BEFORE UPDATE ON registro FOR EACH ROW "
+                  "IF NEW.funcionario = 'RECUSADO' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
+    EmployeeRecordArea &a = f.open();
+    // A button of the main window that takes the focus and runs a command posting first, as the
+    // menu's commands do.
+    auto *button = new QPushButton(QStringLiteral("Busca"), &a);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->show();
+    DataModuleEmployeeRow row;
+    int opened = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        ShellEnv env{context(), row, &a, {}, {}};
+        if (PreActions::posta()(env))
+            ++opened;
+    });
+    auto *other = new QLineEdit(&a);
+    other->show();
+    QLineEdit *nome = nameEdit(a);
+    const auto typeRefused = [&] {
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, "RECUSADO");
+        f.script.clear();
+    };
+    const auto keptInEdit = [&] {
+        QVERIFY(a.record().dataset().isEditing());
+        QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
+        QCOMPARE(a.record().funcionario(), QStringLiteral("RECUSADO"));
+        QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+                 QStringLiteral("ANA"));
+    };
+
+    // Clicking the button straight from the field: one message, no window, the typing kept.
+    typeRefused();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(button->hasFocus());
+    QCOMPARE(f.script.texts().size(), 1);
+    QVERIFY2(f.script.last().contains("recusado"), qPrintable(f.script.last()));
+    QCOMPARE(opened, 0);
+    keptInEdit();
+
+    // Any other control: the leaving post is refused once.
+    typeRefused();
+    other->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(f.script.texts().size(), 1);
+    keptInEdit();
+    // The clerk fixes the name: the next exit posts it.
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "ANA CORRIGIDA");
+    f.script.clear();
+    other->setFocus();
+    QApplication::processEvents();
+    QVERIFY(f.script.texts().isEmpty());
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("ANA CORRIGIDA"));
 }
