@@ -86,6 +86,7 @@ private slots:
     void fieldExitsRunFromTheControls();
     void f2OnADuplicateSaysItOnce();
     void refusalOnLeavingForAControlIsToldOnce();
+    void companyListShowsTheEmployeesCompany();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -1140,4 +1141,48 @@ void TestRecord::refusalOnLeavingForAControlIsToldOnce()
     QVERIFY(f.script.texts().isEmpty());
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("ANA CORRIGIDA"));
+}
+
+void TestRecord::companyListShowsTheEmployeesCompany()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Gama')"));
+    EmployeeRecordArea &a = f.open();
+    QComboBox *lista = a.admissionais->trocaEmpresa;
+    // The clerk picks a company from the list's pop-up.
+    const auto escolhe = [lista](const QString &nome) {
+        lista->setFocus();
+        lista->setCurrentIndex(lista->findText(nome));
+        emit lista->textActivated(nome);
+    };
+    a.PageControl1->setCurrentIndex(a.PageControl1->indexOf(a.admissionais->parentWidget()->parentWidget()));
+    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Alfa"));
+    // After a navigator move the row is not in edit: choosing a company moves nothing, says
+    // nothing, and the list goes back to the employee's company.
+    a.navega(1);
+    QVERIFY(!a.record().dataset().isEditing());
+    const QString empresa = a.record().empresa();
+    QCOMPARE(lista->currentText(), empresa);
+    f.script.clear();
+    escolhe("Gama");
+    QCOMPARE(lista->currentText(), empresa);
+    QCOMPARE(a.record().empresa(), empresa);
+    QVERIFY(f.script.texts().isEmpty());
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE Empresa = 'Gama'").toInt(), 0);
+    // Another employee: the list follows.
+    QVERIFY(a.record().localiza("00000005", "Beta"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Beta"));
+    // A refused move (Alfa already has 00000005) puts the old company back in the list too.
+    escolhe("Alfa");
+    QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Beta"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Beta"));
+    // A move that goes through shows the new company.
+    escolhe("Gama");
+    QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Gama"));
 }
