@@ -27,6 +27,7 @@
 #include "widgets/suggestion_combo.h"
 #include "widgets/choice_combo.h"
 #include "widgets/radio_choice.h"
+#include "widgets/rich_text_edit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -87,6 +89,7 @@ private slots:
     void f2OnADuplicateSaysItOnce();
     void refusalOnLeavingForAControlIsToldOnce();
     void companyListShowsTheEmployeesCompany();
+    void disabilityDescriptionIsRichText();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -915,7 +918,7 @@ void TestRecord::everyListChoiceCanBePosted()
     for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais})
         for (QWidget *w : tab->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
-                || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<RadioChoice *>(w) || qobject_cast<CheckSN *>(w);
+                || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<RadioChoice *>(w) || qobject_cast<CheckSN *>(w);
             if (!control || w->objectName().isEmpty() || w->objectName().startsWith("qt_")
                 || w->objectName() == "DBLookupComboBox11")
                 continue;
@@ -1185,4 +1188,37 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
     QCOMPARE(lista->currentText(), QStringLiteral("Gama"));
+}
+
+void TestRecord::disabilityDescriptionIsRichText()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    // An older row whose description was stored without markup.
+    QVERIFY(f.sql("UPDATE registro SET DescreDef = 'Perda auditiva\nlado esquerdo' WHERE numero = '00000005' AND Empresa = 'Beta'"));
+    EmployeeRecordArea &a = f.open();
+    auto *texto = a.pessoais->findChild<RichTextEdit *>("DescreDef");
+    QVERIFY(texto);
+    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    a.pessoais->painelDescricao->show();
+    texto->setFocus();
+    QTest::keyClicks(texto, "Visao monocular");
+    QVERIFY(a.record().dataset().isEditing());
+    QVERIFY(a.record().posta());
+    const QString stored =
+        f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString();
+    QVERIFY2(Qt::mightBeRichText(stored) && stored.contains("Visao monocular"), qPrintable(stored));
+    // The plain text is shown line by line, and posting another change leaves it as stored.
+    QVERIFY(a.record().localiza("00000005", "Beta"));
+    QCOMPARE(texto->toPlainText(), QStringLiteral("Perda auditiva\nlado esquerdo"));
+    QLineEdit *nome = nameEdit(a);
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "DAVI S.");
+    QVERIFY(a.record().posta());
+    QCOMPARE(f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
+             QStringLiteral("Perda auditiva\nlado esquerdo"));
+    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    QCOMPARE(texto->toPlainText(), QStringLiteral("Visao monocular"));
 }
