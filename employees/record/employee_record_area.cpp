@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,9 +113,26 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
         // Only a move inside the main window: a message box taking the focus is no exit.
         // The navigator posts by itself (one message, not two, when the post is refused).
         if (now && now->window() == window() && inside(old, PageControl1) && !inside(now, PageControl1)
-            && now != anterior && now != proximo)
-            m_record->posta();
+            && now != anterior && now != proximo) {
+            // Posted once the focus has settled, not in the middle of the click that moved it:
+            // a control that posts by itself on that click (a command's button) answers a
+            // refusal once, and this post is then left out.
+            m_postaAoSair = true;
+            QTimer::singleShot(0, this, [this] { postaAoSair(); });
+        }
     });
+    connect(&m_record->dataset(), &Dataset::aboutToPost, this, [this] { m_postaAoSair = false; });
+}
+
+void EmployeeRecordArea::postaAoSair()
+{
+    if (!m_postaAoSair)
+        return;
+    m_postaAoSair = false;
+    // A window opened meanwhile was opened by a command that had its own say on the row.
+    if (QApplication::activeModalWidget())
+        return;
+    m_record->posta();
 }
 
 EmployeeRecordArea::~EmployeeRecordArea()

@@ -56,6 +56,9 @@ signals:
 
 private:
     void mostraStatus(const QString &text);
+    // The post that leaving the record's tabs asks for, once the focus has settled.
+    void postaAoSair();
+    bool m_postaAoSair = false;
     std::unique_ptr<EmployeeRecord> m_record;
     QString m_status;
 };

@@ -79,23 +79,41 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     preencheEmpresas();
     onEnter(trocaEmpresa, this, [this] { preencheEmpresas(); });
     connect(trocaEmpresa, &QComboBox::textActivated, this, &AdmissionaisTab::empresaEscolhida);
+    connect(&record, &EmployeeRecord::empregadoMudou, this, &AdmissionaisTab::mostraEmpresa);
+    connect(&record.dataset(), &Dataset::fieldChanged, this, [this](int field) {
+        if (field == m_record.dataset().fieldIndex(QStringLiteral("Empresa")))
+            mostraEmpresa();
+    });
 }
 
 void AdmissionaisTab::preencheEmpresas()
 {
-    const QString keep = trocaEmpresa->currentText();
     trocaEmpresa->blockSignals(true);
     trocaEmpresa->clear();
     QSqlQuery q(Connection::main());
     if (Connection::main().isOpen() && q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
         while (q.next())
             trocaEmpresa->addItem(q.value(0).toString());
-    trocaEmpresa->setCurrentIndex(trocaEmpresa->findText(keep));
+    trocaEmpresa->blockSignals(false);
+    mostraEmpresa();
+}
+
+void AdmissionaisTab::mostraEmpresa()
+{
+    const QString empresa = m_record.temEmpregado() ? m_record.empresa() : QString();
+    trocaEmpresa->blockSignals(true);
+    trocaEmpresa->setCurrentIndex(trocaEmpresa->findText(empresa));
     trocaEmpresa->blockSignals(false);
 }
 
 void AdmissionaisTab::empresaEscolhida(const QString &nome)
 {
+    // Whatever happens, the list ends up showing the company the employee is in: a choice that
+    // moves nothing (the row not in edit, a refused move) is not left on the screen.
+    struct MostraNoFim {
+        AdmissionaisTab *tab;
+        ~MostraNoFim() { tab->mostraEmpresa(); }
+    } mostraNoFim{this};
     Dataset &d = m_record.dataset();
     if (!d.isEditing() || !m_record.temEmpregado())
         return;

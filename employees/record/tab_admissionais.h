@@ -19,6 +19,8 @@ public:
     void preencheEmpresas();
     // A company chosen in the list (`TForm1.DBLookupComboBox11Click`).
     void empresaEscolhida(const QString &nome);
+    // The list shows the employee's company.
+    void mostraEmpresa();
 
 private:
     EmployeeRecord &m_record;

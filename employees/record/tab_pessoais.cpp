@@ -8,11 +8,11 @@
 #include "record/tab_builder.h"
 #include "rules/record_rules.h"
 #include "widgets/radio_choice.h"
+#include "widgets/rich_text_edit.h"
 #include "widgets/suggestion_combo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,7 +111,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
 
     painelDescricao = new QGroupBox(QStringLiteral("Descrição da deficiência"), this);
     auto *pl = new QVBoxLayout(painelDescricao);
-    auto *texto = new QPlainTextEdit(painelDescricao);
+    auto *texto = new RichTextEdit(painelDescricao);
     texto->setObjectName(QStringLiteral("DescreDef"));
     record.binder().bind(texto, QStringLiteral("DescreDef"));
     pl->addWidget(texto);

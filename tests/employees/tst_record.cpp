@@ -15,6 +15,8 @@
 #include "record/tab_pessoais.h"
 #include "record_fixture.h"
 #include "shell/employee_row.h"
+#include "shell/pre_actions.h"
+#include "context/working_context.h"
 #include "widgets/check_sn.h"
 #include "widgets/date_edit.h"
 #include "widgets/masked_edit.h"
@@ -25,6 +27,7 @@
 #include "widgets/suggestion_combo.h"
 #include "widgets/choice_combo.h"
 #include "widgets/radio_choice.h"
+#include "widgets/rich_text_edit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -35,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -83,6 +87,9 @@ private slots:
     void editModeRefusedOnAnEmptyList();
     void fieldExitsRunFromTheControls();
     void f2OnADuplicateSaysItOnce();
+    void refusalOnLeavingForAControlIsToldOnce();
+    void companyListShowsTheEmployeesCompany();
+    void disabilityDescriptionIsRichText();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -911,7 +918,7 @@ void TestRecord::everyListChoiceCanBePosted()
     for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais})
         for (QWidget *w : tab->findChildren<QWidget *>()) {
             const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
-                || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<RadioChoice *>(w) || qobject_cast<CheckSN *>(w);
+                || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<RadioChoice *>(w) || qobject_cast<CheckSN *>(w);
             if (!control || w->objectName().isEmpty() || w->objectName().startsWith("qt_")
                 || w->objectName() == "DBLookupComboBox11")
                 continue;
@@ -1072,4 +1079,146 @@ void TestRecord::f2OnADuplicateSaysItOnce()
     QVERIFY(row.post(&why)); // F2: nothing is left pending, the command goes on
     QCOMPARE(f.script.texts(), QStringList{"Matrícula já cadastrada nesta empresa!"});
     QCOMPARE(a.record().funcionario(), QStringLiteral("CARLA"));
+}
+
+void TestRecord::refusalOnLeavingForAControlIsToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("CREATE TRIGGER recusa BEFORE UPDATE ON registro FOR EACH ROW "
+                  "IF NEW.funcionario = 'RECUSADO' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
+    EmployeeRecordArea &a = f.open();
+    // A button of the main window that takes the focus and runs a command posting first, as the
+    // menu's commands do.
+    auto *button = new QPushButton(QStringLiteral("Busca"), &a);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->show();
+    DataModuleEmployeeRow row;
+    int opened = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        ShellEnv env{context(), row, &a, {}, {}};
+        if (PreActions::posta()(env))
+            ++opened;
+    });
+    auto *other = new QLineEdit(&a);
+    other->show();
+    QLineEdit *nome = nameEdit(a);
+    const auto typeRefused = [&] {
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, "RECUSADO");
+        f.script.clear();
+    };
+    const auto keptInEdit = [&] {
+        QVERIFY(a.record().dataset().isEditing());
+        QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
+        QCOMPARE(a.record().funcionario(), QStringLiteral("RECUSADO"));
+        QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+                 QStringLiteral("ANA"));
+    };
+
+    // Clicking the button straight from the field: one message, no window, the typing kept.
+    typeRefused();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(button->hasFocus());
+    QCOMPARE(f.script.texts().size(), 1);
+    QVERIFY2(f.script.last().contains("recusado"), qPrintable(f.script.last()));
+    QCOMPARE(opened, 0);
+    keptInEdit();
+
+    // Any other control: the leaving post is refused once.
+    typeRefused();
+    other->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(f.script.texts().size(), 1);
+    keptInEdit();
+    // The clerk fixes the name: the next exit posts it.
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "ANA CORRIGIDA");
+    f.script.clear();
+    other->setFocus();
+    QApplication::processEvents();
+    QVERIFY(f.script.texts().isEmpty());
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+             QStringLiteral("ANA CORRIGIDA"));
+}
+
+void TestRecord::companyListShowsTheEmployeesCompany()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Gama')"));
+    EmployeeRecordArea &a = f.open();
+    QComboBox *lista = a.admissionais->trocaEmpresa;
+    // The clerk picks a company from the list's pop-up.
+    const auto escolhe = [lista](const QString &nome) {
+        lista->setFocus();
+        lista->setCurrentIndex(lista->findText(nome));
+        emit lista->textActivated(nome);
+    };
+    a.PageControl1->setCurrentIndex(a.PageControl1->indexOf(a.admissionais->parentWidget()->parentWidget()));
+    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Alfa"));
+    // After a navigator move the row is not in edit: choosing a company moves nothing, says
+    // nothing, and the list goes back to the employee's company.
+    a.navega(1);
+    QVERIFY(!a.record().dataset().isEditing());
+    const QString empresa = a.record().empresa();
+    QCOMPARE(lista->currentText(), empresa);
+    f.script.clear();
+    escolhe("Gama");
+    QCOMPARE(lista->currentText(), empresa);
+    QCOMPARE(a.record().empresa(), empresa);
+    QVERIFY(f.script.texts().isEmpty());
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE Empresa = 'Gama'").toInt(), 0);
+    // Another employee: the list follows.
+    QVERIFY(a.record().localiza("00000005", "Beta"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Beta"));
+    // A refused move (Alfa already has 00000005) puts the old company back in the list too.
+    escolhe("Alfa");
+    QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Beta"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Beta"));
+    // A move that goes through shows the new company.
+    escolhe("Gama");
+    QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Gama"));
+}
+
+void TestRecord::disabilityDescriptionIsRichText()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    // An older row whose description was stored without markup.
+    QVERIFY(f.sql("UPDATE registro SET DescreDef = 'Perda auditiva\nlado esquerdo' WHERE numero = '00000005' AND Empresa = 'Beta'"));
+    EmployeeRecordArea &a = f.open();
+    auto *texto = a.pessoais->findChild<RichTextEdit *>("DescreDef");
+    QVERIFY(texto);
+    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    a.pessoais->painelDescricao->show();
+    texto->setFocus();
+    QTest::keyClicks(texto, "Visao monocular");
+    QVERIFY(a.record().dataset().isEditing());
+    QVERIFY(a.record().posta());
+    const QString stored =
+        f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString();
+    QVERIFY2(Qt::mightBeRichText(stored) && stored.contains("Visao monocular"), qPrintable(stored));
+    // The plain text is shown line by line, and posting another change leaves it as stored.
+    QVERIFY(a.record().localiza("00000005", "Beta"));
+    QCOMPARE(texto->toPlainText(), QStringLiteral("Perda auditiva\nlado esquerdo"));
+    QLineEdit *nome = nameEdit(a);
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "DAVI S.");
+    QVERIFY(a.record().posta());
+    QCOMPARE(f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
+             QStringLiteral("Perda auditiva\nlado esquerdo"));
+    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    QCOMPARE(texto->toPlainText(), QStringLiteral("Visao monocular"));
 }

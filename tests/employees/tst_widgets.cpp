@@ -6,10 +6,13 @@
 #include "widgets/masked_edit.h"
 #include "widgets/money_edit.h"
 #include "widgets/radio_choice.h"
+#include "widgets/rich_text_edit.h"
 #include "widgets/suggestion_combo.h"
 #include "widgets/time_edit.h"
 
 #include <QSignalSpy>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTest>
 
 class TestWidgets : public QObject {
@@ -28,6 +31,7 @@ private slots:
     void checkAndChoices();
     void suggestionsComeFromTheColumn();
     void maskedTextKeepsItsShape();
+    void richTextKeepsItsFormatting();
 };
 
 void TestWidgets::dateEditTyping_data()
@@ -237,6 +241,43 @@ void TestWidgets::maskedTextKeepsItsShape()
     QCOMPARE(cpf.value().toString(), QStringLiteral("111.444.777-35"));
     cpf.setValue(QVariant());
     QVERIFY(cpf.value().isNull());
+}
+
+void TestWidgets::richTextKeepsItsFormatting()
+{
+    RichTextEdit memo;
+    QSignalSpy edited(&memo, &RichTextEdit::edited);
+    // A text stored without markup keeps its lines; showing values is no typing.
+    memo.setValue(QStringLiteral("Linha 1\nLinha 2 < 3"));
+    QCOMPARE(memo.toPlainText(), QStringLiteral("Linha 1\nLinha 2 < 3"));
+    QCOMPARE(memo.value().toString(), QStringLiteral("Linha 1\nLinha 2 < 3"));
+    memo.setValue(QVariant());
+    QVERIFY(memo.value().isNull());
+    QCOMPARE(edited.size(), 0);
+
+    memo.show();
+    memo.setFocus();
+    QTest::keyClicks(&memo, "Surdez");
+    QVERIFY(edited.size() > 0);
+    QTextCursor c(memo.document());
+    c.select(QTextCursor::Document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.mergeCharFormat(bold);
+    // Stored as rich text and shown back with its formatting.
+    const QString stored = memo.value().toString();
+    QVERIFY2(Qt::mightBeRichText(stored), qPrintable(stored));
+    RichTextEdit again;
+    again.setValue(stored);
+    QCOMPARE(again.toPlainText(), QStringLiteral("Surdez"));
+    QCOMPARE(again.value().toString(), stored); // not edited: given back as it came
+    QTextCursor first(again.document());
+    first.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(first.charFormat().fontWeight(), int(QFont::Bold));
+    // Everything deleted is no text at all.
+    memo.selectAll();
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    QVERIFY(memo.value().isNull());
 }
 
 QTEST_MAIN(TestWidgets)
