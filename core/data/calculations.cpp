@@ -240,8 +240,28 @@ void dissidios(Dataset &query, CalcBatch &batch)
         r.salarioAnterior = q.value(QStringLiteral("hs")).toDouble();
         results.insert(i, r);
     });
-    if (!ok)
-        return;
+    if (!ok) {
+        // The history could not be read: each raise starts from its function's starting salary,
+        // read on its own (0 when that fails too or the function does not exist).
+        results.clear();
+        QStringList funcoes;
+        QVariantMap cargos;
+        for (int k = 0; k < batch.size(); ++k) {
+            funcoes << QStringLiteral("select %1 as i, SalarioInicial as si, salario as sa from funcao where Funcao = :c%1")
+                           .arg(k);
+            cargos.insert(QStringLiteral("c%1").arg(k), batch.row(k).value(QStringLiteral("Cargo")));
+        }
+        executa(query, funcoes.join(QLatin1String(" union all ")), cargos, [&](Dataset &q) {
+            const int i = q.value(QStringLiteral("i")).toInt();
+            if (results.contains(i))
+                return;
+            Result r;
+            r.funcao = true;
+            r.inicial = q.value(QStringLiteral("si")).toDouble();
+            r.atual = q.value(QStringLiteral("sa")).toDouble();
+            results.insert(i, r);
+        });
+    }
     for (int k = 0; k < batch.size(); ++k) {
         const Result r = results.value(k);
         CalcRow &row = batch.row(k);

@@ -25,7 +25,8 @@ void folha(CalcRow &row);
 void nomeEmpregado(Dataset &query, CalcBatch &batch, const char *target);
 // itens: QtEntrada, QtEntregue, SaldoEstoque, ValorMedio.
 void itens(Dataset &query, CalcBatch &batch);
-// historicodissidios: SalarioAtual, SalarioAnterior.
+// historicodissidios: SalarioAtual, SalarioAnterior. When the history cannot be read, the
+// previous salary is the function's starting salary (0 without a function).
 void dissidios(Dataset &query, CalcBatch &batch);
 // lancamentos: Saldo, the employee's credits minus debits over all entries.
 void lancamentos(Dataset &query, CalcBatch &batch);

@@ -161,6 +161,24 @@ constexpr MoneyDef MoneyColumns[] = {
     {"TblDissidios", "Salario"},
 };
 
+constexpr DisplayFormatDef DisplayFormats[] = {
+    {"TblRegistro", "Altura", "0.00"},
+    {"TblRegistro", "Peso", "00.0"},
+    {"TblRegistro", "ContribPadrao", "##0.00"},
+    {"TblAdicionais", "Percentual", "###.##%"},
+    {"TblAdiantamentos", "Percentual", "##0.00"},
+    {"Tblrescisao", "pensaotrct;pensaofgts", "##0.00%"},
+    {"TblRubricas", "percentual", "##0.00%"},
+    {"TblSindical", "Percentual;ReajusteSalarial", "##0.00"},
+    {"Tblferias", "AliqINSS;AliqIRRF;AliqINSSOutros", "##0.00"},
+    {"TblTabelaINSS", "Aliquota", "##0.00"},
+    {"TblTabelaIRRF", "Aliquota", "##0.00"},
+    {"TblItens", "QtEntrada;QtEntregue;SaldoEstoque", "###,##0.000"},
+    {"TblEntradaItens", "Quantidade", "###,##0.000"},
+    {"TblFolha", "percinss", "##0.00"},
+    {"TblDissidios", "Percentual", "##0.00"},
+};
+
 } // namespace
 
 std::span<const DatasetDef> datasets() { return Datasets; }
@@ -170,6 +188,8 @@ std::span<const LookupDef> lookups() { return Lookups; }
 std::span<const CalcDef> calculated() { return Calculated; }
 
 std::span<const MoneyDef> money() { return MoneyColumns; }
+
+std::span<const DisplayFormatDef> displayFormats() { return DisplayFormats; }
 
 const DatasetDef *find(const QString &name)
 {

@@ -53,6 +53,15 @@ struct MoneyDef {
 };
 std::span<const MoneyDef> money();
 
+// Numbers shown by a display format of their own, per dataset: `fields` ("QtEntrada;SaldoEstoque"),
+// stored or calculated, are shown by `pattern` ("###,##0.000"; see report/formats.h).
+struct DisplayFormatDef {
+    const char *dataset;
+    const char *fields;
+    const char *pattern;
+};
+std::span<const DisplayFormatDef> displayFormats();
+
 // The definition of `name` (a dataset or a data-source name), or nullptr.
 const DatasetDef *find(const QString &name);
 

@@ -104,6 +104,11 @@ void TDM::criaTabelas()
         for (const QString &field : DataCatalog::columns(money.fields))
             ds->setFieldFormat(field, FieldFormat::Money);
     }
+    for (const DataCatalog::DisplayFormatDef &format : DataCatalog::displayFormats()) {
+        Dataset *ds = m_byName.value(QLatin1String(format.dataset));
+        for (const QString &field : DataCatalog::columns(format.fields))
+            ds->setDisplayFormat(field, QLatin1String(format.pattern));
+    }
 }
 
 void TDM::criaQueries()

@@ -168,6 +168,14 @@ void Dataset::setFieldFormat(const QString &field, FieldFormat format)
         d->fields[i].format = format;
 }
 
+void Dataset::setDisplayFormat(const QString &field, const QString &pattern)
+{
+    d->patterns.insert(field.toLower(), pattern);
+    const int i = fieldIndex(field);
+    if (i >= 0)
+        d->fields[i].pattern = pattern;
+}
+
 void Dataset::setFieldChangeHandler(const QString &field, std::function<void(Field)> handler)
 {
     d->changeHandlers.insert(field.toLower(), std::move(handler));
@@ -371,6 +379,7 @@ void DatasetPrivate::addExtraFields()
         const auto fmt = formats.constFind(f.name.toLower());
         if (fmt != formats.constEnd())
             f.format = fmt.value();
+        f.pattern = patterns.value(f.name.toLower());
         if (!byName.contains(f.name.toLower()))
             byName.insert(f.name.toLower(), i);
     }

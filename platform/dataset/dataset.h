@@ -39,6 +39,7 @@ struct FieldInfo {
     bool primaryKey = false;
     bool readOnly = false;                    // lookups, calculated fields, query results without an update table
     FieldFormat format = FieldFormat::Default;
+    QString pattern;                          // display format of a number ("##0.00"); empty: none
 };
 
 // A handle on one field of the current row of a dataset (cheap to copy, valid while the dataset
@@ -192,6 +193,10 @@ public:
     // A calculated field, filled by the calculation handlers below (NULL until they write it).
     void addCalculatedField(const QString &name, QMetaType::Type type = QMetaType::QString, int size = 0);
     void setFieldFormat(const QString &field, FieldFormat format);
+    // The display format of a numeric field ("##0.00", "###,##0.000"), written as the report
+    // formats write numbers (report/formats.h). Grids and read-only displays show the value by it;
+    // typing keeps taking a plain number.
+    void setDisplayFormat(const QString &field, const QString &pattern);
 
     // ---- calculation handlers ---------------------------------------------------------------
     // Per-row calculation without database access (dates, differences, texts). Runs for every

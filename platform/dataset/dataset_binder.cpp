@@ -1,6 +1,7 @@
 #include "dataset/dataset_binder.h"
 
 #include "dataset/dataset.h"
+#include "dataset/dataset_model.h"
 #include "dataset/dataset_private.h"
 
 #include <QAbstractButton>
@@ -63,9 +64,28 @@ QByteArray defaultProperty(QWidget *w)
     return user.isValid() ? QByteArray(user.name()) : QByteArray("text");
 }
 
+// A plain label or read-only line edit: it shows a value and takes no typing.
+bool displayOnly(const QWidget *w)
+{
+    if (qobject_cast<const QLabel *>(w))
+        return true;
+    const auto *le = qobject_cast<const QLineEdit *>(w);
+    return le && le->isReadOnly() && le->metaObject() == &QLineEdit::staticMetaObject;
+}
+
 } // namespace
 
 using DatasetInternal::textOf;
+
+QString DatasetBinder::formattedText(const Binding &b, const QVariant &value) const
+{
+    if (!b.widget || !displayOnly(b.widget) || !m_dataset || !m_dataset->isOpen() || b.fieldIndex < 0)
+        return QString();
+    const FieldInfo &info = m_dataset->fieldInfo(b.fieldIndex);
+    if (info.pattern.isEmpty() || !value.isValid() || value.isNull())
+        return QString();
+    return DatasetModel::displayText(value, info);
+}
 
 BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &property)
 {
@@ -206,6 +226,9 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
                 return;
             if (!emptyNow && !emptyShown && textOf(now) == textOf(shown))
                 return;
+            // A display shows the value by its format ("7.50" for 7.5): nothing was typed.
+            if (!emptyShown && !emptyNow && textOf(now) == formattedText(*b, shown))
+                return;
             b->dirty = true;
         }
         commit(*b);
@@ -242,7 +265,11 @@ void DatasetBinder::show(Binding &b)
                                                                              : QVariant();
     const bool was = m_showing;
     m_showing = true;
-    b.adapter.write(b.widget, v);
+    const QString formatted = formattedText(b, v);
+    if (!formatted.isEmpty())
+        b.widget->setProperty("text", formatted);
+    else
+        b.adapter.write(b.widget, v);
     m_showing = was;
 }
 

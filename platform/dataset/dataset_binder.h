@@ -61,6 +61,9 @@ private:
         bool dirty = false;
     };
     void show(Binding &b);
+    // The text a display-only widget shows for a value of a field with a display format; empty
+    // when the widget takes typing or the field has no format.
+    QString formattedText(const Binding &b, const QVariant &value) const;
     void showAll();
     void showAllSoon();
     bool commit(Binding &b);

@@ -1,7 +1,9 @@
 #include "dataset/dataset_model.h"
 
 #include "dataset/dataset.h"
+#include "dataset/dataset_private.h"
 #include "money/money.h"
+#include "report/formats.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -97,7 +99,12 @@ int DatasetModel::rowCount(const QModelIndex &parent) const { return parent.isVa
 
 int DatasetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_indexes.size()); }
 
-QString DatasetModel::displayText(const QVariant &value, int metaType, int format)
+QString DatasetModel::displayText(const QVariant &value, const FieldInfo &field)
+{
+    return displayText(value, field.type, int(field.format), field.pattern);
+}
+
+QString DatasetModel::displayText(const QVariant &value, int metaType, int format, const QString &pattern)
 {
     if (!value.isValid() || value.isNull())
         return QString();
@@ -124,6 +131,13 @@ QString DatasetModel::displayText(const QVariant &value, int metaType, int forma
     case FieldFormat::Default:
         break;
     }
+    const bool number = metaType == QMetaType::Double || metaType == QMetaType::Int || metaType == QMetaType::LongLong;
+    if (number && !pattern.isEmpty()) {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (ok && std::isfinite(v))
+            return Report::Format::number(v, pattern);
+    }
     if (metaType == QMetaType::Double)
         return br.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     return value.toString();
@@ -139,9 +153,14 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const FieldInfo &info = m_dataset->fieldInfo(field);
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(m_dataset->displayValue(index.row(), field), info.type, int(info.format));
+        return displayText(m_dataset->displayValue(index.row(), field), info);
     case Qt::EditRole: {
         const QVariant v = m_dataset->displayValue(index.row(), field);
+        // A number with a display format is edited as a plain number: its grouping and signs
+        // ("1,234.500", "7.50%") are for reading, and the whole value stays (no cut to the
+        // format's decimals when the cell is left unchanged).
+        if (info.format == FieldFormat::Default && !info.pattern.isEmpty() && info.type == QMetaType::Double)
+            return DatasetInternal::textOf(v);
         if (info.format == FieldFormat::Money || info.type == QMetaType::Double)
             return v.isValid() ? displayText(v, info.type, int(info.format)) : QString();
         return v;

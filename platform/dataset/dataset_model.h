@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class Dataset;
+struct FieldInfo;
 class QAbstractItemView;
 
 // A table model over a dataset, for QTableView grids. Rows are the dataset's display rows
@@ -34,8 +35,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // The text a grid shows for a value of a field of the given format.
-    static QString displayText(const QVariant &value, int metaType, int format);
+    // The text a grid shows for a value of a field of the given format; a number with a display
+    // format (`pattern`, see Dataset::setDisplayFormat) is written by it, money stays currency.
+    static QString displayText(const QVariant &value, int metaType, int format, const QString &pattern = {});
+    static QString displayText(const QVariant &value, const FieldInfo &field);
 
 private:
     void reset();

@@ -12,6 +12,7 @@ private slots:
     void stockOfLoanItems();
     void benefitShareAndOccurrenceSummary();
     void salariesAroundCollectiveRaises();
+    void raiseSalariesWhenTheHistoryCannotBeRead();
     void collectiveRaiseWithoutSalaryOrPercentageIsNotStored_data();
     void collectiveRaiseWithoutSalaryOrPercentageIsNotStored();
     void balanceOfFinancialEntries();
@@ -147,6 +148,35 @@ void TestCalculated::salariesAroundCollectiveRaises()
     // each see the other one as earlier or equal (the latest other row of that day counts).
     QCOMPARE(anterior, QList<double>({1000, 1250, 1200, 1250}));
     QCOMPARE(atual, QList<double>({1300, 1300, 1300, 1300}));
+}
+
+void TestCalculated::raiseSalariesWhenTheHistoryCannotBeRead()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into funcao (Funcao, SalarioInicial, salario) values ('Motorista', 1000, 1300)"));
+    QVERIFY(f.sql("insert into historicodissidios (Cargo, Data, Salario, Percentual) values "
+                  "('Motorista', '2023-05-01', 1100, 10), ('Motorista', '2024-05-01', 1200, 9.09)"));
+    TDM &dm = f.open();
+    QVERIFY(dm.TblFuncao->locate("Funcao", "Motorista"));
+    QVERIFY(dm.TblDissidios->last());
+    QCOMPARE(dm.TblDissidios->value("SalarioAnterior").toDouble(), 1100.0);
+    // The history's salary column is gone: the statement that reads the raises fails, and the
+    // raise being edited falls back to the function's starting salary.
+    QVERIFY(dm.TblDissidios->edit().ok());
+    QVERIFY(f.sql("set session lock_wait_timeout = 10"));
+    QVERIFY(f.sql("alter table historicodissidios change Salario SalarioAntigo double"));
+    dm.TblDissidios->setValue("Motivo", "Acordo");
+    QCOMPARE(dm.TblDissidios->value("SalarioAnterior").toDouble(), 1000.0);
+    QCOMPARE(dm.TblDissidios->value("SalarioAtual").toDouble(), 1300.0);
+    // Without the function either: 0, and no current salary.
+    QVERIFY(f.sql("delete from funcao"));
+    dm.TblDissidios->setValue("Motivo", "Convenção");
+    const QVariant anterior = dm.TblDissidios->value("SalarioAnterior");
+    QVERIFY(anterior.isValid() && !anterior.isNull());
+    QCOMPARE(anterior.toDouble(), 0.0);
+    QVERIFY(dm.TblDissidios->value("SalarioAtual").isNull());
+    dm.TblDissidios->cancel();
 }
 
 void TestCalculated::collectiveRaiseWithoutSalaryOrPercentageIsNotStored_data()

@@ -344,6 +344,13 @@ void TestPosting::hooksOfTheEmployeeRecordRun()
     // Amounts are shown as currency.
     QCOMPARE(dm.TblFolha->fieldInfo(dm.TblFolha->fieldIndex("Liquido")).format, FieldFormat::Money);
     QCOMPARE(dm.TblLancamentos->fieldInfo(dm.TblLancamentos->fieldIndex("Saldo")).format, FieldFormat::Money);
+    // Other numbers carry their display formats, stored and calculated alike.
+    const auto pattern = [&](Dataset *ds, const char *field) { return ds->fieldInfo(ds->fieldIndex(field)).pattern; };
+    QCOMPARE(pattern(dm.TblTabelaIRRF, "Aliquota"), QString("##0.00"));
+    QCOMPARE(pattern(dm.TblItens, "SaldoEstoque"), QString("###,##0.000"));
+    QCOMPARE(pattern(dm.Tblrescisao, "pensaofgts"), QString("##0.00%"));
+    QCOMPARE(pattern(dm.TblRegistro, "Peso"), QString("00.0"));
+    QCOMPARE(pattern(dm.TblFolha, "Liquido"), QString());
 }
 
 QTEST_MAIN(TestPosting)

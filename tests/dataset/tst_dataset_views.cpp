@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -18,6 +19,9 @@ private slots:
     void gridShowsRowsPageByPage();
     void moneyCellsRoundTheDecimalValue_data();
     void moneyCellsRoundTheDecimalValue();
+    void numbersShowTheirDisplayFormat_data();
+    void numbersShowTheirDisplayFormat();
+    void formattedNumbersInGridsAndDisplays();
     void gridEditsAndFollowsTheCursor();
     void gridShowsTheRowBeingInserted();
     void loopOverMasterReadsShownDetailsOnce();
@@ -110,6 +114,82 @@ void TestDatasetViews::moneyCellsRoundTheDecimalValue()
     QFETCH(double, value);
     QFETCH(QString, shown);
     QCOMPARE(DatasetModel::displayText(value, QMetaType::Double, int(FieldFormat::Money)), shown);
+}
+
+void TestDatasetViews::numbersShowTheirDisplayFormat_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("rate") << 7.5 << "##0.00" << "7.50";
+    QTest::newRow("quantity") << 1234.5 << "###,##0.000" << "1,234.500";
+    QTest::newRow("negative quantity") << -3.0 << "###,##0.000" << "-3.000";
+    QTest::newRow("percent sign") << 8.0 << "##0.00%" << "8.00%";
+    QTest::newRow("optional decimals") << 7.5 << "###.##%" << "7.5%";
+    QTest::newRow("leading zero") << 5.5 << "00.0" << "05.5";
+}
+
+void TestDatasetViews::numbersShowTheirDisplayFormat()
+{
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, shown);
+    QCOMPARE(DatasetModel::displayText(value, QMetaType::Double, int(FieldFormat::Default), pattern), shown);
+    // Money keeps its currency form whatever pattern it is given.
+    QCOMPARE(DatasetModel::displayText(1021.0, QMetaType::Double, int(FieldFormat::Money), pattern), QString("1.021,00"));
+}
+
+void TestDatasetViews::formattedNumbersInGridsAndDisplays()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 3);
+    Dataset ds;
+    ds.setTable("gente");
+    ds.setDisplayFormat("Salario", "###,##0.000");
+    QVERIFY(ds.open().ok());
+    DatasetModel model(&ds);
+    model.setColumns({"Nome", "Salario"});
+    QCOMPARE(model.data(model.index(2, 1)).toString(), QString("1,021.000"));
+    // The cell is edited as a plain number; either decimal separator types it.
+    QCOMPARE(model.data(model.index(2, 1), Qt::EditRole).toString(), QString("1021"));
+    for (const char *typed : {"7,5", "7.5", "1234.25"}) {
+        QVERIFY(model.setData(model.index(1, 1), QString::fromLatin1(typed)));
+        QVERIFY(ds.post().ok());
+        const double stored = QString::fromLatin1(typed).replace(',', '.').toDouble();
+        QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE id = 2").toDouble(), stored);
+    }
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QString("1,234.250"));
+
+    // Read-only displays show the format; an edit that takes typing shows the plain number.
+    DatasetBinder binder(&ds);
+    QWidget form; // goes before the binder: its focus leaves on the way out
+    auto *shown = new QLineEdit(&form);
+    shown->setReadOnly(true);
+    auto *label = new QLabel(&form);
+    auto *typed = new QLineEdit(&form);
+    binder.bind(shown, "Salario");
+    binder.bind(label, "Salario");
+    binder.bind(typed, "Salario");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(ds.first());
+    QCOMPARE(shown->text(), QString("1,000.000"));
+    QCOMPARE(label->text(), QString("1,000.000"));
+    QCOMPARE(typed->text(), QString("1000"));
+    // Leaving the display is not typing: the row stays in browse.
+    shown->setFocus(Qt::TabFocusReason);
+    typed->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    typed->selectAll();
+    QTest::keyClicks(typed, "2500,5");
+    QVERIFY(ds.post().ok());
+    QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE id = 1").toDouble(), 2500.5);
+    QCOMPARE(shown->text(), QString("2,500.500"));
+    ds.setValue("Salario", QVariant());
+    QVERIFY(shown->text().isEmpty());
+    ds.cancel();
 }
 
 void TestDatasetViews::gridEditsAndFollowsTheCursor()

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 class TestRegisterWindows : public QObject {
@@ -20,6 +21,8 @@ private slots:
     void closingPostsWhereTheWindowDoes_data();
     void closingPostsWhereTheWindowDoes();
     void fechaPostsInWindowsWithoutClosingHandler();
+    void taxTablesShowTheRateWithTwoDecimals_data();
+    void taxTablesShowTheRateWithTwoDecimals();
     void currencyCodeRule_data();
     void currencyCodeRule();
     void accountTypeRule_data();
@@ -194,6 +197,40 @@ void TestRegisterWindows::fechaPostsInWindowsWithoutClosingHandler()
         QVERIFY(!w.isVisible());
         QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + w.dataset()->table()).toInt(), 1);
     }
+}
+
+void TestRegisterWindows::taxTablesShowTheRateWithTwoDecimals_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("TForm71") << "TForm71" << "tabelainss";
+    QTest::newRow("TForm72") << "TForm72" << "tabelairrf";
+}
+
+void TestRegisterWindows::taxTablesShowTheRateWithTwoDecimals()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, table);
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO " + table + " (DE, Ate, Aliquota) VALUES (0, 1412, 7.5), (1412.01, 2666.68, 9)"));
+    f.reopen();
+    RegisterWindow w(config(window.toLatin1().constData()));
+    w.show();
+    QAbstractItemModel *grid = w.grid()->model();
+    QCOMPARE(grid->data(grid->index(0, 1)).toString(), QString("1.412,00")); // amounts stay currency
+    QCOMPARE(grid->data(grid->index(0, 2)).toString(), QString("7.50"));
+    QCOMPARE(grid->data(grid->index(1, 2)).toString(), QString("9.00"));
+
+    // Typed in the grid or in the edit, with either decimal separator, the rate is stored as typed.
+    QVERIFY(grid->setData(grid->index(1, 2), QString("7,5")));
+    QVERIFY(w.dataset()->post().ok());
+    QCOMPARE(f.db.scalar("SELECT Aliquota FROM " + table + " ORDER BY Registro DESC LIMIT 1").toDouble(), 7.5);
+    QVERIFY(w.dataset()->first());
+    typeInto(w.editor("Aliquota"), "8.25");
+    QVERIFY(w.dataset()->post().ok());
+    QCOMPARE(f.db.scalar("SELECT Aliquota FROM " + table + " ORDER BY Registro LIMIT 1").toDouble(), 8.25);
+    QCOMPARE(grid->data(grid->index(0, 2)).toString(), QString("8.25"));
 }
 
 void TestRegisterWindows::currencyCodeRule_data()
