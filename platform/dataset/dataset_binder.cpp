@@ -195,8 +195,11 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
     b.adapter = adapter;
     m_bindings.append(b);
     QPointer<QWidget> w(widget);
-    auto edited = [this, w] {
-        if (m_showing || !w || !m_dataset)
+    // The watchers live with their widgets, which may outlive this binder (a window tearing down
+    // while one of its edits has the focus): a callback after that finds no binder and does nothing.
+    QPointer<DatasetBinder> self(this);
+    auto edited = [this, self, w] {
+        if (!self || m_showing || !w || !m_dataset)
             return;
         Binding *b = find(w);
         if (!b)
@@ -208,8 +211,8 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
             m_starting = nullptr;
         }
     };
-    auto committed = [this, w] {
-        if (m_showing || !w)
+    auto committed = [this, self, w] {
+        if (!self || m_showing || !w)
             return;
         Binding *b = find(w);
         if (!b)

@@ -29,6 +29,7 @@ private slots:
     void binderTypingIntoAnEmptyTableStartsARow();
     void binderInputThatCannotBeStoredRefusesThePost();
     void binderTakesAControlsOwnAdapter();
+    void widgetsOutlivingTheirBinderStayQuiet();
 };
 
 namespace {
@@ -418,6 +419,32 @@ void TestDatasetViews::binderTakesAControlsOwnAdapter()
     QCOMPARE(ds.fieldByName("Salario").asFloat(), 1234.0);
     QVERIFY(ds.post().ok());
     QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE id=1").toDouble(), 1234.0);
+}
+
+void TestDatasetViews::widgetsOutlivingTheirBinderStayQuiet()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 2);
+    Dataset ds;
+    openGente(ds);
+    QWidget form;
+    auto *nome = new QLineEdit(&form);
+    auto *other = new QLineEdit(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    {
+        DatasetBinder binder(&ds);
+        binder.bind(nome, "Nome");
+        nome->setFocus();
+        QCOMPARE(nome->text(), QString("p0000"));
+    }
+    // The binder is gone while its edit still has the focus: typing and leaving touch nothing.
+    QTest::keyClicks(nome, "x");
+    other->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(f.scalar("SELECT Nome FROM gente WHERE id=1").toString(), QString("p0000"));
 }
 
 QTEST_MAIN(TestDatasetViews)
