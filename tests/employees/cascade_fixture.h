@@ -10,6 +10,11 @@ class TestDatabase;
 // table and key, so a test can say exactly which rows a cascade touched.
 namespace CascadeFixture {
 
+// Number 00000001 in Alfa and in Beta, and 00000002 in Alfa: a number taken in another company
+// and another number in the same company.
+inline const QList<QPair<QString, QString>> Employees = {
+    {"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}};
+
 // One row per dependent table for each (number, company), plus one `vagas` row per company.
 bool fill(const TestDatabase &db, const QList<QPair<QString, QString>> &employees, QString *error);
 

@@ -353,8 +353,7 @@ void TestRecord::deleteWithItsRows()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
     QString why;
-    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
-             qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().localiza("00000001", "Alfa"));
@@ -408,8 +407,7 @@ void TestRecord::numberChangeWindow()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
     QString why;
-    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
-             qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().localiza("00000001", "Alfa"));
@@ -445,8 +443,7 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta'), ('Gama')"));
     QString why;
-    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
-             qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().localiza("00000001", "Alfa"));
