@@ -22,4 +22,7 @@ bool fill(const TestDatabase &db, const QList<QPair<QString, QString>> &employee
 using Snapshot = QMap<QString, QMap<QString, int>>;
 Snapshot snapshot(const TestDatabase &db);
 
+// Expected snapshot after moving key `from` to `to` in the dependent tables (and registro).
+Snapshot moved(Snapshot s, const QString &from, const QString &to, bool withRegistro = true);
+
 } // namespace CascadeFixture

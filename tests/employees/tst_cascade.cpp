@@ -8,6 +8,7 @@
 #include <QTest>
 
 using CascadeFixture::Employees;
+using CascadeFixture::moved;
 using CascadeFixture::Snapshot;
 
 namespace {
@@ -17,19 +18,6 @@ void requireFilled(const Snapshot &s)
 {
     for (const CascadeTable &t : Cascade::dependentTables())
         QVERIFY2(!s.value(t.table).isEmpty(), t.table);
-}
-
-// Expected snapshot after moving key `from` to `to` in the dependent tables (and registro).
-Snapshot moved(Snapshot s, const QString &from, const QString &to, bool withRegistro = true)
-{
-    for (auto it = s.begin(); it != s.end(); ++it) {
-        if (it.key() == "vagas" || (!withRegistro && it.key() == "registro"))
-            continue;
-        const int n = it->take(from);
-        if (n)
-            (*it)[to] += n;
-    }
-    return s;
 }
 
 Snapshot removed(Snapshot s, const QString &key)
