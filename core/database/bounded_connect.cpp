@@ -1,5 +1,8 @@
 #include "database/bounded_connect.h"
 
+#include "base/dialogs.h"
+#include "context/working_context.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,6 +53,32 @@ Result open(const ConnectionSettings &settings, const QString &name, QString *er
     if (Connection::open(settings, name, error, remaining))
         return Result::Opened;
     return clock.elapsed() > boundMs ? Result::TimedOut : Result::Failed;
+}
+
+ConnectionSettings contextSettings(const WorkingContext &ctx)
+{
+    ConnectionSettings s;
+    s.database = ctx.BaseDados;
+    s.server = ctx.Servidor;
+    s.port = ctx.Porta;
+    s.user = ctx.UsuarioBanco;
+    s.password = ctx.Senha;
+    return s;
+}
+
+bool tellResult(Result result, const QString &error, QWidget *parent)
+{
+    switch (result) {
+    case Result::Opened:
+        return true;
+    case Result::TimedOut:
+        Dialogs::information(TimeOutMessage, parent);
+        return false;
+    case Result::Failed:
+        Dialogs::information(error, parent);
+        return false;
+    }
+    return false;
 }
 
 QStringList logErroLines(const QStringList &entries, const QDateTime &moment)

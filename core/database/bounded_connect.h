@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+struct WorkingContext;
+
 // Opening the program's connection at start with a bounded wait, and the start-up error log.
 namespace BoundedConnect {
 
@@ -20,6 +23,13 @@ inline constexpr int DefaultBoundMs = 60000;
 // gives Failed with its text in `error`.
 Result open(const ConnectionSettings &settings, const QString &name, QString *error,
             int boundMs = DefaultBoundMs);
+
+// The settings of the program's database as the working context holds them.
+ConnectionSettings contextSettings(const WorkingContext &ctx);
+
+// Tells the user, through the dialog seam, why an attempt did not open (`error` for Failed);
+// true when it opened.
+bool tellResult(Result result, const QString &error, QWidget *parent);
 
 inline const QString TimeOutMessage = QStringLiteral("Esgotado o tempo para conexão a base de dados!");
 inline const QString EmptyNameMessage =

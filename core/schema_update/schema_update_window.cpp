@@ -75,24 +75,10 @@ bool TForm171::ConectaBase()
         Dialogs::information(BoundedConnect::EmptyNameMessage, this);
         return false;
     }
-    ConnectionSettings s;
-    s.database = m_ctx.BaseDados;
-    s.server = m_ctx.Servidor;
-    s.port = m_ctx.Porta;
-    s.user = m_ctx.UsuarioBanco;
-    s.password = m_ctx.Senha;
     QString why;
-    switch (BoundedConnect::open(s, connectionName(), &why, m_boundMs)) {
-    case BoundedConnect::Result::Opened:
-        return true;
-    case BoundedConnect::Result::TimedOut:
-        Dialogs::information(BoundedConnect::TimeOutMessage, this);
-        return false;
-    case BoundedConnect::Result::Failed:
-        Dialogs::information(why, this);
-        return false;
-    }
-    return false;
+    const BoundedConnect::Result result =
+        BoundedConnect::open(BoundedConnect::contextSettings(m_ctx), connectionName(), &why, m_boundMs);
+    return BoundedConnect::tellResult(result, why, this);
 }
 
 void TForm171::ExecutaAtualizacoes()

@@ -391,26 +391,15 @@ bool TForm1::AbreBase()
         Dialogs::information(BoundedConnect::EmptyNameMessage, this);
         return false;
     }
-    ConnectionSettings s;
-    s.database = ctx.BaseDados;
-    s.server = ctx.Servidor;
-    s.port = ctx.Porta;
-    s.user = ctx.UsuarioBanco;
-    s.password = ctx.Senha;
     QString why;
     BoundedConnect::Result result;
     {
         WaitWindow wait(QStringLiteral("Aguarde, abrindo base de dados..."), this);
-        result = BoundedConnect::open(s, QLatin1String(Connection::MainName), &why, m_boundMs);
+        result = BoundedConnect::open(BoundedConnect::contextSettings(ctx), QLatin1String(Connection::MainName),
+                                      &why, m_boundMs);
     }
-    if (result == BoundedConnect::Result::TimedOut) {
-        Dialogs::information(BoundedConnect::TimeOutMessage, this);
+    if (!BoundedConnect::tellResult(result, why, this))
         return false;
-    }
-    if (result == BoundedConnect::Result::Failed) {
-        Dialogs::information(why, this);
-        return false;
-    }
     // Any database becomes one of ours: the tables of an empty one, the changes of an older one.
     if (!Schema::ensure(Connection::main(), &why)) {
         Dialogs::information(why, this);

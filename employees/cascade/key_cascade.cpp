@@ -237,6 +237,21 @@ void keepTyping(Dataset &registro, const QVariant &id, const QVariantMap &typed,
     registro.restoreValues(values);
 }
 
+// The key of the register's current row as it is stored, whatever has been typed since.
+DbError storedKey(const Dataset &registro, EmployeeKey *key)
+{
+    QSqlQuery q(Connection::main());
+    ++g_statements;
+    q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
+    q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
+    if (!q.exec())
+        return DbError::fromSql(q.lastError());
+    if (!q.next())
+        return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
+    *key = {q.value(0).toString(), q.value(1).toString()};
+    return {};
+}
+
 } // namespace
 
 DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString &novaEmpresa)
@@ -246,16 +261,8 @@ DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString
     const bool inserting = registro.state() == Dataset::State::Insert;
     EmployeeKey from;
     if (!inserting) {
-        // The key as it is stored, whatever has been typed since.
-        QSqlQuery q(Connection::main());
-        ++g_statements;
-        q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
-        q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
-        if (!q.exec())
-            return DbError::fromSql(q.lastError());
-        if (!q.next())
-            return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
-        from = {q.value(0).toString(), q.value(1).toString()};
+        if (DbError e = storedKey(registro, &from); !e.ok())
+            return e;
     }
     const EmployeeKey to{novoNumero, novaEmpresa};
     const bool keyChanges = inserting || from.numero != to.numero || from.empresa != to.empresa;
@@ -277,15 +284,9 @@ DbError ExcluiEmpregado(Dataset &registro)
         registro.cancel();
         return {};
     }
-    QSqlQuery q(Connection::main());
-    ++g_statements;
-    q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
-    q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
-    if (!q.exec())
-        return DbError::fromSql(q.lastError());
-    if (!q.next())
-        return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
-    const EmployeeKey key{q.value(0).toString(), q.value(1).toString()};
+    EmployeeKey key;
+    if (DbError e = storedKey(registro, &key); !e.ok())
+        return e;
     if (registro.isEditing())
         registro.cancel();
 

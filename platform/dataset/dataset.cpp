@@ -232,11 +232,7 @@ DbError DatasetPrivate::openTable()
             pkFields << idx;
         fields.append(f);
     }
-    storedCount = int(fields.size());
-    byName.clear();
-    for (int i = 0; i < fields.size(); ++i)
-        if (!byName.contains(fields[i].name.toLower()))
-            byName.insert(fields[i].name.toLower(), i);
+    indexStoredFields();
 
     sort.clear();
     for (const QString &part : splitList(orderText)) {
@@ -319,11 +315,7 @@ DbError DatasetPrivate::openQuery()
             plainStored << i;
             fields.append(f);
         }
-        storedCount = int(fields.size());
-        byName.clear();
-        for (int i = 0; i < fields.size(); ++i)
-            if (!byName.contains(fields[i].name.toLower()))
-                byName.insert(fields[i].name.toLower(), i);
+        indexStoredFields();
         addExtraFields();
     }
     pages.clear();
@@ -344,6 +336,15 @@ DbError DatasetPrivate::openQuery()
         pages[n / pageSize] = std::move(page);
     count = n;
     return {};
+}
+
+void DatasetPrivate::indexStoredFields()
+{
+    storedCount = int(fields.size());
+    byName.clear();
+    for (int i = 0; i < fields.size(); ++i)
+        if (!byName.contains(fields[i].name.toLower()))
+            byName.insert(fields[i].name.toLower(), i);
 }
 
 void DatasetPrivate::addExtraFields()

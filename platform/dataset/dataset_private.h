@@ -169,5 +169,7 @@ struct DatasetPrivate {
     DbError openQuery();
     DbError openTable();
     void finishOpen();
+    // Once the stored fields are in `fields`: their count, and each name to its first field.
+    void indexStoredFields();
     void addExtraFields();
 };

@@ -105,4 +105,16 @@ Snapshot snapshot(const TestDatabase &db)
     return s;
 }
 
+Snapshot moved(Snapshot s, const QString &from, const QString &to, bool withRegistro)
+{
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        if (it.key() == QLatin1String("vagas") || (!withRegistro && it.key() == QLatin1String("registro")))
+            continue;
+        const int n = it->take(from);
+        if (n)
+            (*it)[to] += n;
+    }
+    return s;
+}
+
 } // namespace CascadeFixture

@@ -10,11 +10,19 @@ class TestDatabase;
 // table and key, so a test can say exactly which rows a cascade touched.
 namespace CascadeFixture {
 
+// Number 00000001 in Alfa and in Beta, and 00000002 in Alfa: a number taken in another company
+// and another number in the same company.
+inline const QList<QPair<QString, QString>> Employees = {
+    {"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}};
+
 // One row per dependent table for each (number, company), plus one `vagas` row per company.
 bool fill(const TestDatabase &db, const QList<QPair<QString, QString>> &employees, QString *error);
 
 // table -> "numero|empresa" -> rows (every dependent table, `vagas` by company, and `registro`).
 using Snapshot = QMap<QString, QMap<QString, int>>;
 Snapshot snapshot(const TestDatabase &db);
+
+// Expected snapshot after moving key `from` to `to` in the dependent tables (and registro).
+Snapshot moved(Snapshot s, const QString &from, const QString &to, bool withRegistro = true);
 
 } // namespace CascadeFixture

@@ -7,12 +7,11 @@
 #include <QSqlQuery>
 #include <QTest>
 
+using CascadeFixture::Employees;
+using CascadeFixture::moved;
 using CascadeFixture::Snapshot;
 
 namespace {
-
-const QList<QPair<QString, QString>> employees = {
-    {"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}};
 
 // Every table of the list must have been filled, or the counts below prove nothing.
 void requireFilled(const Snapshot &s)
@@ -21,25 +20,20 @@ void requireFilled(const Snapshot &s)
         QVERIFY2(!s.value(t.table).isEmpty(), t.table);
 }
 
-// Expected snapshot after moving key `from` to `to` in the dependent tables (and registro).
-Snapshot moved(Snapshot s, const QString &from, const QString &to, bool withRegistro = true)
-{
-    for (auto it = s.begin(); it != s.end(); ++it) {
-        if (it.key() == "vagas" || (!withRegistro && it.key() == "registro"))
-            continue;
-        const int n = it->take(from);
-        if (n)
-            (*it)[to] += n;
-    }
-    return s;
-}
-
 Snapshot removed(Snapshot s, const QString &key)
 {
     for (auto it = s.begin(); it != s.end(); ++it)
         if (it.key() != "vagas")
             it->remove(key);
     return s;
+}
+
+// The register in key order, as the employee record keeps it.
+DbError openRegister(Dataset &reg)
+{
+    reg.setTable("registro");
+    reg.setOrder("numero;Empresa");
+    return reg.open();
 }
 
 } // namespace
@@ -64,7 +58,7 @@ void TestCascade::theListNamesEveryKeyTableOfTheSchema()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     requireFilled(CascadeFixture::snapshot(db));
     // Any other table with an employee key would be left behind by the cascades.
     QSqlQuery q(db.db());
@@ -89,7 +83,7 @@ void TestCascade::moveCarriesEveryTableAndNothingElse()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     const Snapshot before = CascadeFixture::snapshot(db);
     requireFilled(before);
 
@@ -109,7 +103,7 @@ void TestCascade::moveToATakenPairIsRefused()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     const Snapshot before = CascadeFixture::snapshot(db);
     const DbError e = Cascade::Alteracao("00000001", "00000001", "Alfa", "Beta");
     QVERIFY(e.isDuplicate());
@@ -122,7 +116,7 @@ void TestCascade::failureMidCascadeLeavesTheDatabaseAsBefore()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     // A table in the middle of the list refuses every change.
     QVERIFY(db.exec("CREATE TRIGGER recusa_ferias BEFORE UPDATE ON ferias FOR EACH ROW "
                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
@@ -138,9 +132,7 @@ void TestCascade::failureMidCascadeLeavesTheDatabaseAsBefore()
     QCOMPARE(CascadeFixture::snapshot(db), before);
 
     Dataset reg;
-    reg.setTable("registro");
-    reg.setOrder("numero;Empresa");
-    QVERIFY(reg.open().ok());
+    QVERIFY(openRegister(reg).ok());
     QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
     const DbError e = Cascade::ExcluiEmpregado(reg);
     QVERIFY(!e.ok());
@@ -184,12 +176,10 @@ void TestCascade::numberChangeOfTheCurrentRow()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     const Snapshot before = CascadeFixture::snapshot(db);
     Dataset reg;
-    reg.setTable("registro");
-    reg.setOrder("numero;Empresa");
-    QVERIFY(reg.open().ok());
+    QVERIFY(openRegister(reg).ok());
     QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
 
     // Its own number, or one taken in the company, is refused and nothing moves.
@@ -207,12 +197,10 @@ void TestCascade::companyMoveOfTheCurrentRow()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     const Snapshot before = CascadeFixture::snapshot(db);
     Dataset reg;
-    reg.setTable("registro");
-    reg.setOrder("numero;Empresa");
-    QVERIFY(reg.open().ok());
+    QVERIFY(openRegister(reg).ok());
     QVERIFY(reg.locate("numero;Empresa", {"00000002", "Alfa"}));
     QVERIFY(reg.setValue("funcionario", "MARIA"));
     const DbError e = Cascade::moveEmployee(reg, "00000002", "Beta");
@@ -226,12 +214,10 @@ void TestCascade::deleteRemovesEveryRowOfTheEmployeeOnly()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     const Snapshot before = CascadeFixture::snapshot(db);
     Dataset reg;
-    reg.setTable("registro");
-    reg.setOrder("numero;Empresa");
-    QVERIFY(reg.open().ok());
+    QVERIFY(openRegister(reg).ok());
     QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
     const DbError e = Cascade::ExcluiEmpregado(reg);
     QVERIFY2(e.ok(), qPrintable(e.message));
@@ -244,7 +230,7 @@ void TestCascade::companyRename()
     TestDatabase db;
     REQUIRE_DB(db);
     QString why;
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     QVERIFY(db.exec("INSERT INTO registro (numero, funcionario) VALUES ('00000099', 'SEM EMPRESA')"));
     Snapshot expected = CascadeFixture::snapshot(db);
     QVERIFY(Cascade::MudaGeral("Alfa", "Delta").ok());
@@ -267,7 +253,7 @@ void TestCascade::alteraGeral()
     REQUIRE_DB(db);
     QString why;
     // Two companies sharing a number cannot become one: refused, nothing changes.
-    QVERIFY2(CascadeFixture::fill(db, employees, &why), qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     const Snapshot before = CascadeFixture::snapshot(db);
     QVERIFY(Cascade::AlteraGeral("Unica").isDuplicate());
     QCOMPARE(CascadeFixture::snapshot(db), before);

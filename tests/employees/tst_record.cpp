@@ -353,8 +353,7 @@ void TestRecord::deleteWithItsRows()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
     QString why;
-    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
-             qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().localiza("00000001", "Alfa"));
@@ -408,8 +407,7 @@ void TestRecord::numberChangeWindow()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
     QString why;
-    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
-             qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().localiza("00000001", "Alfa"));
@@ -431,11 +429,7 @@ void TestRecord::numberChangeWindow()
     w.Edit1->setText("90");
     w.sButton1Click();
     QVERIFY(f.script.last().startsWith("Deseja realmente alterar a matrícula do empregado\nde \"00000001\" para \"00000090\" ?"));
-    CascadeFixture::Snapshot expected = before;
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        if (it.key() != "vagas" && it->contains("00000001|Alfa"))
-            (*it)["00000090|Alfa"] = it->take("00000001|Alfa");
-    QCOMPARE(CascadeFixture::snapshot(f.db), expected);
+    QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Alfa", "00000090|Alfa"));
     QCOMPARE(a.record().numero(), QStringLiteral("00000090"));
 }
 
@@ -445,8 +439,7 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta'), ('Gama')"));
     QString why;
-    QVERIFY2(CascadeFixture::fill(f.db, {{"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}}, &why),
-             qPrintable(why));
+    QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().localiza("00000001", "Alfa"));
@@ -484,11 +477,7 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     // Gama is free: the second try carries the name with the move.
     a.admissionais->empresaEscolhida(" Gama ");
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
-    CascadeFixture::Snapshot expected = before;
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        if (it.key() != "vagas" && it->contains("00000001|Alfa"))
-            (*it)["00000001|Gama"] = it->take("00000001|Alfa");
-    QCOMPARE(CascadeFixture::snapshot(f.db), expected);
+    QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Alfa", "00000001|Gama"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
     QVERIFY(a.record().dataset().isEditing());
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001' AND Empresa = 'Gama'").toString(),

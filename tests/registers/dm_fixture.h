@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
 
@@ -35,6 +36,21 @@ public:
 };
 
 #define REQUIRE_DM(fixture) QVERIFY2((fixture).ok(), qPrintable((fixture).error()))
+
+// The first column of the rows `sql` gives (none when it fails).
+inline QStringList column(TestDatabase &db, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery q(db.db());
+    if (q.exec(sql)) {
+        while (q.next())
+            values << q.value(0).toString();
+    }
+    return values;
+}
+
+// The same, joined with commas.
+inline QString rows(TestDatabase &db, const QString &sql) { return column(db, sql).join(QLatin1Char(',')); }
 
 // Types `text` into a line edit as the clerk would (replacing what it shows).
 inline void typeInto(QWidget *widget, const QString &text)

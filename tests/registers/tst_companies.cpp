@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,17 +30,6 @@ private slots:
     void courseSearch_data();
     void courseSearch();
 };
-
-static QString rows(TestDatabase &db, const QString &sql)
-{
-    QStringList values;
-    QSqlQuery q(db.db());
-    if (q.exec(sql)) {
-        while (q.next())
-            values << q.value(0).toString();
-    }
-    return values.join(QLatin1Char(','));
-}
 
 static const QString BranchMessage =
     QStringLiteral("Empresa filial como este nome não cadastrada\nSerá incluída no cadastro como filial");

@@ -10,7 +10,6 @@
 #include "transport/transport_window.h"
 
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -26,17 +25,6 @@ private slots:
     void newRowAfterARefusedOne();
     void movingInTheGridOverARefusedRow();
 };
-
-static QString rows(TestDatabase &db, const QString &sql)
-{
-    QStringList values;
-    QSqlQuery q(db.db());
-    if (q.exec(sql)) {
-        while (q.next())
-            values << q.value(0).toString();
-    }
-    return values.join(QLatin1Char(','));
-}
 
 void TestRegisterEdges::deletingACompanyLeavesItsEmployees()
 {

@@ -34,17 +34,6 @@ private slots:
     void leavingTheNameEdit();
 };
 
-static QStringList column(TestDatabase &db, const QString &sql)
-{
-    QStringList values;
-    QSqlQuery q(db.db());
-    if (q.exec(sql)) {
-        while (q.next())
-            values << q.value(0).toString();
-    }
-    return values;
-}
-
 // Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
 static void focusOn(QWidget *widget)
 {

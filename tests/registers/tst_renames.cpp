@@ -11,7 +11,6 @@
 #include "transport/transport_window.h"
 
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 
 class TestRenames : public QObject {
@@ -32,17 +31,6 @@ private slots:
     void lineRenameRunsOnLeavingTheName();
     void fareWorkedOutByTheCalculator();
 };
-
-static QString rows(TestDatabase &db, const QString &sql)
-{
-    QStringList values;
-    QSqlQuery q(db.db());
-    if (q.exec(sql)) {
-        while (q.next())
-            values << q.value(0).toString();
-    }
-    return values.join(QLatin1Char(','));
-}
 
 // Two employees of function Auxiliar with a course and a raise history; a manager.
 static void seedFunctions(DmFixture &f)

@@ -8,9 +8,9 @@
 #include "login/passwords.h"
 #include "record/employee_record_area.h"
 #include "settings/database_choice_window.h"
-#include "settings/ini_file.h"
 #include "settings/program_folder.h"
 #include "shell/main_window.h"
+#include "rure_ini.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
@@ -64,15 +64,7 @@ void TestProgram::init()
     QVERIFY(m_db->exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa')"));
     QVERIFY(m_db->exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000005', 'Alfa', 'ANA')"));
 
-    const ConnectionSettings s = m_db->settings();
-    IniFile ini(m_dir->filePath("Rure.ini"));
-    ini.setValue("BASE DE DADOS", "DataBase", s.database);
-    ini.setValue("BASE DE DADOS", "Server", s.server);
-    ini.setValue("BASE DE DADOS", "Porta", s.port);
-    ini.setValue("BASE DE DADOS", "UserID", s.user);
-    ini.setValue("BASE DE DADOS", "Password", s.password);
-    ini.setValue("Atualizado", "AcessaFTP", "não");
-    QVERIFY(ini.save());
+    QVERIFY(writeRureIni(m_dir->path(), m_db->name()));
 
     // As main() does: the data module, then the employee record, then the main window.
     createDM();

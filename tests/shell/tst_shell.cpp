@@ -11,6 +11,7 @@
 #include "shell/employee_row.h"
 #include "shell/main_window.h"
 #include "shell/record_area.h"
+#include "rure_ini.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
@@ -169,16 +170,7 @@ void TestShell::cleanup()
 
 void TestShell::writeIni(const QString &database)
 {
-    const ConnectionSettings s = TestDatabase::serverSettings();
-    const QString ini = m_dir->filePath("Rure.ini");
-    IniFile file(ini);
-    file.setValue("BASE DE DADOS", "DataBase", database);
-    file.setValue("BASE DE DADOS", "Server", s.server);
-    file.setValue("BASE DE DADOS", "Porta", s.port);
-    file.setValue("BASE DE DADOS", "UserID", s.user);
-    file.setValue("BASE DE DADOS", "Password", s.password);
-    file.setValue("Atualizado", "AcessaFTP", "não");
-    QVERIFY(file.save());
+    QVERIFY(writeRureIni(m_dir->path(), database));
 }
 
 bool TestShell::start()

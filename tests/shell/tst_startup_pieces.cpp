@@ -43,6 +43,8 @@ private slots:
     void logErroIsWrittenAnew();
     void connectionFailures();
     void silentServerTimesOut();
+    void connectionOutcomeIsTold_data();
+    void connectionOutcomeIsTold();
     void slowServerThatOpensCounts();
     void administratorIsCreatedWithAHash();
     void failedLoginsAreAuditedInOrder();
@@ -144,6 +146,28 @@ void TestStartupPieces::silentServerTimesOut()
     QString why;
     QCOMPARE(BoundedConnect::open(s, "t-silent", &why, 1500), BoundedConnect::Result::TimedOut);
     QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+}
+
+void TestStartupPieces::connectionOutcomeIsTold_data()
+{
+    QTest::addColumn<BoundedConnect::Result>("result");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("opened") << BoundedConnect::Result::Opened << true << QStringList{};
+    QTest::newRow("timed out") << BoundedConnect::Result::TimedOut << false
+                               << QStringList{"Esgotado o tempo para conexão a base de dados!"};
+    QTest::newRow("failed: the client's words") << BoundedConnect::Result::Failed << false
+                                                << QStringList{"Access denied"};
+}
+
+void TestStartupPieces::connectionOutcomeIsTold()
+{
+    QFETCH(BoundedConnect::Result, result);
+    QFETCH(bool, opened);
+    QFETCH(QStringList, told);
+    ScriptedDialogs script;
+    QCOMPARE(BoundedConnect::tellResult(result, "Access denied", nullptr), opened);
+    QCOMPARE(script.texts(), told);
 }
 
 namespace {
