@@ -19,6 +19,7 @@ void Run::State::append(QVector<Item> &items, const QVector<int> &pageVarItems, 
     for (int i = 0; i + 1 < pageVarItems.size(); i += 2)
         pageVars.push_back({pageIndex(), base + pageVarItems[i], SystemValue(pageVarItems[i + 1]), p.items[base + pageVarItems[i]].text});
     if (height >= 0) {
+        flowed += height;
         chunks.resize(doc.pages.size());
         chunks[pageIndex()].push_back({base, top, height});
     }
@@ -293,6 +294,11 @@ bool Run::State::printBand(Band &band, const DataSource *row, double x, bool lab
             values << row->value(i);
         accumulate(values);
         ++detailsPrinted;
+    }
+    if (!label && !inFurniture
+        && std::any_of(band.elements.cbegin(), band.elements.cend(), [&](const Element &e) { return isInline(band, e); })) {
+        printWithSubReports(band, row, x);
+        return true;
     }
     double h = 0;
     QVector<int> vars;
