@@ -81,6 +81,7 @@ struct Run::State {
     int copy = 0;
     qint64 fetchNs = 0;
     double flowed = 0;            // height of the body bands placed so far (sub-reports measure their rows by it)
+    int breaks = 0;               // pages started and groups flowed back so far (placed items may have moved)
 
     // Aggregates: level 0 is the whole report, level g + 1 the group g.
     QStringList fields;
@@ -174,7 +175,7 @@ struct Run::State {
     // --- bands with sub-reports standing inside them (inline_subreports.cpp)
 
     static bool isInline(const Band &band, const Element &e);
-    void placePiece(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h);
+    bool placePiece(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h);
     void printWithSubReports(Band &band, const DataSource *row, double x);
 
     // --- groups, rows, sums and counts, sub-reports (groups.cpp)

@@ -12,26 +12,24 @@ bool Run::State::isInline(const Band &band, const Element &e)
 }
 
 // Places a piece of a band whose flow height is `h`; items beside a sub-report may reach lower
-// than that, and the piece goes to the next page unless they fit too.
-void Run::State::placePiece(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h)
+// than that, and the piece goes to the next page unless they fit too. True when the whole piece
+// went on the current page in one go (its items are then the last ones of the page).
+bool Run::State::placePiece(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h)
 {
     if (items.isEmpty() && h <= 1e-9)
-        return;
+        return false;
     double extent = h;
     for (const Item &item : items)
         extent = std::max(extent, item.rect.bottom());
-    if (extent <= h + 1e-6) {
-        placeBody(items, pageVarItems, x, h);
-        return;
-    }
     ensureSpace(extent);
     if (y + extent <= bodyBottom + 1e-6) {
         append(items, pageVarItems, page.left + x, y, h);
         y += h;
         atTop = false;
-    } else {
-        placeBody(items, pageVarItems, x, extent);
+        return true;
     }
+    placeBody(items, pageVarItems, x, extent);
+    return false;
 }
 
 // Prints a band with sub-reports inside it: what stands above a sub-report prints first, its rows
@@ -84,23 +82,42 @@ void Run::State::printWithSubReports(Band &band, const DataSource *row, double x
         return shift;
     };
 
+    // The band's height: its own, what grew in it and what moved down, the part under a
+    // sub-report's area keeping its size.
+    const auto bandHeight = [&](const QVector<double> &shift) {
+        double h = laidHeight;
+        for (int i = 0; i < laid.size(); ++i) {
+            const Element &e = band.elements[laid[i].element];
+            const int own = int(subs.indexOf(i));
+            if (own >= 0)
+                h = std::max(h, e.rect.bottom() + shift[i] + growth[own] + std::max(0.0, band.height - e.rect.bottom()));
+            else if (laid[i].first < laid[i].end && shift[i] > 0)
+                h = std::max(h, laid[i].bottom + shift[i]);
+        }
+        return h;
+    };
+    // Boxes and lines that stretch with the band reach its foot as laid out before any list
+    // grew; when the whole band stays on one page they reach its final foot.
+    const QVector<double> unmoved = shifts();
+    const double firstHeight = bandHeight(unmoved);
+    struct Stretch {
+        int laid, page = -1, item = -1, breaks = -1;
+    };
+    QVector<Stretch> stretched;
+    for (int i = 0; i < laid.size(); ++i) {
+        const Element &e = band.elements[laid[i].element];
+        if (e.stretch && (e.type == ElementType::Box || e.type == ElementType::Line) && laid[i].first < laid[i].end) {
+            const double gap = std::max(0.0, band.height - e.rect.bottom());
+            QRectF &r = items[laid[i].first].rect;
+            r.setHeight(std::max(r.height(), firstHeight - gap - r.top() - unmoved[i]));
+            stretched.push_back({i});
+        }
+    }
+
     double anchor = 0; // the band's own coordinate at `y`
     for (int k = 0; k <= subs.size(); ++k) {
         const QVector<double> shift = shifts();
-        double to = 0;
-        if (k < subs.size()) {
-            to = band.elements[laid[subs[k]].element].rect.top() + shift[subs[k]];
-        } else {
-            to = laidHeight;
-            for (int i = 0; i < laid.size(); ++i) {
-                const Element &e = band.elements[laid[i].element];
-                const int own = int(subs.indexOf(i));
-                if (own >= 0)
-                    to = std::max(to, e.rect.bottom() + shift[i] + growth[own] + std::max(0.0, band.height - e.rect.bottom()));
-                else if (laid[i].first < laid[i].end)
-                    to = std::max(to, laid[i].bottom + shift[i]);
-            }
-        }
+        const double to = k < subs.size() ? band.elements[laid[subs[k]].element].rect.top() + shift[subs[k]] : bandHeight(shift);
         QVector<Item> part;
         QVector<int> partVars;
         QHash<int, int> at;
@@ -117,9 +134,23 @@ void Run::State::printWithSubReports(Band &band, const DataSource *row, double x
         for (int v = 0; v + 1 < vars.size(); v += 2)
             if (at.contains(vars[v]))
                 partVars << at.value(vars[v]) << vars[v + 1];
-        placePiece(part, partVars, x, std::max(0.0, to - anchor));
-        if (failed || k == subs.size())
+        if (placePiece(part, partVars, x, std::max(0.0, to - anchor))) {
+            const int base = int(doc.pages.last().items.size() - part.size());
+            for (Stretch &st : stretched)
+                if (piece[st.laid] == k)
+                    st = {st.laid, pageIndex(), base + at.value(laid[st.laid].first), breaks};
+        }
+        if (failed)
+            return;
+        if (k == subs.size()) {
+            const double grew = to - firstHeight;
+            for (const Stretch &st : stretched)
+                if (st.breaks == breaks && st.page == pageIndex() && grew > 0.01) {
+                    QRectF &r = doc.pages[st.page].items[st.item].rect;
+                    r.setHeight(r.height() + grew);
+                }
             break;
+        }
         Element &e = band.elements[laid[subs[k]].element];
         const double before = flowed;
         printSubReport(e, row);

@@ -30,6 +30,7 @@ void Run::State::newPage()
     if (!doc.pages.isEmpty())
         finishPage();
     doc.pages.push_back(Page());
+    ++breaks;
     y = page.top;
     lastPrinted.clear();
     const double footer = layout.pageFooter.visible ? layout.pageFooter.height : 0;
@@ -127,6 +128,7 @@ bool Run::State::undoMove()
     if (!lastMove.pending || lastMove.group >= checkpoints.size() || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
         return false;
     lastMove.pending = false;
+    ++breaks;
     const int freshIndex = pageIndex();
     chunks.resize(doc.pages.size());
     struct Piece {

@@ -873,6 +873,7 @@ void TestReportEngine::subReportPrintsWhereItStandsInItsBand()
     d.subReport(QStringLiteral("rubricas"), {10, 6, 90, 0});
     d.label(QStringLiteral("Líquido a receber"), {120, 6, 50, 5});
     d.label(QStringLiteral("Assinatura do empregado"), {0, 12, 60, 5});
+    d.box({0, 0, 180, 20}).stretch = true;
 
     Layout saved;
     QString error;
@@ -921,10 +922,18 @@ void TestReportEngine::subReportPrintsWhereItStandsInItsBand()
         QVERIFY(qAbs(list[0] - (6.35 + 6)) < 0.01);
         QVERIFY(qAbs(signature[0] - (6.35 + 12 + 2 * 5)) < 0.01);
         QVERIFY(qAbs(signature[1] - (list[1] + 5 + 6)) < 0.01);
-        // The band grew with the list: the next employee starts under the first one's band.
-        for (const Item &item : doc.pages[0].items)
+        // The band grew with the list: the next employee starts under the first one's band, and
+        // the frame around the band reaches its foot (as laid out when the list runs on).
+        QVector<QRectF> frames;
+        for (const Item &item : doc.pages[0].items) {
             if (item.text == QStringLiteral("Bruno"))
                 QVERIFY(qAbs(item.rect.top() - (6.35 + 20 + 2 * 5)) < 0.01);
+            if (item.kind == Item::Kind::Rect)
+                frames << item.rect;
+        }
+        QCOMPARE(frames.size(), 2);
+        QVERIFY(qAbs(frames[0].height() - 30) < 0.01);
+        QVERIFY(qAbs(frames[1].top() - (6.35 + 30)) < 0.01 && qAbs(frames[1].height() - 20) < 0.01);
     }
 
     // Each employee kept together: the one whose list does not fit under the one before moves to
