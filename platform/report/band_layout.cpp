@@ -121,39 +121,55 @@ QImage Run::State::pictureOf(const Element &e, const DataSource *row)
     return image;
 }
 
-QVector<Item> Run::State::layoutBand(Band &band, const DataSource *row, double &height, QVector<int> &pageVarItems)
+QVector<Item> Run::State::layoutElements(Band &band, const DataSource *row, double &height, QVector<int> &pageVarItems,
+                                         QVector<Laid> &laid)
 {
     QVector<Item> items;
     height = band.height;
-    // Elements under a text that grew move down with it, in top-to-bottom order.
     QVector<int> order(band.elements.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return band.elements[a].rect.top() < band.elements[b].rect.top();
     });
-    QVector<QPair<double, double>> grown; // original bottom, how far everything under it moves
-    QVector<QPair<int, const Element *>> stretched;
+    laid.clear();
     for (int index : order) {
         Element &e = band.elements[index];
         if (!e.visible)
             continue;
+        Laid l;
+        l.element = index;
+        l.first = int(items.size());
+        layoutElement(e, row, items, height, pageVarItems);
+        l.end = int(items.size());
+        l.bottom = e.rect.bottom();
+        for (int i = l.first; i < l.end; ++i)
+            l.bottom = std::max(l.bottom, items[i].rect.bottom());
+        laid.push_back(l);
+    }
+    return items;
+}
+
+QVector<Item> Run::State::layoutBand(Band &band, const DataSource *row, double &height, QVector<int> &pageVarItems)
+{
+    QVector<Laid> laid;
+    QVector<Item> items = layoutElements(band, row, height, pageVarItems, laid);
+    // Elements under a text that grew move down with it, in top-to-bottom order.
+    QVector<QPair<double, double>> grown; // original bottom, how far everything under it moves
+    QVector<QPair<int, const Element *>> stretched;
+    for (const Laid &l : laid) {
+        const Element &e = band.elements[l.element];
         double shift = 0;
         for (const auto &g : grown)
             if (g.first <= e.rect.top() + 0.01)
                 shift = std::max(shift, g.second);
-        const int first = int(items.size());
-        layoutElement(e, row, items, height, pageVarItems);
-        double bottom = e.rect.bottom();
-        for (int i = first; i < items.size(); ++i) {
-            bottom = std::max(bottom, items[i].rect.bottom());
+        for (int i = l.first; i < l.end; ++i)
             items[i].rect.translate(0, shift);
-        }
-        if (bottom > e.rect.bottom() + 0.01)
-            grown.push_back({e.rect.bottom(), bottom - e.rect.bottom() + shift});
-        if (shift > 0 && first < items.size())
-            height = std::max(height, bottom + shift);
-        if (e.stretch && (e.type == ElementType::Box || e.type == ElementType::Line) && first < items.size())
-            stretched.push_back({first, &e});
+        if (l.bottom > e.rect.bottom() + 0.01)
+            grown.push_back({e.rect.bottom(), l.bottom - e.rect.bottom() + shift});
+        if (shift > 0 && l.first < l.end)
+            height = std::max(height, l.bottom + shift);
+        if (e.stretch && (e.type == ElementType::Box || e.type == ElementType::Line) && l.first < l.end)
+            stretched.push_back({l.first, &e});
     }
     for (const auto &[at, e] : stretched) {
         const double gap = std::max(0.0, band.height - e->rect.bottom());

@@ -80,6 +80,8 @@ struct Run::State {
     int rowsPrinted = 0;
     int copy = 0;
     qint64 fetchNs = 0;
+    double flowed = 0;            // height of the body bands placed so far (sub-reports measure their rows by it)
+    int breaks = 0;               // pages started and groups flowed back so far (placed items may have moved)
 
     // Aggregates: level 0 is the whole report, level g + 1 the group g.
     QStringList fields;
@@ -146,6 +148,17 @@ struct Run::State {
     QString systemText(const Element &e, bool &isPageVar);
     QImage pictureOf(const Element &e, const DataSource *row);
     QVector<Item> layoutBand(Band &band, const DataSource *row, double &height, QVector<int> &pageVarItems);
+    // One visible element of a band as laid out where it stands (before anything above it grew):
+    // its items and the bottom they reach.
+    struct Laid {
+        int element = 0;
+        int first = 0, end = 0;
+        double bottom = 0;
+    };
+    // Lays out the visible elements of `band` in top-to-bottom order, each once, without moving
+    // them under what grew (layoutBand does that).
+    QVector<Item> layoutElements(Band &band, const DataSource *row, double &height, QVector<int> &pageVarItems,
+                                 QVector<Laid> &laid);
     void layoutElement(Element &e, const DataSource *row, QVector<Item> &items, double &height, QVector<int> &pageVarItems);
 
     // --- placing (pagination.cpp)
@@ -158,6 +171,12 @@ struct Run::State {
     void ensureSpace(double h);
     void placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h);
     bool printBand(Band &band, const DataSource *row, double x = 0, bool label = false, bool countRow = false);
+
+    // --- bands with sub-reports standing inside them (inline_subreports.cpp)
+
+    static bool isInline(const Band &band, const Element &e);
+    bool placePiece(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h);
+    void printWithSubReports(Band &band, const DataSource *row, double x);
 
     // --- groups, rows, sums and counts, sub-reports (groups.cpp)
 

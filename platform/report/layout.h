@@ -48,7 +48,7 @@ enum class ElementType {
     CheckBox,   // a small ticked or empty box: ticked when `field` reads true ("S", "1", non-zero, a date)
     System,     // print date, time or page numbering (see `system`)
     Aggregate,  // a count or sum over a group or the whole report
-    SubReport,  // the rows of the sub-report `subreport`, printed under the band's other elements
+    SubReport,  // the rows of the sub-report `subreport`, from its top; under the band when at its foot
 };
 
 enum class SystemValue { Date, Time, DateTime, PageNumber, PageCount, PageOfPages };
@@ -99,6 +99,9 @@ struct Group {
 // Rows of another data source printed inside a band, once per row of the main report. Its rows
 // may be grouped like the main report's, with counts and sums of their own. A sub-report without
 // a source is a block of the master row: its bands print once, with the master's values.
+// Placed above the foot of its band, its rows start at its element's top, after the elements
+// above it, and the elements under its area move down by however much it grew (the band grows
+// with them); placed at the band's foot, it prints after the band.
 struct SubReport {
     QString name;
     QString source;                // data source name given to Run::setSource

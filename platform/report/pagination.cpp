@@ -19,6 +19,7 @@ void Run::State::append(QVector<Item> &items, const QVector<int> &pageVarItems, 
     for (int i = 0; i + 1 < pageVarItems.size(); i += 2)
         pageVars.push_back({pageIndex(), base + pageVarItems[i], SystemValue(pageVarItems[i + 1]), p.items[base + pageVarItems[i]].text});
     if (height >= 0) {
+        flowed += height;
         chunks.resize(doc.pages.size());
         chunks[pageIndex()].push_back({base, top, height});
     }
@@ -29,6 +30,7 @@ void Run::State::newPage()
     if (!doc.pages.isEmpty())
         finishPage();
     doc.pages.push_back(Page());
+    ++breaks;
     y = page.top;
     lastPrinted.clear();
     const double footer = layout.pageFooter.visible ? layout.pageFooter.height : 0;
@@ -126,6 +128,7 @@ bool Run::State::undoMove()
     if (!lastMove.pending || lastMove.group >= checkpoints.size() || !checkpoints[lastMove.group].active || pageIndex() != lastMove.oldPage + 1)
         return false;
     lastMove.pending = false;
+    ++breaks;
     const int freshIndex = pageIndex();
     chunks.resize(doc.pages.size());
     struct Piece {
@@ -293,6 +296,11 @@ bool Run::State::printBand(Band &band, const DataSource *row, double x, bool lab
             values << row->value(i);
         accumulate(values);
         ++detailsPrinted;
+    }
+    if (!label && !inFurniture
+        && std::any_of(band.elements.cbegin(), band.elements.cend(), [&](const Element &e) { return isInline(band, e); })) {
+        printWithSubReports(band, row, x);
+        return true;
     }
     double h = 0;
     QVector<int> vars;

@@ -48,6 +48,7 @@ private slots:
     void richTextPicturesAndRepeatedValues();
     void hooksRefillSubReportsAndMoveElements();
     void titleBandChainsGroupedSubReports();
+    void subReportPrintsWhereItStandsInItsBand();
     void fontsAndPaper();
     void previewWindow();
 
@@ -847,6 +848,124 @@ void TestReportEngine::titleBandChainsGroupedSubReports()
             QVERIFY2(item.rect.bottom() <= 297 - 6.35 + 0.01, qPrintable(item.text));
     QCOMPARE(doc.texts().first(), paragraphs.first());
     QCOMPARE(doc.texts().mid(doc.texts().size() - 2), (QStringList{paragraphs.last(), "CLÁUSULA PRIMEIRA"}));
+}
+
+void TestReportEngine::subReportPrintsWhereItStandsInItsBand()
+{
+    // A pay receipt's rubrics between the employee's name and the signature line, a text beside
+    // them: the signature moves down as the list grows, also when the list runs on to a page.
+    auto rubrics = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome"), QStringLiteral("Rubrica"), QStringLiteral("Valor")});
+    for (int i = 1; i <= 2; ++i)
+        rubrics->addRow({QStringLiteral("Ana"), QStringLiteral("Rubrica %1 de Ana").arg(i), 10.0 * i});
+    for (int i = 1; i <= 70; ++i)
+        rubrics->addRow({QStringLiteral("Bruno"), QStringLiteral("Rubrica %1 de Bruno").arg(i), 1.5});
+    rubrics->setLink({QStringLiteral("Nome")}, {QStringLiteral("Nome")});
+    auto people = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+    people->addRow({QStringLiteral("Ana")});
+    people->addRow({QStringLiteral("Bruno")});
+    Builder b(QStringLiteral("recibo"));
+    b.subReport(QStringLiteral("rubricas"), QStringLiteral("rubricas"), {QStringLiteral("Nome")}, {QStringLiteral("Nome")});
+    auto line = b.subReportDetail(QStringLiteral("rubricas"), 5);
+    line.field(QStringLiteral("Rubrica"), {0, 0, 60, 5});
+    line.field(QStringLiteral("Valor"), {60, 0, 30, 5}, Formats::Money, {}, Align::Right);
+    auto d = b.detail(20);
+    d.field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    d.subReport(QStringLiteral("rubricas"), {10, 6, 90, 0});
+    d.label(QStringLiteral("Líquido a receber"), {120, 6, 50, 5});
+    d.label(QStringLiteral("Assinatura do empregado"), {0, 12, 60, 5});
+    d.box({0, 0, 180, 20}).stretch = true;
+
+    Layout saved;
+    QString error;
+    QVERIFY2(LayoutFile::fromJson(LayoutFile::toJson(b.layout()), saved, &error), qPrintable(error));
+    QString first;
+    for (const Layout &layout : {b.layout(), saved}) {
+        Run run(layout);
+        run.setSource(people);
+        run.setSource(QStringLiteral("rubricas"), rubrics);
+        Document doc;
+        QVERIFY(run.build(doc));
+        QCOMPARE(doc.pageCount(), 2);
+        const QString text = documentText(doc, m_dir);
+        if (first.isEmpty())
+            first = text;
+        QCOMPARE(text, first); // the saved layout prints the same
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        QStringList one = squeezedLines(pages.value(0));
+        QStringList two = squeezedLines(pages.value(1));
+        one.removeAll(QString());
+        two.removeAll(QString());
+        // Above the list, the list with the text beside its first line, then the text under it.
+        const int ana = int(one.indexOf(QStringLiteral("Ana")));
+        QVERIFY2(ana >= 0, qPrintable(text));
+        QCOMPARE(one.mid(ana + 1, 3), (QStringList{"Rubrica 1 de Ana 10.00 Líquido a receber", "Rubrica 2 de Ana 20.00",
+                                                  "Assinatura do empregado"}));
+        const int bruno = int(one.indexOf(QStringLiteral("Bruno")));
+        QVERIFY(bruno > ana + 3);
+        QCOMPARE(one.value(bruno + 1), QStringLiteral("Rubrica 1 de Bruno 1.50 Líquido a receber"));
+        QCOMPARE(one.count(QStringLiteral("Assinatura do empregado")), 1); // Bruno's waits for his list
+        // The list runs on to the next page; the signature follows its last line there.
+        const int last = int(two.indexOf(QStringLiteral("Rubrica 70 de Bruno 1.50")));
+        QVERIFY2(last >= 0, qPrintable(pages.value(1)));
+        QVERIFY(two.indexOf(QStringLiteral("Rubrica 1 de Bruno 1.50 Líquido a receber")) < 0);
+        QCOMPARE(two.mid(last + 1), QStringList{QStringLiteral("Assinatura do empregado")});
+        // Moved down by how much the list grew: 6 mm under its top on the page, plus its rows.
+        QVector<double> signature, list;
+        for (const Page &page : doc.pages)
+            for (const Item &item : page.items) {
+                if (item.text == QStringLiteral("Assinatura do empregado"))
+                    signature << item.rect.top();
+                if (item.text == QStringLiteral("Rubrica 1 de Ana") || item.text == QStringLiteral("Rubrica 70 de Bruno"))
+                    list << item.rect.top();
+            }
+        QCOMPARE(signature.size(), 2);
+        QVERIFY(qAbs(list[0] - (6.35 + 6)) < 0.01);
+        QVERIFY(qAbs(signature[0] - (6.35 + 12 + 2 * 5)) < 0.01);
+        QVERIFY(qAbs(signature[1] - (list[1] + 5 + 6)) < 0.01);
+        // The band grew with the list: the next employee starts under the first one's band, and
+        // the frame around the band reaches its foot (as laid out when the list runs on).
+        QVector<QRectF> frames;
+        for (const Item &item : doc.pages[0].items) {
+            if (item.text == QStringLiteral("Bruno"))
+                QVERIFY(qAbs(item.rect.top() - (6.35 + 20 + 2 * 5)) < 0.01);
+            if (item.kind == Item::Kind::Rect)
+                frames << item.rect;
+        }
+        QCOMPARE(frames.size(), 2);
+        QVERIFY(qAbs(frames[0].height() - 30) < 0.01);
+        QVERIFY(qAbs(frames[1].top() - (6.35 + 30)) < 0.01 && qAbs(frames[1].height() - 20) < 0.01);
+    }
+
+    // Each employee kept together: the one whose list does not fit under the one before moves to
+    // the next page whole, his name above his list and his signature under it.
+    auto longer = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome"), QStringLiteral("Rubrica"), QStringLiteral("Valor")});
+    for (int i = 1; i <= 45; ++i)
+        longer->addRow({QStringLiteral("Ana"), QStringLiteral("Rubrica %1 de Ana").arg(i), 1.0});
+    for (int i = 1; i <= 10; ++i)
+        longer->addRow({QStringLiteral("Bruno"), QStringLiteral("Rubrica %1 de Bruno").arg(i), 1.0});
+    longer->setLink({QStringLiteral("Nome")}, {QStringLiteral("Nome")});
+    b.group(QStringLiteral("Pessoa"), {QStringLiteral("Nome")}, true);
+    Run kept(b.layout());
+    kept.setSource(people);
+    kept.setSource(QStringLiteral("rubricas"), longer);
+    Document doc;
+    QVERIFY(kept.build(doc));
+    QCOMPARE(doc.pageCount(), 2);
+    QStringList second;
+    for (const Item &item : doc.pages[1].items)
+        if (!item.text.isEmpty() && !item.text.contains(QLatin1Char('.')))
+            second << item.text;
+    QStringList expected{QStringLiteral("Bruno"), QStringLiteral("Líquido a receber")};
+    for (int i = 1; i <= 10; ++i)
+        expected << QStringLiteral("Rubrica %1 de Bruno").arg(i);
+    expected << QStringLiteral("Assinatura do empregado");
+    QCOMPARE(second, expected);
+    QCOMPARE(doc.pages[1].items.first().rect.top(), 6.35);
+    const QString text = documentText(doc, m_dir, QStringLiteral("kept"));
+    QStringList page2 = squeezedLines(text.split(QLatin1Char('\f')).value(1));
+    page2.removeAll(QString());
+    QCOMPARE(page2.first(), QStringLiteral("Bruno"));
+    QCOMPARE(page2.last(), QStringLiteral("Assinatura do empregado"));
 }
 
 void TestReportEngine::fontsAndPaper()
