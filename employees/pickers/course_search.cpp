@@ -32,7 +32,7 @@ TForm36::TForm36(QWidget *parent)
     EnterNavigation::install(this);
     Filtro = ui->Filtro;
     Grade = ui->Grade;
-    Grade->setModel(m_list);
+    m_list->mostraEm(Grade);
     QPushButton *geral = ui->Geral;
     QPushButton *exporta = ui->Exporta;
     QPushButton *fecha = ui->Fecha;

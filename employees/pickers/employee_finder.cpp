@@ -84,7 +84,7 @@ TForm61::TForm61(QWidget *parent)
     Unidade->addItem(QStringLiteral("Todas as unidades da empresa"));
     Unidade->addItems(column(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
     Grade = ui->Grade;
-    Grade->setModel(m_list);
+    m_list->mostraEm(Grade);
     Foto = ui->Foto;
     const auto nav = [this](QPushButton *b, std::function<int(int, int)> to) {
         connect(b, &QPushButton::clicked, this, [this, to] {

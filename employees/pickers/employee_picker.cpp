@@ -26,8 +26,7 @@ TForm53::TForm53(QWidget *parent)
     EnterNavigation::install(this);
     Busca = ui->Busca;
     Grade = ui->Grade;
-    Grade->setModel(m_list);
-    Grade->horizontalHeader()->setStretchLastSection(true);
+    m_list->mostraEm(Grade);
     QPushButton *fecha = ui->Fecha;
 
     connect(Busca, &QLineEdit::textChanged, this, &TForm53::Lista);

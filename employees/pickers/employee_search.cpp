@@ -35,7 +35,7 @@ TForm35::TForm35(QWidget *parent)
     EnterNavigation::install(this);
     Buscar = ui->Buscar;
     Grade = ui->Grade;
-    Grade->setModel(m_list);
+    m_list->mostraEm(Grade);
     TipoBusca = new QButtonGroup(this);
     const QList<QRadioButton *> modes{ui->TipoBusca0, ui->TipoBusca1, ui->TipoBusca2, ui->TipoBusca3,
                                       ui->TipoBusca4, ui->TipoBusca5, ui->TipoBusca6, ui->TipoBusca7};

@@ -3,8 +3,10 @@
 #include "database/connection.h"
 
 #include <QDate>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 
 QueryList::QueryList(const QList<Column> &columns, QObject *parent)
     : QStandardItemModel(parent)
@@ -28,8 +30,10 @@ bool QueryList::fill(const QString &sql, const QVariantMap &values)
             q.bindValue(QLatin1Char(':') + it.key(), it.value());
         ok = q.exec();
     }
-    if (!ok)
+    if (!ok) {
+        emit preenchida();
         return false;
+    }
     const QSqlRecord rec = q.record();
     while (q.next()) {
         QVariantMap row;
@@ -48,6 +52,7 @@ bool QueryList::fill(const QString &sql, const QVariantMap &values)
         appendRow(items);
         m_values << row;
     }
+    emit preenchida();
     return true;
 }
 
@@ -56,4 +61,15 @@ QVariant QueryList::value(int row, const QString &field) const
     if (row < 0 || row >= m_values.size())
         return {};
     return m_values[row].value(field.toLower());
+}
+
+void QueryList::mostraEm(QTableView *view)
+{
+    view->setModel(this);
+    view->setWordWrap(false);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setStretchLastSection(true);
+    connect(this, &QueryList::preenchida, view, [view] { view->resizeColumnsToContents(); });
+    view->resizeColumnsToContents();
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QTableView;
+
 // A read-only list filled from one statement with bound values. A failing statement leaves the
 // list empty (the search windows show nothing rather than an error).
 class QueryList : public QStandardItemModel {
@@ -22,9 +24,15 @@ public:
     // A value of row `row` by field name (also fields not shown, when the statement returned them).
     QVariant value(int row, const QString &field) const;
     int rows() const { return rowCount(); }
+    // Shows the list in `view`: one line per row, each column as wide as its widest text, so
+    // names and companies are read whole.
+    void mostraEm(QTableView *view);
 
     // Computes extra shown columns from each row's values (the finder's status code).
     std::function<QVariant(const QVariantMap &row, const QString &field)> computed;
+
+signals:
+    void preenchida();
 
 private:
     QList<Column> m_columns;
