@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,7 +52,7 @@ TabBuilder::TabBuilder(QWidget *page, EmployeeRecord &record, int pairsPerRow)
     , m_grid(new QGridLayout(page))
     , m_pairs(pairsPerRow)
 {
-    m_grid->setHorizontalSpacing(8);
+    m_grid->setHorizontalSpacing(6);
     m_grid->setVerticalSpacing(4);
 }
 
@@ -60,13 +61,18 @@ void TabBuilder::put(const QString &caption, QWidget *w, int span)
     // Lists size to the field, not to their longest item, so three pairs fit a row.
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(8);
+        combo->setMinimumContentsLength(6);
     }
     span = qMin(span, m_pairs);
     if (m_col + span > m_pairs)
         newRow();
     auto *label = new QLabel(caption, m_page);
     label->setBuddy(w);
+    // A long caption takes two lines rather than widening its whole column.
+    if (caption.size() > 24) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     m_grid->addWidget(label, m_row, m_col * 2, Qt::AlignRight | Qt::AlignVCenter);
     m_grid->addWidget(w, m_row, m_col * 2 + 1, 1, span * 2 - 1);
     m_col += span;
@@ -93,6 +99,25 @@ void TabBuilder::wide(QWidget *w)
 {
     newRow();
     m_grid->addWidget(w, m_row++, 0, 1, m_pairs * 2);
+}
+
+void TabBuilder::comBotao(QWidget *field, QWidget *button)
+{
+    const int index = m_grid->indexOf(field);
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    m_grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    m_grid->removeWidget(field);
+    auto *cell = new QWidget(m_page);
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    field->setParent(cell);
+    button->setParent(cell);
+    layout->addWidget(field, 1);
+    layout->addWidget(button);
+    m_grid->addWidget(cell, row, column, rowSpan, columnSpan);
 }
 
 void TabBuilder::place(const QString &caption, QWidget *w, int span)
@@ -212,7 +237,7 @@ ChoiceCombo *TabBuilder::lookup(const QString &caption, const QString &field, co
 }
 
 SuggestionCombo *TabBuilder::suggest(const QString &caption, const QString &field, const QString &table,
-                                     const QString &column, int maxLength, const QStringList &initial)
+                                     const QString &column, int maxLength, const QStringList &initial, int span)
 {
     auto *c = new SuggestionCombo(m_page);
     c->setObjectName(field);
@@ -220,16 +245,16 @@ SuggestionCombo *TabBuilder::suggest(const QString &caption, const QString &fiel
     c->setMaxLength(maxLength);
     if (!initial.isEmpty())
         c->setInitialItems(initial);
-    put(caption, c, 1);
+    put(caption, c, span);
     m_record.binder().bind(c, field);
     return c;
 }
 
-CheckSN *TabBuilder::check(const QString &caption, const QString &field)
+CheckSN *TabBuilder::check(const QString &caption, const QString &field, int span)
 {
     auto *c = new CheckSN(caption, m_page);
     c->setObjectName(field);
-    put(QString(), c, 1);
+    put(QString(), c, span);
     m_record.binder().bind(c, field);
     return c;
 }

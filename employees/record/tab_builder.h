@@ -39,9 +39,11 @@ public:
     // A list of the key column of a reference table (read when the list is entered).
     ChoiceCombo *lookup(const QString &caption, const QString &field, const QString &sql);
     SuggestionCombo *suggest(const QString &caption, const QString &field, const QString &table,
-                             const QString &column, int maxLength, const QStringList &initial = {});
-    CheckSN *check(const QString &caption, const QString &field);
+                             const QString &column, int maxLength, const QStringList &initial = {}, int span = 1);
+    CheckSN *check(const QString &caption, const QString &field, int span = 1);
     QPlainTextEdit *memo(const QString &caption, const QString &field, int span = 2);
+    // Puts `button` right beside `field`, already placed, in the field's own cell.
+    void comBotao(QWidget *field, QWidget *button);
     // Places any widget with a caption (unbound).
     void place(const QString &caption, QWidget *w, int span = 1);
     void section(const QString &title);

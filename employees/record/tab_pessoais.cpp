@@ -13,6 +13,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,11 +28,10 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
     b.newRow();
-    b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50);
+    b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50, 2);
     b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"),
              TabBuilder::cabendo(Listas::nacionalidades(), 15));
-    b.newRow();
-    b.text(QStringLiteral("Mãe"), QStringLiteral("mae"), 50);
+    b.text(QStringLiteral("Mãe"), QStringLiteral("mae"), 50, 2);
     b.choice(QStringLiteral("Nacionalidade mãe"), QStringLiteral("NacionalidadeMae"),
              TabBuilder::cabendo(Listas::nacionalidades(), 15));
     b.section(QStringLiteral("Endereço"));
@@ -101,13 +101,22 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
                                    {QStringLiteral("Múltipla"), QStringLiteral("Múltipla")},
                                    // The column keeps ten characters.
                                    {QStringLiteral("Reabilitado"), QStringLiteral("Reabilitad")}},
-                                  2, this);
+                                  3, this);
     deficiencia->setObjectName(QStringLiteral("Deficiencia"));
     record.binder().bind(deficiencia, QStringLiteral("Deficiencia"));
-    b.place(QString(), possuiDefi);
-    b.place(QString(), deficiencia);
-    auto *descricao = new QPushButton(QStringLiteral("Descrição"), this);
-    b.place(QString(), descricao);
+    // The two choices and the description button share a row of their own, so the kinds of
+    // disability do not widen a column of the tab.
+    auto *defi = new QWidget(this);
+    auto *dl = new QHBoxLayout(defi);
+    dl->setContentsMargins(0, 0, 0, 0);
+    possuiDefi->setParent(defi);
+    deficiencia->setParent(defi);
+    auto *descricao = new QPushButton(QStringLiteral("Descrição"), defi);
+    dl->addWidget(possuiDefi);
+    dl->addWidget(deficiencia);
+    dl->addWidget(descricao, 0, Qt::AlignBottom);
+    dl->addStretch();
+    b.wide(defi);
 
     painelDescricao = new QGroupBox(QStringLiteral("Descrição da deficiência"), this);
     auto *pl = new QVBoxLayout(painelDescricao);

@@ -29,10 +29,10 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     TabBuilder b(this, record);
     b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
     b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 2);
-    b.shown(QStringLiteral("Data registro"), QStringLiteral("dataregistro"));
+    QLineEdit *dataRegistro = b.shown(QStringLiteral("Data registro"), QStringLiteral("dataregistro"));
     auto *deNovo = new QToolButton(this);
     deNovo->setText(QStringLiteral("..."));
-    b.place(QString(), deNovo);
+    b.comBotao(dataRegistro, deNovo);
     DateEdit *admissao = b.date(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.section(QStringLiteral("Cargo e salário"));
     cargo = b.lookup(QStringLiteral("Cargo atual"), QStringLiteral("cargo"), QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"));
@@ -63,7 +63,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Código referência"), QStringLiteral("CodigoRef"), 10);
     b.shown(QStringLiteral("Dissídio"), QStringLiteral("Dissidio_U"));
     sindicato = b.suggest(QStringLiteral("Sindicato"), QStringLiteral("Sindicato"), QStringLiteral("contribsindicais"),
-                          QStringLiteral("Sindicato"), 50);
+                          QStringLiteral("Sindicato"), 50, {}, 2);
     b.money(QStringLiteral("Contribuição padrão"), QStringLiteral("ContribPadrao"));
 
     // The weekly timetable: one row per weekday, Sunday first.
@@ -106,6 +106,8 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
         tempo->setObjectName(QStringLiteral("Tempo%1").arg(n));
         tempo->setReadOnly(true);
         tempo->setFocusPolicy(Qt::NoFocus);
+        tempo->setFrame(false);
+        tempo->setStyleSheet(QStringLiteral("background: palette(window);"));
         record.binder().bind(tempo, QStringLiteral("Tempo%1").arg(n));
         wg->addWidget(tempo, n, 6);
     }
@@ -133,7 +135,8 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     const QStringList prazos{"10", "15", "20", "25", "30", "35", "40", "45", "50", "55", "60"};
     ChoiceCombo *prazo1 = b.choice(QStringLiteral("Prazo"), QStringLiteral("PrazoContrato"), prazos);
     ChoiceCombo *prazo2 = b.choice(QStringLiteral("Prorrogação"), QStringLiteral("PrazoContrato2"), prazos);
-    CheckSN *considera = b.check(QStringLiteral("Considera contrato experiência"), QStringLiteral("ConsideraExp"));
+    b.newRow();
+    CheckSN *considera = b.check(QStringLiteral("Considera contrato experiência"), QStringLiteral("ConsideraExp"), 3);
     b.date(QStringLiteral("De"), QStringLiteral("DataDe"));
     b.date(QStringLiteral("Até"), QStringLiteral("DataAte"));
     b.section(QStringLiteral("Aviso prévio e desligamento"));
