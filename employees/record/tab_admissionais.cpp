@@ -9,6 +9,7 @@
 #include "record/exit_watch.h"
 #include "record/supervisor_panel.h"
 #include "record/tab_builder.h"
+#include "widgets/choice_combo.h"
 #include "wait/wait_window.h"
 
 #include <QComboBox>
@@ -28,22 +29,23 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
     b.section(QStringLiteral("Empresa"));
     b.shown(QStringLiteral("Empresa"), QStringLiteral("Empresa"), 2);
-    trocaEmpresa = new QComboBox(this);
-    trocaEmpresa->setObjectName(QStringLiteral("DBLookupComboBox11"));
-    b.section(QStringLiteral("Para trocar a empresa verifique a lista"));
-    b.place(QStringLiteral("Nova empresa"), trocaEmpresa, 2);
+    b.newRow();
     b.shown(QStringLiteral("Endereço"), QStringLiteral("EnderecoEmpresa"), 2);
     b.shown(QStringLiteral("Bairro"), QStringLiteral("BairroEmpresa"));
     b.shown(QStringLiteral("Cidade"), QStringLiteral("CidadeEmpresa"));
     b.shown(QStringLiteral("Gerência"), QStringLiteral("GerenciaEmpresa"), 2);
+    trocaEmpresa = new QComboBox(this);
+    trocaEmpresa->setObjectName(QStringLiteral("DBLookupComboBox11"));
+    b.section(QStringLiteral("Para trocar a empresa verifique a lista"));
+    b.place(QStringLiteral("Nova empresa"), trocaEmpresa, 2);
     b.section(QStringLiteral("Lotação"));
     b.lookup(QStringLiteral("Unidade"), QStringLiteral("lotacao"), QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade"));
     b.text(QStringLiteral("Tarefa"), QStringLiteral("Tarefa"), 150, 2);
-    b.lookup(QStringLiteral("Encarregado"), QStringLiteral("Encarregado"),
-             QStringLiteral("SELECT Encarregado FROM encarregado ORDER BY Encarregado"));
+    ChoiceCombo *encarregado = b.lookup(QStringLiteral("Encarregado"), QStringLiteral("Encarregado"),
+                                        QStringLiteral("SELECT Encarregado FROM encarregado ORDER BY Encarregado"));
     auto *encarregados = new QToolButton(this);
     encarregados->setText(QStringLiteral("..."));
-    b.place(QString(), encarregados);
+    b.comBotao(encarregado, encarregados);
     painelEncarregados = new SupervisorPanel(record, this);
     painelEncarregados->hide();
     b.wide(painelEncarregados);
@@ -54,7 +56,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Calça"), QStringLiteral("NCalca"), 6);
     b.text(QStringLiteral("Camisa"), QStringLiteral("NCamisa"), 6);
     b.section(QStringLiteral("Último emprego"));
-    b.text(QStringLiteral("Última empresa"), QStringLiteral("ultimoemprego"), 50);
+    b.text(QStringLiteral("Última empresa"), QStringLiteral("ultimoemprego"), 50, 2);
     b.text(QStringLiteral("Função"), QStringLiteral("ultimafuncao"), 25);
     b.money(QStringLiteral("Salário"), QStringLiteral("ultimosalario"));
     b.date(QStringLiteral("De"), QStringLiteral("empregode"));
@@ -70,10 +72,17 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
              QList<ChoiceCombo::Item>{{QStringLiteral("Não"), QStringLiteral("N")}, {QStringLiteral("Sim"), QStringLiteral("S")}});
     b.choice(QStringLiteral("Aposentado"), QStringLiteral("aposentado"), QStringList{QStringLiteral("Sim"), QStringLiteral("Não")});
     b.section(QStringLiteral("Horário de trabalho"));
-    b.time(QStringLiteral("Das"), QStringLiteral("horatrabalhode"));
-    b.time(QStringLiteral("às"), QStringLiteral("intervalode"));
-    b.time(QStringLiteral("e das"), QStringLiteral("intervaloate"));
-    b.time(QStringLiteral("até"), QStringLiteral("horatrabalhoate"));
+    // The four times read as one sentence on one line.
+    auto *horario = new QWidget(this);
+    TabBuilder h(horario, record, 4);
+    h.grid()->setContentsMargins(0, 0, 0, 0);
+    h.time(QStringLiteral("Das"), QStringLiteral("horatrabalhode"));
+    h.time(QStringLiteral("às"), QStringLiteral("intervalode"));
+    h.time(QStringLiteral("e das"), QStringLiteral("intervaloate"));
+    h.time(QStringLiteral("até"), QStringLiteral("horatrabalhoate"));
+    for (int c = 0; c < 4; ++c)
+        h.grid()->setColumnStretch(c * 2 + 1, 1);
+    b.wide(horario);
     b.finish();
 
     preencheEmpresas();
@@ -100,6 +109,13 @@ void AdmissionaisTab::preencheEmpresas()
 
 void AdmissionaisTab::mostraEmpresa()
 {
+    // The list is read when the database is open: the first employee shown fills it.
+    if (trocaEmpresa->count() == 0 && !m_enchendo && Connection::main().isOpen()) {
+        m_enchendo = true;
+        preencheEmpresas();
+        m_enchendo = false;
+        return;
+    }
     const QString empresa = m_record.temEmpregado() ? m_record.empresa() : QString();
     trocaEmpresa->blockSignals(true);
     trocaEmpresa->setCurrentIndex(trocaEmpresa->findText(empresa));

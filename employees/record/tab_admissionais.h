@@ -24,4 +24,5 @@ public:
 
 private:
     EmployeeRecord &m_record;
+    bool m_enchendo = false;
 };
