@@ -11,6 +11,7 @@
 #include "dataset/dataset.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -31,10 +32,10 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Série"), QStringLiteral("SerieTrabalho"), 10);
     b.lookup(QStringLiteral("UF"), QStringLiteral("UFCtps"), QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
     b.date(QStringLiteral("Emissão"), QStringLiteral("emissaocarteira"));
-    b.text(QStringLiteral("Órgão Expedidor"), QStringLiteral("orgaoexpcarteira"), 7);
+    QLineEdit *orgao = b.text(QStringLiteral("Órgão Expedidor"), QStringLiteral("orgaoexpcarteira"), 7);
     auto *expedidores = new QToolButton(this);
     expedidores->setText(QStringLiteral("..."));
-    b.place(QString(), expedidores);
+    b.comBotao(orgao, expedidores);
     painelExpedidores = new QGroupBox(QStringLiteral("EXPEDIDORES"), this);
     auto *pl = new QVBoxLayout(painelExpedidores);
     listaExpedidores = new QListWidget(painelExpedidores);
@@ -55,7 +56,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     b.date(QStringLiteral("Cadastro PIS"), QStringLiteral("datacadastrapis"));
     b.text(QStringLiteral("Banco PIS"), QStringLiteral("BancoPIS"), 4);
     b.text(QStringLiteral("Agência PIS"), QStringLiteral("AgenciaPIS"), 10);
-    b.text(QStringLiteral("Endereço banco PIS"), QStringLiteral("EnderecoBcPIS"), 50);
+    b.text(QStringLiteral("Endereço banco PIS"), QStringLiteral("EnderecoBcPIS"), 50, 2);
     b.text(QStringLiteral("Reservista"), QStringLiteral("reservista"), 12);
     b.text(QStringLiteral("Categoria reservista"), QStringLiteral("categoriareservista"), 5);
     b.text(QStringLiteral("Habilitação"), QStringLiteral("habilitacao"), 15);
@@ -64,7 +65,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     b.date(QStringLiteral("Validade"), QStringLiteral("validadehabilitacao"));
     b.text(QStringLiteral("Prontuário"), QStringLiteral("prontuario"), 18);
     b.text(QStringLiteral("CARTEIRA DE SAÚDE"), QStringLiteral("CarteiraSaude"), 20);
-    b.text(QStringLiteral("E-mail"), QStringLiteral("Email"), 100);
+    b.text(QStringLiteral("E-mail"), QStringLiteral("Email"), 100, 2);
     b.section(QStringLiteral("Estrangeiro"));
     b.text(QStringLiteral("Identidade estrangeiro"), QStringLiteral("IdentEstrangeiro"), 15);
     b.date(QStringLiteral("Validade"), QStringLiteral("ValidaIdenestrang"));
