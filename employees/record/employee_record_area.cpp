@@ -157,6 +157,12 @@ void EmployeeRecordArea::setTabVisible(const QString &tabObjectName, bool visibl
     for (int i = 0; i < PageControl1->count(); ++i)
         if (PageControl1->widget(i)->objectName() == tabObjectName)
             PageControl1->setTabVisible(i, visible);
+    // Without a single tab the user may see, no page of the employee shows either (a tab widget
+    // would go on showing its current page under an empty tab bar).
+    bool algum = false;
+    for (int i = 0; i < PageControl1->count() && !algum; ++i)
+        algum = PageControl1->isTabVisible(i);
+    PageControl1->setVisible(algum);
 }
 
 void EmployeeRecordArea::primeiraPagina()

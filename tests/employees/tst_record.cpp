@@ -109,9 +109,18 @@ void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
     QVERIFY(!a.PageControl1->isTabVisible(1));
     QVERIFY(!a.PageControl1->isTabVisible(10));
     QVERIFY(a.PageControl1->isTabVisible(0));
-    // Every tab fits the record area of a main window as wide as a common screen, no side scroll.
+    // A user without any of the twelve rights sees no page of the employee at all.
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        a.setTabVisible(a.PageControl1->widget(i)->objectName(), false);
+    QVERIFY(!a.PageControl1->isVisible());
+    a.setTabVisible("TabSheet4", true);
+    QVERIFY(a.PageControl1->isVisible());
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        a.setTabVisible(a.PageControl1->widget(i)->objectName(), true);
+    // Every tab fits the record area of a main window 1024 pixels wide (about 736 beside the
+    // side panel), no side scroll.
     for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais})
-        QVERIFY2(tab->minimumSizeHint().width() <= 900, qPrintable(tab->objectName()));
+        QVERIFY2(tab->minimumSizeHint().width() <= 736, qPrintable(tab->objectName()));
 }
 
 void TestRecord::newEmployeeWithDrawnNumber()
