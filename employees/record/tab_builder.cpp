@@ -161,6 +161,8 @@ QLineEdit *TabBuilder::shown(const QString &caption, const QString &field, int s
     e->setFocusPolicy(Qt::NoFocus);
     e->setFrame(false);
     e->setStyleSheet(QStringLiteral("background: palette(window);"));
+    // As tall as the edits beside it, so the rows of a tab keep one height.
+    e->setMinimumHeight(QLineEdit().sizeHint().height());
     put(caption, e, span);
     m_record.binder().bind(e, field);
     return e;
