@@ -188,7 +188,9 @@ void TForm33::reloadUsers(qint64 keepId)
 void TForm33::reloadAudit()
 {
     QSqlQuery q(Connection::main());
-    q.exec(QStringLiteral("SELECT Data, Hora, Usuario AS `Usuário`, Acao AS `Ação` FROM acessos ORDER BY Registro"));
+    // Dates as the clerk reads them everywhere else ("dd/mm/yyyy"), not in the driver's form.
+    q.exec(QStringLiteral("SELECT DATE_FORMAT(Data, '%d/%m/%Y') AS Data, Hora, Usuario AS `Usuário`, Acao AS `Ação` "
+                          "FROM acessos ORDER BY Registro"));
     m_auditModel->setQuery(std::move(q));
 }
 
