@@ -43,7 +43,8 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
     model->attachView(view);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->horizontalHeader()->setStretchLastSection(true);
+    // The name takes the room; the fare needs little.
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 } // namespace
