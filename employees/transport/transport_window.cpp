@@ -40,6 +40,7 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
     model->setColumns(fields, fields);
     model->setReadOnly(true);
     view->setModel(model);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     model->attachView(view);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
