@@ -68,8 +68,15 @@ void RegisterWindow::fitGrid()
     m_grid->resizeColumnsToContents();
     int width = m_grid->verticalHeader()->sizeHint().width() + 2 * m_grid->frameWidth()
         + m_grid->verticalScrollBar()->sizeHint().width();
+    const int charWidth = m_grid->fontMetrics().averageCharWidth();
     for (int c = 0; c < header->count(); ++c) {
-        header->resizeSection(c, std::clamp(header->sectionSize(c), 90, 320));
+        // Room for what the field can hold, even before such a row is typed.
+        int wanted = header->sectionSize(c);
+        for (const RegisterField &field : m_config.fields) {
+            if (c < m_config.grid.size() && field.field.compare(m_config.grid[c].field, Qt::CaseInsensitive) == 0)
+                wanted = std::max(wanted, field.width * charWidth);
+        }
+        header->resizeSection(c, std::clamp(wanted, 90, 320));
         width += header->sectionSize(c);
     }
     m_grid->setMinimumWidth(std::min(width, 900));
