@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +64,7 @@ TForm33::TForm33(QWidget *parent)
     m_users = ui->DBGrid1;
     m_usersModel = new QSqlQueryModel(this);
     m_users->setModel(m_usersModel);
+    m_users->verticalHeader()->setDefaultSectionSize(m_users->fontMetrics().height() + 6);
     m_nome = ui->DBEdit1;
     m_senha = ui->Edit1;
     m_admin = ui->TipoAdministrador;
@@ -85,6 +87,7 @@ TForm33::TForm33(QWidget *parent)
     m_audit = ui->DBGrid2;
     m_auditModel = new QSqlQueryModel(this);
     m_audit->setModel(m_auditModel);
+    m_audit->verticalHeader()->setDefaultSectionSize(m_audit->fontMetrics().height() + 6);
     // The audit grid's navigator.
     const QList<QPair<QPushButton *, int>> moves{
         {ui->NavPrimeiro, 0}, {ui->NavAnterior, 1}, {ui->NavProximo, 2}, {ui->NavUltimo, 3}};
@@ -188,7 +191,9 @@ void TForm33::reloadUsers(qint64 keepId)
 void TForm33::reloadAudit()
 {
     QSqlQuery q(Connection::main());
-    q.exec(QStringLiteral("SELECT Data, Hora, Usuario AS `Usuário`, Acao AS `Ação` FROM acessos ORDER BY Registro"));
+    // Dates as the clerk reads them everywhere else ("dd/mm/yyyy"), not in the driver's form.
+    q.exec(QStringLiteral("SELECT DATE_FORMAT(Data, '%d/%m/%Y') AS Data, Hora, Usuario AS `Usuário`, Acao AS `Ação` "
+                          "FROM acessos ORDER BY Registro"));
     m_auditModel->setQuery(std::move(q));
 }
 

@@ -1,30 +1,26 @@
 #include "shell/splash.h"
 
-#include <QFont>
+#include "ui_splash.h"
+
+#include <QApplication>
+#include <QLayout>
 #include <QLocale>
-#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 namespace {
 
+// The splash shows its layout as one picture: the layout is drawn once, off screen.
 QPixmap picture()
 {
-    QPixmap pixmap(420, 220);
-    pixmap.fill(QColor(0xc0, 0xc0, 0xc0));
-    QPainter p(&pixmap);
-    p.setPen(QColor(0x1a, 0x4d, 0x8f));
-    QFont title = p.font();
-    title.setPointSize(30);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(QRect(0, 40, 420, 80), Qt::AlignCenter, QStringLiteral("Tavolim"));
-    QFont small = p.font();
-    small.setPointSize(12);
-    small.setBold(false);
-    p.setFont(small);
-    p.setPen(Qt::black);
-    p.drawText(QRect(0, 140, 420, 40), Qt::AlignCenter, QStringLiteral("--- Aguarde ---"));
-    return pixmap;
+    QWidget layout;
+    Ui::TForm14 ui;
+    ui.setupUi(&layout);
+    ui.Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    layout.setAttribute(Qt::WA_DontShowOnScreen);
+    layout.setFixedSize(layout.size());
+    layout.layout()->activate();
+    return layout.grab();
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "wait/wait_window.h"
 
+#include "ui_wait_window.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QStyle>
 
 namespace {
 QPointer<TfrmAtualizando> &instance()
@@ -19,24 +21,15 @@ QPointer<TfrmAtualizando> &instance()
 TfrmAtualizando::TfrmAtualizando(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("frmAtualizando"));
+    Ui::TfrmAtualizando ui;
+    ui.setupUi(this);
     setWindowTitle(QApplication::applicationName());
     setFixedSize(535, 112);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#frmAtualizando { background: silver; }"));
-    auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Aguarde......."), this);
-    Label1->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    Label2 = new QLabel(this);
-    Label3 = new QLabel(this);
-    Label2->setStyleSheet(QStringLiteral("color: white;"));
-    Label3->setStyleSheet(QStringLiteral("color: white;"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->hide();
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
-    layout->addWidget(Label3);
-    layout->addWidget(ProgressBar1);
+    ui.Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    Label1 = ui.Label1;
+    Label2 = ui.Label2;
+    Label3 = ui.Label3;
+    ProgressBar1 = ui.ProgressBar1;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     instance() = this;

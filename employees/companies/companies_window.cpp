@@ -52,6 +52,7 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_companyModel->setColumns({QStringLiteral("NomeEmpresa")}, {QStringLiteral("Empresa")});
     m_companyModel->setReadOnly(true);
     m_companies->setModel(m_companyModel);
+    m_companies->verticalHeader()->setDefaultSectionSize(m_companies->fontMetrics().height() + 6);
     m_companyModel->attachView(m_companies);
     m_companies->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_companies->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -66,6 +67,7 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
                                 {QStringLiteral("Matrícula"), QStringLiteral("Nome")});
     m_employeeModel->setReadOnly(true);
     m_employees->setModel(m_employeeModel);
+    m_employees->verticalHeader()->setDefaultSectionSize(m_employees->fontMetrics().height() + 6);
     m_employees->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_employees->horizontalHeader()->setStretchLastSection(true);
 

@@ -21,9 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QTableView>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +56,32 @@ RegisterWindow::RegisterWindow(const RegisterConfig &config, QWidget *parent)
     setWindowTitle(config.caption);
     if (m_config.extend)
         m_config.extend(*this);
+    fitGrid();
     EnterNavigation::install(this);
+}
+
+void RegisterWindow::fitGrid()
+{
+    // Every column of the grid readable without scrolling sideways (long texts within reason),
+    // and room for a useful number of rows however many fields the register has.
+    QHeaderView *header = m_grid->horizontalHeader();
+    m_grid->resizeColumnsToContents();
+    int width = m_grid->verticalHeader()->sizeHint().width() + 2 * m_grid->frameWidth()
+        + m_grid->verticalScrollBar()->sizeHint().width();
+    const int charWidth = m_grid->fontMetrics().averageCharWidth();
+    for (int c = 0; c < header->count(); ++c) {
+        // Room for what the field can hold, even before such a row is typed.
+        int wanted = header->sectionSize(c);
+        for (const RegisterField &field : m_config.fields) {
+            if (c < m_config.grid.size() && field.field.compare(m_config.grid[c].field, Qt::CaseInsensitive) == 0)
+                wanted = std::max(wanted, field.width * charWidth);
+        }
+        header->resizeSection(c, std::clamp(wanted, 90, 320));
+        width += header->sectionSize(c);
+    }
+    m_grid->setMinimumWidth(std::min(width, 900));
+    m_grid->setMinimumHeight(header->sizeHint().height() + 8 * m_grid->verticalHeader()->defaultSectionSize());
+    resize(size().expandedTo(sizeHint()));
 }
 
 RegisterWindow::~RegisterWindow() = default;

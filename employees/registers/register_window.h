@@ -70,6 +70,7 @@ protected:
 
 private:
     void build();
+    void fitGrid();
     QWidget *makeEditor(const RegisterField &field);
     void focusFirstField(const QString &field = {});
     DbError postWithRename(const QString &oldName, const QString &newName);

@@ -40,10 +40,12 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
     model->setColumns(fields, fields);
     model->setReadOnly(true);
     view->setModel(model);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     model->attachView(view);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->horizontalHeader()->setStretchLastSection(true);
+    // The name takes the room; the fare needs little.
+    view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 } // namespace

@@ -139,6 +139,8 @@ void TestCompanies::logoRoundTripIsByteExact()
     {
         TForm24 w;
         w.show();
+        // The whole window, its buttons included, fits a screen 768 pixels high.
+        QVERIFY2(w.height() <= 720, qPrintable(QString::number(w.height())));
         f.script.chooseFile(path);
         w.insereLogo();
         QVERIFY(!w.logo()->pixmap().isNull());

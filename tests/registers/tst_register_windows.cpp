@@ -6,6 +6,7 @@
 #include "registers/reference_rules.h"
 #include "registers/register_window.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -32,6 +33,7 @@ private slots:
     void deletingAFunctionDeletesItsRaiseHistory();
     void refusedStandardRubricIsCountedAndShown();
     void leavingTheNameEdit();
+    void gridColumnsAllInSight();
 };
 
 // Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
@@ -407,6 +409,26 @@ void TestRegisterWindows::leavingTheNameEdit()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM funcao WHERE Funcao = 'Auxiliar'").toInt(), 0);
 }
 
+void TestRegisterWindows::gridColumnsAllInSight()
+{
+    // The function register has the widest grid: six columns, a long name among the rows.
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao) VALUES ('Auxiliar administrativo de departamento')"));
+    f.reopen();
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *grid = w.findChild<QTableView *>(QStringLiteral("grid"));
+    QVERIFY(grid);
+    const QHeaderView *header = grid->horizontalHeader();
+    QVERIFY(header->length() <= grid->viewport()->width());
+    QCOMPARE(header->count(), 6);
+    for (int c = 0; c < header->count(); ++c)
+        QVERIFY2(header->sectionSize(c) >= 90, qPrintable(QString::number(c)));
+    // Several rows in sight, not a sliver above the fields.
+    QVERIFY(grid->viewport()->height() >= 6 * grid->verticalHeader()->defaultSectionSize());
+}
+
 QTEST_MAIN(TestRegisterWindows)
 #include "tst_register_windows.moc"
-

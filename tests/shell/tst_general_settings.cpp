@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +93,13 @@ void TestGeneralSettings::windowSavesFieldsAndLocatesThePrinter()
     ScriptedDialogs script;
     TForm42 window(ctx);
     window.show();
+    // Every page's tab is in sight, with its whole caption (no scroll arrows hiding a page).
+    QTabBar *tabs = window.pages()->tabBar();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < tabs->count(); ++i) {
+        QVERIFY2(tabs->tabRect(i).right() <= tabs->width(), qPrintable(tabs->tabText(i)));
+        QVERIFY2(tabs->tabRect(i).width() > tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)), qPrintable(tabs->tabText(i)));
+    }
     auto *printer = qobject_cast<QLineEdit *>(window.campo("ImpressoraPDF"));
     QVERIFY(printer);
     QCOMPARE(printer->text(), QString("Tavolim PDF"));

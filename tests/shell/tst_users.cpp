@@ -207,6 +207,8 @@ void TestUsers::auditPurgeDeletesEveryRowUpToTheDate()
     window.ApagaRegistros();
     QCOMPARE(m_db->scalar("SELECT GROUP_CONCAT(Acao) FROM acessos").toString(), QString("2"));
     QCOMPARE(window.auditGrid()->model()->rowCount(), 1);
+    // The audit grid shows the date as the clerk writes it.
+    QCOMPARE(window.auditGrid()->model()->index(0, 0).data().toString(), QString("11/05/2024"));
 }
 
 QTEST_MAIN(TestUsers)
