@@ -8,16 +8,16 @@ function(tavolim_warnings target)
 endfunction()
 
 # tavolim_module(<name> [DEPS <targets>...])
-# A static library of every .cpp/.h/.ui/.qrc in the calling folder and its subfolders. Its folder's
-# parent is on the include path, so code includes "money/money.h", "dataset/dataset.h", ...
+# A static library of every .cpp/.h/.ui/.qrc in the calling folder and its subfolders. Only the source
+# root is on the include path: code includes "platform/dataset/dataset.h", naming the folder each
+# header comes from, so an include against the order of the layers shows in a diff.
 function(tavolim_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${sources})
-  get_filename_component(area ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
-  target_include_directories(${name} PUBLIC ${area} ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport ${M_DEPS})
   tavolim_warnings(${name})

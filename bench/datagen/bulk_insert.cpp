@@ -1,4 +1,4 @@
-#include "datagen/bulk_insert.h"
+#include "bench/datagen/bulk_insert.h"
 
 #include <QSqlError>
 

@@ -1,6 +1,7 @@
-#include "datagen/datagen.h"
-#include "datagen/bulk_insert.h"
-#include "schema/schema.h"
+#include "bench/datagen/datagen.h"
+
+#include "bench/datagen/bulk_insert.h"
+#include "core/schema/schema.h"
 
 #include <QElapsedTimer>
 #include <QFile>

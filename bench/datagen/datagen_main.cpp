@@ -3,7 +3,7 @@
 //                   [--seed S] [--punch-file PATH --punch-days D]
 // The server comes from TAVOLIM_DB_HOST, _PORT, _USER and _PASSWORD.
 
-#include "datagen/datagen.h"
+#include "bench/datagen/datagen.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "datagen/mariadb_client.h"
+#include "bench/datagen/mariadb_client.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -1,11 +1,11 @@
 // Figures of the dataset layer, measured side by side on one server in one run.
 
-#include "datagen/mariadb_client.h"
-#include "database/connection.h"
-#include "dataset/bulk_insert.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_model.h"
-#include "dataset/transaction.h"
+#include "bench/datagen/mariadb_client.h"
+#include "core/database/connection.h"
+#include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_model.h"
+#include "platform/dataset/transaction.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

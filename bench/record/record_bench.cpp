@@ -4,18 +4,18 @@
 // move of one employee with all its rows to another company against the same UPDATEs run by the
 // mariadb client in one transaction.
 
-#include "datagen/mariadb_client.h"
-#include "base/dialogs.h"
-#include "cascade/cascade_tables.h"
-#include "cascade/key_cascade.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "database/connection.h"
-#include "datagen/datagen.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_model.h"
-#include "record/employee_record.h"
-#include "record/employee_record_area.h"
+#include "bench/datagen/datagen.h"
+#include "bench/datagen/mariadb_client.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/database/connection.h"
+#include "employees/cascade/cascade_tables.h"
+#include "employees/cascade/key_cascade.h"
+#include "employees/record/employee_record.h"
+#include "employees/record/employee_record_area.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_model.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,16 +1,16 @@
 // Company rename with all the employees' dependent rows, against the same UPDATE statements run by
 // the mariadb client in one transaction; and the fare push of the transport window.
 
-#include "datagen/mariadb_client.h"
-#include "cascade/cascade_tables.h"
-#include "cascade/key_cascade.h"
-#include "data/data_module.h"
-#include "database/connection.h"
-#include "datagen/bulk_insert.h"
-#include "datagen/datagen.h"
-#include "dataset/dataset.h"
-#include "dataset/transaction.h"
-#include "transport/voucher_slots.h"
+#include "bench/datagen/bulk_insert.h"
+#include "bench/datagen/datagen.h"
+#include "bench/datagen/mariadb_client.h"
+#include "core/data/data_module.h"
+#include "core/database/connection.h"
+#include "employees/cascade/cascade_tables.h"
+#include "employees/cascade/key_cascade.h"
+#include "employees/transport/voucher_slots.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/transaction.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

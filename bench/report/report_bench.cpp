@@ -1,10 +1,10 @@
-#include "output/formats.h"
-#include "output/listing_layout.h"
-#include "report/builder.h"
-#include "report/data_source.h"
-#include "report/engine.h"
-#include "report/render.h"
-#include "support/test_database.h"
+#include "platform/report/builder.h"
+#include "platform/report/data_source.h"
+#include "platform/report/engine.h"
+#include "platform/report/render.h"
+#include "reports/output/formats.h"
+#include "reports/output/listing_layout.h"
+#include "tests/support/test_database.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "runner/bench.h"
+#include "bench/runner/bench.h"
 
-#include "datagen/datagen.h"
-#include "schema/schema.h"
+#include "bench/datagen/datagen.h"
+#include "core/schema/schema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

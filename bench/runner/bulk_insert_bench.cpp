@@ -1,10 +1,10 @@
 // Multi-row INSERTs with bound values (the generator's path) against LOAD DATA LOCAL INFILE of the
 // same schedule rows into an identical empty table, both in the same run on the same server.
 
-#include "datagen/mariadb_client.h"
-#include "runner/bench.h"
+#include "bench/datagen/mariadb_client.h"
+#include "bench/runner/bench.h"
 
-#include "datagen/bulk_insert.h"
+#include "bench/datagen/bulk_insert.h"
 
 #include <QDate>
 #include <QFile>

@@ -4,7 +4,7 @@
 // --employees, --escala-rows and --rows are handed to the benchmarks. Exit code: 0 all measured and
 // every goal met, 1 a benchmark failed, 3 a goal was missed.
 
-#include "runner/bench.h"
+#include "bench/runner/bench.h"
 
 #include <QApplication>
 #include <cstdio>

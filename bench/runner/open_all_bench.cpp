@@ -9,10 +9,10 @@
 // - the start steps inside this process after the connection exists, for the part the data
 //   module itself costs.
 
-#include "runner/bench.h"
+#include "bench/runner/bench.h"
 
-#include "data/data_module.h"
-#include "dataset/dataset.h"
+#include "core/data/data_module.h"
+#include "platform/dataset/dataset.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

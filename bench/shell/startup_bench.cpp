@@ -6,14 +6,14 @@
 //
 // The private server comes from TAVOLIM_DB_HOST, _PORT, _USER and _PASSWORD.
 
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "datagen/datagen.h"
-#include "login/login_window.h"
-#include "record/employee_record_area.h"
-#include "settings/ini_file.h"
-#include "settings/program_folder.h"
-#include "shell/main_window.h"
+#include "bench/datagen/datagen.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/login/login_window.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/program_folder.h"
+#include "core/shell/main_window.h"
+#include "employees/record/employee_record_area.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

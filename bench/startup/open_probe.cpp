@@ -7,9 +7,9 @@
 // Usage: tavolim-open-probe HOST PORT USER DATABASE [details] (the password in TAVOLIM_DB_PASSWORD).
 // Prints "ok <statements>" and exits 0, or the reason and exits 1.
 
-#include "data/data_module.h"
-#include "database/connection.h"
-#include "dataset/dataset.h"
+#include "core/data/data_module.h"
+#include "core/database/connection.h"
+#include "platform/dataset/dataset.h"
 
 #include <QApplication>
 

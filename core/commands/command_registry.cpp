@@ -1,4 +1,4 @@
-#include "commands/command_registry.h"
+#include "core/commands/command_registry.h"
 
 #include <QHash>
 

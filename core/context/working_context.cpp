@@ -1,4 +1,4 @@
-#include "context/working_context.h"
+#include "core/context/working_context.h"
 
 namespace {
 WorkingContext theContext;

@@ -1,6 +1,6 @@
-#include "data/audit_texts.h"
+#include "core/data/audit_texts.h"
 
-#include "dataset/dataset.h"
+#include "platform/dataset/dataset.h"
 
 namespace AuditTexts {
 

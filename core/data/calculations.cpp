@@ -1,9 +1,9 @@
-#include "data/calculations.h"
+#include "core/data/calculations.h"
 
-#include "helpers/dates.h"
+#include "core/helpers/dates.h"
 
-#include "dataset/dataset.h"
-#include "money/money.h"
+#include "platform/dataset/dataset.h"
+#include "platform/money/money.h"
 
 #include <QHash>
 

@@ -1,7 +1,6 @@
-#include "data/catalog.h"
+#include "core/data/catalog.h"
 
-#include "data/dataset_list.h"
-
+#include "core/data/dataset_list.h"
 
 namespace DataCatalog {
 

@@ -1,14 +1,14 @@
-#include "data/data_module.h"
+#include "core/data/data_module.h"
 
-#include "base/clock.h"
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "data/audit_texts.h"
-#include "data/calculations.h"
-#include "data/catalog.h"
-#include "data/duplicate_keys.h"
-#include "database/connection.h"
-#include "money/money.h"
+#include "core/context/working_context.h"
+#include "core/data/audit_texts.h"
+#include "core/data/calculations.h"
+#include "core/data/catalog.h"
+#include "core/data/duplicate_keys.h"
+#include "core/database/connection.h"
+#include "platform/base/clock.h"
+#include "platform/base/dialogs.h"
+#include "platform/money/money.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/dataset_list.h"
-#include "dataset/dataset.h"
+#include "core/data/dataset_list.h"
+#include "platform/dataset/dataset.h"
 
 #include <QHash>
 #include <QList>

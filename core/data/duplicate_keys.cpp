@@ -1,4 +1,4 @@
-#include "data/duplicate_keys.h"
+#include "core/data/duplicate_keys.h"
 
 namespace DuplicateKeys {
 

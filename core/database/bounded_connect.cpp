@@ -1,7 +1,7 @@
-#include "database/bounded_connect.h"
+#include "core/database/bounded_connect.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
+#include "core/context/working_context.h"
+#include "platform/base/dialogs.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

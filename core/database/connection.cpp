@@ -1,4 +1,6 @@
-#include "database/connection.h"
+#include "core/database/connection.h"
+
+#include "platform/dataset/statement.h"
 
 #include <QSqlError>
 
@@ -16,6 +18,8 @@ bool open(const ConnectionSettings &settings, const QString &name, QString *erro
 
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    // Prepared statements belong to the session being closed.
+    Statement::forgetPrepared(name);
     if (db.isOpen())
         db.close();
     db.setDatabaseName(settings.database);

@@ -1,9 +1,9 @@
-#include "general_settings/about_box.h"
+#include "core/general_settings/about_box.h"
 
 #include "ui_about_box.h"
 
-#include "settings/program_folder.h"
-#include "version/version_info.h"
+#include "core/settings/program_folder.h"
+#include "core/version/version_info.h"
 
 #include <QApplication>
 #include <QStyle>

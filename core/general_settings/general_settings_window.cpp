@@ -1,16 +1,16 @@
-#include "general_settings/general_settings_window.h"
+#include "core/general_settings/general_settings_window.h"
 
 #include "ui_general_settings_window.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "dataset/dataset_binder.h"
-#include "desktop/enter_navigation.h"
-#include "general_settings/pdf_printer.h"
-#include "general_settings/prefix_change.h"
-#include "settings/program_folder.h"
-#include "settings/rure_settings.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/general_settings/pdf_printer.h"
+#include "core/general_settings/prefix_change.h"
+#include "core/settings/program_folder.h"
+#include "core/settings/rure_settings.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/desktop/enter_navigation.h"
 
 #include <QCloseEvent>
 #include <QIntValidator>

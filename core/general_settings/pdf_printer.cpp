@@ -1,8 +1,8 @@
-#include "general_settings/pdf_printer.h"
+#include "core/general_settings/pdf_printer.h"
 
-#include "context/working_context.h"
-#include "database/connection.h"
-#include "printing/printers.h"
+#include "core/context/working_context.h"
+#include "core/database/connection.h"
+#include "platform/printing/printers.h"
 
 #include <QSqlQuery>
 #include <QVariant>

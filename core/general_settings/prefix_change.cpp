@@ -1,6 +1,6 @@
-#include "general_settings/prefix_change.h"
+#include "core/general_settings/prefix_change.h"
 
-#include "database/connection.h"
+#include "core/database/connection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "helpers/amount_in_words.h"
+#include "core/helpers/amount_in_words.h"
 
-#include "money/money.h"
+#include "platform/money/money.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

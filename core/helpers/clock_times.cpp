@@ -1,4 +1,4 @@
-#include "helpers/clock_times.h"
+#include "core/helpers/clock_times.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "helpers/dates.h"
+#include "core/helpers/dates.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "helpers/files.h"
+#include "core/helpers/files.h"
 
 #include <QFileInfo>
 

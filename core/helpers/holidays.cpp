@@ -1,6 +1,6 @@
-#include "helpers/holidays.h"
+#include "core/helpers/holidays.h"
 
-#include "context/working_context.h"
+#include "core/context/working_context.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
-#include "helpers/numbers.h"
+#include "core/helpers/numbers.h"
 
-#include "money/money.h"
+#include "platform/money/money.h"
 
 double Arredonda(int n, double x) { return Money::arredonda(n, x); }

@@ -1,4 +1,4 @@
-#include "helpers/text_merge.h"
+#include "core/helpers/text_merge.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "helpers/valor_extenso.h"
+#include "core/helpers/valor_extenso.h"
 
-#include "money/money.h"
+#include "platform/money/money.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "login/login_service.h"
+#include "core/login/login_service.h"
 
-#include "base/clock.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "database/connection.h"
-#include "login/passwords.h"
-#include "login/rights.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/database/connection.h"
+#include "core/login/passwords.h"
+#include "core/login/rights.h"
+#include "platform/base/clock.h"
 
 #include <QSqlQuery>
 #include <QVariant>

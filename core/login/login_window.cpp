@@ -1,12 +1,12 @@
-#include "login/login_window.h"
+#include "core/login/login_window.h"
 
 #include "ui_login_window.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "database/connection.h"
-#include "desktop/enter_navigation.h"
-#include "login/login_service.h"
+#include "core/context/working_context.h"
+#include "core/database/connection.h"
+#include "core/login/login_service.h"
+#include "platform/base/dialogs.h"
+#include "platform/desktop/enter_navigation.h"
 
 #include <QApplication>
 #include <QCloseEvent>

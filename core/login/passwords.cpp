@@ -1,4 +1,4 @@
-#include "login/passwords.h"
+#include "core/login/passwords.h"
 
 #include <sodium.h>
 

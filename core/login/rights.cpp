@@ -1,6 +1,6 @@
-#include "login/rights.h"
+#include "core/login/rights.h"
 
-#include "context/working_context.h"
+#include "core/context/working_context.h"
 
 const std::array<Right, 12> &rights()
 {

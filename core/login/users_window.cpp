@@ -1,15 +1,15 @@
-#include "login/users_window.h"
+#include "core/login/users_window.h"
 
 #include "ui_users_window.h"
 
-#include "base/clock.h"
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "database/connection.h"
-#include "desktop/enter_navigation.h"
-#include "login/login_service.h"
-#include "login/passwords.h"
-#include "login/rights.h"
+#include "core/context/working_context.h"
+#include "core/database/connection.h"
+#include "core/login/login_service.h"
+#include "core/login/passwords.h"
+#include "core/login/rights.h"
+#include "platform/base/clock.h"
+#include "platform/base/dialogs.h"
+#include "platform/desktop/enter_navigation.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

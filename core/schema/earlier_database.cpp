@@ -5,8 +5,8 @@
 // every table copied cleanly are the old and new tables swapped by one atomic RENAME. Any failure
 // drops the new tables, so the old database is left exactly as it was.
 
-#include "schema/schema.h"
-#include "schema/script.h"
+#include "core/schema/schema.h"
+#include "core/schema/script.h"
 
 #include <QHash>
 #include <QSqlError>

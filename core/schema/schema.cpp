@@ -1,5 +1,6 @@
-#include "schema/schema.h"
-#include "schema/script.h"
+#include "core/schema/schema.h"
+
+#include "core/schema/script.h"
 
 #include <QDir>
 #include <QFile>

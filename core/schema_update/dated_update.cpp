@@ -1,4 +1,4 @@
-#include "schema_update/dated_update.h"
+#include "core/schema_update/dated_update.h"
 
 #include <QSqlQuery>
 

@@ -1,14 +1,14 @@
-#include "schema_update/schema_update_window.h"
+#include "core/schema_update/schema_update_window.h"
 
 #include "ui_schema_update_window.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "database/bounded_connect.h"
-#include "schema_update/dated_update.h"
-#include "settings/ini_file.h"
-#include "settings/program_folder.h"
-#include "settings/rure_settings.h"
+#include "core/context/working_context.h"
+#include "core/database/bounded_connect.h"
+#include "core/schema_update/dated_update.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/program_folder.h"
+#include "core/settings/rure_settings.h"
+#include "platform/base/dialogs.h"
 
 #include <QSqlDatabase>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "settings/configura_list.h"
+#include "core/settings/configura_list.h"
 
-#include "settings/cp1252.h"
+#include "core/settings/cp1252.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "settings/cp1252.h"
+#include "core/settings/cp1252.h"
 
 namespace Cp1252 {
 namespace {

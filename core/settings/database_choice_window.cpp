@@ -1,13 +1,13 @@
-#include "settings/database_choice_window.h"
+#include "core/settings/database_choice_window.h"
 
 #include "ui_database_choice_window.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "database/connection.h"
-#include "desktop/enter_navigation.h"
-#include "settings/configura_list.h"
-#include "settings/program_folder.h"
+#include "core/context/working_context.h"
+#include "core/database/connection.h"
+#include "core/settings/configura_list.h"
+#include "core/settings/program_folder.h"
+#include "platform/base/dialogs.h"
+#include "platform/desktop/enter_navigation.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "settings/ini_file.h"
+#include "core/settings/ini_file.h"
 
-#include "settings/cp1252.h"
+#include "core/settings/cp1252.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
-#include "settings/rure_settings.h"
+#include "core/settings/rure_settings.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "settings/ini_file.h"
-#include "settings/program_folder.h"
+#include "core/context/working_context.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/program_folder.h"
+#include "platform/base/dialogs.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "shell/command_table.h"
+#include "core/shell/command_table.h"
 
-#include "commands/command_registry.h"
+#include "core/commands/command_registry.h"
 
 #include <Qt>
 

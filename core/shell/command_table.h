@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/pre_actions.h"
+#include "core/shell/pre_actions.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "shell/employee_row.h"
+#include "core/shell/employee_row.h"
 
-#include "data/data_module.h"
+#include "core/data/data_module.h"
 
 namespace {
 Dataset *registro()

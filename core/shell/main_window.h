@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/command_table.h"
-#include "shell/startup_sequence.h"
+#include "core/shell/command_table.h"
+#include "core/shell/startup_sequence.h"
 
 #include <QHash>
 #include <QMainWindow>

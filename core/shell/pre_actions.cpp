@@ -1,9 +1,9 @@
-#include "shell/pre_actions.h"
+#include "core/shell/pre_actions.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "database/connection.h"
-#include "shell/employee_row.h"
+#include "core/context/working_context.h"
+#include "core/database/connection.h"
+#include "core/shell/employee_row.h"
+#include "platform/base/dialogs.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "shell/record_area.h"
+#include "core/shell/record_area.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

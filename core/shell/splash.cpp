@@ -1,4 +1,4 @@
-#include "shell/splash.h"
+#include "core/shell/splash.h"
 
 #include "ui_splash.h"
 

@@ -1,4 +1,4 @@
-#include "shell/startup_sequence.h"
+#include "core/shell/startup_sequence.h"
 
 #include <QStringList>
 

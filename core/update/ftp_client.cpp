@@ -1,4 +1,4 @@
-#include "update/ftp_client.h"
+#include "core/update/ftp_client.h"
 
 #include <QFile>
 #include <QUrl>

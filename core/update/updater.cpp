@@ -1,13 +1,13 @@
-#include "update/updater.h"
+#include "core/update/updater.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "desktop/network_state.h"
-#include "settings/ini_file.h"
-#include "settings/program_folder.h"
-#include "settings/rure_settings.h"
-#include "version/version_info.h"
-#include "wait/wait_window.h"
+#include "core/context/working_context.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/program_folder.h"
+#include "core/settings/rure_settings.h"
+#include "core/version/version_info.h"
+#include "core/wait/wait_window.h"
+#include "platform/base/dialogs.h"
+#include "platform/desktop/network_state.h"
 
 #include <QCoreApplication>
 #include <QDir>

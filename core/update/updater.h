@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/ftp_client.h"
+#include "core/update/ftp_client.h"
 
 #include <QByteArray>
 #include <QString>

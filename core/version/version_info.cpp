@@ -1,4 +1,4 @@
-#include "version/version_info.h"
+#include "core/version/version_info.h"
 
 #include <QFile>
 

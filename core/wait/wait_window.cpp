@@ -1,4 +1,4 @@
-#include "wait/wait_window.h"
+#include "core/wait/wait_window.h"
 
 #include "ui_wait_window.h"
 

@@ -1,4 +1,4 @@
-#include "cascade/cascade_tables.h"
+#include "employees/cascade/cascade_tables.h"
 
 namespace Cascade {
 

@@ -1,10 +1,10 @@
-#include "cascade/key_cascade.h"
+#include "employees/cascade/key_cascade.h"
 
-#include "cascade/cascade_tables.h"
-#include "database/connection.h"
-#include "dataset/dataset.h"
-#include "dataset/transaction.h"
-#include "money/money.h"
+#include "core/database/connection.h"
+#include "employees/cascade/cascade_tables.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/transaction.h"
+#include "platform/money/money.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

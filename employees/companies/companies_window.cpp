@@ -1,22 +1,23 @@
-#include "companies/companies_window.h"
+#include "employees/companies/companies_window.h"
 
-#include "base/dialogs.h"
-#include "commands/command_registry.h"
-#include "cascade/key_cascade.h"
-#include "companies/head_office_window.h"
-#include "companies/logo_field.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "dataset/dataset_model.h"
-#include "desktop/enter_navigation.h"
-#include "registers/calculator.h"
-#include "registers/rename_post.h"
+#include "core/commands/command_registry.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/database/item_lists.h"
+#include "employees/cascade/key_cascade.h"
+#include "employees/companies/head_office_window.h"
+#include "employees/companies/logo_field.h"
+#include "employees/registers/calculator.h"
+#include "employees/registers/rename_post.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/dataset_model.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/check_sn.h"
+#include "platform/widgets/choice_combo.h"
+#include "platform/widgets/money_edit.h"
 #include "ui_companies_window.h"
-#include "widgets/check_sn.h"
-#include "widgets/choice_combo.h"
-#include "widgets/money_edit.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -77,7 +78,7 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     delete m_ui->settingsForm->replaceWidget(m_ui->SequenciaM, flag);
     delete m_ui->SequenciaM;
     m_ui->SequenciaM = nullptr;
-    m_ui->EstadoEmpresa->fillFromQuery(QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
+    m_ui->EstadoEmpresa->setItemProvider(ItemLists::query(QStringLiteral("SELECT UF FROM estados ORDER BY UF")));
 
     m_binder = new DatasetBinder(&empresas(), this);
     for (const char *column : companyFields) {

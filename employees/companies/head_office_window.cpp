@@ -1,11 +1,11 @@
-#include "companies/head_office_window.h"
+#include "employees/companies/head_office_window.h"
 
-#include "base/dialogs.h"
-#include "companies/logo_field.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "desktop/enter_navigation.h"
+#include "core/data/data_module.h"
+#include "employees/companies/logo_field.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/desktop/enter_navigation.h"
 #include "ui_head_office_window.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "companies/logo_field.h"
+#include "employees/companies/logo_field.h"
 
-#include "base/dialogs.h"
-#include "dataset/dataset.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "courses/courses_by_function_window.h"
+#include "employees/courses/courses_by_function_window.h"
 
-#include "base/dialogs.h"
-#include "commands/command_registry.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "desktop/enter_navigation.h"
+#include "core/commands/command_registry.h"
+#include "core/data/data_module.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/desktop/enter_navigation.h"
 #include "ui_courses_by_function_window.h"
 
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "derived/derived_values.h"
+#include "employees/derived/derived_values.h"
 
-#include "base/clock.h"
-#include "data/data_module.h"
-#include "database/connection.h"
-#include "dataset/dataset.h"
-#include "rules/weekly_time.h"
-#include "helpers/amount_in_words.h"
-#include "rules/experience.h"
-#include "rules/record_rules.h"
+#include "core/data/data_module.h"
+#include "core/database/connection.h"
+#include "core/helpers/amount_in_words.h"
+#include "employees/rules/experience.h"
+#include "employees/rules/record_rules.h"
+#include "employees/rules/weekly_time.h"
+#include "platform/base/clock.h"
+#include "platform/dataset/dataset.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,11 +1,11 @@
-#include "functions/function_registers.h"
+#include "employees/functions/function_registers.h"
 
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "functions/name_carry.h"
-#include "registers/register_opener.h"
-#include "registers/register_window.h"
+#include "core/data/data_module.h"
+#include "employees/functions/name_carry.h"
+#include "employees/registers/register_opener.h"
+#include "employees/registers/register_window.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void abreTCadastraUnidades(QWidget *parent)
 
 } // namespace Units
 
-#include "commands/command_registry.h"
+#include "core/commands/command_registry.h"
 
 namespace JobFunctions {
 

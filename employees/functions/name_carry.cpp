@@ -1,6 +1,6 @@
-#include "functions/name_carry.h"
+#include "employees/functions/name_carry.h"
 
-#include "registers/statement.h"
+#include "employees/registers/statement.h"
 
 using Registers::runStatement;
 

@@ -1,12 +1,12 @@
-#include "pickers/course_search.h"
+#include "employees/pickers/course_search.h"
 
-#include "base/dialogs.h"
-#include "database/connection.h"
-#include "pickers/query_list.h"
-#include "pickers/search_sql.h"
-#include "spreadsheet/spreadsheet.h"
+#include "core/database/connection.h"
+#include "employees/pickers/query_list.h"
+#include "employees/pickers/search_sql.h"
+#include "platform/base/dialogs.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "ui_course_search.h"
-#include "desktop/enter_navigation.h"
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
-#include "pickers/employee_finder.h"
+#include "employees/pickers/employee_finder.h"
 
-#include "base/clock.h"
-#include "context/working_context.h"
-#include "database/connection.h"
-#include "pickers/query_list.h"
-#include "pickers/search_sql.h"
-#include "rules/status_code.h"
+#include "core/context/working_context.h"
+#include "core/database/connection.h"
+#include "employees/pickers/query_list.h"
+#include "employees/pickers/search_sql.h"
+#include "employees/rules/status_code.h"
+#include "platform/base/clock.h"
+#include "platform/desktop/enter_navigation.h"
 #include "ui_employee_finder.h"
-#include "desktop/enter_navigation.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "pickers/employee_picker.h"
+#include "employees/pickers/employee_picker.h"
 
-#include "context/working_context.h"
-#include "pickers/query_list.h"
-#include "pickers/search_sql.h"
+#include "core/context/working_context.h"
+#include "employees/pickers/query_list.h"
+#include "employees/pickers/search_sql.h"
+#include "platform/desktop/enter_navigation.h"
 #include "ui_employee_picker.h"
-#include "desktop/enter_navigation.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

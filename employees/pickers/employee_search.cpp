@@ -1,10 +1,10 @@
-#include "pickers/employee_search.h"
+#include "employees/pickers/employee_search.h"
 
-#include "context/working_context.h"
-#include "pickers/query_list.h"
-#include "pickers/search_sql.h"
+#include "core/context/working_context.h"
+#include "employees/pickers/query_list.h"
+#include "employees/pickers/search_sql.h"
+#include "platform/desktop/enter_navigation.h"
 #include "ui_employee_search.h"
-#include "desktop/enter_navigation.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

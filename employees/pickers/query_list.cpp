@@ -1,6 +1,6 @@
-#include "pickers/query_list.h"
+#include "employees/pickers/query_list.h"
 
-#include "database/connection.h"
+#include "core/database/connection.h"
 
 #include <QDate>
 #include <QHeaderView>

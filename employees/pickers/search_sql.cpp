@@ -1,4 +1,4 @@
-#include "pickers/search_sql.h"
+#include "employees/pickers/search_sql.h"
 
 namespace SearchSql {
 

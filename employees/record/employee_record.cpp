@@ -1,12 +1,12 @@
-#include "record/employee_record.h"
+#include "employees/record/employee_record.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "derived/derived_values.h"
-#include "rules/employee_filter.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "employees/derived/derived_values.h"
+#include "employees/rules/employee_filter.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
 
 EmployeeRecord::EmployeeRecord(Dataset *registro, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/record_area.h"
+#include "core/shell/record_area.h"
 
 #include <memory>
 

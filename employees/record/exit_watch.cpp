@@ -1,4 +1,4 @@
-#include "record/exit_watch.h"
+#include "employees/record/exit_watch.h"
 
 #include <QApplication>
 #include <QPointer>

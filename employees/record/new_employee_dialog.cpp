@@ -1,13 +1,13 @@
-#include "record/new_employee_dialog.h"
+#include "employees/record/new_employee_dialog.h"
 
-#include "base/dialogs.h"
-#include "cascade/key_cascade.h"
-#include "context/working_context.h"
-#include "database/connection.h"
-#include "pickers/employee_picker.h"
-#include "rules/employee_key.h"
+#include "core/context/working_context.h"
+#include "core/database/connection.h"
+#include "employees/cascade/key_cascade.h"
+#include "employees/pickers/employee_picker.h"
+#include "employees/rules/employee_key.h"
+#include "platform/base/dialogs.h"
+#include "platform/desktop/enter_navigation.h"
 #include "ui_new_employee_dialog.h"
-#include "desktop/enter_navigation.h"
 
 #include <QComboBox>
 #include <QGridLayout>

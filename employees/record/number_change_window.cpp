@@ -1,15 +1,15 @@
-#include "record/number_change_window.h"
+#include "employees/record/number_change_window.h"
 
-#include "base/dialogs.h"
-#include "cascade/key_cascade.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "record/employee_record.h"
-#include "rules/employee_key.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/wait/wait_window.h"
+#include "employees/cascade/key_cascade.h"
+#include "employees/record/employee_record.h"
+#include "employees/rules/employee_key.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/desktop/enter_navigation.h"
 #include "ui_number_change_window.h"
-#include "wait/wait_window.h"
-#include "desktop/enter_navigation.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
-#include "record/record_actions.h"
+#include "employees/record/record_actions.h"
 
-#include "base/dialogs.h"
-#include "data/data_module.h"
-#include "database/connection.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "derived/derived_values.h"
-#include "record/employee_record.h"
-#include "rules/record_rules.h"
+#include "core/data/data_module.h"
+#include "core/database/connection.h"
+#include "employees/derived/derived_values.h"
+#include "employees/record/employee_record.h"
+#include "employees/rules/record_rules.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
-#include "record/supervisor_panel.h"
+#include "employees/record/supervisor_panel.h"
 
-#include "base/dialogs.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_model.h"
-#include "record/employee_record.h"
+#include "core/data/data_module.h"
+#include "employees/record/employee_record.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_model.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,16 +1,16 @@
-#include "record/tab_admissionais.h"
+#include "employees/record/tab_admissionais.h"
 
-#include "base/dialogs.h"
-#include "cascade/key_cascade.h"
-#include "database/connection.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "record/employee_record.h"
-#include "record/exit_watch.h"
-#include "record/supervisor_panel.h"
-#include "record/tab_builder.h"
-#include "widgets/choice_combo.h"
-#include "wait/wait_window.h"
+#include "core/database/connection.h"
+#include "core/wait/wait_window.h"
+#include "employees/cascade/key_cascade.h"
+#include "employees/record/employee_record.h"
+#include "employees/record/exit_watch.h"
+#include "employees/record/supervisor_panel.h"
+#include "employees/record/tab_builder.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/widgets/choice_combo.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,14 +1,15 @@
-#include "record/tab_builder.h"
+#include "employees/record/tab_builder.h"
 
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "record/employee_record.h"
-#include "widgets/check_sn.h"
-#include "widgets/date_edit.h"
-#include "widgets/masked_edit.h"
-#include "widgets/money_edit.h"
-#include "widgets/suggestion_combo.h"
-#include "widgets/time_edit.h"
+#include "core/database/item_lists.h"
+#include "employees/record/employee_record.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/widgets/check_sn.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/masked_edit.h"
+#include "platform/widgets/money_edit.h"
+#include "platform/widgets/suggestion_combo.h"
+#include "platform/widgets/time_edit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -25,23 +26,21 @@ namespace {
 // Refills a lookup list from its table each time it is entered.
 class RefillOnFocus : public QObject {
 public:
-    RefillOnFocus(ChoiceCombo *combo, QString sql)
+    explicit RefillOnFocus(ChoiceCombo *combo)
         : QObject(combo)
         , m_combo(combo)
-        , m_sql(std::move(sql))
     {
         combo->installEventFilter(this);
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
-            m_combo->fillFromQuery(m_sql);
+            (void)m_combo->refill(); // a list that cannot be read keeps its items
         return false;
     }
 
 private:
     ChoiceCombo *m_combo;
-    QString m_sql;
 };
 
 } // namespace
@@ -234,7 +233,8 @@ QList<ChoiceCombo::Item> TabBuilder::cabendo(const QStringList &texts, int size)
 ChoiceCombo *TabBuilder::lookup(const QString &caption, const QString &field, const QString &sql)
 {
     ChoiceCombo *c = choice(caption, field, QStringList{});
-    new RefillOnFocus(c, sql);
+    c->setItemProvider(ItemLists::query(sql));
+    new RefillOnFocus(c);
     return c;
 }
 
@@ -243,7 +243,7 @@ SuggestionCombo *TabBuilder::suggest(const QString &caption, const QString &fiel
 {
     auto *c = new SuggestionCombo(m_page);
     c->setObjectName(field);
-    c->setSource(table, column);
+    c->setItemProvider(ItemLists::distinctValues(table, column));
     c->setMaxLength(maxLength);
     if (!initial.isEmpty())
         c->setInitialItems(initial);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/choice_combo.h"
+#include "platform/widgets/choice_combo.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,14 @@
-#include "record/tab_documentos.h"
+#include "employees/record/tab_documentos.h"
 
-#include "base/dialogs.h"
-#include "record/employee_record.h"
-#include "record/exit_watch.h"
-#include "record/tab_builder.h"
-#include "rules/cpf.h"
-#include "rules/record_rules.h"
-#include "widgets/masked_edit.h"
-#include "database/connection.h"
-#include "dataset/dataset.h"
+#include "core/database/connection.h"
+#include "employees/record/employee_record.h"
+#include "employees/record/exit_watch.h"
+#include "employees/record/tab_builder.h"
+#include "employees/rules/cpf.h"
+#include "employees/rules/record_rules.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/widgets/masked_edit.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

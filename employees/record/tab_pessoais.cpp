@@ -1,15 +1,15 @@
-#include "record/tab_pessoais.h"
+#include "employees/record/tab_pessoais.h"
 
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "derived/derived_values.h"
-#include "record/employee_record.h"
-#include "record/exit_watch.h"
-#include "record/tab_builder.h"
-#include "rules/record_rules.h"
-#include "widgets/radio_choice.h"
-#include "widgets/rich_text_edit.h"
-#include "widgets/suggestion_combo.h"
+#include "employees/derived/derived_values.h"
+#include "employees/record/employee_record.h"
+#include "employees/record/exit_watch.h"
+#include "employees/record/tab_builder.h"
+#include "employees/rules/record_rules.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/widgets/radio_choice.h"
+#include "platform/widgets/rich_text_edit.h"
+#include "platform/widgets/suggestion_combo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

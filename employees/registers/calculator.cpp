@@ -1,7 +1,7 @@
-#include "registers/calculator.h"
+#include "employees/registers/calculator.h"
 
-#include "base/dialogs.h"
-#include "widgets/money_edit.h"
+#include "platform/base/dialogs.h"
+#include "platform/widgets/money_edit.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "money/money.h"
+#include "platform/money/money.h"
 
 #include <QString>
 #include <QToolButton>

@@ -1,12 +1,12 @@
-#include "registers/reference_rules.h"
+#include "employees/registers/reference_rules.h"
 
-#include "base/dialogs.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "registers/account_type.h"
-#include "registers/register_window.h"
-#include "registers/standard_rubrics.h"
+#include "core/data/data_module.h"
+#include "employees/registers/account_type.h"
+#include "employees/registers/register_window.h"
+#include "employees/registers/standard_rubrics.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
 
 #include <QPushButton>
 #include <QSqlDatabase>

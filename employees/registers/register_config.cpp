@@ -1,6 +1,6 @@
-#include "registers/register_config.h"
+#include "employees/registers/register_config.h"
 
-#include "registers/reference_rules.h"
+#include "employees/registers/reference_rules.h"
 
 namespace {
 

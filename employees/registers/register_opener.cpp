@@ -1,6 +1,6 @@
-#include "registers/register_opener.h"
+#include "employees/registers/register_opener.h"
 
-#include "registers/register_window.h"
+#include "employees/registers/register_window.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ bool openReferenceRegister(const QString &className, QWidget *parent)
 
 } // namespace Registers
 
-#include "commands/command_registry.h"
+#include "core/commands/command_registry.h"
 
 namespace Registers {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/register_config.h"
+#include "employees/registers/register_config.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dataset/db_error.h"
-#include "registers/register_config.h"
+#include "employees/registers/register_config.h"
+#include "platform/dataset/db_error.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,9 +1,9 @@
-#include "registers/rename_post.h"
+#include "employees/registers/rename_post.h"
 
-#include "base/dialogs.h"
-#include "data/data_module.h"
-#include "dataset/dataset.h"
-#include "dataset/transaction.h"
+#include "core/data/data_module.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/transaction.h"
 
 #include <QSqlDatabase>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
-#include "registers/standard_rubrics.h"
+#include "employees/registers/standard_rubrics.h"
 
-#include "registers/statement.h"
+#include "employees/registers/statement.h"
 
 #include <QSet>
 #include <QSqlQuery>

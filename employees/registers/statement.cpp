@@ -1,4 +1,4 @@
-#include "registers/statement.h"
+#include "employees/registers/statement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

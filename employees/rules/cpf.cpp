@@ -1,4 +1,4 @@
-#include "rules/cpf.h"
+#include "employees/rules/cpf.h"
 
 CpfCheck ValidaCPF(const QString &cic)
 {

@@ -1,4 +1,4 @@
-#include "rules/employee_filter.h"
+#include "employees/rules/employee_filter.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "rules/employee_key.h"
+#include "employees/rules/employee_key.h"
 
 QString padMatricula(const QString &typed)
 {

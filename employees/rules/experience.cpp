@@ -1,4 +1,4 @@
-#include "rules/experience.h"
+#include "employees/rules/experience.h"
 
 int ObterIdade(const QDate &birth, const QDate &today)
 {

@@ -1,6 +1,6 @@
-#include "rules/record_rules.h"
+#include "employees/rules/record_rules.h"
 
-#include "money/money.h"
+#include "platform/money/money.h"
 
 #include <cmath>
 

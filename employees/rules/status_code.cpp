@@ -1,4 +1,4 @@
-#include "rules/status_code.h"
+#include "employees/rules/status_code.h"
 
 namespace {
 

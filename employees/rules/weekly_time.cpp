@@ -1,6 +1,6 @@
-#include "rules/weekly_time.h"
+#include "employees/rules/weekly_time.h"
 
-#include "helpers/clock_times.h"
+#include "core/helpers/clock_times.h"
 
 #include <QTime>
 

@@ -1,8 +1,8 @@
-#include "transport/voucher_slots.h"
+#include "employees/transport/voucher_slots.h"
 
-#include "registers/statement.h"
+#include "employees/registers/statement.h"
 
-#include "dataset/transaction.h"
+#include "platform/dataset/transaction.h"
 
 using Registers::runStatement;
 

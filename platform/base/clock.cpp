@@ -1,4 +1,4 @@
-#include "base/clock.h"
+#include "platform/base/clock.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "base/dialogs.h"
+#include "platform/base/dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "dataset/bulk_insert.h"
+#include "platform/dataset/bulk_insert.h"
 
-#include "dataset/sql_support.h"
+#include "platform/dataset/sql_support.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dataset/db_error.h"
+#include "platform/dataset/db_error.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
-#include "dataset/dataset_binder.h"
+#include "platform/dataset/dataset_binder.h"
 
-#include "dataset/dataset.h"
-#include "dataset/dataset_model.h"
-#include "dataset/dataset_private.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_model.h"
+#include "platform/dataset/dataset_private.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -1,9 +1,9 @@
-#include "dataset/dataset_model.h"
+#include "platform/dataset/dataset_model.h"
 
-#include "dataset/dataset.h"
-#include "dataset/dataset_private.h"
-#include "money/money.h"
-#include "report/formats.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_private.h"
+#include "platform/format/formats.h"
+#include "platform/money/money.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -136,7 +136,7 @@ QString DatasetModel::displayText(const QVariant &value, int metaType, int forma
         bool ok = false;
         const double v = value.toDouble(&ok);
         if (ok && std::isfinite(v))
-            return Report::Format::number(v, pattern);
+            return Format::number(v, pattern);
     }
     if (metaType == QMetaType::Double)
         return br.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);

@@ -2,8 +2,8 @@
 
 // The inside of a Dataset; shared by the files of the dataset layer only.
 
-#include "dataset/dataset.h"
-#include "dataset/sql_support.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/sql_support.h"
 
 #include <QPointer>
 #include <QSqlDatabase>

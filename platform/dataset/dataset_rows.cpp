@@ -1,6 +1,6 @@
-#include "dataset/dataset.h"
+#include "platform/dataset/dataset.h"
 
-#include "dataset/dataset_private.h"
+#include "platform/dataset/dataset_private.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "dataset/db_error.h"
+#include "platform/dataset/db_error.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "dataset/sql_support.h"
+#include "platform/dataset/sql_support.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

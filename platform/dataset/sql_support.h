@@ -3,8 +3,8 @@
 // Internal helpers of the dataset layer: table descriptions read from the server, named
 // parameters turned into positional ones, value conversion and the client-side text checks.
 
-#include "dataset/dataset.h"
-#include "dataset/db_error.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/db_error.h"
 
 #include <QHash>
 #include <QMetaType>

@@ -1,7 +1,7 @@
-#include "dataset/transaction.h"
+#include "platform/dataset/transaction.h"
 
-#include "dataset/dataset.h"
-#include "dataset/sql_support.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/sql_support.h"
 
 #include <QHash>
 #include <QSqlDatabase>

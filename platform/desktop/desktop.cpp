@@ -1,4 +1,4 @@
-#include "desktop/desktop.h"
+#include "platform/desktop/desktop.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "desktop/enter_navigation.h"
+#include "platform/desktop/enter_navigation.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
-#include "desktop/exec_file.h"
+#include "platform/desktop/exec_file.h"
 
-#include "base/dialogs.h"
+#include "platform/base/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

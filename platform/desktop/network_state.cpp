@@ -1,4 +1,4 @@
-#include "desktop/network_state.h"
+#include "platform/desktop/network_state.h"
 
 #include <QNetworkInformation>
 

@@ -1,4 +1,4 @@
-#include "desktop/single_instance.h"
+#include "platform/desktop/single_instance.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

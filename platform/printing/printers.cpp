@@ -1,4 +1,4 @@
-#include "printing/printers.h"
+#include "platform/printing/printers.h"
 
 #include <QPrinterInfo>
 #include <QProcess>

@@ -1,9 +1,9 @@
-#include "report/engine_private.h"
+#include "platform/report/engine_private.h"
 
-#include "report/fonts.h"
-#include "report/formats.h"
+#include "platform/format/formats.h"
+#include "platform/report/fonts.h"
 
-#include "base/clock.h"
+#include "platform/base/clock.h"
 
 #include <cmath>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "report/builder.h"
+#include "platform/report/builder.h"
 
 namespace Report {
 

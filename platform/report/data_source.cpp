@@ -1,4 +1,4 @@
-#include "report/data_source.h"
+#include "platform/report/data_source.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,6 +1,6 @@
-#include "report/document.h"
+#include "platform/report/document.h"
 
-#include "report/fonts.h"
+#include "platform/report/fonts.h"
 
 namespace Report {
 

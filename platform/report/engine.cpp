@@ -1,6 +1,6 @@
-#include "report/engine_private.h"
+#include "platform/report/engine_private.h"
 
-#include "report/fonts.h"
+#include "platform/report/fonts.h"
 
 namespace Report {
 

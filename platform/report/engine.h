@@ -1,8 +1,8 @@
 #pragma once
 
-#include "report/data_source.h"
-#include "report/document.h"
-#include "report/layout.h"
+#include "platform/report/data_source.h"
+#include "platform/report/document.h"
+#include "platform/report/layout.h"
 
 #include <QDateTime>
 #include <QHash>

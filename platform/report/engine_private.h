@@ -3,8 +3,8 @@
 // Shared by the engine's source files only: the state of one build and the helpers it uses.
 // Not part of the report layer's interface (engine.h is).
 
-#include "report/engine.h"
-#include "report/fonts.h"
+#include "platform/report/engine.h"
+#include "platform/report/fonts.h"
 
 namespace Report {
 

@@ -1,4 +1,4 @@
-#include "report/fonts.h"
+#include "platform/report/fonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "report/engine_private.h"
+#include "platform/report/engine_private.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "report/layout_io.h"
+#include "platform/report/layout_io.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/layout.h"
+#include "platform/report/layout.h"
 
 #include <QByteArray>
 #include <QString>

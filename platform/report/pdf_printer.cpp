@@ -1,9 +1,9 @@
-#include "report/pdf_printer.h"
+#include "platform/report/pdf_printer.h"
 
-#include "report/render.h"
+#include "platform/report/render.h"
 
-#include "base/clock.h"
-#include "desktop/desktop.h"
+#include "platform/base/clock.h"
+#include "platform/desktop/desktop.h"
 
 #include <QDir>
 #include <QFileInfo>

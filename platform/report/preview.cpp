@@ -1,8 +1,8 @@
-#include "report/preview.h"
+#include "platform/report/preview.h"
 
-#include "report/render.h"
+#include "platform/report/render.h"
 
-#include "base/dialogs.h"
+#include "platform/base/dialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

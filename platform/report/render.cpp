@@ -1,9 +1,9 @@
-#include "report/render.h"
+#include "platform/report/render.h"
 
-#include "report/fonts.h"
-#include "report/pdf_printer.h"
+#include "platform/report/fonts.h"
+#include "platform/report/pdf_printer.h"
 
-#include "printing/printers.h"
+#include "platform/printing/printers.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

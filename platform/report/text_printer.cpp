@@ -1,8 +1,8 @@
-#include "report/text_printer.h"
+#include "platform/report/text_printer.h"
 
-#include "report/render.h"
+#include "platform/report/render.h"
 
-#include "printing/printers.h"
+#include "platform/printing/printers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "spreadsheet/spreadsheet.h"
+#include "platform/spreadsheet/spreadsheet.h"
 
-#include "desktop/desktop.h"
+#include "platform/desktop/desktop.h"
 
 #include <QDir>
 #include <QFile>

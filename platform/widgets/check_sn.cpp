@@ -1,4 +1,4 @@
-#include "widgets/check_sn.h"
+#include "platform/widgets/check_sn.h"
 
 CheckSN::CheckSN(const QString &text, QWidget *parent)
     : QCheckBox(text, parent)

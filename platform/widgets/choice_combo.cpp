@@ -1,8 +1,4 @@
-#include "widgets/choice_combo.h"
-
-#include "database/connection.h"
-
-#include <QSqlQuery>
+#include "platform/widgets/choice_combo.h"
 
 ChoiceCombo::ChoiceCombo(QWidget *parent)
     : QComboBox(parent)
@@ -30,18 +26,25 @@ void ChoiceCombo::setItems(const QList<Item> &items)
     setValue(keep);
 }
 
-void ChoiceCombo::fillFromQuery(const QString &sql)
+void ChoiceCombo::setItemProvider(ItemProvider provider)
 {
+    m_provider = std::move(provider);
+    refill();
+}
+
+bool ChoiceCombo::refill()
+{
+    if (!m_provider)
+        return true;
+    const std::optional<QStringList> texts = m_provider();
+    if (!texts)
+        return false;
     QList<Item> items;
-    QSqlQuery q(Connection::main());
-    if (q.exec(sql)) {
-        while (q.next()) {
-            const QString v = q.value(0).toString();
-            if (!v.isEmpty())
-                items.append({v, v});
-        }
-    }
+    for (const QString &t : *texts)
+        if (!t.isEmpty())
+            items.append({t, t});
     setItems(items);
+    return true;
 }
 
 void ChoiceCombo::chosen(int index)

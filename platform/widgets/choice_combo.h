@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/item_provider.h"
+
 #include <QComboBox>
 #include <QVariant>
 
@@ -19,8 +21,10 @@ public:
 
     void setItems(const QStringList &texts);
     void setItems(const QList<Item> &items);
-    // Items from the first column of `sql` (a statement written by the program, never typed).
-    void fillFromQuery(const QString &sql);
+    // Items read from `provider`, now and on every refill(); each item stores its own text.
+    void setItemProvider(ItemProvider provider);
+    // Reads the provider's items again; false (items kept) when they could not be read.
+    bool refill();
 
     QVariant value() const;
     void setValue(const QVariant &v);
@@ -31,4 +35,5 @@ signals:
 private:
     void chosen(int index);
     int m_foreign = -1; // index of the item that shows a value outside the list
+    ItemProvider m_provider;
 };

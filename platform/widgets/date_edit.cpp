@@ -1,6 +1,6 @@
-#include "widgets/date_edit.h"
+#include "platform/widgets/date_edit.h"
 
-#include "base/dialogs.h"
+#include "platform/base/dialogs.h"
 
 #include <QFocusEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "widgets/masked_edit.h"
+#include "platform/widgets/masked_edit.h"
 
 MaskedEdit::MaskedEdit(const QString &qtMask, QWidget *parent)
     : QLineEdit(parent)

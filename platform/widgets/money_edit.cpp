@@ -1,6 +1,6 @@
-#include "widgets/money_edit.h"
+#include "platform/widgets/money_edit.h"
 
-#include "money/money.h"
+#include "platform/money/money.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

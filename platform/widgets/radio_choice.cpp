@@ -1,4 +1,4 @@
-#include "widgets/radio_choice.h"
+#include "platform/widgets/radio_choice.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "widgets/rich_text_edit.h"
+#include "platform/widgets/rich_text_edit.h"
 
 RichTextEdit::RichTextEdit(QWidget *parent)
     : QTextEdit(parent)

@@ -1,20 +1,6 @@
-#include "widgets/suggestion_combo.h"
-
-#include "database/connection.h"
+#include "platform/widgets/suggestion_combo.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QSqlQuery>
-
-namespace {
-
-bool plainName(const QString &s)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(s).hasMatch();
-}
-
-} // namespace
 
 SuggestionCombo::SuggestionCombo(QWidget *parent)
     : QComboBox(parent)
@@ -25,12 +11,9 @@ SuggestionCombo::SuggestionCombo(QWidget *parent)
     connect(this, qOverload<int>(&QComboBox::activated), this, &SuggestionCombo::edited);
 }
 
-void SuggestionCombo::setSource(const QString &table, const QString &column)
+void SuggestionCombo::setItemProvider(ItemProvider provider)
 {
-    // An empty table means a fixed list that is never refilled.
-    Q_ASSERT(table.isEmpty() || (plainName(table) && plainName(column)));
-    m_table = table;
-    m_column = column;
+    m_provider = std::move(provider);
 }
 
 void SuggestionCombo::setInitialItems(const QStringList &items)
@@ -55,19 +38,16 @@ void SuggestionCombo::replaceItems(const QStringList &items)
 
 void SuggestionCombo::refill()
 {
-    if (m_table.isEmpty() || !plainName(m_table) || !plainName(m_column))
+    if (!m_provider)
         return;
-    QStringList items;
-    QSqlQuery q(Connection::main());
-    q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1").arg(m_column, m_table))) {
-        while (q.next()) {
-            const QString v = q.value(0).toString();
+    // A list that cannot be read keeps what it offered; the field still takes any text.
+    if (const std::optional<QStringList> items = m_provider()) {
+        QStringList offered;
+        for (const QString &v : *items)
             if (!v.isEmpty())
-                items.append(v);
-        }
+                offered.append(v);
+        replaceItems(offered);
     }
-    replaceItems(items);
 }
 
 void SuggestionCombo::focusInEvent(QFocusEvent *event)

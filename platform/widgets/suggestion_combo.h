@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/item_provider.h"
+
 #include <QComboBox>
 #include <QVariant>
 
@@ -11,8 +13,9 @@ class SuggestionCombo : public QComboBox {
 public:
     explicit SuggestionCombo(QWidget *parent = nullptr);
 
-    // The column whose values are offered; both names are the program's own, never typed.
-    void setSource(const QString &table, const QString &column);
+    // Where the offered values come from (typically the distinct values of one column); without
+    // a provider the list is fixed.
+    void setItemProvider(ItemProvider provider);
     // Items offered before the column has been read (the window's own list).
     void setInitialItems(const QStringList &items);
     // Refills the list now (also done on entering the field).
@@ -30,6 +33,5 @@ protected:
 
 private:
     void replaceItems(const QStringList &items);
-    QString m_table;
-    QString m_column;
+    ItemProvider m_provider;
 };

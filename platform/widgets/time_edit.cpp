@@ -1,6 +1,6 @@
-#include "widgets/time_edit.h"
+#include "platform/widgets/time_edit.h"
 
-#include "base/dialogs.h"
+#include "platform/base/dialogs.h"
 
 #include <QFocusEvent>
 #include <QTimer>

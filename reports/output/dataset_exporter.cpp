@@ -1,7 +1,7 @@
-#include "output/dataset_exporter.h"
+#include "reports/output/dataset_exporter.h"
 
-#include "dataset/dataset.h"
-#include "spreadsheet/spreadsheet.h"
+#include "platform/dataset/dataset.h"
+#include "platform/spreadsheet/spreadsheet.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

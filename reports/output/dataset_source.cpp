@@ -1,6 +1,6 @@
-#include "output/dataset_source.h"
+#include "reports/output/dataset_source.h"
 
-#include "dataset/dataset.h"
+#include "platform/dataset/dataset.h"
 
 DatasetSource::DatasetSource(Dataset &dataset, Rows rows) : m_dataset(dataset), m_rows(rows) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/data_source.h"
+#include "platform/report/data_source.h"
 
 class Dataset;
 

@@ -1,8 +1,8 @@
-#include "output/filter_lists.h"
+#include "reports/output/filter_lists.h"
 
-#include "output/all_entry.h"
+#include "reports/output/all_entry.h"
 
-#include "database/connection.h"
+#include "core/database/connection.h"
 
 #include <QComboBox>
 #include <QSqlQuery>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "report/formats.h"
+#include "platform/format/formats.h"
 
 #include <QDate>
 #include <QString>
 #include <QTime>
 
 // The display formats the program's documents use, named once. The patterns are read by
-// Report::Format (report/formats.h): '.' decimal and ',' thousands separators, Portuguese month
+// Format (report/formats.h): '.' decimal and ',' thousands separators, Portuguese month
 // names.
 namespace Formats {
 
@@ -24,10 +24,10 @@ inline const QString DayMonth = QStringLiteral("dd/mm");
 inline const QString Time = QStringLiteral("h:nn");
 inline const QString ClockTime = QStringLiteral("hh:nn");
 
-inline QString money(double v) { return Report::Format::number(v, Money); }
-inline QString currency(double v) { return Report::Format::number(v, Currency); }
-inline QString date(const QDate &d) { return Report::Format::date(d, Date); }
-inline QString longDate(const QDate &d) { return Report::Format::date(d, LongDate); }
-inline QString time(const QTime &t) { return Report::Format::time(t, Time); }
+inline QString money(double v) { return Format::number(v, Money); }
+inline QString currency(double v) { return Format::number(v, Currency); }
+inline QString date(const QDate &d) { return Format::date(d, Date); }
+inline QString longDate(const QDate &d) { return Format::date(d, LongDate); }
+inline QString time(const QTime &t) { return Format::time(t, Time); }
 
 } // namespace Formats

@@ -1,9 +1,9 @@
-#include "output/header_source.h"
+#include "reports/output/header_source.h"
 
-#include "output/all_entry.h"
+#include "reports/output/all_entry.h"
 
-#include "database/connection.h"
-#include "report/engine.h"
+#include "core/database/connection.h"
+#include "platform/report/engine.h"
 
 #include <QImage>
 #include <QSqlQuery>

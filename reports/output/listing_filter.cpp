@@ -1,9 +1,9 @@
-#include "output/listing_filter.h"
+#include "reports/output/listing_filter.h"
 
-#include "output/hourglass.h"
+#include "reports/output/hourglass.h"
 
-#include "base/dialogs.h"
-#include "database/connection.h"
+#include "core/database/connection.h"
+#include "platform/base/dialogs.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "output/all_entry.h"
+#include "reports/output/all_entry.h"
 
-#include "report/data_source.h"
+#include "platform/report/data_source.h"
 
 #include <QDate>
 #include <QSqlDatabase>

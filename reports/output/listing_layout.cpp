@@ -1,4 +1,4 @@
-#include "output/listing_layout.h"
+#include "reports/output/listing_layout.h"
 
 Report::BandBuilder addListingHeader(Report::Builder &builder, const QString &title, bool withTime, bool captionLeft)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/builder.h"
+#include "platform/report/builder.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "output/page_images.h"
+#include "reports/output/page_images.h"
 
-#include "report/render.h"
+#include "platform/report/render.h"
 
 QStringList SalvaImagem(const Report::Document &form, const QString &name, int kind, QString *error)
 {

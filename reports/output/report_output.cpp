@@ -1,13 +1,13 @@
-#include "output/report_output.h"
+#include "reports/output/report_output.h"
 
-#include "output/hourglass.h"
-#include "output/listing_filter.h"
+#include "reports/output/hourglass.h"
+#include "reports/output/listing_filter.h"
 
-#include "base/dialogs.h"
-#include "context/working_context.h"
-#include "printing/printers.h"
-#include "report/preview.h"
-#include "report/render.h"
+#include "core/context/working_context.h"
+#include "platform/base/dialogs.h"
+#include "platform/printing/printers.h"
+#include "platform/report/preview.h"
+#include "platform/report/render.h"
 
 namespace ReportOutput {
 

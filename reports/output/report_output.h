@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/document.h"
-#include "report/engine.h"
+#include "platform/report/document.h"
+#include "platform/report/engine.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "output/spreadsheet_writer.h"
+#include "reports/output/spreadsheet_writer.h"
 
-#include "base/dialogs.h"
+#include "platform/base/dialogs.h"
 
 SpreadsheetWriter::SpreadsheetWriter(const QString &title, QWidget *parent)
     : m_sheet(QStringLiteral("Plan1")), m_title(title), m_parent(parent)

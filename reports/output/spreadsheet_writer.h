@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spreadsheet/spreadsheet.h"
+#include "platform/spreadsheet/spreadsheet.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/clock.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "platform/base/clock.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "data_fixture.h"
+#include "tests/data/data_fixture.h"
 
-#include "data/calculations.h"
+#include "core/data/calculations.h"
 
 // The calculated fields and the checks before posting of the event and reference tables.
 class TestCalculated : public QObject {

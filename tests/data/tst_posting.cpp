@@ -1,4 +1,4 @@
-#include "data_fixture.h"
+#include "tests/data/data_fixture.h"
 
 #include <QSqlQuery>
 

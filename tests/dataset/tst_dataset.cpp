@@ -1,7 +1,7 @@
 // Reading through datasets: paging in the dataset's order, navigation, master-detail links,
 // locate, lookup fields and calculated fields.
-#include "dataset/dataset.h"
-#include "support/test_database.h"
+#include "platform/dataset/dataset.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlQuery>
 #include <QTest>

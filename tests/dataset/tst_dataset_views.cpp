@@ -1,8 +1,8 @@
 // Grids and bound controls over datasets: the item model and the widget binder.
-#include "dataset/dataset.h"
-#include "dataset/dataset_binder.h"
-#include "dataset/dataset_model.h"
-#include "support/test_database.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/dataset_model.h"
+#include "tests/support/test_database.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // Writing through datasets: refused posts and their reasons, duplicates, events, positions after
 // a write, transactions and the bulk path.
-#include "dataset/bulk_insert.h"
-#include "dataset/dataset.h"
-#include "dataset/transaction.h"
-#include "support/test_database.h"
+#include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/transaction.h"
+#include "tests/support/test_database.h"
 
 #include <QCryptographicHash>
 #include <QSqlError>

@@ -1,7 +1,7 @@
-#include "cascade_fixture.h"
+#include "tests/employees/cascade_fixture.h"
 
-#include "cascade/cascade_tables.h"
-#include "support/test_database.h"
+#include "employees/cascade/cascade_tables.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/clock.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "record/employee_record_area.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "employees/record/employee_record_area.h"
+#include "platform/base/clock.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QApplication>
 #include <QSqlQuery>

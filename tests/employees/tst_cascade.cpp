@@ -1,8 +1,8 @@
-#include "cascade/cascade_tables.h"
-#include "cascade/key_cascade.h"
-#include "cascade_fixture.h"
-#include "dataset/dataset.h"
-#include "support/test_database.h"
+#include "employees/cascade/cascade_tables.h"
+#include "employees/cascade/key_cascade.h"
+#include "platform/dataset/dataset.h"
+#include "tests/employees/cascade_fixture.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "context/working_context.h"
-#include "pickers/course_search.h"
-#include "pickers/employee_finder.h"
-#include "pickers/employee_picker.h"
-#include "pickers/employee_search.h"
-#include "pickers/query_list.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "core/context/working_context.h"
+#include "employees/pickers/course_search.h"
+#include "employees/pickers/employee_finder.h"
+#include "employees/pickers/employee_picker.h"
+#include "employees/pickers/employee_search.h"
+#include "employees/pickers/query_list.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

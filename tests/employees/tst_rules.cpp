@@ -1,11 +1,11 @@
-#include "rules/cpf.h"
-#include "rules/employee_filter.h"
-#include "rules/employee_key.h"
-#include "rules/experience.h"
-#include "rules/record_rules.h"
-#include "rules/status_code.h"
-#include "rules/weekly_time.h"
-#include "helpers/amount_in_words.h"
+#include "core/helpers/amount_in_words.h"
+#include "employees/rules/cpf.h"
+#include "employees/rules/employee_filter.h"
+#include "employees/rules/employee_key.h"
+#include "employees/rules/experience.h"
+#include "employees/rules/record_rules.h"
+#include "employees/rules/status_code.h"
+#include "employees/rules/weekly_time.h"
 
 #include <QTest>
 

@@ -1,14 +1,15 @@
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
-#include "widgets/check_sn.h"
-#include "widgets/choice_combo.h"
-#include "widgets/date_edit.h"
-#include "widgets/masked_edit.h"
-#include "widgets/money_edit.h"
-#include "widgets/radio_choice.h"
-#include "widgets/rich_text_edit.h"
-#include "widgets/suggestion_combo.h"
-#include "widgets/time_edit.h"
+#include "core/database/item_lists.h"
+#include "platform/widgets/check_sn.h"
+#include "platform/widgets/choice_combo.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/masked_edit.h"
+#include "platform/widgets/money_edit.h"
+#include "platform/widgets/radio_choice.h"
+#include "platform/widgets/rich_text_edit.h"
+#include "platform/widgets/suggestion_combo.h"
+#include "platform/widgets/time_edit.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QSignalSpy>
 #include <QTextCharFormat>
@@ -221,7 +222,7 @@ void TestWidgets::suggestionsComeFromTheColumn()
     QVERIFY(fixture.exec("CREATE TABLE registro (id INT AUTO_INCREMENT PRIMARY KEY, CidadeNatural VARCHAR(50))"));
     QVERIFY(fixture.exec("INSERT INTO registro (CidadeNatural) VALUES ('Niterói'), ('Belém'), (NULL), ('Niterói')"));
     SuggestionCombo c;
-    c.setSource(QStringLiteral("registro"), QStringLiteral("CidadeNatural"));
+    c.setItemProvider(ItemLists::distinctValues(QStringLiteral("registro"), QStringLiteral("CidadeNatural")));
     c.setValue(QStringLiteral("Macaé"));
     c.refill();
     QCOMPARE(c.count(), 2);

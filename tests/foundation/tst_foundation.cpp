@@ -1,7 +1,7 @@
-#include "base/clock.h"
-#include "base/dialogs.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "platform/base/clock.h"
+#include "platform/base/dialogs.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
-#include "helpers/amount_in_words.h"
-#include "helpers/valor_extenso.h"
-#include "support/test_database.h"
+#include "core/helpers/amount_in_words.h"
+#include "core/helpers/valor_extenso.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlQuery>
 #include <QTest>

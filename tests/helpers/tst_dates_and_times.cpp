@@ -1,5 +1,5 @@
-#include "helpers/clock_times.h"
-#include "helpers/dates.h"
+#include "core/helpers/clock_times.h"
+#include "core/helpers/dates.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "helpers/amount_in_words.h"
-#include "helpers/clock_times.h"
-#include "helpers/dates.h"
-#include "helpers/holidays.h"
-#include "helpers/numbers.h"
-#include "helpers/text_merge.h"
-#include "helpers/valor_extenso.h"
+#include "core/helpers/amount_in_words.h"
+#include "core/helpers/clock_times.h"
+#include "core/helpers/dates.h"
+#include "core/helpers/holidays.h"
+#include "core/helpers/numbers.h"
+#include "core/helpers/text_merge.h"
+#include "core/helpers/valor_extenso.h"
 
 #include <QRandomGenerator>
 #include <QTest>

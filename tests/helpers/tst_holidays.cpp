@@ -1,6 +1,6 @@
-#include "context/working_context.h"
-#include "helpers/holidays.h"
-#include "support/test_database.h"
+#include "core/context/working_context.h"
+#include "core/helpers/holidays.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "helpers/files.h"
-#include "helpers/numbers.h"
-#include "helpers/text_merge.h"
+#include "core/helpers/files.h"
+#include "core/helpers/numbers.h"
+#include "core/helpers/text_merge.h"
 
 #include <QFile>
 #include <QTemporaryDir>

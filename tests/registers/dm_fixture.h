@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/data_module.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "core/data/data_module.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QApplication>
 #include <QKeyEvent>

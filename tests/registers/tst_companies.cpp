@@ -1,11 +1,11 @@
 // Head office, company logos and courses per function, driven through their windows.
-#include "dm_fixture.h"
+#include "tests/registers/dm_fixture.h"
 
-#include "base/clock.h"
-#include "companies/companies_window.h"
-#include "companies/head_office_window.h"
-#include "courses/courses_by_function_window.h"
-#include "dataset/dataset.h"
+#include "employees/companies/companies_window.h"
+#include "employees/companies/head_office_window.h"
+#include "employees/courses/courses_by_function_window.h"
+#include "platform/base/clock.h"
+#include "platform/dataset/dataset.h"
 
 #include <QBuffer>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The statements behind renames, the fare push and the standard rubrics, run on a real database.
-#include "functions/name_carry.h"
-#include "registers/calculator.h"
-#include "registers/account_type.h"
-#include "registers/standard_rubrics.h"
-#include "support/test_database.h"
-#include "transport/voucher_slots.h"
+#include "employees/functions/name_carry.h"
+#include "employees/registers/account_type.h"
+#include "employees/registers/calculator.h"
+#include "employees/registers/standard_rubrics.h"
+#include "employees/transport/voucher_slots.h"
+#include "tests/support/test_database.h"
 
 #include <QSqlQuery>
 #include <QTest>

@@ -1,13 +1,13 @@
 // Deletes that leave names where they were used, empty and case-only names, driven through the
 // company, transport and function windows.
-#include "dm_fixture.h"
+#include "tests/registers/dm_fixture.h"
 
-#include "companies/companies_window.h"
-#include "companies/head_office_window.h"
-#include "dataset/dataset.h"
-#include "functions/function_registers.h"
-#include "registers/register_window.h"
-#include "transport/transport_window.h"
+#include "employees/companies/companies_window.h"
+#include "employees/companies/head_office_window.h"
+#include "employees/functions/function_registers.h"
+#include "employees/registers/register_window.h"
+#include "employees/transport/transport_window.h"
+#include "platform/dataset/dataset.h"
 
 #include <QPushButton>
 #include <QTableView>

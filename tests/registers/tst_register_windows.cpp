@@ -1,10 +1,10 @@
 // The register-window pattern and what some registers add to it, driven through real windows.
-#include "dm_fixture.h"
+#include "tests/registers/dm_fixture.h"
 
-#include "dataset/dataset.h"
-#include "functions/function_registers.h"
-#include "registers/reference_rules.h"
-#include "registers/register_window.h"
+#include "employees/functions/function_registers.h"
+#include "employees/registers/reference_rules.h"
+#include "employees/registers/register_window.h"
+#include "platform/dataset/dataset.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // Renames carried into the rows that use a name, each in one transaction with the post of the
 // renamed row, and the fare push of the transport window.
-#include "dm_fixture.h"
+#include "tests/registers/dm_fixture.h"
 
-#include "companies/companies_window.h"
-#include "context/working_context.h"
-#include "dataset/dataset.h"
-#include "functions/function_registers.h"
-#include "registers/calculator.h"
-#include "registers/register_window.h"
-#include "transport/transport_window.h"
+#include "core/context/working_context.h"
+#include "employees/companies/companies_window.h"
+#include "employees/functions/function_registers.h"
+#include "employees/registers/calculator.h"
+#include "employees/registers/register_window.h"
+#include "employees/transport/transport_window.h"
+#include "platform/dataset/dataset.h"
 
 #include <QPushButton>
 #include <QTest>

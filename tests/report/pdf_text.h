@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/document.h"
-#include "report/render.h"
+#include "platform/report/document.h"
+#include "platform/report/render.h"
 
 #include <QProcess>
 #include <QString>

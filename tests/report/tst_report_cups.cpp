@@ -1,11 +1,11 @@
-#include "pdf_text.h"
+#include "tests/report/pdf_text.h"
 
-#include "output/report_output.h"
-#include "printing/printers.h"
-#include "report/builder.h"
-#include "report/engine.h"
-#include "report/text_printer.h"
-#include "support/scripted_dialogs.h"
+#include "platform/printing/printers.h"
+#include "platform/report/builder.h"
+#include "platform/report/engine.h"
+#include "platform/report/text_printer.h"
+#include "reports/output/report_output.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

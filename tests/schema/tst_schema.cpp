@@ -1,5 +1,5 @@
-#include "schema/schema.h"
-#include "support/test_database.h"
+#include "core/schema/schema.h"
+#include "tests/support/test_database.h"
 
 #include <QSet>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/ini_file.h"
-#include "support/test_database.h"
+#include "core/settings/ini_file.h"
+#include "tests/support/test_database.h"
 
 #include <QDir>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "desktop/enter_navigation.h"
-#include "desktop/exec_file.h"
-#include "desktop/single_instance.h"
-#include "support/scripted_dialogs.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/desktop/exec_file.h"
+#include "platform/desktop/single_instance.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "general_settings/about_box.h"
-#include "general_settings/general_settings_window.h"
-#include "general_settings/pdf_printer.h"
-#include "printing/printers.h"
-#include "settings/ini_file.h"
-#include "settings/program_folder.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/general_settings/about_box.h"
+#include "core/general_settings/general_settings_window.h"
+#include "core/general_settings/pdf_printer.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/program_folder.h"
+#include "platform/printing/printers.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,18 +1,18 @@
 // The main window assembled as the program assembles it: the real employee record inside the
 // shell, after a start-up sequence with a login, driven by the keys and the window's own close.
-#include "base/clock.h"
-#include "commands/command_registry.h"
-#include "context/working_context.h"
-#include "data/data_module.h"
-#include "login/login_window.h"
-#include "login/passwords.h"
-#include "record/employee_record_area.h"
-#include "settings/database_choice_window.h"
-#include "settings/program_folder.h"
-#include "shell/main_window.h"
-#include "rure_ini.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "core/commands/command_registry.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/login/login_window.h"
+#include "core/login/passwords.h"
+#include "core/settings/database_choice_window.h"
+#include "core/settings/program_folder.h"
+#include "core/shell/main_window.h"
+#include "employees/record/employee_record_area.h"
+#include "platform/base/clock.h"
+#include "tests/shell/rure_ini.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "settings/configura_list.h"
-#include "settings/cp1252.h"
-#include "settings/ini_file.h"
-#include "settings/program_folder.h"
-#include "settings/rure_settings.h"
-#include "context/working_context.h"
-#include "support/scripted_dialogs.h"
+#include "core/context/working_context.h"
+#include "core/settings/configura_list.h"
+#include "core/settings/cp1252.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/program_folder.h"
+#include "core/settings/rure_settings.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "context/working_context.h"
-#include "settings/program_folder.h"
-#include "support/scripted_dialogs.h"
-#include "update/updater.h"
-#include "version/version_info.h"
+#include "core/context/working_context.h"
+#include "core/settings/program_folder.h"
+#include "core/update/updater.h"
+#include "core/version/version_info.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

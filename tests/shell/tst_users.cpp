@@ -1,9 +1,9 @@
-#include "base/clock.h"
-#include "context/working_context.h"
-#include "login/passwords.h"
-#include "login/users_window.h"
-#include "support/scripted_dialogs.h"
-#include "support/test_database.h"
+#include "core/context/working_context.h"
+#include "core/login/passwords.h"
+#include "core/login/users_window.h"
+#include "platform/base/clock.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

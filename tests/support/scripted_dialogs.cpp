@@ -1,4 +1,4 @@
-#include "support/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 
 ScriptedDialogs::ScriptedDialogs()
 {

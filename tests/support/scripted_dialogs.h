@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/dialogs.h"
+#include "platform/base/dialogs.h"
 
 #include <QList>
 #include <QQueue>

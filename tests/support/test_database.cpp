@@ -1,6 +1,7 @@
-#include "support/test_database.h"
+#include "tests/support/test_database.h"
 
-#include "schema/schema.h"
+#include "core/schema/schema.h"
+#include "platform/dataset/statement.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -60,6 +61,7 @@ TestDatabase::TestDatabase(Content content)
 
 TestDatabase::~TestDatabase()
 {
+    Statement::forgetPrepared(QLatin1String(Connection::MainName));
     if (QSqlDatabase::contains(QLatin1String(Connection::MainName)))
         QSqlDatabase::database(QLatin1String(Connection::MainName), false).close();
     QString why;

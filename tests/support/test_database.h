@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/connection.h"
+#include "core/database/connection.h"
 
 #include <QSqlDatabase>
 #include <QString>

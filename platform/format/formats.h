@@ -12,7 +12,7 @@
 // "dd/mm", "h:nn", "hh:mm" (d dd ddd dddd, m mm mmm mmmm, yy yyyy, h hh, n nn (minutes; "mm" right
 // after an hour means minutes too), s ss, z zzz; text in quotes prints as it is). The decimal
 // separator is '.', the thousands separator ',', and day and month names are Portuguese.
-namespace Report::Format {
+namespace Format {
 
 QString number(double value, const QString &pattern);
 QString dateTime(const QDateTime &moment, const QString &pattern);
@@ -27,4 +27,4 @@ QString value(const QVariant &value, const QString &pattern = QString());
 // Portuguese month name in lower case, 1 to 12 ("janeiro" ... "dezembro").
 QString monthName(int month);
 
-} // namespace Report::Format
+} // namespace Format

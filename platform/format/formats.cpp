@@ -1,11 +1,11 @@
-#include "report/formats.h"
+#include "platform/format/formats.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
 
-namespace Report::Format {
+namespace Format {
 
 namespace {
 
@@ -364,4 +364,4 @@ QString monthName(int month)
     return month >= 1 && month <= 12 ? QString::fromUtf8(longMonths[month - 1]).toLower() : QString();
 }
 
-} // namespace Report::Format
+} // namespace Format

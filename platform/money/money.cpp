@@ -1,4 +1,4 @@
-#include "money/money.h"
+#include "platform/money/money.h"
 
 #include <bit>
 #include <charconv>

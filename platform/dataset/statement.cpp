@@ -1,0 +1,215 @@
+#include "platform/dataset/statement.h"
+
+#include "platform/dataset/sql_support.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+struct Statement::Slot {
+    QSqlQuery query;
+    bool busy = false;
+};
+
+namespace {
+
+// The prepared forms of one connection, by positional text. `handle` is the client library's
+// connection they were prepared on: a reopened connection starts an empty set.
+struct PreparedSet {
+    const void *handle = nullptr;
+    QHash<QString, QList<std::shared_ptr<Statement::Slot>>> byText;
+};
+
+QHash<QString, PreparedSet> &preparedSets()
+{
+    static QHash<QString, PreparedSet> sets;
+    return sets;
+}
+
+const void *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    return db.driver()->handle().value<void *>();
+}
+
+QVariantMap lowerKeys(const QVariantMap &values)
+{
+    QVariantMap out;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        out.insert(it.key().toLower(), it.value());
+    return out;
+}
+
+} // namespace
+
+Statement::Statement(QString sql, QString connectionName)
+    : m_sql(std::move(sql))
+    , m_connection(std::move(connectionName))
+{
+}
+
+Statement::~Statement()
+{
+    release();
+}
+
+Statement::Statement(Statement &&other) noexcept = default;
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_sql = std::move(other.m_sql);
+        m_connection = std::move(other.m_connection);
+        m_values = std::move(other.m_values);
+        m_slot = std::move(other.m_slot);
+    }
+    return *this;
+}
+
+Statement &Statement::bind(const QString &name, const QVariant &value)
+{
+    QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    m_values.insert(key.toLower(), value);
+    return *this;
+}
+
+Statement &Statement::bind(const QVariantMap &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        bind(it.key(), it.value());
+    return *this;
+}
+
+void Statement::release()
+{
+    if (!m_slot)
+        return;
+    m_slot->query.finish();
+    m_slot->busy = false;
+    m_slot.reset();
+}
+
+DbError Statement::exec()
+{
+    release();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isValid() || !db.isOpen())
+        return DbError::make(DbError::Kind::ConnectionLost,
+                             QStringLiteral("A conexão com o banco de dados não está aberta."));
+
+    QVariantList ordered;
+    const QString text = DatasetSql::positional(m_sql, lowerKeys(m_values), &ordered);
+    DbError error;
+    if (ordered.isEmpty()) {
+        // Without parameters the text runs as it is; the server cannot prepare every statement.
+        m_slot = std::make_shared<Slot>();
+        m_slot->query = QSqlQuery(db);
+        m_slot->query.setForwardOnly(true);
+        m_slot->busy = true;
+        if (!DatasetSql::run(m_slot->query, text, {}, &error))
+            return error;
+        return DbError::success();
+    }
+
+    PreparedSet &set = preparedSets()[m_connection];
+    const void *handle = handleOf(db);
+    if (set.handle != handle) {
+        set.byText.clear();
+        set.handle = handle;
+    }
+    QList<std::shared_ptr<Slot>> &forms = set.byText[text];
+    for (const auto &slot : forms) {
+        if (!slot->busy) {
+            m_slot = slot;
+            break;
+        }
+    }
+    const bool fresh = !m_slot;
+    if (fresh) {
+        m_slot = std::make_shared<Slot>();
+        m_slot->query = QSqlQuery(db);
+        m_slot->query.setForwardOnly(true);
+        if (!m_slot->query.prepare(text)) {
+            DatasetSql::countStatement();
+            error = DbError::fromSql(m_slot->query.lastError());
+            m_slot.reset();
+            return error;
+        }
+        forms.append(m_slot);
+    }
+    m_slot->busy = true;
+    for (int i = 0; i < ordered.size(); ++i)
+        m_slot->query.bindValue(i, ordered[i]);
+    if (!DatasetSql::runPrepared(m_slot->query, &error)) {
+        // A prepared form that failed is not trusted again (the server may have dropped it).
+        forms.removeAll(m_slot);
+        m_slot->busy = false;
+        m_slot.reset();
+        if (!db.isOpen() || error.kind == DbError::Kind::ConnectionLost)
+            forgetPrepared(m_connection);
+        return error;
+    }
+    return DbError::success();
+}
+
+bool Statement::next()
+{
+    return m_slot && m_slot->query.isActive() && m_slot->query.next();
+}
+
+QVariant Statement::value(int column) const
+{
+    return m_slot ? DatasetSql::normalize(m_slot->query.value(column)) : QVariant();
+}
+
+QVariant Statement::value(const QString &column) const
+{
+    return m_slot ? DatasetSql::normalize(m_slot->query.value(column)) : QVariant();
+}
+
+int Statement::columnCount() const
+{
+    return m_slot ? m_slot->query.record().count() : 0;
+}
+
+int Statement::rowsAffected() const
+{
+    return m_slot ? m_slot->query.numRowsAffected() : 0;
+}
+
+QVariant Statement::lastInsertId() const
+{
+    return m_slot ? m_slot->query.lastInsertId() : QVariant();
+}
+
+DbError Statement::scalar(const QString &sql, const QVariantMap &values, QVariant *out, const QString &connectionName)
+{
+    Statement s(sql, connectionName);
+    s.bind(values);
+    *out = QVariant();
+    DbError e = s.exec();
+    if (e.ok() && s.next())
+        *out = s.value(0);
+    return e;
+}
+
+DbError Statement::run(const QString &sql, const QVariantMap &values, int *affected, const QString &connectionName)
+{
+    Statement s(sql, connectionName);
+    s.bind(values);
+    DbError e = s.exec();
+    if (affected)
+        *affected = e.ok() ? s.rowsAffected() : 0;
+    return e;
+}
+
+void Statement::forgetPrepared(const QString &connectionName)
+{
+    // Slots still held by a live Statement stay valid for it and are dropped when it releases them.
+    preparedSets().remove(connectionName);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/dataset/db_error.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+class QSqlQuery;
+
+// One SQL statement of the program: its text with named parameters (":vEmpresa"), the values
+// bound, never written into the text. Every piece of code keeps its own Statement, so no caller
+// changes the text another one runs. The server-side prepared form is kept per connection and text
+// and reused while no other Statement of the same text is reading it, so a statement sent again
+// costs one round trip instead of four (prepare, reset, execute, close).
+//
+//     Statement s(QStringLiteral("SELECT Salario FROM funcao WHERE Funcao = :vFuncao"));
+//     s.bind(QStringLiteral("vFuncao"), name);
+//     if (DbError e = s.exec(); !e.ok())
+//         return e;
+//     while (s.next())
+//         total += s.value(0).toDouble();
+//
+// A statement without parameters runs as plain text (the server cannot prepare some of them).
+// Every execution is counted by the dataset layer's statement counter.
+class Statement {
+public:
+    explicit Statement(QString sql, QString connectionName = QStringLiteral("tavolim"));
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement(Statement &&) noexcept;
+    Statement &operator=(Statement &&) noexcept;
+
+    // Values by parameter name, without the colon; case-insensitive. A name without a value
+    // binds NULL. Values stay bound for the next exec().
+    Statement &bind(const QString &name, const QVariant &value);
+    Statement &bind(const QVariantMap &values);
+
+    [[nodiscard]] DbError exec();
+
+    // The rows of the last exec(), forward only.
+    bool next();
+    QVariant value(int column) const;
+    QVariant value(const QString &column) const;
+    int columnCount() const;
+    int rowsAffected() const;
+    QVariant lastInsertId() const;
+
+    const QString &sql() const { return m_sql; }
+
+    // Runs `sql` with `values` and hands back the first column of the first row (an invalid value
+    // when there is no row) — for the many one-value look-ups.
+    [[nodiscard]] static DbError scalar(const QString &sql, const QVariantMap &values, QVariant *out,
+                                        const QString &connectionName = QStringLiteral("tavolim"));
+    // Runs `sql` with `values` when no row is read back; rows affected in `*affected` when given.
+    [[nodiscard]] static DbError run(const QString &sql, const QVariantMap &values = {}, int *affected = nullptr,
+                                     const QString &connectionName = QStringLiteral("tavolim"));
+
+    // Forgets the prepared forms kept for `connectionName` (before it is closed or reopened).
+    static void forgetPrepared(const QString &connectionName);
+
+    struct Slot; // a prepared query and whether a Statement is reading it (statement.cpp)
+
+private:
+    void release();
+
+    QString m_sql;
+    QString m_connection;
+    QVariantMap m_values;
+    std::shared_ptr<Slot> m_slot; // the prepared query this statement holds while reading
+};
