@@ -31,8 +31,6 @@ const char *const Functions[] = {"Auxiliar Administrativo", "Motorista", "Portei
 const char *const Districts[] = {"Centro", "Tijuca", "Méier", "Madureira", "Campo Grande", "Bangu", "Penha",
                                  "Botafogo", "Icaraí", "São Cristóvão"};
 const char *const Cities[] = {"RIO DE JANEIRO", "NITEROI", "SAO GONCALO", "DUQUE DE CAXIAS", "NOVA IGUACU"};
-const char *const States[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-                              "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 
 template <typename T, size_t N> constexpr int count(const T (&)[N]) { return int(N); }
 
@@ -154,7 +152,6 @@ bool Generator::referenceTables(QString *error)
 
     BulkInsert tipos(m_db, QStringLiteral("tipoempregado"), {"Tipo", "Numero"});
     BulkInsert moeda(m_db, QStringLiteral("moeda"), {"Sigla", "Moeda", "Moedas"});
-    BulkInsert estados(m_db, QStringLiteral("estados"), {"UF", "Descricao"});
     BulkInsert transporte(m_db, QStringLiteral("empresastransporte"), {"Empresa"});
     BulkInsert linhas(m_db, QStringLiteral("linhas"), {"Trajeto", "Empresa", "Valor"});
     BulkInsert bancos(m_db, QStringLiteral("bancos"), {"Banco", "Agencia", "Endereco", "Bairro", "Cidade"});
@@ -162,9 +159,7 @@ bool Generator::referenceTables(QString *error)
     for (const char *t : {"CLT", "Estagiário", "Temporário", "Aprendiz"})
         if (!write(tipos, {QString::fromUtf8(t), ++n}, error))
             return false;
-    for (const char *uf : States)
-        if (!write(estados, {uf, QStringLiteral("Estado %1").arg(QLatin1String(uf))}, error))
-            return false;
+    // The federation units come with the schema.
     for (const char *company : {"Viação Estrela", "Auto Viação São José", "MetrôRio"}) {
         if (!write(transporte, {QString::fromUtf8(company)}, error))
             return false;
@@ -176,7 +171,7 @@ bool Generator::referenceTables(QString *error)
         if (!write(bancos, {QString::fromUtf8(bank), "0001-9", "Av. Rio Branco, 1", "Centro", "RIO DE JANEIRO"}, error))
             return false;
     return write(moeda, {"R$", "Real", "Reais"}, error) && done(tipos, "tipoempregado", error)
-           && done(moeda, "moeda", error) && done(estados, "estados", error)
+           && done(moeda, "moeda", error)
            && done(transporte, "empresastransporte", error) && done(linhas, "linhas", error)
            && done(bancos, "bancos", error);
 }

@@ -95,6 +95,7 @@ private slots:
     void picturesKeepTheirBytes();
     void ensureBuildsAnEmptyDatabaseOnce();
     void migrationsRunInOrderAndStopOnFailure();
+    void federationUnitsComeWithTheSchema();
     void earlierDatabaseIsConverted();
     void earlierDatabaseWithRepeatedKeysIsLeftUntouched();
     void databaseOfAnotherProgramIsRefused();
@@ -387,6 +388,35 @@ void TestSchema::migrationsRunInOrderAndStopOnFailure()
     // A program that knows fewer changes than the database has must not use it.
     QVERIFY(!Schema::ensure(fixture.db(), {second}, &error));
     QVERIFY2(error.contains("versão mais nova"), qPrintable(error));
+}
+
+void TestSchema::federationUnitsComeWithTheSchema()
+{
+    // A new database has the 27 units, each once.
+    {
+        TestDatabase fresh;
+        REQUIRE_DB(fresh);
+        QCOMPARE(fresh.scalar("SELECT COUNT(*) FROM estados").toInt(), 27);
+        QCOMPARE(fresh.scalar("SELECT COUNT(DISTINCT UF) FROM estados").toInt(), 27);
+        QCOMPARE(fresh.scalar("SELECT Descricao FROM estados WHERE UF = 'SP'").toString(), QStringLiteral("São Paulo"));
+    }
+    // A database that already holds units of its own keeps them as they are and gains the others.
+    TestDatabase fixture(TestDatabase::Content::Empty);
+    REQUIRE_DB(fixture);
+    QList<Schema::Migration> before;
+    for (const Schema::Migration &m : Schema::migrations())
+        if (m.name.contains(QLatin1String("order_indexes")))
+            before << m;
+    QString error;
+    QVERIFY2(Schema::ensure(fixture.db(), before, &error), qPrintable(error));
+    QCOMPARE(fixture.scalar("SELECT COUNT(*) FROM estados").toInt(), 0);
+    QVERIFY(fixture.exec("INSERT INTO estados (UF, Descricao) VALUES ('RJ', 'Rio'), ('EX', 'Exterior')"));
+    QVERIFY2(Schema::ensure(fixture.db(), &error), qPrintable(error));
+    QCOMPARE(fixture.scalar("SELECT COUNT(*) FROM estados").toInt(), 28);
+    QCOMPARE(column(fixture.db(), "SELECT Descricao FROM estados WHERE UF IN ('RJ', 'EX') ORDER BY id"),
+             (QStringList{"Rio", "Exterior"}));
+    QCOMPARE(fixture.scalar("SELECT COUNT(*) FROM estados WHERE UF = 'RJ'").toInt(), 1);
+    QCOMPARE(fixture.scalar("SELECT Descricao FROM estados WHERE UF = 'AP'").toString(), QStringLiteral("Amapá"));
 }
 
 void TestSchema::earlierDatabaseIsConverted()
