@@ -89,7 +89,8 @@ void TForm42::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     RureSettings::gravaSkin(m_ctx.NomeSkin);
-    m_skin->setText(RureSettings::arquivoSkin(m_ctx.NomeSkin));
+    // Without a skin there is no file to name (the path would end in "Skins/.qss").
+    m_skin->setText(m_ctx.NomeSkin.isEmpty() ? QString() : RureSettings::arquivoSkin(m_ctx.NomeSkin));
     Dataset *titular = DM().TblTitular;
     if (titular->isOpen()) {
         titular->first();

@@ -6,6 +6,8 @@
 #include "core/login/passwords.h"
 #include "core/login/rights.h"
 #include "platform/base/clock.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -14,17 +16,30 @@ namespace LoginService {
 
 bool criaAdministradorSeVazio(QSqlDatabase db, WorkingContext &ctx)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM usuarios")) || !q.next() || q.value(0).toLongLong() > 0)
+    QVariant count;
+    if (!Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM usuarios"), {}, &count, db.connectionName()).ok()
+        || count.toLongLong() > 0)
         return false;
     ctx.TipoUsuario = Administrador;
     ctx.Usuario = Administrador;
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO usuarios (Usuario, Senha, Tipo) VALUES (:u, :s, :t)"));
-    insert.bindValue(QStringLiteral(":u"), Administrador);
-    insert.bindValue(QStringLiteral(":s"), Passwords::hash(QStringLiteral("pulnox")));
-    insert.bindValue(QStringLiteral(":t"), Administrador);
-    return insert.exec();
+    const QString senha = Passwords::hash(SenhaInicial);
+    Dataset *usuarios = hasDM() ? DM().TblUsuarios : nullptr;
+    if (usuarios && usuarios->isOpen() && usuarios->connectionName() == db.connectionName()) {
+        if (!usuarios->append().ok())
+            return false;
+        usuarios->setValue(QStringLiteral("Usuario"), Administrador);
+        usuarios->setValue(QStringLiteral("Senha"), senha);
+        usuarios->setValue(QStringLiteral("Tipo"), Administrador);
+        if (usuarios->post().ok())
+            return true;
+        usuarios->cancel();
+        return false;
+    }
+    return Statement::run(QStringLiteral("INSERT INTO usuarios (Usuario, Senha, Tipo) VALUES (:u, :s, :t)"),
+                          {{QStringLiteral("u"), Administrador}, {QStringLiteral("s"), senha},
+                           {QStringLiteral("t"), Administrador}},
+                          nullptr, db.connectionName())
+        .ok();
 }
 
 bool autentica(QSqlDatabase db, const QString &name, const QString &password, WorkingContext &ctx)
@@ -59,6 +74,32 @@ bool autentica(QSqlDatabase db, const QString &name, const QString &password, Wo
         return true;
     }
     return false;
+}
+
+bool gravaSenha(QSqlDatabase db, const QString &name, const QString &password, QString *error)
+{
+    const QString hashed = Passwords::hash(password);
+    if (hashed.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Sem memória para cifrar a senha.");
+        return false;
+    }
+    // The server's collation ignores letter case: the row is the one whose name matches exactly.
+    Statement rows(QStringLiteral("SELECT id, Usuario FROM usuarios WHERE Usuario = :u"), db.connectionName());
+    rows.bind(QStringLiteral("u"), name);
+    DbError e = rows.exec();
+    QVariant id;
+    while (e.ok() && rows.next())
+        if (rows.value(1).toString() == name)
+            id = rows.value(0);
+    if (e.ok() && !id.isValid())
+        e = DbError::make(DbError::Kind::RowGone, QStringLiteral("Usuário \"%1\" não encontrado.").arg(name));
+    if (e.ok())
+        e = Statement::run(QStringLiteral("UPDATE usuarios SET Senha = :s WHERE id = :id"),
+                           {{QStringLiteral("s"), hashed}, {QStringLiteral("id"), id}}, nullptr, db.connectionName());
+    if (!e.ok() && error)
+        *error = e.message;
+    return e.ok();
 }
 
 void registraAcesso(const WorkingContext &ctx)

@@ -68,10 +68,50 @@ void TForm32::sButton1Click()
         limpa();
         return;
     }
+    // Every installation starts with the same administrator password: nobody goes on with it.
+    if (password == LoginService::SenhaInicial && !trocaSenhaInicial(name)) {
+        limpa();
+        return;
+    }
     m_ctx.AcaoAcesso = QStringLiteral("Login no sistema");
     LoginService::registraAcesso(m_ctx);
     m_podeFechar = true;
     accept();
+}
+
+bool TForm32::trocaSenhaInicial(const QString &name)
+{
+    const QString title = QStringLiteral("Nova senha");
+    for (;;) {
+        QString nova;
+        QString repetida;
+        if (!Dialogs::password(title,
+                               QStringLiteral("A senha de \"%1\" ainda é a senha inicial do programa.\n"
+                                              "Informe uma nova senha:")
+                                   .arg(name),
+                               nova, this)
+            || !Dialogs::password(title, QStringLiteral("Repita a nova senha:"), repetida, this))
+            return false;
+        // Typed passwords are compared trimmed at the login, so they are kept trimmed.
+        nova = nova.trimmed();
+        if (nova.isEmpty()) {
+            Dialogs::information(QStringLiteral("A nova senha não pode ficar em branco."), this);
+            continue;
+        }
+        if (nova == LoginService::SenhaInicial) {
+            Dialogs::information(QStringLiteral("A nova senha deve ser diferente da senha inicial."), this);
+            continue;
+        }
+        if (nova != repetida.trimmed()) {
+            Dialogs::information(QStringLiteral("As duas senhas digitadas não são iguais."), this);
+            continue;
+        }
+        QString why;
+        if (LoginService::gravaSenha(Connection::main(), name, nova, &why))
+            return true;
+        Dialogs::information(QStringLiteral("A nova senha não pôde ser gravada:\n") + why, this);
+        return false;
+    }
 }
 
 void TForm32::sButton2Click()

@@ -29,6 +29,9 @@ protected:
 
 private:
     void limpa();
+    // Asks twice for a password that replaces the built-in one; false when the user gave up or it
+    // could not be stored (the login then does not happen).
+    bool trocaSenhaInicial(const QString &name);
 
     Ui::TForm32 *ui;
     WorkingContext &m_ctx;

@@ -294,7 +294,10 @@ void TForm1::montaSequencia()
     });
     m_sequence.add(QStringLiteral("login"), [this, &ctx] {
         TForm32 window(ctx, this);
-        return execModal(&window) == QDialog::Accepted;
+        if (execModal(&window) != QDialog::Accepted)
+            return false;
+        m_record->show();
+        return true;
     });
     m_sequence.add(QStringLiteral("restricoes"), [this] {
         WaitWindow wait(QStringLiteral("Aguarde, verificando restrições..."), this);
@@ -356,6 +359,8 @@ bool TForm1::FormShow()
 {
     m_started = true;
     m_sequenceRan = true;
+    // The tables open before the login: no employee's data is in sight until someone logged in.
+    m_record->hide();
     const bool ok = m_sequence.run();
     if (!ok) {
         encerraPrograma();

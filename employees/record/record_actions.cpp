@@ -150,8 +150,11 @@ void horarioSaiu(EmployeeRecord &record, int weekday, int slot)
     const QString field = horario(weekday, slot);
     if (d.value(field).toString() == QLatin1String("00:00"))
         d.setValue(field, QVariant());
-    if (slot == 0 && d.value(field).toString().trimmed().isEmpty())
-        setIfDifferent(d, QStringLiteral("Calc%1").arg(weekday), QStringLiteral("N"));
+    // Leaving a start time gives the day's hour-bank flag its "N" only when it has none yet: a
+    // flag ticked for a day off stays ticked.
+    const QString flag = QStringLiteral("Calc%1").arg(weekday);
+    if (slot == 0 && d.value(flag).toString().trimmed().isEmpty())
+        setIfDifferent(d, flag, QStringLiteral("N"));
 }
 
 void limpaHorarios(EmployeeRecord &record)

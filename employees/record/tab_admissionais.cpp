@@ -24,7 +24,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     setObjectName(QStringLiteral("TabSheet4"));
     TabBuilder b(this, record);
     b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 2);
+    b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
     b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
     b.section(QStringLiteral("Empresa"));

@@ -24,7 +24,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     setObjectName(QStringLiteral("TabSheet2"));
     TabBuilder b(this, record);
     b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 2);
+    b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
     b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
     b.section(QStringLiteral("Carteira de trabalho"));

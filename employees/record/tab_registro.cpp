@@ -28,7 +28,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     EmployeeRecord *rec = &record;
     TabBuilder b(this, record);
     b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 2);
+    b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
     QLineEdit *dataRegistro = b.shown(QStringLiteral("Data registro"), QStringLiteral("dataregistro"));
     auto *deNovo = new QToolButton(this);
     deNovo->setText(QStringLiteral("..."));
@@ -47,7 +47,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     b.suggest(QStringLiteral("Forma remuneração"), QStringLiteral("formarenumera"), QStringLiteral("registro"),
               QStringLiteral("formarenumera"), 15,
               {QStringLiteral("Mensal"), QStringLiteral("Prestação de Serviço"), QStringLiteral("Semanal")});
-    b.shown(QStringLiteral("Moeda"), QStringLiteral("Moeda"));
+    b.lookup(QStringLiteral("Moeda"), QStringLiteral("Moeda"), QStringLiteral("SELECT Sigla FROM moeda ORDER BY Sigla"));
     b.choice(QStringLiteral("Tipo"), QStringLiteral("TipoHM"),
              QList<ChoiceCombo::Item>{{QStringLiteral("Horista"), QStringLiteral("H")},
                                       {QStringLiteral("Diarista"), QStringLiteral("D")},

@@ -1,4 +1,6 @@
 #include "core/context/working_context.h"
+#include "core/general_settings/general_settings_window.h"
+#include "core/settings/program_folder.h"
 #include "core/shell/employee_row.h"
 #include "core/shell/pre_actions.h"
 #include "employees/pickers/employee_finder.h"
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -90,6 +93,9 @@ private slots:
     void refusalOnLeavingForAControlIsToldOnce();
     void companyListShowsTheEmployeesCompany();
     void disabilityDescriptionIsRichText();
+    void nameIsEditedOnEveryDataTab();
+    void currencyChosenFromItsList();
+    void defaultWeekFromTheGeneralSettings();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -612,14 +618,23 @@ void TestRecord::cpfAndTimetableExits()
     QCOMPARE(d.value("orgaoexpcarteira").toString(), QStringLiteral("MTE/RJ"));
     QVERIFY(a.documentos->painelExpedidores->isHidden());
 
-    // 00:00 clears the time; an empty start clears the day's hour-bank flag.
+    // 00:00 clears the time; leaving a start time gives the hour-bank flag "N" only where it had
+    // none, so a flag ticked for a day off stays, and an empty flag beside a filled start gets "N".
     auto *hd3 = a.registro->findChild<TimeEdit *>("HD3");
     QVERIFY(hd3);
     hd3->setFocus();
     QTest::keyClicks(hd3, "0000");
     RecordActions::horarioSaiu(a.record(), 3, 0);
     QVERIFY(d.value("HD3").toString().isEmpty());
-    QCOMPARE(d.value("Calc3").toString(), QStringLiteral("N"));
+    QCOMPARE(d.value("Calc3").toString(), QStringLiteral("S"));
+    auto *hd4 = a.registro->findChild<TimeEdit *>("HD4");
+    QVERIFY(hd4);
+    QVERIFY(d.value("Calc4").isNull());
+    hd4->setFocus();
+    QTest::keyClicks(hd4, "0800");
+    RecordActions::horarioSaiu(a.record(), 4, 0);
+    QCOMPARE(d.value("HD4").toString(), QStringLiteral("08:00"));
+    QCOMPARE(d.value("Calc4").toString(), QStringLiteral("N"));
     // The daily tolerance is a clock time like the timetable's.
     auto *tolerancia = a.registro->findChild<TimeEdit *>("Tolerancia");
     QVERIFY(tolerancia);
@@ -880,6 +895,115 @@ void TestRecord::searchFromTheDialogBeforeAnyCompanyIsChosen()
     QVERIFY(context().MatriculaValida);
     QCOMPARE(dialog.Empresa->currentIndex(), -1);
     dialog.reject();
+}
+
+void TestRecord::nameIsEditedOnEveryDataTab()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    const QList<QPair<QWidget *, QString>> tabs{{a.documentos, "ANA DOCUMENTOS"},
+                                                {a.registro, "ANA REGISTRO"},
+                                                {a.admissionais, "ANA ADMISSIONAIS"}};
+    for (const auto &[tab, name] : tabs) {
+        a.PageControl1->setCurrentWidget(tab);
+        auto *nome = tab->findChild<QLineEdit *>("funcionario");
+        QVERIFY2(nome && !nome->isReadOnly() && nome->focusPolicy() != Qt::NoFocus, qPrintable(tab->objectName()));
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, name);
+        QVERIFY(a.record().posta());
+        QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+                 name);
+        // The other tabs show the name as posted.
+        QCOMPARE(nameEdit(a)->text(), name);
+        QVERIFY(a.record().edita());
+    }
+}
+
+void TestRecord::currencyChosenFromItsList()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('R$', 'Real', 'Reais'), ('US$', 'Dólar', 'Dólares')"));
+    QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 1234.5)"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Alfa', 'ANA')"));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    a.PageControl1->setCurrentWidget(a.registro);
+    auto *moeda = a.registro->findChild<ChoiceCombo *>("Moeda");
+    QVERIFY(moeda);
+    moeda->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(moeda->findText("R$") >= 0 && moeda->findText("US$") >= 0, true);
+    moeda->setCurrentIndex(moeda->findText("US$"));
+    emit moeda->activated(moeda->currentIndex());
+    QCOMPARE(d.value("Moeda").toString(), QStringLiteral("US$"));
+
+    // The salary in words takes the employee's currency, not the first of the table.
+    auto *cargo = a.registro->findChild<ChoiceCombo *>("cargo");
+    QVERIFY(cargo);
+    cargo->setFocus();
+    QApplication::processEvents();
+    cargo->setCurrentIndex(cargo->findText("Pedreiro"));
+    emit cargo->activated(cargo->currentIndex());
+    QVERIFY2(d.value("SalarioExtenso").toString().contains("Dólares"), qPrintable(d.value("SalarioExtenso").toString()));
+    QVERIFY(a.record().posta());
+    QCOMPARE(f.scalar("SELECT Moeda FROM registro WHERE numero = '00000001'").toString(), QStringLiteral("US$"));
+    // The salary description for printed forms starts with the currency sign.
+    const QString descricao = d.value("DescreSalExtenso").toString();
+    QVERIFY2(descricao.startsWith("US$ 1,234.50 ("), qPrintable(descricao));
+    QVERIFY2(descricao.endsWith(")**********"), qPrintable(descricao));
+}
+
+void TestRecord::defaultWeekFromTheGeneralSettings()
+{
+    QTemporaryDir folder; // the settings window writes "Rure.ini"
+    ProgramFolder::setOverride(folder.path());
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Alfa', 'ANA')"));
+    EmployeeRecordArea &a = f.open();
+    {
+        // "Padrão horário empregados" 08:00 "às" 12:00 "e das " 13:00 "às" 17:00, typed from left
+        // to right as a clerk reads it.
+        TForm42 settings(context());
+        settings.show();
+        settings.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&settings));
+        settings.campo("HD")->setFocus();
+        for (const char *time : {"0800", "1200", "1300", "1700"}) {
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY(qobject_cast<TimeEdit *>(w));
+            QTest::keyClicks(w, time);
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+        settings.Fecha();
+    }
+    ProgramFolder::setOverride(QString());
+    QCOMPARE(f.scalar("SELECT CONCAT_WS(' ', HD, ID, IA, HA) FROM titular").toString(),
+             QStringLiteral("08:00 12:00 13:00 17:00"));
+
+    // The record's default week: start, break, return and end of every day, eight hours each.
+    a.PageControl1->setCurrentWidget(a.registro);
+    QToolButton *padrao = nullptr;
+    for (QToolButton *b : a.registro->findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("Padrão"))
+            padrao = b;
+    QVERIFY(padrao);
+    padrao->click();
+    Dataset &d = a.record().dataset();
+    for (int n = 1; n <= 7; ++n) {
+        QCOMPARE(d.value(QString("HD%1").arg(n)).toString(), QStringLiteral("08:00"));
+        QCOMPARE(d.value(QString("ID%1").arg(n)).toString(), QStringLiteral("12:00"));
+        QCOMPARE(d.value(QString("IA%1").arg(n)).toString(), QStringLiteral("13:00"));
+        QCOMPARE(d.value(QString("HA%1").arg(n)).toString(), QStringLiteral("17:00"));
+        QCOMPARE(d.value(QString("Tempo%1").arg(n)).toInt(), 480);
+    }
+    QCOMPARE(d.value("HorasTrabalho").toInt(), 56);
+    QCOMPARE(d.value("MinutosTrabalho").toInt(), 0);
 }
 
 QTEST_MAIN(TestRecord)

@@ -68,6 +68,25 @@ private slots:
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
     }
 
+    // The program's entry point takes no test aid (pictures, automatic login) from its
+    // environment; the programs that start it under a test display do that themselves.
+    void entryPointReadsNoTestAidFromTheEnvironment()
+    {
+        const QString root = qEnvironmentVariable("TAVOLIM_SOURCE_DIR");
+        static const QRegularExpression aid(QStringLiteral("(qEnvironmentVariable|qgetenv|getenv|qEnvironmentVariableIsSet)"
+                                                           "\\s*\\(\\s*\"TAVOLIM_"));
+        QDirIterator it(root + QStringLiteral("/app"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            QVERIFY2(!aid.match(QString::fromUtf8(file.readAll())).hasMatch(), qPrintable(file.fileName()));
+        }
+        QVERIFY(files > 0);
+    }
+
     void wrongWayIncludesAreFound()
     {
         QTemporaryDir dir;

@@ -1,9 +1,14 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/desktop/exec_file.h"
+#include "platform/desktop/qt_translations.h"
 #include "platform/desktop/single_instance.h"
 #include "tests/support/scripted_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -22,6 +27,7 @@ private slots:
     void openerExitCodes();
     void secondCopyRaisesTheFirst();
     void enterLeavesCheckBoxesButNotMemos();
+    void qtDialogsSpeakPortuguese();
 };
 
 void TestDesktop::execFileMessages_data()
@@ -97,4 +103,26 @@ void TestDesktop::enterLeavesCheckBoxesButNotMemos()
 }
 
 QTEST_MAIN(TestDesktop)
+void TestDesktop::qtDialogsSpeakPortuguese()
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm"))
+        QSKIP("Qt's translations are not installed (Debian package qt6-translations-l10n, see scripts/setup)");
+    QVERIFY(QtTranslations::install());
+    // Whatever the system's language: the test runs with the C locale.
+    QFileDialog dialog(nullptr, QStringLiteral("Abrir"), QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList captions;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        captions << label->text();
+    for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+        captions << button->text();
+    for (const QString &english : {"Look in:", "File name:", "Files of type:", "&Open", "Open", "Cancel"})
+        QVERIFY2(!captions.contains(english), qPrintable(captions.join(" | ")));
+    QVERIFY2(captions.contains("Cancelar"), qPrintable(captions.join(" | ")));
+    dialog.close();
+}
+
 #include "tst_desktop.moc"

@@ -161,8 +161,16 @@ void TestGeneralSettings::skinChoice()
     createDM();
     QVERIFY(DM().abreTabelas().isEmpty());
     WorkingContext &ctx = context();
-    ctx.NomeSkin = "Azul";
     ScriptedDialogs script;
+    // No skin chosen: no path to a file that is not there.
+    {
+        ctx.NomeSkin.clear();
+        TForm42 none(ctx);
+        none.show();
+        QVERIFY2(none.skinEdit()->text().isEmpty(), qPrintable(none.skinEdit()->text()));
+        none.Fecha();
+    }
+    ctx.NomeSkin = "Azul";
     TForm42 window(ctx);
     window.show();
     QCOMPARE(window.skinEdit()->text(), ProgramFolder::skinsFolder() + "Azul.qss");

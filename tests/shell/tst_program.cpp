@@ -46,6 +46,7 @@ private:
     TestDatabase *m_db = nullptr;
     TForm1 *m_window = nullptr;
     QString m_choice = "Matriz";
+    QList<bool> m_hiddenAtLogin; // whether the record was out of sight at each login
 };
 
 void TestProgram::init()
@@ -74,14 +75,19 @@ void TestProgram::init()
             choice->comboBox()->setEditText(m_choice);
             choice->sButton1Click();
         } else if (auto *login = qobject_cast<TForm32 *>(dialog)) {
+            m_hiddenAtLogin << m_window->recordArea()->isHidden();
             login->userEdit()->setText("ana");
             login->passwordEdit()->setText("segredo");
             login->sButton1Click();
         }
     });
+    m_hiddenAtLogin.clear();
     m_window = new TForm1;
     m_window->setConnectBoundMs(20000);
     QVERIFY(m_window->FormShow());
+    // No employee's data before the login; the record once it succeeded.
+    QCOMPARE(m_hiddenAtLogin, QList<bool>{true});
+    QVERIFY(!m_window->recordArea()->isHidden());
     m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -166,6 +172,8 @@ void TestProgram::companyChoiceRunsTheSequenceAgainOnTheRecord()
     QVERIFY(!m_window->encerrando());
     QCOMPARE(script.texts(), QStringList());
     QCOMPARE(stored(), QString("ANA NOVA"));
+    QCOMPARE(m_hiddenAtLogin, (QList<bool>{true, true}));
+    QVERIFY(!m_window->recordArea()->isHidden());
     // The tables were opened again: the record starts over on the first employee, in edit, and
     // what is typed there is written by F2 (the main window is active again after the login).
     QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -206,6 +214,8 @@ void TestProgram::switchingDatabasesShowsTheOtherRegister()
     m_window->Alternarbases1Click();
     QVERIFY(!m_window->encerrando());
     QCOMPARE(stored(), QString("ANA ANTES"));
+    // The first register went out of sight before the login to the other database.
+    QCOMPARE(m_hiddenAtLogin, (QList<bool>{true, true, true}));
     QVERIFY(m_window->acao({"Alternar bases"})->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QCOMPARE(nome()->text(), QString("CAIO"));

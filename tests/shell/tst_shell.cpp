@@ -1,6 +1,8 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "core/database/connection.h"
+#include "core/login/login_service.h"
 #include "core/login/login_window.h"
 #include "core/login/passwords.h"
 #include "core/schema/schema.h"
@@ -114,6 +116,7 @@ private:
     QQueue<QPair<QString, QString>> m_logins;
     QString m_choice;
     bool m_encerra = false;
+    bool m_askNewPassword = false;
 };
 
 void TestShell::init()
@@ -127,6 +130,7 @@ void TestShell::init()
     m_logins.clear();
     m_choice.clear();
     m_encerra = false;
+    m_askNewPassword = false;
     setRecordAreaFactory([](QWidget *parent) { return new RecordingArea(parent); });
     TForm1::setModalDriver([this](QDialog *dialog) {
         if (auto *login = qobject_cast<TForm32 *>(dialog)) {
@@ -134,7 +138,13 @@ void TestShell::init()
                 login->sButton2Click();
                 return;
             }
-            const auto [user, password] = m_logins.dequeue();
+            auto [user, password] = m_logins.dequeue();
+            // The built-in password is asked to be replaced at the login; tests about other
+            // things log in as if that was done at an earlier start.
+            if (password == LoginService::SenhaInicial && !m_askNewPassword) {
+                QVERIFY(LoginService::gravaSenha(Connection::main(), user, "trocada"));
+                password = "trocada";
+            }
             login->userEdit()->setText(user);
             login->passwordEdit()->setText(password);
             login->sButton1Click();
@@ -182,14 +192,25 @@ void TestShell::emptyUsersGetsAnAdministratorAndLogsIn()
 {
     REQUIRE_DB(*m_db);
     ScriptedDialogs script;
+    m_askNewPassword = true;
+    script.typeInput("minha1").typeInput("minha1");
     m_logins.enqueue({"Administrador", "pulnox"});
     QStringList ran;
     QVERIFY(m_window->sequencia().run(&ran));
     QCOMPARE(ran.size(), 20);
-    QVERIFY(script.texts().isEmpty());
-    // The empty database got the program's tables, then the administrator, stored hashed.
+    // The built-in password is replaced before the main window opens.
+    QCOMPARE(script.texts(), (QStringList{"A senha de \"Administrador\" ainda é a senha inicial do programa.\n"
+                                          "Informe uma nova senha:",
+                                          "Repita a nova senha:"}));
+    // The empty database got the program's tables, then the administrator, stored hashed and
+    // audited like any user added.
     const QString stored = m_db->scalar("SELECT Senha FROM usuarios WHERE Usuario = 'Administrador'").toString();
     QVERIFY(Passwords::isHash(stored));
+    QVERIFY(Passwords::verify(stored, "minha1"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM acessos WHERE Acao = 'INSERIDO registro na tabela de Usuários Administrador' "
+                          "AND Usuario = 'Administrador'")
+                 .toInt(),
+             1);
     QCOMPARE(m_db->scalar("SELECT Acao FROM acessos ORDER BY Registro DESC LIMIT 1").toString(), QString("Login no sistema"));
     QCOMPARE(context().Usuario, QString("Administrador"));
     // No rights granted yet: every tab hidden; the menu of settings is the administrator's.

@@ -52,6 +52,7 @@ private slots:
     void loginIsExactAndTrimmed();
     void legacyPlainPasswordIsRehashed();
     void enterWalksTheLoginWindow();
+    void builtInPasswordIsReplacedBeforeTheLogin();
     void rightsComeFromTheRow();
     void datedUpdateRunsOnTheChosenDatabase();
     void datedUpdateStopsOnABadDate();
@@ -337,6 +338,7 @@ void TestStartupPieces::loginIsExactAndTrimmed()
     REQUIRE_DB(fixture);
     LoginService::criaAdministradorSeVazio(fixture.db(), context());
     ScriptedDialogs script;
+    script.typeInput("nova1").typeInput("nova1"); // the built-in password is replaced
     TForm32 login(context());
     login.userEdit()->setText(name);
     login.passwordEdit()->setText(password);
@@ -369,6 +371,8 @@ void TestStartupPieces::enterWalksTheLoginWindow()
     TestDatabase fixture;
     REQUIRE_DB(fixture);
     LoginService::criaAdministradorSeVazio(fixture.db(), context());
+    ScriptedDialogs script;
+    script.typeInput("nova1").typeInput("nova1");
     TForm32 login(context());
     login.show();
     QApplication::setActiveWindow(&login);
@@ -381,6 +385,62 @@ void TestStartupPieces::enterWalksTheLoginWindow()
     QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(login.result(), int(QDialog::Accepted));
+}
+
+void TestStartupPieces::builtInPasswordIsReplacedBeforeTheLogin()
+{
+    TestDatabase fixture;
+    REQUIRE_DB(fixture);
+    QVERIFY(LoginService::criaAdministradorSeVazio(fixture.db(), context()));
+    const QString prompt = "A senha de \"Administrador\" ainda é a senha inicial do programa.\nInforme uma nova senha:";
+    const QString again = "Repita a nova senha:";
+    const auto logins = [&fixture] {
+        return fixture.scalar("SELECT COUNT(*) FROM acessos WHERE Acao = 'Login no sistema'").toInt();
+    };
+
+    // Given up at the second question: no login, the password stays, the window stays open.
+    {
+        ScriptedDialogs script;
+        script.typeInput("nova12").typeInput(QString());
+        TForm32 login(context());
+        login.userEdit()->setText("Administrador");
+        login.passwordEdit()->setText("pulnox");
+        login.sButton1Click();
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QCOMPARE(script.texts(), (QStringList{prompt, again}));
+        QVERIFY(login.userEdit()->text().isEmpty());
+        QCOMPARE(logins(), 0);
+        QVERIFY(LoginService::autentica(fixture.db(), "Administrador", "pulnox", context()));
+    }
+
+    // Empty, the built-in one again and two that differ are refused, each with its reason.
+    ScriptedDialogs script;
+    script.typeInput("  ").typeInput("  ");
+    script.typeInput("pulnox").typeInput("pulnox");
+    script.typeInput("nova12").typeInput("nova13");
+    script.typeInput("nova12").typeInput("nova12");
+    TForm32 login(context());
+    login.userEdit()->setText("Administrador");
+    login.passwordEdit()->setText("pulnox");
+    login.sButton1Click();
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(script.texts(), (QStringList{prompt, again, "A nova senha não pode ficar em branco.", prompt, again,
+                                          "A nova senha deve ser diferente da senha inicial.", prompt, again,
+                                          "As duas senhas digitadas não são iguais.", prompt, again}));
+    QCOMPARE(logins(), 1);
+    const QString stored = fixture.scalar("SELECT Senha FROM usuarios").toString();
+    QVERIFY(Passwords::isHash(stored));
+    QVERIFY(Passwords::verify(stored, "nova12"));
+    QVERIFY(!LoginService::autentica(fixture.db(), "Administrador", "pulnox", context()));
+
+    // Another password asks nothing.
+    script.clear();
+    TForm32 next(context());
+    next.userEdit()->setText("Administrador");
+    next.passwordEdit()->setText("nova12");
+    next.sButton1Click();
+    QCOMPARE(next.result(), int(QDialog::Accepted));
+    QCOMPARE(script.texts(), QStringList());
 }
 
 void TestStartupPieces::rightsComeFromTheRow()

@@ -1,0 +1,64 @@
+#include "app/program/composition.h"
+
+#include "core/commands/command_registry.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/general_settings/about_box.h"
+#include "core/general_settings/general_settings_window.h"
+#include "core/general_settings/pdf_printer.h"
+#include "core/login/users_window.h"
+#include "core/settings/rure_settings.h"
+#include "core/shell/main_window.h"
+#include "core/update/updater.h"
+#include "employees/companies/companies_window.h"
+#include "employees/courses/courses_by_function_window.h"
+#include "employees/functions/function_registers.h"
+#include "employees/record/employee_record_area.h"
+#include "employees/registers/register_opener.h"
+#include "employees/transport/transport_window.h"
+#include "platform/desktop/qt_translations.h"
+
+namespace {
+
+// The windows of the application core that the main window's commands open.
+void registraJanelasDoNucleo()
+{
+    Commands::registerOpener(QStringLiteral("TForm33"), [](QWidget *) { Commands::openModal<TForm33>(); });
+    Commands::registerOpener(QStringLiteral("TForm42"), [](QWidget *) {
+        WorkingContext &ctx = context();
+        const QString skin = ctx.NomeSkin;
+        Commands::openModal<TForm42>(ctx);
+        if (ctx.NomeSkin != skin)
+            RureSettings::leConfiguracoes(ctx);
+    });
+    Commands::registerOpener(QStringLiteral("TAboutBox"), [](QWidget *) { Commands::openModal<TAboutBox>(); });
+}
+
+} // namespace
+
+namespace Program {
+
+void prepare()
+{
+    // Without the translations installed Qt's texts stay English; the program still works.
+    QtTranslations::install();
+    createDM();
+    instalaRegistroEmpregado();
+}
+
+void wire(TForm1 &window)
+{
+    registraJanelasDoNucleo();
+    Registers::registraJanelas();
+    JobFunctions::registraJanelas();
+    Companies::registraJanelas();
+    Transport::registraJanelas();
+    Courses::registraJanelas();
+    window.verificaAtualizacao = [](TForm1 *w) {
+        Updater updater(context(), w);
+        return updater.verifica() != Updater::Result::Installed;
+    };
+    window.localizaImpressoraPDF = [] { LocalizaImpressoraPDF(context()); };
+}
+
+} // namespace Program
