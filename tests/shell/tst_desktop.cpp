@@ -119,8 +119,8 @@ void TestDesktop::qtDialogsSpeakPortuguese()
         captions << label->text();
     for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
         captions << button->text();
-    for (const QString &english : {"Look in:", "File name:", "Files of type:", "&Open", "Open", "Cancel"})
-        QVERIFY2(!captions.contains(english), qPrintable(captions.join(" | ")));
+    for (const char *english : {"Look in:", "File name:", "Files of type:", "&Open", "Open", "Cancel"})
+        QVERIFY2(!captions.contains(QLatin1String(english)), qPrintable(captions.join(" | ")));
     QVERIFY2(captions.contains("Cancelar"), qPrintable(captions.join(" | ")));
     dialog.close();
 }
