@@ -97,9 +97,15 @@ bool gravaSenha(QSqlDatabase db, const QString &name, const QString &password, Q
     if (e.ok())
         e = Statement::run(QStringLiteral("UPDATE usuarios SET Senha = :s WHERE id = :id"),
                            {{QStringLiteral("s"), hashed}, {QStringLiteral("id"), id}}, nullptr, db.connectionName());
-    if (!e.ok() && error)
-        *error = e.message;
-    return e.ok();
+    if (!e.ok()) {
+        if (error)
+            *error = e.message;
+        return false;
+    }
+    // The users table of the data module shows the stored hash, not the one it read before.
+    if (hasDM() && DM().TblUsuarios && DM().TblUsuarios->isOpen() && DM().TblUsuarios->connectionName() == db.connectionName())
+        DM().TblUsuarios->refresh();
+    return true;
 }
 
 void registraAcesso(const WorkingContext &ctx)
