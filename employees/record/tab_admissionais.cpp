@@ -45,7 +45,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
                                         QStringLiteral("SELECT Encarregado FROM encarregado ORDER BY Encarregado"));
     auto *encarregados = new QToolButton(this);
     encarregados->setText(QStringLiteral("..."));
-    b.comBotao(encarregado, encarregados);
+    b.withButton(encarregado, encarregados);
     painelEncarregados = new SupervisorPanel(record, this);
     painelEncarregados->hide();
     b.wide(painelEncarregados);
@@ -88,7 +88,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     preencheEmpresas();
     onEnter(trocaEmpresa, this, [this] { preencheEmpresas(); });
     connect(trocaEmpresa, &QComboBox::textActivated, this, &AdmissionaisTab::empresaEscolhida);
-    connect(&record, &EmployeeRecord::empregadoMudou, this, &AdmissionaisTab::mostraEmpresa);
+    connect(&record, &EmployeeRecord::employeeChanged, this, &AdmissionaisTab::mostraEmpresa);
     connect(&record.dataset(), &Dataset::fieldChanged, this, [this](int field) {
         if (field == m_record.dataset().fieldIndex(QStringLiteral("Empresa")))
             mostraEmpresa();
@@ -116,7 +116,7 @@ void AdmissionaisTab::mostraEmpresa()
         m_enchendo = false;
         return;
     }
-    const QString empresa = m_record.temEmpregado() ? m_record.empresa() : QString();
+    const QString empresa = m_record.hasEmployee() ? m_record.empresa() : QString();
     trocaEmpresa->blockSignals(true);
     trocaEmpresa->setCurrentIndex(trocaEmpresa->findText(empresa));
     trocaEmpresa->blockSignals(false);
@@ -131,7 +131,7 @@ void AdmissionaisTab::empresaEscolhida(const QString &nome)
         ~MostraNoFim() { tab->mostraEmpresa(); }
     } mostraNoFim{this};
     Dataset &d = m_record.dataset();
-    if (!d.isEditing() || !m_record.temEmpregado())
+    if (!d.isEditing() || !m_record.hasEmployee())
         return;
     m_record.binder().submit();
     const QString nova = nome.trimmed();
@@ -145,7 +145,7 @@ void AdmissionaisTab::empresaEscolhida(const QString &nome)
         // Choosing the company the employee already has moves nothing and says nothing.
         if (nova != empresaAntes)
             Dialogs::information(QStringLiteral("Alteração realizada com sucesso"), this);
-        m_record.edita();
+        m_record.edit();
         return;
     }
     // Refused: the employee stays in its company with everything else that was typed.
