@@ -271,10 +271,10 @@ void DetailTab::newRow()
 
 bool DetailTab::post()
 {
-    if (!m_model)
-        return true;
-    m_binder->submit();
-    if (!m_dataset->isEditing())
+    // A row may be pending before the tab was ever shown (started by a caller on the dataset).
+    if (m_binder)
+        m_binder->submit();
+    if (!m_dataset->isOpen() || !m_dataset->isEditing())
         return true;
     if (!m_dataset->isModified() && m_dataset->state() == Dataset::State::Edit) {
         m_dataset->cancel();
