@@ -137,13 +137,18 @@ void DetailTab::build()
 QWidget *DetailTab::makeEditor(const DetailField &field)
 {
     using Kind = DetailField::Kind;
+    // Dates, times and amounts as wide as what they hold, not as the column they stand in.
+    const auto narrow = [](QWidget *w) {
+        w->setMaximumWidth(w->fontMetrics().averageCharWidth() * 14 + 12);
+        return w;
+    };
     switch (field.kind) {
     case Kind::Date:
-        return new DateEdit(this);
+        return narrow(new DateEdit(this));
     case Kind::Time:
-        return new TimeEdit(this);
+        return narrow(new TimeEdit(this));
     case Kind::Money:
-        return new MoneyEdit(this);
+        return narrow(new MoneyEdit(this));
     case Kind::Memo: {
         auto *memo = new QPlainTextEdit(this);
         memo->setMaximumHeight(70);
@@ -161,8 +166,10 @@ QWidget *DetailTab::makeEditor(const DetailField &field)
         break;
     }
     auto *edit = new QLineEdit(this);
-    if (field.kind == Kind::Integer)
+    if (field.kind == Kind::Integer) {
         edit->setValidator(new QIntValidator(edit));
+        narrow(edit);
+    }
     if (field.kind == Kind::Shown) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);

@@ -452,15 +452,15 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().locate("00000001", "Alfa"));
-    a.admissionais->preencheEmpresas();
+    a.admissionais->fillCompanies();
     // Beta already has a 00000001: refused, the old company stays, nothing moves.
-    a.admissionais->empresaEscolhida("Beta");
+    a.admissionais->companyChosen("Beta");
     QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Alfa"));
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
     // The same company: nothing said, nothing moved.
     f.script.clear();
-    a.admissionais->empresaEscolhida("Alfa");
+    a.admissionais->companyChosen("Alfa");
     QVERIFY(f.script.texts().isEmpty());
     // A table refusing the move after the row was posted: nothing moves, the clerk is told, and
     // the name typed with the move is still on the screen, in edit, under the old company.
@@ -472,7 +472,7 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     nome->selectAll();
     QTest::keyClicks(nome, "NOME NOVO");
     f.script.clear();
-    a.admissionais->empresaEscolhida("Gama");
+    a.admissionais->companyChosen("Gama");
     QCOMPARE(f.script.texts().size(), 1);
     QVERIFY2(f.script.last().contains("ferias"), qPrintable(f.script.last()));
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
@@ -484,7 +484,7 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     QCOMPARE(nome->text(), QStringLiteral("NOME NOVO"));
     QVERIFY(f.sql("DROP TRIGGER recusa_ferias"));
     // Gama is free: the second try carries the name with the move.
-    a.admissionais->empresaEscolhida(" Gama ");
+    a.admissionais->companyChosen(" Gama ");
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Alfa", "00000001|Gama"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
@@ -737,7 +737,7 @@ void TestRecord::supervisorChosenFromThePanel()
     QVERIFY(seed(f));
     QVERIFY(f.sql("INSERT INTO encarregado (Encarregado) VALUES ('JOAO'), ('PEDRO')"));
     EmployeeRecordArea &a = f.open();
-    SupervisorPanel *p = a.admissionais->painelEncarregados;
+    SupervisorPanel *p = a.admissionais->supervisorPanel;
     p->show();
     Dataset *enc = DM().TblEncarregados;
     QVERIFY(enc->locate("Encarregado", QStringLiteral("PEDRO")));
@@ -1151,7 +1151,7 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     QVERIFY(seed(f));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Gama')"));
     EmployeeRecordArea &a = f.open();
-    QComboBox *lista = a.admissionais->trocaEmpresa;
+    QComboBox *lista = a.admissionais->companyChange;
     // The clerk picks a company from the list's pop-up.
     const auto escolhe = [lista](const QString &nome) {
         lista->setFocus();
