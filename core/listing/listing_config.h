@@ -87,6 +87,13 @@ struct ListingConfig {
 
     // From this many rows the wait window shows the progress of the layout.
     int waitFromRows = 500;
+    // Shown instead of printing or exporting when no row passes the filters; empty: an empty
+    // listing prints (most listings do).
+    QString emptyMessage{};
+
+    // Runs before every output with the window's controls; false stops it (the check shows its
+    // own message: "Informe a empresa!", "Informe a data inicial!", ...).
+    std::function<bool(ListingWindow &window)> check{};
 
     // What a listing adds to the pattern: bands or elements of its layout, hooks of its run
     // (called before every print), widgets of its window.

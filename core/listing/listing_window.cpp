@@ -175,6 +175,8 @@ ListingChoice ListingWindow::choice() const
 
 std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice &choice)
 {
+    if (m_config.check && !m_config.check(*this))
+        return nullptr;
     QString why;
     std::shared_ptr<Report::TableSource> rows;
     {
@@ -183,8 +185,14 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
         rows = Report::TableSource::copyOf(*source, &why);
     }
     // A failure is said, never printed as an empty listing.
-    if (!rows)
+    if (!rows) {
         Dialogs::warning(listingFailureMessage(why), this);
+        return nullptr;
+    }
+    if (rows->rowCount() == 0 && !m_config.emptyMessage.isEmpty()) {
+        Dialogs::information(m_config.emptyMessage, this);
+        return nullptr;
+    }
     return rows;
 }
 

@@ -65,6 +65,8 @@ protected:
 
 private:
     void build();
+    // The rows for `choice`, or null (the reason shown) when the check refused, the rows could
+    // not be read, or none passed where the listing says so.
     std::shared_ptr<Report::TableSource> readRows(const ListingChoice &choice);
 
     ListingConfig m_config;

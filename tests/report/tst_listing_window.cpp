@@ -5,6 +5,7 @@
 #include "core/output/formats.h"
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
+#include "platform/base/dialogs.h"
 #include "platform/desktop/desktop.h"
 #include "platform/printing/printers.h"
 #include "platform/report/engine.h"
@@ -99,6 +100,7 @@ private slots:
     void spreadsheetReadBack();
     void pdfButtonFollowsThePrinterFoundAtShow();
     void failureIsSaidAndNothingPrints();
+    void checkAndEmptyResultStopTheOutput();
     void longRunShowsItsProgress();
 
 private:
@@ -298,6 +300,38 @@ void TestListingWindow::failureIsSaidAndNothingPrints()
     QVERIFY(!w.exportSpreadsheet());
     QVERIFY(script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")));
     QVERIFY(m_opened.isEmpty());
+}
+
+void TestListingWindow::checkAndEmptyResultStopTheOutput()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    ScriptedDialogs script;
+    ListingConfig config = paymentsListing();
+    config.check = [](ListingWindow &w) {
+        if (!AllEntry::allCompanies(w.choice().company))
+            return true;
+        Dialogs::information(QStringLiteral("Informe a empresa!"), &w);
+        return false;
+    };
+    config.emptyMessage = QStringLiteral("Nenhum registro para o filtro");
+    ListingWindow w(config);
+    w.show();
+    chooseMarch(w);
+    QVERIFY(!w.print(OutputKind::Pdf));
+    QVERIFY(!w.exportSpreadsheet());
+    QCOMPARE(script.texts(), (QStringList{"Informe a empresa!", "Informe a empresa!"}));
+    script.clear();
+    w.companyList()->setEditText(QStringLiteral("Gama"));
+    QVERIFY(!w.print(OutputKind::Pdf));
+    QCOMPARE(script.texts(), QStringList{"Nenhum registro para o filtro"});
+    QVERIFY(m_opened.isEmpty());
+    script.clear();
+    w.companyList()->setEditText(QStringLiteral("Beta"));
+    QVERIFY(w.print(OutputKind::Pdf));
+    QCOMPARE(script.texts(), QStringList{});
+    QCOMPARE(m_opened.size(), 1);
 }
 
 void TestListingWindow::longRunShowsItsProgress()
