@@ -27,9 +27,11 @@ class TableSource;
 // the same statement and the same layout; what differs from one listing to another is its
 // ListingConfig.
 //
-// The rows are read under the hourglass; a long listing shows the wait window with the progress
-// of its layout. When the rows cannot be read or laid out the user sees "Não foi possível gerar o
-// relatório: " and the reason, and nothing prints.
+// Every output first runs the listing's own check of the controls, if it has one. The rows are
+// read under the hourglass; a long listing shows the wait window with the progress of its layout.
+// When the rows cannot be read or laid out the user sees "Não foi possível gerar o relatório: "
+// and the reason, and nothing prints; a listing that says so shows its message instead of an
+// empty listing.
 class ListingWindow : public QDialog {
     Q_OBJECT
 public:

@@ -62,7 +62,6 @@ void DetailTab::build()
         b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
         b.shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
         b.finish();
-        b.grid()->setRowStretch(b.grid()->rowCount(), 0);
         layout->addWidget(header);
     }
     m_heading = new QLabel(QStringLiteral("<b>%1</b>").arg(m_config.title.toHtmlEscaped()), this);
