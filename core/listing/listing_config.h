@@ -25,20 +25,20 @@ class Run;
 struct ListingColumn {
     QString field{};   // a column of the statement
     QString caption{}; // over the column (7 pt) and in the spreadsheet's header row
-    double width = 20;  // mm
-    QString format{};     // a display format of core/output/formats.h; empty: as read
+    double width = 20; // mm
+    QString format{};  // a display format of core/output/formats.h; empty: as read
     Report::Align align = Report::Align::Left;
     bool summed = false; // summed in the group footers and the summary
 };
 
 // A level of grouping: the rows are ordered by the keys of every level, outermost first.
 struct ListingGroup {
-    QString key{};                 // the column this level adds to the outer levels' keys
-    QString caption{};             // before the values in the group's header ("Empresa:")
-    QList<ListingColumn> shown{};  // what the header shows of the group (the key when empty)
-    QString footerCaption{};       // the totals line ("Total da empresa"); empty: no footer
-    bool keepTogether = false;   // starts on a new page when it would not fit
-    bool newPage = false;        // every group after the first on a new page
+    QString key{};                // the column this level adds to the outer levels' keys
+    QString caption{};            // before the values in the group's header ("Empresa:")
+    QList<ListingColumn> shown{}; // what the header shows of the group (the key when empty)
+    QString footerCaption{};      // the totals line ("Total da empresa"); empty: no footer
+    bool keepTogether = false;    // starts on a new page when it would not fit
+    bool newPage = false;         // every group after the first on a new page
 };
 
 // One choice of the order radio group: its caption and the columns it sorts by, after the groups.
@@ -48,36 +48,36 @@ struct ListingOrder {
 };
 
 struct ListingFilters {
-    bool company = false;  // the company list ("Todas as empresas" means all)
+    bool company = false; // the company list ("Todas as empresas" means all)
     AllEntryAt companyAllAt = AllEntryAt::First;
     QString companyCondition = QStringLiteral("(Empresa = :vEmpresa)");
     QString companyParam = QStringLiteral("vEmpresa");
-    bool sector = false;   // the sector list ("Todos os setores" means all)
+    bool sector = false; // the sector list ("Todos os setores" means all)
     AllEntryAt sectorAllAt = AllEntryAt::First;
     QString sectorCondition = QStringLiteral("lotacao = :lotacao");
     QString sectorParam = QStringLiteral("lotacao");
-    bool status = false;   // "Modalidade": "Ativos", "Inativos", "Ambos"
+    bool status = false; // "Modalidade": "Ativos", "Inativos", "Ambos"
     QString statusColumn = QStringLiteral("DtDesligamento");
-    bool period = false;   // two dates, both included
-    QString periodColumn{};  // compared as a date
+    bool period = false;    // two dates, both included
+    QString periodColumn{}; // compared as a date
 };
 
 struct ListingConfig {
-    QString className{};  // the window's name in the program ("TForm98")
-    QString caption{};    // the window's caption
-    QString title{};      // the report's title, in capitals
+    QString className{}; // the window's name in the program ("TForm98")
+    QString caption{};   // the window's caption
+    QString title{};     // the report's title, in capitals
     bool landscape = false;
-    bool printTime = false;    // the print date with the time
-    bool captionLeft = false;  // the period or status caption left under the title
+    bool printTime = false;   // the print date with the time
+    bool captionLeft = false; // the period or status caption left under the title
 
     ListingFilters filters;
-    QString baseSelect{};        // without where and order clauses
-    bool baseHasWhere = false; // every condition then follows with "and"
+    QString baseSelect{};         // without where and order clauses
+    bool baseHasWhere = false;    // every condition then follows with "and"
     QList<ListingOrder> orders{}; // the order radio group, first chosen; empty: none shown
 
-    QList<ListingGroup> groups{}; // outermost first, at most three
+    QList<ListingGroup> groups{};   // outermost first, at most three
     QList<ListingColumn> columns{}; // the detail line
-    QString countField{};          // counted in the group footers and the summary; empty: no count
+    QString countField{};           // counted in the group footers and the summary; empty: no count
     QString countCaption = QStringLiteral("Registros:");
     QString summaryCaption = QStringLiteral("Total geral"); // empty: no summary
 

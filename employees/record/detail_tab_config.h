@@ -44,22 +44,22 @@ struct DetailButton {
 };
 
 struct DetailTabConfig {
-    QString objectName{};  // the page's object name ("TabSheet9"; a sub-tab has its own)
-    QString right{};       // the tab of the view right that shows it (core/login/rights.cpp: "TabSheet9")
-    QString title{};       // heading over the grid; empty: none
-    QString dataset{};     // the data module's dataset ("TblOcorrencias"), normally a detail of TblRegistro
+    QString objectName{}; // the page's object name ("TabSheet9"; a sub-tab has its own)
+    QString right{};      // the tab of the view right that shows it (core/login/rights.cpp: "TabSheet9")
+    QString title{};      // heading over the grid; empty: none
+    QString dataset{};    // the data module's dataset ("TblOcorrencias"), normally a detail of TblRegistro
 
     // The employee's number, name, admission and dismissal dates over the grid, read only.
     bool showsEmployee = true;
 
     QList<DetailColumn> grid{};
-    bool editableGrid = false; // typing in the grid's cells; otherwise the grid only chooses the row
+    bool editableGrid = false;   // typing in the grid's cells; otherwise the grid only chooses the row
     QList<DetailField> fields{}; // edits of the selected row, under the grid
 
-    QString newCaption = QStringLiteral("Novo");       // empty: no such button
-    QString deleteCaption = QStringLiteral("Exclui");  // empty: no such button
+    QString newCaption = QStringLiteral("Novo");      // empty: no such button
+    QString deleteCaption = QStringLiteral("Exclui"); // empty: no such button
     QString keyField{};          // named in the delete question; empty: the question names nothing
-    QVariantMap defaultsOnNew{};// values a new row starts with (the employee's key comes by itself)
+    QVariantMap defaultsOnNew{}; // values a new row starts with (the employee's key comes by itself)
 
     QList<DetailButton> buttons{};                       // the tab's own buttons, after "Novo" and "Exclui"
     std::function<void(DetailTab &tab)> onDoubleClick{}; // a double click on the grid
