@@ -239,12 +239,12 @@ int main(int argc, char *argv[])
 
     // ---- one post with a change ---------------------------------------------------------------
     area.PageControl1->setCurrentIndex(0);
-    record.edita();
+    record.edit();
     const qint64 p0 = questions();
     QElapsedTimer postTimer;
     postTimer.start();
     reg.setValue(QStringLiteral("funcionario"), reg.value(QStringLiteral("funcionario")).toString() + QStringLiteral(" X"));
-    if (!record.posta())
+    if (!record.post())
         fail(QStringLiteral("post refused"));
     const double postMs = postTimer.nsecsElapsed() / 1e6;
     std::printf("one post with a change: %lld statements, %.2f ms\n", static_cast<long long>(questions() - p0 - 1), postMs);
@@ -306,7 +306,7 @@ int main(int argc, char *argv[])
     for (int round = 0; round < 5; ++round) {
         const QString a = QStringLiteral("Destino A %1").arg(round);
         const QString b = QStringLiteral("Destino B %1").arg(round);
-        if (!record.localiza(numero, current))
+        if (!record.locate(numero, current))
             fail(QStringLiteral("employee not found"));
         QElapsedTimer t;
         t.start();

@@ -2,8 +2,8 @@
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
 #include "platform/report/render.h"
-#include "reports/output/formats.h"
-#include "reports/output/listing_layout.h"
+#include "core/output/formats.h"
+#include "core/output/listing_layout.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>

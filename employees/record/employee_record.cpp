@@ -13,15 +13,15 @@ EmployeeRecord::EmployeeRecord(Dataset *registro, QObject *parent)
     , m_registro(registro)
     , m_binder(new DatasetBinder(registro, this))
 {
-    connect(registro, &Dataset::currentChanged, this, &EmployeeRecord::empregadoMudou);
-    connect(registro, &Dataset::rowsReset, this, &EmployeeRecord::empregadoMudou);
-    connect(registro, &Dataset::stateChanged, this, &EmployeeRecord::estadoMudou);
+    connect(registro, &Dataset::currentChanged, this, &EmployeeRecord::employeeChanged);
+    connect(registro, &Dataset::rowsReset, this, &EmployeeRecord::employeeChanged);
+    connect(registro, &Dataset::stateChanged, this, &EmployeeRecord::stateChanged);
 }
 
 EmployeeRecord::~EmployeeRecord() = default;
 
-std::unique_ptr<EmployeeRecord> EmployeeRecord::abrePorChave(const QString &numero, const QString &empresa,
-                                                            QObject *parent)
+std::unique_ptr<EmployeeRecord> EmployeeRecord::openByKey(const QString &numero, const QString &empresa,
+                                                         QObject *parent)
 {
     if (!hasDM())
         return nullptr;
@@ -61,7 +61,7 @@ std::unique_ptr<EmployeeRecord> EmployeeRecord::abrePorChave(const QString &nume
     return rec;
 }
 
-bool EmployeeRecord::temEmpregado() const
+bool EmployeeRecord::hasEmployee() const
 {
     return m_registro->isOpen() && (m_registro->row() >= 0 || m_registro->state() == Dataset::State::Insert);
 }
@@ -81,7 +81,7 @@ QString EmployeeRecord::funcionario() const
     return m_registro->value(QStringLiteral("funcionario")).toString();
 }
 
-bool EmployeeRecord::edita()
+bool EmployeeRecord::edit()
 {
     if (!m_registro->isOpen())
         return false;
@@ -92,15 +92,32 @@ bool EmployeeRecord::edita()
     return m_registro->edit().ok();
 }
 
-bool EmployeeRecord::modoEdicao()
+bool EmployeeRecord::editMode()
 {
-    if (edita())
+    if (edit())
         return true;
     Dialogs::information(QStringLiteral("Registro não pode ser editado!"), m_parentWidget);
     return false;
 }
 
-bool EmployeeRecord::posta()
+void EmployeeRecord::addDetailPost(QObject *owner, std::function<bool()> post)
+{
+    m_detailPosts.append({QPointer<QObject>(owner), std::move(post)});
+}
+
+bool EmployeeRecord::post()
+{
+    if (!postEmployee())
+        return false;
+    // The details after their employee: a new employee's rows need it stored first. A detail
+    // left pending would be posted silently (or dropped) when the employee moves.
+    for (const auto &[owner, postDetail] : m_detailPosts)
+        if (owner && !postDetail())
+            return false;
+    return true;
+}
+
+bool EmployeeRecord::postEmployee()
 {
     if (!m_registro->isOpen() || !m_registro->isEditing())
         return true;
@@ -123,7 +140,7 @@ bool EmployeeRecord::posta()
 
 bool EmployeeRecord::move(int delta)
 {
-    if (!posta())
+    if (!post())
         return false;
     const bool moved = delta < 0 ? m_registro->prior() : m_registro->next();
     if (m_registro->isEditing() && !m_registro->isModified())
@@ -131,12 +148,12 @@ bool EmployeeRecord::move(int delta)
     return moved;
 }
 
-bool EmployeeRecord::localiza(const QString &numero, const QString &empresa, bool emEdicao)
+bool EmployeeRecord::locate(const QString &numero, const QString &empresa, bool inEdit)
 {
-    if (!posta())
+    if (!post())
         return false;
     const bool found = m_registro->locate(QStringLiteral("numero;Empresa"), {numero, empresa});
-    if (emEdicao && m_registro->row() >= 0 && !edita())
+    if (inEdit && m_registro->row() >= 0 && !edit())
         m_registro->cancel();
     return found;
 }
@@ -146,7 +163,7 @@ bool EmployeeRecord::Filtra(QString *status)
     const WorkingContext &ctx = context();
     const EmployeeFilter f = buildEmployeeFilter(ctx.ModoFiltro, ctx.FiltroEmpresa, ctx.FiltroUnidade);
     // A row whose post was refused keeps its typing: the list stays as it is.
-    if (!posta())
+    if (!post())
         return false;
     m_registro->setFilter(f.condition, f.values);
     if (!m_registro->isOpen())

@@ -2,9 +2,13 @@
 
 #include "platform/dataset/db_error.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Dataset;
@@ -28,42 +32,49 @@ public:
     // An employee opened by key outside the main window's list, with the same posting rules
     // (salary from the function, audit row, stability dates). Null when the employee does not
     // exist or the table cannot be read.
-    static std::unique_ptr<EmployeeRecord> abrePorChave(const QString &numero, const QString &empresa,
-                                                        QObject *parent = nullptr);
+    static std::unique_ptr<EmployeeRecord> openByKey(const QString &numero, const QString &empresa,
+                                                     QObject *parent = nullptr);
 
     Dataset &dataset() const { return *m_registro; }
     DatasetBinder &binder() const { return *m_binder; }
     void setParentWidget(QWidget *w) { m_parentWidget = w; }
 
-    bool temEmpregado() const;
+    bool hasEmployee() const;
     QString numero() const;
     QString empresa() const;
     QString funcionario() const;
 
     // Puts the row into edit (true when it already was). No message.
-    bool edita();
+    bool edit();
     // "Modo de Edição": edit, or "Registro não pode ser editado!".
-    bool modoEdicao();
-    // Posts the pending row (cancels an edit without changes). False when refused: the reason
-    // was shown and the row stays in edit with what was typed.
-    bool posta();
+    bool editMode();
+    // Posts the pending row (cancels an edit without changes), then the pending rows of the
+    // employee's detail tabs. False when one was refused: the reason was shown and that row stays
+    // in edit with what was typed.
+    bool post();
+    // A detail tab's post, run by post() after the employee row while `owner` lives. It answers
+    // a refusal itself and returns false.
+    void addDetailPost(QObject *owner, std::function<bool()> post);
     // The navigator: posts (or cancels) and moves by `delta`; the row is then not in edit.
     bool move(int delta);
     // Makes (numero, empresa) the current row when the list shows it; the row is then put in
     // edit. False when not found (the cursor stays).
-    bool localiza(const QString &numero, const QString &empresa, bool emEdicao = true);
+    bool locate(const QString &numero, const QString &empresa, bool inEdit = true);
 
     // `TForm1.Filtra` on the data module's list, from the working context; `status` receives the
     // text "Filtro: ...". False (nothing changed) when a pending row could not be posted.
     bool Filtra(QString *status = nullptr);
 
 signals:
-    void empregadoMudou();    // another row became current, or the row was re-read
-    void estadoMudou();
+    void employeeChanged(); // another row became current, or the row was re-read
+    void stateChanged();
 
 private:
+    bool postEmployee();
+
     Dataset *m_registro;
     std::unique_ptr<Dataset> m_own;
     DatasetBinder *m_binder;
     QWidget *m_parentWidget = nullptr;
+    QList<QPair<QPointer<QObject>, std::function<bool()>>> m_detailPosts;
 };

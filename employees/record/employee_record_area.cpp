@@ -106,8 +106,8 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     empty("TabSheet18", QStringLiteral("Financeiro"));
     layout->addWidget(PageControl1, 1);
 
-    connect(anterior, &QToolButton::clicked, this, [this] { navega(-1); });
-    connect(proximo, &QToolButton::clicked, this, [this] { navega(1); });
+    connect(anterior, &QToolButton::clicked, this, [this] { navigate(-1); });
+    connect(proximo, &QToolButton::clicked, this, [this] { navigate(1); });
     // Leaving the record posts the employee (a refused post keeps it in edit, reason shown).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // Only a move inside the main window: a message box taking the focus is no exit.
@@ -117,22 +117,22 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
             // Posted once the focus has settled, not in the middle of the click that moved it:
             // a control that posts by itself on that click (a command's button) answers a
             // refusal once, and this post is then left out.
-            m_postaAoSair = true;
-            QTimer::singleShot(0, this, [this] { postaAoSair(); });
+            m_postOnLeaving = true;
+            QTimer::singleShot(0, this, [this] { postOnLeaving(); });
         }
     });
-    connect(&m_record->dataset(), &Dataset::aboutToPost, this, [this] { m_postaAoSair = false; });
+    connect(&m_record->dataset(), &Dataset::aboutToPost, this, [this] { m_postOnLeaving = false; });
 }
 
-void EmployeeRecordArea::postaAoSair()
+void EmployeeRecordArea::postOnLeaving()
 {
-    if (!m_postaAoSair)
+    if (!m_postOnLeaving)
         return;
-    m_postaAoSair = false;
+    m_postOnLeaving = false;
     // A window opened meanwhile was opened by a command that had its own say on the row.
     if (QApplication::activeModalWidget())
         return;
-    m_record->posta();
+    m_record->post();
 }
 
 EmployeeRecordArea::~EmployeeRecordArea()
@@ -144,7 +144,7 @@ EmployeeRecordArea::~EmployeeRecordArea()
     PageControl1 = nullptr;
 }
 
-void EmployeeRecordArea::mostraStatus(const QString &text)
+void EmployeeRecordArea::showStatus(const QString &text)
 {
     m_status = text;
     if (auto *label = window()->findChild<QLabel *>(QStringLiteral("StatusBar1Panel0")))
@@ -178,7 +178,7 @@ void EmployeeRecordArea::desligaFiltro()
 {
     Dataset &d = m_record->dataset();
     if (d.isEditing())
-        m_record->posta();
+        m_record->post();
     if (d.isEditing())
         d.cancel();
     d.setFilter(QString());
@@ -188,7 +188,7 @@ void EmployeeRecordArea::Filtra()
 {
     QString status;
     if (m_record->Filtra(&status))
-        mostraStatus(status);
+        showStatus(status);
 }
 
 void EmployeeRecordArea::preencheSindicatos()
@@ -202,23 +202,23 @@ void EmployeeRecordArea::primeiroEmpregado()
     if (!d.isOpen() || d.isEmpty())
         return;
     d.first();
-    m_record->edita();
+    m_record->edit();
 }
 
-void EmployeeRecordArea::modoEdicao()
+void EmployeeRecordArea::editMode()
 {
-    m_record->modoEdicao();
+    m_record->editMode();
 }
 
-void EmployeeRecordArea::navega(int delta)
+void EmployeeRecordArea::navigate(int delta)
 {
     m_record->move(delta);
 }
 
-void EmployeeRecordArea::novoEmpregado()
+void EmployeeRecordArea::newEmployee()
 {
     WorkingContext &ctx = context();
-    if (!m_record->posta())
+    if (!m_record->post())
         return;
     ctx.MatriculaProposta.clear();
     ctx.MatriculaAtual.clear();
@@ -242,9 +242,9 @@ void EmployeeRecordArea::novoEmpregado()
                              this);
         return;
     }
-    if (m_record->localiza(ctx.MatriculaAtual, ctx.EmpresaAtual, false)) {
+    if (m_record->locate(ctx.MatriculaAtual, ctx.EmpresaAtual, false)) {
         Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
-        if (!m_record->edita())
+        if (!m_record->edit())
             d.cancel();
         PageControl1->setCurrentIndex(0);
         if (auto *nome = pessoais->findChild<QLineEdit *>(QStringLiteral("funcionario")))
@@ -263,15 +263,15 @@ void EmployeeRecordArea::novoEmpregado()
     d.setValue(QStringLiteral("PossuiDefi"), QStringLiteral("N"));
 }
 
-void EmployeeRecordArea::exclui()
+void EmployeeRecordArea::deleteEmployee()
 {
     Dataset &d = m_record->dataset();
-    if (!m_record->temEmpregado())
+    if (!m_record->hasEmployee())
         return;
     if (d.isEditing() && d.isModified()) {
         if (d.value(QStringLiteral("numero")).toString().isEmpty())
             d.cancel();
-        else if (!m_record->posta())
+        else if (!m_record->post())
             return;
     }
     if (d.isEmpty() && !d.isEditing())
@@ -287,9 +287,9 @@ void EmployeeRecordArea::exclui()
         Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
 }
 
-void EmployeeRecordArea::filtros()
+void EmployeeRecordArea::filters()
 {
-    if (!m_record->posta())
+    if (!m_record->post())
         return;
     {
         TForm61 finder(this);
@@ -297,7 +297,7 @@ void EmployeeRecordArea::filtros()
     }
     Filtra();
     const WorkingContext &ctx = context();
-    m_record->localiza(ctx.MatriculaAtual, ctx.EmpresaAtual, true);
+    m_record->locate(ctx.MatriculaAtual, ctx.EmpresaAtual, true);
 }
 
 void instalaRegistroEmpregado()
@@ -312,7 +312,7 @@ void instalaRegistroEmpregado()
         DerivedValues::install(DM());
     TForm35::localiza() = [](const QString &numero, const QString &empresa) {
         if (EmployeeRecordArea *a = EmployeeRecordArea::current())
-            a->record().localiza(numero, empresa, true);
+            a->record().locate(numero, empresa, true);
     };
     const auto area = [](auto fn) {
         return [fn](QWidget *) {
@@ -320,10 +320,10 @@ void instalaRegistroEmpregado()
                 fn(*a);
         };
     };
-    Commands::registerOpener(QStringLiteral("NovoEmpregado"), area([](EmployeeRecordArea &a) { a.novoEmpregado(); }));
-    Commands::registerOpener(QStringLiteral("ExcluiEmpregado"), area([](EmployeeRecordArea &a) { a.exclui(); }));
-    Commands::registerOpener(QStringLiteral("Filtros"), area([](EmployeeRecordArea &a) { a.filtros(); }));
-    Commands::registerOpener(QStringLiteral("ModoEdicao"), area([](EmployeeRecordArea &a) { a.modoEdicao(); }));
+    Commands::registerOpener(QStringLiteral("NovoEmpregado"), area([](EmployeeRecordArea &a) { a.newEmployee(); }));
+    Commands::registerOpener(QStringLiteral("ExcluiEmpregado"), area([](EmployeeRecordArea &a) { a.deleteEmployee(); }));
+    Commands::registerOpener(QStringLiteral("Filtros"), area([](EmployeeRecordArea &a) { a.filters(); }));
+    Commands::registerOpener(QStringLiteral("ModoEdicao"), area([](EmployeeRecordArea &a) { a.editMode(); }));
     Commands::registerOpener(QStringLiteral("TForm9"), area([](EmployeeRecordArea &a) {
                                  TForm9 w(a.record(), a.window());
                                  w.exec();

@@ -42,23 +42,23 @@ public:
 
     // ---- commands -----------------------------------------------------------------------------
     // "Novo (Ins)": `TForm25`, then a new employee row or the existing one.
-    void novoEmpregado();
+    void newEmployee();
     // "Exclui": the employee and all its rows, after "Deseja apagar realmente ...".
-    void exclui();
+    void deleteEmployee();
     // "Filtros": the finder, then the filter and the employee chosen there.
-    void filtros();
-    void modoEdicao();
-    void navega(int delta);
+    void filters();
+    void editMode();
+    void navigate(int delta);
     QString statusText() const { return m_status; }
 
 signals:
     void statusChanged(const QString &text);
 
 private:
-    void mostraStatus(const QString &text);
+    void showStatus(const QString &text);
     // The post that leaving the record's tabs asks for, once the focus has settled.
-    void postaAoSair();
-    bool m_postaAoSair = false;
+    void postOnLeaving();
+    bool m_postOnLeaving = false;
     std::unique_ptr<EmployeeRecord> m_record;
     QString m_status;
 };

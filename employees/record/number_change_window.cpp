@@ -77,7 +77,7 @@ void TForm9::sButton1Click()
     WorkingContext &ctx = context();
     if (Cascade::keyTaken(novo, ctx.EmpresaAtual)) {
         Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
-        m_record.localiza(ctx.MatriculaAtual, ctx.EmpresaAtual, false);
+        m_record.locate(ctx.MatriculaAtual, ctx.EmpresaAtual, false);
         Edit1->clear();
         Edit1->setFocus();
         return;
@@ -86,7 +86,7 @@ void TForm9::sButton1Click()
                               .arg(ctx.MatriculaAtual, novo),
                           this))
         return;
-    if (!m_record.localiza(ctx.MatriculaAtual, ctx.EmpresaAtual, false))
+    if (!m_record.locate(ctx.MatriculaAtual, ctx.EmpresaAtual, false))
         return;
     DbError e;
     {

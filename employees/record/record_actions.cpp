@@ -51,7 +51,7 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
         return;
     if (desligamentoNaEstabilidade(de, ate, d.fieldByName(QStringLiteral("DtDesligamento")).asDate())) {
         Dialogs::information(mensagemEstabilidade(de, ate), parent);
-        if (record.edita())
+        if (record.edit())
             d.setValue(QStringLiteral("DtDesligamento"), QVariant());
     }
     // The employee's termination row, created when missing.
@@ -86,7 +86,7 @@ void salarioDaFuncao(EmployeeRecord &record)
     double salario = 0;
     if (!DerivedValues::salarioDaFuncao(d.fieldByName(QStringLiteral("cargo")).asString(), &salario))
         return;
-    if (!record.edita())
+    if (!record.edit())
         return;
     setIfDifferent(d, QStringLiteral("salario"), salario);
     setIfDifferent(d, QStringLiteral("SalarioExtenso"),
@@ -135,7 +135,7 @@ void admissaoSaiu(EmployeeRecord &record)
 
 void dataRegistroDeNovo(EmployeeRecord &record)
 {
-    if (!record.edita())
+    if (!record.edit())
         return;
     record.dataset().setValue(QStringLiteral("dataregistro"), QVariant());
     admissaoSaiu(record);
@@ -159,7 +159,7 @@ void horarioSaiu(EmployeeRecord &record, int weekday, int slot)
 
 void limpaHorarios(EmployeeRecord &record)
 {
-    if (!record.edita())
+    if (!record.edit())
         return;
     record.binder().submit();
     for (int n = 1; n <= 7; ++n)

@@ -1,27 +1,19 @@
 #pragma once
 
-#include <QGroupBox>
+#include "employees/record/detail_tab.h"
 
-class DatasetModel;
-class EmployeeRecord;
-class QTableView;
-
-// "Encarregados": the supervisors register inside the admission tab. Supervisors are added,
-// changed and deleted here; a double click gives the chosen one to the current employee.
-class SupervisorPanel : public QGroupBox {
+// "Encarregados": the supervisors register inside the admission tab, as a detail tab of the
+// pattern. Supervisors are added, changed and deleted in its grid; a double click gives the
+// chosen one to the current employee.
+class SupervisorPanel : public DetailTab {
     Q_OBJECT
 public:
-    SupervisorPanel(EmployeeRecord &record, QWidget *parent = nullptr);
+    explicit SupervisorPanel(EmployeeRecord &record, QWidget *parent = nullptr);
 
-    QTableView *Grade = nullptr;
+    static DetailTabConfig description();
 
     // `TForm1.SMDBGrid1DblClick`.
-    void escolhe();
+    void choose();
     // `TForm1.sButton23Click` ("Fecha").
-    void fecha();
-
-private:
-    bool gravaEncarregados();
-    EmployeeRecord &m_record;
-    DatasetModel *m_model = nullptr;
+    void closePanel();
 };

@@ -34,22 +34,22 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Bairro"), QStringLiteral("BairroEmpresa"));
     b.shown(QStringLiteral("Cidade"), QStringLiteral("CidadeEmpresa"));
     b.shown(QStringLiteral("Gerência"), QStringLiteral("GerenciaEmpresa"), 2);
-    trocaEmpresa = new QComboBox(this);
-    trocaEmpresa->setObjectName(QStringLiteral("DBLookupComboBox11"));
+    companyChange = new QComboBox(this);
+    companyChange->setObjectName(QStringLiteral("DBLookupComboBox11"));
     b.section(QStringLiteral("Para trocar a empresa verifique a lista"));
-    b.place(QStringLiteral("Nova empresa"), trocaEmpresa, 2);
+    b.place(QStringLiteral("Nova empresa"), companyChange, 2);
     b.section(QStringLiteral("Lotação"));
     b.lookup(QStringLiteral("Unidade"), QStringLiteral("lotacao"), QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade"));
     b.text(QStringLiteral("Tarefa"), QStringLiteral("Tarefa"), 150, 2);
-    ChoiceCombo *encarregado = b.lookup(QStringLiteral("Encarregado"), QStringLiteral("Encarregado"),
-                                        QStringLiteral("SELECT Encarregado FROM encarregado ORDER BY Encarregado"));
-    auto *encarregados = new QToolButton(this);
-    encarregados->setText(QStringLiteral("..."));
-    b.comBotao(encarregado, encarregados);
-    painelEncarregados = new SupervisorPanel(record, this);
-    painelEncarregados->hide();
-    b.wide(painelEncarregados);
-    connect(encarregados, &QToolButton::clicked, painelEncarregados, &QWidget::show);
+    ChoiceCombo *supervisor = b.lookup(QStringLiteral("Encarregado"), QStringLiteral("Encarregado"),
+                                       QStringLiteral("SELECT Encarregado FROM encarregado ORDER BY Encarregado"));
+    auto *supervisorsButton = new QToolButton(this);
+    supervisorsButton->setText(QStringLiteral("..."));
+    b.withButton(supervisor, supervisorsButton);
+    supervisorPanel = new SupervisorPanel(record, this);
+    supervisorPanel->hide();
+    b.wide(supervisorPanel);
+    connect(supervisorsButton, &QToolButton::clicked, supervisorPanel, &QWidget::show);
     b.text(QStringLiteral("Convênio"), QStringLiteral("Convenio"), 50);
     b.text(QStringLiteral("Guarda Pó/jaleco"), QStringLiteral("GuardaPO"), 4);
     b.integer(QStringLiteral("Botina nº"), QStringLiteral("botina"));
@@ -73,8 +73,8 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.choice(QStringLiteral("Aposentado"), QStringLiteral("aposentado"), QStringList{QStringLiteral("Sim"), QStringLiteral("Não")});
     b.section(QStringLiteral("Horário de trabalho"));
     // The four times read as one sentence on one line.
-    auto *horario = new QWidget(this);
-    TabBuilder h(horario, record, 4);
+    auto *hours = new QWidget(this);
+    TabBuilder h(hours, record, 4);
     h.grid()->setContentsMargins(0, 0, 0, 0);
     h.time(QStringLiteral("Das"), QStringLiteral("horatrabalhode"));
     h.time(QStringLiteral("às"), QStringLiteral("intervalode"));
@@ -82,75 +82,75 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     h.time(QStringLiteral("até"), QStringLiteral("horatrabalhoate"));
     for (int c = 0; c < 4; ++c)
         h.grid()->setColumnStretch(c * 2 + 1, 1);
-    b.wide(horario);
+    b.wide(hours);
     b.finish();
 
-    preencheEmpresas();
-    onEnter(trocaEmpresa, this, [this] { preencheEmpresas(); });
-    connect(trocaEmpresa, &QComboBox::textActivated, this, &AdmissionaisTab::empresaEscolhida);
-    connect(&record, &EmployeeRecord::empregadoMudou, this, &AdmissionaisTab::mostraEmpresa);
+    fillCompanies();
+    onEnter(companyChange, this, [this] { fillCompanies(); });
+    connect(companyChange, &QComboBox::textActivated, this, &AdmissionaisTab::companyChosen);
+    connect(&record, &EmployeeRecord::employeeChanged, this, &AdmissionaisTab::showCompany);
     connect(&record.dataset(), &Dataset::fieldChanged, this, [this](int field) {
         if (field == m_record.dataset().fieldIndex(QStringLiteral("Empresa")))
-            mostraEmpresa();
+            showCompany();
     });
 }
 
-void AdmissionaisTab::preencheEmpresas()
+void AdmissionaisTab::fillCompanies()
 {
-    trocaEmpresa->blockSignals(true);
-    trocaEmpresa->clear();
+    companyChange->blockSignals(true);
+    companyChange->clear();
     QSqlQuery q(Connection::main());
     if (Connection::main().isOpen() && q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
         while (q.next())
-            trocaEmpresa->addItem(q.value(0).toString());
-    trocaEmpresa->blockSignals(false);
-    mostraEmpresa();
+            companyChange->addItem(q.value(0).toString());
+    companyChange->blockSignals(false);
+    showCompany();
 }
 
-void AdmissionaisTab::mostraEmpresa()
+void AdmissionaisTab::showCompany()
 {
     // The list is read when the database is open: the first employee shown fills it.
-    if (trocaEmpresa->count() == 0 && !m_enchendo && Connection::main().isOpen()) {
-        m_enchendo = true;
-        preencheEmpresas();
-        m_enchendo = false;
+    if (companyChange->count() == 0 && !m_filling && Connection::main().isOpen()) {
+        m_filling = true;
+        fillCompanies();
+        m_filling = false;
         return;
     }
-    const QString empresa = m_record.temEmpregado() ? m_record.empresa() : QString();
-    trocaEmpresa->blockSignals(true);
-    trocaEmpresa->setCurrentIndex(trocaEmpresa->findText(empresa));
-    trocaEmpresa->blockSignals(false);
+    const QString company = m_record.hasEmployee() ? m_record.empresa() : QString();
+    companyChange->blockSignals(true);
+    companyChange->setCurrentIndex(companyChange->findText(company));
+    companyChange->blockSignals(false);
 }
 
-void AdmissionaisTab::empresaEscolhida(const QString &nome)
+void AdmissionaisTab::companyChosen(const QString &name)
 {
     // Whatever happens, the list ends up showing the company the employee is in: a choice that
     // moves nothing (the row not in edit, a refused move) is not left on the screen.
-    struct MostraNoFim {
+    struct ShowAtEnd {
         AdmissionaisTab *tab;
-        ~MostraNoFim() { tab->mostraEmpresa(); }
-    } mostraNoFim{this};
+        ~ShowAtEnd() { tab->showCompany(); }
+    } showAtEnd{this};
     Dataset &d = m_record.dataset();
-    if (!d.isEditing() || !m_record.temEmpregado())
+    if (!d.isEditing() || !m_record.hasEmployee())
         return;
     m_record.binder().submit();
-    const QString nova = nome.trimmed();
-    const QString empresaAntes = m_record.empresa();
+    const QString chosen = name.trimmed();
+    const QString companyBefore = m_record.empresa();
     DbError e;
     {
         WaitWindow wait(QStringLiteral("Aguarde, alteração sendo executada..."), window());
-        e = Cascade::moveEmployee(d, m_record.numero(), nova);
+        e = Cascade::moveEmployee(d, m_record.numero(), chosen);
     }
     if (e.ok()) {
         // Choosing the company the employee already has moves nothing and says nothing.
-        if (nova != empresaAntes)
+        if (chosen != companyBefore)
             Dialogs::information(QStringLiteral("Alteração realizada com sucesso"), this);
-        m_record.edita();
+        m_record.edit();
         return;
     }
     // Refused: the employee stays in its company with everything else that was typed.
-    if (d.isEditing() && d.value(QStringLiteral("Empresa")).toString() != empresaAntes)
-        d.setValue(QStringLiteral("Empresa"), empresaAntes);
+    if (d.isEditing() && d.value(QStringLiteral("Empresa")).toString() != companyBefore)
+        d.setValue(QStringLiteral("Empresa"), companyBefore);
     if (e.isDuplicate())
         Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
     else

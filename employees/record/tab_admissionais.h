@@ -14,15 +14,15 @@ class AdmissionaisTab : public QWidget {
 public:
     AdmissionaisTab(EmployeeRecord &record, QWidget *parent = nullptr);
 
-    QComboBox *trocaEmpresa = nullptr; // "Para trocar a empresa verifique a lista" (not bound)
-    SupervisorPanel *painelEncarregados = nullptr;
-    void preencheEmpresas();
+    QComboBox *companyChange = nullptr; // "Para trocar a empresa verifique a lista" (not bound)
+    SupervisorPanel *supervisorPanel = nullptr;
+    void fillCompanies();
     // A company chosen in the list (`TForm1.DBLookupComboBox11Click`).
-    void empresaEscolhida(const QString &nome);
+    void companyChosen(const QString &name);
     // The list shows the employee's company.
-    void mostraEmpresa();
+    void showCompany();
 
 private:
     EmployeeRecord &m_record;
-    bool m_enchendo = false;
+    bool m_filling = false;
 };

@@ -100,7 +100,7 @@ void TabBuilder::wide(QWidget *w)
     m_grid->addWidget(w, m_row++, 0, 1, m_pairs * 2);
 }
 
-void TabBuilder::comBotao(QWidget *field, QWidget *button)
+void TabBuilder::withButton(QWidget *field, QWidget *button)
 {
     const int index = m_grid->indexOf(field);
     if (index < 0)
@@ -222,7 +222,7 @@ ChoiceCombo *TabBuilder::choice(const QString &caption, const QString &field, co
     return choice(caption, field, list);
 }
 
-QList<ChoiceCombo::Item> TabBuilder::cabendo(const QStringList &texts, int size)
+QList<ChoiceCombo::Item> TabBuilder::fitting(const QStringList &texts, int size)
 {
     QList<ChoiceCombo::Item> list;
     for (const QString &t : texts)
@@ -234,8 +234,13 @@ ChoiceCombo *TabBuilder::lookup(const QString &caption, const QString &field, co
 {
     ChoiceCombo *c = choice(caption, field, QStringList{});
     c->setItemProvider(ItemLists::query(sql));
-    new RefillOnFocus(c);
+    refillWhenEntered(c);
     return c;
+}
+
+void TabBuilder::refillWhenEntered(ChoiceCombo *combo)
+{
+    new RefillOnFocus(combo);
 }
 
 SuggestionCombo *TabBuilder::suggest(const QString &caption, const QString &field, const QString &table,

@@ -35,15 +35,17 @@ public:
     // The items of a fixed list for a column of `size` characters: each shows its whole text and
     // stores what the column keeps of it ("União estável" in a column of 12 stores "União estáve"),
     // so a choice from the list never makes the post fail.
-    static QList<ChoiceCombo::Item> cabendo(const QStringList &texts, int size);
+    static QList<ChoiceCombo::Item> fitting(const QStringList &texts, int size);
     // A list of the key column of a reference table (read when the list is entered).
     ChoiceCombo *lookup(const QString &caption, const QString &field, const QString &sql);
+    // Refills a list from its provider each time it is entered, so a name added meanwhile shows.
+    static void refillWhenEntered(ChoiceCombo *combo);
     SuggestionCombo *suggest(const QString &caption, const QString &field, const QString &table,
                              const QString &column, int maxLength, const QStringList &initial = {}, int span = 1);
     CheckSN *check(const QString &caption, const QString &field, int span = 1);
     QPlainTextEdit *memo(const QString &caption, const QString &field, int span = 2);
     // Puts `button` right beside `field`, already placed, in the field's own cell.
-    void comBotao(QWidget *field, QWidget *button);
+    void withButton(QWidget *field, QWidget *button);
     // Places any widget with a caption (unbound).
     void place(const QString &caption, QWidget *w, int span = 1);
     void section(const QString &title);

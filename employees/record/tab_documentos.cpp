@@ -35,7 +35,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     QLineEdit *orgao = b.text(QStringLiteral("Órgão Expedidor"), QStringLiteral("orgaoexpcarteira"), 7);
     auto *expedidores = new QToolButton(this);
     expedidores->setText(QStringLiteral("..."));
-    b.comBotao(orgao, expedidores);
+    b.withButton(orgao, expedidores);
     painelExpedidores = new QGroupBox(QStringLiteral("EXPEDIDORES"), this);
     auto *pl = new QVBoxLayout(painelExpedidores);
     listaExpedidores = new QListWidget(painelExpedidores);

@@ -30,10 +30,10 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.newRow();
     b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50, 2);
     b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"),
-             TabBuilder::cabendo(Listas::nacionalidades(), 15));
+             TabBuilder::fitting(Listas::nacionalidades(), 15));
     b.text(QStringLiteral("Mãe"), QStringLiteral("mae"), 50, 2);
     b.choice(QStringLiteral("Nacionalidade mãe"), QStringLiteral("NacionalidadeMae"),
-             TabBuilder::cabendo(Listas::nacionalidades(), 15));
+             TabBuilder::fitting(Listas::nacionalidades(), 15));
     b.section(QStringLiteral("Endereço"));
     b.text(QStringLiteral("Endereço"), QStringLiteral("endereco"), 50);
     b.integer(QStringLiteral("Número"), QStringLiteral("numcasa"));
@@ -68,7 +68,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.choice(QStringLiteral("Cor"), QStringLiteral("cor"),
              QStringList{QStringLiteral("Branca"), QStringLiteral("Parda"), QStringLiteral("Negra"), QStringLiteral("Indígena")});
     b.choice(QStringLiteral("Estado civil"), QStringLiteral("estadocivil"),
-             TabBuilder::cabendo({QStringLiteral("Casado (a)"), QStringLiteral("Divorc. "), QStringLiteral("Solteiro (a)"),
+             TabBuilder::fitting({QStringLiteral("Casado (a)"), QStringLiteral("Divorc. "), QStringLiteral("Solteiro (a)"),
                                   QStringLiteral("União estável"), QStringLiteral("Viúvo (a)")},
                                  12));
     b.choice(QStringLiteral("Regime casamento"), QStringLiteral("regimecasamento"),
@@ -143,7 +143,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     onExit(possuiDefi, this, [this] { possuiDefiSaiu(); });
     connect(&DerivedValues::Signals::instance(), &DerivedValues::Signals::deficienciaHabilitada, this,
             &PessoaisTab::habilitaDeficiencia);
-    connect(&record, &EmployeeRecord::empregadoMudou, this, [this] {
+    connect(&record, &EmployeeRecord::employeeChanged, this, [this] {
         habilitaDeficiencia(m_record.dataset().value(QStringLiteral("PossuiDefi")).toString() == QLatin1String("S"));
     });
 }
@@ -164,7 +164,7 @@ void PessoaisTab::possuiDefiSaiu()
     m_record.binder().submit();
     const bool sim = possuiDefi->value().toString() == QLatin1String("S");
     habilitaDeficiencia(sim);
-    if (!sim && m_record.edita() && !m_record.dataset().value(QStringLiteral("Deficiencia")).isNull())
+    if (!sim && m_record.edit() && !m_record.dataset().value(QStringLiteral("Deficiencia")).isNull())
         m_record.dataset().setValue(QStringLiteral("Deficiencia"), QVariant());
 }
 

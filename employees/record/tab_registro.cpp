@@ -32,7 +32,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     QLineEdit *dataRegistro = b.shown(QStringLiteral("Data registro"), QStringLiteral("dataregistro"));
     auto *deNovo = new QToolButton(this);
     deNovo->setText(QStringLiteral("..."));
-    b.comBotao(dataRegistro, deNovo);
+    b.withButton(dataRegistro, deNovo);
     DateEdit *admissao = b.date(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.section(QStringLiteral("Cargo e salário"));
     cargo = b.lookup(QStringLiteral("Cargo atual"), QStringLiteral("cargo"), QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"));

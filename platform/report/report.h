@@ -9,15 +9,15 @@
 // (builder.h) or load it from a JSON file beside the window (layout_io.h).
 //
 // Print it with a Run (engine.h): give it its rows (SqlSource, TableSource, TextFileSource of
-// data_source.h, or a dataset through reports/output/dataset_source.h), set captions, and hook
+// data_source.h, or a dataset through core/output/dataset_source.h), set captions, and hook
 // bands that need decisions at print time. Run::build() lays it out into a Document
 // (document.h), which one painting routine (render.h) sends to the preview (preview.h), a
 // printer, a PDF file, the built-in PDF printer (pdf_printer.h) or page pictures. Text printers
 // get plain lines through text_printer.h.
 //
-// Listing windows go through reports/output/report_output.h ("Imprimir" / "Gera PDF"), build
-// their statements with reports/output/listing_filter.h and take their page header from
-// reports/output/listing_layout.h and header_source.h.
+// Listing windows go through core/output/report_output.h ("Imprimir" / "Gera PDF"), build
+// their statements with core/output/listing_filter.h and take their page header from
+// core/output/listing_layout.h and header_source.h.
 
 #include "platform/format/formats.h"
 #include "platform/report/builder.h"

@@ -43,7 +43,11 @@ bool DateEdit::isAcceptable() const
 QVariant DateEdit::value() const
 {
     const QDate d = date();
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+    if (d.isValid())
+        return d;
+    if (!isBlank())
+        return displayText();
+    return QVariant(QMetaType(QMetaType::QDate));
 }
 
 void DateEdit::setDate(const QDate &d)

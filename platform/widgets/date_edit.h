@@ -11,7 +11,9 @@ class DateEdit : public QLineEdit {
 public:
     explicit DateEdit(QWidget *parent = nullptr);
 
-    // The date, or a null QVariant when the field is empty or does not hold a real date.
+    // The date, or a null QVariant when the field is empty. A text that is not a real date is
+    // given back as typed, so that a field bound to a date refuses it and the row is not posted
+    // with the date quietly left out.
     QVariant value() const;
     void setValue(const QVariant &v);
     QDate date() const;

@@ -142,7 +142,7 @@ void TestRecord::newEmployeeWithDrawnNumber()
         d->DBLookupComboBox1Click(); // a second choice draws again; 42 is skipped
         d->sButton1Click();
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 43);
     Dataset &d = a.record().dataset();
     QCOMPARE(d.state(), Dataset::State::Insert);
@@ -152,7 +152,7 @@ void TestRecord::newEmployeeWithDrawnNumber()
     QCOMPARE(d.value("dataregistro").toDate(), QDate(2025, 3, 10));
     QCOMPARE(d.value("Calc3").toString(), QStringLiteral("N"));
     QTest::keyClicks(nameEdit(a), "NOVA PESSOA");
-    QVERIFY(a.record().posta()); // F2
+    QVERIFY(a.record().post()); // F2
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000043' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("NOVA PESSOA"));
     QCOMPARE(f.auditCount("INSERIDO registro na tabela de registro NOVA PESSOA"), 1);
@@ -174,7 +174,7 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
         QCOMPARE(d->Edit1->text(), QStringLiteral("00000123"));
         d->sButton1Click();
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(a.record().dataset().state(), Dataset::State::Insert);
     QCOMPARE(a.record().numero(), QStringLiteral("00000123"));
     a.record().dataset().cancel();
@@ -188,7 +188,7 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
         d->Edit1Exit();
         d->sButton1Click();
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(f.script.texts(), QStringList{"Matrícula já cadastrada nesta empresa!"});
     QCOMPARE(a.record().funcionario(), QStringLiteral("DAVI"));
     QVERIFY(a.record().dataset().isEditing());
@@ -210,7 +210,7 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
         d->sButton2Click();
     });
     const int before = f.scalar("SELECT COUNT(*) FROM registro").toInt();
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(f.script.texts(), (QStringList{"Matrícula obrigatoriamente numérica", "Matrícula já cadastrada nesta empresa!"}));
     QVERIFY(stayedOpen);
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro").toInt(), before);
@@ -223,7 +223,7 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
         d->Edit1Exit();
         d->sButton1Click();
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(f.script.texts(),
              QStringList{"Não foi possível cadastrar este empregado\rcom os dados informados. Tente outra vez."});
 }
@@ -240,7 +240,7 @@ void TestRecord::cancelAndCloseBoxGiveTheNumberBack()
         d->DBLookupComboBox1Click();
         d->sButton2Click();
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 41);
     QVERIFY(context().MatriculaProposta.isEmpty());
 
@@ -249,7 +249,7 @@ void TestRecord::cancelAndCloseBoxGiveTheNumberBack()
         d->DBLookupComboBox1Click();
         d->close(); // the close box
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 41);
 
     // Another clerk drew after us: our number is not given back.
@@ -259,7 +259,7 @@ void TestRecord::cancelAndCloseBoxGiveTheNumberBack()
         f.sql("UPDATE empresas SET NumeroSeqM = 43 WHERE NomeEmpresa = 'Alfa'");
         d->sButton2Click();
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 43);
 
     // "Confirma" without a company: told so, and the dialog stays open.
@@ -272,7 +272,7 @@ void TestRecord::cancelAndCloseBoxGiveTheNumberBack()
         open = d->isVisible();
         d->sButton2Click();
     });
-    a.novoEmpregado();
+    a.newEmployee();
     QVERIFY(open);
     QCOMPARE(f.script.texts(), QStringList{"Informe a empresa"});
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro").toInt(), rows);
@@ -293,14 +293,14 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "ANA MARIA");
-    QVERIFY(a.record().posta());
-    QVERIFY(a.record().posta()); // nothing pending: nothing written
+    QVERIFY(a.record().post());
+    QVERIFY(a.record().post()); // nothing pending: nothing written
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("ANA MARIA"));
     QCOMPARE(f.auditCount(audit), start + 1);
 
     // Leaving the page control.
-    a.record().edita();
+    a.record().edit();
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "ANA M.");
@@ -313,18 +313,18 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     QCOMPARE(f.auditCount(audit), start + 2);
 
     // Moving with the navigator: the change is posted; the next row is not in edit.
-    a.record().edita();
+    a.record().edit();
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "ANA MOVIDA");
-    a.navega(1);
+    a.navigate(1);
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("ANA MOVIDA"));
     QCOMPARE(f.auditCount(audit), start + 3);
     QVERIFY(!a.record().dataset().isEditing());
     // A move without changes writes nothing.
-    a.navega(1);
-    a.navega(-1);
+    a.navigate(1);
+    a.navigate(-1);
     QCOMPARE(f.auditCount(audit), start + 3);
     // Typing puts the row back into edit.
     nome->setFocus();
@@ -333,7 +333,7 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     QVERIFY(a.record().dataset().isEditing());
     a.record().dataset().cancel();
     // And so does "Modo de Edição".
-    a.modoEdicao();
+    a.editMode();
     QVERIFY(a.record().dataset().isEditing());
 }
 
@@ -349,7 +349,7 @@ void TestRecord::refusedPostKeepsTheTyping()
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "RECUSADO");
-    QVERIFY(!a.record().posta());
+    QVERIFY(!a.record().post());
     QCOMPARE(f.script.shown.size(), 1);
     QVERIFY(a.record().dataset().isEditing());
     QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
@@ -371,13 +371,13 @@ void TestRecord::deleteWithItsRows()
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
-    QVERIFY(a.record().localiza("00000001", "Alfa"));
+    QVERIFY(a.record().locate("00000001", "Alfa"));
     f.script.no();
-    a.exclui();
+    a.deleteEmployee();
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
     f.script.clear();
     f.script.yes();
-    a.exclui();
+    a.deleteEmployee();
     QCOMPARE(f.script.texts(), QStringList{"Deseja apagar realmente \"EMP 00000001 Alfa\" ?"});
     const CascadeFixture::Snapshot after = CascadeFixture::snapshot(f.db);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
@@ -425,7 +425,7 @@ void TestRecord::numberChangeWindow()
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
-    QVERIFY(a.record().localiza("00000001", "Alfa"));
+    QVERIFY(a.record().locate("00000001", "Alfa"));
     context().MatriculaAtual = "00000001";
     context().EmpresaAtual = "Alfa";
     TForm9 w(a.record());
@@ -457,28 +457,28 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
-    QVERIFY(a.record().localiza("00000001", "Alfa"));
-    a.admissionais->preencheEmpresas();
+    QVERIFY(a.record().locate("00000001", "Alfa"));
+    a.admissionais->fillCompanies();
     // Beta already has a 00000001: refused, the old company stays, nothing moves.
-    a.admissionais->empresaEscolhida("Beta");
+    a.admissionais->companyChosen("Beta");
     QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Alfa"));
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
     // The same company: nothing said, nothing moved.
     f.script.clear();
-    a.admissionais->empresaEscolhida("Alfa");
+    a.admissionais->companyChosen("Alfa");
     QVERIFY(f.script.texts().isEmpty());
     // A table refusing the move after the row was posted: nothing moves, the clerk is told, and
     // the name typed with the move is still on the screen, in edit, under the old company.
     QVERIFY(f.sql("CREATE TRIGGER recusa_ferias BEFORE UPDATE ON ferias FOR EACH ROW "
                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
-    a.record().edita();
+    a.record().edit();
     QLineEdit *nome = nameEdit(a);
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "NOME NOVO");
     f.script.clear();
-    a.admissionais->empresaEscolhida("Gama");
+    a.admissionais->companyChosen("Gama");
     QCOMPARE(f.script.texts().size(), 1);
     QVERIFY2(f.script.last().contains("ferias"), qPrintable(f.script.last()));
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
@@ -490,7 +490,7 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     QCOMPARE(nome->text(), QStringLiteral("NOME NOVO"));
     QVERIFY(f.sql("DROP TRIGGER recusa_ferias"));
     // Gama is free: the second try carries the name with the move.
-    a.admissionais->empresaEscolhida(" Gama ");
+    a.admissionais->companyChosen(" Gama ");
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Alfa", "00000001|Gama"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
@@ -546,7 +546,7 @@ void TestRecord::derivedValuesOnTheRecord()
     QCOMPARE(validade.value(" Pedreiro"), QString());
 
     // Contract dates follow the admission and the lengths while the row is in edit.
-    QVERIFY(a.record().edita());
+    QVERIFY(a.record().edit());
     d.setValue("ConsideraExp", "S");
     d.setValue("PrazoContrato", 45);
     d.setValue("PrazoContrato2", 45);
@@ -557,7 +557,7 @@ void TestRecord::derivedValuesOnTheRecord()
     QCOMPARE(d.value("DataAte").toDate(), QDate(2024, 3, 16));
 
     // Before the post the salary follows the registered function; after it the stability dates rise.
-    QVERIFY(a.record().posta());
+    QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000001'").toDouble(), 1234.5);
     const QString words = f.scalar("SELECT SalarioExtenso FROM registro WHERE numero = '00000001'").toString();
     QVERIFY(!words.isEmpty());
@@ -568,15 +568,15 @@ void TestRecord::derivedValuesOnTheRecord()
     QCOMPARE(d.value("EstavelATE").toDate(), QDate(2002, 1, 1));
 
     // A function that is not registered keeps the salary.
-    a.navega(1);
+    a.navigate(1);
     QCOMPARE(a.record().numero(), QStringLiteral("00000002"));
-    a.record().edita();
+    a.record().edit();
     d.setValue("funcionario", "BIA S.");
-    QVERIFY(a.record().posta());
+    QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000002'").toDouble(), 999.0);
 
     // Initial salary: taken only by an employee without a salary.
-    a.record().edita();
+    a.record().edit();
     d.setValue("salario", 0);
     d.setValue("SalarioInicial", 1500);
     RecordActions::salarioInicialSaiu(a.record());
@@ -613,7 +613,7 @@ void TestRecord::cpfAndTimetableExits()
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, orgaoexpcarteira) VALUES ('00000090', 'Beta', 'MTE/RJ')"));
     a.documentos->mostraExpedidores();
     QCOMPARE(a.documentos->listaExpedidores->count(), 1);
-    a.record().edita();
+    a.record().edit();
     a.documentos->escolheExpedidor("MTE/RJ");
     QCOMPARE(d.value("orgaoexpcarteira").toString(), QStringLiteral("MTE/RJ"));
     QVERIFY(a.documentos->painelExpedidores->isHidden());
@@ -685,7 +685,7 @@ void TestRecord::filtersChosenInTheFinder()
         w->Grade->selectRow(0);
         w->FiltraEFecha();
     });
-    a.filtros();
+    a.filters();
     QCOMPARE(context().ModoFiltro, 4);
     QCOMPARE(a.statusText(), QStringLiteral("Filtro: Todas as empresas/Todas as Unidades-Desligados"));
     QCOMPARE(a.record().funcionario(), QStringLiteral("BRUNO DESLIGADO"));
@@ -693,7 +693,7 @@ void TestRecord::filtersChosenInTheFinder()
 
     // Closed with "Fecha": the filter is applied again as it was.
     whenShown<TForm61>([](TForm61 *w) { w->reject(); });
-    a.filtros();
+    a.filters();
     QCOMPARE(context().ModoFiltro, 4);
     QCOMPARE(a.record().dataset().recordCount(), 1);
 }
@@ -732,14 +732,14 @@ void TestRecord::employeeOpenedByKeyOutsideTheList()
     QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 2000)"));
     QVERIFY(f.sql("UPDATE registro SET cargo = 'Pedreiro', salario = 10 WHERE numero = '00000006'"));
     f.open();
-    QVERIFY(!EmployeeRecord::abrePorChave("00000099", "Alfa"));
-    QVERIFY(!EmployeeRecord::abrePorChave("00000006", "ALFA")); // the key is exact
-    auto rec = EmployeeRecord::abrePorChave("00000006", "Alfa");
+    QVERIFY(!EmployeeRecord::openByKey("00000099", "Alfa"));
+    QVERIFY(!EmployeeRecord::openByKey("00000006", "ALFA")); // the key is exact
+    auto rec = EmployeeRecord::openByKey("00000006", "Alfa");
     QVERIFY(rec);
     QCOMPARE(rec->funcionario(), QStringLiteral("BRUNO DESLIGADO"));
-    QVERIFY(rec->edita());
+    QVERIFY(rec->edit());
     rec->dataset().setValue("funcionario", "BRUNO D.");
-    QVERIFY(rec->posta());
+    QVERIFY(rec->post());
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000006'").toString(), QStringLiteral("BRUNO D."));
     QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000006'").toDouble(), 2000.0);
     QCOMPARE(f.auditCount("INSERIDO registro na tabela de registro BRUNO D."), 1);
@@ -752,18 +752,18 @@ void TestRecord::supervisorChosenFromThePanel()
     QVERIFY(seed(f));
     QVERIFY(f.sql("INSERT INTO encarregado (Encarregado) VALUES ('JOAO'), ('PEDRO')"));
     EmployeeRecordArea &a = f.open();
-    SupervisorPanel *p = a.admissionais->painelEncarregados;
+    SupervisorPanel *p = a.admissionais->supervisorPanel;
     p->show();
     Dataset *enc = DM().TblEncarregados;
     QVERIFY(enc->locate("Encarregado", QStringLiteral("PEDRO")));
-    p->escolhe();
+    p->choose();
     QCOMPARE(a.record().dataset().value("Encarregado").toString(), QStringLiteral("PEDRO"));
     QVERIFY(p->isHidden());
     // A new supervisor typed in the panel is stored when it is chosen.
     p->show();
     QVERIFY(enc->append().ok());
     enc->setValue("Encarregado", "MARIA");
-    p->escolhe();
+    p->choose();
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM encarregado WHERE Encarregado = 'MARIA'").toInt(), 1);
     QCOMPARE(a.record().dataset().value("Encarregado").toString(), QStringLiteral("MARIA"));
 }
@@ -797,7 +797,7 @@ void TestRecord::enterMovesToTheNextControl()
     dialog.reject();
 
     // The number-change window: Enter leaves the new number for the next control.
-    a.record().localiza("00000005", "Alfa");
+    a.record().locate("00000005", "Alfa");
     TForm9 w(a.record());
     w.show();
     w.activateWindow();
@@ -854,7 +854,7 @@ void TestRecord::confirmRightAfterABadNumberWarnsOnce()
     dialog.reject();
 
     f.script.clear();
-    a.record().localiza("00000005", "Alfa");
+    a.record().locate("00000005", "Alfa");
     context().MatriculaAtual = "00000005";
     context().EmpresaAtual = "Alfa";
     TForm9 w(a.record());
@@ -913,12 +913,12 @@ void TestRecord::nameIsEditedOnEveryDataTab()
         nome->setFocus();
         nome->selectAll();
         QTest::keyClicks(nome, name);
-        QVERIFY(a.record().posta());
+        QVERIFY(a.record().post());
         QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
                  name);
         // The other tabs show the name as posted.
         QCOMPARE(nameEdit(a)->text(), name);
-        QVERIFY(a.record().edita());
+        QVERIFY(a.record().edit());
     }
 }
 
@@ -949,7 +949,7 @@ void TestRecord::currencyChosenFromItsList()
     cargo->setCurrentIndex(cargo->findText("Pedreiro"));
     emit cargo->activated(cargo->currentIndex());
     QVERIFY2(d.value("SalarioExtenso").toString().contains("Dólares"), qPrintable(d.value("SalarioExtenso").toString()));
-    QVERIFY(a.record().posta());
+    QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT Moeda FROM registro WHERE numero = '00000001'").toString(), QStringLiteral("US$"));
     // The salary description for printed forms starts with the currency sign.
     const QString descricao = d.value("DescreSalExtenso").toString();
@@ -1064,12 +1064,12 @@ void TestRecord::everyListChoiceCanBePosted()
     emit estadoCivil->activated(estadoCivil->currentIndex());
     pai->setCurrentIndex(pai->findText("Outros latino-americanos"));
     emit pai->activated(pai->currentIndex());
-    QVERIFY2(a.record().posta(), qPrintable(f.script.texts().join('|') + " " + a.record().dataset().lastError().message));
+    QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|') + " " + a.record().dataset().lastError().message));
     QVERIFY(f.script.shown.isEmpty());
     QCOMPARE(f.scalar("SELECT estadocivil FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("União estáve"));
-    a.navega(1);
-    a.navega(-1);
+    a.navigate(1);
+    a.navigate(-1);
     QCOMPARE(estadoCivil->currentText(), QStringLiteral("União estável"));
     QCOMPARE(pai->currentText(), QStringLiteral("Outros latino-americanos"));
     QCOMPARE(tipo->currentText(), QStringLiteral("Horista"));
@@ -1084,7 +1084,7 @@ void TestRecord::editModeRefusedOnAnEmptyList()
     context().ModoFiltro = 4; // Beta has no dismissed employee
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().dataset().isEmpty());
-    a.modoEdicao();
+    a.editMode();
     QCOMPARE(f.script.texts(), QStringList{"Registro não pode ser editado!"});
     QVERIFY(!a.record().dataset().isEditing());
 }
@@ -1176,7 +1176,7 @@ void TestRecord::fieldExitsRunFromTheControls()
     QVERIFY(d.value("Deficiencia").isNull());
     QCOMPARE(d.value("PossuiDefi").toString(), QStringLiteral("N"));
 
-    QVERIFY(a.record().posta());
+    QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT CONCAT_WS('|', dataregistro, salario, PossuiDefi, IFNULL(Deficiencia, '-'), IFNULL(DataAte, '-')) "
                       "FROM registro WHERE numero = '00000001'")
                  .toString(),
@@ -1190,7 +1190,7 @@ void TestRecord::f2OnADuplicateSaysItOnce()
     QVERIFY(seed(f));
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
-    QVERIFY(a.record().posta());
+    QVERIFY(a.record().post());
     // A new row whose key another clerk has just taken.
     QVERIFY(d.append().ok());
     d.setValue("numero", "00000007");
@@ -1275,7 +1275,7 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     QVERIFY(seed(f));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Gama')"));
     EmployeeRecordArea &a = f.open();
-    QComboBox *lista = a.admissionais->trocaEmpresa;
+    QComboBox *lista = a.admissionais->companyChange;
     // The clerk picks a company from the list's pop-up.
     const auto escolhe = [lista](const QString &nome) {
         lista->setFocus();
@@ -1283,11 +1283,11 @@ void TestRecord::companyListShowsTheEmployeesCompany()
         emit lista->textActivated(nome);
     };
     a.PageControl1->setCurrentIndex(a.PageControl1->indexOf(a.admissionais->parentWidget()->parentWidget()));
-    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    QVERIFY(a.record().locate("00000005", "Alfa"));
     QCOMPARE(lista->currentText(), QStringLiteral("Alfa"));
     // After a navigator move the row is not in edit: choosing a company moves nothing, says
     // nothing, and the list goes back to the employee's company.
-    a.navega(1);
+    a.navigate(1);
     QVERIFY(!a.record().dataset().isEditing());
     const QString empresa = a.record().empresa();
     QCOMPARE(lista->currentText(), empresa);
@@ -1298,7 +1298,7 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     QVERIFY(f.script.texts().isEmpty());
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE Empresa = 'Gama'").toInt(), 0);
     // Another employee: the list follows.
-    QVERIFY(a.record().localiza("00000005", "Beta"));
+    QVERIFY(a.record().locate("00000005", "Beta"));
     QCOMPARE(lista->currentText(), QStringLiteral("Beta"));
     // A refused move (Alfa already has 00000005) puts the old company back in the list too.
     escolhe("Alfa");
@@ -1322,25 +1322,25 @@ void TestRecord::disabilityDescriptionIsRichText()
     EmployeeRecordArea &a = f.open();
     auto *texto = a.pessoais->findChild<RichTextEdit *>("DescreDef");
     QVERIFY(texto);
-    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    QVERIFY(a.record().locate("00000005", "Alfa"));
     a.pessoais->painelDescricao->show();
     texto->setFocus();
     QTest::keyClicks(texto, "Visao monocular");
     QVERIFY(a.record().dataset().isEditing());
-    QVERIFY(a.record().posta());
+    QVERIFY(a.record().post());
     const QString stored =
         f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString();
     QVERIFY2(Qt::mightBeRichText(stored) && stored.contains("Visao monocular"), qPrintable(stored));
     // The plain text is shown line by line, and posting another change leaves it as stored.
-    QVERIFY(a.record().localiza("00000005", "Beta"));
+    QVERIFY(a.record().locate("00000005", "Beta"));
     QCOMPARE(texto->toPlainText(), QStringLiteral("Perda auditiva\nlado esquerdo"));
     QLineEdit *nome = nameEdit(a);
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "DAVI S.");
-    QVERIFY(a.record().posta());
+    QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
              QStringLiteral("Perda auditiva\nlado esquerdo"));
-    QVERIFY(a.record().localiza("00000005", "Alfa"));
+    QVERIFY(a.record().locate("00000005", "Alfa"));
     QCOMPARE(texto->toPlainText(), QStringLiteral("Visao monocular"));
 }

@@ -42,8 +42,9 @@ void TestWidgets::dateEditTyping_data()
     QTest::addColumn<bool>("blank");
     QTest::newRow("full date") << "01022024" << QVariant(QDate(2024, 2, 1)) << false;
     QTest::newRow("nothing") << "" << QVariant() << true;
-    QTest::newRow("not a day") << "31022024" << QVariant() << false;
-    QTest::newRow("year missing") << "0102" << QVariant() << false;
+    // What is not a date is given back as typed, so that a date field refuses it.
+    QTest::newRow("not a day") << "31022024" << QVariant(QStringLiteral("31/02/2024")) << false;
+    QTest::newRow("year missing") << "0102" << QVariant(QStringLiteral("01/02/____")) << false;
 }
 
 void TestWidgets::dateEditTyping()
@@ -58,11 +59,14 @@ void TestWidgets::dateEditTyping()
     e.setCursorPosition(0);
     QTest::keyClicks(&e, keys);
     QCOMPARE(e.isBlank(), blank);
+    const bool isDate = value.metaType().id() == QMetaType::QDate;
     QCOMPARE(e.value().isNull(), value.isNull());
-    if (!value.isNull())
+    if (isDate)
         QCOMPARE(e.value().toDate(), value.toDate());
+    else if (!value.isNull())
+        QCOMPARE(e.value().toString(), value.toString());
     QCOMPARE(edited.isEmpty(), keys.isEmpty());
-    QCOMPARE(e.isAcceptable(), blank || !value.isNull());
+    QCOMPARE(e.isAcceptable(), blank || isDate);
 }
 
 void TestWidgets::dateEditRoundTrip()

@@ -4,7 +4,7 @@
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
 #include "platform/report/text_printer.h"
-#include "reports/output/report_output.h"
+#include "core/output/report_output.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>

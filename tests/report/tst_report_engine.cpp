@@ -9,9 +9,9 @@
 #include "platform/report/preview.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
-#include "reports/output/formats.h"
-#include "reports/output/listing_layout.h"
-#include "reports/output/report_output.h"
+#include "core/output/formats.h"
+#include "core/output/listing_layout.h"
+#include "core/output/report_output.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 

@@ -1,6 +1,6 @@
-#include "reports/output/filter_lists.h"
+#include "core/output/filter_lists.h"
 
-#include "reports/output/all_entry.h"
+#include "core/output/all_entry.h"
 
 #include "core/database/connection.h"
 

@@ -1,6 +1,6 @@
-#include "reports/output/header_source.h"
+#include "core/output/header_source.h"
 
-#include "reports/output/all_entry.h"
+#include "core/output/all_entry.h"
 
 #include "core/database/connection.h"
 #include "platform/report/engine.h"

@@ -1,4 +1,4 @@
-#include "reports/output/listing_layout.h"
+#include "core/output/listing_layout.h"
 
 Report::BandBuilder addListingHeader(Report::Builder &builder, const QString &title, bool withTime, bool captionLeft)
 {

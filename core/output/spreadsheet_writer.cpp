@@ -1,4 +1,4 @@
-#include "reports/output/spreadsheet_writer.h"
+#include "core/output/spreadsheet_writer.h"
 
 #include "platform/base/dialogs.h"
 

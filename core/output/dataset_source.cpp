@@ -1,4 +1,4 @@
-#include "reports/output/dataset_source.h"
+#include "core/output/dataset_source.h"
 
 #include "platform/dataset/dataset.h"
 

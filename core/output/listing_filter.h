@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/output/all_entry.h"
+#include "core/output/all_entry.h"
 
 #include "platform/report/data_source.h"
 

@@ -1,7 +1,7 @@
-#include "reports/output/report_output.h"
+#include "core/output/report_output.h"
 
-#include "reports/output/hourglass.h"
-#include "reports/output/listing_filter.h"
+#include "core/output/hourglass.h"
+#include "core/output/listing_filter.h"
 
 #include "core/context/working_context.h"
 #include "platform/base/dialogs.h"

@@ -1,4 +1,4 @@
-#include "reports/output/dataset_exporter.h"
+#include "core/output/dataset_exporter.h"
 
 #include "platform/dataset/dataset.h"
 #include "platform/spreadsheet/spreadsheet.h"

@@ -1,4 +1,4 @@
-#include "reports/output/page_images.h"
+#include "core/output/page_images.h"
 
 #include "platform/report/render.h"
 

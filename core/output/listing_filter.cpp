@@ -1,6 +1,6 @@
-#include "reports/output/listing_filter.h"
+#include "core/output/listing_filter.h"
 
-#include "reports/output/hourglass.h"
+#include "core/output/hourglass.h"
 
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"

@@ -1,0 +1,109 @@
+#include "core/listing/listing_layout_builder.h"
+
+#include "core/output/listing_layout.h"
+#include "platform/report/builder.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace Report;
+
+const Font captionFont{QStringLiteral("Arial"), 7};
+const Font detailFont{QStringLiteral("Arial"), 8};
+const Font companyFont{QStringLiteral("Arial"), 9, true};
+const Font innerFont{QStringLiteral("Arial"), 8, true};
+
+// Room for a caption in a bold face of `points`, so the value after it never covers it.
+double captionWidth(const QString &caption, double points)
+{
+    return std::max(10.0, caption.size() * points * 0.22 + 2);
+}
+
+// Left edges of the detail columns.
+QVector<double> columnEdges(const ListingConfig &c)
+{
+    QVector<double> x;
+    double at = 0;
+    for (const ListingColumn &col : c.columns) {
+        x << at;
+        at += col.width;
+    }
+    return x;
+}
+
+void addCaptions(BandBuilder &band, const ListingConfig &c, double top)
+{
+    const QVector<double> x = columnEdges(c);
+    for (int i = 0; i < c.columns.size(); ++i)
+        band.label(c.columns[i].caption, {x[i], top, c.columns[i].width, 3.5}, captionFont, c.columns[i].align);
+}
+
+// The count and the sums of one level (`level` -1: the whole listing) on a totals line.
+void addTotals(BandBuilder &band, const ListingConfig &c, int level, double indent, const QString &caption)
+{
+    band.label(caption, {indent, 0.5, 50, 4}, innerFont);
+    if (!c.countField.isEmpty()) {
+        band.label(c.countCaption, {indent + 50, 0.5, 20, 4}, innerFont, Align::Right);
+        band.count(c.countField, level, {indent + 71, 0.5, 14, 4}, innerFont, Align::Left);
+    }
+    const QVector<double> x = columnEdges(c);
+    for (int i = 0; i < c.columns.size(); ++i)
+        if (c.columns[i].summed)
+            band.sum(c.columns[i].field, level, {x[i], 0.5, c.columns[i].width, 4}, c.columns[i].format, innerFont,
+                     Align::Right);
+}
+
+} // namespace
+
+Report::Layout Listing::layoutOf(const ListingConfig &c)
+{
+    Builder b(c.className, c.title);
+    if (c.landscape)
+        b.landscape();
+    BandBuilder header = addListingHeader(b, c.title, c.printTime, c.captionLeft);
+    if (c.groups.isEmpty()) {
+        addCaptions(header, c, 15);
+        header.height(19);
+    }
+
+    QStringList keys;
+    for (int level = 0; level < c.groups.size() && level < 3; ++level) {
+        const ListingGroup &g = c.groups[level];
+        keys << g.key;
+        b.group(QStringLiteral("Grupo%1").arg(level), keys, g.keepTogether, g.newPage);
+        const bool outer = level == 0;
+        const Font &font = outer ? companyFont : innerFont;
+        const double indent = outer ? 0 : 3.0 * level;
+        BandBuilder head = b.groupHeader(level, outer ? 10.5 : 5);
+        const double top = outer ? 1 : 0.5;
+        const double labelWidth = captionWidth(g.caption, font.size);
+        head.label(g.caption, {indent, top, labelWidth, font.size * 0.5}, font);
+        double at = indent + labelWidth + 1;
+        const QList<ListingColumn> shown = g.shown.isEmpty() ? QList<ListingColumn>{{g.key, {}, 100}} : g.shown;
+        for (const ListingColumn &col : shown) {
+            head.field(col.field, {at, top, col.width, font.size * 0.5}, col.format, font, col.align);
+            at += col.width + 2;
+        }
+        if (outer)
+            addCaptions(head, c, 6.5);
+        if (!g.footerCaption.isEmpty()) {
+            BandBuilder foot = b.groupFooter(level, 5);
+            addTotals(foot, c, level, indent, g.footerCaption);
+        }
+    }
+
+    BandBuilder detail = b.detail(4);
+    const QVector<double> x = columnEdges(c);
+    for (int i = 0; i < c.columns.size(); ++i) {
+        const ListingColumn &col = c.columns[i];
+        detail.field(col.field, {x[i], 0, col.width, 4}, col.format, detailFont, col.align);
+    }
+    if (!c.summaryCaption.isEmpty()) {
+        BandBuilder summary = b.summary(6);
+        addTotals(summary, c, -1, 0, c.summaryCaption);
+    }
+    if (c.extendLayout)
+        c.extendLayout(b);
+    return b.layout();
+}

@@ -1,0 +1,252 @@
+#include "core/listing/listing_window.h"
+
+#include "core/listing/listing_export.h"
+#include "core/listing/listing_layout_builder.h"
+#include "core/output/filter_lists.h"
+#include "core/output/header_source.h"
+#include "core/output/hourglass.h"
+#include "core/output/listing_filter.h"
+#include "core/wait/wait_window.h"
+#include "platform/base/clock.h"
+#include "platform/base/dialogs.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/report/data_source.h"
+#include "platform/report/document.h"
+#include "platform/report/engine.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QButtonGroup *radioGroup(const QString &title, const QStringList &captions, const QString &name, QWidget *parent,
+                         QBoxLayout *into)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto *row = new QHBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new QRadioButton(captions[i], box);
+        group->addButton(b, i);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    group->button(0)->setChecked(true);
+    into->addWidget(box);
+    return group;
+}
+
+// A run resets a long listing's progress bar this many times at most: often enough to move,
+// rarely enough that letting the window repaint costs nothing against the layout.
+constexpr int progressSteps = 100;
+
+} // namespace
+
+ListingWindow::ListingWindow(const ListingConfig &config, QWidget *parent)
+    : QDialog(parent)
+    , m_config(config)
+    , m_layout(Listing::layoutOf(config))
+{
+    setObjectName(config.className);
+    setWindowTitle(config.caption);
+    build();
+    if (m_config.extend)
+        m_config.extend(*this);
+    EnterNavigation::install(this);
+}
+
+ListingWindow::~ListingWindow() = default;
+
+void ListingWindow::build()
+{
+    const ListingFilters &f = m_config.filters;
+    auto *layout = new QVBoxLayout(this);
+    m_form = new QFormLayout;
+    layout->addLayout(m_form);
+    if (f.company) {
+        m_company = new QComboBox(this);
+        m_company->setObjectName(QStringLiteral("Empresa"));
+        m_company->setEditable(true);
+        m_company->setMinimumContentsLength(30);
+        m_form->addRow(QStringLiteral("Empresa"), m_company);
+    }
+    if (f.sector) {
+        m_sector = new QComboBox(this);
+        m_sector->setObjectName(QStringLiteral("Setor"));
+        m_sector->setEditable(true);
+        m_sector->setMinimumContentsLength(30);
+        m_form->addRow(QStringLiteral("Setor"), m_sector);
+    }
+    if (f.period) {
+        m_from = new DateEdit(this);
+        m_from->setObjectName(QStringLiteral("DataDe"));
+        m_to = new DateEdit(this);
+        m_to->setObjectName(QStringLiteral("DataAte"));
+        const QDate today = Clock::today();
+        m_from->setDate(QDate(today.year(), today.month(), 1));
+        m_to->setDate(today);
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_from);
+        row->addWidget(new QLabel(QStringLiteral("a"), this));
+        row->addWidget(m_to);
+        row->addStretch();
+        m_form->addRow(QStringLiteral("Período"), row);
+    }
+    if (f.status)
+        m_status = radioGroup(QStringLiteral("Modalidade"),
+                              {QStringLiteral("Ativos"), QStringLiteral("Inativos"), QStringLiteral("Ambos")},
+                              QStringLiteral("Modalidade"), this, layout);
+    if (!m_config.orders.isEmpty()) {
+        QStringList captions;
+        for (const ListingOrder &o : m_config.orders)
+            captions << o.caption;
+        m_order = radioGroup(QStringLiteral("Ordem"), captions, QStringLiteral("Ordem"), this, layout);
+    }
+    layout->addStretch();
+
+    m_buttons = new QHBoxLayout;
+    layout->addLayout(m_buttons);
+    const auto add = [this](const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        m_buttons->addWidget(b);
+        return b;
+    };
+    connect(add(QStringLiteral("Imprimir")), &QPushButton::clicked, this, [this] { print(OutputKind::Screen); });
+    m_pdf = add(QStringLiteral("Gera PDF"));
+    m_pdf->setEnabled(false);
+    connect(m_pdf, &QPushButton::clicked, this, [this] { print(OutputKind::Pdf); });
+    if (!m_config.exportColumns.isEmpty())
+        connect(add(m_config.exportCaption), &QPushButton::clicked, this, [this] { exportSpreadsheet(); });
+    connect(add(QStringLiteral("Fecha")), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ListingWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // The lists are read when the window is shown; whether the PDF printer is there is decided
+    // then too, and not again while the window stays open.
+    if (m_company)
+        fillCompanyList(m_company, m_config.filters.companyAllAt);
+    if (m_sector)
+        fillSectorList(m_sector, m_config.filters.sectorAllAt);
+    m_pdf->setEnabled(ReportOutput::pdfAvailable());
+}
+
+QPushButton *ListingWindow::button(const QString &caption) const
+{
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+ListingChoice ListingWindow::choice() const
+{
+    ListingChoice c;
+    if (m_company)
+        c.company = m_company->currentText();
+    if (m_sector)
+        c.sector = m_sector->currentText();
+    if (m_status)
+        c.status = ListingQuery::Status(m_status->checkedId());
+    if (m_from)
+        c.from = m_from->date();
+    if (m_to)
+        c.to = m_to->date();
+    if (m_order)
+        c.order = m_order->checkedId();
+    return c;
+}
+
+std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice &choice)
+{
+    if (m_config.check && !m_config.check(*this))
+        return nullptr;
+    QString why;
+    std::shared_ptr<Report::TableSource> rows;
+    {
+        Hourglass wait;
+        const auto source = listingStatement(m_config, choice).source();
+        rows = Report::TableSource::copyOf(*source, &why);
+    }
+    // A failure is said, never printed as an empty listing.
+    if (!rows) {
+        Dialogs::warning(listingFailureMessage(why), this);
+        return nullptr;
+    }
+    if (rows->rowCount() == 0 && !m_config.emptyMessage.isEmpty()) {
+        Dialogs::information(m_config.emptyMessage, this);
+        return nullptr;
+    }
+    return rows;
+}
+
+bool ListingWindow::prepare(Report::Document &doc)
+{
+    const ListingChoice chosen = choice();
+    const auto rows = readRows(chosen);
+    if (!rows)
+        return false;
+    Report::Run run(m_layout);
+    run.setSource(rows);
+    applyHeader(run, headerFor(m_config.filters.company ? chosen.company : AllEntry::AllCompanies));
+    run.setText(QStringLiteral("Legenda"), listingCaption(m_config, chosen));
+    std::unique_ptr<WaitWindow> wait;
+    if (rows->rowCount() >= m_config.waitFromRows) {
+        wait = std::make_unique<WaitWindow>(QStringLiteral("Aguarde, gerando o relatório..."), this);
+        QProgressBar *bar = wait->window()->ProgressBar1;
+        bar->setRange(0, rows->rowCount());
+        bar->setValue(0);
+        bar->show();
+        const int step = std::max(1, rows->rowCount() / progressSteps);
+        run.beforePrint(QStringLiteral("Detalhe"), [bar, step](Report::BandContext &c) {
+            if (c.rowNumber() % step != 0)
+                return;
+            bar->setValue(c.rowNumber());
+            // Only painting: a click now would start a second run inside this one.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    if (m_config.beforePrint)
+        m_config.beforePrint(*this, run);
+    return ReportOutput::build(run, doc, this);
+}
+
+bool ListingWindow::print(OutputKind kind)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    Report::Document doc;
+    const bool ok = prepare(doc) && ReportOutput::print(doc, kind, this);
+    m_running = false;
+    return ok;
+}
+
+bool ListingWindow::exportSpreadsheet(QString *path)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    const ListingChoice chosen = choice();
+    bool ok = false;
+    if (const auto rows = readRows(chosen))
+        ok = Listing::exportRows(m_config, chosen, *rows, this, path);
+    m_running = false;
+    return ok;
+}
