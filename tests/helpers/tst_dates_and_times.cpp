@@ -142,7 +142,7 @@ void TestDatesAndTimes::ultimoDiaMes_data()
     QTest::newRow("signed year") << "02/-004" << "" << false;
     QTest::newRow("blank-padded year") << "02/ 204" << "" << false;
     QTest::newRow("plus-signed year") << "02/+204" << "" << false;
-    QTest::newRow("short year") << "02/204" << "28" << true;
+    QTest::newRow("short year") << "02/203" << "28" << true;
 }
 
 void TestDatesAndTimes::ultimoDiaMes()
