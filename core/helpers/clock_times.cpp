@@ -62,13 +62,16 @@ int nightMinutes(const NightBand &band, int a, int b)
 
 int HoraEmMinutos(const QString &text, bool *ok)
 {
-    bool hoursOk = false;
-    bool minutesOk = false;
-    const int hours = text.left(2).toInt(&hoursOk);
-    const int minutes = text.mid(3, 2).toInt(&minutesOk);
+    // Only two digits make a number here: toInt() would also take " 8", "+8" or "-5", and a
+    // signed or blank-padded clock time is a typing fault, not a time.
+    const QStringView hh = QStringView(text).left(2);
+    const QStringView mm = QStringView(text).mid(3, 2);
+    const bool digits = hh.size() == 2 && mm.size() == 2
+        && std::all_of(hh.begin(), hh.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+        && std::all_of(mm.begin(), mm.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (ok)
-        *ok = hoursOk && minutesOk;
-    return hoursOk && minutesOk ? hours * 60 + minutes : 0;
+        *ok = digits;
+    return digits ? hh.toInt() * 60 + mm.toInt() : 0;
 }
 
 QString MinutosEmHora(int minutes)

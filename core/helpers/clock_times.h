@@ -7,7 +7,8 @@
 // time that way), and so does an invalid QTime. Arithmetic is in whole minutes.
 
 // "HH:MM" to minutes: characters 1-2 times 60 plus characters 4-5 ("08:30" is 510, "24:00" is
-// 1440). When those characters are not numbers the result is 0 and *ok is set to false.
+// 1440). When those characters are not all digits (a sign or a blank included) the result is 0
+// and *ok is set to false.
 int HoraEmMinutos(const QString &text, bool *ok = nullptr);
 
 // Minutes to "HH:MM", at least two digits each: 75 is "01:15", 6000 is "100:00". A negative

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -50,8 +51,10 @@ QString NomeMes(int month)
     return names.at(month - 1);
 }
 
-QString UltimoDiaMes(const QString &monthYear)
+QString UltimoDiaMes(const QString &monthYear, bool *ok)
 {
+    if (ok)
+        *ok = true;
     const QString month = monthYear.left(2);
     static const QStringList longMonths{"01", "03", "05", "07", "08", "10", "12"};
     static const QStringList shortMonths{"04", "06", "09", "11"};
@@ -61,10 +64,13 @@ QString UltimoDiaMes(const QString &monthYear)
         return QStringLiteral("30");
     if (month != QLatin1String("02"))
         return QString();
-    bool ok = false;
-    const int year = monthYear.mid(3, 4).toInt(&ok);
-    if (!ok)
+    const QStringView digits = QStringView(monthYear).mid(3, 4);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        if (ok)
+            *ok = false;
         return QString();
+    }
+    const int year = digits.toInt();
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     return leap ? QStringLiteral("29") : QStringLiteral("28");
 }

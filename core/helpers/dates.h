@@ -20,5 +20,6 @@ QString DiaSemana(QDate date);
 QString NomeMes(int month);
 
 // Last day of the month "MM/YYYY": "28", "29", "30" or "31". An empty text for a month that is
-// not "01".."12", and for February when the year is not a number.
-QString UltimoDiaMes(const QString &monthYear);
+// not "01".."12" (a result: *ok stays true). February needs the year: when characters 4-7 are not
+// all digits (a sign or a blank included) the text is empty and *ok is false.
+QString UltimoDiaMes(const QString &monthYear, bool *ok = nullptr);

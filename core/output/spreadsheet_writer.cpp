@@ -15,6 +15,10 @@ bool SpreadsheetWriter::finish(QString *path)
         return false;
     if (m_sheet.saveAndOpen(m_title.isEmpty() ? QStringLiteral("Planilha") : m_title, path))
         return true;
+    if (!m_sheet.writtenPath().isEmpty()) {
+        Dialogs::information(Spreadsheet::notOpenedMessage(m_sheet.writtenPath()), m_parent);
+        return false;
+    }
     Dialogs::warning(QStringLiteral("Problema na criação da planilha"), m_parent, QStringLiteral("Erro"));
     return false;
 }

@@ -10,8 +10,9 @@ class QWidget;
 // The exports that fill a spreadsheet cell by cell (title rows, a header row, one row per
 // record): an .xlsx file built here and opened with the desktop's spreadsheet program when
 // finished; nothing else is saved. When the workbook cannot be created the user sees "Não foi
-// possível exportar para a planilha com MS Excel."; when it cannot be written or opened, a
-// warning "Problema na criação da planilha" titled "Erro".
+// possível exportar para a planilha com MS Excel."; when it cannot be written, a warning
+// "Problema na criação da planilha" titled "Erro"; when it was written but no program opened it,
+// where the file lies.
 class SpreadsheetWriter {
 public:
     explicit SpreadsheetWriter(const QString &title, QWidget *parent = nullptr);
@@ -23,7 +24,8 @@ public:
     // Cells by row and column from 1, typed by the value.
     void cell(int row, int column, const QVariant &value) { m_sheet.setValue(row, column, value); }
 
-    // Saves into a temporary file and opens it. The file's path goes to `path` when given.
+    // Saves into a temporary file and opens it (true only when both happened). The file's path goes
+    // to `path` when given.
     bool finish(QString *path = nullptr);
 
 private:

@@ -72,6 +72,10 @@ TForm1::TForm1(QWidget *parent)
     // Silver, as the program always looked; a skin's style sheet draws over it.
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    // The style's grey for disabled texts is nearly the silver itself: a darker grey keeps a
+    // disabled menu or option legible while it still reads as disabled.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        silver.setColor(QPalette::Disabled, role, QColor(0x5c, 0x5c, 0x5c));
     setPalette(silver);
     resize(1049, 718);
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -60,7 +60,7 @@ void TForm36::Filtra()
     m_list->fill(SearchSql::courses(true), SearchSql::courseValues(Filtro->text()));
 }
 
-bool TForm36::exportaPara(const QString &path, QString *error, bool *semPlanilha) const
+bool TForm36::exportaPara(const QString &path, QString *error, bool *semPlanilha, QString *gravadoEm) const
 {
     if (semPlanilha)
         *semPlanilha = false;
@@ -97,7 +97,10 @@ bool TForm36::exportaPara(const QString &path, QString *error, bool *semPlanilha
         sheet.setValue(row, 6, m_list->value(r, QStringLiteral("CargaHoraria")));
     }
     if (path.isEmpty()) {
-        if (!sheet.saveAndOpen(QStringLiteral("Cursos"))) {
+        const bool opened = sheet.saveAndOpen(QStringLiteral("Cursos"));
+        if (gravadoEm)
+            *gravadoEm = sheet.writtenPath();
+        if (!opened) {
             if (error)
                 *error = sheet.error();
             return false;
@@ -116,8 +119,13 @@ void TForm36::Exporta()
 {
     QString why;
     bool semPlanilha = false;
-    if (exportaPara(QString(), &why, &semPlanilha))
+    QString gravadoEm;
+    if (exportaPara(QString(), &why, &semPlanilha, &gravadoEm))
         return;
+    if (!gravadoEm.isEmpty()) {
+        Dialogs::information(Spreadsheet::notOpenedMessage(gravadoEm), this);
+        return;
+    }
     if (semPlanilha)
         Dialogs::information(QStringLiteral("Não foi possível exportar para a planilha com MS Excel."), this);
     Dialogs::warning(QStringLiteral("Problema na criação da planilha"), this, QStringLiteral("Erro"));

@@ -24,8 +24,11 @@ public:
     QueryList *lista() const { return m_list; }
 
     // Writes the listed courses to an .xlsx file at `path`; false with the reason in `error`.
-    // `semPlanilha` is set when no workbook could be made at all (nothing was written).
-    bool exportaPara(const QString &path, QString *error = nullptr, bool *semPlanilha = nullptr) const;
+    // `semPlanilha` is set when no workbook could be made at all (nothing was written). With an
+    // empty `path` the file goes to the temporary folder and is opened; `gravadoEm` then receives
+    // where it was written, also when no program could open it.
+    bool exportaPara(const QString &path, QString *error = nullptr, bool *semPlanilha = nullptr,
+                     QString *gravadoEm = nullptr) const;
 
 public slots:
     void Geral();

@@ -121,8 +121,10 @@ bool EmployeeRecord::postEmployee()
 {
     if (!m_registro->isOpen() || !m_registro->isEditing())
         return true;
-    m_binder->submit();
-    if (!m_registro->isModified() && m_registro->state() == Dataset::State::Edit) {
+    // Typing that is no value ("31/02/2024") is not in the row yet: the post below refuses it
+    // with its reason rather than the edit being dropped as unchanged.
+    const bool submitted = m_binder->submit();
+    if (submitted && !m_registro->isModified() && m_registro->state() == Dataset::State::Edit) {
         m_registro->cancel();
         return true;
     }

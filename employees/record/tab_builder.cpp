@@ -12,7 +12,9 @@
 #include "platform/widgets/time_edit.h"
 
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +25,9 @@
 
 namespace {
 
-// Refills a lookup list from its table each time it is entered.
+// Refills a lookup list from its table each time it is entered. Not when its own pop-up hands
+// the focus back: the item clicked there is being chosen at that moment, and rebuilding the list
+// under it would lose the choice.
 class RefillOnFocus : public QObject {
 public:
     explicit RefillOnFocus(ChoiceCombo *combo)
@@ -34,7 +38,9 @@ public:
     }
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)
+        const bool entered = e->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason && !m_combo->view()->isVisible();
+        if (entered || (e->type() == QEvent::MouseButtonPress && !m_combo->view()->isVisible()))
             (void)m_combo->refill(); // a list that cannot be read keeps its items
         return false;
     }

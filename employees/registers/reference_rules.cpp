@@ -8,12 +8,21 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 
+#include <QDate>
 #include <QPushButton>
 #include <QSqlDatabase>
 
 #include <memory>
 
 namespace Registers {
+
+QString holidayDayRefusal(const QString &diaMes)
+{
+    // A holiday holds every year, so the test year is a leap one: 29/02 may be a holiday.
+    if (QDate::fromString(diaMes + QStringLiteral("/2000"), QStringLiteral("dd/MM/yyyy")).isValid())
+        return {};
+    return QStringLiteral("\"%1\" não é um dia do ano.").arg(diaMes.trimmed());
+}
 
 void addCurrencyCodeRule(RegisterWindow &window)
 {

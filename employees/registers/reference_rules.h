@@ -17,6 +17,9 @@ void currencyCodeLeft(RegisterWindow &window, const QString &codeOnEnter);
 void addAccountTypeRule(RegisterWindow &window);
 void accountTypeLeft(RegisterWindow &window);
 
+// Holidays: a "dd/mm" that is a day of some year (29/02 is one); otherwise why it is refused.
+QString holidayDayRefusal(const QString &diaMes);
+
 // Termination rubrics: the button "I" adds the standard rubrics that are missing.
 void addStandardRubricsButton(RegisterWindow &window);
 void insertStandardRubricsInto(RegisterWindow &window);

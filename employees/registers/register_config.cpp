@@ -118,6 +118,7 @@ QList<RegisterConfig> buildRegisters()
         c.dataset = QStringLiteral("TblFeriados");
         c.fields = {text(QStringLiteral("Dia/Mês"), QStringLiteral("DiaMes"), 5, QStringLiteral("99/99")),
                     text(QStringLiteral("Descrição"), QStringLiteral("Descricao"), 40)};
+        c.fields[0].check = Registers::holidayDayRefusal;
         c.grid = {{QStringLiteral("DiaMes"), QStringLiteral("Dia/Mês")},
                   {QStringLiteral("Descricao"), QStringLiteral("Descrição")}};
         c.keyField = QStringLiteral("DiaMes");

@@ -30,6 +30,8 @@ struct RegisterField {
     QStringList choices;
     int choiceColumns = 0;
     QString suffix; // a label after the edit ("%")
+    // A rule on a masked text: why the typed value is refused, or an empty text.
+    std::function<QString(const QString &value)> check;
 };
 
 struct RegisterColumn {

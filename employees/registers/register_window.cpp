@@ -107,8 +107,9 @@ void RegisterWindow::build()
             [this](const QModelIndex &current, const QModelIndex &) {
                 if (m_busy || !m_binder || !current.isValid() || current.row() == m_dataset->displayRow())
                     return;
-                m_binder->submit();
-                if (m_dataset->isEditing() && m_dataset->isModified())
+                // Typing that is no value is not in the row: the post refuses it with its reason.
+                const bool submitted = m_binder->submit();
+                if (m_dataset->isEditing() && (m_dataset->isModified() || !submitted))
                     postRow();
             });
     m_model->attachView(m_grid);
@@ -176,7 +177,12 @@ QWidget *RegisterWindow::makeEditor(const RegisterField &field)
     case Kind::Shown: {
         auto *edit = new MoneyEdit(this);
         edit->setDecimals(field.kind == Kind::Integer ? 0 : field.decimals);
-        edit->setReadOnly(field.kind == Kind::Shown);
+        if (field.kind == Kind::Shown) {
+            // Shown, not typed: it looks like the window behind it, not like a field to fill.
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);
+            edit->setStyleSheet(QStringLiteral("background: palette(window);"));
+        }
         edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 16);
         m_binder->bind(edit, field.field);
         return edit;
@@ -197,6 +203,8 @@ QWidget *RegisterWindow::makeEditor(const RegisterField &field)
     }
     if (!field.inputMask.isEmpty()) {
         auto *masked = new MaskedEdit(field.inputMask, this);
+        if (field.check)
+            masked->setCheck(field.check);
         masked->setMaximumWidth(masked->fontMetrics().averageCharWidth() * (field.width + 4) + 12);
         m_binder->bind(masked, field.field);
         return masked;
@@ -290,10 +298,10 @@ bool RegisterWindow::event(QEvent *event)
 
 void RegisterWindow::novo()
 {
-    m_binder->submit();
+    const bool submitted = m_binder->submit();
     // The row being typed is posted first, as "Grava" posts it: a refusal is answered once (for
-    // its duplicates by the data module) and no new row starts over it.
-    if (m_dataset->isEditing() && m_dataset->isModified() && !postRow().ok())
+    // its duplicates by the data module, or typing that is no value) and no new row starts over it.
+    if (m_dataset->isEditing() && (m_dataset->isModified() || !submitted) && !postRow().ok())
         return;
     if (const DbError e = m_dataset->insert(); !e.ok()) {
         if (e.kind != DbError::Kind::Cancelled)

@@ -2,6 +2,16 @@
 
 namespace {
 
+// The column is narrow: a count is written with at most three significant digits, rounded and
+// without decimals (1234 days read "1230").
+QString threeSignificant(qint64 days)
+{
+    qint64 scale = 1;
+    while (days >= 1000 * scale)
+        scale *= 10;
+    return QString::number((days + scale / 2) / scale * scale);
+}
+
 // "<letter>0" on the day itself, "<letter><days>" before it, nothing after it.
 bool daysLeft(const QDate &end, const QDate &today, QChar letter, QString &code)
 {
@@ -10,7 +20,7 @@ bool daysLeft(const QDate &end, const QDate &today, QChar letter, QString &code)
     const qint64 days = today.daysTo(end);
     if (days < 0)
         return false;
-    code = QString(letter) + QString::number(days);
+    code = QString(letter) + threeSignificant(days);
     return true;
 }
 

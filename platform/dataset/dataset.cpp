@@ -176,6 +176,17 @@ void Dataset::setDisplayFormat(const QString &field, const QString &pattern)
         d->fields[i].pattern = pattern;
 }
 
+void Dataset::setFieldLabel(const QString &field, const QString &label)
+{
+    if (!label.isEmpty() && !d->labels.contains(field.toLower()))
+        d->labels.insert(field.toLower(), label);
+}
+
+QString Dataset::fieldLabel(const QString &field) const
+{
+    return d->labels.value(field.toLower(), field);
+}
+
 void Dataset::setFieldChangeHandler(const QString &field, std::function<void(Field)> handler)
 {
     d->changeHandlers.insert(field.toLower(), std::move(handler));

@@ -197,6 +197,10 @@ public:
     // formats write numbers (report/formats.h). Grids and read-only displays show the value by it;
     // typing keeps taking a plain number.
     void setDisplayFormat(const QString &field, const QString &pattern);
+    // The caption the user knows a field by ("Nome" for `funcionario`): messages about the field
+    // name it so. Without one they name the column. The first caption given stays.
+    void setFieldLabel(const QString &field, const QString &label);
+    QString fieldLabel(const QString &field) const;
 
     // ---- calculation handlers ---------------------------------------------------------------
     // Per-row calculation without database access (dates, differences, texts). Runs for every

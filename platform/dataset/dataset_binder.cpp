@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -30,6 +31,13 @@ public:
     {
         if (e->type() == QEvent::FocusOut && m_committed)
             m_committed();
+        // A text longer than its field reads from its first character once it is left (a context
+        // menu or another window taking the focus is no leaving).
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
+            if (auto *le = qobject_cast<QLineEdit *>(o); le && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+                le->setCursorPosition(0);
+        }
         return QObject::eventFilter(o, e);
     }
 public slots:
@@ -43,6 +51,27 @@ private:
     std::function<void()> m_edited;
     std::function<void()> m_committed;
 };
+
+// The caption a control is known by: the text of the label whose buddy it is ("&Nome:" reads
+// "Nome"), or of the check box or radio group itself; empty when it has none.
+QString captionOf(QWidget *w)
+{
+    QString text;
+    for (QLabel *l : w->window()->findChildren<QLabel *>())
+        if (l->buddy() == w) {
+            text = l->text();
+            break;
+        }
+    if (text.isEmpty())
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('?')))
+        text = text.chopped(1).trimmed();
+    // Rich-text captions ("<b>...</b>") are no name.
+    return text.contains(QLatin1Char('<')) ? QString() : text;
+}
 
 // The user property of the program's data-aware controls (see widgets/field_control.h).
 constexpr const char *ValueProperty = "value";
@@ -194,6 +223,8 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
     b.fieldIndex = m_dataset && m_dataset->isOpen() ? m_dataset->fieldIndex(field) : -1;
     b.adapter = adapter;
     m_bindings.append(b);
+    if (m_dataset)
+        m_dataset->setFieldLabel(field, captionOf(widget));
     QPointer<QWidget> w(widget);
     // The watchers live with their widgets, which may outlive this binder (a window tearing down
     // while one of its edits has the focus): a callback after that finds no binder and does nothing.
@@ -273,6 +304,10 @@ void DatasetBinder::show(Binding &b)
         b.widget->setProperty("text", formatted);
     else
         b.adapter.write(b.widget, v);
+    // A text shown, not being typed, reads from its first character (setText leaves the cursor,
+    // and so the view, at its end).
+    if (auto *le = qobject_cast<QLineEdit *>(b.widget.data()); le && !le->hasFocus())
+        le->setCursorPosition(0);
     m_showing = was;
 }
 
@@ -310,6 +345,13 @@ bool DatasetBinder::commit(Binding &b)
         return true;
     if (b.fieldIndex < 0)
         b.fieldIndex = m_dataset->fieldIndex(b.field);
+    // A control that can tell its typing is no value ("31/02/2024", "25:99") says why: nothing is
+    // written, the typing stays in the control and the post is refused with that reason.
+    const QString refusal = b.widget->property("refusal").toString();
+    if (!refusal.isEmpty()) {
+        m_dataset->reportInputError(DbError::make(DbError::Kind::InvalidValue, refusal, b.field));
+        return false;
+    }
     const QVariant v = b.adapter.read(b.widget);
     m_writing = true;
     const bool ok = m_dataset->field(b.fieldIndex).setValue(v);

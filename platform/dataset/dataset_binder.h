@@ -27,6 +27,8 @@ struct BindAdapter {
 // Binds widgets to fields of a dataset's current row, like a data widget mapper: the widgets
 // show the current row and follow the cursor; typing puts the dataset into edit; the typed value
 // is written to the field when the control commits it or just before the row is posted.
+// A control with a text property "refusal" that is not empty holds typing that is no value: it is
+// not written, and the post is refused with that text.
 class DatasetBinder : public QObject {
     Q_OBJECT
 public:

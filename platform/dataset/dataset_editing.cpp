@@ -260,7 +260,8 @@ DbError Dataset::post()
     for (int i : written) {
         const FieldInfo &f = d->fields[i];
         if (f.type == QMetaType::QString) {
-            const DbError e = checkText(f.name, f.size, d->curRow.v[i]);
+            DbError e = checkText(fieldLabel(f.name), f.size, d->curRow.v[i]);
+            e.field = f.name;
             if (!e.ok())
                 return d->postError(e);
         }

@@ -3,6 +3,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_private.h"
 #include "platform/format/formats.h"
+#include "platform/format/typed_number.h"
 #include "platform/money/money.h"
 
 #include <QAbstractItemView>
@@ -108,20 +109,11 @@ QString DatasetModel::displayText(const QVariant &value, int metaType, int forma
 {
     if (!value.isValid() || value.isNull())
         return QString();
-    static const QLocale br = [] {
-        QLocale l(QLocale::Portuguese, QLocale::Brazil);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    static const QLocale money(QLocale::Portuguese, QLocale::Brazil);
     switch (FieldFormat(format)) {
     case FieldFormat::Money:
-    {
-        // Rounded on the decimal value first (1333.995 shows 1.334,00, not 1.333,99), then
-        // written with the grouping of the locale.
-        const double v = value.toDouble();
-        return money.toString(std::isfinite(v) ? Money::fixed(v, 1, 2).toDouble() : v, 'f', 2);
-    }
+        // The program's form, as the edits show it: rounded on the decimal value (1333.995 shows
+        // 1,334.00, not 1,333.99), ',' between thousands and '.' before the decimals.
+        return programNumber(value.toDouble(), 2);
     case FieldFormat::Date:
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case FieldFormat::Time:
@@ -139,7 +131,7 @@ QString DatasetModel::displayText(const QVariant &value, int metaType, int forma
             return Format::number(v, pattern);
     }
     if (metaType == QMetaType::Double)
-        return br.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     return value.toString();
 }
 

@@ -77,6 +77,7 @@ struct DatasetPrivate {
     QVector<CalcDef> calcDefs;
     QHash<QString, FieldFormat> formats;                         // lower-case names
     QHash<QString, QString> patterns;                            // lower-case names
+    QHash<QString, QString> labels;                              // lower-case names
     QHash<QString, std::function<void(Field)>> changeHandlers; // lower-case names
     int pageSize = 200;
 

@@ -1,5 +1,7 @@
 #include "platform/dataset/sql_support.h"
 
+#include "platform/format/typed_number.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -308,13 +310,14 @@ bool convert(const QVariant &v, QMetaType::Type type, QVariant *out)
         bool ok = false;
         double dbl;
         if (isText) {
-            QString t = text.trimmed();
-            dbl = t.toDouble(&ok);
-            if (!ok && t.count(QLatin1Char(',')) == 1) {
-                t.remove(QLatin1Char('.'));
-                t.replace(QLatin1Char(','), QLatin1Char('.'));
-                dbl = t.toDouble(&ok);
-            }
+            // Typed the program's way ("1,412.00") or the Brazilian way ("1.412,00"); a text with
+            // no single reading is refused rather than cut.
+            const QString t = text.trimmed();
+            const TypedNumber typed = readTypedNumber(t);
+            ok = typed.ok;
+            dbl = typed.value;
+            if (!ok && typed.refusal.contains(QLatin1String("não é um número")))
+                dbl = t.toDouble(&ok); // "1e5" and the like
         } else {
             dbl = v.toDouble(&ok);
         }

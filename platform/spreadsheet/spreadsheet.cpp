@@ -24,6 +24,7 @@ QString usableSheetName(const QString &name)
 
 struct Spreadsheet::Private {
     QString path;              // where the workbook is being built
+    QString written;           // where it was saved
     QString error;
     lxw_workbook *book = nullptr;
     lxw_worksheet *sheet = nullptr;
@@ -229,7 +230,20 @@ bool Spreadsheet::save(const QString &path)
     }
     QFile::remove(d->path);
     d->path.clear();
+    d->written = path;
     return true;
+}
+
+QString Spreadsheet::writtenPath() const
+{
+    return d->written;
+}
+
+QString Spreadsheet::notOpenedMessage(const QString &path)
+{
+    return QStringLiteral("A planilha foi gravada em \"%1\", mas nenhum programa de planilhas pôde abri-la. "
+                          "Abra o arquivo por esse caminho.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 bool Spreadsheet::saveAndOpen(const QString &baseName, QString *path)

@@ -43,6 +43,12 @@ public:
     // Saves into a new file in the temporary folder (the name begins with `baseName`) and opens it
     // with the desktop's default program. The path of the file goes to `path` when given.
     bool saveAndOpen(const QString &baseName, QString *path = nullptr);
+    // Where the workbook was written; empty until a save succeeded. When saveAndOpen() fails with
+    // this set, only the opening failed: the file is there for the user to open.
+    QString writtenPath() const;
+    // The rule of every export whose file was written but not opened: say that it was written and
+    // where, never that the spreadsheet failed.
+    static QString notOpenedMessage(const QString &path);
 
 private:
     struct Private;

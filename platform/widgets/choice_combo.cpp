@@ -43,7 +43,15 @@ bool ChoiceCombo::refill()
     for (const QString &t : *texts)
         if (!t.isEmpty())
             items.append({t, t});
-    setItems(items);
+    // The same items again: leave the list alone, so an open list or a highlighted row is kept.
+    bool same = items.size() == count() - (m_foreign >= 0 ? 1 : 0);
+    for (int i = 0, row = 0; same && i < items.size(); ++i, ++row) {
+        if (row == m_foreign)
+            ++row;
+        same = itemText(row) == items[i].text && itemData(row).toString() == items[i].stored;
+    }
+    if (!same)
+        setItems(items);
     return true;
 }
 

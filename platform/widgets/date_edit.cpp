@@ -40,6 +40,11 @@ bool DateEdit::isAcceptable() const
     return isBlank() || date().isValid();
 }
 
+QString DateEdit::refusal() const
+{
+    return isAcceptable() ? QString() : QStringLiteral("\"%1\" não é uma data válida.").arg(displayText());
+}
+
 QVariant DateEdit::value() const
 {
     const QDate d = date();
@@ -77,7 +82,7 @@ void DateEdit::focusOutEvent(QFocusEvent *event)
     if (m_warning || event->reason() == Qt::PopupFocusReason || isAcceptable())
         return;
     m_warning = true;
-    Dialogs::warning(QStringLiteral("\"%1\" não é uma data válida.").arg(displayText()), this);
+    Dialogs::warning(refusal(), this);
     m_warning = false;
     QTimer::singleShot(0, this, [this] {
         setFocus();

@@ -8,6 +8,7 @@
 class DateEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY edited USER true)
+    Q_PROPERTY(QString refusal READ refusal)
 public:
     explicit DateEdit(QWidget *parent = nullptr);
 
@@ -23,6 +24,8 @@ public:
     bool isBlank() const;
     // True when the field is blank or holds a complete, real date.
     bool isAcceptable() const;
+    // Why the typing is no date ("31/02/2024" does not exist); empty when it is acceptable.
+    QString refusal() const;
 
     // The old toolkit's mask "!99/99/0000" ('9' optional, '0' required digit) written for Qt.
     static QString qtMask();

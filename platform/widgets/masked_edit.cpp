@@ -1,5 +1,10 @@
 #include "platform/widgets/masked_edit.h"
 
+#include "platform/base/dialogs.h"
+
+#include <QFocusEvent>
+#include <QTimer>
+
 MaskedEdit::MaskedEdit(const QString &qtMask, QWidget *parent)
     : QLineEdit(parent)
 {
@@ -27,4 +32,33 @@ void MaskedEdit::setValue(const QVariant &v)
     } else if (value().toString() != v.toString()) {
         setText(v.toString());
     }
+}
+
+void MaskedEdit::setCheck(std::function<QString(const QString &)> check)
+{
+    m_check = std::move(check);
+}
+
+QString MaskedEdit::refusal() const
+{
+    const QVariant v = value();
+    return m_check && !v.isNull() ? m_check(v.toString()) : QString();
+}
+
+void MaskedEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A message box taking the focus is no reason to warn again.
+    if (m_warning || event->reason() == Qt::PopupFocusReason)
+        return;
+    const QString why = refusal();
+    if (why.isEmpty())
+        return;
+    m_warning = true;
+    Dialogs::warning(why, this);
+    m_warning = false;
+    QTimer::singleShot(0, this, [this] {
+        setFocus();
+        selectAll();
+    });
 }

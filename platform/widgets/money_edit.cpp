@@ -1,83 +1,97 @@
 #include "platform/widgets/money_edit.h"
 
-#include "platform/money/money.h"
+#include "platform/base/dialogs.h"
+#include "platform/format/typed_number.h"
 
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
-#include <cmath>
+namespace {
+
+// An amount written the program's way turned to an edit that shows ',' for the decimals.
+QString programText(const QString &text, QChar separator)
+{
+    if (separator == QLatin1Char('.'))
+        return text;
+    QString t = text;
+    for (QChar &c : t)
+        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+    return t;
+}
+
+} // namespace
 
 MoneyEdit::MoneyEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    updateValidator();
+    // Only what may belong to an amount; whether it reads as one is decided when it is used.
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]{0,24}")), this));
     connect(this, &QLineEdit::textEdited, this, &MoneyEdit::edited);
 }
 
 void MoneyEdit::setDecimals(int decimals)
 {
     m_decimals = qMax(0, decimals);
-    updateValidator();
 }
 
 void MoneyEdit::setDecimalSeparator(QChar c)
 {
     const QVariant v = value();
     m_separator = c;
-    updateValidator();
     setValue(v);
-}
-
-void MoneyEdit::updateValidator()
-{
-    const QString sep = QRegularExpression::escape(QString(m_separator));
-    const QString pattern = m_decimals > 0
-        ? QStringLiteral("-?\\d{0,13}(%1\\d{0,%2})?").arg(sep).arg(m_decimals)
-        : QStringLiteral("-?\\d{0,13}");
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
-}
-
-void MoneyEdit::keyPressEvent(QKeyEvent *event)
-{
-    const QString t = event->text();
-    if (t == QLatin1String(",") || t == QLatin1String(".")) {
-        if (m_decimals > 0 && !text().contains(m_separator)) {
-            insert(QString(m_separator));
-            emit edited();
-        }
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
 }
 
 void MoneyEdit::focusOutEvent(QFocusEvent *event)
 {
-    // Show what was typed in the field's own form (12 -> 12.00); the value does not change.
-    const QVariant v = value();
-    if (!v.isNull())
-        setText(format(v.toDouble()));
     QLineEdit::focusOutEvent(event);
+    const QString why = refusal();
+    if (why.isEmpty()) {
+        // Show what was typed in the program's form (12 -> 12.00); the value does not change.
+        const QVariant v = value();
+        if (!v.isNull())
+            setText(format(v.toDouble()));
+        return;
+    }
+    // A message box taking the focus is no reason to warn again.
+    if (m_warning || event->reason() == Qt::PopupFocusReason)
+        return;
+    m_warning = true;
+    Dialogs::warning(why, this);
+    m_warning = false;
+    QTimer::singleShot(0, this, [this] {
+        setFocus();
+        selectAll();
+    });
+}
+
+QString MoneyEdit::refusal() const
+{
+    const QString t = text().trimmed();
+    if (t.isEmpty() || t == QLatin1String("-"))
+        return {};
+    return readTypedNumber(t, m_decimals).refusal;
 }
 
 QVariant MoneyEdit::value() const
 {
-    QString t = text().trimmed();
-    if (t.isEmpty() || t == QLatin1String("-"))
-        return QVariant(QMetaType(QMetaType::Double));
-    t.replace(m_separator, QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? QVariant(v) : QVariant(QMetaType(QMetaType::Double));
+    const QString t = text().trimmed();
+    // Which separator is the decimal one follows from the text itself, whichever the edit shows.
+    const TypedNumber n = readTypedNumber(t, m_decimals);
+    return n.ok ? QVariant(n.value) : QVariant(QMetaType(QMetaType::Double));
 }
 
 QString MoneyEdit::format(double v) const
 {
-    // On the decimal value, halves away from zero: 2.675 shows as 2,68, not as the 2,67 that
+    // On the decimal value, halves away from zero: 2.675 shows as 2.68, not as the 2.67 that
     // the binary double would give.
-    QString s = std::isfinite(v) ? Money::fixed(v, 1, m_decimals) : QString::number(v, 'f', m_decimals);
-    return s.replace(QLatin1Char('.'), m_separator);
+    // Whole numbers (counts, days) show without thousands grouping.
+    QString t = programNumber(v, m_decimals);
+    if (m_decimals == 0)
+        t.remove(QLatin1Char(','));
+    return programText(t, m_separator);
 }
 
 void MoneyEdit::setValue(const QVariant &v)

@@ -34,7 +34,18 @@ bool digitAt(const QString &s, int i)
 bool TimeEdit::isAcceptable() const
 {
     const QString t = displayText();
-    return blankTime(t) || (digitAt(t, 1) && digitAt(t, 3) && digitAt(t, 4));
+    if (blankTime(t))
+        return true;
+    if (!(digitAt(t, 1) && digitAt(t, 3) && digitAt(t, 4)))
+        return false;
+    const int hours = (digitAt(t, 0) ? t.at(0).digitValue() * 10 : 0) + t.at(1).digitValue();
+    const int minutes = t.at(3).digitValue() * 10 + t.at(4).digitValue();
+    return minutes <= 59 && (hours < 24 || (hours == 24 && minutes == 0));
+}
+
+QString TimeEdit::refusal() const
+{
+    return isAcceptable() ? QString() : QStringLiteral("\"%1\" não é um horário válido.").arg(displayText());
 }
 
 QString TimeEdit::time() const
@@ -53,7 +64,7 @@ void TimeEdit::focusOutEvent(QFocusEvent *event)
     if (m_warning || event->reason() == Qt::PopupFocusReason || isAcceptable())
         return;
     m_warning = true;
-    Dialogs::warning(QStringLiteral("\"%1\" não é um horário válido.").arg(displayText()), this);
+    Dialogs::warning(refusal(), this);
     m_warning = false;
     QTimer::singleShot(0, this, [this] {
         setFocus();

@@ -8,6 +8,7 @@
 class TimeEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY edited USER true)
+    Q_PROPERTY(QString refusal READ refusal)
 public:
     explicit TimeEdit(QWidget *parent = nullptr);
 
@@ -15,8 +16,11 @@ public:
     QVariant value() const;
     void setValue(const QVariant &v);
     QString time() const;
-    // True when the field is blank or its hour and minutes are typed (a lone hour digit is fine).
+    // True when the field is blank or holds a time of the day: hours up to 24, minutes up to 59,
+    // "24:00" the end of the day (a lone hour digit is fine).
     bool isAcceptable() const;
+    // Why the typing is no time ("25:99"); empty when it is acceptable.
+    QString refusal() const;
 
     // The old toolkit's mask "!90:00" ('9' optional, '0' required digit) written for Qt.
     static QString qtMask();

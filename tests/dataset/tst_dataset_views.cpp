@@ -91,7 +91,7 @@ void TestDatasetViews::gridShowsRowsPageByPage()
     QVERIFY2(Dataset::statementCount() - before <= 5, qPrintable(QString::number(Dataset::statementCount() - before)));
     QCOMPARE(batches, 5);
     QCOMPARE(model.data(model.index(2, 0)).toString(), QString("p0002"));
-    QCOMPARE(model.data(model.index(2, 1)).toString(), QString("1.021,00"));
+    QCOMPARE(model.data(model.index(2, 1)).toString(), QString("1,021.00"));
     QCOMPARE(model.data(model.index(2, 2)).toString(), QString("03/01/1990"));
     QCOMPARE(model.data(model.index(2, 3)).toString(), QString("2042"));
     QVERIFY(!(model.flags(model.index(2, 3)) & Qt::ItemIsEditable));
@@ -103,11 +103,12 @@ void TestDatasetViews::moneyCellsRoundTheDecimalValue_data()
     // Rounding the binary double would show a cent less in each of these.
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("2.675") << 2.675 << "2,68";
-    QTest::newRow("1.005") << 1.005 << "1,01";
-    QTest::newRow("three-decimal pay") << 1333.995 << "1.334,00";
-    QTest::newRow("negative") << -8.325 << "-8,33";
-    QTest::newRow("plain") << 1021.0 << "1.021,00";
+    QTest::newRow("2.675") << 2.675 << "2.68";
+    QTest::newRow("1.005") << 1.005 << "1.01";
+    QTest::newRow("three-decimal pay") << 1333.995 << "1,334.00";
+    QTest::newRow("negative") << -8.325 << "-8.33";
+    QTest::newRow("plain") << 1021.0 << "1,021.00";
+    QTest::newRow("millions") << 1234567.891 << "1,234,567.89";
 }
 
 void TestDatasetViews::moneyCellsRoundTheDecimalValue()
@@ -137,7 +138,7 @@ void TestDatasetViews::numbersShowTheirDisplayFormat()
     QFETCH(QString, shown);
     QCOMPARE(DatasetModel::displayText(value, QMetaType::Double, int(FieldFormat::Default), pattern), shown);
     // Money keeps its currency form whatever pattern it is given.
-    QCOMPARE(DatasetModel::displayText(1021.0, QMetaType::Double, int(FieldFormat::Money), pattern), QString("1.021,00"));
+    QCOMPARE(DatasetModel::displayText(1021.0, QMetaType::Double, int(FieldFormat::Money), pattern), QString("1,021.00"));
 }
 
 void TestDatasetViews::formattedNumbersInGridsAndDisplays()
@@ -154,12 +155,16 @@ void TestDatasetViews::formattedNumbersInGridsAndDisplays()
     QCOMPARE(model.data(model.index(2, 1)).toString(), QString("1,021.000"));
     // The cell is edited as a plain number; either decimal separator types it.
     QCOMPARE(model.data(model.index(2, 1), Qt::EditRole).toString(), QString("1021"));
-    for (const char *typed : {"7,5", "7.5", "1234.25"}) {
+    // So are the program's grouping and the Brazilian one; a text with no single reading is refused.
+    const QList<QPair<const char *, double>> typings{
+        {"1.234,25", 1234.25}, {"1,234.25", 1234.25}, {"7,5", 7.5}, {"7.5", 7.5}, {"1234.25", 1234.25}};
+    for (const auto &[typed, stored] : typings) {
         QVERIFY(model.setData(model.index(1, 1), QString::fromLatin1(typed)));
         QVERIFY(ds.post().ok());
-        const double stored = QString::fromLatin1(typed).replace(',', '.').toDouble();
         QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE id = 2").toDouble(), stored);
     }
+    QVERIFY(!model.setData(model.index(1, 1), QStringLiteral("1.234.25")));
+    QCOMPARE(ds.value("Salario").toDouble(), 1234.25);
     QCOMPARE(model.data(model.index(1, 1)).toString(), QString("1,234.250"));
 
     // Read-only displays show the format; an edit that takes typing shows the plain number.
@@ -217,7 +222,7 @@ void TestDatasetViews::gridEditsAndFollowsTheCursor()
     QVERIFY(model.setData(model.index(61, 1), "2500,75"));
     QCOMPARE(ds.state(), Dataset::State::Edit);
     QCOMPARE(ds.fieldByName("Salario").asFloat(), 2500.75);
-    QCOMPARE(model.data(model.index(61, 1)).toString(), QString("2.500,75"));
+    QCOMPARE(model.data(model.index(61, 1)).toString(), QString("2,500.75"));
     view.setCurrentIndex(model.index(10, 0));
     QCOMPARE(ds.state(), Dataset::State::Browse);
     QCOMPARE(ds.row(), 10);
@@ -340,6 +345,7 @@ void TestDatasetViews::binderShowsAndWritesTheCurrentRow()
     ds.cancel();
     QCOMPARE(nome->text(), QString("p0000"));
     // Another row shows its values; pending typing of the old row never leaks into it.
+    nome->end(false);
     QTest::keyClicks(nome, "abc");
     QVERIFY(ds.last());
     QCOMPARE(nome->text(), QString("Rui"));

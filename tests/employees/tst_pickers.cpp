@@ -211,6 +211,26 @@ void TestPickers::courseSearchExportReadsBack()
         qputenv("TMPDIR", tmp);
     QCOMPARE(script.texts(), (QStringList{"Não foi possível exportar para a planilha com MS Excel.",
                                           "Problema na criação da planilha"}));
+
+    // The workbook is written but no program can open it: the clerk learns where it lies.
+    script.clear();
+    QTemporaryDir noPrograms;
+    const QByteArray pathVar = qgetenv("PATH");
+    const QByteArray noOpen = qgetenv("TAVOLIM_NO_OPEN");
+    const bool hadNoOpen = qEnvironmentVariableIsSet("TAVOLIM_NO_OPEN");
+    qunsetenv("TAVOLIM_NO_OPEN");
+    qputenv("PATH", noPrograms.path().toLocal8Bit());
+    w.Exporta();
+    qputenv("PATH", pathVar);
+    if (hadNoOpen)
+        qputenv("TAVOLIM_NO_OPEN", noOpen);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.shown[0].kind, Dialogs::Kind::Information);
+    const QString told = script.shown[0].text;
+    QVERIFY2(told.startsWith("A planilha foi gravada em \""), qPrintable(told));
+    const QString written = told.section('"', 1, 1);
+    QVERIFY2(written.endsWith(".xlsx") && QFile::exists(written), qPrintable(told));
+    QFile::remove(written);
 }
 
 QTEST_MAIN(TestPickers)

@@ -42,6 +42,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QAbstractItemView>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -96,6 +98,9 @@ private slots:
     void nameIsEditedOnEveryDataTab();
     void currencyChosenFromItsList();
     void defaultWeekFromTheGeneralSettings();
+    void lookupListsTakeAMouseChoice();
+    void typingThatIsNoValueIsRefusedAndKept();
+    void namesReadFromTheirFirstCharacter();
 };
 
 void TestRecord::startsOnTheFirstActiveEmployeeInEdit()
@@ -1006,6 +1011,185 @@ void TestRecord::defaultWeekFromTheGeneralSettings()
     QCOMPARE(d.value("MinutosTrabalho").toInt(), 0);
 }
 
+void TestRecord::lookupListsTakeAMouseChoice()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO funcao (Funcao) VALUES ('ANALISTA'), ('MOTORISTA')"));
+    QVERIFY(f.sql("INSERT INTO unidades (Unidade) VALUES ('FABRICA'), ('LOJA')"));
+    QVERIFY(f.sql("INSERT INTO encarregado (Encarregado) VALUES ('JOAO'), ('PEDRO')"));
+    QVERIFY(f.sql("INSERT INTO bancos (Banco, Agencia) VALUES ('BRADESCO', '0001'), ('ITAU', '0002')"));
+    for (const char *uf : {"MG", "SP"})
+        QVERIFY(f.sql(QStringLiteral("INSERT INTO estados (UF) SELECT '%1' FROM DUAL "
+                                     "WHERE NOT EXISTS (SELECT 1 FROM estados WHERE UF = '%1')").arg(uf)));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    struct Pick {
+        QWidget *tab;
+        const char *field;
+        const char *item;
+    };
+    const QList<Pick> picks{{a.registro, "cargo", "MOTORISTA"},   {a.registro, "CargoInicial", "ANALISTA"},
+                            {a.admissionais, "lotacao", "LOJA"},  {a.admissionais, "Encarregado", "PEDRO"},
+                            {a.documentos, "Banco", "ITAU"},      {a.documentos, "UFCtps", "SP"},
+                            {a.pessoais, "Estado", "MG"}};
+    for (const Pick &p : picks) {
+        auto *c = p.tab->findChild<ChoiceCombo *>(p.field);
+        QVERIFY2(c, p.field);
+        for (int i = 0; i < a.PageControl1->count(); ++i)
+            if (a.PageControl1->widget(i)->isAncestorOf(c))
+                a.PageControl1->setCurrentIndex(i);
+        if (auto *scroll = qobject_cast<QScrollArea *>(a.PageControl1->currentWidget()))
+            scroll->ensureWidgetVisible(c);
+        QTRY_VERIFY(c->isVisible());
+        // As a clerk does it: click the field, wait, click the item in the open list.
+        QTest::mouseClick(c, Qt::LeftButton);
+        QAbstractItemView *view = c->view();
+        QTRY_VERIFY2(view->isVisible(), p.field);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const int row = c->findText(QString::fromLatin1(p.item));
+        QVERIFY2(row >= 0, p.field);
+        const QRect item = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY2(!view->isVisible(), p.field);
+        QTest::qWait(50);
+        QCOMPARE(c->currentText(), QString::fromLatin1(p.item));
+        QCOMPARE(d.value(p.field).toString(), QString::fromLatin1(p.item));
+    }
+    QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|') + " " + d.lastError().message));
+    const QString row = QStringLiteral(" FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'");
+    for (const Pick &p : picks)
+        QCOMPARE(f.scalar(QStringLiteral("SELECT ") + p.field + row).toString(), QString::fromLatin1(p.item));
+}
+
+void TestRecord::typingThatIsNoValueIsRefusedAndKept()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+    QLineEdit *nome = nameEdit(a);
+    const QString row = QStringLiteral(" FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'");
+    const auto leaveFor = [](QWidget *next) {
+        QTest::qWait(0);
+        next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+
+    // A day that does not exist: told on leaving, kept in the field, and no post takes it.
+    auto *nascimento = a.pessoais->findChild<DateEdit *>("dtnascimento");
+    QVERIFY(nascimento);
+    nascimento->setFocus();
+    nascimento->setCursorPosition(0);
+    QTest::keyClicks(nascimento, "31022024");
+    leaveFor(nome);
+    QCOMPARE(f.script.texts(), QStringList{"\"31/02/2024\" não é uma data válida."});
+    QTRY_VERIFY(nascimento->hasFocus());
+    QCOMPARE(nascimento->text(), QStringLiteral("31/02/2024"));
+    f.script.clear();
+    QVERIFY(!a.record().post());
+    QCOMPARE(f.script.texts(), QStringList{"\"31/02/2024\" não é uma data válida."});
+    QVERIFY(d.isEditing());
+    QCOMPARE(nascimento->text(), QStringLiteral("31/02/2024"));
+    QVERIFY(f.scalar("SELECT dtnascimento" + row).isNull());
+    nascimento->selectAll();
+    QTest::keyClicks(nascimento, "29022024");
+    f.script.clear();
+    QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|')));
+    QCOMPARE(f.scalar("SELECT dtnascimento" + row).toDate(), QDate(2024, 2, 29));
+
+    // A clock time past the day: the same; the end of the day stays.
+    a.PageControl1->setCurrentIndex(2);
+    auto *entrada = a.registro->findChild<TimeEdit *>("HD2");
+    auto *tolerancia = a.registro->findChild<TimeEdit *>("Tolerancia");
+    QVERIFY(entrada && tolerancia);
+    f.script.clear();
+    entrada->setFocus();
+    entrada->setCursorPosition(0);
+    QTest::keyClicks(entrada, "2599");
+    leaveFor(tolerancia);
+    QCOMPARE(f.script.texts(), QStringList{"\"25:99\" não é um horário válido."});
+    QTRY_VERIFY(entrada->hasFocus());
+    f.script.clear();
+    QVERIFY(!a.record().post());
+    QCOMPARE(f.script.texts(), QStringList{"\"25:99\" não é um horário válido."});
+    QCOMPARE(entrada->text(), QStringLiteral("25:99"));
+    entrada->selectAll();
+    QTest::keyClicks(entrada, "2400");
+    f.script.clear();
+    QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|')));
+    QCOMPARE(f.scalar("SELECT HD2" + row).toString(), QStringLiteral("24:00"));
+
+    // An amount typed the Brazilian way is read whole; one with no single reading is refused.
+    auto *inicial = a.registro->findChild<MoneyEdit *>("SalarioInicial");
+    QVERIFY(inicial);
+    inicial->setFocus();
+    inicial->selectAll();
+    QTest::keyClicks(inicial, "2.150,50");
+    leaveFor(tolerancia);
+    QCOMPARE(inicial->text(), QStringLiteral("2,150.50"));
+    QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|')));
+    QCOMPARE(f.scalar("SELECT SalarioInicial" + row).toDouble(), 2150.5);
+    inicial->setFocus();
+    inicial->selectAll();
+    QTest::keyClicks(inicial, "2.150.50");
+    f.script.clear();
+    QVERIFY(!a.record().post());
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(f.script.shown[0].text.startsWith("\"2.150.50\""));
+    QCOMPARE(inicial->text(), QStringLiteral("2.150.50"));
+    QCOMPARE(f.scalar("SELECT SalarioInicial" + row).toDouble(), 2150.5);
+    d.cancel();
+
+    // A character the database cannot store is refused naming the field as the clerk knows it.
+    a.PageControl1->setCurrentIndex(0);
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "ANA ");
+    QKeyEvent han(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u4e2d")); // as a keyboard sends it
+    QApplication::sendEvent(nome, &han);
+    QCOMPARE(nome->text(), QStringLiteral("ANA \u4e2d"));
+    f.script.clear();
+    QVERIFY(!a.record().post());
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.shown[0].text.contains("\"Nome\"") && !f.script.shown[0].text.contains("funcionario"),
+             qPrintable(f.script.shown[0].text));
+    d.cancel();
+}
+
+void TestRecord::namesReadFromTheirFirstCharacter()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    const QString longName = QStringLiteral("ANA MARIA APARECIDA DOS SANTOS DE OLIVEIRA FERREIRA CONCEICA");
+    QCOMPARE(longName.size(), 60);
+    QVERIFY(f.sql("UPDATE registro SET funcionario = '" + longName + "' WHERE numero = '00000007'"));
+    EmployeeRecordArea &a = f.open();
+    QLineEdit *nome = nameEdit(a);
+    a.resize(800, 600);
+    QApplication::processEvents();
+    QVERIFY2(nome->fontMetrics().horizontalAdvance(longName) > nome->width(), // it does not fit
+             qPrintable(QString::number(nome->width())));
+    for (int i = 0; i < 4 && a.record().numero() != QLatin1String("00000007"); ++i)
+        a.record().move(1);
+    QCOMPARE(nome->text(), longName);
+    QCOMPARE(nome->cursorPosition(), 0);
+    // Typed at its end and left: it reads from the start again.
+    nome->setFocus();
+    nome->setSelection(59, 1);
+    QTest::keyClicks(nome, "S");
+    QTest::qWait(0);
+    a.pessoais->findChild<DateEdit *>("dtnascimento")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QCOMPARE(nome->text(), longName.left(59) + "S");
+    QCOMPARE(a.record().dataset().value("funcionario").toString(), longName.left(59) + "S");
+    QCOMPARE(nome->cursorPosition(), 0);
+    a.record().dataset().cancel();
+}
+
 QTEST_MAIN(TestRecord)
 #include "tst_record.moc"
 
@@ -1149,7 +1333,7 @@ void TestRecord::fieldExitsRunFromTheControls()
     QVERIFY(!d.value("SalarioExtenso").toString().isEmpty());
     auto *salario = a.registro->findChild<MoneyEdit *>("salario");
     QVERIFY(salario && salario->isReadOnly());
-    QCOMPARE(salario->text(), QStringLiteral("2000.00"));
+    QCOMPARE(salario->text(), QStringLiteral("2,000.00"));
 
     // 00:00 left in an end time clears it and leaves the hour-bank flag alone.
     auto *ha3 = a.registro->findChild<TimeEdit *>("HA3");

@@ -176,8 +176,6 @@ void TestRules::status_data()
     QTest::addColumn<QDate>("avisoDe");
     QTest::addColumn<QDate>("avisoAte");
     QTest::addColumn<QString>("code");
-    const QDate today = d("10/05/2025");
-    Q_UNUSED(today);
     QTest::newRow("dismissed") << d("01/01/2025") << "S" << QDate() << d("10/05/2025") << QDate() << QDate() << "D";
     QTest::newRow("trial last day") << QDate() << "S" << QDate() << d("10/05/2025") << QDate() << QDate() << "E0";
     QTest::newRow("trial 15 days") << QDate() << "S" << QDate() << d("25/05/2025") << QDate() << QDate() << "E15";
@@ -189,6 +187,14 @@ void TestRules::status_data()
     QTest::newRow("notice replaces contract") << QDate() << "N" << d("01/04/2025") << d("25/05/2025")
                                               << d("01/05/2025") << d("30/05/2025") << "A20";
     QTest::newRow("nothing") << QDate() << "N" << QDate() << QDate() << QDate() << QDate() << " ";
+    const QDate from = d("10/05/2025");
+    QTest::newRow("999 days whole") << QDate() << "S" << QDate() << from.addDays(999) << QDate() << QDate() << "E999";
+    QTest::newRow("1234 days") << QDate() << "N" << from << from.addDays(1234) << QDate() << QDate() << "C1230";
+    QTest::newRow("1235 days round up") << QDate() << "N" << from << from.addDays(1235) << QDate() << QDate()
+                                        << "C1240";
+    QTest::newRow("9999 days") << QDate() << "N" << QDate() << QDate() << from << from.addDays(9999) << "A10000";
+    QTest::newRow("36500 days") << QDate() << "S" << QDate() << from.addDays(36500) << QDate() << QDate() << "E36500";
+    QTest::newRow("36549 days") << QDate() << "S" << QDate() << from.addDays(36549) << QDate() << QDate() << "E36500";
 }
 
 void TestRules::status()

@@ -11,6 +11,8 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -115,6 +117,10 @@ void TestWidgets::timeEditTyping_data()
     QTest::newRow("end of day") << "2400" << "24:00";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("hour only is not a time") << "1" << "";
+    QTest::newRow("hour above 24") << "2530" << "";
+    QTest::newRow("minutes above 59") << "0860" << "";
+    QTest::newRow("past the end of day") << "2401" << "";
+    QTest::newRow("last minute") << "2359" << "23:59";
 }
 
 void TestWidgets::timeEditTyping()
@@ -128,6 +134,8 @@ void TestWidgets::timeEditTyping()
     QTest::keyClicks(&e, keys);
     QCOMPARE(e.value().isNull(), value.isEmpty());
     QCOMPARE(e.value().toString(), value);
+    // Typed but no time of the day: refused with its reason, never taken as empty.
+    QCOMPARE(e.refusal().isEmpty(), keys.isEmpty() || !value.isEmpty());
     e.setValue(QStringLiteral("17:30"));
     QCOMPARE(e.value().toString(), QStringLiteral("17:30"));
 }
@@ -136,28 +144,64 @@ void TestWidgets::moneyEditTakesEitherSeparator_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("comma") << "1234,5" << QVariant(1234.5);
-    QTest::newRow("dot") << "1234.56" << QVariant(1234.56);
-    QTest::newRow("third decimal refused") << "1,999" << QVariant(1.99);
-    QTest::newRow("second separator ignored") << "1,2.3" << QVariant(1.23);
-    QTest::newRow("empty") << "" << QVariant();
+    QTest::addColumn<QString>("shown"); // after leaving, with '.' as the program's decimal separator
+    QTest::newRow("comma") << "1234,5" << QVariant(1234.5) << "1,234.50";
+    QTest::newRow("dot") << "1234.56" << QVariant(1234.56) << "1,234.56";
+    QTest::newRow("Brazilian form") << "2.150,50" << QVariant(2150.5) << "2,150.50";
+    QTest::newRow("program's form") << "2,150.50" << QVariant(2150.5) << "2,150.50";
+    QTest::newRow("millions") << "1.234.567,89" << QVariant(1234567.89) << "1,234,567.89";
+    QTest::newRow("thousands only") << "1.234.567" << QVariant(1234567.0) << "1,234,567.00";
+    QTest::newRow("negative") << "-2.150,5" << QVariant(-2150.5) << "-2,150.50";
+    // No single reading: refused, and the typing stays as it was.
+    QTest::newRow("thousands or three decimals") << "1,999" << QVariant() << "1,999";
+    QTest::newRow("two decimal separators") << "1,2.3" << QVariant() << "1,2.3";
+    QTest::newRow("grouping out of place") << "21.50,00" << QVariant() << "21.50,00";
+    QTest::newRow("one kind, not thousands") << "2.150.50" << QVariant() << "2.150.50";
+    QTest::newRow("three decimals after grouping") << "2.150,505" << QVariant() << "2.150,505";
+    QTest::newRow("empty") << "" << QVariant() << "";
 }
 
 void TestWidgets::moneyEditTakesEitherSeparator()
 {
     QFETCH(QString, keys);
     QFETCH(QVariant, value);
+    QFETCH(QString, shown);
     for (QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
-        MoneyEdit e;
-        e.setDecimalSeparator(sep);
-        e.show();
-        e.setFocus();
-        QTest::keyClicks(&e, keys);
-        QCOMPARE(e.value().isNull(), value.isNull());
+        ScriptedDialogs script;
+        QWidget window;
+        auto *e = new MoneyEdit(&window);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
+        e->setDecimalSeparator(sep);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        e->setFocus();
+        QTest::keyClicks(e, keys);
+        QCOMPARE(e->text(), keys); // typed as it was typed
+        QCOMPARE(e->value().isNull(), value.isNull());
         if (!value.isNull())
-            QCOMPARE(e.value().toDouble(), value.toDouble());
-        if (keys.contains(QLatin1Char(',')) || keys.contains(QLatin1Char('.')))
-            QVERIFY(e.text().contains(sep));
+            QCOMPARE(e->value().toDouble(), value.toDouble());
+        const bool refused = value.isNull() && !keys.isEmpty();
+        QCOMPARE(e->refusal().isEmpty(), !refused);
+        other->setFocus();
+        QApplication::processEvents();
+        if (refused) {
+            QCOMPARE(script.shown.size(), 1);
+            QCOMPARE(script.shown[0].text, e->refusal());
+            QVERIFY(script.shown[0].text.contains(keys));
+            QTRY_VERIFY(e->hasFocus());
+            QCOMPARE(e->text(), keys);
+        } else {
+            QVERIFY(script.shown.isEmpty());
+            QString program = shown;
+            if (sep == QLatin1Char(','))
+                for (QChar &c : program)
+                    c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+            QCOMPARE(e->text(), program);
+            if (!value.isNull())
+                QCOMPARE(e->value().toDouble(), value.toDouble());
+        }
     }
 }
 
@@ -168,10 +212,11 @@ void TestWidgets::moneyEditShowsTheDecimalValueRounded_data()
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("shown");
     QTest::newRow("2.675") << 2.675 << 2 << "2,68";
-    QTest::newRow("1333.995") << 1333.995 << 2 << "1334,00";
+    QTest::newRow("1333.995") << 1333.995 << 2 << "1.334,00";
     QTest::newRow("negative") << -1.005 << 2 << "-1,01";
     QTest::newRow("three decimals") << 0.29 << 3 << "0,290";
     QTest::newRow("whole") << 12.5 << 0 << "13";
+    QTest::newRow("whole, no grouping") << 12345.0 << 0 << "12345";
 }
 
 void TestWidgets::moneyEditShowsTheDecimalValueRounded()

@@ -122,28 +122,37 @@ void TestDatesAndTimes::ultimoDiaMes_data()
 {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("02/2024 leap") << "02/2024" << "29";
-    QTest::newRow("02/2100 not leap") << "02/2100" << "28";
-    QTest::newRow("02/2000 leap") << "02/2000" << "29";
-    QTest::newRow("02/2023") << "02/2023" << "28";
-    QTest::newRow("01") << "01/2024" << "31";
-    QTest::newRow("04") << "04/2024" << "30";
-    QTest::newRow("08") << "08/2024" << "31";
-    QTest::newRow("11") << "11/2024" << "30";
-    QTest::newRow("12") << "12/2024" << "31";
-    QTest::newRow("13/2024") << "13/2024" << "";
-    QTest::newRow("00/2024") << "00/2024" << "";
-    QTest::newRow("one-digit month") << "2/2024" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("February of no year") << "02/abcd" << "";
-    QTest::newRow("February without year") << "02" << "";
-    QTest::newRow("year not needed") << "04/xxxx" << "30";
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("02/2024 leap") << "02/2024" << "29" << true;
+    QTest::newRow("02/2100 not leap") << "02/2100" << "28" << true;
+    QTest::newRow("02/2000 leap") << "02/2000" << "29" << true;
+    QTest::newRow("02/2023") << "02/2023" << "28" << true;
+    QTest::newRow("01") << "01/2024" << "31" << true;
+    QTest::newRow("04") << "04/2024" << "30" << true;
+    QTest::newRow("08") << "08/2024" << "31" << true;
+    QTest::newRow("11") << "11/2024" << "30" << true;
+    QTest::newRow("12") << "12/2024" << "31" << true;
+    QTest::newRow("13/2024") << "13/2024" << "" << true;
+    QTest::newRow("00/2024") << "00/2024" << "" << true;
+    QTest::newRow("one-digit month") << "2/2024" << "" << true;
+    QTest::newRow("empty") << "" << "" << true;
+    QTest::newRow("February of no year") << "02/abcd" << "" << false;
+    QTest::newRow("February without year") << "02" << "" << false;
+    QTest::newRow("year not needed") << "04/xxxx" << "30" << true;
+    QTest::newRow("signed year") << "02/-004" << "" << false;
+    QTest::newRow("blank-padded year") << "02/ 204" << "" << false;
+    QTest::newRow("plus-signed year") << "02/+204" << "" << false;
+    QTest::newRow("short year") << "02/203" << "28" << true;
 }
 
 void TestDatesAndTimes::ultimoDiaMes()
 {
     QFETCH(QString, month);
     QFETCH(QString, expected);
+    QFETCH(bool, ok);
+    bool result = !ok;
+    QCOMPARE(UltimoDiaMes(month, &result), expected);
+    QCOMPARE(result, ok);
     QCOMPARE(UltimoDiaMes(month), expected);
 }
 
@@ -162,6 +171,11 @@ void TestDatesAndTimes::horaEmMinutos_data()
     QTest::newRow("blank mask") << "  :  " << 0 << false;
     QTest::newRow("one-digit hour") << "8:30" << 0 << false;
     QTest::newRow("no minutes") << "08:" << 0 << false;
+    QTest::newRow("blank-padded hour") << " 8:30" << 0 << false;
+    QTest::newRow("plus-signed hour") << "+8:30" << 0 << false;
+    QTest::newRow("negative hour") << "-1:30" << 0 << false;
+    QTest::newRow("negative minutes") << "08:-5" << 0 << false;
+    QTest::newRow("blank-padded minutes") << "08: 5" << 0 << false;
 }
 
 void TestDatesAndTimes::horaEmMinutos()

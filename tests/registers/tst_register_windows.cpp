@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -34,6 +35,9 @@ private slots:
     void refusedStandardRubricIsCountedAndShown();
     void leavingTheNameEdit();
     void gridColumnsAllInSight();
+    void holidayThatIsNoDayIsRefused_data();
+    void holidayThatIsNoDayIsRefused();
+    void shownSalaryLooksReadOnly();
 };
 
 // Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
@@ -209,7 +213,7 @@ void TestRegisterWindows::taxTablesShowTheRateWithTwoDecimals()
     RegisterWindow w(config(window.toLatin1().constData()));
     w.show();
     QAbstractItemModel *grid = w.grid()->model();
-    QCOMPARE(grid->data(grid->index(0, 1)).toString(), QString("1.412,00")); // amounts stay currency
+    QCOMPARE(grid->data(grid->index(0, 1)).toString(), QString("1,412.00")); // amounts stay currency
     QCOMPARE(grid->data(grid->index(0, 2)).toString(), QString("7.50"));
     QCOMPARE(grid->data(grid->index(1, 2)).toString(), QString("9.00"));
 
@@ -222,6 +226,15 @@ void TestRegisterWindows::taxTablesShowTheRateWithTwoDecimals()
     QVERIFY(w.dataset()->post().ok());
     QCOMPARE(f.db.scalar("SELECT Aliquota FROM " + table + " ORDER BY Registro LIMIT 1").toDouble(), 8.25);
     QCOMPARE(grid->data(grid->index(0, 2)).toString(), QString("8.25"));
+
+    // A band's limit typed the Brazilian way is read whole, and the edit shows it as the grid does.
+    QVERIFY(w.dataset()->next());
+    typeInto(w.editor("Ate"), "2.666,68");
+    focusOn(w.editor("Aliquota"));
+    QVERIFY(w.dataset()->post().ok());
+    QCOMPARE(f.db.scalar("SELECT Ate FROM " + table + " ORDER BY Registro DESC LIMIT 1").toDouble(), 2666.68);
+    QCOMPARE(qobject_cast<QLineEdit *>(w.editor("Ate"))->text(), grid->data(grid->index(1, 1)).toString());
+    QCOMPARE(grid->data(grid->index(1, 1)).toString(), QString("2,666.68"));
 }
 
 void TestRegisterWindows::currencyCodeRule_data()
@@ -428,6 +441,68 @@ void TestRegisterWindows::gridColumnsAllInSight()
         QVERIFY2(header->sectionSize(c) >= 90, qPrintable(QString::number(c)));
     // Several rows in sight, not a sliver above the fields.
     QVERIFY(grid->viewport()->height() >= 6 * grid->verticalHeader()->defaultSectionSize());
+}
+
+void TestRegisterWindows::holidayThatIsNoDayIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("31/02") << "3102" << "31/02";
+    QTest::newRow("99/99") << "9999" << "99/99";
+    QTest::newRow("31/04") << "3104" << "31/04";
+    QTest::newRow("month 13") << "0113" << "01/13";
+    QTest::newRow("29/02 is a day") << "2902" << "";
+}
+
+void TestRegisterWindows::holidayThatIsNoDayIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    DmFixture f;
+    REQUIRE_DM(f);
+    RegisterWindow w(config("TForm55"));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.button("Novo")->click();
+    typeInto(w.editor("DiaMes"), typed);
+    focusOn(w.editor("Descricao"));
+    const DbError e = w.grava();
+    if (shown.isEmpty()) {
+        QVERIFY2(e.ok(), qPrintable(e.message));
+        QVERIFY(f.script.texts().isEmpty());
+        QCOMPARE(column(f.db, "SELECT DiaMes FROM feriados"), QStringList{"29/02"});
+        return;
+    }
+    const QString why = "\"" + shown + "\" não é um dia do ano.";
+    // Told on leaving the field, and again when the row is posted; nothing stored, the typing kept.
+    QVERIFY(!e.ok());
+    QCOMPARE(e.message, why);
+    QVERIFY2(f.script.texts().contains(why), qPrintable(f.script.texts().join('|')));
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM feriados").toInt(), 0);
+    QVERIFY(w.dataset()->isEditing());
+    QCOMPARE(qobject_cast<QLineEdit *>(w.editor("DiaMes"))->text(), shown);
+}
+
+void TestRegisterWindows::shownSalaryLooksReadOnly()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao, salario, SalarioInicial) VALUES ('Auxiliar', 1500, 1400)"));
+    f.reopen();
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *salario = qobject_cast<QLineEdit *>(w.editor("salario"));
+    auto *inicial = qobject_cast<QLineEdit *>(w.editor("SalarioInicial"));
+    QVERIFY(salario && inicial);
+    QVERIFY(salario->isReadOnly());
+    QCOMPARE(salario->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(salario->text(), QString("1,500.00"));
+    // Its face is the window's, not the white of a field that takes typing.
+    const auto face = [](QWidget *e) { return e->grab().toImage().pixelColor(e->width() / 5, e->height() / 2); };
+    QCOMPARE(face(salario), w.palette().color(QPalette::Window));
+    QVERIFY(face(inicial) != face(salario));
 }
 
 QTEST_MAIN(TestRegisterWindows)

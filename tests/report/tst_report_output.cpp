@@ -420,6 +420,33 @@ void TestReportOutput::spreadsheetCellsKeepTheirTypes()
                                           "Problema na criação da planilha"}));
     QCOMPARE(script.shown.last().kind, Dialogs::Kind::Warning);
     QVERIFY(m_opened.isEmpty());
+
+    // Written, but no program on this desktop opens it: the user learns where the file is.
+    script.clear();
+    Desktop::setOpenHandler({});
+    QTemporaryDir noPrograms;
+    const QByteArray pathVar = qgetenv("PATH");
+    const bool hadNoOpen = qEnvironmentVariableIsSet("TAVOLIM_NO_OPEN");
+    const QByteArray noOpen = qgetenv("TAVOLIM_NO_OPEN");
+    qunsetenv("TAVOLIM_NO_OPEN");
+    qputenv("PATH", noPrograms.path().toLocal8Bit());
+    QString written;
+    bool opened = true;
+    {
+        SpreadsheetWriter unopened(QStringLiteral("Planilha para bancos"));
+        unopened.cell(1, 1, QStringLiteral("Matriz"));
+        opened = unopened.finish(&written);
+    }
+    qputenv("PATH", pathVar);
+    if (hadNoOpen)
+        qputenv("TAVOLIM_NO_OPEN", noOpen);
+    QVERIFY(!opened);
+    QVERIFY(QFile::exists(written));
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.shown[0].kind, Dialogs::Kind::Information);
+    QVERIFY2(script.shown[0].text.contains(written) && script.shown[0].text.startsWith("A planilha foi gravada em"),
+             qPrintable(script.shown[0].text));
+    QFile::remove(written);
 }
 
 void TestReportOutput::datasetExporterSkipsMemoAndBlob()
