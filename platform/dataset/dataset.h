@@ -153,12 +153,12 @@ public:
     // Order: "numero Asc;Empresa Asc" or "Numero;Empresa;Data Desc" (semicolon list, each a
     // column of the table with optional Asc/Desc). Unknown columns are refused at open. Setting
     // it while open re-reads the rows and keeps the current row.
-    void setOrder(const QString &fieldList);
+    [[nodiscard]] DbError setOrder(const QString &fieldList);
     QString order() const;
     // Filter: an SQL condition written by the program (never typed by a user) with named
     // parameters, e.g. "Empresa = :vEmpresa and DtDesligamento is null", plus the values bound
     // to those parameters. Setting it while open re-reads the rows. An empty condition clears it.
-    void setFilter(const QString &condition, const QVariantMap &values = {});
+    [[nodiscard]] DbError setFilter(const QString &condition, const QVariantMap &values = {});
     QString filter() const;
     // Only these stored columns are read (empty: all). Use it to leave out a stored column that a
     // lookup field of the same name replaces.
@@ -173,7 +173,7 @@ public:
     void clearParams();
     // Runs the statement of query mode (UPDATE, DELETE, INSERT, ...) with its parameters bound.
     // Returns the error, if any; `rowsAffected` receives the count of matched rows.
-    DbError execSql(int *rowsAffected = nullptr);
+    [[nodiscard]] DbError execSql(int *rowsAffected = nullptr);
 
     // Master-detail link: this dataset shows only the rows whose `detailFields` equal the
     // `masterFields` of the master's current row ("Numero;Empresa" = "numero;Empresa"). The rows
@@ -226,14 +226,14 @@ public:
     void setFieldChangeHandler(const QString &field, std::function<void(Field)> handler);
 
     // ---- life cycle -------------------------------------------------------------------------
-    DbError open();
+    [[nodiscard]] DbError open();
     void close();
     bool isOpen() const;
     // Posts a pending row, then re-reads the rows and stays on the same row (by key) when it
     // still exists, else on the same position.
-    DbError refresh();
+    [[nodiscard]] DbError refresh();
     // Re-reads only the current row (after statements changed it behind the dataset).
-    DbError refreshRecord();
+    [[nodiscard]] DbError refreshRecord();
     State state() const;
     // True while the rows are to be re-read on the next use (the master moved, a transaction was
     // rolled back, ...). Grids and bound controls then wait for the event loop rather than force
@@ -276,13 +276,13 @@ public:
     DbError append(); // a new row at the end
     // Checks and sends the pending row. On failure the row stays in edit/insert with what was
     // typed (unless onPostError cancelled it) and the reason is returned.
-    DbError post();
+    [[nodiscard]] DbError post();
     void cancel();
     // Deletes the current row (in insert state: cancels it). The cursor then stands on the row
     // that followed, or on the new last row.
-    DbError remove();
+    [[nodiscard]] DbError remove();
     // Posts a pending row and re-reads the current row ("apply updates"); errors are returned.
-    DbError applyUpdates();
+    [[nodiscard]] DbError applyUpdates();
 
     // ---- fields -----------------------------------------------------------------------------
     int fieldCount() const;
