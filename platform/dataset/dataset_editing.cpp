@@ -435,7 +435,13 @@ DbError Dataset::post()
             if (d->modified.value(i))
                 stored.blobsLoaded = true;
     const bool samePlace = !inserting && found && d->sameSortValues(stored, d->origRow);
-    d->computeRows({&stored});
+    // Lookups and calculated fields followed each value as it was typed; they are worked out
+    // again only for what the server stored differently.
+    bool storedAsTyped = true;
+    for (int i = 0; i < d->storedCount && storedAsTyped; ++i)
+        storedAsTyped = identical(stored.v[i], d->curRow.v[i]);
+    if (!storedAsTyped)
+        d->computeRows({&stored});
     d->state = State::Browse;
     d->insertPos = -1;
     d->modified = QVector<bool>(d->fields.size(), false);
