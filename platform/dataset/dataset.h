@@ -127,8 +127,12 @@ private:
 // scroll, locate), never the whole table at once. Row positions are 0-based (row(), setRow()).
 //
 // Moving the cursor while a row is in edit or insert first posts it when it was changed (or
-// cancels it when not), as the old datasets did; when that post is refused the cursor does not
-// move and the movement returns false.
+// cancels it when not), as the old datasets did; a detail's pending row is posted before its
+// master moves. When such a post is refused the cursor does not move, the movement returns
+// false and lastError() tells why.
+//
+// Every call that may be refused hands back a DbError marked [[nodiscard]]: the caller shows it
+// (through the dialog seam where a user acted) or passes it on.
 //
 // Not thread-safe: used on the GUI thread only.
 class Dataset : public QObject {
@@ -152,12 +156,15 @@ public:
     QString table() const;
     // Order: "numero Asc;Empresa Asc" or "Numero;Empresa;Data Desc" (semicolon list, each a
     // column of the table with optional Asc/Desc). Unknown columns are refused at open. Setting
-    // it while open re-reads the rows and keeps the current row.
+    // it while open posts a pending row, re-reads the rows and keeps the current row; when the
+    // post or the re-read is refused, the order and the rows stay as they were.
     [[nodiscard]] DbError setOrder(const QString &fieldList);
     QString order() const;
     // Filter: an SQL condition written by the program (never typed by a user) with named
     // parameters, e.g. "Empresa = :vEmpresa and DtDesligamento is null", plus the values bound
-    // to those parameters. Setting it while open re-reads the rows. An empty condition clears it.
+    // to those parameters. Setting it while open posts a pending row and re-reads the rows; when
+    // the post or the re-read is refused, the filter and the rows stay as they were. An empty
+    // condition clears it.
     [[nodiscard]] DbError setFilter(const QString &condition, const QVariantMap &values = {});
     QString filter() const;
     // Only these stored columns are read (empty: all). Use it to leave out a stored column that a
@@ -275,7 +282,11 @@ public:
     DbError insert(); // a new row at the current position
     DbError append(); // a new row at the end
     // Checks and sends the pending row. On failure the row stays in edit/insert with what was
-    // typed (unless onPostError cancelled it) and the reason is returned.
+    // typed (unless onPostError cancelled it) and the reason is returned. An edit is refused
+    // (Changed) when another user changed one of the columns it writes since the row was read;
+    // columns it leaves alone merge. A detail's new row is stored only while its master's row
+    // still holds the link values (MasterGone otherwise). What the server stored is read back
+    // only when it may differ from what was sent (a new row's defaults, rounding columns).
     [[nodiscard]] DbError post();
     void cancel();
     // Deletes the current row (in insert state: cancels it). The cursor then stands on the row
