@@ -21,6 +21,7 @@ private slots:
     void rowLockedByAnotherUserIsTold();
     void refusedImplicitPostKeepsFilterAndOrder();
     void refusedDetailPostKeepsTheMasterInPlace();
+    void failedLookupQueryIsTold();
     void writeIsNotReadBackWhenTheServerStoresWhatWasSent();
     void numbersOutsideTheRangeAreRefused_data();
     void numbersOutsideTheRangeAreRefused();
@@ -243,6 +244,23 @@ void TestDatasetConflicts::refusedDetailPostKeepsTheMasterInPlace()
     QCOMPARE(master.value("numero").toString(), QString("2"));
     QVERIFY(detail.isEmpty());
     QCOMPARE(f.scalar("SELECT Nome FROM dep WHERE Matricula = '1'").toString(), QString("b"));
+}
+
+void TestDatasetConflicts::failedLookupQueryIsTold()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makePessoas(f);
+    QVERIFY(f.exec("CREATE TABLE obs (Codigo VARCHAR(30) PRIMARY KEY, Texto VARCHAR(30)) DEFAULT CHARSET=latin1"));
+    Dataset ds;
+    ds.setTable("pessoas");
+    ds.addLookupField("TextoObs", "Obs", "obs", "Codigo", "Texto");
+    QVERIFY(ds.open().ok());
+    // The looked-up table goes away: the re-read says so instead of showing empty values as data.
+    QVERIFY(f.exec("DROP TABLE obs"));
+    const DbError e = ds.refresh();
+    QCOMPARE(kindName(e.kind), kindName(DbError::Kind::Database));
+    QVERIFY2(e.message.contains("obs"), qPrintable(e.message));
 }
 
 void TestDatasetConflicts::writeIsNotReadBackWhenTheServerStoresWhatWasSent()
