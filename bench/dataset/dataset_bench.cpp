@@ -164,10 +164,13 @@ bool bulkFigures(qint64 rows, const QString &database)
     // Opening the large table is ready to show without reading it.
     Dataset big;
     big.setTable("escala");
-    big.setOrder("Numero;Empresa;DataDe");
+    (void)big.setOrder("Numero;Empresa;DataDe"); // closed: only kept for the open
     const qint64 before = Dataset::statementCount();
     clock.restart();
-    big.open();
+    if (const DbError e = big.open(); !e.ok()) {
+        say("open refused: " + e.message);
+        return false;
+    }
     const double openMs = clock.nsecsElapsed() / 1e6;
     say(QStringLiteral("open of the %1-row table ordered by Numero;Empresa;DataDe: %2 ms, %3 statements")
             .arg(rows)
@@ -210,7 +213,7 @@ bool gridFigures(int employees)
 
     Dataset ds;
     ds.setTable("registro");
-    ds.setOrder("numero Asc;Empresa Asc");
+    (void)ds.setOrder("numero Asc;Empresa Asc"); // closed: only kept for the open
     ds.addLookupField("cbo", "cargo", "funcao", "Funcao", "CBO", QMetaType::QString, 10);
     ds.addCalculatedField("TempoCasa", QMetaType::Int);
     ds.addCalculatedField("Filhos", QMetaType::Int);
@@ -241,7 +244,10 @@ bool gridFigures(int employees)
     QElapsedTimer clock;
     clock.start();
     const qint64 q0 = questions();
-    ds.open();
+    if (const DbError e = ds.open(); !e.ok()) {
+        say("open refused: " + e.message);
+        return false;
+    }
     DatasetModel model(&ds);
     model.setColumns({"numero", "Empresa", "funcionario", "cargo", "cbo", "Salario", "TempoCasa", "Filhos"});
     QTableView view;

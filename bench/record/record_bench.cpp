@@ -2,7 +2,7 @@
 // to the next employee against a plain SELECT of the same row; the statements of one post; the
 // filter switch from all to active employees against a plain SELECT of the same rows; and the
 // move of one employee with all its rows to another company against the same UPDATEs run by the
-// mariadb client in one transaction.
+// mariadb client in one transaction, in one client session kept open for all the runs.
 
 #include "bench/datagen/datagen.h"
 #include "bench/datagen/mariadb_client.h"
@@ -80,7 +80,53 @@ public:
     QString directory(const QString &, const QString &, QWidget *) override { return {}; }
 };
 
-double clientMove(const ConnectionSettings &s, const QString &numero, const QString &from, const QString &to)
+// The mariadb client kept open for the whole comparison: each run writes its statements and a
+// marker query and waits for the marker, so no process start or log-in is timed.
+class ClientSession {
+public:
+    ClientSession(const ConnectionSettings &server, const QString &database)
+    {
+        m_client.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), server.password);
+        m_client.setProcessEnvironment(env);
+        m_client.start(QStringLiteral("mariadb"),
+                       {QStringLiteral("--host=") + server.server, QStringLiteral("--port=") + server.port,
+                        QStringLiteral("--user=") + server.user, QStringLiteral("--default-character-set=latin1"),
+                        QStringLiteral("--batch"), QStringLiteral("--unbuffered"), QStringLiteral("--skip-column-names"),
+                        database});
+        if (!m_client.waitForStarted())
+            fail(QStringLiteral("mariadb client not found"));
+        run(QStringLiteral("SELECT 1;\n")); // logged in before anything is timed
+    }
+    ~ClientSession()
+    {
+        m_client.closeWriteChannel();
+        m_client.waitForFinished(5000);
+    }
+
+    // Milliseconds from writing `script` to the client's answer to the marker after it.
+    double run(const QString &script)
+    {
+        const QByteArray mark = "tavolim-mark-" + QByteArray::number(++m_marks);
+        QElapsedTimer timer;
+        timer.start();
+        m_client.write(script.toLatin1() + "SELECT '" + mark + "';\n");
+        QByteArray seen;
+        while (!seen.contains(mark)) {
+            if (m_client.state() != QProcess::Running || !m_client.waitForReadyRead(60000))
+                fail(QStringLiteral("mariadb client: ") + QString::fromLocal8Bit(seen + m_client.readAll()));
+            seen += m_client.readAll();
+        }
+        return timer.nsecsElapsed() / 1e6;
+    }
+
+private:
+    QProcess m_client;
+    int m_marks = 0;
+};
+
+double clientMove(ClientSession &client, const QString &numero, const QString &from, const QString &to)
 {
     QString script = QStringLiteral("START TRANSACTION;\n");
     script += QStringLiteral("SELECT numero FROM registro WHERE numero = %1 AND Empresa = %2;\n").arg(quoted(numero), quoted(to));
@@ -94,11 +140,7 @@ double clientMove(const ConnectionSettings &s, const QString &numero, const QStr
                            QLatin1String(t.companyColumn), quoted(to), quoted(from));
     }
     script += QStringLiteral("COMMIT;\n");
-    QString error;
-    const double ms = MariadbClient::run(s, s.database, script, &error);
-    if (ms < 0)
-        fail(error);
-    return ms;
+    return client.run(script);
 }
 
 } // namespace
@@ -204,7 +246,7 @@ int main(int argc, char *argv[])
     {
         Dataset grid;
         grid.setTable(QStringLiteral("registro"));
-        grid.setOrder(QStringLiteral("numero;Empresa"));
+        (void)grid.setOrder(QStringLiteral("numero;Empresa")); // closed: only kept for the open
         for (int i = 0; i < reg.fieldCount(); ++i)
             if (reg.fieldInfo(i).kind == FieldKind::Calculated)
                 grid.addCalculatedField(reg.fieldInfo(i).name, reg.fieldInfo(i).type, reg.fieldInfo(i).size);
@@ -301,9 +343,9 @@ int main(int argc, char *argv[])
     }
     // Free target companies: new names, so the pair is never taken.
     QList<double> ours, client;
-    ConnectionSettings settings = server;
-    settings.database = name;
-    for (int round = 0; round < 5; ++round) {
+    ClientSession session(server, name);
+    const int rounds = 15;
+    for (int round = 0; round < rounds; ++round) {
         const QString a = QStringLiteral("Destino A %1").arg(round);
         const QString b = QStringLiteral("Destino B %1").arg(round);
         if (!record.locate(numero, current))
@@ -314,13 +356,15 @@ int main(int argc, char *argv[])
         ours << t.nsecsElapsed() / 1e6;
         if (!e.ok())
             fail(e.message);
-        client << clientMove(settings, numero, a, b);
+        client << clientMove(session, numero, a, b);
         current = b;
-        reg.refresh();
+        if (const DbError r = reg.refresh(); !r.ok())
+            fail(r.message);
     }
-    std::printf("move one employee (%lld detail rows) to another company: %.1f ms (median of 5); mariadb client, same "
-                "UPDATEs in one transaction %.1f ms; ratio %.2f (goal <= 3)\n",
-                static_cast<long long>(rows), median(ours), median(client), median(ours) / median(client));
+    std::printf("move one employee (%lld detail rows) to another company: %.1f ms (median of %d, alternated with the "
+                "client); mariadb client, same statements in one transaction in one open session %.1f ms; ratio %.2f "
+                "(goal <= 1.5)\n",
+                static_cast<long long>(rows), median(ours), rounds, median(client), median(ours) / median(client));
     area.close();
     destroyDM();
     return silent.shown > 0 ? 1 : 0;

@@ -131,7 +131,8 @@ void companyRename(const ConnectionSettings &server, int employees)
         const QString b = QStringLiteral("Empresa Cliente %1").arg(round);
         client << renameByClient(settings, a, b);
         current = b;
-        DM().TblEmpresas->refresh();
+        if (const DbError e = DM().TblEmpresas->refresh(); !e.ok())
+            fail(e.message);
     }
     const double p = median(program);
     const double c = median(client);

@@ -75,7 +75,7 @@ void TDM::criaTabelas()
         ds->setObjectName(name);
         ds->setTable(QLatin1String(def.table));
         if (*def.order)
-            ds->setOrder(QLatin1String(def.order));
+            (void)ds->setOrder(QLatin1String(def.order)); // closed: only kept for the open
         if (*def.master)
             ds->setMaster(m_byName.value(QLatin1String(def.master)), QLatin1String(def.detailFields),
                           QLatin1String(def.masterFields));
@@ -197,7 +197,7 @@ void TDM::fechaTabelas()
 void TDM::AplicaAtualizacoes(Dataset &dataset)
 {
     if (dataset.isOpen())
-        dataset.applyUpdates();
+        (void)dataset.applyUpdates(); // the wrapper swallows its errors; the post before it told its own
 }
 
 void TDM::RegistraAcesso()
@@ -208,7 +208,7 @@ void TDM::RegistraAcesso()
     m_audit->setParam(QStringLiteral("vHora"), QTime(agora.hour(), agora.minute(), agora.second()));
     m_audit->setParam(QStringLiteral("vUsuario"), context().Usuario.left(15));
     m_audit->setParam(QStringLiteral("vAcao"), context().AcaoAcesso.left(200));
-    m_audit->execSql();
+    (void)m_audit->execSql(); // a failed audit row never stops the operation it records
 }
 
 void TDM::registra(const QString &acao)
@@ -375,7 +375,7 @@ void TDM::depoisDeGravar(Dataset &ds)
     if (&ds == tblBeneficio) {
         AplicaAtualizacoes(ds);
         registra(texto(audit->postText) + AuditTexts::keyValue(audit->postKey, ds, TblRegistro));
-        ds.refresh();
+        (void)ds.refresh(); // a re-read after a post that succeeded; the rows show what is stored
         return;
     }
     // An insertion is recorded once the new row is stored, with the key it was stored with.
@@ -391,12 +391,12 @@ void TDM::depoisDeGravar(Dataset &ds)
     } else if (&ds == TblEmpresas) {
         // The employee shows company data through lookups.
         if (TblRegistro->isOpen())
-            TblRegistro->refresh();
+            (void)TblRegistro->refresh(); // lookups only; a refused pending post keeps its row in edit
     } else if (&ds == TblFuncao) {
         sincronizaFuncao(ds);
     } else if (&ds == TblEntradaItens) {
         if (TblItens->isOpen())
-            TblItens->refresh();
+            (void)TblItens->refresh(); // stock columns only; the entry itself is stored
     }
 }
 
@@ -414,7 +414,7 @@ void TDM::depoisDeExcluir(Dataset &ds)
         registra(texto(audit->deleteText) + m_deletedKey.take(&ds));
     AplicaAtualizacoes(ds);
     if (&ds == TblEntradaItens && TblItens->isOpen())
-        TblItens->refresh();
+        (void)TblItens->refresh(); // stock columns only; the entry itself is stored
 }
 
 void TDM::erroAoGravar(Dataset &ds, const DbError &error)
@@ -480,9 +480,9 @@ void TDM::sincronizaFuncao(Dataset &funcao)
     qSincroniza->setParam(QStringLiteral("vCBO"), funcao.fieldByName(QStringLiteral("CBO")).asString());
     qSincroniza->setParam(QStringLiteral("vCBOa"), funcao.fieldByName(QStringLiteral("CBOAntes")).asString());
     qSincroniza->setParam(QStringLiteral("vCargo"), funcao.fieldByName(QStringLiteral("Funcao")).asString());
-    qSincroniza->execSql();
+    (void)qSincroniza->execSql(); // the function's salary push swallows its errors as the function post does
     if (TblRegistro->isOpen())
-        TblRegistro->refresh();
+        (void)TblRegistro->refresh(); // shows the pushed salary; a refused pending post keeps its row in edit
 }
 
 // ---- posting loops ------------------------------------------------------------------------------

@@ -134,10 +134,13 @@ void TForm42::SpeedButton7Click()
         Dialogs::information(out.error, this);
         return;
     }
-    if (DM().TblBancoImagens->isOpen())
-        DM().TblBancoImagens->refresh();
-    if (DM().tblBancoImagensTroca->isOpen())
-        DM().tblBancoImagensTroca->refresh();
+    // The paths are changed; a view that cannot show them yet says why.
+    for (Dataset *ds : {DM().TblBancoImagens, DM().tblBancoImagensTroca}) {
+        if (!ds->isOpen())
+            continue;
+        if (const DbError e = ds->refresh(); !e.ok())
+            Dialogs::warning(e.message, this);
+    }
     if (out.tooLong > 0)
         Dialogs::information(QStringLiteral("%1 caminho(s) não alterado(s): ficariam com mais de %2 caracteres.")
                                  .arg(out.tooLong)

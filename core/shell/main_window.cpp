@@ -465,12 +465,13 @@ void TForm1::executa(const Command &command)
         return;
     }
     ShellEnv env{context(), *m_row, this, [this] { m_record->Filtra(); },
-                 [](const QStringList &names) {
+                 [this](const QStringList &names) {
                      if (!hasDM())
                          return;
                      for (const QString &n : names)
                          if (Dataset *ds = DM().dataset(n); ds && ds->isOpen())
-                             ds->refresh();
+                             if (const DbError e = ds->refresh(); !e.ok())
+                                 Dialogs::warning(e.message, this);
                  }};
     if (command.pre && !command.pre(env))
         return;

@@ -46,7 +46,8 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
 {
     m_ui->setupUi(this);
     if (!empresas().isOpen())
-        empresas().open();
+        if (const DbError e = empresas().open(); !e.ok())
+            Dialogs::warning(e.message, this);
 
     m_companies = m_ui->companies;
     m_companyModel = new DatasetModel(&empresas(), this);
@@ -167,7 +168,7 @@ void TForm24::verifica()
     m_employeeQuery->close();
     m_employeeQuery->setParam(QStringLiteral("vEmpresa"), empresas().value(QStringLiteral("NomeEmpresa")));
     // A list that cannot be read stays empty.
-    m_employeeQuery->open();
+    (void)m_employeeQuery->open(); // a list that cannot be read stays empty; the company itself is shown
 }
 
 void TForm24::showLogo()
@@ -197,7 +198,8 @@ DbError TForm24::nomeLeft()
         if (result.ok()) {
             m_nomeAntigo = novo;
             if (DM().TblRegistro && DM().TblRegistro->isOpen())
-                DM().TblRegistro->refresh();
+                if (const DbError r = DM().TblRegistro->refresh(); !r.ok())
+                    Dialogs::warning(r.message, this); // the rename is stored; the employee's pending row is not
         }
         m_busy = false;
         nomeEntered();

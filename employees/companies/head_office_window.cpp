@@ -41,7 +41,8 @@ TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
 {
     m_ui->setupUi(this);
     if (!titular().isOpen())
-        titular().open();
+        if (const DbError e = titular().open(); !e.ok())
+            Dialogs::warning(e.message, this);
     m_binder = new DatasetBinder(&titular(), this);
     for (const FieldDef &def : headOfficeFields) {
         const QString field = QString::fromLatin1(def.field);
@@ -164,8 +165,12 @@ bool ensureBranchRow(QWidget *parent)
                                         "Será incluída no cadastro como filial"),
                          parent);
     Dataset &companies = *DM().TblEmpresas;
-    if (!companies.isOpen())
-        companies.open();
+    if (!companies.isOpen()) {
+        if (const DbError e = companies.open(); !e.ok()) {
+            Dialogs::warning(e.message, parent);
+            return false;
+        }
+    }
     if (companies.isEditing() && !DM().grava(companies, parent).ok())
         companies.cancel();
     if (const DbError e = companies.insert(); !e.ok()) {
@@ -203,7 +208,7 @@ int purgeAccessLog(const QDate &keepFrom)
     if (!remove.execSql(&rows).ok())
         return -1;
     if (DM().TblAcessos && DM().TblAcessos->isOpen())
-        DM().TblAcessos->refresh();
+        (void)DM().TblAcessos->refresh(); // the rows are deleted; the audit view reads them again on its next use
     return rows;
 }
 

@@ -37,8 +37,10 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
 {
     m_ui->setupUi(this);
     for (Dataset *ds : {&funcoes(), &cursosPorFuncao()}) {
-        if (!ds->isOpen())
-            ds->open();
+        if (ds->isOpen())
+            continue;
+        if (const DbError e = ds->open(); !e.ok())
+            Dialogs::warning(e.message, this);
     }
     m_funcao = m_ui->Funcao;
     m_origem = m_ui->LstOrigem;
@@ -227,7 +229,8 @@ void TForm10::done(int result)
     // A remark the database refuses is shown and kept; the window stays open for another try.
     if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
         return;
-    rows.refresh();
+    if (const DbError e = rows.refresh(); !e.ok())
+        Dialogs::warning(e.message, this);
     QDialog::done(result);
 }
 

@@ -317,7 +317,7 @@ void VerEstabilidade(Dataset &registro)
     bool changed = raise("EstavelDE", sindDe);
     changed = raise("EstavelATE", ate) || changed;
     if (changed && !registro.isEditing())
-        registro.refreshRecord();
+        (void)registro.refreshRecord(); // the dates are stored; a failed re-read leaves the ones shown until the next
     emit Signals::instance().deficienciaHabilitada(registro.fieldByName(QStringLiteral("PossuiDefi")).asString()
                                                    == QLatin1String("S"));
 }

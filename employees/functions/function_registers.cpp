@@ -4,6 +4,7 @@
 #include "employees/functions/name_carry.h"
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
+#include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 
@@ -56,7 +57,8 @@ RegisterConfig buildTForm2()
     c.afterDelete = [] {
         for (Dataset *ds : {DM().TblDissidios, DM().TblAumentos}) {
             if (ds && ds->isOpen())
-                ds->refresh();
+                if (const DbError e = ds->refresh(); !e.ok())
+                    Dialogs::warning(e.message);
         }
     };
     c.extend = [](RegisterWindow &w) {

@@ -29,8 +29,8 @@ std::unique_ptr<EmployeeRecord> EmployeeRecord::openByKey(const QString &numero,
     ds->setObjectName(QStringLiteral("TblRegistroChave"));
     ds->setTable(QStringLiteral("registro"));
     ds->setExcludedColumns({QStringLiteral("CBO"), QStringLiteral("CBOantes")});
-    ds->setFilter(QStringLiteral("numero = :vNumero and Empresa = :vEmpresa"),
-                  {{QStringLiteral("vNumero"), numero}, {QStringLiteral("vEmpresa"), empresa}});
+    (void)ds->setFilter(QStringLiteral("numero = :vNumero and Empresa = :vEmpresa"), // closed: only kept for the open
+                        {{QStringLiteral("vNumero"), numero}, {QStringLiteral("vEmpresa"), empresa}});
     // The same calculated fields and posting rules as the data module's employee table.
     Dataset *model = DM().TblRegistro;
     for (int i = 0; i < model->fieldCount(); ++i) {
@@ -167,9 +167,16 @@ bool EmployeeRecord::Filtra(QString *status)
     // A row whose post was refused keeps its typing: the list stays as it is.
     if (!post())
         return false;
-    m_registro->setFilter(f.condition, f.values);
-    if (!m_registro->isOpen())
-        m_registro->open();
+    if (const DbError e = m_registro->setFilter(f.condition, f.values); !e.ok()) {
+        Dialogs::warning(e.message);
+        return false;
+    }
+    if (!m_registro->isOpen()) {
+        if (const DbError e = m_registro->open(); !e.ok()) {
+            Dialogs::warning(e.message);
+            return false;
+        }
+    }
     m_registro->locate(QStringLiteral("numero;Empresa"), {ctx.MatriculaAtual, ctx.EmpresaAtual});
     if (status)
         *status = f.statusText;

@@ -62,7 +62,8 @@ public:
     bool locate(const QString &numero, const QString &empresa, bool inEdit = true);
 
     // `TForm1.Filtra` on the data module's list, from the working context; `status` receives the
-    // text "Filtro: ...". False (nothing changed) when a pending row could not be posted.
+    // text "Filtro: ...". False (nothing changed) when a pending row could not be posted or the list
+    // could not be read (told to the user).
     bool Filtra(QString *status = nullptr);
 
 signals:

@@ -181,7 +181,8 @@ void EmployeeRecordArea::desligaFiltro()
         m_record->post();
     if (d.isEditing())
         d.cancel();
-    d.setFilter(QString());
+    if (const DbError e = d.setFilter(QString()); !e.ok())
+        Dialogs::warning(e.message, this);
 }
 
 void EmployeeRecordArea::Filtra()
@@ -345,6 +346,7 @@ void instalaRegistroEmpregado()
                 Dialogs::warning(QStringLiteral("%1 função(ões) não puderam ser aplicadas: %2").arg(refused).arg(e.message), main);
         }
         if (hasDM() && DM().TblRegistro->isOpen())
-            DM().TblRegistro->refresh();
+            if (const DbError e = DM().TblRegistro->refresh(); !e.ok())
+                Dialogs::warning(e.message, main);
     });
 }

@@ -73,8 +73,9 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
         ins.exec();
     }
     if (hasDM() && &d == DM().TblRegistro && DM().Tblrescisao && DM().Tblrescisao->isOpen()) {
-        DM().Tblrescisao->refresh();
-        if (!DM().Tblrescisao->isEmpty())
+        if (const DbError e = DM().Tblrescisao->refresh(); !e.ok())
+            Dialogs::warning(e.message, parent);
+        else if (!DM().Tblrescisao->isEmpty())
             DM().Tblrescisao->edit();
     }
 }

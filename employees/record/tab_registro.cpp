@@ -6,6 +6,7 @@
 #include "employees/record/exit_watch.h"
 #include "employees/record/record_actions.h"
 #include "employees/record/tab_builder.h"
+#include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/widgets/check_sn.h"
@@ -100,7 +101,8 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
                 return;
             for (Dataset *ds : {DM().TblEscala, DM().TblEntradaHora, DM().TblPagamentoBanco})
                 if (ds && ds->isOpen())
-                    ds->refresh();
+                    if (const DbError e = ds->refresh(); !e.ok())
+                        Dialogs::warning(e.message);
         });
         auto *tempo = new QLineEdit(week);
         tempo->setObjectName(QStringLiteral("Tempo%1").arg(n));

@@ -96,7 +96,8 @@ void insertStandardRubricsInto(RegisterWindow &window)
 {
     Dataset *ds = window.dataset();
     const RubricInsertResult result = insertStandardRubrics(QSqlDatabase::database(ds->connectionName()));
-    ds->refresh();
+    if (const DbError e = ds->refresh(); !e.ok())
+        Dialogs::warning(e.message, &window);
     if (result.refused > 0) {
         GravacaoEmLote lote;
         for (const QString &why : result.reasons)

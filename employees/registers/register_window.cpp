@@ -51,7 +51,8 @@ RegisterWindow::RegisterWindow(const RegisterConfig &config, QWidget *parent)
     m_dataset = DM().dataset(config.dataset);
     Q_ASSERT_X(m_dataset, "RegisterWindow", "dataset missing from the data module");
     if (!m_dataset->isOpen())
-        m_dataset->open();
+        if (const DbError e = m_dataset->open(); !e.ok())
+            Dialogs::warning(e.message, this);
     build();
     setWindowTitle(config.caption);
     if (m_config.extend)
@@ -351,7 +352,8 @@ DbError RegisterWindow::postWithRename(const QString &oldName, const QString &ne
     if (e.ok()) {
         m_nameOnEnter = newName;
         if (!oldName.isEmpty() && DM().TblRegistro && DM().TblRegistro->isOpen())
-            DM().TblRegistro->refresh();
+            if (const DbError r = DM().TblRegistro->refresh(); !r.ok())
+                Dialogs::warning(r.message, this); // the rename is stored; the employee's pending row is not
     }
     m_busy = false;
     syncName();

@@ -42,9 +42,9 @@ DbError postCarryingRename(Dataset &dataset, const QString &keyField, const QStr
     if (carried.ok())
         return carried;
 
-    transaction.rollback();
+    (void)transaction.rollback(); // the carry's refusal is the error told
     // Back on the row as the database still has it, with the typing put back for another try.
-    dataset.refresh();
+    (void)dataset.refresh(); // the carry's refusal is the error told; locate() below finds the row or not
     if (dataset.locate(keyField, oldName)) {
         for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
             if (dataset.value(it.key()) != it.value())

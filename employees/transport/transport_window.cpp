@@ -54,8 +54,10 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFo
 {
     m_ui->setupUi(this);
     for (Dataset *ds : {&companies(), &lines()}) {
-        if (!ds->isOpen())
-            ds->open();
+        if (ds->isOpen())
+            continue;
+        if (const DbError e = ds->open(); !e.ok())
+            Dialogs::warning(e.message, this);
     }
     m_companies = m_ui->companies;
     m_lines = m_ui->lines;
@@ -156,7 +158,8 @@ DbError TForm4::trajetoLeft()
     QApplication::restoreOverrideCursor();
     syncLineName();
     if (e.ok() && DM().TblRegistro && DM().TblRegistro->isOpen())
-        DM().TblRegistro->refresh();
+        if (const DbError r = DM().TblRegistro->refresh(); !r.ok())
+            Dialogs::warning(r.message, this); // the rename is stored; the employee's pending row is not
     return e;
 }
 
@@ -252,9 +255,11 @@ void TForm4::pushFares()
     QString why;
     const bool ok = TransportLines::pushFares(QSqlDatabase::database(lines().connectionName()), &why,
                                               &m_pushStatements);
-    if (DM().TblRegistro && DM().TblRegistro->isOpen())
-        DM().TblRegistro->refresh();
+    const DbError refreshed =
+        DM().TblRegistro && DM().TblRegistro->isOpen() ? DM().TblRegistro->refresh() : DbError::success();
     QApplication::restoreOverrideCursor();
+    if (!refreshed.ok())
+        Dialogs::warning(refreshed.message, this);
     if (!ok)
         Dialogs::error(QStringLiteral("Os valores das linhas não foram levados aos empregados: %1").arg(why), this);
 }

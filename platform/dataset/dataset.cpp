@@ -1,11 +1,11 @@
 #include "platform/dataset/dataset.h"
 
 #include "platform/dataset/dataset_private.h"
+#include "platform/dataset/statement.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <utility>
@@ -106,58 +106,82 @@ void Dataset::reportInputError(const DbError &error)
         d->inputError = error;
 }
 
-void Dataset::setOrder(const QString &fieldList)
+DbError Dataset::setOrder(const QString &fieldList)
 {
-    d->orderText = fieldList;
-    if (d->active && !d->queryMode) {
-        if (!d->checkBrowseMode())
-            return;
-        const bool wasActive = d->active;
-        const DatasetRow old = d->curRow;
-        // Rebuild the sort keys, then stay on the same row.
-        QVector<SortKey> keys;
-        for (const QString &part : splitList(fieldList)) {
-            const QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const int i = fieldIndex(words.value(0));
-            if (i < 0 || i >= d->storedCount)
-                continue;
-            keys.append({i, words.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
-        }
-        for (int pk : d->pkFields) {
-            bool present = false;
-            for (const SortKey &k : keys)
-                present = present || k.field == pk;
-            if (!present)
-                keys.append({pk, false});
-        }
-        d->sort = keys;
-        if (wasActive) {
-            d->curRow = old;
-            d->reload(true);
-            emit rowsReset();
-            emit currentChanged(d->cur);
-        }
+    if (!d->active || d->queryMode) {
+        d->orderText = fieldList;
+        return {};
     }
+    // The pending row is posted under the order it was typed in; refused, nothing changes.
+    if (!d->checkBrowseMode())
+        return d->lastError;
+    const QString oldText = d->orderText;
+    const QVector<SortKey> oldSort = d->sort;
+    d->orderText = fieldList;
+    QVector<SortKey> keys;
+    for (const QString &part : splitList(fieldList)) {
+        const QStringList words = part.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int i = fieldIndex(words.value(0));
+        if (i < 0 || i >= d->storedCount)
+            continue;
+        keys.append({i, words.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
+    }
+    for (int pk : d->pkFields) {
+        bool present = false;
+        for (const SortKey &k : keys)
+            present = present || k.field == pk;
+        if (!present)
+            keys.append({pk, false});
+    }
+    d->sort = keys;
+    const DatasetRow oldRow = d->curRow;
+    const int oldCur = d->cur;
+    DbError error = d->reread(true);
+    if (!error.ok()) {
+        d->orderText = oldText;
+        d->sort = oldSort;
+        d->curRow = oldRow;
+        d->cur = oldCur;
+        (void)d->reread(true); // back on the rows shown before; the first error is the one told
+    }
+    emit rowsReset();
+    emit currentChanged(d->cur);
+    return d->fail(error);
 }
 
-void Dataset::setFilter(const QString &condition, const QVariantMap &values)
+DbError Dataset::setFilter(const QString &condition, const QVariantMap &values)
 {
-    d->filterCond = condition;
-    d->filterValues.clear();
+    QVariantMap lowered;
     for (auto it = values.begin(); it != values.end(); ++it) {
         QString n = it.key().startsWith(QLatin1Char(':')) ? it.key().mid(1) : it.key();
-        d->filterValues.insert(n.toLower(), it.value());
+        lowered.insert(n.toLower(), it.value());
     }
-    if (d->active && !d->queryMode) {
-        if (!d->checkBrowseMode())
-            return;
-        d->reload(true);
-        emit rowsReset();
-        emit currentChanged(d->cur);
-        if (afterScroll)
-            afterScroll(*this);
-        d->notifyDetails(false);
+    if (!d->active || d->queryMode) {
+        d->filterCond = condition;
+        d->filterValues = lowered;
+        return {};
     }
+    if (!d->checkBrowseMode())
+        return d->lastError;
+    const QString oldCond = std::exchange(d->filterCond, condition);
+    const QVariantMap oldValues = std::exchange(d->filterValues, lowered);
+    const DatasetRow oldRow = d->curRow;
+    const int oldCur = d->cur;
+    DbError error = d->reread(true);
+    if (!error.ok()) {
+        // A condition the server refuses leaves the rows as they were.
+        d->filterCond = oldCond;
+        d->filterValues = oldValues;
+        d->curRow = oldRow;
+        d->cur = oldCur;
+        (void)d->reread(true); // the first error is the one told
+    }
+    emit rowsReset();
+    emit currentChanged(d->cur);
+    if (afterScroll)
+        afterScroll(*this);
+    d->notifyDetails(false);
+    return d->fail(error);
 }
 
 void Dataset::setFieldFormat(const QString &field, FieldFormat format)
@@ -279,11 +303,8 @@ DbError DatasetPrivate::openQuery()
     if (!database.isOpen())
         return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
     QVariantList values;
-    const QString text = positional(sql, params, &values);
-    QSqlQuery q(database);
-    q.setForwardOnly(true);
-    DbError error;
-    if (!run(q, text, values, &error))
+    Statement q(positional(sql, params, &values), connection);
+    if (const DbError error = q.execPositional(values); !error.ok())
         return error;
     const QSqlRecord rec = q.record();
     const bool firstTime = fields.isEmpty() || storedCount != rec.count();
@@ -494,13 +515,13 @@ DbError Dataset::refresh()
     if (!d->checkBrowseMode())
         return d->lastError;
     const int before = d->cur;
-    d->reload(true);
+    const DbError error = d->reread(true);
     emit rowsReset();
     emit currentChanged(d->cur);
     if (d->cur != before && afterScroll)
         afterScroll(*this);
     d->notifyDetails(true);
-    return {};
+    return d->fail(error);
 }
 
 DbError Dataset::refreshRecord()
@@ -553,13 +574,11 @@ DbError Dataset::execSql(int *rowsAffected)
         return d->fail(DbError::make(DbError::Kind::ConnectionLost,
                                      QStringLiteral("A conexão com o banco de dados não está aberta.")));
     QVariantList values;
-    const QString text = positional(d->sql, d->params, &values);
-    QSqlQuery q(database);
-    DbError error;
-    if (!run(q, text, values, &error))
+    Statement q(positional(d->sql, d->params, &values), d->connection);
+    if (const DbError error = q.execPositional(values); !error.ok())
         return d->fail(error);
     if (rowsAffected)
-        *rowsAffected = q.numRowsAffected();
+        *rowsAffected = q.rowsAffected();
     d->lastError = {};
     return {};
 }

@@ -127,8 +127,12 @@ private:
 // scroll, locate), never the whole table at once. Row positions are 0-based (row(), setRow()).
 //
 // Moving the cursor while a row is in edit or insert first posts it when it was changed (or
-// cancels it when not), as the old datasets did; when that post is refused the cursor does not
-// move and the movement returns false.
+// cancels it when not), as the old datasets did; a detail's pending row is posted before its
+// master moves. When such a post is refused the cursor does not move, the movement returns
+// false and lastError() tells why.
+//
+// Every call that may be refused hands back a DbError marked [[nodiscard]]: the caller shows it
+// (through the dialog seam where a user acted) or passes it on.
 //
 // Not thread-safe: used on the GUI thread only.
 class Dataset : public QObject {
@@ -152,13 +156,16 @@ public:
     QString table() const;
     // Order: "numero Asc;Empresa Asc" or "Numero;Empresa;Data Desc" (semicolon list, each a
     // column of the table with optional Asc/Desc). Unknown columns are refused at open. Setting
-    // it while open re-reads the rows and keeps the current row.
-    void setOrder(const QString &fieldList);
+    // it while open posts a pending row, re-reads the rows and keeps the current row; when the
+    // post or the re-read is refused, the order and the rows stay as they were.
+    [[nodiscard]] DbError setOrder(const QString &fieldList);
     QString order() const;
     // Filter: an SQL condition written by the program (never typed by a user) with named
     // parameters, e.g. "Empresa = :vEmpresa and DtDesligamento is null", plus the values bound
-    // to those parameters. Setting it while open re-reads the rows. An empty condition clears it.
-    void setFilter(const QString &condition, const QVariantMap &values = {});
+    // to those parameters. Setting it while open posts a pending row and re-reads the rows; when
+    // the post or the re-read is refused, the filter and the rows stay as they were. An empty
+    // condition clears it.
+    [[nodiscard]] DbError setFilter(const QString &condition, const QVariantMap &values = {});
     QString filter() const;
     // Only these stored columns are read (empty: all). Use it to leave out a stored column that a
     // lookup field of the same name replaces.
@@ -173,7 +180,7 @@ public:
     void clearParams();
     // Runs the statement of query mode (UPDATE, DELETE, INSERT, ...) with its parameters bound.
     // Returns the error, if any; `rowsAffected` receives the count of matched rows.
-    DbError execSql(int *rowsAffected = nullptr);
+    [[nodiscard]] DbError execSql(int *rowsAffected = nullptr);
 
     // Master-detail link: this dataset shows only the rows whose `detailFields` equal the
     // `masterFields` of the master's current row ("Numero;Empresa" = "numero;Empresa"). The rows
@@ -230,14 +237,14 @@ public:
     void setFieldChangeHandler(const QString &field, std::function<void(Field)> handler);
 
     // ---- life cycle -------------------------------------------------------------------------
-    DbError open();
+    [[nodiscard]] DbError open();
     void close();
     bool isOpen() const;
     // Posts a pending row, then re-reads the rows and stays on the same row (by key) when it
     // still exists, else on the same position.
-    DbError refresh();
+    [[nodiscard]] DbError refresh();
     // Re-reads only the current row (after statements changed it behind the dataset).
-    DbError refreshRecord();
+    [[nodiscard]] DbError refreshRecord();
     State state() const;
     // True while the rows are to be re-read on the next use (the master moved, a transaction was
     // rolled back, ...). Grids and bound controls then wait for the event loop rather than force
@@ -279,14 +286,18 @@ public:
     DbError insert(); // a new row at the current position
     DbError append(); // a new row at the end
     // Checks and sends the pending row. On failure the row stays in edit/insert with what was
-    // typed (unless onPostError cancelled it) and the reason is returned.
-    DbError post();
+    // typed (unless onPostError cancelled it) and the reason is returned. An edit is refused
+    // (Changed) when another user changed one of the columns it writes since the row was read;
+    // columns it leaves alone merge. A detail's new row is stored only while its master's row
+    // still holds the link values (MasterGone otherwise). What the server stored is read back
+    // only when it may differ from what was sent (a new row's defaults, rounding columns).
+    [[nodiscard]] DbError post();
     void cancel();
     // Deletes the current row (in insert state: cancels it). The cursor then stands on the row
     // that followed, or on the new last row.
-    DbError remove();
+    [[nodiscard]] DbError remove();
     // Posts a pending row and re-reads the current row ("apply updates"); errors are returned.
-    DbError applyUpdates();
+    [[nodiscard]] DbError applyUpdates();
 
     // ---- fields -----------------------------------------------------------------------------
     int fieldCount() const;

@@ -2,7 +2,7 @@
 
 #include "platform/dataset/dataset_private.h"
 
-#include <QSqlQuery>
+#include "platform/dataset/statement.h"
 
 #include <utility>
 
@@ -24,6 +24,16 @@ const FieldInfo &noField()
 
 bool DatasetPrivate::checkBrowseMode()
 {
+    // A detail's pending row belongs to this row: it is posted before this dataset moves or re-reads,
+    // and when it is refused this dataset stays where it is, so the refusal reaches the caller.
+    for (const QPointer<Dataset> &det : details) {
+        if (!det || !det->d->active || det->d->queryMode)
+            continue;
+        if (!det->d->checkBrowseMode()) {
+            lastError = det->d->lastError;
+            return false;
+        }
+    }
     if (state != Dataset::State::Edit && state != Dataset::State::Insert)
         return true;
     inputError = {};
@@ -135,6 +145,102 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
     if (!details.isEmpty())
         notifyDetails(false);
     return true;
+}
+
+const Column *DatasetPrivate::columnOf(int field) const
+{
+    const int c = field >= 0 && field < storedCount ? info.columnIndex(fields[field].name) : -1;
+    return c >= 0 ? &info.columns[c] : nullptr;
+}
+
+QString DatasetPrivate::masterExistsCondition(QVariantList *values) const
+{
+    const Dataset *m = master;
+    // A master still being inserted has no stored row to check against.
+    if (!m || linkFields.isEmpty() || !m->d->active || m->d->queryMode || m->d->state == Dataset::State::Insert)
+        return {};
+    QStringList conds;
+    QVariantList linkValues;
+    for (int i = 0; i < linkFields.size(); ++i) {
+        const QVariant &v = curRow.v[linkFields[i]];
+        const int mi = m->d->byName.value(masterFields.value(i).toLower(), -1);
+        if (!v.isValid() || v.isNull() || mi < 0 || mi >= m->d->storedCount)
+            return {};
+        conds << quote(m->d->fields[mi].name) + QStringLiteral(" = ?");
+        linkValues << v;
+    }
+    values->append(linkValues);
+    return QStringLiteral(" FROM ") + quote(m->d->info.name) + QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "))
+        + QStringLiteral(" LIMIT 1");
+}
+
+DbError DatasetPrivate::update(const QVector<int> &written)
+{
+    for (int attempt = 0;; ++attempt) {
+        QStringList sets;
+        QVariantList values;
+        for (int i : written) {
+            sets << quote(fields[i].name) + QStringLiteral(" = ?");
+            values << curRow.v[i];
+        }
+        QString where = identityWhere(origRow, &values);
+        // Each column written must still hold what this row read, or another user's change to it
+        // would be overwritten unseen; columns this post leaves alone merge as they are.
+        for (int i : written) {
+            if (blobStored.contains(i) && !origRow.blobsLoaded)
+                continue;
+            where += QStringLiteral(" AND ") + quote(fields[i].name) + QStringLiteral(" <=> ?");
+            values << origRow.v[i];
+        }
+        Statement q(QStringLiteral("UPDATE ") + quote(info.name) + QStringLiteral(" SET ") + sets.join(QLatin1String(", "))
+                        + QStringLiteral(" WHERE ") + where + (pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString()),
+                    connection);
+        if (const DbError error = q.execPositional(values); !error.ok())
+            return error.inTable(info.name);
+        if (q.rowsAffected() > 0)
+            return {};
+
+        // Nothing matched: the row is gone, or a column written was changed since it was read.
+        DatasetRow now = origRow;
+        bool found = false;
+        DbError error;
+        if (!rereadRow(&now, false, &found, &error))
+            return error.inTable(info.name);
+        if (!found)
+            return DbError::make(DbError::Kind::RowGone, QStringLiteral("O registro foi excluído por outro usuário."));
+        QStringList changed;
+        bool pending = false;
+        for (int i : written) {
+            if (blobStored.contains(i))
+                continue;
+            if (!identical(now.v[i], curRow.v[i]))
+                pending = true;
+            if (!identical(now.v[i], origRow.v[i]) && !identical(now.v[i], curRow.v[i]))
+                changed << QLatin1Char('"') + fields[i].name + QLatin1Char('"');
+        }
+        if (!pending)
+            return {}; // the other user stored the very values typed here
+        if (changed.isEmpty() && attempt == 0) {
+            // Differences the server's compare does not see (case, trailing blanks): once more
+            // against what is stored now.
+            for (int i : written)
+                if (!blobStored.contains(i))
+                    origRow.v[i] = now.v[i];
+            continue;
+        }
+        if (changed.isEmpty())
+            for (int i : written)
+                changed << QLatin1Char('"') + fields[i].name + QLatin1Char('"');
+        const QString names = changed.join(QLatin1String(", "));
+        DbError e = DbError::make(
+            DbError::Kind::Changed,
+            (changed.size() == 1 ? QStringLiteral("O campo %1 foi alterado por outro usuário depois que este registro foi lido. ")
+                                 : QStringLiteral("Os campos %1 foram alterados por outro usuário depois que este registro foi lido. "))
+                    .arg(names)
+                + QStringLiteral("Releia o registro para ver o que foi gravado e refaça a alteração."),
+            changed.first().mid(1, changed.first().size() - 2));
+        return e;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,10 +373,8 @@ DbError Dataset::post()
         }
     }
 
-    QSqlQuery q(d->db());
-    q.setForwardOnly(true);
-    DbError error;
     const int oldCur = d->cur;
+    bool readBack = false; // whether the server may hold something other than what was sent
     if (inserting) {
         QStringList cols, marks;
         QVariantList values;
@@ -279,11 +383,22 @@ DbError Dataset::post()
             marks << QStringLiteral("?");
             values << d->curRow.v[i];
         }
-        const QString text = QStringLiteral("INSERT INTO ") + quote(d->info.name) + QStringLiteral(" (")
-            + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") + marks.join(QLatin1String(", "))
-            + QLatin1Char(')');
-        if (!run(q, text, values, &error))
-            return d->postError(error);
+        QString text = QStringLiteral("INSERT INTO ") + quote(d->info.name) + QStringLiteral(" (")
+            + cols.join(QLatin1String(", ")) + QLatin1Char(')');
+        const QString masterCheck = d->masterExistsCondition(&values);
+        if (masterCheck.isEmpty())
+            text += QStringLiteral(" VALUES (") + marks.join(QLatin1String(", ")) + QLatin1Char(')');
+        else // one statement: the row is stored only while its master stands under the link values
+            text += QStringLiteral(" SELECT ") + marks.join(QLatin1String(", ")) + masterCheck;
+        Statement q(text, d->connection);
+        if (const DbError error = q.execPositional(values); !error.ok())
+            return d->postError(error.inTable(d->info.name));
+        if (!masterCheck.isEmpty() && q.rowsAffected() == 0)
+            return d->postError(DbError::make(
+                DbError::Kind::MasterGone,
+                QStringLiteral("O registro de \"%1\" a que esta linha pertence não existe mais: foi excluído ou mudou de "
+                               "chave por outro usuário. Releia-o e inclua a linha de novo.")
+                    .arg(d->master->d->info.name)));
         for (int pk : d->pkFields) {
             if (d->fields[pk].autoIncrement && !d->curRow.v[pk].isValid()) {
                 const QVariant id = q.lastInsertId();
@@ -292,36 +407,42 @@ DbError Dataset::post()
                 d->curRow.v[pk] = v;
             }
         }
+        // A new row is read back: columns left out take the server's defaults.
+        readBack = true;
     } else if (!written.isEmpty()) {
-        QStringList sets;
-        QVariantList values;
+        if (const DbError e = d->update(written); !e.ok())
+            return d->postError(e);
         for (int i : written) {
-            sets << quote(d->fields[i].name) + QStringLiteral(" = ?");
-            values << d->curRow.v[i];
+            const Column *c = d->columnOf(i);
+            readBack = readBack || !c || !c->exact;
         }
-        const QString where = d->identityWhere(d->origRow, &values);
-        const QString text = QStringLiteral("UPDATE ") + quote(d->info.name) + QStringLiteral(" SET ")
-            + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ") + where
-            + (d->pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString());
-        if (!run(q, text, values, &error))
-            return d->postError(error);
-        if (q.numRowsAffected() == 0)
-            return d->postError(DbError::make(DbError::Kind::RowGone,
-                                              QStringLiteral("O registro foi excluído por outro usuário.")));
     }
 
-    // Written: read back what the server stored (defaults, conversions) and find the row's place.
+    // Written. What the server stored is read back only when it may differ from what was sent.
     DatasetRow stored = d->curRow;
-    bool found = false;
-    DbError readError;
-    d->rereadRow(&stored, false, &found, &readError);
+    bool found = true;
+    if (readBack) {
+        DbError readError;
+        if (!d->rereadRow(&stored, false, &found, &readError)) {
+            // The row is stored; what it holds is read again on the next use of the dataset.
+            stored = d->curRow;
+            d->stale = DatasetPrivate::Stale::KeepRow;
+            d->lastError = readError;
+        }
+    }
     stored.blobsLoaded = d->blobStored.isEmpty() || inserting;
     if (!stored.blobsLoaded)
         for (int i : d->blobStored)
             if (d->modified.value(i))
                 stored.blobsLoaded = true;
     const bool samePlace = !inserting && found && d->sameSortValues(stored, d->origRow);
-    d->computeRows({&stored});
+    // Lookups and calculated fields followed each value as it was typed; they are worked out
+    // again only for what the server stored differently.
+    bool storedAsTyped = true;
+    for (int i = 0; i < d->storedCount && storedAsTyped; ++i)
+        storedAsTyped = identical(stored.v[i], d->curRow.v[i]);
+    if (!storedAsTyped)
+        d->computeRows({&stored});
     d->state = State::Browse;
     d->insertPos = -1;
     d->modified = QVector<bool>(d->fields.size(), false);
@@ -340,7 +461,8 @@ DbError Dataset::post()
         emit stateChanged(State::Browse);
         emit currentChanged(-1);
     }
-    d->lastError = {};
+    if (d->stale == DatasetPrivate::Stale::No)
+        d->lastError = {};
     if (afterPost)
         afterPost(*this);
     d->notifyDetails(false);
@@ -407,13 +529,11 @@ DbError Dataset::remove()
         onUpdateRecord(*this, UpdateKind::Delete);
     QVariantList values;
     const QString where = d->identityWhere(d->curRow, &values);
-    QSqlQuery q(d->db());
-    DbError error;
-    if (!run(q,
-             QStringLiteral("DELETE FROM ") + quote(d->info.name) + QStringLiteral(" WHERE ") + where
-                 + (d->pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString()),
-             values, &error))
-        return d->fail(error);
+    Statement q(QStringLiteral("DELETE FROM ") + quote(d->info.name) + QStringLiteral(" WHERE ") + where
+                    + (d->pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString()),
+                d->connection);
+    if (const DbError error = q.execPositional(values); !error.ok())
+        return d->fail(error.inTable(d->info.name));
     const int oldCur = d->cur;
     d->pages.clear();
     d->count = -1;

@@ -62,8 +62,10 @@ QString Field::asString() const { return textOf(asVariant()); }
 int Field::asInteger() const
 {
     const QVariant v = asVariant();
-    if (v.metaType().id() == QMetaType::Double)
-        return int(v.toDouble());
+    if (v.metaType().id() == QMetaType::Double) {
+        const double d = v.toDouble();
+        return d > -2147483649.0 && d < 2147483648.0 ? int(d) : 0; // the cast of anything else is undefined
+    }
     if (v.metaType().id() == QMetaType::QString)
         return v.toString().trimmed().toInt();
     return v.toInt();
@@ -72,8 +74,10 @@ int Field::asInteger() const
 qint64 Field::asLargeInt() const
 {
     const QVariant v = asVariant();
-    if (v.metaType().id() == QMetaType::Double)
-        return qint64(v.toDouble());
+    if (v.metaType().id() == QMetaType::Double) {
+        const double d = v.toDouble();
+        return d >= -9223372036854775808.0 && d < 9223372036854775808.0 ? qint64(d) : 0;
+    }
     if (v.metaType().id() == QMetaType::QString)
         return v.toString().trimmed().toLongLong();
     return v.toLongLong();

@@ -2,7 +2,9 @@
 
 #include "platform/dataset/dataset_private.h"
 
-#include <QSqlQuery>
+#include "platform/dataset/statement.h"
+
+#include <cmath>
 
 using namespace DatasetSql;
 using namespace DatasetInternal;
@@ -44,7 +46,8 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
             for (const QVariant &v : vals) {
                 if (v.metaType().id() == QMetaType::QDate)
                     s += v.toDate().toString(Qt::ISODate);
-                else if (v.metaType().id() == QMetaType::Double && v.toDouble() == double(qlonglong(v.toDouble())))
+                else if (v.metaType().id() == QMetaType::Double && std::abs(v.toDouble()) < 9e18
+                         && v.toDouble() == double(qlonglong(v.toDouble())))
                     s += QString::number(qlonglong(v.toDouble()));
                 else
                     s += v.toString();
@@ -89,15 +92,15 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
             for (const QString &k : head.lookupKeys)
                 lk << quote(k);
             const QString lhs = lk.size() == 1 ? lk.first() : QLatin1Char('(') + lk.join(',') + QLatin1Char(')');
-            QSqlQuery q(db());
-            q.setForwardOnly(true);
-            DbError error;
-            if (!run(q,
-                     QStringLiteral("SELECT ") + resultCols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                         + quote(head.table) + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" IN (")
-                         + tuples.join(QLatin1String(", ")) + QLatin1Char(')'),
-                     values, &error))
+            Statement q(QStringLiteral("SELECT ") + resultCols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
+                            + quote(head.table) + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" IN (")
+                            + tuples.join(QLatin1String(", ")) + QLatin1Char(')'),
+                        connection);
+            if (const DbError error = q.execPositional(values); !error.ok()) {
+                // The rows keep empty lookups; the operation that fetched them reports why.
+                lastError = error;
                 break;
+            }
             while (q.next()) {
                 QVector<QVariant> kv;
                 for (int i = 0; i < head.lookupKeys.size(); ++i)
@@ -107,7 +110,7 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
                     continue;
                 QVector<QVariant> res;
                 for (int h = 0; h < group.size(); ++h)
-                    res << normalize(q.value(int(head.lookupKeys.size()) + h));
+                    res << q.value(int(head.lookupKeys.size()) + h);
                 found.insert(kt, res);
             }
         }
@@ -193,10 +196,15 @@ void DatasetPrivate::notifyDetails(bool force)
         if (same)
             continue;
         if (dd->state == Dataset::State::Edit || dd->state == Dataset::State::Insert) {
-            if (dd->anyModified)
-                det->post();
-            else
+            if (!dd->anyModified) {
                 det->cancel();
+            } else if (const DbError e = det->post(); !e.ok()) {
+                // Movements post their details first (checkBrowseMode); this is a change of the
+                // link that did not move the cursor. The typing stays in the detail under the
+                // link it was typed for, and this dataset's caller learns why.
+                lastError = e;
+                continue;
+            }
         }
         dd->markStale(force ? Stale::KeepRow : Stale::First);
     }

@@ -2,7 +2,7 @@
 
 #include "platform/dataset/dataset_private.h"
 
-#include <QSqlQuery>
+#include "platform/dataset/statement.h"
 
 using namespace DatasetSql;
 using namespace DatasetInternal;
@@ -105,11 +105,9 @@ static Match search(DatasetPrivate *d, const QString &fieldList, const QVariantL
         const QString from = d->fromWhere(all.join(QLatin1String(" AND ")), &base);
         base.append(condValues);
         base.append(keyValues);
-        QSqlQuery q(d->db());
-        q.setForwardOnly(true);
-        DbError error;
-        if (!run(q, QStringLiteral("SELECT ") + d->selectList() + from + d->orderBy(false) + QStringLiteral(" LIMIT ?"),
-                 base << chunk, &error)) {
+        Statement q(QStringLiteral("SELECT ") + d->selectList() + from + d->orderBy(false) + QStringLiteral(" LIMIT ?"),
+                    d->connection);
+        if (const DbError error = q.execPositional(base << chunk); !error.ok()) {
             d->lastError = error;
             return m;
         }

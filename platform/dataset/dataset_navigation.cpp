@@ -56,6 +56,13 @@ void DatasetPrivate::reload(bool keepRow)
     eof = cur < 0;
 }
 
+DbError DatasetPrivate::reread(bool keepRow)
+{
+    lastError = {};
+    reload(keepRow);
+    return lastError;
+}
+
 void DatasetPrivate::resolvePosition()
 {
     if (!posPending || !active)

@@ -136,7 +136,7 @@ struct DatasetPrivate {
     QString fromWhere(const QString &extra, QVariantList *values) const; // " FROM t WHERE ..."
 
     // rows
-    void readRow(const class QSqlQuery &q, DatasetRow *row) const;
+    void readRow(const class Statement &q, DatasetRow *row) const;
     DatasetRow emptyRow() const;
     DatasetRow *rowAt(int pos);
     bool fetchPage(int page);
@@ -153,6 +153,8 @@ struct DatasetPrivate {
     void ensureFresh();
     void markStale(Stale how);
     void reload(bool keepRow);
+    // reload(), handing back what the server refused on the way (rows, count, lookups).
+    DbError reread(bool keepRow);
     void loadLinkValues();
     QVector<QVariant> masterLinkValues() const;
     void notifyDetails(bool force);
@@ -167,6 +169,14 @@ struct DatasetPrivate {
     QVariant valueOf(int index);
     bool setFieldValue(int index, const QVariant &value);
     bool sameSortValues(const DatasetRow &a, const DatasetRow &b) const;
+    // The table column behind a stored field; null for other fields.
+    const DatasetSql::Column *columnOf(int field) const;
+    // " FROM master WHERE ... LIMIT 1" matching this row's link values to its master's stored
+    // row, values appended; empty when the row has no stored master to check.
+    QString masterExistsCondition(QVariantList *values) const;
+    // The UPDATE of a post: the `written` fields of the edited row, refused when another user
+    // changed one of them since the row was read.
+    DbError update(const QVector<int> &written);
     DbError openQuery();
     DbError openTable();
     void finishOpen();

@@ -2,7 +2,7 @@
 
 #include "platform/dataset/dataset_private.h"
 
-#include <QSqlQuery>
+#include "platform/dataset/statement.h"
 
 #include <algorithm>
 #include <utility>
@@ -157,11 +157,11 @@ DatasetRow DatasetPrivate::emptyRow() const
     return r;
 }
 
-void DatasetPrivate::readRow(const QSqlQuery &q, DatasetRow *row) const
+void DatasetPrivate::readRow(const Statement &q, DatasetRow *row) const
 {
     row->v.resize(fields.size());
     for (int c = 0; c < plainStored.size(); ++c)
-        row->v[plainStored[c]] = normalize(q.value(c));
+        row->v[plainStored[c]] = q.value(c);
     row->blobsLoaded = blobStored.isEmpty();
 }
 
@@ -178,8 +178,6 @@ bool DatasetPrivate::fetchPage(int page)
             count = 0;
         return true;
     }
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
     QVariantList values;
     QString extra;
     bool reversed = false;
@@ -217,8 +215,8 @@ bool DatasetPrivate::fetchPage(int page)
         sqlText += QStringLiteral(" OFFSET ?");
         all << offset;
     }
-    DbError error;
-    if (!run(q, sqlText, all, &error)) {
+    Statement q(sqlText, connection);
+    if (const DbError error = q.execPositional(all); !error.ok()) {
         lastError = error;
         return false;
     }
@@ -306,12 +304,9 @@ int DatasetPrivate::knownCount()
         count = 0;
         return 0;
     }
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
     QVariantList values;
-    const QString sqlText = QStringLiteral("SELECT COUNT(*)") + fromWhere(QString(), &values);
-    DbError error;
-    if (!run(q, sqlText, values, &error) || !q.next()) {
+    Statement q(QStringLiteral("SELECT COUNT(*)") + fromWhere(QString(), &values), connection);
+    if (const DbError error = q.execPositional(values); !error.ok() || !q.next()) {
         lastError = error;
         return 0;
     }
@@ -333,12 +328,8 @@ bool DatasetPrivate::positionOf(const DatasetRow &row, int *pos, bool *exists)
     QVariantList baseValues2;
     QString existsSql = QStringLiteral("SELECT COUNT(*)") + fromWhere(idCond, &baseValues2);
     baseValues2.append(idValues);
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    DbError error;
-    if (!run(q, QStringLiteral("SELECT (") + beforeSql + QStringLiteral("), (") + existsSql + QLatin1Char(')'),
-             baseValues + baseValues2, &error)
-        || !q.next()) {
+    Statement q(QStringLiteral("SELECT (") + beforeSql + QStringLiteral("), (") + existsSql + QLatin1Char(')'), connection);
+    if (const DbError error = q.execPositional(baseValues + baseValues2); !error.ok() || !q.next()) {
         lastError = error;
         return false;
     }
@@ -365,18 +356,16 @@ bool DatasetPrivate::rereadRow(DatasetRow *row, bool withBlobs, bool *found, DbE
         }
     QVariantList values;
     const QString where = identityWhere(*row, &values);
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!run(q,
-             QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quote(info.name)
-                 + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
-             values, error))
+    Statement q(QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quote(info.name)
+                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
+                connection);
+    if (*error = q.execPositional(values); !error->ok())
         return false;
     if (!q.next())
         return true;
     *found = true;
     for (int c = 0; c < idx.size(); ++c)
-        row->v[idx[c]] = normalize(q.value(c));
+        row->v[idx[c]] = q.value(c);
     if (withBlobs)
         row->blobsLoaded = true;
     return true;
@@ -386,23 +375,23 @@ void DatasetPrivate::loadBlobs(DatasetRow *row)
 {
     if (row->blobsLoaded || blobStored.isEmpty() || queryMode)
         return;
-    row->blobsLoaded = true;
     QStringList cols;
     for (int i : blobStored)
         cols << quote(fields[i].name);
     QVariantList values;
     const QString where = identityWhere(*row, &values);
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    DbError error;
-    if (!run(q,
-             QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quote(info.name)
-                 + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
-             values, &error)
-        || !q.next())
+    Statement q(QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quote(info.name)
+                    + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
+                connection);
+    if (const DbError error = q.execPositional(values); !error.ok()) {
+        lastError = error; // not marked loaded: the next read asks again
+        return;
+    }
+    row->blobsLoaded = true;
+    if (!q.next())
         return;
     for (int c = 0; c < blobStored.size(); ++c)
-        row->v[blobStored[c]] = normalize(q.value(c));
+        row->v[blobStored[c]] = q.value(c);
 }
 
 void DatasetPrivate::updateCachedRow(int pos, const DatasetRow &row)

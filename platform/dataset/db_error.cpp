@@ -56,6 +56,10 @@ DbError DbError::fromSql(const QSqlError &error)
         e.kind = Kind::InvalidValue;
         e.message = QStringLiteral("Valor inválido%1.").arg(fieldPart);
         break;
+    case 1205:
+        e.kind = Kind::Locked;
+        e.message = QStringLiteral("Operação não concluída: registro em uso por outro usuário. Tente novamente em instantes.");
+        break;
     case 2002:
     case 2003:
     case 2006:
@@ -78,6 +82,16 @@ DbError DbError::fromSql(const QSqlError &error)
     return e;
 }
 
+DbError DbError::inTable(const QString &table) const
+{
+    DbError e = *this;
+    if (kind == Kind::Locked && !table.isEmpty())
+        e.message = QStringLiteral("Operação não concluída: registro em uso por outro usuário (tabela \"%1\"). "
+                                   "Tente novamente em instantes.")
+                        .arg(table);
+    return e;
+}
+
 QString kindName(DbError::Kind kind)
 {
     switch (kind) {
@@ -92,6 +106,9 @@ QString kindName(DbError::Kind kind)
     case DbError::Kind::Cancelled: return QStringLiteral("Cancelled");
     case DbError::Kind::NotEditable: return QStringLiteral("NotEditable");
     case DbError::Kind::RowGone: return QStringLiteral("RowGone");
+    case DbError::Kind::Changed: return QStringLiteral("Changed");
+    case DbError::Kind::Locked: return QStringLiteral("Locked");
+    case DbError::Kind::MasterGone: return QStringLiteral("MasterGone");
     }
     return QString();
 }

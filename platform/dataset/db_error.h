@@ -19,6 +19,9 @@ struct DbError {
         Cancelled,      // a BeforePost/BeforeDelete handler cancelled the row; nothing to show
         NotEditable,    // the dataset is closed, read-only, empty, or in the wrong state for this call
         RowGone,        // the row being edited or deleted no longer exists on the server
+        Changed,        // another user changed a column this post changes since the row was read
+        Locked,         // another user holds the row (MariaDB 1205, lock wait time-out)
+        MasterGone,     // a detail row's master no longer exists under the link values
     };
 
     Kind kind = Kind::None;
@@ -36,6 +39,8 @@ struct DbError {
     // Required, 2006/2013/... ConnectionLost, other strict-mode value errors InvalidValue, else
     // Database. The field is taken from the server's text when it names a column.
     static DbError fromSql(const QSqlError &error);
+    // The same error told about `table` where the server's text does not name it (a lock).
+    DbError inTable(const QString &table) const;
 };
 
 // A short name of the kind, for logs and test output ("Duplicate", "TooLong", ...).

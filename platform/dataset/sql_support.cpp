@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <cmath>
 
 namespace DatasetSql {
 
@@ -35,6 +36,10 @@ void readColumns(QSqlQuery &q, QHash<QString, TableInfo> &tables)
         Column c;
         c.name = q.value(1).toString();
         c.type = typeOfSqlName(q.value(2).toString(), &c.blob);
+        static const QStringList exactTypes = {"varchar", "text", "mediumtext", "longtext", "tinytext", "int",
+                                               "smallint", "tinyint", "mediumint", "bigint", "double", "date",
+                                               "blob", "mediumblob", "longblob", "tinyblob", "varbinary"};
+        c.exact = exactTypes.contains(q.value(2).toString().toLower());
         c.size = c.type == QMetaType::QString ? int(qMin<qlonglong>(q.value(3).toLongLong(), 1 << 30)) : 0;
         c.nullable = q.value(4).toString() == QLatin1String("YES");
         c.hasDefault = !q.value(5).isNull() && q.value(5).toString() != QLatin1String("NULL");
@@ -287,6 +292,9 @@ bool convert(const QVariant &v, QMetaType::Type type, QVariant *out)
             n = text.trimmed().toLongLong(&ok);
         } else if (v.metaType().id() == QMetaType::Double) {
             const double dbl = v.toDouble();
+            // Outside the 64-bit range (or NaN) the cast itself is undefined: refused before it.
+            if (!(dbl >= -9223372036854775808.0 && dbl < 9223372036854775808.0))
+                return false;
             ok = dbl == double(qlonglong(dbl));
             n = qlonglong(dbl);
         } else if (v.metaType().id() == QMetaType::Bool) {
@@ -321,7 +329,7 @@ bool convert(const QVariant &v, QMetaType::Type type, QVariant *out)
         } else {
             dbl = v.toDouble(&ok);
         }
-        if (!ok)
+        if (!ok || !std::isfinite(dbl)) // "nan" and "inf" read as numbers, but no column holds them
             return false;
         *out = QVariant(dbl);
         return true;

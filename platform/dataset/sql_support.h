@@ -25,6 +25,9 @@ struct Column {
     bool autoIncrement = false;
     bool primaryKey = false;
     bool blob = false;
+    // The server stores a bound value of this type as it was sent (no rounding, padding or
+    // conversion), so a write need not be read back to know what the row holds.
+    bool exact = false;
 };
 
 struct TableInfo {

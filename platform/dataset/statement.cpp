@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 struct Statement::Slot {
     QSqlQuery query;
     bool busy = false;
@@ -21,7 +23,33 @@ namespace {
 struct PreparedSet {
     const void *handle = nullptr;
     QHash<QString, QList<std::shared_ptr<Statement::Slot>>> byText;
+    QHash<QString, quint64> lastUse;
+    quint64 clock = 0;
 };
+
+// The server holds every prepared form until it is closed, and the dataset layer writes many texts
+// (a lookup's IN list has one per count of keys): past this many texts the least used idle forms go.
+constexpr int MaxPreparedTexts = 300;
+
+void trim(PreparedSet &set)
+{
+    if (set.byText.size() <= MaxPreparedTexts)
+        return;
+    QList<QPair<quint64, QString>> byAge;
+    for (auto it = set.lastUse.cbegin(); it != set.lastUse.cend(); ++it)
+        byAge.append({it.value(), it.key()});
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto &[use, text] : byAge) {
+        if (set.byText.size() <= MaxPreparedTexts * 3 / 4)
+            break;
+        QList<std::shared_ptr<Statement::Slot>> &forms = set.byText[text];
+        forms.erase(std::remove_if(forms.begin(), forms.end(), [](const auto &slot) { return !slot->busy; }), forms.end());
+        if (forms.isEmpty()) {
+            set.byText.remove(text);
+            set.lastUse.remove(text);
+        }
+    }
+}
 
 QHash<QString, PreparedSet> &preparedSets()
 {
@@ -96,14 +124,24 @@ void Statement::release()
 
 DbError Statement::exec()
 {
+    QVariantList ordered;
+    const QString text = DatasetSql::positional(m_sql, lowerKeys(m_values), &ordered);
+    return execText(text, ordered);
+}
+
+DbError Statement::execPositional(const QVariantList &values)
+{
+    return execText(m_sql, values);
+}
+
+DbError Statement::execText(const QString &text, const QVariantList &ordered)
+{
     release();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isValid() || !db.isOpen())
         return DbError::make(DbError::Kind::ConnectionLost,
                              QStringLiteral("A conexão com o banco de dados não está aberta."));
 
-    QVariantList ordered;
-    const QString text = DatasetSql::positional(m_sql, lowerKeys(m_values), &ordered);
     DbError error;
     if (ordered.isEmpty()) {
         // Without parameters the text runs as it is; the server cannot prepare every statement.
@@ -120,8 +158,12 @@ DbError Statement::exec()
     const void *handle = handleOf(db);
     if (set.handle != handle) {
         set.byText.clear();
+        set.lastUse.clear();
         set.handle = handle;
     }
+    if (!set.byText.contains(text))
+        trim(set);
+    set.lastUse[text] = ++set.clock;
     QList<std::shared_ptr<Slot>> &forms = set.byText[text];
     for (const auto &slot : forms) {
         if (!slot->busy) {
@@ -175,6 +217,11 @@ QVariant Statement::value(const QString &column) const
 int Statement::columnCount() const
 {
     return m_slot ? m_slot->query.record().count() : 0;
+}
+
+QSqlRecord Statement::record() const
+{
+    return m_slot ? m_slot->query.record() : QSqlRecord();
 }
 
 int Statement::rowsAffected() const

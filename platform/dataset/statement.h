@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QSqlQuery;
+class QSqlRecord;
 
 // One SQL statement of the program: its text with named parameters (":vEmpresa"), the values
 // bound, never written into the text. Every piece of code keeps its own Statement, so no caller
@@ -40,12 +40,16 @@ public:
     Statement &bind(const QVariantMap &values);
 
     [[nodiscard]] DbError exec();
+    // For the dataset layer, which writes its texts with "?" marks already: runs the text with
+    // `values` bound in order, on a kept prepared form as exec() does.
+    [[nodiscard]] DbError execPositional(const QVariantList &values);
 
     // The rows of the last exec(), forward only.
     bool next();
     QVariant value(int column) const;
     QVariant value(const QString &column) const;
     int columnCount() const;
+    QSqlRecord record() const; // names and types of the columns of the last exec()
     int rowsAffected() const;
     QVariant lastInsertId() const;
 
@@ -66,6 +70,7 @@ public:
 
 private:
     void release();
+    DbError execText(const QString &text, const QVariantList &ordered);
 
     QString m_sql;
     QString m_connection;

@@ -75,7 +75,7 @@ void TestDataset::pagesFollowTheOrderBothWays()
 
     Dataset ds;
     ds.setTable("itens");
-    ds.setOrder(order);
+    QVERIFY(ds.setOrder(order).ok());
     ds.setPageSize(37);
     QVERIFY(ds.open().ok());
     QList<int> forward;
@@ -106,7 +106,7 @@ void TestDataset::openReadsOnePageNotTheTable()
     makeRows(f);
     Dataset ds;
     ds.setTable("itens");
-    ds.setOrder("Nome");
+    QVERIFY(ds.setOrder("Nome").ok());
     ds.setPageSize(50);
     const qint64 before = Dataset::statementCount();
     QVERIFY(ds.open().ok());
@@ -153,18 +153,18 @@ void TestDataset::filterWithBoundValues()
     makeRows(f);
     Dataset ds;
     ds.setTable("itens");
-    ds.setOrder("Nome");
+    QVERIFY(ds.setOrder("Nome").ok());
     // A value that would break a pasted statement is only ever bound.
-    ds.setFilter("Grupo = :vGrupo or Nome = :vNome", {{"vGrupo", 2}, {"vNome", "x' or '1'='1"}});
+    QVERIFY(ds.setFilter("Grupo = :vGrupo or Nome = :vNome", {{"vGrupo", 2}, {"vNome", "x' or '1'='1"}}).ok());
     QVERIFY(ds.open().ok());
     QCOMPARE(ds.recordCount(), serverOrder(f, "id", "WHERE Grupo = 2").size());
-    ds.setFilter(QString());
+    QVERIFY(ds.setFilter(QString()).ok());
     QCOMPARE(ds.recordCount(), 1000);
 
     // A condition the server refuses makes open fail with its reason.
     Dataset bad;
     bad.setTable("itens");
-    bad.setFilter("naoexiste = 1");
+    QVERIFY(bad.setFilter("naoexiste = 1").ok());
     QCOMPARE(bad.open().kind, DbError::Kind::Database);
     QVERIFY(!bad.isOpen());
 }
@@ -201,9 +201,9 @@ void TestDataset::detailFollowsMasterAndFillsLinks()
     makeMasterDetail(f);
     Dataset master, detail;
     master.setTable("registro");
-    master.setOrder("numero Asc;Empresa Asc");
+    QVERIFY(master.setOrder("numero Asc;Empresa Asc").ok());
     detail.setTable("filhos");
-    detail.setOrder("Numero;Empresa;Filho");
+    QVERIFY(detail.setOrder("Numero;Empresa;Filho").ok());
     detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
     QVERIFY(detail.open().ok());
     QVERIFY(master.open().ok());
@@ -240,9 +240,9 @@ void TestDataset::detailIsReadOnItsFirstUse()
     makeMasterDetail(f);
     Dataset master, detail;
     master.setTable("registro");
-    master.setOrder("numero Asc;Empresa Asc");
+    QVERIFY(master.setOrder("numero Asc;Empresa Asc").ok());
     detail.setTable("filhos");
-    detail.setOrder("Numero;Empresa;Filho");
+    QVERIFY(detail.setOrder("Numero;Empresa;Filho").ok());
     detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
     QVERIFY(master.open().ok());
 
@@ -285,7 +285,7 @@ void TestDataset::detailEditIsPostedWhenMasterMoves()
     makeMasterDetail(f);
     Dataset master, detail;
     master.setTable("registro");
-    master.setOrder("numero;Empresa");
+    QVERIFY(master.setOrder("numero;Empresa").ok());
     detail.setTable("filhos");
     detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
     QVERIFY(master.open().ok());
@@ -305,7 +305,7 @@ void TestDataset::detailFollowsARenumberedMaster()
     makeMasterDetail(f);
     Dataset master, detail;
     master.setTable("registro");
-    master.setOrder("numero;Empresa");
+    QVERIFY(master.setOrder("numero;Empresa").ok());
     detail.setTable("filhos");
     detail.setMaster(&master, "Numero;Empresa", "numero;Empresa");
     QVERIFY(master.open().ok());
@@ -328,12 +328,12 @@ void TestDataset::newOrderKeepsTheCurrentRow()
     makeRows(f);
     Dataset ds;
     ds.setTable("itens");
-    ds.setOrder("Nome");
+    QVERIFY(ds.setOrder("Nome").ok());
     ds.setPageSize(40);
     QVERIFY(ds.open().ok());
     ds.setRow(321);
     const int id = ds.fieldByName("id").asInteger();
-    ds.setOrder("Grupo Desc;Data");
+    QVERIFY(ds.setOrder("Grupo Desc;Data").ok());
     QCOMPARE(ds.fieldByName("id").asInteger(), id);
     QCOMPARE(ds.row(), serverOrder(f, "Grupo DESC, Data, id").indexOf(id));
 }
@@ -370,7 +370,7 @@ void TestDataset::locateExactAndCase()
     makeMasterDetail(f);
     Dataset ds;
     ds.setTable("registro");
-    ds.setOrder("numero;Empresa");
+    QVERIFY(ds.setOrder("numero;Empresa").ok());
     ds.setPageSize(10);
     QVERIFY(ds.open().ok());
     ds.last(); // a failed locate keeps the cursor here
@@ -392,7 +392,7 @@ void TestDataset::lookupFieldsMatchKeysExactly()
                    "('Pintor','7166-10','93120')"));
     Dataset ds;
     ds.setTable("registro");
-    ds.setOrder("numero;Empresa");
+    QVERIFY(ds.setOrder("numero;Empresa").ok());
     ds.addLookupField("cbo", "cargo", "funcao", "Funcao", "CBO", QMetaType::QString, 10);
     ds.addLookupField("cboantes", "cargo", "funcao", "Funcao", "CBOAntes", QMetaType::QString, 10);
     QVERIFY(ds.open().ok());

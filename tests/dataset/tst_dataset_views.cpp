@@ -54,7 +54,7 @@ void makeRows(TestDatabase &f, int n)
 void openGente(Dataset &ds)
 {
     ds.setTable("gente");
-    ds.setOrder("Nome");
+    QVERIFY(ds.setOrder("Nome").ok());
     ds.setPageSize(50);
     ds.setFieldFormat("Salario", FieldFormat::Money);
     QVERIFY(ds.open().ok());

@@ -51,7 +51,7 @@ QStringList column(Dataset &ds)
 void openPessoas(Dataset &ds)
 {
     ds.setTable("pessoas");
-    ds.setOrder("Nome");
+    QVERIFY(ds.setOrder("Nome").ok());
     QVERIFY(ds.open().ok());
 }
 

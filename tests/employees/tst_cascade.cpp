@@ -32,7 +32,8 @@ Snapshot removed(Snapshot s, const QString &key)
 DbError openRegister(Dataset &reg)
 {
     reg.setTable("registro");
-    reg.setOrder("numero;Empresa");
+    if (DbError e = reg.setOrder("numero;Empresa"); !e.ok())
+        return e;
     return reg.open();
 }
 

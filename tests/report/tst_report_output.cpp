@@ -482,7 +482,7 @@ void TestReportOutput::datasetsPrintAndExport()
     QVERIFY(db.exec("INSERT INTO etiquetas (Linha1, Observa) VALUES ('Primeira', 'a'), ('Segunda', 'b'), ('Terceira', 'c')"));
     Dataset labels;
     labels.setTable(QStringLiteral("etiquetas"));
-    labels.setOrder(QStringLiteral("Incremento"));
+    QVERIFY(labels.setOrder(QStringLiteral("Incremento")).ok());
     QVERIFY(labels.open().ok());
     QVERIFY(labels.setRow(1));
 
