@@ -104,7 +104,7 @@ bool gravaSenha(QSqlDatabase db, const QString &name, const QString &password, Q
     }
     // The users table of the data module shows the stored hash, not the one it read before.
     if (hasDM() && DM().TblUsuarios && DM().TblUsuarios->isOpen() && DM().TblUsuarios->connectionName() == db.connectionName())
-        DM().TblUsuarios->refresh();
+        (void)DM().TblUsuarios->refresh(); // the password is stored; a stale list re-reads on next use
     return true;
 }
 

@@ -209,8 +209,13 @@ void DetailTab::attach()
 {
     if (m_model)
         return;
-    if (!m_dataset->isOpen())
-        m_dataset->open();
+    if (!m_dataset->isOpen()) {
+        // The grid stays empty and is attached again the next time the tab is shown.
+        if (const DbError e = m_dataset->open(); !e.ok()) {
+            Dialogs::error(e.message, this);
+            return;
+        }
+    }
     m_model = new DatasetModel(m_dataset, this);
     QStringList fields, titles;
     for (const DetailColumn &c : m_config.grid) {

@@ -316,7 +316,7 @@ void TestDatasetConflicts::numbersOutsideTheRangeAreRefused()
     QCOMPARE(DatasetSql::convert(value, QMetaType::LongLong, &out), toLarge);
     QCOMPARE(DatasetSql::convert(value, QMetaType::Double, &out), toDouble);
     // Typed as text, the same.
-    QCOMPARE(DatasetSql::convert(QString::number(value, 'g', 17), QMetaType::Double, &out), toDouble);
+    QCOMPARE(DatasetSql::convert(QString::number(value, 'f', 0), QMetaType::Double, &out), toDouble);
 }
 
 QTEST_GUILESS_MAIN(TestDatasetConflicts)
