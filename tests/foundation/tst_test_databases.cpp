@@ -63,10 +63,11 @@ void TestTestDatabases::aClaimedCopyLosesWhatTheLastTestLeft_data()
                                               "ANALYZE TABLE folha"};
     QTest::newRow("seeded row changed and added") << QStringList{"UPDATE versao_schema SET Versao = 99",
                                                                  "INSERT INTO versao_schema VALUES (2, 5)"};
-    QTest::newRow("column added") << QStringList{"ALTER TABLE registro ADD COLUMN extra INT",
-                                                 "INSERT INTO registro (numero) VALUES ('7')"};
-    QTest::newRow("index dropped") << QStringList{"ALTER TABLE folha DROP INDEX ix_folha_ordem"};
-    QTest::newRow("table added, table dropped") << QStringList{"CREATE TABLE sobra (id INT)", "DROP TABLE escala"};
+    // Any change of the structure sends the copy back to the template whole: one case covers them.
+    QTest::newRow("structure changed") << QStringList{"ALTER TABLE registro ADD COLUMN extra INT",
+                                                      "INSERT INTO registro (numero) VALUES ('7')",
+                                                      "ALTER TABLE folha DROP INDEX ix_folha_ordem",
+                                                      "CREATE TABLE sobra (id INT)", "DROP TABLE escala"};
 }
 
 void TestTestDatabases::aClaimedCopyLosesWhatTheLastTestLeft()
