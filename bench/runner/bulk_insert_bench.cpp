@@ -56,6 +56,7 @@ BENCHMARK(bulkInsert, "bulk-insert", "The program's bulk insert vs LOAD DATA LOC
 {
     const qint64 rows = run.option("rows", 1000000);
     const int runs = int(std::max<qint64>(1, run.option("runs", 3)));
+    const int batch = int(run.option("batch", 1000));
     const QString connection = QStringLiteral("bench-bulk");
     QSqlDatabase db;
     if (!run.scratchDatabase("bulk", connection, &db))
@@ -97,16 +98,26 @@ BENCHMARK(bulkInsert, "bulk-insert", "The program's bulk insert vs LOAD DATA LOC
         }
     }
 
+    // The texts are made before the clock too, as the file was: the clock sees the rows handed to
+    // the bulk path, not the formatting of their numbers and times.
+    QVector<QVariant> clockTexts(24 * 60), numbers(employees + 1);
+    for (int m = 0; m < clockTexts.size(); ++m)
+        clockTexts[m] = hhmm(m);
+    for (int e = 1; e <= employees; ++e)
+        numbers[e] = number(e);
+    const QVariant companyValue(company), absentText(QStringLiteral("Falta")), yes(QStringLiteral("S")),
+        no(QStringLiteral("N"));
+
     QString error;
     const auto bulkPath = [&] {
         if (!db.transaction())
             return false;
-        BulkInserter insert("escala", Columns, 1000, connection);
+        BulkInserter insert("escala", Columns, batch, connection);
         const QVariant none;
         for (const Row &r : std::as_const(data)) {
-            insert.add({number(r.employee), company, r.day, r.absent ? none : hhmm(r.times[0]),
-                        r.absent ? none : hhmm(r.times[1]), r.absent ? none : hhmm(r.times[2]),
-                        r.absent ? none : hhmm(r.times[3]), r.absent ? QVariant("Falta") : none, r.absent ? "S" : "N"});
+            insert.add({numbers[r.employee], companyValue, r.day, r.absent ? none : clockTexts[r.times[0]],
+                        r.absent ? none : clockTexts[r.times[1]], r.absent ? none : clockTexts[r.times[2]],
+                        r.absent ? none : clockTexts[r.times[3]], r.absent ? absentText : none, r.absent ? yes : no});
         }
         const BulkResult result = insert.finish();
         if (result.refused > 0 || result.inserted != rows) {
