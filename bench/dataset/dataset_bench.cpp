@@ -159,7 +159,10 @@ bool bulkFigures(qint64 rows, const QString &database)
             .arg(bulkSeconds, 0, 'f', 2)
             .arg(qint64(rows / bulkSeconds)));
     say(QStringLiteral("LOAD DATA LOCAL INFILE of the same rows: %1 s").arg(loadSeconds, 0, 'f', 2));
-    say(QStringLiteral("ratio bulk / LOAD DATA: %1 (goal <= 3)").arg(bulkSeconds / loadSeconds, 0, 'f', 2));
+    // One run each, to fill the table the figures below read; the figure with its goal alternates
+    // the two over several runs (tavolim-bench bulk-insert).
+    say(QStringLiteral("ratio bulk / LOAD DATA, one run: %1 (alternated runs: tavolim-bench bulk-insert)")
+            .arg(bulkSeconds / loadSeconds, 0, 'f', 2));
 
     // Opening the large table is ready to show without reading it.
     Dataset big;

@@ -1,6 +1,6 @@
 // The employee record on 10,000 employees with their detail rows: statements and time of a move
 // to the next employee against a plain SELECT of the same row; the statements of one post; the
-// filter switch from all to active employees against a plain SELECT of the same rows; and the
+// filter switch from all to active employees against the statements it needs sent by hand; and the
 // move of one employee with all its rows to another company against the same UPDATEs run by the
 // mariadb client in one transaction, in one client session kept open for all the runs.
 
@@ -13,6 +13,7 @@
 #include "employees/cascade/key_cascade.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/employee_record_area.h"
+#include "employees/rules/employee_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
@@ -292,30 +293,59 @@ int main(int argc, char *argv[])
     std::printf("one post with a change: %lld statements, %.2f ms\n", static_cast<long long>(questions() - p0 - 1), postMs);
 
     // ---- filter switch: all -> active ---------------------------------------------------------
+    // The baseline sends what the switch needs from the server, by hand: how many employees are
+    // active, the first page of them in the record's order, and the current employee's row among
+    // them. Both sides run alternately on the same data.
+    const EmployeeFilter active = buildEmployeeFilter(2, context().FiltroEmpresa, context().FiltroUnidade);
+    const QString where = active.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + active.condition;
+    QStringList orderTerms;
+    for (const QString &term : reg.order().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        orderTerms << term.trimmed();
+    orderTerms << QStringLiteral("id");
+    const QString orderBy = QStringLiteral(" ORDER BY ") + orderTerms.join(QLatin1String(", "));
     QList<double> filterOurs, filterPlain;
+    qint64 ourStatements = 0, rowsRead = 0;
     for (int round = 0; round < 5; ++round) {
         context().ModoFiltro = 1;
         area.Filtra();
         QApplication::processEvents();
         context().ModoFiltro = 2;
+        const qint64 q0 = questions();
         QElapsedTimer t;
         t.start();
         area.Filtra();
         QApplication::processEvents();
         filterOurs << t.nsecsElapsed() / 1e6;
+        ourStatements = questions() - q0 - 1;
 
         t.restart();
-        QSqlQuery q(db());
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT * FROM registro WHERE DtDesligamento IS NULL ORDER BY numero, Empresa, id"));
-        int n = 0;
-        while (q.next())
-            ++n;
+        QSqlQuery count(db()), page(db()), current(db());
+        count.setForwardOnly(true);
+        page.setForwardOnly(true);
+        current.setForwardOnly(true);
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM registro") + where);
+        page.prepare(QStringLiteral("SELECT * FROM registro") + where + orderBy + QStringLiteral(" LIMIT :pageRows"));
+        current.prepare(QStringLiteral("SELECT * FROM registro") + (where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND "))
+                        + QStringLiteral("numero = :numero AND Empresa = :empresa LIMIT 1"));
+        for (QSqlQuery *q : {&count, &page, &current})
+            for (auto it = active.values.begin(); it != active.values.end(); ++it)
+                q->bindValue(QLatin1Char(':') + it.key(), it.value());
+        page.bindValue(QStringLiteral(":pageRows"), reg.pageSize());
+        current.bindValue(QStringLiteral(":numero"), record.numero());
+        current.bindValue(QStringLiteral(":empresa"), record.empresa());
+        rowsRead = 0;
+        for (QSqlQuery *q : {&count, &page, &current}) {
+            if (!q->exec())
+                fail(q->lastError().text());
+            while (q->next())
+                ++rowsRead;
+        }
         filterPlain << t.nsecsElapsed() / 1e6;
     }
-    std::printf("filter switch all -> active: %.1f ms (median of 5); plain SELECT of the same rows %.1f ms; ratio %.2f "
-                "(goal <= 2)\n",
-                median(filterOurs), median(filterPlain), median(filterOurs) / median(filterPlain));
+    std::printf("filter switch all -> active: %.1f ms, %lld statements (median of 5); the count, the first page of %d "
+                "rows and the current row by hand: %.1f ms, 3 statements, %lld rows; ratio %.2f (goal <= 2)\n",
+                median(filterOurs), static_cast<long long>(ourStatements), reg.pageSize(), median(filterPlain),
+                static_cast<long long>(rowsRead), median(filterOurs) / median(filterPlain));
 
     // ---- move one employee with its rows to another company -------------------------------------
     QSqlQuery companies(db());

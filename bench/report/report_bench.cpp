@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -156,12 +157,14 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--child"))
         return child(args[2], args[3].toInt());
-    int small = 1000, large = 10000;
+    int small = 1000, large = 10000, repeat = 3;
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--small"))
             small = args[i + 1].toInt();
         if (args[i] == QLatin1String("--large"))
             large = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--repeat"))
+            repeat = std::max(1, args[i + 1].toInt());
     }
     TestDatabase db(TestDatabase::Content::Empty);
     if (!db.ok()) {
@@ -185,12 +188,36 @@ int main(int argc, char **argv)
         in >> f.rows >> f.fetch >> f.layout >> f.pdf >> f.pages >> f.peak >> f.baseline >> f.bytes;
         return p.exitCode() == 0 && f.rows == rows;
     };
-    Figures a, b;
-    if (!measure(small, a) || !measure(large, b)) {
-        std::fprintf(stderr, "a run failed\n");
-        return 1;
+    // Each size is rendered `repeat` times, the sizes taking turns over the same generated rows, so
+    // a busy moment of the machine falls on both; each figure is the median of its runs.
+    QList<Figures> smallRuns, largeRuns;
+    for (int r = 0; r < repeat; ++r) {
+        Figures a, b;
+        if (!measure(small, a) || !measure(large, b)) {
+            std::fprintf(stderr, "a run failed\n");
+            return 1;
+        }
+        smallRuns << a;
+        largeRuns << b;
     }
-    std::printf("Grouped listing (company > unit > employee, sums per group) to PDF\n");
+    const auto medianOf = [](QList<Figures> runs) {
+        const auto pick = [&](auto field) {
+            QList<double> v;
+            for (const Figures &f : runs)
+                v << double(f.*field);
+            std::sort(v.begin(), v.end());
+            return v.at(v.size() / 2);
+        };
+        Figures m = runs.first();
+        m.fetch = pick(&Figures::fetch);
+        m.layout = pick(&Figures::layout);
+        m.pdf = pick(&Figures::pdf);
+        m.peak = pick(&Figures::peak);
+        return m;
+    };
+    const Figures a = medianOf(smallRuns), b = medianOf(largeRuns);
+    std::printf("Grouped listing (company > unit > employee, sums per group) to PDF, median of %d runs of each size\n",
+                repeat);
     std::printf("%8s %8s %10s %10s %10s %10s %10s %10s\n", "rows", "pages", "fetch s", "layout s", "pdf s", "render s",
                 "peak MB", "PDF KB");
     for (const Figures *f : {&a, &b})

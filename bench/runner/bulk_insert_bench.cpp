@@ -1,10 +1,14 @@
-// Multi-row INSERTs with bound values (the generator's path) against LOAD DATA LOCAL INFILE of the
-// same schedule rows into an identical empty table, both in the same run on the same server.
+// The program's bulk path (BulkInserter: multi-row INSERTs with bound values, rows checked as a
+// dataset checks them) against LOAD DATA LOCAL INFILE of the same schedule rows into an identical
+// empty table. The two alternate over several runs on the same server, each into emptied tables,
+// so a busy moment of the machine falls on both; the figure is the ratio of the medians.
 
 #include "bench/datagen/mariadb_client.h"
 #include "bench/runner/bench.h"
 
-#include "bench/datagen/bulk_insert.h"
+#include "platform/dataset/bulk_insert.h"
+
+#include <algorithm>
 
 #include <QDate>
 #include <QFile>
@@ -42,11 +46,20 @@ bool loadData(const Bench::Run &run, const QString &database, const QString &fil
 
 } // namespace
 
-BENCHMARK(bulkInsert, "bulk-insert", "Multi-row INSERTs with bound values vs LOAD DATA LOCAL INFILE (escala rows)")
+static double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+BENCHMARK(bulkInsert, "bulk-insert", "The program's bulk insert vs LOAD DATA LOCAL INFILE of the same escala rows, alternated")
 {
     const qint64 rows = run.option("rows", 1000000);
+    const int runs = int(std::max<qint64>(1, run.option("runs", 3)));
+    const int batch = int(run.option("batch", 1000));
+    const QString connection = QStringLiteral("bench-bulk");
     QSqlDatabase db;
-    if (!run.scratchDatabase("bulk", "bench-bulk", &db))
+    if (!run.scratchDatabase("bulk", connection, &db))
         return false;
     QSqlQuery q(db);
     if (!q.exec("CREATE TABLE escala_carga LIKE escala"))
@@ -85,34 +98,53 @@ BENCHMARK(bulkInsert, "bulk-insert", "Multi-row INSERTs with bound values vs LOA
         }
     }
 
+    // The texts are made before the clock too, as the file was: the clock sees the rows handed to
+    // the bulk path, not the formatting of their numbers and times.
+    QVector<QVariant> clockTexts(24 * 60), numbers(employees + 1);
+    for (int m = 0; m < clockTexts.size(); ++m)
+        clockTexts[m] = hhmm(m);
+    for (int e = 1; e <= employees; ++e)
+        numbers[e] = number(e);
+    const QVariant companyValue(company), absentText(QStringLiteral("Falta")), yes(QStringLiteral("S")),
+        no(QStringLiteral("N"));
+
     QString error;
-    const double multiRow = Bench::seconds([&] {
+    const auto bulkPath = [&] {
         if (!db.transaction())
             return false;
-        Datagen::BulkInsert insert(db, "escala", Columns);
+        BulkInserter insert("escala", Columns, batch, connection);
         const QVariant none;
         for (const Row &r : std::as_const(data)) {
-            if (!insert.add({number(r.employee), company, r.day, r.absent ? none : hhmm(r.times[0]),
-                             r.absent ? none : hhmm(r.times[1]), r.absent ? none : hhmm(r.times[2]),
-                             r.absent ? none : hhmm(r.times[3]), r.absent ? QVariant("Falta") : none,
-                             r.absent ? "S" : "N"})) {
-                error = insert.error();
-                db.rollback();
-                return false;
-            }
+            insert.add({numbers[r.employee], companyValue, r.day, r.absent ? none : clockTexts[r.times[0]],
+                        r.absent ? none : clockTexts[r.times[1]], r.absent ? none : clockTexts[r.times[2]],
+                        r.absent ? none : clockTexts[r.times[3]], r.absent ? absentText : none, r.absent ? yes : no});
         }
-        if (!insert.finish()) {
-            error = insert.error();
+        const BulkResult result = insert.finish();
+        if (result.refused > 0 || result.inserted != rows) {
+            error = result.summary().isEmpty() ? result.fatal.message : result.summary();
             db.rollback();
             return false;
         }
         return db.commit();
-    });
-    if (multiRow < 0)
-        return run.fail(error);
-    const double loadDataSeconds = Bench::seconds([&] { return loadData(run, db.databaseName(), file, &error); });
-    if (loadDataSeconds < 0)
-        return run.fail(error);
+    };
+    QVector<double> bulkSeconds, loadSeconds;
+    for (int i = 0; i < runs; ++i) {
+        if (!q.exec("TRUNCATE TABLE escala") || !q.exec("TRUNCATE TABLE escala_carga"))
+            return run.fail(q.lastError().text());
+        // Which one goes first alternates too.
+        const auto bulk = [&] { return Bench::seconds(bulkPath); };
+        const auto load = [&] { return Bench::seconds([&] { return loadData(run, db.databaseName(), file, &error); }); };
+        if (i % 2 == 0) {
+            bulkSeconds << bulk();
+            loadSeconds << load();
+        } else {
+            loadSeconds << load();
+            bulkSeconds << bulk();
+        }
+        if (bulkSeconds.last() < 0 || loadSeconds.last() < 0)
+            return run.fail(error);
+        run.ratio(QStringLiteral("run-%1").arg(i + 1), bulkSeconds.last(), "s", "LOAD DATA", loadSeconds.last());
+    }
 
     q.exec("SELECT (SELECT COUNT(*) FROM escala), (SELECT COUNT(*) FROM escala_carga), "
            "(SELECT COUNT(*) FROM escala e JOIN escala_carga c ON c.ID = e.ID AND c.Numero = e.Numero "
@@ -123,8 +155,9 @@ BENCHMARK(bulkInsert, "bulk-insert", "Multi-row INSERTs with bound values vs LOA
                             .arg(q.value(0).toLongLong())
                             .arg(q.value(1).toLongLong())
                             .arg(q.value(2).toLongLong()));
-    run.ratio("multi-row-insert", multiRow, "s", QStringLiteral("LOAD DATA LOCAL INFILE of %1 rows").arg(rows),
-              loadDataSeconds, 3.0);
-    run.figure("multi-row-insert-rate", rows / multiRow, "rows/s");
+    run.ratio("bulk-insert", median(bulkSeconds), "s",
+              QStringLiteral("LOAD DATA LOCAL INFILE of the same %1 rows (medians of %2 alternated runs)").arg(rows).arg(runs),
+              median(loadSeconds), 2.0);
+    run.figure("bulk-insert-rate", rows / median(bulkSeconds), "rows/s");
     return true;
 }

@@ -15,7 +15,9 @@ struct BulkInserterPrivate {
     int rowsPerStatement = 1000;
     QVector<QMetaType::Type> types;
     QVector<int> sizes;
-    QVector<QVariantList> queue;
+    // The queued rows' values one after the other, as they are bound: one allocation for a whole
+    // statement instead of one per row.
+    QVariantList queue;
     QVector<qint64> queueIndex;
     qint64 added = 0;
     BulkInserter::Result result;
@@ -49,10 +51,9 @@ struct BulkInserterPrivate {
     }
     bool send(QSqlQuery &q, int from, int n, DbError *error)
     {
-        int pos = 0;
-        for (int r = from; r < from + n; ++r)
-            for (const QVariant &v : queue[r])
-                q.bindValue(pos++, v);
+        const int width = int(columns.size());
+        for (int pos = 0, end = n * width; pos < end; ++pos)
+            q.bindValue(pos, queue.at(from * width + pos));
         return runPrepared(q, error);
     }
     void flush();
@@ -60,9 +61,9 @@ struct BulkInserterPrivate {
 
 void BulkInserterPrivate::flush()
 {
-    if (queue.isEmpty())
+    if (queueIndex.isEmpty())
         return;
-    const int n = int(queue.size());
+    const int n = int(queueIndex.size());
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     DbError error;
     bool ok = false;
@@ -138,7 +139,7 @@ BulkInserter::BulkInserter(const QString &table, const QStringList &columns, int
         d->dead = true;
         d->result.fatal = error;
     }
-    d->queue.reserve(d->rowsPerStatement);
+    d->queue.reserve(qsizetype(d->rowsPerStatement) * columns.size());
 }
 
 BulkInserter::~BulkInserter() = default;
@@ -155,29 +156,35 @@ void BulkInserter::add(const QVariantList &values)
                                        QStringLiteral("Linha com %1 valores para %2 colunas.").arg(values.size()).arg(d->columns.size())));
         return;
     }
-    QVariantList row;
-    row.reserve(values.size());
+    const qsizetype start = d->queue.size();
     for (int c = 0; c < values.size(); ++c) {
         QVariant v;
-        if (!convert(values[c], d->types[c], &v)) {
+        const QVariant &given = values[c];
+        // A text for a text column needs no conversion: it is kept as given, an empty one as NULL,
+        // which is what convert() makes of it.
+        if (d->types[c] == QMetaType::QString && given.metaType().id() == QMetaType::QString) {
+            if (!given.toString().isEmpty())
+                v = given;
+        } else if (!convert(given, d->types[c], &v)) {
+            d->queue.resize(start);
             d->refuse(index, DbError::make(DbError::Kind::InvalidValue,
                                            QStringLiteral("Valor inválido para o campo \"%1\": \"%2\".")
-                                               .arg(d->columns[c], values[c].toString()),
+                                               .arg(d->columns[c], given.toString()),
                                            d->columns[c]));
             return;
         }
         if (d->types[c] == QMetaType::QString) {
             const DbError e = checkText(d->columns[c], d->sizes[c], v);
             if (!e.ok()) {
+                d->queue.resize(start);
                 d->refuse(index, e);
                 return;
             }
         }
-        row.append(v);
+        d->queue.append(std::move(v));
     }
-    d->queue.append(row);
     d->queueIndex.append(index);
-    if (d->queue.size() >= d->rowsPerStatement)
+    if (d->queueIndex.size() >= d->rowsPerStatement)
         d->flush();
 }
 

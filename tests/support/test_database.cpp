@@ -1,9 +1,8 @@
 #include "tests/support/test_database.h"
 
-#include "core/schema/schema.h"
 #include "platform/dataset/statement.h"
+#include "tests/support/schema_copies.h"
 
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -22,10 +21,19 @@ QSqlDatabase adminConnection(QString *error)
     }
     if (!Connection::open(TestDatabase::serverSettings(), QLatin1String(AdminConnection), error, 20))
         return {};
-    return QSqlDatabase::database(QLatin1String(AdminConnection));
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(AdminConnection));
+    // A test that leaves a transaction open on its copy makes the next claim wait; an error
+    // after a minute says so, where the server's default would wait for a year.
+    QSqlQuery(db).exec(QStringLiteral("SET SESSION lock_wait_timeout = 60"));
+    return db;
 }
 
 } // namespace
+
+QSqlDatabase TestDatabase::serverConnection(QString *error)
+{
+    return adminConnection(error);
+}
 
 ConnectionSettings TestDatabase::serverSettings()
 {
@@ -39,24 +47,28 @@ ConnectionSettings TestDatabase::serverSettings()
 
 TestDatabase::TestDatabase(Content content)
 {
-    m_name = QStringLiteral("t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(20));
     QString why;
     QSqlDatabase admin = adminConnection(&why);
     if (!admin.isOpen()) {
         m_error = QStringLiteral("no test server (run scripts/test): ") + why;
         return;
     }
-    QSqlQuery q(admin);
-    if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(m_name))) {
-        m_error = q.lastError().text();
-        return;
+    if (content == Content::Schema) {
+        if (!SchemaCopies::claim(admin, &m_name, &why)) {
+            m_error = QStringLiteral("schema: ") + why;
+            return;
+        }
+        m_copy = true;
+    } else {
+        m_name = QStringLiteral("t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(20));
+        QSqlQuery q(admin);
+        if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET latin1").arg(m_name))) {
+            m_error = q.lastError().text();
+            return;
+        }
     }
-    if (!Connection::open(settings(), QLatin1String(Connection::MainName), &why, 20)) {
+    if (!Connection::open(settings(), QLatin1String(Connection::MainName), &why, 20))
         m_error = why;
-        return;
-    }
-    if (content == Content::Schema && !Schema::install(db(), &why))
-        m_error = QStringLiteral("schema: ") + why;
 }
 
 TestDatabase::~TestDatabase()
@@ -64,9 +76,16 @@ TestDatabase::~TestDatabase()
     Statement::forgetPrepared(QLatin1String(Connection::MainName));
     if (QSqlDatabase::contains(QLatin1String(Connection::MainName)))
         QSqlDatabase::database(QLatin1String(Connection::MainName), false).close();
+    if (m_name.isEmpty())
+        return;
     QString why;
     QSqlDatabase admin = adminConnection(&why);
-    if (admin.isOpen())
+    if (!admin.isOpen())
+        return;
+    // A copy goes back to the pool as the test left it; the next test to claim it cleans it.
+    if (m_copy)
+        SchemaCopies::release(admin, m_name);
+    else
         QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
 }
 

@@ -6,8 +6,10 @@
 #include <QString>
 
 // A database of its own for one test, on the private server that scripts/test started (found
-// through TAVOLIM_DB_HOST, _PORT, _USER and _PASSWORD). It is created empty or with the program's
-// schema, opened as the program's main connection, and dropped when the object goes away.
+// through TAVOLIM_DB_HOST, _PORT, _USER and _PASSWORD), opened as the program's main connection.
+// With the schema it is a copy of a template installed once per run (tests/support/schema_copies.h),
+// equal to a fresh install and held by this test alone until the object goes away; an empty one is
+// created for the test and dropped when the object goes away.
 class TestDatabase {
 public:
     enum class Content { Empty, Schema };
@@ -25,6 +27,8 @@ public:
     ConnectionSettings settings() const;
     // Settings of the server itself, no database chosen.
     static ConnectionSettings serverSettings();
+    // A connection of this process to the server with no database chosen (closed on failure).
+    static QSqlDatabase serverConnection(QString *error);
 
     // Runs `sql` (no values bound); fails the calling test on error.
     bool exec(const QString &sql) const;
@@ -34,6 +38,7 @@ public:
 private:
     QString m_name;
     QString m_error;
+    bool m_copy = false;
 };
 
 // QVERIFY that the fixture is usable, with its reason.
