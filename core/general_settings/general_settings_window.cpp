@@ -1,5 +1,6 @@
 #include "core/general_settings/general_settings_window.h"
 
+#include "platform/dataset/change_notice.h"
 #include "ui_general_settings_window.h"
 
 #include "core/context/working_context.h"
@@ -133,10 +134,8 @@ void TForm42::SpeedButton7Click()
         Dialogs::information(out.error, this);
         return;
     }
-    if (DM().TblBancoImagens->isOpen())
-        DM().TblBancoImagens->refresh();
-    if (DM().tblBancoImagensTroca->isOpen())
-        DM().tblBancoImagensTroca->refresh();
+    // Every view of the documents re-reads itself (a pending row first settles).
+    ChangeNotices::instance().announce(DM().TblBancoImagens->connectionName(), QStringLiteral("bancoimagens"));
     if (out.tooLong > 0)
         Dialogs::information(QStringLiteral("%1 caminho(s) não alterado(s): ficariam com mais de %2 caracteres.")
                                  .arg(out.tooLong)

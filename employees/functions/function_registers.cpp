@@ -4,6 +4,7 @@
 #include "employees/functions/name_carry.h"
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 
@@ -54,10 +55,8 @@ RegisterConfig buildTForm2()
     c.carryRename = JobFunctions::carryRename;
     c.deleteDependents = JobFunctions::deleteRaiseHistory;
     c.afterDelete = [] {
-        for (Dataset *ds : {DM().TblDissidios, DM().TblAumentos}) {
-            if (ds && ds->isOpen())
-                ds->refresh();
-        }
+        for (Dataset *ds : {DM().TblDissidios, DM().TblAumentos})
+            ChangeNotices::instance().announce(ds->connectionName(), ds->table(), Dataset::UpdateKind::Delete);
     };
     c.extend = [](RegisterWindow &w) {
         if (QWidget *inicial = w.editor(QStringLiteral("SalarioInicial"))) {

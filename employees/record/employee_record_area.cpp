@@ -19,6 +19,7 @@
 #include "employees/rules/employee_key.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/widgets/suggestion_combo.h"
@@ -307,9 +308,8 @@ void instalaRegistroEmpregado()
             return nullptr;
         return new EmployeeRecordArea(parent);
     });
-    // The data module's hooks: calculated fields, salary before post, stability after it.
-    if (hasDM())
-        DerivedValues::install(DM());
+    // The employee's rules: calculated fields, salary before post, stability after it.
+    DerivedValues::registra();
     TForm35::localiza() = [](const QString &numero, const QString &empresa) {
         if (EmployeeRecordArea *a = EmployeeRecordArea::current())
             a->record().localiza(numero, empresa, true);
@@ -344,7 +344,6 @@ void instalaRegistroEmpregado()
             if (refused > 0)
                 Dialogs::warning(QStringLiteral("%1 função(ões) não puderam ser aplicadas: %2").arg(refused).arg(e.message), main);
         }
-        if (hasDM() && DM().TblRegistro->isOpen())
-            DM().TblRegistro->refresh();
+        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("registro"));
     });
 }

@@ -6,6 +6,7 @@
 #include "employees/record/exit_watch.h"
 #include "employees/record/record_actions.h"
 #include "employees/record/tab_builder.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/widgets/check_sn.h"
@@ -99,8 +100,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
             if (!hasDM())
                 return;
             for (Dataset *ds : {DM().TblEscala, DM().TblEntradaHora, DM().TblPagamentoBanco})
-                if (ds && ds->isOpen())
-                    ds->refresh();
+                ChangeNotices::reread(ds);
         });
         auto *tempo = new QLineEdit(week);
         tempo->setObjectName(QStringLiteral("Tempo%1").arg(n));
