@@ -42,6 +42,7 @@ private slots:
     void aTableDeclaredOutsideCoreGetsEveryRule();
     void theCascadesCarryWhatTheTablesDeclare();
     void twoWindowsKeepTheirPositionsAndSeeCommittedPosts();
+    void aRefusedSalaryPushIsShown();
 };
 
 void TestTableRules::aTableDeclaredOutsideCoreGetsEveryRule()
@@ -177,6 +178,27 @@ void TestTableRules::twoWindowsKeepTheirPositionsAndSeeCommittedPosts()
     two->cancel();
     QTRY_COMPARE(shown(*two, 0, "Valor").toDouble(), 66.0);
     QCOMPARE(two->value("Valor").toDouble(), 77.0);
+}
+
+void TestTableRules::aRefusedSalaryPushIsShown()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into funcao (Funcao, SalarioInicial, salario) values ('Motorista', 1000, 1000)"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, cargo, salario) values "
+                  "('00000001', 'Alfa', 'Ana', 'Motorista', 1000)"));
+    QVERIFY(f.sql("CREATE TRIGGER recusa_salario BEFORE UPDATE ON registro FOR EACH ROW "
+                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
+    TDM &dm = f.open();
+    QVERIFY(dm.TblFuncao->edit().ok());
+    dm.TblFuncao->setValue("salario", 1200);
+    // The function is stored; its employees keep their salary, and the clerk is told so.
+    QVERIFY(dm.grava(*dm.TblFuncao).ok());
+    QCOMPARE(f.db.scalar("select salario from funcao").toDouble(), 1200.0);
+    QCOMPARE(f.db.scalar("select salario from registro").toDouble(), 1000.0);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(f.script.last().startsWith("O salário dos empregados da função não foi atualizado: "));
+    QVERIFY(f.script.last().contains("recusado"));
 }
 
 QTEST_MAIN(TestTableRules)
