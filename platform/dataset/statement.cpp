@@ -177,6 +177,11 @@ int Statement::columnCount() const
     return m_slot ? m_slot->query.record().count() : 0;
 }
 
+QString Statement::columnName(int column) const
+{
+    return m_slot ? m_slot->query.record().fieldName(column) : QString();
+}
+
 int Statement::rowsAffected() const
 {
     return m_slot ? m_slot->query.numRowsAffected() : 0;

@@ -46,6 +46,7 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString &column) const;
     int columnCount() const;
+    QString columnName(int column) const; // as the statement's select list names it
     int rowsAffected() const;
     QVariant lastInsertId() const;
 
