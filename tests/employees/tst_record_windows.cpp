@@ -1,4 +1,5 @@
 #include "employees/record/employee_record.h"
+#include "employees/record/record_actions.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "tests/employees/record_fixture.h"
@@ -11,6 +12,7 @@ class TestRecordWindows : public QObject {
     Q_OBJECT
 private slots:
     void aRefusedPostOfTheRecordIsShownNotLost();
+    void aTerminationRowThatCannotBeCreatedIsShown();
 };
 
 void TestRecordWindows::aRefusedPostOfTheRecordIsShownNotLost()
@@ -58,6 +60,26 @@ void TestRecordWindows::aRefusedPostOfTheRecordIsShownNotLost()
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001'").toString(), QStringLiteral("ANA MARIA"));
     QTRY_VERIFY(registro.lookup("numero;Empresa", {"00000002", "Alfa"}, "funcionario").toString() == "BIANCA");
     QCOMPARE(record.numero(), QStringLiteral("00000001"));
+}
+
+void TestRecordWindows::aTerminationRowThatCannotBeCreatedIsShown()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, EstavelDE, EstavelATE) VALUES "
+                  "('00000001', 'Alfa', 'ANA', '2025-03-01', '2025-09-01')"));
+    QVERIFY(f.sql("CREATE TRIGGER recusa_rescisao BEFORE INSERT ON rescisao FOR EACH ROW "
+                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
+    EmployeeRecordArea &area = f.open();
+    Dataset &registro = area.record().dataset();
+    QVERIFY(area.record().edita());
+    QVERIFY(registro.setValue("DtDesligamento", QDate(2025, 9, 2)));
+    RecordActions::desligamentoSaiu(area.record());
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(f.script.last().startsWith("A rescisão do empregado não foi criada: "));
+    // The dismissal typed stays.
+    QCOMPARE(registro.value("DtDesligamento").toDate(), QDate(2025, 9, 2));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao").toInt(), 0);
 }
 
 QTEST_MAIN(TestRecordWindows)
