@@ -1,5 +1,6 @@
 #include "app/program/composition.h"
 
+#include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -15,7 +16,9 @@
 #include "employees/functions/function_registers.h"
 #include "employees/record/employee_record_area.h"
 #include "employees/registers/register_opener.h"
+#include "employees/tables/employee_tables.h"
 #include "employees/transport/transport_window.h"
+#include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
 
 namespace {
@@ -42,6 +45,12 @@ void prepare()
 {
     // Without the translations installed Qt's texts stay English; the program still works.
     QtTranslations::install();
+    // Each subsystem declares its tables' rules; the data module reads them when it opens its
+    // tables. The employee record binds its tabs to the data module's datasets when the main
+    // window assembles it, so the module exists first (its tables open later, at start-up).
+    EmployeeTables::registra();
+    EventTables::registra();
+    AttendanceTables::registra();
     createDM();
     instalaRegistroEmpregado();
 }

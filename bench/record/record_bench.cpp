@@ -4,6 +4,7 @@
 // move of one employee with all its rows to another company against the same UPDATEs run by the
 // mariadb client in one transaction, in one client session kept open for all the runs.
 
+#include "attendance/rules/attendance_tables.h"
 #include "bench/datagen/datagen.h"
 #include "bench/datagen/mariadb_client.h"
 #include "core/context/working_context.h"
@@ -14,6 +15,8 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/employee_record_area.h"
 #include "employees/rules/employee_filter.h"
+#include "employees/tables/employee_tables.h"
+#include "events/rules/event_tables.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
@@ -185,6 +188,10 @@ int main(int argc, char *argv[])
     context().ModoFiltro = 1;
     context().FiltroEmpresa = QStringLiteral("Todas");
     context().FiltroUnidade = QStringLiteral("Todas");
+    // The tables' rules, as the program's composition root declares them.
+    EmployeeTables::registra();
+    EventTables::registra();
+    AttendanceTables::registra();
     createDM();
     instalaRegistroEmpregado();
     const QStringList failed = DM().abreTabelas();

@@ -1,6 +1,7 @@
 // Company rename with all the employees' dependent rows, against the same UPDATE statements run by
 // the mariadb client in one transaction; and the fare push of the transport window.
 
+#include "attendance/rules/attendance_tables.h"
 #include "bench/datagen/bulk_insert.h"
 #include "bench/datagen/datagen.h"
 #include "bench/datagen/mariadb_client.h"
@@ -8,7 +9,9 @@
 #include "core/database/connection.h"
 #include "employees/cascade/cascade_tables.h"
 #include "employees/cascade/key_cascade.h"
+#include "employees/tables/employee_tables.h"
 #include "employees/transport/voucher_slots.h"
+#include "events/rules/event_tables.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/transaction.h"
 
@@ -119,6 +122,10 @@ void companyRename(const ConnectionSettings &server, int employees)
     std::printf("company rename: %d employees, %lld rows in all (generated in %.1f s)\n", employees,
                 static_cast<long long>(dependent + employees), report.seconds);
 
+    // The tables' rules, as the program's composition root declares them.
+    EmployeeTables::registra();
+    EventTables::registra();
+    AttendanceTables::registra();
     createDM();
     ConnectionSettings settings = server;
     settings.database = name;

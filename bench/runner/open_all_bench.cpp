@@ -9,7 +9,10 @@
 // - the start steps inside this process after the connection exists, for the part the data
 //   module itself costs.
 
+#include "attendance/rules/attendance_tables.h"
 #include "bench/runner/bench.h"
+#include "employees/tables/employee_tables.h"
+#include "events/rules/event_tables.h"
 
 #include "core/data/data_module.h"
 #include "platform/dataset/dataset.h"
@@ -60,6 +63,10 @@ double startInProcess(const ConnectionSettings &settings, QString *error)
         return -1;
     QElapsedTimer clock;
     clock.start();
+    // The tables' rules, as the program's composition root declares them.
+    EmployeeTables::registra();
+    EventTables::registra();
+    AttendanceTables::registra();
     TDM &dm = createDM();
     const QStringList failed = dm.abreTabelas();
     if (dm.TblRegistro->first()) {

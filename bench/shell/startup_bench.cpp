@@ -6,6 +6,7 @@
 //
 // The private server comes from TAVOLIM_DB_HOST, _PORT, _USER and _PASSWORD.
 
+#include "attendance/rules/attendance_tables.h"
 #include "bench/datagen/datagen.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -14,6 +15,8 @@
 #include "core/settings/program_folder.h"
 #include "core/shell/main_window.h"
 #include "employees/record/employee_record_area.h"
+#include "employees/tables/employee_tables.h"
+#include "events/rules/event_tables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,6 +51,10 @@ double startToLogin(const ConnectionSettings &server, const QString &database, c
         }
     });
     clock.start();
+    // The tables' rules, as the program's composition root declares them.
+    EmployeeTables::registra();
+    EventTables::registra();
+    AttendanceTables::registra();
     createDM();
     instalaRegistroEmpregado();
     {

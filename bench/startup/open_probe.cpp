@@ -7,8 +7,11 @@
 // Usage: tavolim-open-probe HOST PORT USER DATABASE [details] (the password in TAVOLIM_DB_PASSWORD).
 // Prints "ok <statements>" and exits 0, or the reason and exits 1.
 
+#include "attendance/rules/attendance_tables.h"
 #include "core/data/data_module.h"
 #include "core/database/connection.h"
+#include "employees/tables/employee_tables.h"
+#include "events/rules/event_tables.h"
 #include "platform/dataset/dataset.h"
 
 #include <QApplication>
@@ -34,6 +37,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    // The tables' rules, as the program's composition root declares them.
+    EmployeeTables::registra();
+    EventTables::registra();
+    AttendanceTables::registra();
     TDM &dm = createDM();
     const QStringList failed = dm.abreTabelas();
     if (dm.TblRegistro->first()) {

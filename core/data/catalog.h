@@ -33,34 +33,8 @@ struct LookupDef {
     QMetaType::Type type;
 };
 
-// A calculated column: not stored, filled per row by the dataset's calculation handlers.
-struct CalcDef {
-    const char *dataset;
-    const char *field;
-    QMetaType::Type type;
-    int size;   // characters of a text; 0 otherwise
-    bool money; // shown as currency
-};
-
 std::span<const DatasetDef> datasets();
 std::span<const LookupDef> lookups();
-std::span<const CalcDef> calculated();
-
-// Stored columns shown and edited as currency, per dataset ("Valor;Salario").
-struct MoneyDef {
-    const char *dataset;
-    const char *fields;
-};
-std::span<const MoneyDef> money();
-
-// Numbers shown by a display format of their own, per dataset: `fields` ("QtEntrada;SaldoEstoque"),
-// stored or calculated, are shown by `pattern` ("###,##0.000"; see report/formats.h).
-struct DisplayFormatDef {
-    const char *dataset;
-    const char *fields;
-    const char *pattern;
-};
-std::span<const DisplayFormatDef> displayFormats();
 
 // The definition of `name` (a dataset or a data-source name), or nullptr.
 const DatasetDef *find(const QString &name);

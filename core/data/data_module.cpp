@@ -2,13 +2,13 @@
 
 #include "core/context/working_context.h"
 #include "core/data/audit_texts.h"
-#include "core/data/calculations.h"
 #include "core/data/catalog.h"
-#include "core/data/duplicate_keys.h"
+#include "core/data/core_tables.h"
 #include "core/database/connection.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/money/money.h"
+#include "platform/dataset/change_notice.h"
+#include "platform/dataset/statement.h"
 
 #include <memory>
 
@@ -25,13 +25,15 @@ struct Member {
 const Member Members[] = {TAVOLIM_DM_DATASETS(TAVOLIM_DM_SLOT)};
 #undef TAVOLIM_DM_SLOT
 
-// Tables whose posts and deletes go to the database with no handler at all.
-bool semManipuladores(const QString &name)
-{
-    return name == QLatin1String("TblCadRubricas") || name == QLatin1String("TblDespesasMes");
-}
+// Every dataset is bound to the rules of its name; a window's own dataset to those of the
+// data-module dataset it copies.
+const char *const RulesName = "tavolimRules";
 
-QString texto(const char *text) { return QString::fromUtf8(text); }
+QString rulesName(const Dataset &ds)
+{
+    const QVariant v = ds.property(RulesName);
+    return v.isValid() ? v.toString() : ds.objectName();
+}
 
 } // namespace
 
@@ -54,12 +56,14 @@ void destroyDM() { g_dm.reset(); }
 TDM::TDM(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DM"));
+    CoreTables::registra();
     criaTabelas();
     criaQueries();
-    for (Dataset *ds : std::as_const(m_tables))
-        ligaEventos(ds);
-    ligaGanchos();
-    ligaCalculos();
+    for (Dataset *ds : std::as_const(m_tables)) {
+        ligaEventos(ds, ds->objectName());
+        // What another window commits to a table shows here too.
+        ChangeNotices::follow(ds);
+    }
 }
 
 TDM::~TDM()
@@ -99,16 +103,6 @@ void TDM::criaTabelas()
             ->addLookupField(QLatin1String(l.field), QLatin1String(l.keyFields), QLatin1String(l.lookupTable),
                              QLatin1String(l.lookupKeys), QLatin1String(l.resultField), l.type);
     }
-    for (const DataCatalog::MoneyDef &money : DataCatalog::money()) {
-        Dataset *ds = m_byName.value(QLatin1String(money.dataset));
-        for (const QString &field : DataCatalog::columns(money.fields))
-            ds->setFieldFormat(field, FieldFormat::Money);
-    }
-    for (const DataCatalog::DisplayFormatDef &format : DataCatalog::displayFormats()) {
-        Dataset *ds = m_byName.value(QLatin1String(format.dataset));
-        for (const QString &field : DataCatalog::columns(format.fields))
-            ds->setDisplayFormat(field, QLatin1String(format.pattern));
-    }
 }
 
 void TDM::criaQueries()
@@ -138,18 +132,6 @@ void TDM::criaQueries()
     query(qSaldoMedio, "qSaldoMedio", "select sum(quantidade*valor) as ValorMedio From EntradaItens");
     query(qDespesasMes, "qDespesasMes", "select sum(valor) as total from despesasmes");
     query(qSincroniza, "qSincroniza", "");
-
-    m_audit = new Dataset(this);
-    m_audit->setObjectName(QStringLiteral("qRegistraAcesso"));
-    m_audit->setSql(QStringLiteral(
-        "insert into acessos (Data, Hora, Usuario, Acao) values (:vData, :vHora, :vUsuario, :vAcao)"));
-
-    for (const DataCatalog::CalcDef &c : DataCatalog::calculated()) {
-        Dataset *ds = m_byName.value(QLatin1String(c.dataset));
-        ds->addCalculatedField(QLatin1String(c.field), c.type, c.size);
-        if (c.money)
-            ds->setFieldFormat(QLatin1String(c.field), FieldFormat::Money);
-    }
 }
 
 Dataset *TDM::dataset(const QString &name) const { return m_byName.value(name); }
@@ -162,6 +144,7 @@ QStringList TDM::abreTabelas()
     // schema update that runs before may have changed it.
     fechaTabelas();
     Dataset::forgetTableInfo(QLatin1String(Connection::MainName));
+    aplicaFormas();
     QStringList failed;
     for (Dataset *ds : std::as_const(m_tables)) {
         if (!ds->open().ok())
@@ -203,12 +186,12 @@ void TDM::AplicaAtualizacoes(Dataset &dataset)
 void TDM::RegistraAcesso()
 {
     const QTime agora = Clock::time();
-    m_audit->clearParams();
-    m_audit->setParam(QStringLiteral("vData"), Clock::today());
-    m_audit->setParam(QStringLiteral("vHora"), QTime(agora.hour(), agora.minute(), agora.second()));
-    m_audit->setParam(QStringLiteral("vUsuario"), context().Usuario.left(15));
-    m_audit->setParam(QStringLiteral("vAcao"), context().AcaoAcesso.left(200));
-    (void)m_audit->execSql(); // a failed audit row never stops the operation it records
+    // A failed audit row never stops what caused it; the reason is not shown.
+    (void)Statement::run(QStringLiteral("insert into acessos (Data, Hora, Usuario, Acao) values (:vData, :vHora, :vUsuario, :vAcao)"),
+                         {{QStringLiteral("vData"), Clock::today()},
+                          {QStringLiteral("vHora"), QTime(agora.hour(), agora.minute(), agora.second())},
+                          {QStringLiteral("vUsuario"), context().Usuario.left(15)},
+                          {QStringLiteral("vAcao"), context().AcaoAcesso.left(200)}});
 }
 
 void TDM::registra(const QString &acao)
@@ -232,204 +215,229 @@ DbError TDM::grava(Dataset &dataset, QWidget *parent)
 
 bool TDM::trataDuplicidade(const Dataset &dataset) const
 {
-    return DuplicateKeys::find(dataset.objectName()) != nullptr;
+    const TableRules *rules = TableRegistry::find(rulesName(dataset));
+    return rules && rules->duplicate.answered;
 }
 
-// ---- events -------------------------------------------------------------------------------------
+// ---- shapes and events --------------------------------------------------------------------------
 
-void TDM::ligaEventos(Dataset *ds)
+void TDM::aplicaFormas()
 {
-    const QString name = ds->objectName();
-    const bool semNada = semManipuladores(name);
-
-    ds->beforePost = [this](Dataset &d) {
-        m_wasInsert.insert(&d, d.state() == Dataset::State::Insert);
-        if (&d == TblFuncao) {
-            // A function without a salary takes its starting salary.
-            if (d.fieldByName(QStringLiteral("salario")).asFloat() == 0)
-                d.setValue(QStringLiteral("salario"), d.value(QStringLiteral("SalarioInicial")));
-        } else if (&d == TblLinhas) {
-            if (d.fieldByName(QStringLiteral("Trajeto")).asString().isEmpty())
-                d.setValue(QStringLiteral("Trajeto"), QStringLiteral("N/C"));
-        } else if (&d == TblDissidios) {
-            // A collective raise needs a salary and a percentage; the clerk is told which is missing.
-            if (d.fieldByName(QStringLiteral("Salario")).asFloat() == 0) {
-                Dialogs::information(QStringLiteral("Informe o salário!"));
-                d.cancel();
-            } else if (d.fieldByName(QStringLiteral("Percentual")).asFloat() == 0) {
-                Dialogs::information(QStringLiteral("Informe percentual!"));
-                d.cancel();
-            }
-        } else if (&d == TblRegistro) {
-            if (TblRegistroBeforePost)
-                TblRegistroBeforePost(d);
-        } else if (&d == TblEscala) {
-            if (TblEscalaBeforePost)
-                TblEscalaBeforePost(d);
-        } else if (&d == TblEntradaHora) {
-            if (TblEntradaHoraBeforePost)
-                TblEntradaHoraBeforePost(d);
-        } else if (&d == TblPagamentoBanco) {
-            if (TblPagamentoBancoBeforePost)
-                TblPagamentoBancoBeforePost(d);
+    const auto apply = [this](const QList<Dataset *> &list) {
+        for (Dataset *ds : list) {
+            if (const TableRules *rules = TableRegistry::find(ds->objectName()))
+                aplicaForma(ds, *rules);
+            // Rules declared after the module was created (the employee record installs its own).
+            ligaEventos(ds, ds->objectName());
         }
     };
+    apply(m_tables);
+    apply(m_queries);
+}
 
-    if (!semNada) {
-        ds->afterPost = [this](Dataset &d) { depoisDeGravar(d); };
-        ds->beforeDelete = [this](Dataset &d) { antesDeExcluir(d); };
-        ds->afterDelete = [this](Dataset &d) { depoisDeExcluir(d); };
+void TDM::aplicaForma(Dataset *ds, const TableRules &rules)
+{
+    const QString prefix = QString::number(quintptr(ds)) + QLatin1Char('.');
+    for (const CalculatedColumn &c : rules.calculated) {
+        if (m_shaped.contains(prefix + c.field))
+            continue;
+        m_shaped.insert(prefix + c.field);
+        ds->addCalculatedField(c.field, c.type, c.size);
+        if (c.money)
+            ds->setFieldFormat(c.field, FieldFormat::Money);
     }
-    if (DuplicateKeys::find(name))
-        ds->onPostError = [this](Dataset &d, const DbError &e) { erroAoGravar(d, e); };
+    for (const QString &field : rules.money)
+        ds->setFieldFormat(field, FieldFormat::Money);
+    for (const auto &format : rules.formats) {
+        for (const QString &field : format.first)
+            ds->setDisplayFormat(field, format.second);
+    }
 }
 
-void TDM::ligaGanchos()
+std::unique_ptr<Dataset> TDM::ownDataset(const QString &name, QObject *parent)
 {
-    // Putting the current employee into edit failed (the row is gone, the connection dropped):
-    // leave whatever was pending and go on to the next employee.
-    TblRegistro->onEditError = [](Dataset &d, const DbError &) {
-        d.cancel();
-        d.next();
-    };
-    TblRegistro->onUpdateRecord = [this](Dataset &d, Dataset::UpdateKind k) {
-        if (TblRegistroUpdateRecord)
-            TblRegistroUpdateRecord(d, k);
-    };
-    TblEscala->onUpdateRecord = [this](Dataset &d, Dataset::UpdateKind k) {
-        if (TblEscalaUpdateRecord)
-            TblEscalaUpdateRecord(d, k);
-    };
-    const auto change = [](Dataset *ds, const char *field, std::function<void(Field)> TDM::*hook, TDM *self) {
-        ds->setFieldChangeHandler(QLatin1String(field), [self, hook](Field f) {
-            if (self->*hook)
-                (self->*hook)(f);
-        });
-    };
-    change(TblRegistro, "admissao", &TDM::TblRegistroadmissaoChange, this);
-    change(TblRegistro, "PrazoContrato", &TDM::TblRegistroPrazoContratoChange, this);
-    change(TblRegistro, "PrazoContrato2", &TDM::TblRegistroPrazoContrato2Change, this);
-    change(TblRegistro, "ConsideraExp", &TDM::TblRegistroConsideraExpChange, this);
-    change(TblRegistro, "PossuiDefi", &TDM::TblRegistroPossuiDefiChange, this);
-    change(TblPagamentoBanco, "Minutos", &TDM::TblPagamentoBancoMinutosChange, this);
+    // A table of the module, or one that a subsystem declared only in the registry.
+    const DataCatalog::DatasetDef *def = DataCatalog::find(name);
+    Dataset *model = def ? dataset(QLatin1String(def->name)) : nullptr;
+    const TableRules *declared = TableRegistry::find(def ? QLatin1String(def->name) : name);
+    if (!model && !declared)
+        return nullptr;
+    const QString rules = def ? QLatin1String(def->name) : name;
+    auto ds = std::make_unique<Dataset>(QLatin1String(Connection::MainName), parent);
+    ds->setObjectName(rules);
+    ds->setProperty(RulesName, rules);
+    if (model) {
+        ds->setTable(model->table());
+        if (!model->order().isEmpty())
+            (void)ds->setOrder(model->order()); // closed: nothing to post or re-read
+        ds->setPageSize(model->pageSize());
+    } else {
+        ds->setTable(declared->table);
+        if (!declared->order.isEmpty())
+            (void)ds->setOrder(declared->order); // closed: nothing to post or re-read
+    }
+    if (rules == QLatin1String("TblRegistro"))
+        ds->setExcludedColumns({QStringLiteral("CBO"), QStringLiteral("CBOantes")});
+    for (const DataCatalog::LookupDef &l : DataCatalog::lookups()) {
+        if (rules == QLatin1String(l.dataset))
+            ds->addLookupField(QLatin1String(l.field), QLatin1String(l.keyFields), QLatin1String(l.lookupTable),
+                               QLatin1String(l.lookupKeys), QLatin1String(l.resultField), l.type);
+    }
+    if (declared)
+        aplicaForma(ds.get(), *declared);
+    ligaEventos(ds.get(), rules);
+    ChangeNotices::follow(ds.get());
+    // The shapes above are keyed by address; a later dataset at the same address starts afresh.
+    const QString prefix = QString::number(quintptr(ds.get())) + QLatin1Char('.');
+    connect(ds.get(), &QObject::destroyed, this, [this, prefix] {
+        m_shaped.removeIf([&](const QString &k) { return k.startsWith(prefix); });
+    });
+    return ds;
+}
 
-    const auto calc = [this](Dataset *ds, CalcHook TDM::*hook) {
-        ds->onCalcFields = [this, hook](CalcRow &row) {
-            if ((this->*hook).perRow)
-                (this->*hook).perRow(row);
+void TDM::ligaEventos(Dataset *ds, const QString &name)
+{
+    const TableRules *declared = TableRegistry::find(name);
+    const bool handled = !declared || declared->handled;
+
+    ds->beforePost = [this, name](Dataset &d) {
+        m_wasInsert.insert(&d, d.state() == Dataset::State::Insert);
+        const TableRules *rules = TableRegistry::find(name);
+        if (!rules)
+            return;
+        // The first check that refuses stops the others; the caller shows its text.
+        for (const auto &check : rules->beforePost.functions()) {
+            const QString refusal = check(d);
+            if (!refusal.isEmpty()) {
+                m_wasInsert.remove(&d);
+                d.reportInputError(DbError::make(DbError::Kind::InvalidValue, refusal));
+                return;
+            }
+            if (!d.isEditing())
+                return;
+        }
+    };
+    ds->onUpdateRecord = [name](Dataset &d, Dataset::UpdateKind kind) {
+        if (const TableRules *rules = TableRegistry::find(name))
+            for (const auto &fn : rules->updateRecord.functions())
+                fn(d, kind);
+    };
+    ds->afterInsert = [name](Dataset &d) {
+        if (const TableRules *rules = TableRegistry::find(name))
+            for (const auto &fn : rules->afterInsert.functions())
+                fn(d);
+    };
+    if (handled) {
+        ds->afterPost = [this, name](Dataset &d) { depoisDeGravar(d, name); };
+        ds->beforeDelete = [this, name](Dataset &d) { antesDeExcluir(d, name); };
+        ds->afterDelete = [this, name](Dataset &d) { depoisDeExcluir(d, name); };
+    } else {
+        ds->afterPost = nullptr;
+        ds->beforeDelete = nullptr;
+        ds->afterDelete = nullptr;
+    }
+    ds->onPostError = [this, name](Dataset &d, const DbError &e) { erroAoGravar(d, name, e); };
+    if (declared && !declared->editError.isEmpty()) {
+        ds->onEditError = [name](Dataset &d, const DbError &e) {
+            if (const TableRules *rules = TableRegistry::find(name))
+                for (const auto &fn : rules->editError.functions())
+                    fn(d, e);
         };
-        ds->onCalcFieldsBatch = [this, hook](Dataset &d, CalcBatch &batch) {
-            if ((this->*hook).batch)
-                (this->*hook).batch(d, batch);
-        };
-    };
-    calc(TblRegistro, &TDM::TblRegistroCalcFields);
-    calc(TblASO, &TDM::TblASOCalcFields);
-    calc(qAso, &TDM::qAsoCalcFields);
-    calc(qASO2, &TDM::qASO2CalcFields);
-    calc(Tblferias, &TDM::TblferiasCalcFields);
-    calc(TblEscala, &TDM::CalculaDiaEscala);
-    calc(qSaldoEscala, &TDM::qSaldoEscalaCalcFields);
+    }
+    if (declared) {
+        for (const auto &change : declared->fieldChange) {
+            const QString field = change.first;
+            ds->setFieldChangeHandler(field, [name, field](Field f) {
+                const TableRules *rules = TableRegistry::find(name);
+                if (!rules)
+                    return;
+                for (const auto &c : rules->fieldChange) {
+                    if (c.first.compare(field, Qt::CaseInsensitive) == 0)
+                        for (const auto &fn : c.second.functions())
+                            fn(f);
+                }
+            });
+        }
+        // Calculations are bound only where declared: a dataset without them computes nothing.
+        if (!declared->calcFields.isEmpty()) {
+            ds->onCalcFields = [name](CalcRow &row) {
+                if (const TableRules *rules = TableRegistry::find(name))
+                    for (const auto &fn : rules->calcFields.functions())
+                        fn(row);
+            };
+        }
+        if (!declared->calcBatch.isEmpty()) {
+            ds->onCalcFieldsBatch = [name](Dataset &d, CalcBatch &batch) {
+                if (const TableRules *rules = TableRegistry::find(name))
+                    for (const auto &fn : rules->calcBatch.functions())
+                        fn(d, batch);
+            };
+        }
+    }
 }
 
-void TDM::ligaCalculos()
-{
-    // Each batch calculation reads through a query of its own.
-    const auto consulta = [this](const char *name) {
-        auto *q = new Dataset(this);
-        q->setObjectName(QLatin1String(name));
-        q->setPageSize(100000);
-        return q;
-    };
-    TblLicencas->onCalcFields = Calculos::licencas;
-    TblOcorrencias->onCalcFields = Calculos::ocorrencias;
-    tblBeneficio->onCalcFields = Calculos::beneficios;
-    TblFolha->onCalcFields = Calculos::folha;
+namespace {
 
-    Dataset *qRefeicao = consulta("qCalculoRefeicao");
-    TblRefeicao->onCalcFieldsBatch = [qRefeicao](Dataset &, CalcBatch &b) {
-        Calculos::nomeEmpregado(*qRefeicao, b, "funcionario");
-    };
-    Dataset *qProtocolo = consulta("qCalculoProtocolo");
-    TblProtocolo->onCalcFieldsBatch = [qProtocolo](Dataset &, CalcBatch &b) {
-        Calculos::nomeEmpregado(*qProtocolo, b, "Empregado");
-    };
-    Dataset *qItens = consulta("qCalculoItens");
-    TblItens->onCalcFieldsBatch = [qItens](Dataset &, CalcBatch &b) { Calculos::itens(*qItens, b); };
-    Dataset *qDissidios = consulta("qCalculoDissidios");
-    TblDissidios->onCalcFieldsBatch = [qDissidios](Dataset &, CalcBatch &b) { Calculos::dissidios(*qDissidios, b); };
-    Dataset *qLancamentos = consulta("qCalculoLancamentos");
-    TblLancamentos->onCalcFieldsBatch = [qLancamentos](Dataset &, CalcBatch &b) {
-        Calculos::lancamentos(*qLancamentos, b);
-    };
-    Dataset *qFolha = consulta("qCalculoFolha");
-    TblFolha->onCalcFieldsBatch = [qFolha](Dataset &, CalcBatch &b) { Calculos::folhaDescontos(*qFolha, b); };
+QString auditText(const AuditText &a, Dataset &ds, Dataset *employee)
+{
+    return a.text + AuditTexts::keyValue(a.key, ds, employee);
 }
 
-void TDM::depoisDeGravar(Dataset &ds)
+} // namespace
+
+void TDM::depoisDeGravar(Dataset &ds, const QString &name)
 {
-    const QString name = ds.objectName();
     const bool wasInsert = m_wasInsert.take(&ds);
-    const AuditTexts::Entry *audit = AuditTexts::find(name);
-
-    if (&ds == tblBeneficio) {
+    const TableRules *rules = TableRegistry::find(name);
+    if (rules && rules->appliesBeforeAudit) {
         AplicaAtualizacoes(ds);
-        registra(texto(audit->postText) + AuditTexts::keyValue(audit->postKey, ds, TblRegistro));
-        (void)ds.refresh(); // a re-read after a post that succeeded; the rows show what is stored
-        return;
+        if (rules->onPost.isSet())
+            registra(auditText(rules->onPost, ds, TblRegistro));
+    } else {
+        // An insertion is recorded once the new row is stored, with the key it was stored with.
+        if (rules && wasInsert && rules->onInsert.isSet())
+            registra(auditText(rules->onInsert, ds, TblRegistro));
+        if (rules && rules->onPost.isSet())
+            registra(auditText(rules->onPost, ds, TblRegistro));
+        AplicaAtualizacoes(ds);
     }
-    // An insertion is recorded once the new row is stored, with the key it was stored with.
-    if (audit && wasInsert && audit->insertText)
-        registra(texto(audit->insertText) + AuditTexts::keyValue(audit->insertKey, ds, TblRegistro));
-    if (audit && audit->postText)
-        registra(texto(audit->postText) + AuditTexts::keyValue(audit->postKey, ds, TblRegistro));
+    if (rules)
+        for (const auto &fn : rules->afterPost.functions())
+            fn(ds);
+}
+
+void TDM::antesDeExcluir(Dataset &ds, const QString &name)
+{
+    const TableRules *rules = TableRegistry::find(name);
+    if (rules && rules->onDelete.isSet())
+        m_deletedKey.insert(&ds, AuditTexts::keyValue(rules->onDelete.key, ds, TblRegistro));
+}
+
+void TDM::depoisDeExcluir(Dataset &ds, const QString &name)
+{
+    const TableRules *rules = TableRegistry::find(name);
+    if (rules && rules->onDelete.isSet() && m_deletedKey.contains(&ds))
+        registra(rules->onDelete.text + m_deletedKey.take(&ds));
     AplicaAtualizacoes(ds);
-
-    if (&ds == TblRegistro) {
-        if (VerEstabilidade)
-            VerEstabilidade();
-    } else if (&ds == TblEmpresas) {
-        // The employee shows company data through lookups.
-        if (TblRegistro->isOpen())
-            (void)TblRegistro->refresh(); // lookups only; a refused pending post keeps its row in edit
-    } else if (&ds == TblFuncao) {
-        sincronizaFuncao(ds);
-    } else if (&ds == TblEntradaItens) {
-        if (TblItens->isOpen())
-            (void)TblItens->refresh(); // stock columns only; the entry itself is stored
-    }
+    if (rules)
+        for (const auto &fn : rules->afterDelete.functions())
+            fn(ds);
 }
 
-void TDM::antesDeExcluir(Dataset &ds)
+void TDM::erroAoGravar(Dataset &ds, const QString &name, const DbError &error)
 {
-    const AuditTexts::Entry *audit = AuditTexts::find(ds.objectName());
-    if (audit && audit->deleteText)
-        m_deletedKey.insert(&ds, AuditTexts::keyValue(audit->deleteKey, ds, TblRegistro));
-}
-
-void TDM::depoisDeExcluir(Dataset &ds)
-{
-    const AuditTexts::Entry *audit = AuditTexts::find(ds.objectName());
-    if (audit && audit->deleteText && m_deletedKey.contains(&ds))
-        registra(texto(audit->deleteText) + m_deletedKey.take(&ds));
-    AplicaAtualizacoes(ds);
-    if (&ds == TblEntradaItens && TblItens->isOpen())
-        (void)TblItens->refresh(); // stock columns only; the entry itself is stored
-}
-
-void TDM::erroAoGravar(Dataset &ds, const DbError &error)
-{
+    m_wasInsert.remove(&ds);
     if (!error.isDuplicate())
         return;
-    const DuplicateKeys::Rule *rule = DuplicateKeys::find(ds.objectName());
-    if (!rule)
+    const TableRules *rules = TableRegistry::find(name);
+    if (!rules || !rules->duplicate.answered)
         return;
-    const QStringList fields = DataCatalog::columns(rule->fields);
+    const QStringList fields = rules->duplicate.fields;
     QVariantList values;
     for (const QString &f : fields)
         values << ds.value(f);
-    if (rule->message)
-        Dialogs::information(texto(rule->message));
+    if (!rules->duplicate.message.isEmpty())
+        Dialogs::information(rules->duplicate.message);
     ds.cancel();
     if (fields.isEmpty())
         return;
@@ -445,9 +453,9 @@ void TDM::erroAoGravar(Dataset &ds, const DbError &error)
 
 QVariantList TDM::chaveGravada(const Dataset &ds, const QStringList &fields, const QVariantList &values)
 {
-    // Column names come from the fixed duplicate rules, never from typing.
+    // Column names come from the declared duplicate rules, never from typing.
     QStringList columns, conditions;
-    Dataset query(ds.connectionName());
+    QVariantMap bound;
     for (int i = 0; i < fields.size(); ++i) {
         const QString column = QLatin1Char('`') + fields[i] + QLatin1Char('`');
         columns << column;
@@ -455,34 +463,20 @@ QVariantList TDM::chaveGravada(const Dataset &ds, const QStringList &fields, con
             conditions << column + QLatin1String(" is null");
         } else {
             conditions << column + QStringLiteral(" = :k%1").arg(i);
-            query.setParam(QStringLiteral("k%1").arg(i), values[i]);
+            bound.insert(QStringLiteral("k%1").arg(i), values[i]);
         }
     }
-    query.setSql(QStringLiteral("select %1 from `%2` where %3 limit 1")
-                     .arg(columns.join(QLatin1String(", ")), ds.table(), conditions.join(QLatin1String(" and "))));
+    Statement query(QStringLiteral("select %1 from `%2` where %3 limit 1")
+                        .arg(columns.join(QLatin1String(", ")), ds.table(), conditions.join(QLatin1String(" and "))),
+                    ds.connectionName());
+    query.bind(bound);
     QVariantList stored;
-    if (!query.open().ok() || !query.first())
+    // Not found or not readable: the dataset stays where the cancel left it.
+    if (!query.exec().ok() || !query.next())
         return stored;
-    for (const QString &f : fields)
-        stored << query.value(f);
+    for (int i = 0; i < fields.size(); ++i)
+        stored << query.value(i);
     return stored;
-}
-
-void TDM::sincronizaFuncao(Dataset &funcao)
-{
-    // Every employee of the function takes its current salary and occupation codes.
-    qSincroniza->close();
-    qSincroniza->setSql(QStringLiteral(
-        "Update Registro Set Salario= :vSalario, CBO= :vCBO, CBOantes= :vCBOa where cargo= :vCargo"));
-    qSincroniza->clearParams();
-    qSincroniza->setParam(QStringLiteral("vSalario"),
-                          Money::roundHalfEven(funcao.fieldByName(QStringLiteral("salario")).asFloat(), 4));
-    qSincroniza->setParam(QStringLiteral("vCBO"), funcao.fieldByName(QStringLiteral("CBO")).asString());
-    qSincroniza->setParam(QStringLiteral("vCBOa"), funcao.fieldByName(QStringLiteral("CBOAntes")).asString());
-    qSincroniza->setParam(QStringLiteral("vCargo"), funcao.fieldByName(QStringLiteral("Funcao")).asString());
-    (void)qSincroniza->execSql(); // the function's salary push swallows its errors as the function post does
-    if (TblRegistro->isOpen())
-        (void)TblRegistro->refresh(); // shows the pushed salary; a refused pending post keeps its row in edit
 }
 
 // ---- posting loops ------------------------------------------------------------------------------

@@ -1,29 +1,25 @@
 #pragma once
 
 #include "core/data/dataset_list.h"
+#include "core/data/table_rules.h"
 #include "platform/dataset/dataset.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
-// A calculation that another part of the program plugs into one of the data module's datasets:
-// `perRow` for values computed from the row alone, `batch` for values that need the database
-// (one statement per batch of rows, never one per row). Either may be left empty.
-struct CalcHook {
-    std::function<void(CalcRow &row)> perRow;
-    std::function<void(Dataset &dataset, CalcBatch &batch)> batch;
-};
-
 // The data module: every table of the program as a dataset on the program's one connection, the
-// shared queries, and the events every post and delete goes through (the posting wrapper, the
-// audit log, duplicate keys, the cascades after posting a job function or a company, the
-// calculated fields of the event and reference tables).
+// named queries, and the events every post and delete goes through: the posting wrapper and the
+// audit log, and whatever the subsystems declared for each table in the table registry
+// (core/data/table_rules.h): calculated fields, checks before posting, duplicate keys, work
+// after posting. The module itself knows no subsystem's rules.
 //
 // One instance for the run, created by the shell at start (createDM) and reached with DM().
 // The datasets are named as the rest of the program knows them: DM().TblRegistro,
@@ -40,25 +36,26 @@ public:
     TAVOLIM_DM_DATASETS(TAVOLIM_DM_MEMBER)
 #undef TAVOLIM_DM_MEMBER
 
-    // ---- shared queries -----------------------------------------------------------------------
-    Dataset *qBusca = nullptr;         // general lookup: callers set the text, open, read
-    Dataset *qRemove = nullptr;        // statements: purges, the job-stability update
+    // ---- named queries ------------------------------------------------------------------------
+    // No code changes the text of another's query: a routine that needs a statement of its own
+    // keeps its own Statement (platform/dataset/statement.h). qBusca and qRemove keep their names
+    // only; nothing runs on them.
+    Dataset *qBusca = nullptr;
+    Dataset *qRemove = nullptr;
     Dataset *qSaldo = nullptr;
     Dataset *qOrgaos = nullptr;        // issuing bodies already typed
     Dataset *qEntradas = nullptr;
     Dataset *qSaldoEntradas = nullptr;
     Dataset *qSaldoPagtos = nullptr;
-    Dataset *qSaldoEscala = nullptr;   // its calculated fields: qSaldoEscalaCalcFields below
+    Dataset *qSaldoEscala = nullptr;   // calculated fields declared by attendance
     Dataset *qDiferencas = nullptr;
-    Dataset *qAso = nullptr;           // calculated ValidadeDlg: qAsoCalcFields below
-    Dataset *qASO2 = nullptr;          // calculated ValidadeDlg: qASO2CalcFields below
+    Dataset *qAso = nullptr;           // calculated ValidadeDlg declared by the employee register
+    Dataset *qASO2 = nullptr;
     Dataset *qSindical2 = nullptr;
     Dataset *qSaldoItensE = nullptr;
     Dataset *qSaldoItensS = nullptr;
     Dataset *qSaldoMedio = nullptr;
     Dataset *qDespesasMes = nullptr;
-    // The statement query on which the job-function cascade runs (the main window's until the
-    // shell provides its own).
     Dataset *qSincroniza = nullptr;
 
     // Every table dataset in component order.
@@ -86,53 +83,37 @@ public:
     // Sets context().AcaoAcesso := `acao`, then RegistraAcesso().
     void registra(const QString &acao);
 
-    // Interactive post (a window's "Grava"): posts a pending row of `dataset`. A refusal is
-    // shown with its reason and the row stays in edit with what was typed, except when the data
-    // module already dealt with it (a duplicate key of a table that reports its own duplicates,
-    // or a check before posting that cancelled the row with its own message).
+    // Interactive post (a window's "Grava"): posts a pending row of `dataset`. A refusal (a
+    // check before posting included) is shown with its reason and the row stays in edit with
+    // what was typed, except when the data module already dealt with it (a duplicate key of a
+    // table that answers its own duplicates).
     DbError grava(Dataset &dataset, QWidget *parent = nullptr);
     // True when a duplicate key on `dataset` is answered by the data module itself (message,
     // cancel, locate), so a caller shows nothing more.
     bool trataDuplicidade(const Dataset &dataset) const;
 
-    // ---- hooks for the employee record ---------------------------------------------------------
-    CalcHook TblRegistroCalcFields;                  // calculated fields of `registro`
-    std::function<void(Dataset &)> TblRegistroBeforePost;
-    std::function<void(Dataset &, Dataset::UpdateKind)> TblRegistroUpdateRecord;
-    std::function<void(Field)> TblRegistroadmissaoChange;
-    std::function<void(Field)> TblRegistroPrazoContratoChange;
-    std::function<void(Field)> TblRegistroPrazoContrato2Change;
-    std::function<void(Field)> TblRegistroConsideraExpChange;
-    std::function<void(Field)> TblRegistroPossuiDefiChange;
-    // Runs after every post of an employee (after the audit row and the apply); errors ignored.
-    std::function<void()> VerEstabilidade;
-    CalcHook TblASOCalcFields;                       // ValidadeDlg of `aso`
-    CalcHook qAsoCalcFields;
-    CalcHook qASO2CalcFields;
-
-    // ---- hooks for vacations ---------------------------------------------------------------------
-    CalcHook TblferiasCalcFields;
-
-    // ---- hooks for attendance and the hour bank ---------------------------------------------------
-    CalcHook CalculaDiaEscala;                       // calculated fields of `escala`
-    CalcHook qSaldoEscalaCalcFields;
-    std::function<void(Dataset &)> TblEscalaBeforePost;
-    std::function<void(Dataset &, Dataset::UpdateKind)> TblEscalaUpdateRecord;
-    std::function<void(Dataset &)> TblEntradaHoraBeforePost;
-    std::function<void(Dataset &)> TblPagamentoBancoBeforePost;
-    std::function<void(Field)> TblPagamentoBancoMinutosChange;
+    // ---- datasets of a window's own ----------------------------------------------------------
+    // A new dataset over the table of the data-module dataset `name` ("TblRegistro"), with every
+    // rule declared for it attached: lookups, calculated fields, formats, audit texts, duplicate
+    // keys, checks before posting and work after posting. It follows no master and shares no
+    // position: the window sets its own filter and opens it. It re-reads itself when a change to
+    // its table is committed elsewhere (after its own pending row is posted or cancelled, never
+    // in the middle of typing). `name` may also be a table that a subsystem declared only in
+    // the table registry. nullptr when `name` is neither.
+    std::unique_ptr<Dataset> ownDataset(const QString &name, QObject *parent = nullptr);
 
 private:
     void criaTabelas();
     void criaQueries();
-    void ligaEventos(Dataset *ds);
-    void ligaGanchos();
-    void ligaCalculos();
-    void depoisDeGravar(Dataset &ds);
-    void antesDeExcluir(Dataset &ds);
-    void depoisDeExcluir(Dataset &ds);
-    void erroAoGravar(Dataset &ds, const DbError &error);
-    void sincronizaFuncao(Dataset &funcao);
+    // Applies the shapes declared since the last open (calculated fields, formats).
+    void aplicaFormas();
+    void aplicaForma(Dataset *ds, const TableRules &rules);
+    // Binds the events of `ds` to the rules declared under `rulesName`.
+    void ligaEventos(Dataset *ds, const QString &rulesName);
+    void depoisDeGravar(Dataset &ds, const QString &rulesName);
+    void antesDeExcluir(Dataset &ds, const QString &rulesName);
+    void depoisDeExcluir(Dataset &ds, const QString &rulesName);
+    void erroAoGravar(Dataset &ds, const QString &rulesName, const DbError &error);
     // The key values, as stored, of the row that the database takes as holding `values`.
     static QVariantList chaveGravada(const Dataset &ds, const QStringList &fields, const QVariantList &values);
 
@@ -141,7 +122,7 @@ private:
     QHash<QString, Dataset *> m_byName;
     QHash<const Dataset *, bool> m_wasInsert;      // the post in progress stores a new row
     QHash<const Dataset *, QString> m_deletedKey;  // audit key of the row being deleted
-    Dataset *m_audit = nullptr;                    // the audit statement
+    QSet<QString> m_shaped;                        // "dataset.field" already added
 };
 
 // The one data module of the run.

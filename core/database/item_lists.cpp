@@ -1,9 +1,9 @@
 #include "core/database/item_lists.h"
 
 #include "core/database/connection.h"
+#include "platform/dataset/statement.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace ItemLists {
 
@@ -20,9 +20,8 @@ bool plainName(const QString &s)
 Provider query(const QString &sql)
 {
     return [sql]() -> std::optional<QStringList> {
-        QSqlQuery q(Connection::main());
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
+        Statement q(sql);
+        if (!q.exec().ok())
             return std::nullopt;
         QStringList items;
         while (q.next())

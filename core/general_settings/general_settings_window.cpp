@@ -1,5 +1,6 @@
 #include "core/general_settings/general_settings_window.h"
 
+#include "platform/dataset/change_notice.h"
 #include "ui_general_settings_window.h"
 
 #include "core/context/working_context.h"
@@ -134,13 +135,8 @@ void TForm42::SpeedButton7Click()
         Dialogs::information(out.error, this);
         return;
     }
-    // The paths are changed; a view that cannot show them yet says why.
-    for (Dataset *ds : {DM().TblBancoImagens, DM().tblBancoImagensTroca}) {
-        if (!ds->isOpen())
-            continue;
-        if (const DbError e = ds->refresh(); !e.ok())
-            Dialogs::warning(e.message, this);
-    }
+    // Every view of the documents re-reads itself (a pending row first settles).
+    ChangeNotices::instance().announce(DM().TblBancoImagens->connectionName(), QStringLiteral("bancoimagens"));
     if (out.tooLong > 0)
         Dialogs::information(QStringLiteral("%1 caminho(s) não alterado(s): ficariam com mais de %2 caracteres.")
                                  .arg(out.tooLong)

@@ -2,16 +2,17 @@
 
 #include "core/context/working_context.h"
 #include "core/database/connection.h"
+#include "platform/dataset/statement.h"
 #include "platform/printing/printers.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 bool LocalizaImpressoraPDF(WorkingContext &ctx)
 {
-    QSqlQuery q(Connection::main());
+    Statement q(QStringLiteral("SELECT ImpressoraPDF FROM titular ORDER BY Empresa, IdTitular LIMIT 1"));
     QVariant name;
-    if (q.exec(QStringLiteral("SELECT ImpressoraPDF FROM titular ORDER BY Empresa, IdTitular LIMIT 1")) && q.next())
+    // Unreadable head-office row: the program's own PDF printer name, as with no row.
+    if (q.exec().ok() && q.next())
         name = q.value(0);
     ctx.ImpressoraPDF = name.isNull() ? Printers::LegacyPdfName : name.toString();
     ctx.IndiceImpressoraPDF = Printers::indexOf(ctx.ImpressoraPDF);

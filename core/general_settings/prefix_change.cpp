@@ -1,9 +1,8 @@
 #include "core/general_settings/prefix_change.h"
 
-#include "core/database/connection.h"
+#include "platform/dataset/statement.h"
+#include "platform/dataset/transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace PrefixChange {
@@ -11,12 +10,11 @@ namespace PrefixChange {
 Outcome troca(const QString &from, const QString &to)
 {
     Outcome out;
-    QSqlDatabase db = Connection::main();
     QList<QPair<QVariant, QString>> updates;
     {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT Numero, Caminho FROM bancoimagens ORDER BY Numero"))) {
-            out.error = q.lastError().databaseText();
+        Statement q(QStringLiteral("SELECT Numero, Caminho FROM bancoimagens ORDER BY Numero"));
+        if (DbError e = q.exec(); !e.ok()) {
+            out.error = e.databaseText.isEmpty() ? e.message : e.databaseText;
             return out;
         }
         while (q.next()) {
@@ -35,21 +33,24 @@ Outcome troca(const QString &from, const QString &to)
     }
     if (updates.isEmpty())
         return out;
-    db.transaction();
-    QSqlQuery u(db);
-    u.prepare(QStringLiteral("UPDATE bancoimagens SET Caminho = :c WHERE Numero = :n"));
+    // All paths or none: a refused update or commit leaves every path as it was.
+    const auto failed = [&out](const DbError &e) {
+        out.error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+        out.changed = 0;
+        return out;
+    };
+    Transaction t;
+    if (!t.isActive())
+        return failed(t.error());
+    Statement u(QStringLiteral("UPDATE bancoimagens SET Caminho = :c WHERE Numero = :n"));
     for (const auto &[numero, caminho] : updates) {
-        u.bindValue(QStringLiteral(":c"), caminho);
-        u.bindValue(QStringLiteral(":n"), numero);
-        if (!u.exec()) {
-            out.error = u.lastError().databaseText();
-            db.rollback();
-            out.changed = 0;
-            return out;
-        }
+        u.bind(QStringLiteral("c"), caminho).bind(QStringLiteral("n"), numero);
+        if (DbError e = u.exec(); !e.ok())
+            return failed(e);
         ++out.changed;
     }
-    db.commit();
+    if (DbError e = t.commit(); !e.ok())
+        return failed(e);
     return out;
 }
 

@@ -1,9 +1,9 @@
 #include "core/helpers/amount_in_words.h"
 
+#include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <cmath>
@@ -12,9 +12,9 @@ QList<CurrencyNames> SqlCurrencyRepository::moedas()
 {
     m_lastError.clear();
     QList<CurrencyNames> rows;
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT Sigla, Moeda, Moedas FROM moeda ORDER BY Sigla"))) {
-        m_lastError = query.lastError().text();
+    Statement query(QStringLiteral("SELECT Sigla, Moeda, Moedas FROM moeda ORDER BY Sigla"), m_db.connectionName());
+    if (DbError e = query.exec(); !e.ok()) {
+        m_lastError = e.databaseText.isEmpty() ? e.message : e.databaseText;
         return rows;
     }
     while (query.next())

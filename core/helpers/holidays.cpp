@@ -1,9 +1,9 @@
 #include "core/helpers/holidays.h"
 
 #include "core/context/working_context.h"
+#include "platform/dataset/statement.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -11,9 +11,9 @@ QStringList SqlHolidayRepository::diasMes()
 {
     m_lastError.clear();
     QStringList rows;
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT DiaMes FROM feriados ORDER BY DiaMes"))) {
-        m_lastError = query.lastError().text();
+    Statement query(QStringLiteral("SELECT DiaMes FROM feriados ORDER BY DiaMes"), m_db.connectionName());
+    if (DbError e = query.exec(); !e.ok()) {
+        m_lastError = e.databaseText.isEmpty() ? e.message : e.databaseText;
         return rows;
     }
     while (query.next())

@@ -9,7 +9,6 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace LoginService {
@@ -48,28 +47,34 @@ bool autentica(QSqlDatabase db, const QString &name, const QString &password, Wo
     for (const Right &r : rights())
         columns += QStringLiteral(", ") + QLatin1String(r.column);
     // The server's collation ignores letter case and trailing blanks; the match is made here.
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT id, Usuario, Senha, Tipo") + columns
-              + QStringLiteral(" FROM usuarios WHERE Usuario = :u"));
-    q.bindValue(QStringLiteral(":u"), name);
-    if (!q.exec())
+    Statement q(QStringLiteral("SELECT id, Usuario, Senha, Tipo") + columns + QStringLiteral(" FROM usuarios WHERE Usuario = :u"),
+                db.connectionName());
+    q.bind(QStringLiteral("u"), name);
+    if (!q.exec().ok())
         return false;
+    // Read whole before the password's rehash runs on the same connection.
+    QList<QVariantList> rows;
     while (q.next()) {
-        if (q.value(1).toString() != name)
+        QVariantList row;
+        for (int c = 0; c < q.columnCount(); ++c)
+            row << q.value(c);
+        rows << row;
+    }
+    for (const QVariantList &row : std::as_const(rows)) {
+        if (row.value(1).toString() != name)
             continue;
         bool rehash = false;
-        if (!Passwords::verify(q.value(2).toString(), password, &rehash))
+        if (!Passwords::verify(row.value(2).toString(), password, &rehash))
             return false;
-        ctx.TipoUsuario = q.value(3).toString();
+        ctx.TipoUsuario = row.value(3).toString();
         int k = 4;
         for (const Right &r : rights())
-            ctx.*(r.field) = q.value(k++).toString() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+            ctx.*(r.field) = row.value(k++).toString() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
         if (rehash) {
-            QSqlQuery update(db);
-            update.prepare(QStringLiteral("UPDATE usuarios SET Senha = :s WHERE id = :id"));
-            update.bindValue(QStringLiteral(":s"), Passwords::hash(password));
-            update.bindValue(QStringLiteral(":id"), q.value(0));
-            update.exec();
+            // The old hash still opens the door; the stronger one is written when it can be.
+            (void)Statement::run(QStringLiteral("UPDATE usuarios SET Senha = :s WHERE id = :id"),
+                                 {{QStringLiteral("s"), Passwords::hash(password)}, {QStringLiteral("id"), row.value(0)}},
+                                 nullptr, db.connectionName());
         }
         return true;
     }
@@ -114,15 +119,14 @@ void registraAcesso(const WorkingContext &ctx)
         DM().RegistraAcesso();
         return;
     }
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("INSERT INTO acessos (Data, Hora, Usuario, Acao) VALUES (:d, :h, :u, :a)"));
     const QDateTime now = Clock::now();
-    q.bindValue(QStringLiteral(":d"), now.date());
-    q.bindValue(QStringLiteral(":h"), now.time());
-    // The columns are 15 and 200 wide; a longer typed name must not cost the audit row.
-    q.bindValue(QStringLiteral(":u"), ctx.Usuario.left(15));
-    q.bindValue(QStringLiteral(":a"), ctx.AcaoAcesso.left(200));
-    q.exec();
+    // The columns are 15 and 200 wide; a longer typed name must not cost the audit row. A failed
+    // audit row never stops the login.
+    (void)Statement::run(QStringLiteral("INSERT INTO acessos (Data, Hora, Usuario, Acao) VALUES (:d, :h, :u, :a)"),
+                         {{QStringLiteral("d"), now.date()},
+                          {QStringLiteral("h"), now.time()},
+                          {QStringLiteral("u"), ctx.Usuario.left(15)},
+                          {QStringLiteral("a"), ctx.AcaoAcesso.left(200)}});
 }
 
 } // namespace LoginService

@@ -1,5 +1,6 @@
 #include "core/login/users_window.h"
 
+#include "platform/dataset/statement.h"
 #include "ui_users_window.h"
 
 #include "core/context/working_context.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTimer>
@@ -166,9 +166,8 @@ int TForm33::currentRow() const
 void TForm33::reloadUsers(qint64 keepId)
 {
     m_loading = true;
-    QSqlQuery q(Connection::main());
-    q.exec(QStringLiteral("SELECT id, Usuario AS `Usuário`, Tipo FROM usuarios ORDER BY Usuario, id"));
-    m_usersModel->setQuery(std::move(q));
+    m_usersModel->setQuery(QStringLiteral("SELECT id, Usuario AS `Usuário`, Tipo FROM usuarios ORDER BY Usuario, id"),
+                           Connection::main());
     while (m_usersModel->canFetchMore())
         m_usersModel->fetchMore();
     m_users->hideColumn(0);
@@ -190,11 +189,10 @@ void TForm33::reloadUsers(qint64 keepId)
 
 void TForm33::reloadAudit()
 {
-    QSqlQuery q(Connection::main());
     // Dates as the clerk reads them everywhere else ("dd/mm/yyyy"), not in the driver's form.
-    q.exec(QStringLiteral("SELECT DATE_FORMAT(Data, '%d/%m/%Y') AS Data, Hora, Usuario AS `Usuário`, Acao AS `Ação` "
-                          "FROM acessos ORDER BY Registro"));
-    m_auditModel->setQuery(std::move(q));
+    m_auditModel->setQuery(QStringLiteral("SELECT DATE_FORMAT(Data, '%d/%m/%Y') AS Data, Hora, Usuario AS `Usuário`, "
+                                          "Acao AS `Ação` FROM acessos ORDER BY Registro"),
+                           Connection::main());
 }
 
 void TForm33::rowChanged(int newRow)
@@ -229,10 +227,11 @@ void TForm33::rowChanged(int newRow)
         QString columns;
         for (const Right &r : rights())
             columns += QStringLiteral(", ") + QLatin1String(r.column);
-        QSqlQuery q(Connection::main());
-        q.prepare(QStringLiteral("SELECT id, Usuario, Tipo") + columns + QStringLiteral(" FROM usuarios WHERE id = :id"));
-        q.bindValue(QStringLiteral(":id"), m_ids[newRow]);
-        if (q.exec() && q.next()) {
+        Statement q(QStringLiteral("SELECT id, Usuario, Tipo") + columns + QStringLiteral(" FROM usuarios WHERE id = :id"));
+        q.bind(QStringLiteral("id"), m_ids[newRow]);
+        if (DbError e = q.exec(); !e.ok())
+            Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
+        else if (q.next()) {
             m_row.id = q.value(0).toLongLong();
             m_row.usuario = q.value(1).toString();
             m_row.tipo = q.value(2).toString();
@@ -262,8 +261,9 @@ void TForm33::showRow()
 
 int TForm33::administradores() const
 {
-    QSqlQuery q(Connection::main());
-    q.exec(QStringLiteral("SELECT Usuario, Tipo FROM usuarios"));
+    // Unreadable counts as none: the last administrator stays protected.
+    Statement q(QStringLiteral("SELECT Usuario, Tipo FROM usuarios"));
+    (void)q.exec();
     int count = 0;
     while (q.next())
         if (q.value(1).toString() == LoginService::Administrador)
@@ -296,27 +296,22 @@ bool TForm33::grava()
         values += QStringLiteral(", :") + QLatin1String(r.column);
         sets += QStringLiteral(", ") + QLatin1String(r.column) + QStringLiteral(" = :") + QLatin1String(r.column);
     }
-    QSqlQuery q(Connection::main());
     const bool inserting = m_row.id == 0;
-    if (inserting) {
-        q.prepare(QStringLiteral("INSERT INTO usuarios (Usuario, Tipo, Senha") + columns + QStringLiteral(") VALUES (:u, :t, :s")
-                  + values + QStringLiteral(")"));
-    } else {
-        q.prepare(QStringLiteral("UPDATE usuarios SET Usuario = :u, Tipo = :t")
-                  + (m_row.novaSenha.isEmpty() ? QString() : QStringLiteral(", Senha = :s")) + sets
-                  + QStringLiteral(" WHERE id = :id"));
-        q.bindValue(QStringLiteral(":id"), m_row.id);
-    }
-    q.bindValue(QStringLiteral(":u"), m_row.usuario.trimmed().isEmpty() ? QVariant() : QVariant(m_row.usuario));
-    q.bindValue(QStringLiteral(":t"), m_row.tipo.isEmpty() ? QVariant() : QVariant(m_row.tipo));
+    Statement q(inserting ? QStringLiteral("INSERT INTO usuarios (Usuario, Tipo, Senha") + columns
+                                + QStringLiteral(") VALUES (:u, :t, :s") + values + QStringLiteral(")")
+                          : QStringLiteral("UPDATE usuarios SET Usuario = :u, Tipo = :t")
+                                + (m_row.novaSenha.isEmpty() ? QString() : QStringLiteral(", Senha = :s")) + sets
+                                + QStringLiteral(" WHERE id = :id"));
+    if (!inserting)
+        q.bind(QStringLiteral("id"), m_row.id);
+    q.bind(QStringLiteral("u"), m_row.usuario.trimmed().isEmpty() ? QVariant() : QVariant(m_row.usuario));
+    q.bind(QStringLiteral("t"), m_row.tipo.isEmpty() ? QVariant() : QVariant(m_row.tipo));
     if (inserting || !m_row.novaSenha.isEmpty())
-        q.bindValue(QStringLiteral(":s"), m_row.novaSenha.isEmpty() ? QVariant() : QVariant(Passwords::hash(m_row.novaSenha)));
+        q.bind(QStringLiteral("s"), m_row.novaSenha.isEmpty() ? QVariant() : QVariant(Passwords::hash(m_row.novaSenha)));
     for (int i = 0; i < 12; ++i)
-        q.bindValue(QStringLiteral(":") + QLatin1String(rights()[i].column), m_row.rights.value(i));
-    if (!q.exec()) {
-        const QString why = q.lastError().nativeErrorCode() == QLatin1String("1062")
-                                ? QStringLiteral("Usuário já cadastrado!")
-                                : q.lastError().databaseText();
+        q.bind(QLatin1String(rights()[i].column), m_row.rights.value(i));
+    if (DbError e = q.exec(); !e.ok()) {
+        const QString why = e.isDuplicate() ? QStringLiteral("Usuário já cadastrado!") : e.databaseText;
         Dialogs::information(why, this);
         return false;
     }
@@ -373,11 +368,9 @@ void TForm33::Exclui()
     }
     if (!Dialogs::confirm(QStringLiteral("Deseja apagar o usuário \"") + m_original.usuario + QStringLiteral("\" ?"), this))
         return;
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("DELETE FROM usuarios WHERE id = :id"));
-    q.bindValue(QStringLiteral(":id"), m_row.id);
-    if (!q.exec()) {
-        Dialogs::information(q.lastError().databaseText(), this);
+    if (DbError e = Statement::run(QStringLiteral("DELETE FROM usuarios WHERE id = :id"), {{QStringLiteral("id"), m_row.id}});
+        !e.ok()) {
+        Dialogs::information(e.databaseText.isEmpty() ? e.message : e.databaseText, this);
         return;
     }
     audit(QStringLiteral("DELETADO registro na tabela de Usuários ") + m_original.usuario);
@@ -397,11 +390,9 @@ void TForm33::ApagaRegistros()
         Dialogs::information(QStringLiteral("Data não parece ser válida"), this);
         return;
     }
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("DELETE FROM acessos WHERE Data <= :d"));
-    q.bindValue(QStringLiteral(":d"), limit);
-    if (!q.exec())
-        Dialogs::information(q.lastError().databaseText(), this);
+    if (DbError e = Statement::run(QStringLiteral("DELETE FROM acessos WHERE Data <= :d"), {{QStringLiteral("d"), limit}});
+        !e.ok())
+        Dialogs::information(e.databaseText.isEmpty() ? e.message : e.databaseText, this);
     reloadAudit();
 }
 

@@ -1,17 +1,16 @@
 #include "core/output/filter_lists.h"
 
 #include "core/output/all_entry.h"
-
-#include "core/database/connection.h"
+#include "platform/dataset/statement.h"
 
 #include <QComboBox>
-#include <QSqlQuery>
 
 void fillFilterList(QComboBox *box, const QString &sql, const QString &allEntry, AllEntryAt at)
 {
     QStringList names;
-    QSqlQuery q(Connection::main());
-    if (q.exec(sql))
+    Statement q(sql);
+    // Unreadable: only the "all" entry is offered, which lists everything.
+    if (q.exec().ok())
         while (q.next())
             names << q.value(0).toString();
     if (at == AllEntryAt::First)

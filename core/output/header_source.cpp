@@ -1,29 +1,28 @@
 #include "core/output/header_source.h"
 
 #include "core/output/all_entry.h"
-
-#include "core/database/connection.h"
+#include "platform/dataset/statement.h"
 #include "platform/report/engine.h"
 
 #include <QImage>
-#include <QSqlQuery>
 
 ReportHeader headerFor(const QString &companyListText)
 {
     ReportHeader header;
-    QSqlQuery q(Connection::main());
+    // Unreadable rows leave the heading as typed, without a logo.
     if (AllEntry::allCompanies(companyListText)) {
         // The head-office row the data module shows first (its table is ordered by name).
-        if (q.exec(QStringLiteral("select Empresa, Logo from titular order by Empresa, IdTitular limit 1")) && q.next()) {
+        Statement q(QStringLiteral("select Empresa, Logo from titular order by Empresa, IdTitular limit 1"));
+        if (q.exec().ok() && q.next()) {
             header.name = q.value(0).toString();
             header.logo = q.value(1).toByteArray();
         }
         return header;
     }
     header.name = companyListText;
-    q.prepare(QStringLiteral("select NomeEmpresa, Logo from empresas where NomeEmpresa = :nome limit 1"));
-    q.bindValue(QStringLiteral(":nome"), companyListText);
-    if (q.exec() && q.next()) {
+    Statement q(QStringLiteral("select NomeEmpresa, Logo from empresas where NomeEmpresa = :nome limit 1"));
+    q.bind(QStringLiteral("nome"), companyListText);
+    if (q.exec().ok() && q.next()) {
         header.name = q.value(0).toString();
         header.logo = q.value(1).toByteArray();
     }

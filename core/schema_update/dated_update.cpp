@@ -1,6 +1,6 @@
 #include "core/schema_update/dated_update.h"
 
-#include <QSqlQuery>
+#include "platform/dataset/statement.h"
 
 namespace DatedUpdate {
 
@@ -28,8 +28,9 @@ Outcome run(QSqlDatabase db, const QString &storedDate, const QStringList &list,
         if (progress)
             progress(++done);
         if (date >= stored) {
-            QSqlQuery q(db);
-            q.exec(item.mid(10));
+            // A step that the database already holds (a key added before) is refused and
+            // skipped; the steps after it still run.
+            (void)Statement::run(item.mid(10), {}, nullptr, db.connectionName());
             ++outcome.executed;
         }
     }

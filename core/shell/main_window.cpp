@@ -20,6 +20,7 @@
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/desktop/exec_file.h"
 
@@ -468,10 +469,9 @@ void TForm1::executa(const Command &command)
                  [this](const QStringList &names) {
                      if (!hasDM())
                          return;
+                     // Re-read without posting what another window holds in edit.
                      for (const QString &n : names)
-                         if (Dataset *ds = DM().dataset(n); ds && ds->isOpen())
-                             if (const DbError e = ds->refresh(); !e.ok())
-                                 Dialogs::warning(e.message, this);
+                         ChangeNotices::reread(DM().dataset(n));
                  }};
     if (command.pre && !command.pre(env))
         return;

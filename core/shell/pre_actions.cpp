@@ -4,10 +4,10 @@
 #include "core/database/connection.h"
 #include "core/shell/employee_row.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QSqlQuery>
 
 namespace PreActions {
 
@@ -96,17 +96,15 @@ PreAction frequencia()
     return [](ShellEnv &env) {
         if (!postaEmpregado(env))
             return false;
-        for (const QString &statement : purgasFrequencia()) {
-            QSqlQuery q(Connection::main());
-            q.prepare(statement);
-            q.bindValue(QStringLiteral(":vDat"), QDate(1900, 1, 1));
-            q.exec();
-        }
+        // Housekeeping before the window opens: a purge that fails leaves old rows behind and
+        // stops nothing, as before.
+        for (const QString &statement : purgasFrequencia())
+            (void)Statement::run(statement, {{QStringLiteral("vDat"), QDate(1900, 1, 1)}});
         if (env.refresh)
             env.refresh({QStringLiteral("TblEscala"), QStringLiteral("TblEntradaHora"),
                          QStringLiteral("TblPagamentoBanco")});
         // The absence mark is a text: "S" absent, "N" present.
-        QSqlQuery(Connection::main()).exec(QLatin1String(MarcaFaltas));
+        (void)Statement::run(QLatin1String(MarcaFaltas));
         env.ctx.MatriculaAtual = env.row.numero();
         env.ctx.EmpresaAtual = env.row.empresa();
         return true;
@@ -137,7 +135,7 @@ PreAction funcoesCargos()
 {
     return [](ShellEnv &env) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QSqlQuery(Connection::main()).exec(QLatin1String(PurgaDissidios));
+        (void)Statement::run(QLatin1String(PurgaDissidios));
         if (env.refresh)
             env.refresh({QStringLiteral("TblDissidios")});
         QApplication::restoreOverrideCursor();

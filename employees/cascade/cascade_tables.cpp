@@ -1,55 +1,28 @@
 #include "employees/cascade/cascade_tables.h"
 
+#include "core/data/table_rules.h"
+
+#include <set>
+#include <string>
+
 namespace Cascade {
 
-const QList<CascadeTable> &dependentTables()
+namespace {
+
+// Table and column names live as long as the program: declarations are few and fixed.
+const char *intern(const QString &name)
 {
-    static const QList<CascadeTable> tables = {
-        {"rescisao", "Matricula", "Empresa"},
-        {"rubricas", "Matricula", "Empresa"},
-        {"acidentes", "Numero", "Empresa"},
-        {"cadernetavacina", "Numero", "Empresa"},
-        {"cursosrealizados", "Numero", "Empresa"},
-        {"escala", "Numero", "Empresa"},
-        {"prorroga", "Numero", "Empresa"},
-        {"ocorrencias", "Numero", "Empresa"},
-        {"resumofreq", "Numero", "Empresa"},
-        {"salariofamilia", "Numero", "Empresa"},
-        {"cipa", "Matricula", "Empresa"},
-        {"entradacredito", "Matricula", "Empresa"},
-        {"entradahora", "Matricula", "Empresa"},
-        {"ferias", "Matricula", "Empresa"},
-        {"outrascarttrab", "Matricula", "Empresa"},
-        {"pagamentobanco", "Matricula", "Empresa"},
-        {"pagamentos", "Matricula", "Empresa"},
-        {"filtrotransp", "Matricula", "Empresa"},
-        {"contribsindicais", "Matricula", "Empresa"},
-        {"adicionais", "Matricula", "Empresa"},
-        {"aso", "Matricula", "Empresa"},
-        {"aumentossalariais", "Matricula", "Empresa"},
-        {"bancoimagens", "Matricula", "Empresa"},
-        {"registroantes", "Matricula", "Empresa"},
-        {"adiantamentos", "Matricula", "Empresa"},
-        {"advertencia", "Matricula", "Empresa"},
-        {"emprestado", "Matricula", "Empresa"},
-        {"folha", "Matricula", "Empresa"},
-        {"folhaaux", "Matricula", "Empresa"},
-        {"licencas", "Matricula", "Empresa"},
-        {"protocolo", "Matricula", "Empresa"},
-        {"autorizasaida", "Matricula", "Empresa"},
-        {"recibos", "Matricula", "Empresa"},
-        {"refeicao", "Matricula", "Empresa"},
-        {"outrascarteiras", "Matricula", "Empresa"},
-        {"vagas", nullptr, "Empresa"},
-        {"vales", "Matricula", "Empresa"},
-        {"lancamentos", "Matricula", "Empresa"},
-        {"beneficios", "Matricula", "Empresa"},
-        {"historicofs", "Numero", "Empresa"},
-        {"benefrios", "Matricula", "Empresa"},
-        {"pensaoalimenticia", "Matricula", "Empresa"},
-        {"dpbancos", "Matricula", "Empresa"},
-        {"despesasmes", "Matricula", "Empresa"},
-    };
+    static std::set<std::string> names;
+    return names.insert(name.toStdString()).first->c_str();
+}
+
+} // namespace
+
+QList<CascadeTable> dependentTables()
+{
+    QList<CascadeTable> tables;
+    for (const EmployeeKeyColumns &k : TableRegistry::employeeKeyTables())
+        tables << CascadeTable{intern(k.table), k.number.isEmpty() ? nullptr : intern(k.number), intern(k.company)};
     return tables;
 }
 

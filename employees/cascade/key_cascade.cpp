@@ -3,11 +3,10 @@
 #include "core/database/connection.h"
 #include "employees/cascade/cascade_tables.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/money/money.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariantMap>
 
 #include <iterator>
@@ -20,25 +19,11 @@ qint64 g_statements = 0;
 
 DbError run(const QString &sql, const QVariantMap &values, const char *table = nullptr)
 {
-    QSqlQuery q(Connection::main());
     ++g_statements;
-    if (!q.prepare(sql)) {
-        DbError e = DbError::fromSql(q.lastError());
-        if (table)
-            e.message += QStringLiteral(" (tabela %1)").arg(QLatin1String(table));
-        return e;
-    }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec()) {
-        DbError e = DbError::fromSql(q.lastError());
-        if (e.kind == DbError::Kind::None)
-            e.kind = DbError::Kind::Database;
-        if (table)
-            e.message += QStringLiteral(" (tabela %1)").arg(QLatin1String(table));
-        return e;
-    }
-    return {};
+    DbError e = Statement::run(sql, values);
+    if (!e.ok() && table)
+        e.message += QStringLiteral(" (tabela %1)").arg(QLatin1String(table));
+    return e;
 }
 
 QString col(const char *c) { return QLatin1String(c); }
@@ -64,14 +49,12 @@ qint64 statementCount()
 
 bool keyTaken(const QString &numero, const QString &empresa, DbError *error)
 {
-    QSqlQuery q(Connection::main());
+    Statement q(QStringLiteral("SELECT numero, Empresa FROM registro WHERE numero = :n AND Empresa = :e"));
     ++g_statements;
-    q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE numero = :n AND Empresa = :e"));
-    q.bindValue(QStringLiteral(":n"), numero);
-    q.bindValue(QStringLiteral(":e"), empresa);
-    if (!q.exec()) {
+    q.bind(QStringLiteral("n"), numero).bind(QStringLiteral("e"), empresa);
+    if (DbError e = q.exec(); !e.ok()) {
         if (error)
-            *error = DbError::fromSql(q.lastError());
+            *error = e;
         return false;
     }
     // The server's collation ignores case and trailing blanks; the key compares exactly.
@@ -240,12 +223,11 @@ void keepTyping(Dataset &registro, const QVariant &id, const QVariantMap &typed,
 // The key of the register's current row as it is stored, whatever has been typed since.
 DbError storedKey(const Dataset &registro, EmployeeKey *key)
 {
-    QSqlQuery q(Connection::main());
+    Statement q(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
     ++g_statements;
-    q.prepare(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
-    q.bindValue(QStringLiteral(":id"), registro.value(QStringLiteral("id")));
-    if (!q.exec())
-        return DbError::fromSql(q.lastError());
+    q.bind(QStringLiteral("id"), registro.value(QStringLiteral("id")));
+    if (DbError e = q.exec(); !e.ok())
+        return e;
     if (!q.next())
         return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
     *key = {q.value(0).toString(), q.value(1).toString()};
@@ -329,16 +311,20 @@ DbError atualizaSalariosPorFuncao(int *updatedFunctions, int *refused)
     int done = 0;
     int bad = 0;
     DbError firstError;
-    QSqlQuery funcoes(Connection::main());
+    Statement funcoes(QStringLiteral("SELECT Funcao, salario, CBO, CBOAntes FROM funcao ORDER BY Funcao"));
     ++g_statements;
-    if (!funcoes.exec(QStringLiteral("SELECT Funcao, salario, CBO, CBOAntes FROM funcao ORDER BY Funcao")))
-        return DbError::fromSql(funcoes.lastError());
+    if (DbError e = funcoes.exec(); !e.ok())
+        return e;
+    // Read whole before the updates run on the same connection.
+    QList<QVariantList> rows;
+    while (funcoes.next())
+        rows << QVariantList{funcoes.value(0), funcoes.value(1), funcoes.value(2), funcoes.value(3)};
     Transaction t;
     if (!t.isActive())
         return t.error();
-    while (funcoes.next()) {
+    for (const QVariantList &funcao : std::as_const(rows)) {
         // Salaries are stored as money: four decimals, halves to even.
-        QVariant salario = funcoes.value(1);
+        QVariant salario = funcao[1];
         if (!salario.isNull())
             salario = Money::roundHalfEven(salario.toDouble(), 4);
         // Each function in its own savepoint, so a refused one leaves the others applied.
@@ -346,9 +332,9 @@ DbError atualizaSalariosPorFuncao(int *updatedFunctions, int *refused)
         DbError e = run(QStringLiteral("UPDATE registro SET salario = :vSalario, CBO = :vCBO, CBOantes = :vCBOa "
                                        "WHERE cargo = :vCargo"),
                         {{QStringLiteral("vSalario"), salario},
-                         {QStringLiteral("vCBO"), funcoes.value(2)},
-                         {QStringLiteral("vCBOa"), funcoes.value(3)},
-                         {QStringLiteral("vCargo"), funcoes.value(0)}},
+                         {QStringLiteral("vCBO"), funcao[2]},
+                         {QStringLiteral("vCBOa"), funcao[3]},
+                         {QStringLiteral("vCargo"), funcao[0]}},
                         "registro");
         if (e.ok())
             e = one.commit();

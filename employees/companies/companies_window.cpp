@@ -10,6 +10,7 @@
 #include "employees/registers/calculator.h"
 #include "employees/registers/rename_post.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_model.h"
@@ -197,9 +198,8 @@ DbError TForm24::nomeLeft()
                                                this);
         if (result.ok()) {
             m_nomeAntigo = novo;
-            if (DM().TblRegistro && DM().TblRegistro->isOpen())
-                if (const DbError r = DM().TblRegistro->refresh(); !r.ok())
-                    Dialogs::warning(r.message, this); // the rename is stored; the employee's pending row is not
+            // The employees now name the new company; their views re-read themselves.
+            ChangeNotices::instance().announce(empresas().connectionName(), QStringLiteral("registro"));
         }
         m_busy = false;
         nomeEntered();

@@ -5,6 +5,8 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/change_notice.h"
+#include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_head_office_window.h"
 
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -146,15 +147,15 @@ bool ensureBranchRow(QWidget *parent)
     if (head.isEmpty())
         return true;
     const QString name = head.value(QStringLiteral("Empresa")).toString();
-    QSqlQuery exists(QSqlDatabase::database(head.connectionName()));
     // An empty name is stored as NULL; looking it up must find that row too, or every closing
     // would add one more nameless company.
-    exists.prepare(name.isEmpty()
-                       ? QStringLiteral("SELECT COUNT(*) FROM empresas WHERE NomeEmpresa IS NULL OR NomeEmpresa = ''")
-                       : QStringLiteral("SELECT COUNT(*) FROM empresas WHERE NomeEmpresa = :nome"));
+    Statement exists(name.isEmpty()
+                         ? QStringLiteral("SELECT COUNT(*) FROM empresas WHERE NomeEmpresa IS NULL OR NomeEmpresa = ''")
+                         : QStringLiteral("SELECT COUNT(*) FROM empresas WHERE NomeEmpresa = :nome"),
+                     head.connectionName());
     if (!name.isEmpty())
-        exists.bindValue(QStringLiteral(":nome"), name);
-    if (!exists.exec() || !exists.next()) {
+        exists.bind(QStringLiteral("nome"), name);
+    if (!exists.exec().ok() || !exists.next()) {
         Dialogs::error(QStringLiteral("Não foi possível consultar as empresas do grupo."), parent);
         return false;
     }
@@ -200,15 +201,11 @@ int purgeAccessLog(const QDate &keepFrom)
     if (!keepFrom.isValid())
         return 0;
     // "Keep the access records from this date on": only older rows go.
-    Dataset &remove = *DM().qRemove;
-    remove.setSql(QStringLiteral("DELETE FROM acessos WHERE Data < :vData"));
-    remove.clearParams();
-    remove.setParam(QStringLiteral("vData"), keepFrom);
     int rows = 0;
-    if (!remove.execSql(&rows).ok())
+    if (!Statement::run(QStringLiteral("DELETE FROM acessos WHERE Data < :vData"), {{QStringLiteral("vData"), keepFrom}}, &rows)
+             .ok())
         return -1;
-    if (DM().TblAcessos && DM().TblAcessos->isOpen())
-        (void)DM().TblAcessos->refresh(); // the rows are deleted; the audit view reads them again on its next use
+    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("acessos"), Dataset::UpdateKind::Delete);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_courses_by_function_window.h"
 
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStyle>
 
 #include <memory>
@@ -46,11 +46,11 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_origem = m_ui->LstOrigem;
     m_destino = m_ui->LstDestino;
     m_obs = m_ui->Obs;
-    QSqlQuery names(QSqlDatabase::database(funcoes().connectionName()));
-    if (names.exec(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"))) {
-        while (names.next())
-            m_funcao->addItem(names.value(0).toString());
-    }
+    Statement names(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"), funcoes().connectionName());
+    if (DbError e = names.exec(); !e.ok())
+        Dialogs::warning(QStringLiteral("As funções não puderam ser lidas: %1").arg(e.message.isEmpty() ? e.databaseText : e.message), this);
+    while (names.next())
+        m_funcao->addItem(names.value(0).toString());
     m_funcao->setCurrentIndex(-1);
     const std::pair<QPushButton *, QStyle::StandardPixmap> pictures[] = {
         {m_ui->sBitBtn1, QStyle::SP_FileDialogContentsView},
@@ -95,11 +95,11 @@ void TForm10::showEvent(QShowEvent *event)
 void TForm10::montaListaCursos()
 {
     m_origem->clear();
-    QSqlQuery courses(QSqlDatabase::database(funcoes().connectionName()));
-    if (courses.exec(QStringLiteral("SELECT Cursos FROM cursos ORDER BY Cursos"))) {
-        while (courses.next())
-            m_origem->addItem(courses.value(0).toString());
-    }
+    Statement courses(QStringLiteral("SELECT Cursos FROM cursos ORDER BY Cursos"), funcoes().connectionName());
+    if (DbError e = courses.exec(); !e.ok())
+        Dialogs::warning(QStringLiteral("Os cursos não puderam ser lidos: %1").arg(e.message.isEmpty() ? e.databaseText : e.message), this);
+    while (courses.next())
+        m_origem->addItem(courses.value(0).toString());
 }
 
 QString TForm10::funcaoEscolhida() const

@@ -1,6 +1,7 @@
 #include "employees/derived/derived_values.h"
 
 #include "core/data/data_module.h"
+#include "core/data/table_rules.h"
 #include "core/database/connection.h"
 #include "core/helpers/amount_in_words.h"
 #include "employees/rules/experience.h"
@@ -8,9 +9,9 @@
 #include "employees/rules/weekly_time.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace DerivedValues {
@@ -27,10 +28,10 @@ QString inList(const QString &prefix, int count)
     return p.join(QLatin1Char(','));
 }
 
-void bindList(QSqlQuery &q, const QString &prefix, const QVariantList &values)
+void bindList(Statement &q, const QString &prefix, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
-        q.bindValue(QStringLiteral(":%1%2").arg(prefix).arg(i), values[i]);
+        q.bind(QStringLiteral("%1%2").arg(prefix).arg(i), values[i]);
 }
 
 QString key(const QString &a, const QString &b)
@@ -76,13 +77,11 @@ void batch(Dataset &, CalcBatch &b)
         return;
     const QVariantList bancos = b.distinctValues(QStringLiteral("Banco"));
     if (!bancos.isEmpty()) {
-        QSqlQuery q(Connection::main());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT Banco, Agencia, Endereco FROM bancos WHERE Banco IN (%1)")
+        Statement q(QStringLiteral("SELECT Banco, Agencia, Endereco FROM bancos WHERE Banco IN (%1)")
                       .arg(inList(QStringLiteral("b"), int(bancos.size()))));
         bindList(q, QStringLiteral("b"), bancos);
         QHash<QString, QString> enderecos;
-        if (q.exec())
+        if (q.exec().ok())
             while (q.next())
                 enderecos.insert(key(q.value(0).toString(), q.value(1).toString()), q.value(2).toString());
         for (int i = 0; i < b.size(); ++i) {
@@ -96,16 +95,14 @@ void batch(Dataset &, CalcBatch &b)
     const QVariantList numeros = b.distinctValues(QStringLiteral("numero"));
     if (numeros.isEmpty())
         return;
-    QSqlQuery q(Connection::main());
-    q.setForwardOnly(true);
     // The last exam is the one with the latest date; the next one is the latest due date of an
     // exam not yet taken.
-    q.prepare(QStringLiteral("SELECT Matricula, Empresa, MAX(data), MAX(CASE WHEN data IS NULL THEN vencto END) "
+    Statement q(QStringLiteral("SELECT Matricula, Empresa, MAX(data), MAX(CASE WHEN data IS NULL THEN vencto END) "
                              "FROM aso WHERE Matricula IN (%1) GROUP BY Matricula, Empresa")
                   .arg(inList(QStringLiteral("m"), int(numeros.size()))));
     bindList(q, QStringLiteral("m"), numeros);
     QHash<QString, QPair<QDate, QDate>> exames;
-    if (q.exec())
+    if (q.exec().ok())
         while (q.next())
             exames.insert(key(q.value(0).toString(), q.value(1).toString()), {q.value(2).toDate(), q.value(3).toDate()});
     for (int i = 0; i < b.size(); ++i) {
@@ -130,20 +127,18 @@ void validadeBatch(Dataset &, CalcBatch &b)
     QHash<QString, QVariant> prazoFuncao;  // registered functions (value may be null)
     QHash<QString, QVariant> prazoEmpresa;
     if (!cargos.isEmpty()) {
-        QSqlQuery q(Connection::main());
-        q.prepare(QStringLiteral("SELECT Funcao, PrazoASO FROM funcao WHERE Funcao IN (%1)")
+        Statement q(QStringLiteral("SELECT Funcao, PrazoASO FROM funcao WHERE Funcao IN (%1)")
                       .arg(inList(QStringLiteral("c"), int(cargos.size()))));
         bindList(q, QStringLiteral("c"), cargos);
-        if (q.exec())
+        if (q.exec().ok())
             while (q.next())
                 prazoFuncao.insert(q.value(0).toString(), q.value(1));
     }
     if (!empresas.isEmpty()) {
-        QSqlQuery q(Connection::main());
-        q.prepare(QStringLiteral("SELECT NomeEmpresa, PrazoASO FROM empresas WHERE NomeEmpresa IN (%1)")
+        Statement q(QStringLiteral("SELECT NomeEmpresa, PrazoASO FROM empresas WHERE NomeEmpresa IN (%1)")
                       .arg(inList(QStringLiteral("e"), int(empresas.size()))));
         bindList(q, QStringLiteral("e"), empresas);
-        if (q.exec())
+        if (q.exec().ok())
             while (q.next())
                 prazoEmpresa.insert(q.value(0).toString(), q.value(1));
     }
@@ -177,10 +172,9 @@ QString salarioPorExtenso(double salario, const QString &moeda)
 
 bool salarioDaFuncao(const QString &cargo, double *salario)
 {
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("SELECT Funcao, salario FROM funcao WHERE Funcao = :f"));
-    q.bindValue(QStringLiteral(":f"), cargo);
-    if (!q.exec())
+    Statement q(QStringLiteral("SELECT Funcao, salario FROM funcao WHERE Funcao = :f"));
+    q.bind(QStringLiteral("f"), cargo);
+    if (!q.exec().ok())
         return false;
     while (q.next()) {
         if (q.value(0).toString() == cargo) { // the name must match exactly
@@ -195,12 +189,11 @@ QDate validadeExame(const QDate &data, const QString &cargo, const QString &empr
 {
     if (!data.isValid())
         return {};
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("SELECT f.Funcao, f.PrazoASO, (SELECT e.PrazoASO FROM empresas e WHERE e.NomeEmpresa = :e LIMIT 1) "
+    Statement q(QStringLiteral("SELECT f.Funcao, f.PrazoASO, (SELECT e.PrazoASO FROM empresas e WHERE e.NomeEmpresa = :e LIMIT 1) "
                              "FROM funcao f WHERE f.Funcao = :f"));
-    q.bindValue(QStringLiteral(":e"), empresa);
-    q.bindValue(QStringLiteral(":f"), cargo);
-    if (!q.exec())
+    q.bind(QStringLiteral("e"), empresa);
+    q.bind(QStringLiteral("f"), cargo);
+    if (!q.exec().ok())
         return {};
     while (q.next()) {
         if (q.value(0).toString() != cargo)
@@ -223,11 +216,10 @@ void VerProrroga(Dataset &registro)
     in.DataDe = registro.fieldByName(QStringLiteral("DataDe")).asDate();
     in.DataAte = registro.fieldByName(QStringLiteral("DataAte")).asDate();
     // The last extension of the contract, in the table's order.
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("SELECT DataDe, DataAte FROM prorroga WHERE Numero = :n AND Empresa = :e ORDER BY id DESC LIMIT 1"));
-    q.bindValue(QStringLiteral(":n"), registro.value(QStringLiteral("numero")));
-    q.bindValue(QStringLiteral(":e"), registro.value(QStringLiteral("Empresa")));
-    if (q.exec() && q.next()) {
+    Statement q(QStringLiteral("SELECT DataDe, DataAte FROM prorroga WHERE Numero = :n AND Empresa = :e ORDER BY id DESC LIMIT 1"));
+    q.bind(QStringLiteral("n"), registro.value(QStringLiteral("numero")));
+    q.bind(QStringLiteral("e"), registro.value(QStringLiteral("Empresa")));
+    if (q.exec().ok() && q.next()) {
         in.extensionDe = q.value(0).toDate();
         in.extensionAte = q.value(1).toDate();
     }
@@ -268,14 +260,13 @@ void VerEstabilidade(Dataset &registro)
     QDate validade;
     {
         // One statement for all the exams: each with its function's and company's exam terms.
-        QSqlQuery q(Connection::main());
-        q.prepare(QStringLiteral("SELECT a.data, a.Cargo, f.Funcao, f.PrazoASO, e.PrazoASO FROM aso a "
+        Statement q(QStringLiteral("SELECT a.data, a.Cargo, f.Funcao, f.PrazoASO, e.PrazoASO FROM aso a "
                                  "LEFT JOIN funcao f ON f.Funcao = a.Cargo "
                                  "LEFT JOIN empresas e ON e.NomeEmpresa = a.Empresa "
                                  "WHERE a.Matricula = :n AND a.Empresa = :e AND a.data IS NOT NULL"));
-        q.bindValue(QStringLiteral(":n"), numero);
-        q.bindValue(QStringLiteral(":e"), empresa);
-        if (q.exec())
+        q.bind(QStringLiteral("n"), numero);
+        q.bind(QStringLiteral("e"), empresa);
+        if (q.exec().ok())
             while (q.next()) {
                 // The function must be registered under exactly that name.
                 if (q.value(2).isNull() || q.value(2).toString() != q.value(1).toString())
@@ -290,12 +281,11 @@ void VerEstabilidade(Dataset &registro)
     }
     QDate sindDe, sindAte;
     {
-        QSqlQuery q(Connection::main());
-        q.prepare(QStringLiteral("SELECT MAX(EstabilidadeDe), MAX(EstabilidadeAte) FROM contribsindicais "
+        Statement q(QStringLiteral("SELECT MAX(EstabilidadeDe), MAX(EstabilidadeAte) FROM contribsindicais "
                                  "WHERE Matricula = :n AND Empresa = :e"));
-        q.bindValue(QStringLiteral(":n"), numero);
-        q.bindValue(QStringLiteral(":e"), empresa);
-        if (q.exec() && q.next()) {
+        q.bind(QStringLiteral("n"), numero);
+        q.bind(QStringLiteral("e"), empresa);
+        if (q.exec().ok() && q.next()) {
             sindDe = q.value(0).toDate();
             sindAte = q.value(1).toDate();
         }
@@ -303,13 +293,12 @@ void VerEstabilidade(Dataset &registro)
     const auto raise = [&](const char *column, const QDate &date) {
         if (!date.isValid())
             return false;
-        QSqlQuery u(Connection::main());
-        u.prepare(QStringLiteral("UPDATE registro SET %1 = :v WHERE %1 < :v AND Empresa = :e AND numero = :n")
+        Statement u(QStringLiteral("UPDATE registro SET %1 = :v WHERE %1 < :v AND Empresa = :e AND numero = :n")
                       .arg(QLatin1String(column)));
-        u.bindValue(QStringLiteral(":v"), date);
-        u.bindValue(QStringLiteral(":e"), empresa);
-        u.bindValue(QStringLiteral(":n"), numero);
-        return u.exec() && u.numRowsAffected() > 0;
+        u.bind(QStringLiteral("v"), date);
+        u.bind(QStringLiteral("e"), empresa);
+        u.bind(QStringLiteral("n"), numero);
+        return u.exec().ok() && u.rowsAffected() > 0;
     };
     QDate ate = validade;
     if (sindAte.isValid() && (!ate.isValid() || sindAte > ate))
@@ -328,32 +317,36 @@ Signals &Signals::instance()
     return s;
 }
 
-void install(TDM &dm)
+void registra()
 {
-    dm.TblRegistroCalcFields.perRow = perRow;
-    dm.TblRegistroCalcFields.batch = batch;
-    dm.TblASOCalcFields.batch = validadeBatch;
-    dm.qAsoCalcFields.batch = validadeBatch;
-    dm.qASO2CalcFields.batch = validadeBatch;
+    const auto table = [](const char *name) -> TableRules & { return TableRegistry::table(QLatin1String(name)); };
+    TableRules &registro = table("TblRegistro");
+    registro.calcFields.add(QStringLiteral("TDM.TblRegistroCalcFields"), perRow);
+    registro.calcBatch.add(QStringLiteral("TDM.TblRegistroCalcFields"), batch);
+    table("TblASO").calcBatch.add(QStringLiteral("TDM.TblASOCalcFields"), validadeBatch);
+    table("qAso").calcBatch.add(QStringLiteral("TDM.qAsoCalcFields"), validadeBatch);
+    table("qASO2").calcBatch.add(QStringLiteral("TDM.qASO2CalcFields"), validadeBatch);
 
-    Dataset *reg = dm.TblRegistro;
-    dm.TblRegistroBeforePost = [](Dataset &d) {
+    registro.beforePost.add(QStringLiteral("TDM.TblRegistroBeforePost"), [](Dataset &d) -> QString {
         double salario = 0;
         if (!salarioDaFuncao(d.fieldByName(QStringLiteral("cargo")).asString(), &salario))
-            return;
+            return {};
         d.setValue(QStringLiteral("salario"), salario);
         const QString words = salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString());
         d.setValue(QStringLiteral("SalarioExtenso"), words.isEmpty() ? QVariant() : QVariant(words));
-    };
-    const auto experiencia = [reg](Field) { VerExperiencia(*reg); };
-    dm.TblRegistroadmissaoChange = experiencia;
-    dm.TblRegistroPrazoContratoChange = experiencia;
-    dm.TblRegistroPrazoContrato2Change = experiencia;
-    dm.TblRegistroConsideraExpChange = experiencia;
-    dm.TblRegistroPossuiDefiChange = [](Field f) {
+        return {};
+    });
+    // Each on the dataset whose field changed: the data module's or a window's own.
+    const auto experiencia = [](Field f) { VerExperiencia(*f.dataset()); };
+    registro.onChange(QStringLiteral("admissao")).add(QStringLiteral("TDM.TblRegistroadmissaoChange"), experiencia);
+    registro.onChange(QStringLiteral("PrazoContrato")).add(QStringLiteral("TDM.TblRegistroPrazoContratoChange"), experiencia);
+    registro.onChange(QStringLiteral("PrazoContrato2")).add(QStringLiteral("TDM.TblRegistroPrazoContrato2Change"), experiencia);
+    registro.onChange(QStringLiteral("ConsideraExp")).add(QStringLiteral("TDM.TblRegistroConsideraExpChange"), experiencia);
+    registro.onChange(QStringLiteral("PossuiDefi")).add(QStringLiteral("TDM.TblRegistroPossuiDefiChange"), [](Field f) {
         emit Signals::instance().deficienciaHabilitada(f.asString() == QLatin1String("S"));
-    };
-    dm.VerEstabilidade = [reg]() { VerEstabilidade(*reg); };
+    });
+    // After the audit row and the re-read: the job-stability dates.
+    registro.afterPost.add(QStringLiteral("TDM.TblRegistroAfterPost"), [](Dataset &d) { VerEstabilidade(d); });
 }
 
 } // namespace DerivedValues

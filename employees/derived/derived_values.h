@@ -4,16 +4,15 @@
 #include <QObject>
 #include <QString>
 
-class TDM;
 class Dataset;
 
 // The values of the employee record that the clerk does not type: the calculated fields of
 // `registro` and of the exam tables, the experience-contract dates, the salary taken from the job
-// function before each post, and the job-stability dates raised after it. install() plugs them
-// into the data module's hooks.
+// function before each post, and the job-stability dates raised after it. registra() declares
+// them as the rules of those tables (core/data/table_rules.h).
 namespace DerivedValues {
 
-void install(TDM &dm);
+void registra();
 
 // `TForm1.VerProrroga` on the current row of `registro` (only while it is in edit or insert).
 void VerProrroga(Dataset &registro);

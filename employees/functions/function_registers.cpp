@@ -5,6 +5,7 @@
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 
@@ -55,11 +56,8 @@ RegisterConfig buildTForm2()
     c.carryRename = JobFunctions::carryRename;
     c.deleteDependents = JobFunctions::deleteRaiseHistory;
     c.afterDelete = [] {
-        for (Dataset *ds : {DM().TblDissidios, DM().TblAumentos}) {
-            if (ds && ds->isOpen())
-                if (const DbError e = ds->refresh(); !e.ok())
-                    Dialogs::warning(e.message);
-        }
+        for (Dataset *ds : {DM().TblDissidios, DM().TblAumentos})
+            ChangeNotices::instance().announce(ds->connectionName(), ds->table(), Dataset::UpdateKind::Delete);
     };
     c.extend = [](RegisterWindow &w) {
         if (QWidget *inicial = w.editor(QStringLiteral("SalarioInicial"))) {

@@ -4,6 +4,7 @@
 #include "employees/pickers/query_list.h"
 #include "employees/pickers/search_sql.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "ui_course_search.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -73,8 +73,9 @@ bool TForm36::exportaPara(const QString &path, QString *error, bool *semPlanilha
         return false;
     }
     QString titular;
-    QSqlQuery q(Connection::main());
-    if (q.exec(QStringLiteral("SELECT Empresa FROM titular ORDER BY IdTitular LIMIT 1")) && q.next())
+    Statement q(QStringLiteral("SELECT Empresa FROM titular ORDER BY IdTitular LIMIT 1"));
+    // Without the head office's name the sheet goes out with an empty heading.
+    if (q.exec().ok() && q.next())
         titular = q.value(0).toString();
     sheet.setText(1, 1, titular);
     sheet.setText(2, 1, QStringLiteral("Recursos Humanos"));

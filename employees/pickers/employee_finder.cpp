@@ -6,6 +6,7 @@
 #include "employees/pickers/search_sql.h"
 #include "employees/rules/status_code.h"
 #include "platform/base/clock.h"
+#include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_employee_finder.h"
 
@@ -18,7 +19,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,8 +27,9 @@ namespace {
 QStringList column(const QString &sql)
 {
     QStringList out;
-    QSqlQuery q(Connection::main());
-    if (q.exec(sql))
+    Statement q(sql);
+    // An unreadable list offers nothing to choose; the search itself still works.
+    if (q.exec().ok())
         while (q.next())
             if (!q.value(0).toString().isEmpty())
                 out << q.value(0).toString();
@@ -136,11 +137,11 @@ void TForm61::mostraFoto()
     const QVariant id = m_list->value(row, QStringLiteral("id"));
     if (id.isNull())
         return;
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("SELECT Fotografia FROM registro WHERE id = :id"));
-    q.bindValue(QStringLiteral(":id"), id);
+    Statement q(QStringLiteral("SELECT Fotografia FROM registro WHERE id = :id"));
+    q.bind(QStringLiteral("id"), id);
     QPixmap pix;
-    if (q.exec() && q.next() && pix.loadFromData(q.value(0).toByteArray()))
+    // No photo shown when it cannot be read, as when there is none.
+    if (q.exec().ok() && q.next() && pix.loadFromData(q.value(0).toByteArray()))
         Foto->setPixmap(pix);
 }
 

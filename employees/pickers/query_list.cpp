@@ -1,11 +1,9 @@
 #include "employees/pickers/query_list.h"
 
-#include "core/database/connection.h"
+#include "platform/dataset/statement.h"
 
 #include <QDate>
 #include <QHeaderView>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 
 QueryList::QueryList(const QList<Column> &columns, QObject *parent)
@@ -22,23 +20,19 @@ bool QueryList::fill(const QString &sql, const QVariantMap &values)
 {
     removeRows(0, rowCount());
     m_values.clear();
-    QSqlQuery q(Connection::main());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            q.bindValue(QLatin1Char(':') + it.key(), it.value());
-        ok = q.exec();
-    }
-    if (!ok) {
+    Statement q(sql);
+    q.bind(values);
+    if (!q.exec().ok()) {
         emit preenchida();
         return false;
     }
-    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < q.columnCount(); ++i)
+        names << q.columnName(i).toLower();
     while (q.next()) {
         QVariantMap row;
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i).toLower(), q.value(i));
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names[i], q.value(i));
         QList<QStandardItem *> items;
         for (const Column &c : m_columns) {
             QVariant v = row.value(c.field.toLower());

@@ -2,7 +2,6 @@
 
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
-#include "employees/derived/derived_values.h"
 #include "employees/rules/employee_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -25,32 +24,14 @@ std::unique_ptr<EmployeeRecord> EmployeeRecord::openByKey(const QString &numero,
 {
     if (!hasDM())
         return nullptr;
-    auto ds = std::make_unique<Dataset>();
+    // The same calculated fields and posting rules as the data module's employee table.
+    std::unique_ptr<Dataset> ds = DM().ownDataset(QStringLiteral("TblRegistro"));
+    if (!ds)
+        return nullptr;
     ds->setObjectName(QStringLiteral("TblRegistroChave"));
-    ds->setTable(QStringLiteral("registro"));
-    ds->setExcludedColumns({QStringLiteral("CBO"), QStringLiteral("CBOantes")});
     (void)ds->setFilter(QStringLiteral("numero = :vNumero and Empresa = :vEmpresa"), // closed: only kept for the open
                         {{QStringLiteral("vNumero"), numero}, {QStringLiteral("vEmpresa"), empresa}});
-    // The same calculated fields and posting rules as the data module's employee table.
-    Dataset *model = DM().TblRegistro;
-    for (int i = 0; i < model->fieldCount(); ++i) {
-        const FieldInfo &f = model->fieldInfo(i);
-        if (f.kind == FieldKind::Calculated)
-            ds->addCalculatedField(f.name, f.type, f.size);
-    }
-    ds->onCalcFields = model->onCalcFields;
-    ds->onCalcFieldsBatch = model->onCalcFieldsBatch;
     Dataset *raw = ds.get();
-    ds->beforePost = [](Dataset &d) {
-        if (DM().TblRegistroBeforePost)
-            DM().TblRegistroBeforePost(d);
-    };
-    ds->afterPost = [](Dataset &d) {
-        DM().registra(QStringLiteral("INSERIDO registro na tabela de registro ") + d.value(QStringLiteral("funcionario")).toString());
-        DerivedValues::VerEstabilidade(d);
-    };
-    for (const char *f : {"admissao", "PrazoContrato", "PrazoContrato2", "ConsideraExp"})
-        ds->setFieldChangeHandler(QLatin1String(f), [raw](Field) { DerivedValues::VerExperiencia(*raw); });
     if (!ds->open().ok() || ds->isEmpty())
         return nullptr;
     // The collation ignores case; the key does not.
@@ -129,7 +110,7 @@ bool EmployeeRecord::postEmployee()
         return true;
     }
     DbError e;
-    if (hasDM() && m_registro == DM().TblRegistro) {
+    if (hasDM()) {
         e = DM().grava(*m_registro, m_parentWidget);
     } else {
         e = m_registro->post();

@@ -19,6 +19,7 @@
 #include "employees/rules/employee_key.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/widgets/suggestion_combo.h"
@@ -308,9 +309,8 @@ void instalaRegistroEmpregado()
             return nullptr;
         return new EmployeeRecordArea(parent);
     });
-    // The data module's hooks: calculated fields, salary before post, stability after it.
-    if (hasDM())
-        DerivedValues::install(DM());
+    // The employee's rules: calculated fields, salary before post, stability after it.
+    DerivedValues::registra();
     TForm35::localiza() = [](const QString &numero, const QString &empresa) {
         if (EmployeeRecordArea *a = EmployeeRecordArea::current())
             a->record().locate(numero, empresa, true);
@@ -345,8 +345,6 @@ void instalaRegistroEmpregado()
             if (refused > 0)
                 Dialogs::warning(QStringLiteral("%1 função(ões) não puderam ser aplicadas: %2").arg(refused).arg(e.message), main);
         }
-        if (hasDM() && DM().TblRegistro->isOpen())
-            if (const DbError e = DM().TblRegistro->refresh(); !e.ok())
-                Dialogs::warning(e.message, main);
+        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("registro"));
     });
 }

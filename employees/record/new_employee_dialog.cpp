@@ -6,6 +6,7 @@
 #include "employees/pickers/employee_picker.h"
 #include "employees/rules/employee_key.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_new_employee_dialog.h"
 
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,27 +23,28 @@ namespace Sequencia {
 
 int sorteia(const QString &empresa)
 {
-    QSqlQuery q(Connection::main());
     // LAST_INSERT_ID(expr) hands the new value back on this connection only: two clerks drawing
     // at once get different numbers.
-    q.prepare(QStringLiteral("UPDATE empresas SET NumeroSeqM = LAST_INSERT_ID(IFNULL(NumeroSeqM, 0) + 1) "
-                             "WHERE NomeEmpresa = :e AND SequenciaM = 'S'"));
-    q.bindValue(QStringLiteral(":e"), empresa);
-    if (!q.exec() || q.numRowsAffected() != 1)
+    int affected = 0;
+    if (!Statement::run(QStringLiteral("UPDATE empresas SET NumeroSeqM = LAST_INSERT_ID(IFNULL(NumeroSeqM, 0) + 1) "
+                                       "WHERE NomeEmpresa = :e AND SequenciaM = 'S'"),
+                        {{QStringLiteral("e"), empresa}}, &affected)
+             .ok()
+        || affected != 1)
         return 0;
-    QSqlQuery id(Connection::main());
-    if (!id.exec(QStringLiteral("SELECT LAST_INSERT_ID()")) || !id.next())
+    Statement id(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    if (!id.exec().ok() || !id.next())
         return 0;
     return id.value(0).toInt();
 }
 
 bool devolve(const QString &empresa, int numero)
 {
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("UPDATE empresas SET NumeroSeqM = NumeroSeqM - 1 WHERE NomeEmpresa = :e AND NumeroSeqM = :n"));
-    q.bindValue(QStringLiteral(":e"), empresa);
-    q.bindValue(QStringLiteral(":n"), numero);
-    return q.exec() && q.numRowsAffected() == 1;
+    int affected = 0;
+    return Statement::run(QStringLiteral("UPDATE empresas SET NumeroSeqM = NumeroSeqM - 1 WHERE NomeEmpresa = :e AND NumeroSeqM = :n"),
+                          {{QStringLiteral("e"), empresa}, {QStringLiteral("n"), numero}}, &affected)
+               .ok()
+        && affected == 1;
 }
 
 } // namespace Sequencia
@@ -55,9 +56,11 @@ TForm25::TForm25(QWidget *parent)
     ui->setupUi(this);
     EnterNavigation::install(this);
     Empresa = ui->DBLookupComboBox1;
-    QSqlQuery q(Connection::main());
-    if (q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
-        while (q.next())
+    Statement q(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa"));
+    if (DbError e = q.exec(); !e.ok())
+        Dialogs::warning(QStringLiteral("As empresas não puderam ser lidas: %1").arg(e.message.isEmpty() ? e.databaseText : e.message),
+                         this);
+    while (q.next())
             Empresa->addItem(q.value(0).toString());
     Empresa->setCurrentIndex(-1);
     Edit1 = ui->Edit1;

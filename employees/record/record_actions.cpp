@@ -1,15 +1,15 @@
 #include "employees/record/record_actions.h"
 
 #include "core/data/data_module.h"
-#include "core/database/connection.h"
 #include "employees/derived/derived_values.h"
 #include "employees/record/employee_record.h"
 #include "employees/rules/record_rules.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/statement.h"
 
-#include <QSqlQuery>
 
 namespace RecordActions {
 
@@ -57,26 +57,38 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
     // The employee's termination row, created when missing.
     const QString numero = record.numero();
     const QString empresa = record.empresa();
-    QSqlQuery q(Connection::main());
-    q.prepare(QStringLiteral("SELECT Matricula, Empresa FROM rescisao WHERE Matricula = :n AND Empresa = :e"));
-    q.bindValue(QStringLiteral(":n"), numero);
-    q.bindValue(QStringLiteral(":e"), empresa);
+    const auto falhou = [parent](const DbError &e) {
+        Dialogs::warning(QStringLiteral("A rescisão do empregado não foi criada: %1")
+                             .arg(e.message.isEmpty() ? e.databaseText : e.message),
+                         parent);
+    };
+    Statement q(QStringLiteral("SELECT Matricula, Empresa FROM rescisao WHERE Matricula = :n AND Empresa = :e"));
+    q.bind(QStringLiteral("n"), numero).bind(QStringLiteral("e"), empresa);
+    if (DbError e = q.exec(); !e.ok())
+        return falhou(e);
     bool exists = false;
-    if (q.exec())
-        while (q.next())
-            exists = exists || (q.value(0).toString() == numero && q.value(1).toString() == empresa);
+    // The collation ignores case and trailing blanks; the key compares exactly.
+    while (q.next())
+        exists = exists || (q.value(0).toString() == numero && q.value(1).toString() == empresa);
     if (!exists) {
-        QSqlQuery ins(Connection::main());
-        ins.prepare(QStringLiteral("INSERT INTO rescisao (Matricula, Empresa) VALUES (:n, :e)"));
-        ins.bindValue(QStringLiteral(":n"), numero);
-        ins.bindValue(QStringLiteral(":e"), empresa);
-        ins.exec();
+        if (DbError e = Statement::run(QStringLiteral("INSERT INTO rescisao (Matricula, Empresa) VALUES (:n, :e)"),
+                                       {{QStringLiteral("n"), numero}, {QStringLiteral("e"), empresa}});
+            !e.ok())
+            return falhou(e);
+        ChangeNotices::instance().announce(d.connectionName(), QStringLiteral("rescisao"), Dataset::UpdateKind::Insert,
+                                           {numero, empresa});
     }
     if (hasDM() && &d == DM().TblRegistro && DM().Tblrescisao && DM().Tblrescisao->isOpen()) {
-        if (const DbError e = DM().Tblrescisao->refresh(); !e.ok())
-            Dialogs::warning(e.message, parent);
-        else if (!DM().Tblrescisao->isEmpty())
-            DM().Tblrescisao->edit();
+        Dataset &rescisao = *DM().Tblrescisao;
+        // A pending termination row is posted first; its refusal is shown and it stays in edit.
+        if (DbError e = DM().grava(rescisao, parent); !e.ok())
+            return;
+        if (DbError e = rescisao.refresh(); !e.ok())
+            return falhou(e);
+        if (!rescisao.isEmpty() && !rescisao.isEditing()) {
+            if (DbError e = rescisao.edit(); !e.ok())
+                Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, parent);
+        }
     }
 }
 
@@ -173,8 +185,12 @@ void semanaPadrao(EmployeeRecord &record)
     limpaHorarios(record);
     if (!record.dataset().isEditing())
         return;
-    QSqlQuery q(Connection::main());
-    if (!q.exec(QStringLiteral("SELECT HD, ID, IA, HA FROM titular ORDER BY IdTitular LIMIT 1")) || !q.next())
+    Statement q(QStringLiteral("SELECT HD, ID, IA, HA FROM titular ORDER BY IdTitular LIMIT 1"));
+    if (DbError e = q.exec(); !e.ok()) {
+        Dialogs::warning(QStringLiteral("O horário padrão não pôde ser lido: %1").arg(e.message.isEmpty() ? e.databaseText : e.message));
+        return;
+    }
+    if (!q.next())
         return;
     const QString padrao[4] = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
     Dataset &d = record.dataset();

@@ -10,12 +10,12 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/statement.h"
 #include "platform/widgets/choice_combo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QToolButton>
-#include <QSqlQuery>
 
 AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     : QWidget(parent)
@@ -99,8 +99,9 @@ void AdmissionaisTab::fillCompanies()
 {
     companyChange->blockSignals(true);
     companyChange->clear();
-    QSqlQuery q(Connection::main());
-    if (Connection::main().isOpen() && q.exec(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")))
+    Statement q(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa"));
+    // Unreadable: the list stays empty and is read again when the next employee is shown.
+    if (Connection::main().isOpen() && q.exec().ok())
         while (q.next())
             companyChange->addItem(q.value(0).toString());
     companyChange->blockSignals(false);

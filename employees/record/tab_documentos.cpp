@@ -8,12 +8,12 @@
 #include "employees/rules/record_rules.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
 #include "platform/widgets/masked_edit.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,9 +111,14 @@ void DocumentosTab::cpfSaiu()
 void DocumentosTab::mostraExpedidores()
 {
     listaExpedidores->clear();
-    QSqlQuery q(Connection::main());
-    if (q.exec(QStringLiteral("SELECT DISTINCT orgaoexpcarteira FROM registro ORDER BY orgaoexpcarteira")))
-        while (q.next())
+    Statement q(QStringLiteral("SELECT DISTINCT orgaoexpcarteira FROM registro ORDER BY orgaoexpcarteira"));
+    if (DbError e = q.exec(); !e.ok()) {
+        Dialogs::warning(QStringLiteral("Os órgãos expedidores não puderam ser lidos: %1")
+                             .arg(e.message.isEmpty() ? e.databaseText : e.message),
+                         this);
+        return;
+    }
+    while (q.next())
             if (!q.value(0).toString().isEmpty())
                 listaExpedidores->addItem(q.value(0).toString());
     painelExpedidores->show();

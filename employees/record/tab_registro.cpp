@@ -7,6 +7,7 @@
 #include "employees/record/record_actions.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/widgets/check_sn.h"
@@ -100,9 +101,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
             if (!hasDM())
                 return;
             for (Dataset *ds : {DM().TblEscala, DM().TblEntradaHora, DM().TblPagamentoBanco})
-                if (ds && ds->isOpen())
-                    if (const DbError e = ds->refresh(); !e.ok())
-                        Dialogs::warning(e.message);
+                ChangeNotices::reread(ds);
         });
         auto *tempo = new QLineEdit(week);
         tempo->setObjectName(QStringLiteral("Tempo%1").arg(n));

@@ -96,8 +96,10 @@ void insertStandardRubricsInto(RegisterWindow &window)
 {
     Dataset *ds = window.dataset();
     const RubricInsertResult result = insertStandardRubrics(QSqlDatabase::database(ds->connectionName()));
-    if (const DbError e = ds->refresh(); !e.ok())
-        Dialogs::warning(e.message, &window);
+    // The new rubrics show once the list is read again; a pending row is posted first and its
+    // refusal, like a failed read, is said.
+    if (DbError e = ds->refresh(); !e.ok())
+        Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, &window);
     if (result.refused > 0) {
         GravacaoEmLote lote;
         for (const QString &why : result.reasons)

@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "employees/registers/rename_post.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_model.h"
@@ -351,9 +352,9 @@ DbError RegisterWindow::postWithRename(const QString &oldName, const QString &ne
     const DbError e = Registers::postCarryingRename(*m_dataset, m_config.renameField, oldName, carry, this);
     if (e.ok()) {
         m_nameOnEnter = newName;
-        if (!oldName.isEmpty() && DM().TblRegistro && DM().TblRegistro->isOpen())
-            if (const DbError r = DM().TblRegistro->refresh(); !r.ok())
-                Dialogs::warning(r.message, this); // the rename is stored; the employee's pending row is not
+        // The employees may name what was renamed; their views re-read themselves.
+        if (!oldName.isEmpty())
+            ChangeNotices::instance().announce(m_dataset->connectionName(), QStringLiteral("registro"));
     }
     m_busy = false;
     syncName();

@@ -1,9 +1,9 @@
 #include "employees/registers/standard_rubrics.h"
 
 #include "employees/registers/statement.h"
+#include "platform/dataset/statement.h"
 
 #include <QSet>
-#include <QSqlQuery>
 
 namespace Registers {
 
@@ -90,8 +90,9 @@ RubricInsertResult insertStandardRubrics(QSqlDatabase db)
     RubricInsertResult result;
     // Compared on the client: exact text, case and trailing blanks included.
     QSet<QString> present;
-    QSqlQuery existing(db);
-    if (existing.exec(QStringLiteral("SELECT rubrica FROM cadrubricas"))) {
+    // Unreadable: every standard rubric is offered, and the key refuses the ones already there.
+    Statement existing(QStringLiteral("SELECT rubrica FROM cadrubricas"), db.connectionName());
+    if (existing.exec().ok()) {
         while (existing.next())
             present.insert(existing.value(0).toString());
     }

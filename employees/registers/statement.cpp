@@ -1,27 +1,21 @@
 #include "employees/registers/statement.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/dataset/statement.h"
 
 namespace Registers {
 
 bool runStatement(QSqlDatabase db, const QString &sql, const Bindings &values, QString *error, int *rowsAffected)
 {
-    QSqlQuery query(db);
-    if (!query.prepare(sql)) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
-    }
+    Statement query(sql, db.connectionName());
     for (const auto &[name, value] : values)
-        query.bindValue(name, value);
-    if (!query.exec()) {
+        query.bind(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
+    if (DbError e = query.exec(); !e.ok()) {
         if (error)
-            *error = query.lastError().text();
+            *error = e.databaseText.isEmpty() ? e.message : e.databaseText;
         return false;
     }
     if (rowsAffected)
-        *rowsAffected = query.numRowsAffected();
+        *rowsAffected = query.rowsAffected();
     return true;
 }
 

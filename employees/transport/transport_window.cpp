@@ -6,6 +6,7 @@
 #include "employees/registers/rename_post.h"
 #include "employees/transport/voucher_slots.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_model.h"
@@ -157,9 +158,8 @@ DbError TForm4::trajetoLeft()
     m_busy = false;
     QApplication::restoreOverrideCursor();
     syncLineName();
-    if (e.ok() && DM().TblRegistro && DM().TblRegistro->isOpen())
-        if (const DbError r = DM().TblRegistro->refresh(); !r.ok())
-            Dialogs::warning(r.message, this); // the rename is stored; the employee's pending row is not
+    if (e.ok())
+        ChangeNotices::instance().announce(lines().connectionName(), QStringLiteral("registro"));
     return e;
 }
 
@@ -255,11 +255,8 @@ void TForm4::pushFares()
     QString why;
     const bool ok = TransportLines::pushFares(QSqlDatabase::database(lines().connectionName()), &why,
                                               &m_pushStatements);
-    const DbError refreshed =
-        DM().TblRegistro && DM().TblRegistro->isOpen() ? DM().TblRegistro->refresh() : DbError::success();
+    ChangeNotices::instance().announce(lines().connectionName(), QStringLiteral("registro"));
     QApplication::restoreOverrideCursor();
-    if (!refreshed.ok())
-        Dialogs::warning(refreshed.message, this);
     if (!ok)
         Dialogs::error(QStringLiteral("Os valores das linhas não foram levados aos empregados: %1").arg(why), this);
 }

@@ -335,8 +335,9 @@ public:
     static void forgetTableInfo(const QString &connectionName);
 
     // Called by a control while the dataset emits aboutToPost(), when the text typed in it cannot
-    // be written into its field (a date that does not exist, a number that is not one): the post
-    // is refused with this error and the row stays in edit.
+    // be written into its field (a date that does not exist, a number that is not one), or by a
+    // beforePost handler whose check refuses the row: the post is refused with this error and
+    // the row stays in edit.
     void reportInputError(const DbError &error);
 
     // Page size used when fetching rows (default 200).

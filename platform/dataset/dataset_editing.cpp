@@ -1,5 +1,7 @@
 #include "platform/dataset/dataset.h"
 
+#include "platform/dataset/change_notice.h"
+
 #include "platform/dataset/dataset_private.h"
 
 #include "platform/dataset/statement.h"
@@ -350,6 +352,9 @@ DbError Dataset::post()
     }
     if (!isEditing() || d->abortRequested)
         return d->fail(DbError::make(DbError::Kind::Cancelled, QStringLiteral("A gravação foi cancelada.")));
+    // A check before posting refused the row (reportInputError): it stays in edit.
+    if (!d->inputError.ok())
+        return d->postError(std::exchange(d->inputError, DbError{}));
     const bool inserting = d->state == State::Insert;
     if (onUpdateRecord)
         onUpdateRecord(*this, inserting ? UpdateKind::Insert : UpdateKind::Modify);
@@ -466,6 +471,7 @@ DbError Dataset::post()
     if (afterPost)
         afterPost(*this);
     d->notifyDetails(false);
+    ChangeNotices::instance().posted(*this, inserting ? UpdateKind::Insert : UpdateKind::Modify);
     return {};
 }
 
@@ -546,6 +552,7 @@ DbError Dataset::remove()
     if (afterDelete)
         afterDelete(*this);
     d->notifyDetails(false);
+    ChangeNotices::instance().posted(*this, UpdateKind::Delete, values);
     return {};
 }
 

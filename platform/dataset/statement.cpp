@@ -224,6 +224,11 @@ QSqlRecord Statement::record() const
     return m_slot ? m_slot->query.record() : QSqlRecord();
 }
 
+QString Statement::columnName(int column) const
+{
+    return m_slot ? m_slot->query.record().fieldName(column) : QString();
+}
+
 int Statement::rowsAffected() const
 {
     return m_slot ? m_slot->query.numRowsAffected() : 0;

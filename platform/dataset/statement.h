@@ -50,6 +50,7 @@ public:
     QVariant value(const QString &column) const;
     int columnCount() const;
     QSqlRecord record() const; // names and types of the columns of the last exec()
+    QString columnName(int column) const; // as the statement's select list names it
     int rowsAffected() const;
     QVariant lastInsertId() const;
 

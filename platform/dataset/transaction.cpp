@@ -1,5 +1,6 @@
 #include "platform/dataset/transaction.h"
 
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/sql_support.h"
 
@@ -63,6 +64,9 @@ DbError Transaction::commit()
             // A refused commit leaves nothing done: undo on our side and let datasets re-read.
             db.rollback();
             Dataset::invalidateAll(m_connection);
+            ChangeNotices::instance().rolledBack(m_connection);
+        } else {
+            ChangeNotices::instance().committed(m_connection);
         }
     } else {
         QSqlQuery q(db);
@@ -83,6 +87,7 @@ DbError Transaction::rollback()
         DatasetSql::countStatement();
         if (!db.rollback())
             error = DbError::fromSql(db.lastError());
+        ChangeNotices::instance().rolledBack(m_connection);
     } else {
         QSqlQuery q(db);
         DatasetSql::run(q, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint, {}, &error);

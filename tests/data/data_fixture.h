@@ -3,6 +3,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "platform/base/clock.h"
+#include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -19,6 +20,7 @@ struct DataFixture {
 
     DataFixture()
     {
+        registerAllTableRules();
         resetContext();
         context().Usuario = QStringLiteral("tester");
         Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30, 15)));

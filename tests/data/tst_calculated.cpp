@@ -1,6 +1,5 @@
 #include "tests/data/data_fixture.h"
 
-#include "core/data/calculations.h"
 
 // The calculated fields and the checks before posting of the event and reference tables.
 class TestCalculated : public QObject {

@@ -326,14 +326,30 @@ void TestPosting::hooksOfTheEmployeeRecordRun()
     QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'ACME', 'Ana')"));
     TDM &dm = createDM();
     QStringList calls;
-    dm.TblRegistroBeforePost = [&](Dataset &d) {
+    // Subscribers as the employee record declares them; gone again when the test ends.
+    TableRules &rules = TableRegistry::table("TblRegistro");
+    const QString name = QStringLiteral("test");
+    struct Forget {
+        TableRules &rules;
+        QString name;
+        ~Forget()
+        {
+            rules.beforePost.remove(name);
+            rules.updateRecord.remove(name);
+            rules.onChange("admissao").remove(name);
+            rules.afterPost.remove(name);
+            rules.calcFields.remove(name);
+        }
+    } forget{rules, name};
+    rules.beforePost.add(name, [&](Dataset &d) {
         calls << "BeforePost";
         d.setValue("SalarioExtenso", "mil reais");
-    };
-    dm.TblRegistroUpdateRecord = [&](Dataset &, Dataset::UpdateKind) { calls << "UpdateRecord"; };
-    dm.TblRegistroadmissaoChange = [&](Field) { calls << "admissao"; };
-    dm.VerEstabilidade = [&] { calls << "VerEstabilidade"; };
-    dm.TblRegistroCalcFields.perRow = [](CalcRow &row) { row.setValue("Idade", 42); };
+        return QString();
+    });
+    rules.updateRecord.add(name, [&](Dataset &, Dataset::UpdateKind) { calls << "UpdateRecord"; });
+    rules.onChange("admissao").add(name, [&](Field) { calls << "admissao"; });
+    rules.afterPost.add(name, [&](Dataset &) { calls << "VerEstabilidade"; });
+    rules.calcFields.add(name, [](CalcRow &row) { row.setValue("Idade", 42); });
     QVERIFY(dm.abreTabelas().isEmpty());
     QCOMPARE(dm.TblRegistro->value("Idade").toInt(), 42);
     QVERIFY(dm.TblRegistro->edit().ok());

@@ -1,6 +1,7 @@
 #include "tests/employees/cascade_fixture.h"
 
 #include "employees/cascade/cascade_tables.h"
+#include "tests/support/all_table_rules.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlError>
@@ -58,6 +59,8 @@ bool insert(const TestDatabase &db, const QString &table, const QVariantMap &val
 
 bool fill(const TestDatabase &db, const QList<QPair<QString, QString>> &employees, QString *error)
 {
+    // The cascades carry the tables that the subsystems declare.
+    registerAllTableRules();
     QStringList companies;
     for (const auto &e : employees) {
         if (!companies.contains(e.second))

@@ -4,6 +4,7 @@
 #include "core/data/data_module.h"
 #include "employees/record/employee_record_area.h"
 #include "platform/base/clock.h"
+#include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -24,6 +25,7 @@ struct RecordFixture {
 
     RecordFixture()
     {
+        registerAllTableRules();
         resetContext();
         context().Usuario = QStringLiteral("tester");
         context().ModoFiltro = 2;

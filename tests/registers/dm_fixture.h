@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/data_module.h"
+#include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -18,6 +19,7 @@ public:
     DmFixture()
     {
         if (db.ok()) {
+            registerAllTableRules();
             createDM();
             failedTables = DM().abreTabelas();
         }

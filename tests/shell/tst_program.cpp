@@ -11,6 +11,7 @@
 #include "employees/record/employee_record_area.h"
 #include "platform/base/clock.h"
 #include "tests/shell/rure_ini.h"
+#include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -68,6 +69,7 @@ void TestProgram::init()
     QVERIFY(writeRureIni(m_dir->path(), m_db->name()));
 
     // As main() does: the data module, then the employee record, then the main window.
+    registerAllTableRules();
     createDM();
     instalaRegistroEmpregado();
     TForm1::setModalDriver([this](QDialog *dialog) {
