@@ -1,6 +1,7 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "core/database/connection_recovery.h"
 #include "core/general_settings/about_box.h"
 #include "core/general_settings/general_settings_window.h"
 #include "core/general_settings/pdf_printer.h"
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
     // The employee record binds its tabs to the data module's datasets when the main window
     // assembles it, so the module exists first (its tables open later, in the start-up sequence).
     createDM();
+    ConnectionRecovery::install();
     instalaRegistroEmpregado();
     TForm1 window;
     instance.setWindow(&window);

@@ -286,9 +286,12 @@ void TDM::ligaEventos(Dataset *ds)
 
 void TDM::ligaGanchos()
 {
-    // Putting the current employee into edit failed (the row is gone, the connection dropped):
-    // leave whatever was pending and go on to the next employee.
-    TblRegistro->onEditError = [](Dataset &d, const DbError &) {
+    // Putting the current employee into edit failed because the row is gone: leave whatever was
+    // pending and go on to the next employee. With the connection lost the employee is still
+    // there: stay on him, so the clerk's typing stays on screen for when the server answers again.
+    TblRegistro->onEditError = [](Dataset &d, const DbError &e) {
+        if (e.kind == DbError::Kind::ConnectionLost)
+            return;
         d.cancel();
         d.next();
     };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QSqlError;
 
 // Why a post, a delete, a statement or a bulk row was refused. The dataset layer shows nothing
@@ -36,6 +38,10 @@ struct DbError {
     // Required, 2006/2013/... ConnectionLost, other strict-mode value errors InvalidValue, else
     // Database. The field is taken from the server's text when it names a column.
     static DbError fromSql(const QSqlError &error);
+
+    // Called with every server error that says the connection was lost, wherever it was met, so
+    // the program can reconnect before the user's next operation. Empty: nobody is told.
+    static void setConnectionLostObserver(std::function<void(const DbError &)> observer);
 };
 
 // A short name of the kind, for logs and test output ("Duplicate", "TooLong", ...).
