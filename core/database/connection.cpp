@@ -64,16 +64,13 @@ bool open(const ConnectionSettings &settings, const QString &name, QString *erro
     return true;
 }
 
-bool reopen(const QString &name, QString *error, int timeoutSeconds)
+bool lastSettings(const QString &name, ConnectionSettings *settings)
 {
     const auto it = lastOpened().constFind(name);
-    if (it == lastOpened().constEnd()) {
-        if (error)
-            *error = QStringLiteral("A conexão nunca foi aberta.");
+    if (it == lastOpened().constEnd())
         return false;
-    }
-    const ConnectionSettings settings = *it;
-    return open(settings, name, error, timeoutSeconds);
+    *settings = *it;
+    return true;
 }
 
 QSqlDatabase main()

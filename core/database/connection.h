@@ -28,10 +28,9 @@ inline constexpr const char *MainName = "tavolim";
 // whole number is refused the same way. The connect and handshake wait at most `timeoutSeconds`.
 bool open(const ConnectionSettings &settings, const QString &name, QString *error, int timeoutSeconds = 60);
 
-// Opens connection `name` again with the settings of its last successful open(), waiting at
-// most `timeoutSeconds`. False (with the reason) when it was never opened or the server does
-// not answer.
-bool reopen(const QString &name, QString *error, int timeoutSeconds);
+// The settings of the last successful open() of connection `name`; false when it was never
+// opened.
+bool lastSettings(const QString &name, ConnectionSettings *settings);
 
 // The program's connection (opened or not).
 QSqlDatabase main();

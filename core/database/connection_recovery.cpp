@@ -1,5 +1,6 @@
 #include "core/database/connection_recovery.h"
 
+#include "core/database/bounded_connect.h"
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -82,7 +83,17 @@ bool recover(QWidget *parent)
     attempting = true;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString why;
-    const bool opened = Connection::reopen(mainName(), &why, AttemptSeconds);
+    ConnectionSettings settings;
+    bool opened = false;
+    if (!Connection::lastSettings(mainName(), &settings)) {
+        why = QStringLiteral("A conexão nunca foi aberta.");
+    } else {
+        // The greeting is waited for within the bound too: a frozen server accepts and says nothing.
+        const BoundedConnect::Result r = BoundedConnect::open(settings, mainName(), &why, AttemptSeconds * 1000);
+        opened = r == BoundedConnect::Result::Opened;
+        if (r == BoundedConnect::Result::TimedOut)
+            why = BoundedConnect::TimeOutMessage;
+    }
     QGuiApplication::restoreOverrideCursor();
     if (opened) {
         lost = false;

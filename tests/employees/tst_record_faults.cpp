@@ -12,6 +12,7 @@
 #include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
+#include "platform/dataset/transaction.h"
 #include "tests/support/private_server.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -128,6 +129,7 @@ private slots:
     void frozenServerIsToldWithinSeconds();
     void companyMoveCutOffKeepsTheTyping();
     void rowLockedByAnotherClerkIsToldWithinSeconds();
+    void noReconnectionInsideATransaction();
 };
 
 void TestRecordFaults::typingWithTheServerGoneIsToldAndKeptUntilItReturns()
@@ -220,9 +222,17 @@ void TestRecordFaults::frozenServerIsToldWithinSeconds()
     typeAtEnd(f.name(), QStringLiteral("X"));
     const qint64 waited = told.elapsed();
     qInfo("server frozen: the first key was answered after %lld ms", waited);
-    QVERIFY(f.server.thaw());
     QVERIFY2(!f.script.shown.isEmpty(), "the failed edit was not told");
-    QVERIFY2(f.script.last().contains(QStringLiteral("conexão")), qPrintable(f.script.last()));
+    // Still frozen: the next key makes one bounded attempt, says it failed and is not taken.
+    f.script.clear();
+    told.restart();
+    QTest::keyClick(f.name(), Qt::Key_Q);
+    const qint64 attempt = told.elapsed();
+    qInfo("server frozen: a reconnection attempt was answered after %lld ms", attempt);
+    QVERIFY2(f.script.texts().join('|').contains(QStringLiteral("não pôde ser restabelecida")),
+             qPrintable(f.script.texts().join('|')));
+    QVERIFY2(attempt < 3 * ConnectionRecovery::AttemptSeconds * 1000, qPrintable(QString::number(attempt)));
+    QVERIFY(f.server.thaw());
     // Bounded by the read time-out, not the ten minutes of before.
     QVERIFY2(waited < 3 * Connection::IoTimeoutSeconds * 1000 + 5000, qPrintable(QString::number(waited)));
     QCOMPARE(f.name()->text(), QStringLiteral("ANAX"));
@@ -317,6 +327,32 @@ void TestRecordFaults::rowLockedByAnotherClerkIsToldWithinSeconds()
     f.script.clear();
     QVERIFY2(a.record().posta(), qPrintable(f.script.texts().join('|')));
     QCOMPARE(f.stored(QStringLiteral("00000005")), QStringLiteral("ANA LUIZA"));
+}
+
+// A transaction's statements cannot move to a new session: while it is open the connection is
+// left as it is (the transaction fails and says so); once it is over, the next attempt reopens.
+void TestRecordFaults::noReconnectionInsideATransaction()
+{
+    FaultFixture f;
+    REQUIRE_FAULTS(f);
+    {
+        Transaction t;
+        QVERIFY(t.isActive());
+        QVERIFY(f.server.kill());
+        QVERIFY(!Statement::run(QStringLiteral("UPDATE registro SET funcionario = 'X'")).ok());
+        QVERIFY(ConnectionRecovery::isLost());
+        QVERIFY2(f.server.start(), qPrintable(f.server.error()));
+        QVERIFY(!ConnectionRecovery::recover());
+        QVERIFY(f.script.shown.isEmpty());
+        QVERIFY(!t.commit().ok());
+    }
+    QVERIFY(ConnectionRecovery::recover());
+    QVERIFY(!ConnectionRecovery::isLost());
+    QVariant name;
+    QVERIFY(Statement::scalar(QStringLiteral("SELECT funcionario FROM registro WHERE numero = :n"),
+                              {{QStringLiteral("n"), QStringLiteral("00000005")}}, &name)
+                .ok());
+    QCOMPARE(name.toString(), QStringLiteral("ANA"));
 }
 
 QTEST_MAIN(TestRecordFaults)
