@@ -4,6 +4,7 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "core/database/connection_recovery.h"
 #include "core/general_settings/about_box.h"
 #include "core/general_settings/general_settings_window.h"
 #include "core/general_settings/pdf_printer.h"
@@ -52,6 +53,7 @@ void prepare()
     EventTables::registra();
     AttendanceTables::registra();
     createDM();
+    ConnectionRecovery::install();
     instalaRegistroEmpregado();
 }
 

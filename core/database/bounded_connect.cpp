@@ -21,6 +21,8 @@ bool serverGreets(const ConnectionSettings &s, int port, int boundMs, QString *e
 {
     if (s.server.isEmpty() || s.server == QLatin1String("localhost"))
         return true;
+    QElapsedTimer clock;
+    clock.start();
     QTcpSocket socket;
     socket.connectToHost(s.server, static_cast<quint16>(port));
     if (!socket.waitForConnected(boundMs)) {
@@ -29,7 +31,9 @@ bool serverGreets(const ConnectionSettings &s, int port, int boundMs, QString *e
         // A refusal or an unknown host: let the client library report it in its own words.
         return true;
     }
-    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(boundMs))
+    // One bound for the connect and the greeting together.
+    const int left = std::max(1, int(boundMs - clock.elapsed()));
+    if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(left))
         return true;
     if (socket.error() != QAbstractSocket::SocketTimeoutError)
         return true;

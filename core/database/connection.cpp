@@ -2,9 +2,20 @@
 
 #include "platform/dataset/statement.h"
 
+#include <QHash>
 #include <QSqlError>
 
 namespace Connection {
+
+namespace {
+
+QHash<QString, ConnectionSettings> &lastOpened()
+{
+    static QHash<QString, ConnectionSettings> settings;
+    return settings;
+}
+
+} // namespace
 
 bool open(const ConnectionSettings &settings, const QString &name, QString *error, int timeoutSeconds)
 {
@@ -28,17 +39,37 @@ bool open(const ConnectionSettings &settings, const QString &name, QString *erro
     db.setUserName(settings.user);
     db.setPassword(settings.password);
     // Found rows rather than changed rows, so that posting an unchanged row is not a failure;
-    // bounded waits so a dead server never hangs the program.
+    // bounded waits so a dead or frozen server never hangs the program (every statement runs on
+    // the GUI thread).
     db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;"
                                         "MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;"
                                         "MYSQL_OPT_WRITE_TIMEOUT=%2")
                              .arg(timeoutSeconds)
-                             .arg(std::max(timeoutSeconds, 600)));
+                             .arg(IoTimeoutSeconds));
     if (!db.open()) {
         if (error)
             *error = db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
         return false;
     }
+    // A row another clerk holds locked is reported within seconds, not after the server's 50.
+    if (DbError e = Statement::run(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(LockWaitSeconds),
+                                   {}, nullptr, name);
+        !e.ok()) {
+        if (error)
+            *error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+        db.close();
+        return false;
+    }
+    lastOpened().insert(name, settings);
+    return true;
+}
+
+bool lastSettings(const QString &name, ConnectionSettings *settings)
+{
+    const auto it = lastOpened().constFind(name);
+    if (it == lastOpened().constEnd())
+        return false;
+    *settings = *it;
     return true;
 }
 

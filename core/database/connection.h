@@ -14,6 +14,12 @@ struct ConnectionSettings {
 
 namespace Connection {
 
+// A statement that gets no answer within this many seconds (a frozen server, a dead network)
+// fails with a lost connection instead of holding the program.
+inline constexpr int IoTimeoutSeconds = 15;
+// How long a statement of ours waits for a row that another session holds locked.
+inline constexpr int LockWaitSeconds = 5;
+
 // The name of the program's one connection (every dataset and query runs on it).
 inline constexpr const char *MainName = "tavolim";
 
@@ -21,6 +27,10 @@ inline constexpr const char *MainName = "tavolim";
 // library's text in `error` when the server refuses or cannot be reached; a port that is not a
 // whole number is refused the same way. The connect and handshake wait at most `timeoutSeconds`.
 bool open(const ConnectionSettings &settings, const QString &name, QString *error, int timeoutSeconds = 60);
+
+// The settings of the last successful open() of connection `name`; false when it was never
+// opened.
+bool lastSettings(const QString &name, ConnectionSettings *settings);
 
 // The program's connection (opened or not).
 QSqlDatabase main();

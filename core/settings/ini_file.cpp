@@ -93,7 +93,6 @@ QByteArray IniFile::bytes() const
 
 bool IniFile::save(QString *error) const
 {
-    const bool existed = QFile::exists(m_path);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -106,8 +105,9 @@ bool IniFile::save(QString *error) const
             *error = file.errorString();
         return false;
     }
-    if (!existed)
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    // The file holds the database password: only its owner reads it, also when an older copy
+    // was left readable by everyone.
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
 

@@ -75,6 +75,9 @@ static void common(CURL *h, const FtpConfig &c, char *errors)
     curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    // The password goes under TLS whenever the server offers it; a server without TLS is still
+    // served in clear, and the archive's signature stays the guard of what is installed.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errors);
     errors[0] = 0;
 }

@@ -166,12 +166,14 @@ DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKe
     if (registro.value(QStringLiteral("Empresa")).toString() != to.empresa
         && !registro.setValue(QStringLiteral("Empresa"), to.empresa))
         return registro.lastError();
-    if (registro.isEditing()) {
-        if (DbError e = registro.post(); !e.ok())
-            return e;
-    }
+    // The dependent rows move first: a failure there, a lost connection included, finds the
+    // employee's row still in edit with the clerk's typing, which needs no server to keep.
     if (!inserting && keyChanges) {
         if (DbError e = moveDependents(from, to); !e.ok())
+            return e;
+    }
+    if (registro.isEditing()) {
+        if (DbError e = registro.post(); !e.ok())
             return e;
     }
     return t.commit();

@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "employees/pickers/query_list.h"
 #include "employees/pickers/search_sql.h"
+#include "employees/pickers/search_text.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
@@ -57,6 +58,8 @@ void TForm36::Geral()
 
 void TForm36::Filtra()
 {
+    if (!SearchText::accept(Filtro, this))
+        return;
     m_list->fill(SearchSql::courses(true), SearchSql::courseValues(Filtro->text()));
 }
 

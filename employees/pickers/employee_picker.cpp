@@ -3,6 +3,7 @@
 #include "core/context/working_context.h"
 #include "employees/pickers/query_list.h"
 #include "employees/pickers/search_sql.h"
+#include "employees/pickers/search_text.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_employee_picker.h"
 
@@ -40,6 +41,8 @@ TForm53::~TForm53() = default;
 
 void TForm53::Lista()
 {
+    if (!SearchText::accept(Busca, this))
+        return;
     m_list->fill(SearchSql::picker(), SearchSql::pickerValues(context().EmpresaAtual, Busca->text()));
     if (m_list->rows() > 0)
         Grade->selectRow(0);

@@ -3,6 +3,7 @@
 #include "core/context/working_context.h"
 #include "employees/pickers/query_list.h"
 #include "employees/pickers/search_sql.h"
+#include "employees/pickers/search_text.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_employee_search.h"
 
@@ -69,6 +70,8 @@ void TForm35::Todos()
 
 void TForm35::Busca()
 {
+    if (!SearchText::accept(Buscar, this))
+        return;
     m_list->fill(SearchSql::search(TipoBusca->checkedId()), SearchSql::searchValues(Buscar->text()));
     if (m_list->rows() > 0)
         Grade->selectRow(0);

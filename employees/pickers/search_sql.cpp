@@ -1,5 +1,7 @@
 #include "employees/pickers/search_sql.h"
 
+#include "employees/pickers/search_text.h"
+
 namespace SearchSql {
 
 QString picker()
@@ -11,7 +13,7 @@ QString picker()
 QVariantMap pickerValues(const QString &empresa, const QString &texto)
 {
     return {{QStringLiteral("vempresa"), empresa},
-            {QStringLiteral("vnome"), QStringLiteral("%") + texto.toUpper() + QStringLiteral("%")}};
+            {QStringLiteral("vnome"), SearchText::containsPattern(texto.toUpper())}};
 }
 
 QStringList searchModes()
@@ -34,7 +36,7 @@ QString search(int mode)
 
 QVariantMap searchValues(const QString &texto)
 {
-    return {{QStringLiteral("qNum"), QStringLiteral("%") + texto.toUpper() + QStringLiteral("%")}};
+    return {{QStringLiteral("qNum"), SearchText::containsPattern(texto.toUpper())}};
 }
 
 QString courses(bool filtered)
@@ -49,7 +51,7 @@ QString courses(bool filtered)
 
 QVariantMap courseValues(const QString &texto)
 {
-    return {{QStringLiteral("vCurso"), QStringLiteral("%") + texto + QStringLiteral("%")}};
+    return {{QStringLiteral("vCurso"), SearchText::containsPattern(texto)}};
 }
 
 QStringList finderOrders()

@@ -100,8 +100,21 @@ bool EmployeeRecord::post()
 
 bool EmployeeRecord::postEmployee()
 {
-    if (!m_registro->isOpen() || !m_registro->isEditing())
-        return true;
+    if (!m_registro->isEditing()) {
+        if (!m_binder->hasPendingTyping())
+            return true;
+        // Typing whose edit was refused (the server did not answer) is still on screen: it is
+        // stored only when the row can now be put into edit; otherwise the clerk is told again.
+        const DbError e = m_registro->isOpen()
+            ? m_registro->edit()
+            : DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A tabela não está aberta."));
+        if (!e.ok()) {
+            Dialogs::warning((e.message.isEmpty() ? e.databaseText : e.message)
+                                 + QStringLiteral("\nO que foi digitado não foi gravado."),
+                             m_parentWidget);
+            return false;
+        }
+    }
     // Typing that is no value ("31/02/2024") is not in the row yet: the post below refuses it
     // with its reason rather than the edit being dropped as unchanged.
     const bool submitted = m_binder->submit();

@@ -187,8 +187,12 @@ void TblEmpresasAfterPost(Dataset &empresas)
     ChangeNotices::instance().announce(empresas.connectionName(), QStringLiteral("registro"));
 }
 
-void TblRegistroEditError(Dataset &registro, const DbError &)
+void TblRegistroEditError(Dataset &registro, const DbError &e)
 {
+    // With the connection lost the employee is still there: stay on him, so the clerk's typing
+    // stays on screen for when the server answers again.
+    if (e.kind == DbError::Kind::ConnectionLost)
+        return;
     registro.cancel();
     registro.next();
 }

@@ -1,5 +1,6 @@
 #include "platform/dataset/dataset_binder.h"
 
+#include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/dataset/dataset_private.h"
@@ -182,9 +183,16 @@ DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent
     // A new current row discards pending typing, except the typing that started the edit (on an
     // empty dataset the first key typed starts a new row).
     connect(dataset, &Dataset::currentChanged, this, [this] {
+        ++m_moves;
         // A row in edit keeps its typing while a re-read waits for it to be posted or cancelled.
         if (m_dataset && m_dataset->isEditing() && m_dataset->rereadPending())
             return;
+        // Typing kept for a row that could not be put into edit stays while that row is current.
+        if (!m_typingKey.isEmpty() && m_dataset) {
+            if (m_dataset->rereadPending() || currentKey() == m_typingKey)
+                return;
+            m_typingKey.clear();
+        }
         for (Binding &b : m_bindings)
             if (b.widget != m_starting)
                 b.dirty = false;
@@ -192,6 +200,8 @@ DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent
     });
     connect(dataset, &Dataset::rowsReset, this, [this] { showAllSoon(); });
     connect(dataset, &Dataset::stateChanged, this, [this](Dataset::State s) {
+        if (s == Dataset::State::Edit || s == Dataset::State::Insert)
+            m_typingKey.clear();
         if (s == Dataset::State::Browse || s == Dataset::State::Inactive) {
             for (Binding &b : m_bindings)
                 if (b.widget != m_starting)
@@ -236,11 +246,8 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
         if (!b)
             return;
         b->dirty = true;
-        if (!m_dataset->isEditing() && m_dataset->isOpen()) {
-            m_starting = w;
-            m_dataset->edit();
-            m_starting = nullptr;
-        }
+        if (!m_dataset->isEditing() && m_dataset->isOpen())
+            startEdit(w);
     };
     auto committed = [this, self, w] {
         if (!self || m_showing || !w)
@@ -339,10 +346,64 @@ void DatasetBinder::showAll()
         show(b);
 }
 
+bool DatasetBinder::startEdit(QWidget *w)
+{
+    const quint64 moves = m_moves;
+    m_starting = w;
+    const DbError e = m_dataset->edit();
+    m_starting = nullptr;
+    if (e.ok()) {
+        m_typingKey.clear();
+        return true;
+    }
+    Binding *b = find(w);
+    if (b && m_moves != moves) {
+        b->dirty = false;
+        show(*b);
+    } else {
+        m_typingKey = currentKey();
+    }
+    QString text = e.message.isEmpty() ? e.databaseText : e.message;
+    if (e.kind == DbError::Kind::RowGone)
+        text = QStringLiteral("O registro foi excluído por outro usuário (ou teve a chave alterada).");
+    Dialogs::warning(text + QStringLiteral("\nO que foi digitado não foi gravado."), w ? w->window() : nullptr);
+    return false;
+}
+
+QVariantList DatasetBinder::currentKey() const
+{
+    QVariantList key;
+    if (!m_dataset || !m_dataset->isOpen() || m_dataset->row() < 0)
+        return key;
+    for (int i = 0; i < m_dataset->fieldCount(); ++i)
+        if (m_dataset->fieldInfo(i).primaryKey)
+            key << m_dataset->value(m_dataset->fieldInfo(i).name);
+    return key;
+}
+
+bool DatasetBinder::hasPendingTyping() const
+{
+    for (const Binding &b : m_bindings)
+        if (b.dirty && b.widget)
+            return true;
+    return false;
+}
+
 bool DatasetBinder::commit(Binding &b)
 {
     if (!b.dirty || !b.widget || !m_dataset || !m_dataset->isOpen() || !b.adapter.read)
         return true;
+    // A choice in a box or list commits without typing first: the row goes into edit here, with
+    // the same care as typing.
+    if (!m_dataset->isEditing()) {
+        QPointer<QWidget> w = b.widget;
+        if (!startEdit(w))
+            return false;
+        Binding *again = find(w);
+        if (!again || !again->dirty)
+            return true;
+        return commit(*again);
+    }
     if (b.fieldIndex < 0)
         b.fieldIndex = m_dataset->fieldIndex(b.field);
     // A control that can tell its typing is no value ("31/02/2024", "25:99") says why: nothing is
@@ -368,6 +429,7 @@ bool DatasetBinder::commit(Binding &b)
 
 void DatasetBinder::revert()
 {
+    m_typingKey.clear();
     for (Binding &b : m_bindings)
         b.dirty = false;
     showAll();

@@ -50,6 +50,9 @@ public:
     // Writes every widget with pending typing into the row (the dataset also asks for this
     // before each post).
     bool submit();
+    // True while a widget holds typing not yet written into the row (for instance because the
+    // row could not be put into edit).
+    bool hasPendingTyping() const;
 
     // The adapter used for a plain widget and property.
     static BindAdapter propertyAdapter(QWidget *widget, const QByteArray &property = {});
@@ -69,6 +72,10 @@ private:
     void showAll();
     void showAllSoon();
     bool commit(Binding &b);
+    // Puts the dataset into edit for typing in `w`. When that is refused the user is told, and
+    // typing meant for a row that is no longer current is dropped from the widget, so it can never
+    // be written into the row that took its place.
+    bool startEdit(QWidget *w);
     Binding *find(QWidget *w);
 
     QPointer<Dataset> m_dataset;
@@ -77,4 +84,9 @@ private:
     bool m_showing = false; // values are being shown in the widgets
     bool m_showQueued = false;
     QWidget *m_starting = nullptr; // the widget whose typing is starting the edit
+    quint64 m_moves = 0;           // times the current row changed
+    // The key of the row whose typing is kept although its edit was refused (the server did not
+    // answer): the typing stays while that row is current, also across a re-read.
+    QVariantList m_typingKey;
+    QVariantList currentKey() const;
 };

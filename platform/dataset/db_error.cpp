@@ -3,6 +3,21 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+namespace {
+
+std::function<void(const DbError &)> &connectionLostObserver()
+{
+    static std::function<void(const DbError &)> observer;
+    return observer;
+}
+
+} // namespace
+
+void DbError::setConnectionLostObserver(std::function<void(const DbError &)> observer)
+{
+    connectionLostObserver() = std::move(observer);
+}
+
 DbError DbError::make(Kind kind, const QString &message, const QString &field)
 {
     DbError e;
@@ -79,6 +94,8 @@ DbError DbError::fromSql(const QSqlError &error)
         e.kind = Kind::ConnectionLost;
         e.message = QStringLiteral("A conexão com o banco de dados foi perdida.");
     }
+    if (e.kind == Kind::ConnectionLost && connectionLostObserver())
+        connectionLostObserver()(e);
     return e;
 }
 

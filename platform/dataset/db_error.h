@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QSqlError;
 
 // Why a post, a delete, a statement or a bulk row was refused. The dataset layer shows nothing
@@ -41,6 +43,10 @@ struct DbError {
     static DbError fromSql(const QSqlError &error);
     // The same error told about `table` where the server's text does not name it (a lock).
     DbError inTable(const QString &table) const;
+
+    // Called with every server error that says the connection was lost, wherever it was met, so
+    // the program can reconnect before the user's next operation. Empty: nobody is told.
+    static void setConnectionLostObserver(std::function<void(const DbError &)> observer);
 };
 
 // A short name of the kind, for logs and test output ("Duplicate", "TooLong", ...).

@@ -54,6 +54,8 @@ private slots:
     void searchModes();
     void finderHandsBackEmployeeAndFilter();
     void courseSearchExportReadsBack();
+    void searchTextsAreLiteral_data();
+    void searchTextsAreLiteral();
 };
 
 void TestPickers::pickerReturnsChosenOrNothing()
@@ -231,6 +233,64 @@ void TestPickers::courseSearchExportReadsBack()
     const QString written = told.section('"', 1, 1);
     QVERIFY2(written.endsWith(".xlsx") && QFile::exists(written), qPrintable(told));
     QFile::remove(written);
+}
+
+// What the clerk types is looked for as typed: "%" and "_" are characters like any other, and a
+// character the database cannot hold is refused by name instead of finding nothing.
+void TestPickers::searchTextsAreLiteral_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("picker %") << "picker" << "%" << QStringList{"100% ANA"} << "";
+    QTest::newRow("picker _") << "picker" << "_" << QStringList{"JOSE_X"} << "";
+    QTest::newRow("picker backslash") << "picker" << "\\" << QStringList{"BARRA\\"} << "";
+    QTest::newRow("picker bad character") << "picker" << QString::fromUtf8("ő") << QStringList{"100% ANA", "BARRA\\", "JOSE_X", "PAULO"}
+                                          << QString::fromUtf8("O caractere \"ő\"");
+    QTest::newRow("search %") << "search" << "%" << QStringList{"100% ANA"} << "";
+    QTest::newRow("search _") << "search" << "_" << QStringList{"JOSE_X"} << "";
+    QTest::newRow("search bad character") << "search" << QString::fromUtf8("A中") << QStringList{"100% ANA", "BARRA\\", "PAULO"}
+                                          << QString::fromUtf8("O caractere \"中\"");
+    QTest::newRow("courses %") << "courses" << "%" << QStringList{"50% teoria"} << "";
+    QTest::newRow("courses _") << "courses" << "_" << QStringList{} << "";
+}
+
+void TestPickers::searchTextsAreLiteral()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    QFETCH(QString, message);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Alfa', '100% ANA'), "
+                    "('00000002', 'Alfa', 'JOSE_X'), ('00000003', 'Alfa', 'PAULO'), ('00000004', 'Alfa', 'BARRA\\\\')"));
+    QVERIFY(db.exec("INSERT INTO cursosrealizados (Numero, Empresa, Curso) VALUES ('00000001', 'Alfa', '50% teoria'), "
+                    "('00000003', 'Alfa', 'NR-10')"));
+    context().EmpresaAtual = "Alfa";
+    ScriptedDialogs script;
+    QStringList got;
+    if (window == "picker") {
+        TForm53 w;
+        w.Busca->setText(typed);
+        got = column(w.lista(), "funcionario");
+    } else if (window == "search") {
+        TForm35 w;
+        w.TipoBusca->button(1)->click();
+        w.Buscar->setText(typed);
+        got = column(w.lista(), "funcionario");
+    } else {
+        TForm36 w;
+        w.Filtro->setText(typed);
+        got = column(w.lista(), "Curso");
+    }
+    got.sort();
+    QCOMPARE(got, found);
+    if (message.isEmpty())
+        QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join('|')));
+    else
+        QVERIFY2(script.last().startsWith(message), qPrintable(script.last()));
 }
 
 QTEST_MAIN(TestPickers)

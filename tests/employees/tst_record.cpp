@@ -45,6 +45,7 @@
 #include <QScrollArea>
 #include <QAbstractItemView>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -74,6 +75,7 @@ private slots:
     void cancelAndCloseBoxGiveTheNumberBack();
     void editIsPostedOnceByF2LeavingAndMoving();
     void refusedPostKeepsTheTyping();
+    void typingOnAnEmployeeDeletedByAnotherClerk();
     void deleteWithItsRows();
     void filterBindsAndWritesTheStatus();
     void numberChangeWindow();
@@ -365,6 +367,40 @@ void TestRecord::refusedPostKeepsTheTyping()
     QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
              QStringLiteral("ANA"));
+}
+
+// Another clerk deleted the employee on screen: the first key says so, and nothing typed for
+// him is ever written into the employee that takes his place.
+void TestRecord::typingOnAnEmployeeDeletedByAnotherClerk()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    a.record().dataset().cancel();
+    QCOMPARE(a.record().funcionario(), QStringLiteral("ANA"));
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(f.db.db(), QStringLiteral("outro-usuario"));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("DELETE FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outro-usuario"));
+    QLineEdit *nome = nameEdit(a);
+    nome->setFocus();
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClick(nome, Qt::Key_X);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("excluído por outro usuário")), qPrintable(f.script.last()));
+    // The record stands on the next employee and shows him, not the typing.
+    QCOMPARE(a.record().empresa(), QStringLiteral("Beta"));
+    QCOMPARE(nome->text(), QStringLiteral("DAVI"));
+    QVERIFY(!a.record().dataset().isEditing());
+    // What is typed from here on is typing on the employee shown.
+    QTest::keyClick(nome, Qt::Key_Y);
+    QVERIFY(a.record().post());
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
+             QStringLiteral("DAVIy"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE funcionario LIKE 'ANA%'").toInt(), 0);
 }
 
 void TestRecord::deleteWithItsRows()

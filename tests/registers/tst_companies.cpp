@@ -118,7 +118,8 @@ static QByteArray pngPicture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     // Bytes that are not part of the picture travel too: what is stored is the file as it was.
-    bytes.append(QByteArray("\0\x01\xff'\"\\;--", 11));
+    static const char tail[] = "\0\x01\xff'\"\\;--";
+    bytes.append(tail, sizeof tail - 1);
     return bytes;
 }
 

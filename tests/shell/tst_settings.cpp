@@ -30,7 +30,8 @@ private slots:
     void newSettingsFileIsPrivate();
     void configuraListsEntriesAndMatchesExactly();
     void skinNameAndStyleSheet();
-    void damagedFilesNeverCrash();
+    void damagedFilesReadWhatTheyHold();
+    void damagedDatabaseListsReadWhatTheyHold();
     void readOnlyProgramFolderUsesTheUserFolders();
 
 private:
@@ -189,6 +190,11 @@ void TestSettings::newSettingsFileIsPrivate()
     QCOMPARE(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
     QCOMPARE(ProgramFolder::iniPath(), ini);
+    // A copy left readable by everyone becomes private the next time the program writes it.
+    QVERIFY(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(IniFile::write(ini, "Skin", "Skin", "Verde"));
+    QCOMPARE(QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
 }
 
 void TestSettings::configuraListsEntriesAndMatchesExactly()
@@ -226,28 +232,185 @@ void TestSettings::skinNameAndStyleSheet()
     QCOMPARE(qApp->styleSheet(), QString());
 }
 
-void TestSettings::damagedFilesNeverCrash()
+namespace {
+
+struct IniKey {
+    QString section, key, value;
+};
+
+// A real "Rure.ini" of a branch office, accents and a euro sign included.
+const QList<IniKey> &rureSample()
+{
+    static const QList<IniKey> keys{
+        {"BASE DE DADOS", "DataBase", "rh_matriz"},
+        {"BASE DE DADOS", "Server", "10.0.0.5"},
+        {"BASE DE DADOS", "Porta", "3306"},
+        {"BASE DE DADOS", "UserID", "root"},
+        {"BASE DE DADOS", "Password", "s3nh@;x=y,z"},
+        {"Atualizado", "AcessaFTP", QString::fromUtf8("não")},
+        {"Atualizado", "ServidorFTP", "ftp.exemplo.com.br"},
+        {"Atualizado", "UsuarioFTP", QString::fromUtf8("João")},
+        {"Atualizado", "SenhaFTP", QString::fromUtf8("Çedilha€")},
+        {"Atualizado", "PastaFTP", "/tavolim/atual"},
+        {"Skin", "Skin", "Azul"},
+    };
+    return keys;
+}
+
+QString randomCase(const QString &s, QRandomGenerator &rng)
+{
+    QString out = s;
+    for (QChar &c : out)
+        c = rng.bounded(2) ? c.toUpper() : c.toLower();
+    return out;
+}
+
+QString pad(QRandomGenerator &rng)
+{
+    return QString(int(rng.bounded(3)), QLatin1Char(rng.bounded(2) ? ' ' : '\t'));
+}
+
+// The sample written the way people and older copies of the program leave it: any line end,
+// names in any case, blanks around names and values, quoted values, comments, unknown keys,
+// a repeated section and a repeated key (only the first of each counts). Each key's line is
+// noted by the byte range it takes.
+QByteArray mutatedRure(QRandomGenerator &rng, QList<std::pair<qsizetype, qsizetype>> *lineOf)
+{
+    QByteArray out;
+    const auto line = [&](const QString &text) {
+        const qsizetype begin = out.size();
+        out += Cp1252::encode(text);
+        const qsizetype end = out.size();
+        out += rng.bounded(2) ? "\r\n" : "\n";
+        return std::pair{begin, end};
+    };
+    lineOf->clear();
+    lineOf->resize(rureSample().size());
+    QStringList sections;
+    for (const IniKey &k : rureSample())
+        if (!sections.contains(k.section))
+            sections << k.section;
+    if (rng.bounded(2))
+        std::swap(sections[0], sections[int(rng.bounded(sections.size()))]);
+    if (rng.bounded(2))
+        line(QStringLiteral("; gerado pela instalação"));
+    for (const QString &section : sections) {
+        line(pad(rng) + '[' + randomCase(section, rng) + ']' + pad(rng));
+        for (int i = 0; i < rureSample().size(); ++i) {
+            const IniKey &k = rureSample()[i];
+            if (k.section != section)
+                continue;
+            if (rng.bounded(4) == 0)
+                line(QString());
+            if (rng.bounded(4) == 0)
+                line(QStringLiteral(";") + k.key + QStringLiteral("=comentado"));
+            const QString value = rng.bounded(3) == 0 ? '"' + k.value + '"' : k.value;
+            (*lineOf)[i] = line(pad(rng) + randomCase(k.key, rng) + pad(rng) + '=' + pad(rng) + value + pad(rng));
+            if (rng.bounded(4) == 0)
+                line(k.key + QStringLiteral("=repetida"));
+        }
+        if (rng.bounded(3) == 0)
+            line(QStringLiteral("Desconhecida=1"));
+    }
+    if (rng.bounded(2)) {
+        line(QStringLiteral("[Base de Dados]"));
+        line(QStringLiteral("Server=segunda-secao"));
+    }
+    return out;
+}
+
+} // namespace
+
+void TestSettings::damagedFilesReadWhatTheyHold()
 {
     QRandomGenerator rng(20240229);
-    const QByteArray alphabet("[]=;#\r\n \t\"\\\x00\xff\xe7 ABCDEFGHIJKLMNOPQRSTUVWXYZ", 46);
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray junk;
-        const int size = int(rng.bounded(round % 100 == 0 ? 200000 : 300));
-        junk.reserve(size);
-        for (int i = 0; i < size; ++i)
-            junk.append(round % 2 ? char(rng.bounded(256)) : alphabet[int(rng.bounded(alphabet.size()))]);
+    QList<std::pair<qsizetype, qsizetype>> lineOf;
+    for (int round = 0; round < 2000; ++round) {
+        const QByteArray whole = mutatedRure(rng, &lineOf);
+        // Every other file is cut short somewhere, as by a full disk or a copy broken off.
+        const qsizetype cut = round % 2 ? qsizetype(rng.bounded(int(whole.size()) + 1)) : whole.size();
+        const QByteArray bytes = whole.left(cut);
         IniFile ini;
-        ini.loadBytes(junk);
-        ini.value("BASE DE DADOS", "Server");
-        ini.setValue("BASE DE DADOS", "Server", "x");
-        QCOMPARE(ini.value("BASE DE DADOS", "Server"), QString("x"));
+        ini.loadBytes(bytes);
+        QCOMPARE(ini.bytes(), bytes); // nothing is rewritten by reading
+        for (int i = 0; i < rureSample().size(); ++i) {
+            const IniKey &k = rureSample()[i];
+            const auto [begin, end] = lineOf[i];
+            if (end <= cut)
+                QVERIFY2(ini.value(k.section, k.key) == k.value,
+                         qPrintable(QStringLiteral("%1/%2 read as \"%3\" from:\n%4")
+                                        .arg(k.section, k.key, ini.value(k.section, k.key), Cp1252::decode(bytes))));
+            else if (begin >= cut)
+                QVERIFY2(ini.value(k.section, k.key).isEmpty(), qPrintable(k.key));
+        }
+        // Writing one key changes that key only; a line break in a value forges no other key.
+        ini.setValue("base de dados", "PASSWORD", QStringLiteral("nova\r\n[Atualizado]\r\nSenhaFTP=forjada"));
+        IniFile again;
+        again.loadBytes(ini.bytes());
+        QCOMPARE(again.value("BASE DE DADOS", "Password"), QStringLiteral("nova  [Atualizado]  SenhaFTP=forjada"));
+        for (int i = 0; i < rureSample().size(); ++i) {
+            const IniKey &k = rureSample()[i];
+            if (k.key != "Password" && lineOf[i].second <= cut)
+                QCOMPARE(again.value(k.section, k.key), k.value);
+        }
+    }
+}
+
+void TestSettings::damagedDatabaseListsReadWhatTheyHold()
+{
+    struct Entry {
+        QString name;
+        ConfiguraList::Entry values;
+    };
+    const QList<Entry> entries{
+        {"Matriz", {"rh_matriz", "10.0.0.1", "3306", "root", QString::fromUtf8("s3nha€")}},
+        {QString::fromUtf8("Filial São Paulo"), {"rh_sp", "sp.exemplo", "3307", QString::fromUtf8("joão"), "pw;2=x"}},
+        {"Obra Centro", {"rh_obra", "localhost", "3306", "obra", ""}},
+    };
+    QRandomGenerator rng(20240301);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes;
+        QList<qsizetype> entryEnd; // the byte after the last value of each entry
+        QList<qsizetype> nameEnd;  // the byte after the name of each entry
+        const auto line = [&](const QString &text) {
+            bytes += Cp1252::encode(text);
+            const qsizetype end = bytes.size();
+            bytes += rng.bounded(2) ? "\r\n" : "\n";
+            return end;
+        };
+        for (const Entry &e : entries) {
+            nameEnd << line('#' + e.name);
+            const QStringList values{e.values.baseDados, e.values.servidor, e.values.porta, e.values.usuario, e.values.senha};
+            qsizetype end = 0;
+            for (const QString &v : values)
+                end = line(pad(rng) + v + pad(rng));
+            entryEnd << end;
+        }
+        line(QStringLiteral("#Fim"));
+        const qsizetype cut = round % 2 ? qsizetype(rng.bounded(int(bytes.size()) + 1)) : bytes.size();
         ConfiguraList list;
-        list.loadBytes(junk);
-        ConfiguraList::Entry e;
-        for (const QString &n : list.names())
-            list.find(n, &e);
-        list.firstName();
-        QCOMPARE(Cp1252::decode(junk).size(), junk.size());
+        list.loadBytes(bytes.left(cut));
+        for (int i = 0; i < entries.size(); ++i) {
+            ConfiguraList::Entry got;
+            if (entryEnd[i] <= cut) {
+                QVERIFY2(list.find(entries[i].name, &got), qPrintable(entries[i].name));
+                QCOMPARE(got.baseDados, entries[i].values.baseDados);
+                QCOMPARE(got.servidor, entries[i].values.servidor);
+                QCOMPARE(got.porta, entries[i].values.porta);
+                QCOMPARE(got.usuario, entries[i].values.usuario);
+                QCOMPARE(got.senha, entries[i].values.senha);
+                QVERIFY(list.names().contains(entries[i].name));
+                // The name as a clerk may type it, with blanks around it.
+                QVERIFY(list.find(QStringLiteral("  ") + entries[i].name + QStringLiteral(" "), nullptr));
+            } else if (nameEnd[i] > cut) {
+                QVERIFY2(!list.find(entries[i].name, &got), qPrintable(entries[i].name));
+            }
+        }
+        if (cut == bytes.size()) {
+            QCOMPARE(list.names(), (QStringList{entries[0].name, entries[1].name, entries[2].name}));
+            QCOMPARE(list.firstName(), entries[0].name);
+            QVERIFY(!list.find(QStringLiteral("Matri"), nullptr)); // exact names only
+        }
     }
 }
 

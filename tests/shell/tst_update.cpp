@@ -1,5 +1,6 @@
 #include "core/context/working_context.h"
 #include "core/settings/program_folder.h"
+#include "core/update/ftp_client.h"
 #include "core/update/updater.h"
 #include "core/version/version_info.h"
 #include "tests/support/scripted_dialogs.h"
@@ -17,8 +18,13 @@
 #include <sodium.h>
 #include <zip.h>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +118,7 @@ private slots:
     void fileCutShortIsNotInstalled();
     void noCheckWithoutConsentOrServer();
     void wrongAccountIsReported();
+    void asksForTlsBeforeThePassword();
 
 private:
     Updater makeUpdater();
@@ -504,6 +511,65 @@ void TestUpdate::wrongAccountIsReported()
     updater.config.password = "errada";
     QCOMPARE(updater.verifica(), Updater::Result::NoUpdate);
     QVERIFY(script.last().startsWith("Erro ao acessar o servidor de atualização: "));
+}
+
+// A server that offers no TLS: it notes every command, refuses AUTH and the login. The client runs
+// blocking on this thread, so the server answers from a thread of its own.
+void TestUpdate::asksForTlsBeforeThePassword()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0);
+    QVERIFY(::listen(listener, 1) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len) == 0);
+    QByteArrayList commands;
+    std::thread server([&] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        if (c < 0)
+            return;
+        const auto say = [c](const char *line) { (void)!::write(c, line, strlen(line)); };
+        say("220 sem TLS\r\n");
+        QByteArray pending;
+        char buf[512];
+        for (;;) {
+            const ssize_t n = ::read(c, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            pending.append(buf, n);
+            qsizetype end;
+            while ((end = pending.indexOf("\r\n")) >= 0) {
+                const QByteArray cmd = pending.left(end);
+                pending.remove(0, end + 2);
+                commands << cmd;
+                if (cmd.startsWith("USER"))
+                    say("331 senha\r\n");
+                else if (cmd.startsWith("PASS"))
+                    say("530 recusado\r\n");
+                else
+                    say("500 nao\r\n");
+            }
+        }
+        ::close(c);
+    });
+    FtpConfig config;
+    config.host = QStringLiteral("127.0.0.1:%1").arg(ntohs(addr.sin_port));
+    config.user = "atual";
+    config.password = "senha-ftp";
+    config.connectTimeoutSeconds = 5;
+    config.stallTimeoutSeconds = 5;
+    QString error;
+    QVERIFY(!FtpClient(config).conecta(&error));
+    ::shutdown(listener, SHUT_RDWR);
+    server.join();
+    ::close(listener);
+    QVERIFY2(commands.size() >= 2, commands.join(" | ").constData());
+    QVERIFY2(commands.first().startsWith("AUTH "), commands.join(" | ").constData());
+    // Refused TLS: the login still goes on in clear.
+    QVERIFY(commands.contains("PASS senha-ftp"));
 }
 
 QTEST_MAIN(TestUpdate)
