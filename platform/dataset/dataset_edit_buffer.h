@@ -47,9 +47,9 @@ public:
     bool pendingBeforeInsert = false;
 
     // ---- while post() or remove() runs --------------------------------------------------------
-    bool inBefore = false;       // inside beforePost / beforeDelete: cancel() refuses instead
-    DbError inputError;          // what a control or a check reported during aboutToPost()
-    bool abortRequested = false;
+    bool inBefore = false;       // inside beforePost / beforeDelete, where cancel() refuses the action
+    bool abortRequested = false; // such a cancel() came
+    DbError inputError;          // what a control or a check handed to reportInputError()
 
 private:
     QVector<bool> m_modified;
