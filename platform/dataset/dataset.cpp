@@ -62,8 +62,7 @@ Dataset::Dataset(const QString &connectionName, QObject *parent) : QObject(paren
 Dataset::~Dataset()
 {
     registry().removeAll(this);
-    if (d->master)
-        d->master->d->details.removeAll(QPointer<Dataset>(this));
+    d->links.leaveMaster(this);
 }
 
 void Dataset::setConnectionName(const QString &name) { d->connection = name; }
@@ -83,7 +82,6 @@ void Dataset::setParam(const QString &name, const QVariant &value)
 }
 QVariant Dataset::param(const QString &name) const { return d->params.value(name.toLower()); }
 void Dataset::clearParams() { d->params.clear(); }
-Dataset *Dataset::master() const { return d->master; }
 void Dataset::setPageSize(int rows)
 {
     const int size = qMax(10, rows);
@@ -102,8 +100,8 @@ qint64 Dataset::statementCount() { return DatasetSql::statementCount(); }
 void Dataset::forgetTableInfo(const QString &connectionName) { DatasetSql::forgetTables(connectionName); }
 void Dataset::reportInputError(const DbError &error)
 {
-    if (d->inputError.ok())
-        d->inputError = error;
+    if (d->edit.inputError.ok())
+        d->edit.inputError = error;
 }
 
 DbError Dataset::setOrder(const QString &fieldList)
@@ -180,7 +178,7 @@ DbError Dataset::setFilter(const QString &condition, const QVariantMap &values)
     emit currentChanged(d->cur);
     if (afterScroll)
         afterScroll(*this);
-    d->notifyDetails(false);
+    d->links.notifyDetails(false);
     return d->fail(error);
 }
 
@@ -245,7 +243,7 @@ DbError DatasetPrivate::openTable()
         for (const QString &part : splitList(orderText))
             if (part.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0).compare(c.name, Qt::CaseInsensitive) == 0)
                 wanted = true;
-        for (const QString &l : detailFields)
+        for (const QString &l : links.detailFields())
             if (l.compare(c.name, Qt::CaseInsensitive) == 0)
                 wanted = true;
         if (!wanted)
@@ -285,14 +283,8 @@ DbError DatasetPrivate::openTable()
         if (!present)
             sort.append({pk, false});
     }
-    linkFields.clear();
-    for (const QString &l : detailFields) {
-        const int i = byName.value(l.toLower(), -1);
-        if (i < 0)
-            return DbError::make(DbError::Kind::Database,
-                                 QStringLiteral("Campo de ligação desconhecido na tabela \"%1\": %2").arg(table, l));
-        linkFields << i;
-    }
+    if (const DbError e = links.resolveFields(); !e.ok())
+        return e;
     addExtraFields();
     return {};
 }
@@ -428,21 +420,18 @@ DbError Dataset::open()
     d->pages.clear();
     d->count = -1;
     d->stale = DatasetPrivate::Stale::No;
-    d->linkFields.clear();
-    d->linkValues.clear();
-    d->linkEmpty = false;
+    d->links.reset();
     const DbError e = d->queryMode ? d->openQuery() : d->openTable();
     if (!e.ok()) {
         d->fields.clear();
         return d->fail(e);
     }
     d->active = true;
-    d->state = State::Browse;
-    d->modified = QVector<bool>(d->fields.size(), false);
-    d->anyModified = false;
-    d->insertPos = -1;
+    d->edit.state = State::Browse;
+    d->edit.clearModified(int(d->fields.size()));
+    d->edit.insertPos = -1;
     d->lastError = {};
-    if (!d->queryMode && !d->linkFields.isEmpty()) {
+    if (!d->queryMode && d->links.isLinked()) {
         // A detail shows the rows of its master's current row, and most details are not on
         // screen when they are opened (every tab of the employee has its own): its rows are read
         // on its first use, as after the master moved.
@@ -456,13 +445,13 @@ DbError Dataset::open()
         emit currentChanged(-1);
         return {};
     }
-    d->loadLinkValues();
+    d->links.load();
     d->setCurrent(0);
     if (!d->lastError.ok()) {
         // The first page was refused (a filter naming an unknown column, a lost connection).
         const DbError e = d->lastError;
         d->active = false;
-        d->state = State::Inactive;
+        d->edit.state = State::Inactive;
         d->pages.clear();
         d->fields.clear();
         d->cur = -1;
@@ -475,7 +464,7 @@ DbError Dataset::open()
     emit currentChanged(d->cur);
     if (afterScroll)
         afterScroll(*this);
-    d->notifyDetails(true);
+    d->links.notifyDetails(true);
     return {};
 }
 
@@ -484,29 +473,29 @@ void Dataset::close()
     if (!d->active)
         return;
     d->active = false;
-    d->state = State::Inactive;
+    d->edit.state = State::Inactive;
     d->pages.clear();
     d->count = -1;
     d->cur = -1;
     d->curRow = DatasetRow();
-    d->origRow = DatasetRow();
-    d->insertPos = -1;
+    d->edit.origRow = DatasetRow();
+    d->edit.insertPos = -1;
     d->stale = DatasetPrivate::Stale::No;
     emit rowsReset();
     emit stateChanged(State::Inactive);
     emit currentChanged(-1);
-    for (const QPointer<Dataset> &det : d->details)
+    for (const QPointer<Dataset> &det : d->links.details())
         if (det)
             det->d->markStale(DatasetPrivate::Stale::First);
 }
 
 bool Dataset::isOpen() const { return d->active; }
 
-Dataset::State Dataset::state() const { return d->state; }
+Dataset::State Dataset::state() const { return d->edit.state; }
 
 bool Dataset::rereadPending() const { return d->active && d->stale != DatasetPrivate::Stale::No; }
 
-bool Dataset::isModified() const { return d->anyModified; }
+bool Dataset::isModified() const { return d->edit.anyModified(); }
 
 DbError Dataset::refresh()
 {
@@ -520,7 +509,7 @@ DbError Dataset::refresh()
     emit currentChanged(d->cur);
     if (d->cur != before && afterScroll)
         afterScroll(*this);
-    d->notifyDetails(true);
+    d->links.notifyDetails(true);
     return d->fail(error);
 }
 
@@ -540,7 +529,7 @@ DbError Dataset::refreshRecord()
         d->reload(true);
         emit rowsReset();
         emit currentChanged(d->cur);
-        d->notifyDetails(false);
+        d->links.notifyDetails(false);
         return {};
     }
     r.blobsLoaded = d->blobStored.isEmpty();
@@ -550,7 +539,7 @@ DbError Dataset::refreshRecord()
     emit displayRowChanged(d->knownDisplayRow());
     for (int i = 0; i < d->fields.size(); ++i)
         emit fieldChanged(i);
-    d->notifyDetails(false);
+    d->links.notifyDetails(false);
     return {};
 }
 

@@ -1,5 +1,16 @@
 #pragma once
 
+// Life cycle of a Dataset, in short:
+//   define (setTable/setSql, order, filter, master, extra fields) -> open() -> Browse;
+//   Browse -> edit() / insert() / append() -> Edit or Insert -> post() or cancel() -> Browse;
+//   moving the cursor posts (or cancels) a pending row first; close() -> Inactive.
+// The statements on rows (a page of rows read on demand, edit()'s re-read of its row, post()'s
+// INSERT or UPDATE, remove()'s DELETE, execSql()) run through the statement runner (statement.h)
+// with bound values. What the server or the checks refuse comes back as a DbError (db_error.h):
+// returned by the call, or kept in lastError() for the movements that return bool. Inside the
+// layer, the browse/edit state and the pending row's bookkeeping live in DatasetEditBuffer
+// (dataset_edit_buffer.h), the master-detail links in DatasetLinks (dataset_links.h).
+
 #include "platform/dataset/db_error.h"
 
 #include <QDate>
@@ -356,6 +367,7 @@ private:
     friend class Field;
     friend class CalcRow;
     friend class CalcBatch;
+    friend class DatasetLinks;
     friend struct DatasetPrivate;
     std::unique_ptr<DatasetPrivate> d;
 };

@@ -28,7 +28,7 @@ bool DatasetPrivate::checkBrowseMode()
 {
     // A detail's pending row belongs to this row: it is posted before this dataset moves or re-reads,
     // and when it is refused this dataset stays where it is, so the refusal reaches the caller.
-    for (const QPointer<Dataset> &det : details) {
+    for (const QPointer<Dataset> &det : links.details()) {
         if (!det || !det->d->active || det->d->queryMode)
             continue;
         if (!det->d->checkBrowseMode()) {
@@ -36,11 +36,11 @@ bool DatasetPrivate::checkBrowseMode()
             return false;
         }
     }
-    if (state != Dataset::State::Edit && state != Dataset::State::Insert)
+    if (edit.state != Dataset::State::Edit && edit.state != Dataset::State::Insert)
         return true;
-    inputError = {};
+    edit.inputError = {};
     emit q->aboutToPost();
-    if (anyModified || !inputError.ok())
+    if (edit.anyModified() || !edit.inputError.ok())
         return q->post().ok();
     q->cancel();
     return true;
@@ -67,7 +67,7 @@ QVariant DatasetPrivate::valueOf(int index)
         return QVariant();
     if (!curRow.blobsLoaded && blobStored.contains(index)) {
         loadBlobs(&curRow);
-        if (state == Dataset::State::Browse)
+        if (edit.state == Dataset::State::Browse)
             updateCachedRow(cur, curRow);
     }
     return curRow.v[index];
@@ -100,15 +100,14 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
                                   f.name);
         return false;
     }
-    if (state != Dataset::State::Edit && state != Dataset::State::Insert) {
+    if (edit.state != Dataset::State::Edit && edit.state != Dataset::State::Insert) {
         if (!q->edit().ok())
             return false;
     }
     if (identical(curRow.v[index], v))
         return true;
     curRow.v[index] = v;
-    modified[index] = true;
-    anyModified = true;
+    edit.markModified(index);
     emit q->fieldChanged(index);
     const auto handler = changeHandlers.constFind(f.name.toLower());
     if (handler != changeHandlers.constEnd() && handler.value())
@@ -144,8 +143,8 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
     }
     if (knownDisplayRow() >= 0)
         emit q->displayRowChanged(knownDisplayRow());
-    if (!details.isEmpty())
-        notifyDetails(false);
+    if (!links.details().isEmpty())
+        links.notifyDetails(false);
     return true;
 }
 
@@ -153,27 +152,6 @@ const Column *DatasetPrivate::columnOf(int field) const
 {
     const int c = field >= 0 && field < storedCount ? info.columnIndex(fields[field].name) : -1;
     return c >= 0 ? &info.columns[c] : nullptr;
-}
-
-QString DatasetPrivate::masterExistsCondition(QVariantList *values) const
-{
-    const Dataset *m = master;
-    // A master still being inserted has no stored row to check against.
-    if (!m || linkFields.isEmpty() || !m->d->active || m->d->queryMode || m->d->state == Dataset::State::Insert)
-        return {};
-    QStringList conds;
-    QVariantList linkValues;
-    for (int i = 0; i < linkFields.size(); ++i) {
-        const QVariant &v = curRow.v[linkFields[i]];
-        const int mi = m->d->byName.value(masterFields.value(i).toLower(), -1);
-        if (!v.isValid() || v.isNull() || mi < 0 || mi >= m->d->storedCount)
-            return {};
-        conds << quote(m->d->fields[mi].name) + QStringLiteral(" = ?");
-        linkValues << v;
-    }
-    values->append(linkValues);
-    return QStringLiteral(" FROM ") + quote(m->d->info.name) + QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "))
-        + QStringLiteral(" LIMIT 1");
 }
 
 DbError DatasetPrivate::update(const QVector<int> &written)
@@ -185,14 +163,14 @@ DbError DatasetPrivate::update(const QVector<int> &written)
             sets << quote(fields[i].name) + QStringLiteral(" = ?");
             values << curRow.v[i];
         }
-        QString where = identityWhere(origRow, &values);
+        QString where = identityWhere(edit.origRow, &values);
         // Each column written must still hold what this row read, or another user's change to it
         // would be overwritten unseen; columns this post leaves alone merge as they are.
         for (int i : written) {
-            if (blobStored.contains(i) && !origRow.blobsLoaded)
+            if (blobStored.contains(i) && !edit.origRow.blobsLoaded)
                 continue;
             where += QStringLiteral(" AND ") + quote(fields[i].name) + QStringLiteral(" <=> ?");
-            values << origRow.v[i];
+            values << edit.origRow.v[i];
         }
         Statement q(QStringLiteral("UPDATE ") + quote(info.name) + QStringLiteral(" SET ") + sets.join(QLatin1String(", "))
                         + QStringLiteral(" WHERE ") + where + (pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString()),
@@ -203,7 +181,7 @@ DbError DatasetPrivate::update(const QVector<int> &written)
             return {};
 
         // Nothing matched: the row is gone, or a column written was changed since it was read.
-        DatasetRow now = origRow;
+        DatasetRow now = edit.origRow;
         bool found = false;
         DbError error;
         if (!rereadRow(&now, false, &found, &error))
@@ -217,7 +195,7 @@ DbError DatasetPrivate::update(const QVector<int> &written)
                 continue;
             if (!identical(now.v[i], curRow.v[i]))
                 pending = true;
-            if (!identical(now.v[i], origRow.v[i]) && !identical(now.v[i], curRow.v[i]))
+            if (!identical(now.v[i], edit.origRow.v[i]) && !identical(now.v[i], curRow.v[i]))
                 changed << QLatin1Char('"') + fields[i].name + QLatin1Char('"');
         }
         if (!pending)
@@ -227,7 +205,7 @@ DbError DatasetPrivate::update(const QVector<int> &written)
             // against what is stored now.
             for (int i : written)
                 if (!blobStored.contains(i))
-                    origRow.v[i] = now.v[i];
+                    edit.origRow.v[i] = now.v[i];
             continue;
         }
         if (changed.isEmpty())
@@ -286,10 +264,9 @@ DbError Dataset::edit()
         for (int i = 0; i < d->fields.size(); ++i)
             emit fieldChanged(i);
     }
-    d->origRow = d->curRow;
-    d->modified = QVector<bool>(d->fields.size(), false);
-    d->anyModified = false;
-    d->state = State::Edit;
+    d->edit.origRow = d->curRow;
+    d->edit.clearModified(int(d->fields.size()));
+    d->edit.state = State::Edit;
     emit stateChanged(State::Edit);
     return {};
 }
@@ -305,26 +282,23 @@ static DbError startInsert(Dataset *q, DatasetPrivate *d, bool atEnd)
         return d->lastError;
     // Where the new row shows in a grid is worked out only when a grid asks (counting a large
     // table for every appended audit row would grow with the table).
-    d->insertPos = -1;
-    d->insertAtEnd = atEnd;
-    d->rowBeforeInsert = d->curRow;
-    d->pendingBeforeInsert = d->posPending;
+    d->edit.insertPos = -1;
+    d->edit.insertAtEnd = atEnd;
+    d->edit.rowBeforeInsert = d->curRow;
+    d->edit.pendingBeforeInsert = d->posPending;
     d->curRow = d->emptyRow();
-    const QVector<QVariant> link = d->masterLinkValues();
-    for (int i = 0; i < d->linkFields.size() && i < link.size(); ++i)
-        d->curRow.v[d->linkFields[i]] = link[i];
+    d->links.fillNewRow(&d->curRow);
     d->computeRows({&d->curRow});
-    d->origRow = d->curRow;
-    d->modified = QVector<bool>(d->fields.size(), false);
-    d->anyModified = false;
-    d->state = Dataset::State::Insert;
+    d->edit.origRow = d->curRow;
+    d->edit.clearModified(int(d->fields.size()));
+    d->edit.state = Dataset::State::Insert;
     d->eof = d->bof = false;
     emit q->rowsReset();
     emit q->stateChanged(Dataset::State::Insert);
     emit q->currentChanged(-1);
     if (q->afterInsert)
         q->afterInsert(*q);
-    d->notifyDetails(false);
+    d->links.notifyDetails(false);
     return {};
 }
 
@@ -337,25 +311,25 @@ DbError Dataset::post()
         return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("A tabela não está aberta.")));
     if (!isEditing())
         return {};
-    d->inputError = {};
+    d->edit.inputError = {};
     emit aboutToPost();
-    if (!d->inputError.ok()) {
-        const DbError e = d->inputError;
-        d->inputError = {};
+    if (!d->edit.inputError.ok()) {
+        const DbError e = d->edit.inputError;
+        d->edit.inputError = {};
         return d->postError(e);
     }
-    d->abortRequested = false;
+    d->edit.abortRequested = false;
     if (beforePost) {
-        d->inBefore = true;
+        d->edit.inBefore = true;
         beforePost(*this);
-        d->inBefore = false;
+        d->edit.inBefore = false;
     }
-    if (!isEditing() || d->abortRequested)
+    if (!isEditing() || d->edit.abortRequested)
         return d->fail(DbError::make(DbError::Kind::Cancelled, QStringLiteral("A gravação foi cancelada.")));
     // A check before posting refused the row (reportInputError): it stays in edit.
-    if (!d->inputError.ok())
-        return d->postError(std::exchange(d->inputError, DbError{}));
-    const bool inserting = d->state == State::Insert;
+    if (!d->edit.inputError.ok())
+        return d->postError(std::exchange(d->edit.inputError, DbError{}));
+    const bool inserting = d->edit.state == State::Insert;
     if (onUpdateRecord)
         onUpdateRecord(*this, inserting ? UpdateKind::Insert : UpdateKind::Modify);
     if (!isEditing())
@@ -365,7 +339,7 @@ DbError Dataset::post()
     QVector<int> written;
     for (int i = 0; i < d->storedCount; ++i) {
         const QVariant &v = d->curRow.v[i];
-        if (inserting ? (v.isValid() && !v.isNull()) : d->modified[i])
+        if (inserting ? (v.isValid() && !v.isNull()) : d->edit.isModified(i))
             written << i;
     }
     for (int i : written) {
@@ -390,7 +364,7 @@ DbError Dataset::post()
         }
         QString text = QStringLiteral("INSERT INTO ") + quote(d->info.name) + QStringLiteral(" (")
             + cols.join(QLatin1String(", ")) + QLatin1Char(')');
-        const QString masterCheck = d->masterExistsCondition(&values);
+        const QString masterCheck = d->links.masterExistsCondition(&values);
         if (masterCheck.isEmpty())
             text += QStringLiteral(" VALUES (") + marks.join(QLatin1String(", ")) + QLatin1Char(')');
         else // one statement: the row is stored only while its master stands under the link values
@@ -403,7 +377,7 @@ DbError Dataset::post()
                 DbError::Kind::MasterGone,
                 QStringLiteral("O registro de \"%1\" a que esta linha pertence não existe mais: foi excluído ou mudou de "
                                "chave por outro usuário. Releia-o e inclua a linha de novo.")
-                    .arg(d->master->d->info.name)));
+                    .arg(d->links.master()->d->info.name)));
         for (int pk : d->pkFields) {
             if (d->fields[pk].autoIncrement && !d->curRow.v[pk].isValid()) {
                 const QVariant id = q.lastInsertId();
@@ -438,9 +412,9 @@ DbError Dataset::post()
     stored.blobsLoaded = d->blobStored.isEmpty() || inserting;
     if (!stored.blobsLoaded)
         for (int i : d->blobStored)
-            if (d->modified.value(i))
+            if (d->edit.isModified(i))
                 stored.blobsLoaded = true;
-    const bool samePlace = !inserting && found && d->sameSortValues(stored, d->origRow);
+    const bool samePlace = !inserting && found && d->sameSortValues(stored, d->edit.origRow);
     // Lookups and calculated fields followed each value as it was typed; they are worked out
     // again only for what the server stored differently.
     bool storedAsTyped = true;
@@ -448,10 +422,9 @@ DbError Dataset::post()
         storedAsTyped = identical(stored.v[i], d->curRow.v[i]);
     if (!storedAsTyped)
         d->computeRows({&stored});
-    d->state = State::Browse;
-    d->insertPos = -1;
-    d->modified = QVector<bool>(d->fields.size(), false);
-    d->anyModified = false;
+    d->edit.state = State::Browse;
+    d->edit.insertPos = -1;
+    d->edit.clearModified(int(d->fields.size()));
     d->curRow = stored;
     if (samePlace) {
         d->updateCachedRow(d->cur, stored);
@@ -470,32 +443,31 @@ DbError Dataset::post()
         d->lastError = {};
     if (afterPost)
         afterPost(*this);
-    d->notifyDetails(false);
+    d->links.notifyDetails(false);
     ChangeNotices::instance().posted(*this, inserting ? UpdateKind::Insert : UpdateKind::Modify);
     return {};
 }
 
 void Dataset::cancel()
 {
-    if (d->inBefore) {
-        d->abortRequested = true;
-        if (d->state == State::Browse)
+    if (d->edit.inBefore) {
+        d->edit.abortRequested = true;
+        if (d->edit.state == State::Browse)
             return;
     }
     if (!isEditing())
         return;
-    const bool inserting = d->state == State::Insert;
-    d->state = State::Browse;
-    d->insertPos = -1;
-    d->modified = QVector<bool>(d->fields.size(), false);
-    d->anyModified = false;
+    const bool inserting = d->edit.state == State::Insert;
+    d->edit.state = State::Browse;
+    d->edit.insertPos = -1;
+    d->edit.clearModified(int(d->fields.size()));
     if (inserting) {
         // Back on the row that was current when the insertion started.
-        d->curRow = d->rowBeforeInsert;
-        d->posPending = d->pendingBeforeInsert;
+        d->curRow = d->edit.rowBeforeInsert;
+        d->posPending = d->edit.pendingBeforeInsert;
         emit rowsReset();
     } else {
-        d->curRow = d->origRow;
+        d->curRow = d->edit.origRow;
         emit displayRowChanged(d->knownDisplayRow());
     }
     emit stateChanged(State::Browse);
@@ -504,7 +476,7 @@ void Dataset::cancel()
         emit fieldChanged(i);
     if (afterCancel)
         afterCancel(*this);
-    d->notifyDetails(false);
+    d->links.notifyDetails(false);
 }
 
 DbError Dataset::remove()
@@ -514,22 +486,22 @@ DbError Dataset::remove()
         return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("A tabela não está aberta.")));
     if (d->queryMode)
         return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Esta consulta é somente leitura.")));
-    if (d->state == State::Insert) {
+    if (d->edit.state == State::Insert) {
         cancel();
         return {};
     }
-    if (d->state == State::Edit)
+    if (d->edit.state == State::Edit)
         cancel();
     d->resolvePosition();
     if (d->cur < 0)
         return d->fail(DbError::make(DbError::Kind::NotEditable, QStringLiteral("Não há registro para excluir.")));
-    d->abortRequested = false;
+    d->edit.abortRequested = false;
     if (beforeDelete) {
-        d->inBefore = true;
+        d->edit.inBefore = true;
         beforeDelete(*this);
-        d->inBefore = false;
+        d->edit.inBefore = false;
     }
-    if (d->abortRequested)
+    if (d->edit.abortRequested)
         return d->fail(DbError::make(DbError::Kind::Cancelled, QStringLiteral("A exclusão foi cancelada.")));
     if (onUpdateRecord)
         onUpdateRecord(*this, UpdateKind::Delete);
@@ -551,7 +523,7 @@ DbError Dataset::remove()
     emit currentChanged(d->cur);
     if (afterDelete)
         afterDelete(*this);
-    d->notifyDetails(false);
+    d->links.notifyDetails(false);
     ChangeNotices::instance().posted(*this, UpdateKind::Delete, values);
     return {};
 }
@@ -626,10 +598,10 @@ QVariantMap Dataset::pendingValues() const
     QVariantMap out;
     if (!d->active || !isEditing())
         return out;
-    const bool inserting = d->state == State::Insert;
+    const bool inserting = d->edit.state == State::Insert;
     for (int i = 0; i < d->storedCount; ++i) {
         const QVariant &v = d->curRow.v[i];
-        if (inserting ? (v.isValid() && !v.isNull()) : d->modified.value(i))
+        if (inserting ? (v.isValid() && !v.isNull()) : d->edit.isModified(i))
             out.insert(d->fields[i].name, v);
     }
     return out;

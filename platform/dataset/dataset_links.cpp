@@ -1,212 +1,155 @@
-#include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_links.h"
 
 #include "platform/dataset/dataset_private.h"
-
-#include "platform/dataset/statement.h"
-
-#include <cmath>
 
 using namespace DatasetSql;
 using namespace DatasetInternal;
 
-// ---------------------------------------------------------------------------------------------
-// DatasetPrivate: lookup and calculated fields
-
-void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyKeyField)
+void DatasetLinks::setMaster(Dataset *self, Dataset *master, const QString &detailFields, const QString &masterFields)
 {
-    // Lookups on the same table and keys share one statement.
-    QVector<bool> done(lookupDefs.size(), false);
-    for (int g = 0; g < lookupDefs.size(); ++g) {
-        if (done[g])
-            continue;
-        const LookupDef &head = lookupDefs[g];
-        QVector<int> group;
-        for (int h = g; h < lookupDefs.size(); ++h) {
-            const LookupDef &o = lookupDefs[h];
-            if (!done[h] && o.table.compare(head.table, Qt::CaseInsensitive) == 0
-                && o.keyFields.join(';').compare(head.keyFields.join(';'), Qt::CaseInsensitive) == 0
-                && o.lookupKeys.join(';').compare(head.lookupKeys.join(';'), Qt::CaseInsensitive) == 0) {
-                group << h;
-                done[h] = true;
-            }
-        }
-        QVector<int> keyIdx;
-        for (const QString &k : head.keyFields)
-            keyIdx << byName.value(k.toLower(), -1);
-        if (keyIdx.contains(-1))
-            continue;
-        if (onlyKeyField >= 0 && !keyIdx.contains(onlyKeyField))
-            continue;
-        for (DatasetRow *r : rows)
-            for (int h : group)
-                r->v[lookupFieldIndex[h]] = QVariant();
-
-        auto keyText = [](const QVector<QVariant> &vals) {
-            QString s;
-            for (const QVariant &v : vals) {
-                if (v.metaType().id() == QMetaType::QDate)
-                    s += v.toDate().toString(Qt::ISODate);
-                else if (v.metaType().id() == QMetaType::Double && std::abs(v.toDouble()) < 9e18
-                         && v.toDouble() == double(qlonglong(v.toDouble())))
-                    s += QString::number(qlonglong(v.toDouble()));
-                else
-                    s += v.toString();
-                s += QChar(0x1f);
-            }
-            return s;
-        };
-        QHash<QString, QVector<QVariant>> wanted; // key text -> key values
-        for (DatasetRow *r : rows) {
-            QVector<QVariant> kv;
-            bool ok = true;
-            for (int i : keyIdx) {
-                const QVariant &v = r->v[i];
-                ok = ok && v.isValid() && !v.isNull();
-                kv << v;
-            }
-            if (ok)
-                wanted.insert(keyText(kv), kv);
-        }
-        if (wanted.isEmpty())
-            continue;
-        QHash<QString, QVector<QVariant>> found;
-        QStringList resultCols;
-        for (const QString &k : head.lookupKeys)
-            resultCols << quote(k);
-        for (int h : group)
-            resultCols << quote(lookupDefs[h].result);
-        const QList<QVector<QVariant>> keys = wanted.values();
-        const int chunk = 500;
-        for (int start = 0; start < keys.size(); start += chunk) {
-            QVariantList values;
-            QStringList tuples;
-            for (int i = start; i < qMin<int>(int(keys.size()), start + chunk); ++i) {
-                QStringList marks;
-                for (const QVariant &v : keys[i]) {
-                    marks << QStringLiteral("?");
-                    values << v;
-                }
-                tuples << (marks.size() == 1 ? marks.first() : QLatin1Char('(') + marks.join(',') + QLatin1Char(')'));
-            }
-            QStringList lk;
-            for (const QString &k : head.lookupKeys)
-                lk << quote(k);
-            const QString lhs = lk.size() == 1 ? lk.first() : QLatin1Char('(') + lk.join(',') + QLatin1Char(')');
-            Statement q(QStringLiteral("SELECT ") + resultCols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                            + quote(head.table) + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" IN (")
-                            + tuples.join(QLatin1String(", ")) + QLatin1Char(')'),
-                        connection);
-            if (const DbError error = q.execPositional(values); !error.ok()) {
-                // The rows keep empty lookups; the operation that fetched them reports why.
-                lastError = error;
-                break;
-            }
-            while (q.next()) {
-                QVector<QVariant> kv;
-                for (int i = 0; i < head.lookupKeys.size(); ++i)
-                    kv << q.value(i);
-                const QString kt = keyText(kv);
-                if (found.contains(kt))
-                    continue;
-                QVector<QVariant> res;
-                for (int h = 0; h < group.size(); ++h)
-                    res << q.value(int(head.lookupKeys.size()) + h);
-                found.insert(kt, res);
-            }
-        }
-        for (DatasetRow *r : rows) {
-            QVector<QVariant> kv;
-            for (int i : keyIdx)
-                kv << r->v[i];
-            auto it = found.constFind(keyText(kv));
-            if (it == found.constEnd())
-                continue;
-            for (int h = 0; h < group.size(); ++h)
-                r->v[lookupFieldIndex[group[h]]] = it.value()[h];
-        }
-    }
+    if (m_master)
+        m_master->d->links.m_details.removeAll(QPointer<Dataset>(self));
+    m_master = master;
+    m_detailFields = splitList(detailFields);
+    m_masterFields = splitList(masterFields);
+    if (master)
+        master->d->links.m_details.append(QPointer<Dataset>(self));
 }
 
-void DatasetPrivate::computeRows(const QVector<DatasetRow *> &rows)
+void DatasetLinks::leaveMaster(Dataset *self)
 {
-    if (rows.isEmpty() || calcDepth > 0)
-        return;
-    ++calcDepth;
-    if (!lookupDefs.isEmpty())
-        computeLookups(rows);
-    if (!calcDefs.isEmpty()) {
-        for (DatasetRow *r : rows)
-            for (int i = int(fields.size()) - int(calcDefs.size()); i < fields.size(); ++i)
-                r->v[i] = QVariant();
-        if (q->onCalcFields) {
-            for (DatasetRow *r : rows) {
-                CalcRow row(q, &r->v);
-                q->onCalcFields(row);
-            }
-        }
-        if (q->onCalcFieldsBatch) {
-            CalcBatch batch;
-            batch.m_rows.reserve(rows.size());
-            for (DatasetRow *r : rows)
-                batch.m_rows.push_back(CalcRow(q, &r->v));
-            q->onCalcFieldsBatch(*q, batch);
-        }
-    }
-    --calcDepth;
+    if (m_master)
+        m_master->d->links.m_details.removeAll(QPointer<Dataset>(self));
 }
 
-// ---------------------------------------------------------------------------------------------
-// DatasetPrivate: master-detail
+void DatasetLinks::reset()
+{
+    m_linkFields.clear();
+    m_linkValues.clear();
+    m_linkEmpty = false;
+}
 
-QVector<QVariant> DatasetPrivate::masterLinkValues() const
+DbError DatasetLinks::resolveFields()
+{
+    m_linkFields.clear();
+    for (const QString &l : m_detailFields) {
+        const int i = d.byName.value(l.toLower(), -1);
+        if (i < 0)
+            return DbError::make(DbError::Kind::Database,
+                                 QStringLiteral("Campo de ligação desconhecido na tabela \"%1\": %2").arg(d.table, l));
+        m_linkFields << i;
+    }
+    return {};
+}
+
+QVector<QVariant> DatasetLinks::masterValues() const
 {
     QVector<QVariant> out;
-    Dataset *m = master;
+    Dataset *m = m_master;
     if (!m || !m->d->active)
         return out;
     m->d->ensureFresh();
-    const bool hasRow = m->d->cur >= 0 || m->d->state == Dataset::State::Insert;
+    const bool hasRow = m->d->cur >= 0 || m->d->edit.state == Dataset::State::Insert;
     if (!hasRow)
         return out;
-    for (const QString &f : masterFields) {
+    for (const QString &f : m_masterFields) {
         const int i = m->fieldIndex(f);
         out << (i >= 0 ? m->d->curRow.v.value(i) : QVariant());
     }
     return out;
 }
 
-void DatasetPrivate::loadLinkValues()
+void DatasetLinks::load()
 {
-    if (detailFields.isEmpty())
+    if (m_detailFields.isEmpty())
         return;
-    linkValues = masterLinkValues();
-    linkEmpty = linkValues.isEmpty();
+    m_linkValues = masterValues();
+    m_linkEmpty = m_linkValues.isEmpty();
 }
 
-void DatasetPrivate::notifyDetails(bool force)
+bool DatasetLinks::matchesNothing() const
 {
-    for (const QPointer<Dataset> &det : details) {
+    if (m_linkFields.isEmpty())
+        return false;
+    if (m_linkEmpty)
+        return true;
+    for (const QVariant &v : m_linkValues)
+        if (!v.isValid() || v.isNull())
+            return true;
+    return false;
+}
+
+void DatasetLinks::appendConditions(QStringList *conds, QVariantList *values) const
+{
+    if (m_linkFields.isEmpty())
+        return;
+    if (m_linkEmpty) {
+        *conds << QStringLiteral("0 = 1");
+        return;
+    }
+    for (int i = 0; i < m_linkFields.size(); ++i) {
+        const QVariant &v = m_linkValues.value(i);
+        if (!v.isValid() || v.isNull()) {
+            *conds << QStringLiteral("0 = 1");
+        } else {
+            *conds << quote(d.fields[m_linkFields[i]].name) + QStringLiteral(" = ?");
+            values->append(v);
+        }
+    }
+}
+
+void DatasetLinks::fillNewRow(DatasetRow *row) const
+{
+    const QVector<QVariant> link = masterValues();
+    for (int i = 0; i < m_linkFields.size() && i < link.size(); ++i)
+        row->v[m_linkFields[i]] = link[i];
+}
+
+QString DatasetLinks::masterExistsCondition(QVariantList *values) const
+{
+    const Dataset *m = m_master;
+    // A master still being inserted has no stored row to check against.
+    if (!m || m_linkFields.isEmpty() || !m->d->active || m->d->queryMode || m->d->edit.state == Dataset::State::Insert)
+        return {};
+    QStringList conds;
+    QVariantList linkValues;
+    for (int i = 0; i < m_linkFields.size(); ++i) {
+        const QVariant &v = d.curRow.v[m_linkFields[i]];
+        const int mi = m->d->byName.value(m_masterFields.value(i).toLower(), -1);
+        if (!v.isValid() || v.isNull() || mi < 0 || mi >= m->d->storedCount)
+            return {};
+        conds << quote(m->d->fields[mi].name) + QStringLiteral(" = ?");
+        linkValues << v;
+    }
+    values->append(linkValues);
+    return QStringLiteral(" FROM ") + quote(m->d->info.name) + QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "))
+        + QStringLiteral(" LIMIT 1");
+}
+
+void DatasetLinks::notifyDetails(bool force)
+{
+    for (const QPointer<Dataset> &det : m_details) {
         if (!det || !det->d->active)
             continue;
         DatasetPrivate *dd = det->d.get();
-        const QVector<QVariant> now = dd->masterLinkValues();
-        bool same = !force && now.size() == dd->linkValues.size() && (now.isEmpty() == dd->linkEmpty);
+        const QVector<QVariant> now = dd->links.masterValues();
+        bool same = !force && now.size() == dd->links.m_linkValues.size() && (now.isEmpty() == dd->links.m_linkEmpty);
         for (int i = 0; same && i < now.size(); ++i)
-            same = identical(now[i], dd->linkValues[i]);
+            same = identical(now[i], dd->links.m_linkValues[i]);
         if (same)
             continue;
-        if (dd->state == Dataset::State::Edit || dd->state == Dataset::State::Insert) {
-            if (!dd->anyModified) {
+        if (dd->edit.state == Dataset::State::Edit || dd->edit.state == Dataset::State::Insert) {
+            if (!dd->edit.anyModified()) {
                 det->cancel();
             } else if (const DbError e = det->post(); !e.ok()) {
                 // Movements post their details first (checkBrowseMode); this is a change of the
                 // link that did not move the cursor. The typing stays in the detail under the
                 // link it was typed for, and this dataset's caller learns why.
-                lastError = e;
+                d.lastError = e;
                 continue;
             }
         }
-        dd->markStale(force ? Stale::KeepRow : Stale::First);
+        dd->markStale(force ? DatasetPrivate::Stale::KeepRow : DatasetPrivate::Stale::First);
     }
 }
 
@@ -215,23 +158,7 @@ void DatasetPrivate::notifyDetails(bool force)
 
 void Dataset::setMaster(Dataset *master, const QString &detailFields, const QString &masterFields)
 {
-    if (d->master)
-        d->master->d->details.removeAll(QPointer<Dataset>(this));
-    d->master = master;
-    d->detailFields = splitList(detailFields);
-    d->masterFields = splitList(masterFields);
-    if (master)
-        master->d->details.append(QPointer<Dataset>(this));
+    d->links.setMaster(this, master, detailFields, masterFields);
 }
 
-void Dataset::addLookupField(const QString &name, const QString &keyFields, const QString &lookupTable,
-                             const QString &lookupKeyColumns, const QString &resultColumn, QMetaType::Type type,
-                             int size)
-{
-    d->lookupDefs.append({name, splitList(keyFields), lookupTable, splitList(lookupKeyColumns), resultColumn, type, size});
-}
-
-void Dataset::addCalculatedField(const QString &name, QMetaType::Type type, int size)
-{
-    d->calcDefs.append({name, type, size});
-}
+Dataset *Dataset::master() const { return d->links.master(); }

@@ -9,7 +9,7 @@ using namespace DatasetSql;
 
 void DatasetPrivate::ensureFresh()
 {
-    if (stale == Stale::No || !active || state == Dataset::State::Edit || state == Dataset::State::Insert)
+    if (stale == Stale::No || !active || edit.state == Dataset::State::Edit || edit.state == Dataset::State::Insert)
         return;
     reload(stale == Stale::KeepRow);
 }
@@ -22,7 +22,7 @@ void DatasetPrivate::markStale(Stale how)
         stale = Stale::First;
     else if (stale == Stale::No)
         stale = how;
-    for (const QPointer<Dataset> &det : details)
+    for (const QPointer<Dataset> &det : links.details())
         if (det)
             det->d->markStale(how == Stale::First ? Stale::First : Stale::KeepRow);
     emit q->rowsReset();
@@ -41,7 +41,7 @@ void DatasetPrivate::reload(bool keepRow)
         if (!e.ok())
             lastError = e;
     }
-    loadLinkValues();
+    links.load();
     int target = 0;
     if (keepRow && oldCur >= 0) {
         int pos = 0;
@@ -80,23 +80,23 @@ void DatasetPrivate::resolvePosition()
 
 int DatasetPrivate::insertPosition()
 {
-    if (state != Dataset::State::Insert)
+    if (edit.state != Dataset::State::Insert)
         return -1;
-    if (insertPos < 0) {
-        if (insertAtEnd) {
-            insertPos = knownCount();
+    if (edit.insertPos < 0) {
+        if (edit.insertAtEnd) {
+            edit.insertPos = knownCount();
         } else {
             resolvePosition();
-            insertPos = qMax(0, cur);
+            edit.insertPos = qMax(0, cur);
         }
     }
-    return insertPos;
+    return edit.insertPos;
 }
 
 int DatasetPrivate::knownDisplayRow() const
 {
-    if (state == Dataset::State::Insert)
-        return insertPos;
+    if (edit.state == Dataset::State::Insert)
+        return edit.insertPos;
     return posPending ? -1 : cur;
 }
 
@@ -128,7 +128,7 @@ void DatasetPrivate::moveTo(int pos)
         emit q->currentChanged(cur);
         if (q->afterScroll)
             q->afterScroll(*q);
-        notifyDetails(false);
+        links.notifyDetails(false);
     }
 }
 
@@ -222,9 +222,9 @@ bool Dataset::setRow(int row)
 int Dataset::row() const
 {
     d->ensureFresh();
-    if (d->state != State::Insert)
+    if (d->edit.state != State::Insert)
         d->resolvePosition();
-    return d->state == State::Insert ? -1 : d->cur;
+    return d->edit.state == State::Insert ? -1 : d->cur;
 }
 
 bool Dataset::eof() const
@@ -243,7 +243,7 @@ bool Dataset::isEmpty() const
 {
     d->ensureFresh();
     d->resolvePosition();
-    return d->state != State::Insert && d->cur < 0;
+    return d->edit.state != State::Insert && d->cur < 0;
 }
 
 int Dataset::recordCount() const
@@ -260,14 +260,14 @@ int Dataset::displayCount() const
     d->ensureFresh();
     if (!d->active)
         return 0;
-    return d->knownCount() + (d->state == State::Insert ? 1 : 0);
+    return d->knownCount() + (d->edit.state == State::Insert ? 1 : 0);
 }
 
 int Dataset::displayRow() const
 {
     d->ensureFresh();
     d->resolvePosition();
-    return d->state == State::Insert ? d->insertPosition() : d->cur;
+    return d->edit.state == State::Insert ? d->insertPosition() : d->cur;
 }
 
 QVariant Dataset::displayValue(int row, int fieldIndex) const
@@ -277,16 +277,16 @@ QVariant Dataset::displayValue(int row, int fieldIndex) const
     if (!d->active || fieldIndex < 0 || fieldIndex >= d->fields.size())
         return QVariant();
     int stored = row;
-    if (d->state == State::Insert) {
+    if (d->edit.state == State::Insert) {
         d->insertPosition();
-        if (row == d->insertPos)
+        if (row == d->edit.insertPos)
             return d->curRow.v[fieldIndex];
-        if (row > d->insertPos)
+        if (row > d->edit.insertPos)
             stored = row - 1;
-    } else if (d->state == State::Edit && row == d->cur) {
+    } else if (d->edit.state == State::Edit && row == d->cur) {
         return d->curRow.v[fieldIndex];
     }
-    if (stored == d->cur && d->cur >= 0 && d->state != State::Insert)
+    if (stored == d->cur && d->cur >= 0 && d->edit.state != State::Insert)
         return d->valueOf(fieldIndex);
     DatasetRow *r = d->rowAt(stored);
     if (!r)
@@ -302,11 +302,11 @@ bool Dataset::setDisplayRow(int row)
     d->resolvePosition();
     if (!d->active)
         return false;
-    if (d->state == State::Insert) {
+    if (d->edit.state == State::Insert) {
         d->insertPosition();
-        if (row == d->insertPos)
+        if (row == d->edit.insertPos)
             return true;
-        const int stored = row > d->insertPos ? row - 1 : row;
+        const int stored = row > d->edit.insertPos ? row - 1 : row;
         DatasetRow *r = d->rowAt(stored);
         if (!r)
             return false;

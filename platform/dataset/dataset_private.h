@@ -3,6 +3,8 @@
 // The inside of a Dataset; shared by the files of the dataset layer only.
 
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/dataset_edit_buffer.h"
+#include "platform/dataset/dataset_links.h"
 #include "platform/dataset/sql_support.h"
 
 #include <QPointer>
@@ -19,11 +21,6 @@ bool identical(const QVariant &a, const QVariant &b);
 // A value as the program writes it: dates "dd/MM/yyyy", times "HH:mm", numbers without binary noise.
 QString textOf(const QVariant &v);
 } // namespace DatasetInternal
-
-struct DatasetRow {
-    QVector<QVariant> v;
-    bool blobsLoaded = false;
-};
 
 struct DatasetPage {
     QVector<DatasetRow> rows;
@@ -55,10 +52,11 @@ struct SortKey {
 struct DatasetPrivate {
     enum class Stale { No, KeepRow, First };
 
-    explicit DatasetPrivate(Dataset *owner) : q(owner) {}
+    explicit DatasetPrivate(Dataset *owner) : q(owner), links(*this) {}
 
     Dataset *q;
     QString connection = QStringLiteral("tavolim");
+    DatasetLinks links;
 
     // definition
     QString table;
@@ -69,10 +67,6 @@ struct DatasetPrivate {
     QStringList excludedColumns;
     QString sql;
     QVariantMap params; // lower-case names
-    QPointer<Dataset> master;
-    QStringList detailFields;
-    QStringList masterFields;
-    QList<QPointer<Dataset>> details;
     QVector<LookupDef> lookupDefs;
     QVector<CalcDef> calcDefs;
     QHash<QString, FieldFormat> formats;                         // lower-case names
@@ -92,9 +86,6 @@ struct DatasetPrivate {
     QVector<int> blobStored;  // stored fields read only when a row's value is asked for
     QVector<SortKey> sort;
     QVector<int> pkFields;
-    QVector<int> linkFields;
-    QVector<QVariant> linkValues;
-    bool linkEmpty = false;
     QVector<int> lookupFieldIndex; // per lookupDefs entry
 
     // rows
@@ -105,26 +96,15 @@ struct DatasetPrivate {
     bool eof = true;
     bool bof = true;
     DatasetRow curRow;
-    DatasetRow origRow;
-    QVector<bool> modified;
-    bool anyModified = false;
-    Dataset::State state = Dataset::State::Inactive;
-    int insertPos = -1;        // display row of the new row; -1 until a grid asks
-    bool insertAtEnd = false;
-    DatasetRow rowBeforeInsert; // the current row when the insertion started
-    bool pendingBeforeInsert = false;
+    DatasetEditBuffer edit;
     Stale stale = Stale::No;
     // After a post that may have moved the row in the order, its position is found only when
     // something asks for it: `cur` is then a guess and `curRow` is right.
     bool posPending = false;
     DbError lastError;
-    bool inBefore = false;
-    DbError inputError;
-    bool abortRequested = false;
     int calcDepth = 0;
 
     QSqlDatabase db() const;
-    bool linkMatchesNothing() const;
     bool keysetOk() const { return !pkFields.isEmpty(); }
 
     // SQL pieces
@@ -155,9 +135,6 @@ struct DatasetPrivate {
     void reload(bool keepRow);
     // reload(), handing back what the server refused on the way (rows, count, lookups).
     DbError reread(bool keepRow);
-    void loadLinkValues();
-    QVector<QVariant> masterLinkValues() const;
-    void notifyDetails(bool force);
     bool checkBrowseMode();
     void setCurrent(int pos);
     void resolvePosition();
@@ -171,9 +148,6 @@ struct DatasetPrivate {
     bool sameSortValues(const DatasetRow &a, const DatasetRow &b) const;
     // The table column behind a stored field; null for other fields.
     const DatasetSql::Column *columnOf(int field) const;
-    // " FROM master WHERE ... LIMIT 1" matching this row's link values to its master's stored
-    // row, values appended; empty when the row has no stored master to check.
-    QString masterExistsCondition(QVariantList *values) const;
     // The UPDATE of a post: the `written` fields of the edited row, refused when another user
     // changed one of them since the row was read.
     DbError update(const QVector<int> &written);

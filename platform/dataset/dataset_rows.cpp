@@ -33,38 +33,12 @@ QString DatasetPrivate::orderBy(bool reversed) const
     return parts.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + parts.join(QLatin1String(", "));
 }
 
-bool DatasetPrivate::linkMatchesNothing() const
-{
-    if (linkFields.isEmpty())
-        return false;
-    if (linkEmpty)
-        return true;
-    for (const QVariant &v : linkValues)
-        if (!v.isValid() || v.isNull())
-            return true;
-    return false;
-}
-
 QString DatasetPrivate::baseWhere(QVariantList *values) const
 {
     QStringList conds;
     if (!filterCond.trimmed().isEmpty())
         conds << QLatin1Char('(') + positional(filterCond, filterValues, values) + QLatin1Char(')');
-    if (!linkFields.isEmpty()) {
-        if (linkEmpty) {
-            conds << QStringLiteral("0 = 1");
-        } else {
-            for (int i = 0; i < linkFields.size(); ++i) {
-                const QVariant &v = linkValues.value(i);
-                if (!v.isValid() || v.isNull()) {
-                    conds << QStringLiteral("0 = 1");
-                } else {
-                    conds << quote(fields[linkFields[i]].name) + QStringLiteral(" = ?");
-                    values->append(v);
-                }
-            }
-        }
-    }
+    links.appendConditions(&conds, values);
     return conds.join(QLatin1String(" AND "));
 }
 
@@ -169,7 +143,7 @@ bool DatasetPrivate::fetchPage(int page)
 {
     if (queryMode)
         return pages.count(page) > 0;
-    if (linkMatchesNothing()) {
+    if (links.matchesNothing()) {
         // A detail without a master row: no rows, and no statement to learn it.
         DatasetPage p;
         p.calculated = true;
@@ -300,7 +274,7 @@ int DatasetPrivate::knownCount()
         return count;
     if (queryMode)
         return 0;
-    if (linkMatchesNothing()) {
+    if (links.matchesNothing()) {
         count = 0;
         return 0;
     }
