@@ -1,3 +1,4 @@
+#include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
 
 #include "core/context/working_context.h"
@@ -111,21 +112,15 @@ private:
 
 void TestListingWindow::init()
 {
-    Clock::setFixed(QDateTime(QDate(2026, 4, 9), QTime(9, 30)));
+    captureOutput(QDateTime(QDate(2026, 4, 9), QTime(9, 30)), m_dir.filePath(QStringLiteral("Documentos")), &m_opened);
     resetContext();
     context().ImpressoraPDF = Printers::LegacyPdfName;
     context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
-    m_opened.clear();
-    Desktop::setOpenHandler([this](const QString &path) { m_opened << path; });
-    Report::PdfPrinter::setFolder(m_dir.filePath(QStringLiteral("Documentos")));
 }
 
 void TestListingWindow::cleanup()
 {
-    Clock::reset();
-    Desktop::setOpenHandler({});
-    Report::Preview::setHandler({});
-    Report::PdfPrinter::setFolder(QString());
+    releaseOutput();
 }
 
 void TestListingWindow::groupedListingToPdfAndBack()

@@ -1,3 +1,4 @@
+#include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
 
 #include "core/context/working_context.h"
@@ -63,19 +64,14 @@ private:
 
 void TestReportOutput::init()
 {
-    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(9, 30, 0, 125)));
+    captureOutput(QDateTime(QDate(2026, 3, 9), QTime(9, 30, 0, 125)), m_dir.filePath(QStringLiteral("Documentos")),
+                  &m_opened);
     resetContext();
-    m_opened.clear();
-    Desktop::setOpenHandler([this](const QString &path) { m_opened << path; });
-    Report::PdfPrinter::setFolder(m_dir.filePath(QStringLiteral("Documentos")));
 }
 
 void TestReportOutput::cleanup()
 {
-    Clock::reset();
-    Desktop::setOpenHandler({});
-    Report::Preview::setHandler({});
-    Report::PdfPrinter::setFolder(QString());
+    releaseOutput();
 }
 
 void TestReportOutput::listingFilter_data()
