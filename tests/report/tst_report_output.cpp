@@ -1,5 +1,6 @@
 #include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
+#include "tests/report/spreadsheet_cells.h"
 
 #include "core/context/working_context.h"
 #include "platform/base/clock.h"
@@ -56,8 +57,6 @@ private slots:
     void datasetsPrintAndExport();
 
 private:
-    // Cell values and types of the first sheet, read back by openpyxl: one "type:value" per cell.
-    QStringList readCells(const QString &xlsx);
     QTemporaryDir m_dir;
     QStringList m_opened;
 };
@@ -335,27 +334,6 @@ void TestReportOutput::pagePicturesOfAForm()
     QString error;
     QVERIFY(SalvaImagem(doc, m_dir.filePath("nao/existe/ficha"), 1, &error).isEmpty());
     QVERIFY(!error.isEmpty());
-}
-
-QStringList TestReportOutput::readCells(const QString &xlsx)
-{
-    QProcess p;
-    p.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, openpyxl\n"
-                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                            "ws = wb.worksheets[0]\n"
-                            "print('sheet:' + ws.title)\n"
-                            "for row in ws.iter_rows():\n"
-                            "    for c in row:\n"
-                            "        if c.value is not None:\n"
-                            "            print('%s %s:%s' % (c.coordinate, type(c.value).__name__, c.value))\n"),
-             xlsx});
-    p.waitForFinished(60000);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (!err.isEmpty())
-        qWarning().noquote() << err;
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 void TestReportOutput::spreadsheetCellsKeepTheirTypes()
