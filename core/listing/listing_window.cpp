@@ -74,20 +74,19 @@ void ListingWindow::build()
     auto *layout = new QVBoxLayout(this);
     m_form = new QFormLayout;
     layout->addLayout(m_form);
-    if (f.company) {
-        m_company = new QComboBox(this);
-        m_company->setObjectName(QStringLiteral("Empresa"));
-        m_company->setEditable(true);
-        m_company->setMinimumContentsLength(30);
-        m_form->addRow(QStringLiteral("Empresa"), m_company);
-    }
-    if (f.sector) {
-        m_sector = new QComboBox(this);
-        m_sector->setObjectName(QStringLiteral("Setor"));
-        m_sector->setEditable(true);
-        m_sector->setMinimumContentsLength(30);
-        m_form->addRow(QStringLiteral("Setor"), m_sector);
-    }
+    // A list to choose from or to type into, named and labelled by what it filters.
+    const auto filterList = [this](const QString &name) {
+        auto *list = new QComboBox(this);
+        list->setObjectName(name);
+        list->setEditable(true);
+        list->setMinimumContentsLength(30);
+        m_form->addRow(name, list);
+        return list;
+    };
+    if (f.company)
+        m_company = filterList(QStringLiteral("Empresa"));
+    if (f.sector)
+        m_sector = filterList(QStringLiteral("Setor"));
     if (f.period) {
         m_from = new DateEdit(this);
         m_from->setObjectName(QStringLiteral("DataDe"));

@@ -8,6 +8,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/dataset_grid.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/widgets/choice_combo.h"
 #include "platform/widgets/date_edit.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,26 +216,13 @@ void DetailTab::attach()
             return;
         }
     }
-    m_model = new DatasetModel(m_dataset, this);
-    QStringList fields, titles;
-    for (const DetailColumn &c : m_config.grid) {
-        fields << c.field;
-        titles << (c.title.isEmpty() ? c.field : c.title);
-    }
-    m_model->setColumns(fields, titles);
-    m_model->setReadOnly(!m_config.editableGrid);
-    m_grid->setModel(m_model);
-    // Moving to another row posts the row being typed; a refusal is answered here, once, and the
-    // grid then goes back to that row (connected before the model's own follow-up, so it runs first).
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &) {
-                if (m_busy || !current.isValid() || current.row() == m_dataset->displayRow())
-                    return;
-                m_binder->submit();
-                if (m_dataset->isEditing() && m_dataset->isModified())
-                    post();
-            });
-    m_model->attachView(m_grid);
+    m_model = DatasetGrid::attach(m_grid, m_dataset, m_config.grid, m_config.editableGrid, this, [this] {
+        if (m_busy)
+            return;
+        m_binder->submit();
+        if (m_dataset->isEditing() && m_dataset->isModified())
+            post();
+    });
     m_binder = new DatasetBinder(m_dataset, this);
     for (const DetailField &field : m_config.fields)
         m_binder->bind(editor(field.field), field.field);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/dataset_grid.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,10 +16,7 @@ struct Right;
 // current employee in a grid, the edits bound to the selected row, the tab's buttons and the view
 // right that shows it. One widget class (DetailTab) serves every such tab; each tab is one of
 // these descriptions, as each register is a RegisterConfig.
-struct DetailColumn {
-    QString field{};
-    QString title{}; // empty: the field's name
-};
+using DetailColumn = GridColumn;
 
 struct DetailField {
     enum class Kind {

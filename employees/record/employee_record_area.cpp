@@ -141,6 +141,10 @@ EmployeeRecordArea::~EmployeeRecordArea()
     // The tabs' field rules use the record: they go first, and no focus change reaches them while
     // the window closes.
     disconnect(qApp, nullptr, this, nullptr);
+    // An edit that still has the focus hands its typing to the row when it loses it: let that
+    // happen now, while every tab is whole, not while the tabs are being destroyed.
+    if (QWidget *focused = QApplication::focusWidget(); focused && PageControl1 && PageControl1->isAncestorOf(focused))
+        focused->clearFocus();
     delete PageControl1;
     PageControl1 = nullptr;
 }

@@ -95,6 +95,14 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     });
 }
 
+AdmissionaisTab::~AdmissionaisTab()
+{
+    // The edits are destroyed after this tab is no longer one, and an edit that loses the focus on
+    // the way out still hands its typing to the row: nothing may reach this tab any more.
+    disconnect(&m_record, nullptr, this, nullptr);
+    disconnect(&m_record.dataset(), nullptr, this, nullptr);
+}
+
 void AdmissionaisTab::fillCompanies()
 {
     companyChange->blockSignals(true);

@@ -13,6 +13,7 @@ class AdmissionaisTab : public QWidget {
     Q_OBJECT
 public:
     AdmissionaisTab(EmployeeRecord &record, QWidget *parent = nullptr);
+    ~AdmissionaisTab() override;
 
     QComboBox *companyChange = nullptr; // "Para trocar a empresa verifique a lista" (not bound)
     SupervisorPanel *supervisorPanel = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/dataset_grid.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -34,10 +36,7 @@ struct RegisterField {
     std::function<QString(const QString &value)> check;
 };
 
-struct RegisterColumn {
-    QString field;
-    QString title; // empty: the field's name
-};
+using RegisterColumn = GridColumn;
 
 struct RegisterConfig {
     QString className; // the window's name in the program ("TForm5")

@@ -6,7 +6,7 @@
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/dataset_model.h"
+#include "platform/dataset/dataset_grid.h"
 #include "platform/dataset/transaction.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/masked_edit.h"
@@ -94,27 +94,14 @@ void RegisterWindow::build()
     m_heading = m_ui->heading;
     m_heading->setText(m_config.heading);
     m_grid = m_ui->grid;
-    m_model = new DatasetModel(m_dataset, this);
-    QStringList fields, titles;
-    for (const RegisterColumn &c : m_config.grid) {
-        fields << c.field;
-        titles << (c.title.isEmpty() ? c.field : c.title);
-    }
-    m_model->setColumns(fields, titles);
-    m_model->setReadOnly(!m_config.editableGrid);
-    m_grid->setModel(m_model);
-    // Moving to another row posts the row being typed. A refusal is answered here, once, and the
-    // grid then goes back to that row (connected before the grid's own follow-up, so it runs first).
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &) {
-                if (m_busy || !m_binder || !current.isValid() || current.row() == m_dataset->displayRow())
-                    return;
-                // Typing that is no value is not in the row: the post refuses it with its reason.
-                const bool submitted = m_binder->submit();
-                if (m_dataset->isEditing() && (m_dataset->isModified() || !submitted))
-                    postRow();
-            });
-    m_model->attachView(m_grid);
+    m_model = DatasetGrid::attach(m_grid, m_dataset, m_config.grid, m_config.editableGrid, this, [this] {
+        if (m_busy || !m_binder)
+            return;
+        // Typing that is no value is not in the row: the post refuses it with its reason.
+        const bool submitted = m_binder->submit();
+        if (m_dataset->isEditing() && (m_dataset->isModified() || !submitted))
+            postRow();
+    });
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setStretchLastSection(true);

@@ -132,16 +132,10 @@ DbError Dataset::setOrder(const QString &fieldList)
             keys.append({pk, false});
     }
     d->sort = keys;
-    const DatasetRow oldRow = d->curRow;
-    const int oldCur = d->cur;
-    DbError error = d->reread(true);
-    if (!error.ok()) {
+    const DbError error = d->rereadOrUndo([&] {
         d->orderText = oldText;
         d->sort = oldSort;
-        d->curRow = oldRow;
-        d->cur = oldCur;
-        (void)d->reread(true); // back on the rows shown before; the first error is the one told
-    }
+    });
     emit rowsReset();
     emit currentChanged(d->cur);
     return d->fail(error);
@@ -163,17 +157,11 @@ DbError Dataset::setFilter(const QString &condition, const QVariantMap &values)
         return d->lastError;
     const QString oldCond = std::exchange(d->filterCond, condition);
     const QVariantMap oldValues = std::exchange(d->filterValues, lowered);
-    const DatasetRow oldRow = d->curRow;
-    const int oldCur = d->cur;
-    DbError error = d->reread(true);
-    if (!error.ok()) {
-        // A condition the server refuses leaves the rows as they were.
+    // A condition the server refuses leaves the rows as they were.
+    const DbError error = d->rereadOrUndo([&] {
         d->filterCond = oldCond;
         d->filterValues = oldValues;
-        d->curRow = oldRow;
-        d->cur = oldCur;
-        (void)d->reread(true); // the first error is the one told
-    }
+    });
     emit rowsReset();
     emit currentChanged(d->cur);
     if (afterScroll)

@@ -63,6 +63,20 @@ DbError DatasetPrivate::reread(bool keepRow)
     return lastError;
 }
 
+DbError DatasetPrivate::rereadOrUndo(const std::function<void()> &undo)
+{
+    const DatasetRow oldRow = curRow;
+    const int oldCur = cur;
+    const DbError error = reread(true);
+    if (!error.ok()) {
+        undo();
+        curRow = oldRow;
+        cur = oldCur;
+        (void)reread(true);
+    }
+    return error;
+}
+
 void DatasetPrivate::resolvePosition()
 {
     if (!posPending || !active)

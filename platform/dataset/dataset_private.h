@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 
+#include <functional>
 #include <map>
 
 // Small helpers shared by the files of the dataset layer.
@@ -135,6 +136,9 @@ struct DatasetPrivate {
     void reload(bool keepRow);
     // reload(), handing back what the server refused on the way (rows, count, lookups).
     DbError reread(bool keepRow);
+    // reread(true) under a changed order or filter. Refused, `undo` puts the old one back and the
+    // rows shown before are read again; the first error is the one handed back.
+    DbError rereadOrUndo(const std::function<void()> &undo);
     bool checkBrowseMode();
     void setCurrent(int pos);
     void resolvePosition();

@@ -1,9 +1,8 @@
 #include "platform/widgets/date_edit.h"
 
-#include "platform/base/dialogs.h"
+#include "platform/widgets/refusal_on_leave.h"
 
 #include <QFocusEvent>
-#include <QTimer>
 
 DateEdit::DateEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -78,14 +77,5 @@ void DateEdit::setValue(const QVariant &v)
 void DateEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    // A message box taking the focus is no reason to warn again.
-    if (m_warning || event->reason() == Qt::PopupFocusReason || isAcceptable())
-        return;
-    m_warning = true;
-    Dialogs::warning(refusal(), this);
-    m_warning = false;
-    QTimer::singleShot(0, this, [this] {
-        setFocus();
-        selectAll();
-    });
+    warnRefusalOnLeave(this, event, m_warning, refusal());
 }

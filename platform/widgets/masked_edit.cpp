@@ -1,9 +1,8 @@
 #include "platform/widgets/masked_edit.h"
 
-#include "platform/base/dialogs.h"
+#include "platform/widgets/refusal_on_leave.h"
 
 #include <QFocusEvent>
-#include <QTimer>
 
 MaskedEdit::MaskedEdit(const QString &qtMask, QWidget *parent)
     : QLineEdit(parent)
@@ -48,17 +47,5 @@ QString MaskedEdit::refusal() const
 void MaskedEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    // A message box taking the focus is no reason to warn again.
-    if (m_warning || event->reason() == Qt::PopupFocusReason)
-        return;
-    const QString why = refusal();
-    if (why.isEmpty())
-        return;
-    m_warning = true;
-    Dialogs::warning(why, this);
-    m_warning = false;
-    QTimer::singleShot(0, this, [this] {
-        setFocus();
-        selectAll();
-    });
+    warnRefusalOnLeave(this, event, m_warning, refusal());
 }

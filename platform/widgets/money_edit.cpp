@@ -1,12 +1,11 @@
 #include "platform/widgets/money_edit.h"
 
-#include "platform/base/dialogs.h"
 #include "platform/format/typed_number.h"
+#include "platform/widgets/refusal_on_leave.h"
 
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 namespace {
 
@@ -55,16 +54,7 @@ void MoneyEdit::focusOutEvent(QFocusEvent *event)
             setText(format(v.toDouble()));
         return;
     }
-    // A message box taking the focus is no reason to warn again.
-    if (m_warning || event->reason() == Qt::PopupFocusReason)
-        return;
-    m_warning = true;
-    Dialogs::warning(why, this);
-    m_warning = false;
-    QTimer::singleShot(0, this, [this] {
-        setFocus();
-        selectAll();
-    });
+    warnRefusalOnLeave(this, event, m_warning, why);
 }
 
 QString MoneyEdit::refusal() const

@@ -1,9 +1,8 @@
 #include "platform/widgets/time_edit.h"
 
-#include "platform/base/dialogs.h"
+#include "platform/widgets/refusal_on_leave.h"
 
 #include <QFocusEvent>
-#include <QTimer>
 
 TimeEdit::TimeEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -61,15 +60,7 @@ QString TimeEdit::time() const
 void TimeEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (m_warning || event->reason() == Qt::PopupFocusReason || isAcceptable())
-        return;
-    m_warning = true;
-    Dialogs::warning(refusal(), this);
-    m_warning = false;
-    QTimer::singleShot(0, this, [this] {
-        setFocus();
-        selectAll();
-    });
+    warnRefusalOnLeave(this, event, m_warning, refusal());
 }
 
 QVariant TimeEdit::value() const

@@ -16,6 +16,36 @@
 #include <functional>
 #include <memory>
 
+// The table rules, a clerk who sees every company and unit, and a fixed clock: what every test
+// of the record starts from.
+inline void startRecordSession()
+{
+    registerAllTableRules();
+    resetContext();
+    context().Usuario = QStringLiteral("tester");
+    context().ModoFiltro = 2;
+    context().FiltroEmpresa = QStringLiteral("Todas");
+    context().FiltroUnidade = QStringLiteral("Todas");
+    Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+}
+
+// The data module and the record, opened as the start-up sequence opens them, shown as the
+// active window and filtered; the caller moves it to its first employee.
+inline std::unique_ptr<EmployeeRecordArea> showRecordArea()
+{
+    TDM &dm = createDM();
+    instalaRegistroEmpregado();
+    dm.abreTabelas();
+    auto area = std::make_unique<EmployeeRecordArea>();
+    area->resize(1000, 700);
+    area->show();
+    area->activateWindow();
+    if (!QTest::qWaitForWindowActive(area.get()))
+        qWarning("the record did not become the active window");
+    area->Filtra();
+    return area;
+}
+
 // A fresh database, dialogs answered from a script, a fixed clock, the data module and the
 // employee record on top of it.
 struct RecordFixture {
@@ -23,16 +53,7 @@ struct RecordFixture {
     ScriptedDialogs script;
     std::unique_ptr<EmployeeRecordArea> area;
 
-    RecordFixture()
-    {
-        registerAllTableRules();
-        resetContext();
-        context().Usuario = QStringLiteral("tester");
-        context().ModoFiltro = 2;
-        context().FiltroEmpresa = QStringLiteral("Todas");
-        context().FiltroUnidade = QStringLiteral("Todas");
-        Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
-    }
+    RecordFixture() { startRecordSession(); }
     ~RecordFixture()
     {
         area.reset();
@@ -48,16 +69,7 @@ struct RecordFixture {
     // Opens the data module and the record as the start-up sequence does.
     EmployeeRecordArea &open()
     {
-        TDM &dm = createDM();
-        instalaRegistroEmpregado();
-        dm.abreTabelas();
-        area = std::make_unique<EmployeeRecordArea>();
-        area->resize(1000, 700);
-        area->show();
-        area->activateWindow();
-        if (!QTest::qWaitForWindowActive(area.get()))
-            qWarning("the record did not become the active window");
-        area->Filtra();
+        area = showRecordArea();
         area->preencheSindicatos();
         area->primeiroEmpregado();
         return *area;

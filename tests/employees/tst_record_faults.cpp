@@ -13,6 +13,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
+#include "tests/employees/record_fixture.h"
 #include "tests/support/private_server.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
@@ -42,13 +43,7 @@ struct FaultFixture {
     {
         if (!server.ok())
             return;
-        registerAllTableRules();
-        resetContext();
-        context().Usuario = QStringLiteral("tester");
-        context().ModoFiltro = 2;
-        context().FiltroEmpresa = QStringLiteral("Todas");
-        context().FiltroUnidade = QStringLiteral("Todas");
-        Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+        startRecordSession();
         if (!server.createDatabase(QStringLiteral("t_faults"), &settings, &error))
             return;
         if (!Connection::open(settings, QLatin1String(Connection::MainName), &error, 20))
@@ -72,16 +67,7 @@ struct FaultFixture {
 
     EmployeeRecordArea &open()
     {
-        TDM &dm = createDM();
-        instalaRegistroEmpregado();
-        dm.abreTabelas();
-        area = std::make_unique<EmployeeRecordArea>();
-        area->resize(1000, 700);
-        area->show();
-        area->activateWindow();
-        if (!QTest::qWaitForWindowActive(area.get()))
-            qWarning("the record did not become the active window");
-        area->Filtra();
+        area = showRecordArea();
         area->primeiroEmpregado();
         return *area;
     }

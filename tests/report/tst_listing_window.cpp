@@ -1,4 +1,6 @@
+#include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
+#include "tests/report/spreadsheet_cells.h"
 
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
@@ -104,28 +106,21 @@ private slots:
     void longRunShowsItsProgress();
 
 private:
-    QStringList readCells(const QString &xlsx);
     QTemporaryDir m_dir;
     QStringList m_opened;
 };
 
 void TestListingWindow::init()
 {
-    Clock::setFixed(QDateTime(QDate(2026, 4, 9), QTime(9, 30)));
+    captureOutput(QDateTime(QDate(2026, 4, 9), QTime(9, 30)), m_dir.filePath(QStringLiteral("Documentos")), &m_opened);
     resetContext();
     context().ImpressoraPDF = Printers::LegacyPdfName;
     context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
-    m_opened.clear();
-    Desktop::setOpenHandler([this](const QString &path) { m_opened << path; });
-    Report::PdfPrinter::setFolder(m_dir.filePath(QStringLiteral("Documentos")));
 }
 
 void TestListingWindow::cleanup()
 {
-    Clock::reset();
-    Desktop::setOpenHandler({});
-    Report::Preview::setHandler({});
-    Report::PdfPrinter::setFolder(QString());
+    releaseOutput();
 }
 
 void TestListingWindow::groupedListingToPdfAndBack()
@@ -366,26 +361,6 @@ void TestListingWindow::longRunShowsItsProgress()
     w.statusChoice()->button(0)->click(); // five active rows
     QVERIFY(w.print(OutputKind::Pdf));
     QCOMPARE(seen, QList<int>{});
-}
-
-QStringList TestListingWindow::readCells(const QString &xlsx)
-{
-    QProcess p;
-    p.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, openpyxl\n"
-                            "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-                            "print('sheet:' + ws.title)\n"
-                            "for row in ws.iter_rows():\n"
-                            "    for c in row:\n"
-                            "        if c.value is not None:\n"
-                            "            print('%s %s:%s' % (c.coordinate, type(c.value).__name__, c.value))\n"),
-             xlsx});
-    p.waitForFinished(60000);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (!err.isEmpty())
-        qWarning().noquote() << err;
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 QTEST_MAIN(TestListingWindow)

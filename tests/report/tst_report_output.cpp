@@ -1,4 +1,6 @@
+#include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
+#include "tests/report/spreadsheet_cells.h"
 
 #include "core/context/working_context.h"
 #include "platform/base/clock.h"
@@ -55,27 +57,20 @@ private slots:
     void datasetsPrintAndExport();
 
 private:
-    // Cell values and types of the first sheet, read back by openpyxl: one "type:value" per cell.
-    QStringList readCells(const QString &xlsx);
     QTemporaryDir m_dir;
     QStringList m_opened;
 };
 
 void TestReportOutput::init()
 {
-    Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(9, 30, 0, 125)));
+    captureOutput(QDateTime(QDate(2026, 3, 9), QTime(9, 30, 0, 125)), m_dir.filePath(QStringLiteral("Documentos")),
+                  &m_opened);
     resetContext();
-    m_opened.clear();
-    Desktop::setOpenHandler([this](const QString &path) { m_opened << path; });
-    Report::PdfPrinter::setFolder(m_dir.filePath(QStringLiteral("Documentos")));
 }
 
 void TestReportOutput::cleanup()
 {
-    Clock::reset();
-    Desktop::setOpenHandler({});
-    Report::Preview::setHandler({});
-    Report::PdfPrinter::setFolder(QString());
+    releaseOutput();
 }
 
 void TestReportOutput::listingFilter_data()
@@ -339,27 +334,6 @@ void TestReportOutput::pagePicturesOfAForm()
     QString error;
     QVERIFY(SalvaImagem(doc, m_dir.filePath("nao/existe/ficha"), 1, &error).isEmpty());
     QVERIFY(!error.isEmpty());
-}
-
-QStringList TestReportOutput::readCells(const QString &xlsx)
-{
-    QProcess p;
-    p.start(QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, openpyxl\n"
-                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                            "ws = wb.worksheets[0]\n"
-                            "print('sheet:' + ws.title)\n"
-                            "for row in ws.iter_rows():\n"
-                            "    for c in row:\n"
-                            "        if c.value is not None:\n"
-                            "            print('%s %s:%s' % (c.coordinate, type(c.value).__name__, c.value))\n"),
-             xlsx});
-    p.waitForFinished(60000);
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    if (!err.isEmpty())
-        qWarning().noquote() << err;
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
 void TestReportOutput::spreadsheetCellsKeepTheirTypes()

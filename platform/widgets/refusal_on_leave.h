@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QFocusEvent;
+class QLineEdit;
+
+// What a typed field does when the user leaves it with a text it refuses (`why` not empty): the
+// reason is shown once and the focus goes back to the field with the text selected, so what was
+// typed is corrected rather than lost. A message box or a menu taking the focus is no reason to
+// warn again; `warning` is the field's own flag that keeps its warning from repeating itself.
+void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning, const QString &why);
