@@ -271,13 +271,12 @@ std::unique_ptr<Dataset> TDM::ownDataset(const QString &name, QObject *parent)
         if (!model->order().isEmpty())
             (void)ds->setOrder(model->order()); // closed: nothing to post or re-read
         ds->setPageSize(model->pageSize());
+        ds->setExcludedColumns(model->excludedColumns());
     } else {
         ds->setTable(declared->table);
         if (!declared->order.isEmpty())
             (void)ds->setOrder(declared->order); // closed: nothing to post or re-read
     }
-    if (rules == QLatin1String("TblRegistro"))
-        ds->setExcludedColumns({QStringLiteral("CBO"), QStringLiteral("CBOantes")});
     for (const DataCatalog::LookupDef &l : DataCatalog::lookups()) {
         if (rules == QLatin1String(l.dataset))
             ds->addLookupField(QLatin1String(l.field), QLatin1String(l.keyFields), QLatin1String(l.lookupTable),

@@ -73,6 +73,7 @@ QString Dataset::order() const { return d->orderText; }
 QString Dataset::filter() const { return d->filterCond; }
 void Dataset::setColumns(const QStringList &columns) { d->onlyColumns = columns; }
 void Dataset::setExcludedColumns(const QStringList &columns) { d->excludedColumns = columns; }
+QStringList Dataset::excludedColumns() const { return d->excludedColumns; }
 void Dataset::setSql(const QString &sql) { d->sql = sql; }
 QString Dataset::sql() const { return d->sql; }
 void Dataset::setParam(const QString &name, const QVariant &value)

@@ -182,6 +182,7 @@ public:
     // lookup field of the same name replaces.
     void setColumns(const QStringList &columns);
     void setExcludedColumns(const QStringList &columns);
+    QStringList excludedColumns() const;
 
     // Query mode: a SELECT (or any statement for execSql) with named parameters.
     void setSql(const QString &sql);

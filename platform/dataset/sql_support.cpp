@@ -324,7 +324,7 @@ bool convert(const QVariant &v, QMetaType::Type type, QVariant *out)
             const TypedNumber typed = readTypedNumber(t);
             ok = typed.ok;
             dbl = typed.value;
-            if (!ok && typed.refusal.contains(QStringLiteral("não é um número")))
+            if (!ok && typed.notANumber)
                 dbl = t.toDouble(&ok); // "1e5" and the like
         } else {
             dbl = v.toDouble(&ok);

@@ -19,6 +19,10 @@ bool allDigits(const QString &s)
 bool isSeparator(QChar c) { return c == u'.' || c == u','; }
 
 TypedNumber refuse(const QString &why) { return {false, 0, why}; }
+TypedNumber notANumber(const QString &typed)
+{
+    return {false, 0, QStringLiteral("\"%1\" não é um número.").arg(typed), true};
+}
 
 } // namespace
 
@@ -39,10 +43,10 @@ TypedNumber readTypedNumber(const QString &text, int decimals)
         if (isSeparator(body.at(i)))
             seps << i;
         else if (body.at(i) < u'0' || body.at(i) > u'9')
-            return refuse(QStringLiteral("\"%1\" não é um número.").arg(typed));
+            return notANumber(typed);
     }
     if (body.size() == seps.size())
-        return refuse(QStringLiteral("\"%1\" não é um número.").arg(typed));
+        return notANumber(typed);
 
     QString whole = body;
     QString fraction;
@@ -96,13 +100,13 @@ TypedNumber readTypedNumber(const QString &text, int decimals)
     if (whole.isEmpty())
         whole = QStringLiteral("0");
     if (!allDigits(whole) || !allDigits(fraction) || whole.size() > 15)
-        return refuse(QStringLiteral("\"%1\" não é um número.").arg(typed));
+        return notANumber(typed);
     bool ok = false;
     const QString plain = (negative ? QStringLiteral("-") : QString()) + whole
         + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
     const double v = plain.toDouble(&ok);
     if (!ok)
-        return refuse(QStringLiteral("\"%1\" não é um número.").arg(typed));
+        return notANumber(typed);
     return {true, v, {}};
 }
 

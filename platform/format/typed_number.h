@@ -11,6 +11,9 @@ struct TypedNumber {
     bool ok = false;
     double value = 0;
     QString refusal; // why the text is no number, ready to show (empty for an empty text)
+    // Refused because the text is not written as a number at all (letters, an exponent, too many
+    // digits), as against a number with no single reading or too many decimals.
+    bool notANumber = false;
 };
 
 // `decimals` is the most decimals the field keeps; -1 takes any number of them.
