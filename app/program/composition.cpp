@@ -21,6 +21,7 @@
 #include "employees/transport/transport_window.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
+#include "reports/loan_agreement/loan_agreement_window.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void wire(TForm1 &window)
     Companies::registraJanelas();
     Transport::registraJanelas();
     Courses::registraJanelas();
+    TForm65::registraJanela();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
