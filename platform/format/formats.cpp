@@ -301,6 +301,24 @@ QString time(const QTime &t, const QString &pattern)
     return t.isValid() ? dateTime(QDateTime(QDate(1899, 12, 30), t), pattern) : QString();
 }
 
+QString currency(double value, const QLocale &regional)
+{
+    const QString digits = number(std::abs(value), QStringLiteral("#,0.00"));
+    const QString symbol = regional.currencySymbol(QLocale::CurrencySymbol);
+    QString text = digits;
+    if (!symbol.isEmpty()) {
+        // Where the locale puts the symbol, and whether a space parts it from the digits.
+        const QString sample = regional.toCurrencyString(1.0);
+        const qsizetype at = sample.indexOf(symbol);
+        const bool after = at > 0 && sample.at(0).isDigit();
+        const qsizetype nextAt = after ? at - 1 : at + symbol.size();
+        const QChar next = nextAt >= 0 && nextAt < sample.size() ? sample.at(nextAt) : QChar();
+        const QString gap = next.isSpace() ? QStringLiteral(" ") : QString();
+        text = after ? digits + gap + symbol : symbol + gap + digits;
+    }
+    return value < 0 && digits != QLatin1String("0.00") ? QLatin1Char('-') + text : text;
+}
+
 QString value(const QVariant &v, const QString &pattern)
 {
     if (!v.isValid() || v.isNull())

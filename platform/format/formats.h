@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -23,6 +24,12 @@ QString time(const QTime &time, const QString &pattern);
 // numbers in their shortest form, dates "dd/mm/yyyy", times "hh:mm", date-times
 // "dd/mm/yyyy hh:mm:ss" (a date-time at midnight prints as a date). Null prints as nothing.
 QString value(const QVariant &value, const QString &pattern = QString());
+
+// An amount as currency text: the symbol and its place (before or after, with or without a space)
+// as the regional settings `regional` write them, the digits with the program's separators and two
+// decimals: "R$ 1,500.00" under pt_BR, "1,500.00 €" under fr_FR. A negative amount has its minus
+// sign first.
+QString currency(double value, const QLocale &regional = QLocale::system());
 
 // Portuguese month name in lower case, 1 to 12 ("janeiro" ... "dezembro").
 QString monthName(int month);
