@@ -21,6 +21,7 @@
 #include "employees/transport/transport_window.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
+#include "reports/contracts/contracts_window.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
 
 namespace {
@@ -67,6 +68,7 @@ void wire(TForm1 &window)
     Transport::registraJanelas();
     Courses::registraJanelas();
     TForm65::registraJanela();
+    TForm230::registraJanela();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -53,6 +53,9 @@ QString merge(const QString &block, const Columns &employee, const std::optional
 {
     QStringList lines = block.split(QLatin1Char('\n'));
     for (const Column &column : employee) {
+        // A picture has no text: its placeholder stays as written.
+        if (column.value.typeId() == QMetaType::QByteArray)
+            continue;
         const bool salary = column.name.compare(QLatin1String("salario"), Qt::CaseInsensitive) == 0;
         const QString text = salary && !column.value.isNull() ? Format::currency(column.value.toDouble(), regional)
                                                               : textOf(column.value);
@@ -61,7 +64,8 @@ QString merge(const QString &block, const Columns &employee, const std::optional
     mergeAmounts(lines);
     if (company)
         for (const Column &column : *company)
-            FindReplace(placeholder(column.name), textOf(column.value), lines);
+            if (column.value.typeId() != QMetaType::QByteArray)
+                FindReplace(placeholder(column.name), textOf(column.value), lines);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,0 +1,107 @@
+#include "reports/contracts/contract_report.h"
+
+#include "platform/report/builder.h"
+#include "platform/report/data_source.h"
+
+namespace {
+
+using namespace Report;
+
+Font arial(double size, bool bold = false)
+{
+    Font f;
+    f.family = QStringLiteral("Arial");
+    f.size = size;
+    f.bold = bold;
+    return f;
+}
+
+// The elements of the closing block share names so that one tick shows or hides them together.
+const QString Closing = QStringLiteral("Fechamento");
+
+} // namespace
+
+namespace Contracts {
+
+Layout contractLayout()
+{
+    Builder b(QStringLiteral("RLReport1"), QStringLiteral("Contrato"));
+    b.margins(15, 10, 15, 10);
+    const double width = b.layout().page.bodyWidth();
+
+    BandBuilder header = b.pageHeader(30);
+    header.name(QStringLiteral("Cabecalho"));
+    header.label(QStringLiteral("ACORDO DE COMPENSAÇÃO"), QRectF(0, 3, width, 6), arial(11, true), Align::Center).name =
+        QStringLiteral("Titulo");
+    header.label(QString(), QRectF(width - 110, 22, 110, 5), arial(10), Align::Right).name = QStringLiteral("DataCabecalho");
+    header.picture(QStringLiteral("Logo"), QString(), QRectF(0, 0, 22, 24));
+
+    BandBuilder title = b.title(6);
+    title.name(QStringLiteral("Abertura"));
+    title.memo(QString(), QRectF(20, 1, width - 20, 5), arial(10), Align::Justify).name = QStringLiteral("Caput");
+
+    BandBuilder detail = b.detail(13);
+    detail.name(QStringLiteral("Clausulas"));
+    detail.field(QStringLiteral("Ordem"), QRectF(0, 1, 12, 5), QString(), arial(10, true)).name = QStringLiteral("Ordem");
+    detail.field(QStringLiteral("Titulo"), QRectF(14, 1, width - 14, 5), QString(), arial(10, true)).name =
+        QStringLiteral("TituloClausula");
+    detail.memo(QStringLiteral("Clausula"), QRectF(0, 7, width, 5), arial(10), Align::Justify).name =
+        QStringLiteral("Clausula");
+
+    BandBuilder summary = b.summary(8);
+    summary.name(QStringLiteral("Encerramento"));
+    summary.memo(QString(), QRectF(0, 1, width, 5), arial(10), Align::Justify).name = QStringLiteral("Rodape");
+    auto closing = [&](Element &e) { e.name = Closing; };
+    closing(summary.label(QStringLiteral("De acordo:"), QRectF(0, 12, 60, 5), arial(10)));
+    summary.label(QString(), QRectF(0, 19, 120, 5), arial(10)).name = QStringLiteral("FechamentoData");
+    closing(summary.line(QRectF(55, 40, 121, 0)));
+    summary.label(QString(), QRectF(55, 41, 121, 4), arial(8), Align::Center).name = QStringLiteral("NomeEmpregado");
+    closing(summary.line(QRectF(55, 56, 121, 0)));
+    summary.label(QString(), QRectF(55, 57, 121, 4), arial(8), Align::Center).name = QStringLiteral("NomeEmpresa");
+    closing(summary.label(QStringLiteral("Testemunhas:"), QRectF(0, 64, 60, 5), arial(10)));
+    closing(summary.line(QRectF(0, 75, 84, 0)));
+    closing(summary.line(QRectF(0, 84, 84, 0)));
+    return b.layout();
+}
+
+void prepare(Run &run, const Template &t, const ContractMerge::Columns &employee, const std::optional<Company> &company,
+             const PrintOptions &options, const QLocale &regional)
+{
+    const std::optional<ContractMerge::Columns> companyColumns =
+        company ? std::optional<ContractMerge::Columns>(company->columns) : std::nullopt;
+    auto merged = [&](const QString &block) { return ContractMerge::merge(block, employee, companyColumns, regional); };
+
+    // The title is the template's description, never merged.
+    run.setText(QStringLiteral("Titulo"), t.descricao);
+    run.setElementVisible(QStringLiteral("Titulo"), options.title);
+    const QString place = company ? placeAndDate(company->city, company->state, options.date)
+                                  : placeAndDate(QString(), QString(), options.date);
+    run.setText(QStringLiteral("DataCabecalho"), place);
+    run.setElementVisible(QStringLiteral("DataCabecalho"), options.headingDate);
+    run.setElementVisible(QStringLiteral("Logo"), options.logo && company && !company->logo.isNull());
+    if (company && !company->logo.isNull())
+        run.setPicture(QStringLiteral("Logo"), company->logo);
+
+    run.setText(QStringLiteral("Caput"), merged(t.caput));
+    run.setText(QStringLiteral("Rodape"), merged(t.rodape));
+
+    for (const QString &name : {QStringLiteral("Ordem"), QStringLiteral("TituloClausula")})
+        run.setElementVisible(name, options.numbering);
+    auto clauses = std::make_shared<TableSource>(
+        QStringList{QStringLiteral("Ordem"), QStringLiteral("Titulo"), QStringLiteral("Clausula")});
+    for (const Clause &c : t.clauses)
+        clauses->addRow({c.ordem, c.titulo, merged(c.clausula)});
+    // Without clauses the report prints its bands once, without rows: no empty clause then.
+    run.setBandVisible(QStringLiteral("Clausulas"), !t.clauses.isEmpty());
+    if (!t.clauses.isEmpty())
+        run.setSource(clauses);
+
+    for (const QString &name : {Closing, QStringLiteral("FechamentoData"), QStringLiteral("NomeEmpregado"),
+                                QStringLiteral("NomeEmpresa")})
+        run.setElementVisible(name, options.closing);
+    run.setText(QStringLiteral("FechamentoData"), place);
+    run.setText(QStringLiteral("NomeEmpregado"), columnValue(employee, QStringLiteral("funcionario")).toString());
+    run.setText(QStringLiteral("NomeEmpresa"), columnValue(employee, QStringLiteral("Empresa")).toString());
+}
+
+} // namespace Contracts

@@ -1,0 +1,205 @@
+#include "reports/contracts/contracts_window.h"
+
+#include "ui_contracts_window.h"
+
+#include "core/commands/command_registry.h"
+#include "core/context/working_context.h"
+#include "core/output/filter_lists.h"
+#include "core/output/report_output.h"
+#include "employees/pickers/employee_picker.h"
+#include "platform/base/clock.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
+#include "platform/desktop/enter_navigation.h"
+#include "reports/contracts/contract_report.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace {
+
+const QStringList GridColumns = {QStringLiteral("numero"), QStringLiteral("funcionario"), QStringLiteral("Empresa"),
+                                 QStringLiteral("lotacao"), QStringLiteral("cargo")};
+
+} // namespace
+
+TForm230::TForm230(QWidget *parent) : QDialog(parent), ui(new Ui::TForm230)
+{
+    ui->setupUi(this);
+    ui->DBGrid1->setColumnCount(GridColumns.size());
+    ui->DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Registro"), QStringLiteral("Nome"), QStringLiteral("Empresa"),
+                                            QStringLiteral("Lotação"), QStringLiteral("Cargo")});
+    ui->DBGrid1->verticalHeader()->hide();
+    ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm230::Filtro);
+    for (QComboBox *list : {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4}) {
+        connect(list, &QComboBox::activated, this, &TForm230::Filtro);
+        connect(list->lineEdit(), &QLineEdit::editingFinished, this, &TForm230::Filtro);
+    }
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TForm230::SpeedButton3Click);
+    connect(ui->sButton1, &QPushButton::clicked, this, &TForm230::sButton1Click);
+    connect(ui->sButton2, &QPushButton::clicked, this, &QDialog::accept);
+    EnterNavigation::install(this);
+}
+
+TForm230::~TForm230()
+{
+    delete ui;
+}
+
+void TForm230::registraJanela()
+{
+    Commands::registerOpener(QStringLiteral("TForm230"), [](QWidget *) { Commands::openModal<TForm230>(); });
+}
+
+void TForm230::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TForm230::FormShow()
+{
+    const QSignalBlocker blockTabs(ui->PageControl1);
+    fillCompanyList(ui->ComboBox2, AllEntryAt::First);
+    fillSectorList(ui->ComboBox3, AllEntryAt::First);
+    fillFilterList(ui->ComboBox4, QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"),
+                   QStringLiteral("Todos os cargos"), AllEntryAt::First);
+    ui->DateEdit1->setDate(Clock::today());
+
+    ui->DBLookupComboBox1->clear();
+    Statement templates(QStringLiteral("SELECT Contrato, Descricao FROM caputcontrato ORDER BY Descricao"));
+    if (DbError e = templates.exec(); !e.ok())
+        Dialogs::error(e.message, this);
+    while (templates.next())
+        ui->DBLookupComboBox1->addItem(templates.value(1).toString(), templates.value(0));
+    ui->DBLookupComboBox1->setCurrentIndex(-1);
+
+    const WorkingContext &ctx = context();
+    m_numero = ctx.MatriculaAtual;
+    m_empresa = ctx.EmpresaAtual;
+    ui->PageControl1->setCurrentIndex(0);
+    Filtro();
+    m_contrato = 1;
+}
+
+void TForm230::Filtro()
+{
+    Contracts::Selection selection;
+    selection.single = ui->PageControl1->currentIndex() == 0;
+    selection.numero = m_numero;
+    selection.empresa = m_empresa;
+    selection.company = ui->ComboBox2->currentText();
+    selection.sector = ui->ComboBox3->currentText();
+    selection.function = ui->ComboBox4->currentText();
+    // A selection that cannot be read stays empty; printing says so.
+    if (!Contracts::selectEmployees(selection, &m_selected).ok())
+        m_selected.clear();
+    if (selection.single)
+        showSingleEmployee();
+    else
+        fillGrid();
+}
+
+void TForm230::showSingleEmployee()
+{
+    const ContractMerge::Columns none;
+    const ContractMerge::Columns &row = m_selected.isEmpty() ? none : m_selected.first();
+    ui->numero->setText(m_numero);
+    ui->funcionario->setText(Contracts::columnValue(row, QStringLiteral("funcionario")).toString());
+    QPixmap photo;
+    photo.loadFromData(Contracts::columnValue(row, QStringLiteral("Fotografia")).toByteArray());
+    ui->Fotografia->setPixmap(photo);
+}
+
+void TForm230::fillGrid()
+{
+    ui->DBGrid1->setRowCount(int(m_selected.size()));
+    for (int r = 0; r < m_selected.size(); ++r)
+        for (int c = 0; c < GridColumns.size(); ++c)
+            ui->DBGrid1->setItem(r, c, new QTableWidgetItem(
+                                           Contracts::columnValue(m_selected.at(r), GridColumns.at(c)).toString()));
+    ui->DBGrid1->resizeColumnsToContents();
+}
+
+void TForm230::SpeedButton3Click()
+{
+    WorkingContext &ctx = context();
+    ctx.MatriculaAtual = m_numero;
+    ctx.EmpresaAtual = m_empresa;
+    if (!TForm53::escolhe(this))
+        return;
+    QVariant found;
+    const DbError e = Statement::scalar(QStringLiteral("SELECT 1 FROM registro WHERE Numero = :vNumero AND Empresa = :vEmpresa"),
+                                        {{QStringLiteral("vNumero"), ctx.MatriculaAtual},
+                                         {QStringLiteral("vEmpresa"), ctx.EmpresaAtual}},
+                                        &found);
+    if (!e.ok() || !found.isValid()) {
+        Dialogs::information(QStringLiteral("Empregado não encontrado"), this);
+        return;
+    }
+    m_numero = ctx.MatriculaAtual;
+    m_empresa = ctx.EmpresaAtual;
+    Filtro();
+}
+
+Contracts::PrintOptions TForm230::options() const
+{
+    Contracts::PrintOptions o;
+    o.date = ui->DateEdit1->date();
+    o.title = ui->CheckBox1->isChecked();
+    o.numbering = ui->CheckBox2->isChecked();
+    o.headingDate = ui->CheckBox3->isChecked();
+    o.closing = ui->CheckBox4->isChecked();
+    o.logo = ui->CheckBox5->isChecked();
+    return o;
+}
+
+void TForm230::sButton1Click()
+{
+    // No template chosen prints the one kept (template 1 when none was ever chosen).
+    if (ui->DBLookupComboBox1->currentIndex() >= 0)
+        m_contrato = ui->DBLookupComboBox1->currentData().toInt();
+    Filtro();
+    if (m_selected.isEmpty()) {
+        Dialogs::information(QStringLiteral("Nenhum registro para esta seleção"), this);
+        return;
+    }
+    std::optional<Contracts::Template> contract;
+    if (DbError e = Contracts::loadTemplate(m_contrato, &contract); !e.ok()) {
+        Dialogs::error(QStringLiteral("Não foi possível gerar o relatório: ") + e.message, this);
+        return;
+    }
+    if (!contract) {
+        Dialogs::information(QStringLiteral("Contrato não possui entrada"), this);
+        return;
+    }
+    const Contracts::PrintOptions chosen = options();
+    const Report::Layout layout = Contracts::contractLayout();
+    QHash<QString, std::optional<Contracts::Company>> companies;
+    WorkingContext &ctx = context();
+    for (const ContractMerge::Columns &employee : std::as_const(m_selected)) {
+        const QString empresa = Contracts::columnValue(employee, QStringLiteral("Empresa")).toString();
+        ctx.MatriculaAtual = Contracts::columnValue(employee, QStringLiteral("numero")).toString();
+        ctx.EmpresaAtual = empresa;
+        if (!companies.contains(empresa)) {
+            std::optional<Contracts::Company> company;
+            if (DbError e = Contracts::loadCompany(empresa, &company); !e.ok()) {
+                Dialogs::error(QStringLiteral("Não foi possível gerar o relatório: ") + e.message, this);
+                return;
+            }
+            companies.insert(empresa, company);
+        }
+        Report::Run run(layout);
+        Contracts::prepare(run, *contract, employee, companies.value(empresa), chosen);
+        const bool printed = ui->RadioButton2->isChecked() ? ReportOutput::printToDefault(run, this)
+                                                           : ReportOutput::print(run, OutputKind::Screen, this);
+        if (!printed && ui->RadioButton2->isChecked())
+            return; // no default printer: said once, not once per employee
+    }
+}
