@@ -22,6 +22,8 @@
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
 #include "reports/contracts/contracts_window.h"
+#include "reports/contracts/template_editor_window.h"
+#include "reports/rules/report_tables.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
 
 namespace {
@@ -54,6 +56,7 @@ void prepare()
     EmployeeTables::registra();
     EventTables::registra();
     AttendanceTables::registra();
+    ReportTables::registra();
     createDM();
     ConnectionRecovery::install();
     instalaRegistroEmpregado();
@@ -69,6 +72,7 @@ void wire(TForm1 &window)
     Courses::registraJanelas();
     TForm65::registraJanela();
     TForm230::registraJanela();
+    TForm27::registraJanela();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

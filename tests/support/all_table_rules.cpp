@@ -4,6 +4,7 @@
 #include "core/data/core_tables.h"
 #include "employees/tables/employee_tables.h"
 #include "events/rules/event_tables.h"
+#include "reports/rules/report_tables.h"
 
 void registerAllTableRules()
 {
@@ -11,4 +12,5 @@ void registerAllTableRules()
     EmployeeTables::registra();
     EventTables::registra();
     AttendanceTables::registra();
+    ReportTables::registra();
 }
