@@ -24,6 +24,7 @@
 #include "reports/contracts/contracts_window.h"
 #include "reports/contracts/template_editor_window.h"
 #include "reports/rules/report_tables.h"
+#include "reports/user_report/user_report_window.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
 
 namespace {
@@ -73,6 +74,7 @@ void wire(TForm1 &window)
     TForm65::registraJanela();
     TForm230::registraJanela();
     TForm27::registraJanela();
+    TForm40::registraJanela();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

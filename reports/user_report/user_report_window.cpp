@@ -1,0 +1,265 @@
+#include "reports/user_report/user_report_window.h"
+
+#include "ui_user_report_window.h"
+
+#include "core/commands/command_registry.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/output/listing_filter.h"
+#include "core/output/spreadsheet_writer.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/report/engine.h"
+#include "reports/user_report/employee_export.h"
+#include "reports/user_report/pipelines.h"
+#include "reports/user_report/report_designer.h"
+#include "reports/user_report/user_layouts.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSqlDatabase>
+
+namespace {
+
+QSqlDatabase connection()
+{
+    return QSqlDatabase::database(QStringLiteral("tavolim"));
+}
+
+std::shared_ptr<Report::SqlSource> sourceOf(const UserReport::Query &q)
+{
+    return std::make_shared<Report::SqlSource>(connection(), q.sql, q.binds);
+}
+
+} // namespace
+
+TForm40::TForm40(QWidget *parent) : QDialog(parent), ui(new Ui::TForm40)
+{
+    ui->setupUi(this);
+    QFont heading = ui->Heading->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    ui->Heading->setFont(heading);
+    for (const QString &item : EmployeeExport::items()) {
+        auto *entry = new QListWidgetItem(item, ui->CheckListBox1);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Unchecked);
+    }
+    for (QComboBox *box : {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5})
+        box->lineEdit()->installEventFilter(this);
+    connect(ui->sBitBtn1, &QPushButton::clicked, this, &TForm40::sBitBtn1Click);
+    connect(ui->sButton2, &QPushButton::clicked, this, &TForm40::sButton2Click);
+    connect(ui->sButton3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TForm40::SpeedButton3Click);
+    EnterNavigation::install(this);
+}
+
+TForm40::~TForm40()
+{
+    delete ui;
+}
+
+void TForm40::registraJanela()
+{
+    Commands::registerOpener(QStringLiteral("TForm40"), [](QWidget *) { Commands::openModal<TForm40>(); });
+}
+
+void TForm40::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TForm40::FormShow()
+{
+    const QList<QComboBox *> boxes = {ui->ComboBox1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
+    for (QComboBox *box : boxes) {
+        box->clear();
+        box->addItems(UserReport::orderColumns());
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    ui->ComboBox1->setCurrentText(QStringLiteral("Empresa"));
+    if (DM().TblEmpresas->isOpen())
+        ui->Edit2->setText(DM().TblEmpresas->value(QStringLiteral("NomeEmpresa")).toString());
+    ui->ComboBox6->clear();
+    ui->ComboBox6->addItem(QStringLiteral("Todos os locais de trabalho"));
+    Statement sectors(QStringLiteral("select unidade from unidades order by unidade"));
+    if (DbError e = sectors.exec(); !e.ok())
+        Dialogs::warning(e.message, this);
+    while (sectors.next())
+        ui->ComboBox6->addItem(sectors.value(0).toString());
+    ui->ComboBox6->setCurrentIndex(0);
+}
+
+bool TForm40::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const QList<QComboBox *> boxes = {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
+        for (int i = 0; i < boxes.size(); ++i)
+            if (watched == boxes[i]->lineEdit())
+                orderBoxLeft(i + 2);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm40::orderBoxLeft(int box)
+{
+    const QList<QComboBox *> boxes = {ui->ComboBox1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
+    if (box < 2 || box > 5 || boxes[box - 1]->currentText().isEmpty())
+        return;
+    for (int i = 0; i < box - 1; ++i) {
+        if (boxes[i]->currentText().isEmpty()) {
+            Dialogs::information(QStringLiteral("Selecione na sequencia"), this);
+            boxes[box - 1]->setCurrentIndex(-1);
+            boxes[box - 1]->setEditText(QString());
+            return;
+        }
+    }
+}
+
+UserReport::Status TForm40::status() const
+{
+    if (ui->RadioButton2->isChecked())
+        return UserReport::Status::Active;
+    if (ui->RadioButton3->isChecked())
+        return UserReport::Status::Inactive;
+    return UserReport::Status::Both;
+}
+
+bool TForm40::Filtro()
+{
+    QString refused;
+    const QString order = UserReport::orderList({ui->ComboBox1->currentText(), ui->ComboBox2->currentText(),
+                                                 ui->ComboBox3->currentText(), ui->ComboBox4->currentText(),
+                                                 ui->ComboBox5->currentText()},
+                                                &refused);
+    if (order.isEmpty()) {
+        Dialogs::warning(listingFailureMessage(
+                             QStringLiteral("\"%1\" não é uma das colunas pelas quais a relação se ordena.").arg(refused)),
+                         this);
+        return false;
+    }
+    m_query = UserReport::employeeQuery(status(), ui->ComboBox6->currentText(), order);
+    return true;
+}
+
+bool TForm40::someEmployee()
+{
+    if (!Filtro())
+        return false;
+    const auto rows = sourceOf(m_query);
+    QString why;
+    if (!rows->open(&why)) {
+        Dialogs::warning(listingFailureMessage(why), this);
+        return false;
+    }
+    if (!rows->next()) {
+        Dialogs::information(QStringLiteral("Nenhum empregado com este filtro"), this);
+        return false;
+    }
+    return true;
+}
+
+void TForm40::sBitBtn1Click()
+{
+    if (!someEmployee())
+        return;
+    if (!m_designer) {
+        m_designer = new ReportDesigner(this);
+        QStringList names{QStringLiteral("Empregados")};
+        for (const UserReport::Pipeline &p : UserReport::pipelines())
+            names << QString::fromLatin1(p.name);
+        m_designer->setSources(names, [this](const QString &name) -> std::shared_ptr<Report::DataSource> {
+            if (name == QLatin1String("Empregados"))
+                return sourceOf(m_query);
+            // The per-employee data follow the main window's current employee.
+            Dataset *employee = DM().TblRegistro;
+            const UserReport::Query q = UserReport::pipelineQuery(
+                name, employee->value(QStringLiteral("numero")).toString(), employee->value(QStringLiteral("Empresa")).toString());
+            return q.sql.isEmpty() ? nullptr : sourceOf(q);
+        });
+        m_designer->setRunPreparer([this](Report::Run &run) {
+            Dataset *company = DM().TblEmpresas;
+            run.setText(QStringLiteral("NomeEmpresa"), company->value(QStringLiteral("NomeEmpresa")).toString());
+            run.setPicture(QStringLiteral("Logo"), QImage::fromData(company->value(QStringLiteral("Logo")).toByteArray()));
+            // The status chosen when printing, also after the designer was opened.
+            run.beforePrint(QStringLiteral("Detalhe"), [this](Report::BandContext &c) {
+                const bool dismissed = !c.value(QStringLiteral("DtDesligamento")).isNull();
+                if ((status() == UserReport::Status::Active && dismissed)
+                    || (status() == UserReport::Status::Inactive && !dismissed))
+                    c.suppress();
+            });
+        });
+    }
+    m_designer->setReportLayout(ui->CheckBox2->isChecked() ? UserReport::relato() : UserReport::relatoV());
+    m_designer->resize(600, 400);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_designer->move(screen->availableGeometry().center() - m_designer->rect().center());
+    m_designer->show();
+    m_designer->raise();
+}
+
+void TForm40::sButton2Click()
+{
+    if (someEmployee())
+        ExportaExcel();
+}
+
+bool TForm40::ExportaExcel(QString *path)
+{
+    QSet<int> ticked;
+    for (int i = 0; i < ui->CheckListBox1->count(); ++i)
+        if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked)
+            ticked.insert(i);
+    const auto rows = sourceOf(m_query);
+    QString why;
+    if (!rows->open(&why)) {
+        Dialogs::warning(listingFailureMessage(why), this);
+        return false;
+    }
+    SpreadsheetWriter writer(QStringLiteral("Cadastro de empregados"), this);
+    if (!writer.ok())
+        return false;
+    QVariant headOffice;
+    (void)Statement::scalar(QStringLiteral("SELECT Empresa FROM titular ORDER BY IdTitular LIMIT 1"), {}, &headOffice);
+    writer.cell(1, 1, headOffice.toString());
+    writer.cell(2, 1, QStringLiteral("Recursos Humanos"));
+    writer.cell(3, 1, QStringLiteral("Cadastro de empregados"));
+    const QStringList headers = EmployeeExport::headers(ticked);
+    for (int c = 0; c < headers.size(); ++c)
+        writer.cell(6, c + 1, headers.at(c));
+    // Column positions by name, found once for every row.
+    QHash<QString, int> at;
+    const QStringList fields = rows->fields();
+    for (int i = 0; i < fields.size(); ++i)
+        at.insert(fields[i].toLower(), i);
+    const auto column = [&](const QString &name) {
+        const int i = at.value(name.toLower(), -1);
+        return i < 0 ? QVariant() : rows->value(i);
+    };
+    int r = 7;
+    while (rows->next()) {
+        for (int c = 1; c <= 29; ++c)
+            writer.cell(r, c, QStringLiteral(" "));
+        const QVariantList cells = EmployeeExport::row(ticked, column);
+        for (int c = 0; c < cells.size(); ++c)
+            if (cells[c].isValid()) // a missing date keeps its blank
+                writer.cell(r, c + 1, cells[c]);
+        ++r;
+    }
+    return writer.finish(path);
+}
+
+void TForm40::SpeedButton3Click()
+{
+    Commands::open(QStringLiteral("TForm24"), this);
+    ui->Edit2->setText(context().EmpresaAtual);
+}
