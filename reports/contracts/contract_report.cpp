@@ -3,6 +3,8 @@
 #include "platform/report/builder.h"
 #include "platform/report/data_source.h"
 
+#include <QHash>
+
 namespace {
 
 using namespace Report;
@@ -102,6 +104,33 @@ void prepare(Run &run, const Template &t, const ContractMerge::Columns &employee
     run.setText(QStringLiteral("FechamentoData"), place);
     run.setText(QStringLiteral("NomeEmpregado"), columnValue(employee, QStringLiteral("funcionario")).toString());
     run.setText(QStringLiteral("NomeEmpresa"), columnValue(employee, QStringLiteral("Empresa")).toString());
+}
+
+bool printEach(const Template &t, const QList<ContractMerge::Columns> &employees, const PrintOptions &options,
+               const std::function<bool(Run &run)> &output, QString *error,
+               const std::function<void(const ContractMerge::Columns &employee)> &before)
+{
+    const Layout layout = contractLayout();
+    QHash<QString, std::optional<Company>> companies;
+    for (const ContractMerge::Columns &employee : employees) {
+        if (before)
+            before(employee);
+        const QString empresa = columnValue(employee, QStringLiteral("Empresa")).toString();
+        if (!companies.contains(empresa)) {
+            std::optional<Company> company;
+            if (DbError e = loadCompany(empresa, &company); !e.ok()) {
+                if (error)
+                    *error = e.message;
+                return false;
+            }
+            companies.insert(empresa, company);
+        }
+        Run run(layout);
+        prepare(run, t, employee, companies.value(empresa), options);
+        if (!output(run))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Contracts

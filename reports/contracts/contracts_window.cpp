@@ -13,7 +13,6 @@
 #include "platform/desktop/enter_navigation.h"
 #include "reports/contracts/contract_report.h"
 
-#include <QHash>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -179,27 +178,20 @@ void TForm230::sButton1Click()
         Dialogs::information(QStringLiteral("Contrato não possui entrada"), this);
         return;
     }
-    const Contracts::PrintOptions chosen = options();
-    const Report::Layout layout = Contracts::contractLayout();
-    QHash<QString, std::optional<Contracts::Company>> companies;
     WorkingContext &ctx = context();
-    for (const ContractMerge::Columns &employee : std::as_const(m_selected)) {
-        const QString empresa = Contracts::columnValue(employee, QStringLiteral("Empresa")).toString();
-        ctx.MatriculaAtual = Contracts::columnValue(employee, QStringLiteral("numero")).toString();
-        ctx.EmpresaAtual = empresa;
-        if (!companies.contains(empresa)) {
-            std::optional<Contracts::Company> company;
-            if (DbError e = Contracts::loadCompany(empresa, &company); !e.ok()) {
-                Dialogs::error(QStringLiteral("Não foi possível gerar o relatório: ") + e.message, this);
-                return;
-            }
-            companies.insert(empresa, company);
-        }
-        Report::Run run(layout);
-        Contracts::prepare(run, *contract, employee, companies.value(empresa), chosen);
-        const bool printed = ui->RadioButton2->isChecked() ? ReportOutput::printToDefault(run, this)
-                                                           : ReportOutput::print(run, OutputKind::Screen, this);
-        if (!printed && ui->RadioButton2->isChecked())
-            return; // no default printer: said once, not once per employee
-    }
+    const bool direct = ui->RadioButton2->isChecked();
+    QString why;
+    const bool printed = Contracts::printEach(
+        *contract, m_selected, options(),
+        [this, direct](Report::Run &run) {
+            // Without a default printer that is said once, not once per employee.
+            return direct ? ReportOutput::printToDefault(run, this) : (ReportOutput::print(run, OutputKind::Screen, this), true);
+        },
+        &why,
+        [&ctx](const ContractMerge::Columns &employee) {
+            ctx.MatriculaAtual = Contracts::columnValue(employee, QStringLiteral("numero")).toString();
+            ctx.EmpresaAtual = Contracts::columnValue(employee, QStringLiteral("Empresa")).toString();
+        });
+    if (!printed && !why.isEmpty())
+        Dialogs::error(QStringLiteral("Não foi possível gerar o relatório: ") + why, this);
 }

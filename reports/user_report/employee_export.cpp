@@ -1,6 +1,14 @@
 #include "reports/user_report/employee_export.h"
 
+#include "core/output/listing_filter.h"
+#include "core/output/spreadsheet_writer.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
 #include "platform/format/formats.h"
+#include "platform/report/data_source.h"
+
+#include <QHash>
+#include <QSqlDatabase>
 
 #include <cmath>
 
@@ -138,6 +146,47 @@ QVariantList row(const QSet<int> &ticked, const std::function<QVariant(const QSt
         if (c.item < 0 || ticked.contains(c.item))
             out << c.value(column);
     return out;
+}
+
+bool write(const QString &sql, const QVariantMap &binds, const QSet<int> &ticked, QWidget *parent, QString *path)
+{
+    Report::SqlSource rows(QSqlDatabase::database(QStringLiteral("tavolim")), sql, binds);
+    QString why;
+    if (!rows.open(&why)) {
+        Dialogs::warning(listingFailureMessage(why), parent);
+        return false;
+    }
+    SpreadsheetWriter writer(QStringLiteral("Cadastro de empregados"), parent);
+    if (!writer.ok())
+        return false;
+    QVariant headOffice;
+    (void)Statement::scalar(QStringLiteral("SELECT Empresa FROM titular ORDER BY IdTitular LIMIT 1"), {}, &headOffice);
+    writer.cell(1, 1, headOffice.toString());
+    writer.cell(2, 1, QStringLiteral("Recursos Humanos"));
+    writer.cell(3, 1, QStringLiteral("Cadastro de empregados"));
+    const QStringList titles = headers(ticked);
+    for (int c = 0; c < titles.size(); ++c)
+        writer.cell(6, c + 1, titles.at(c));
+    // Column positions by name, found once for every row.
+    QHash<QString, int> at;
+    const QStringList fields = rows.fields();
+    for (int i = 0; i < fields.size(); ++i)
+        at.insert(fields[i].toLower(), i);
+    const auto column = [&](const QString &name) {
+        const int i = at.value(name.toLower(), -1);
+        return i < 0 ? QVariant() : rows.value(i);
+    };
+    int r = 7;
+    while (rows.next()) {
+        for (int c = 1; c <= 29; ++c)
+            writer.cell(r, c, QStringLiteral(" "));
+        const QVariantList cells = row(ticked, column);
+        for (int c = 0; c < cells.size(); ++c)
+            if (cells[c].isValid()) // a missing date keeps its blank
+                writer.cell(r, c + 1, cells[c]);
+        ++r;
+    }
+    return writer.finish(path);
 }
 
 } // namespace EmployeeExport

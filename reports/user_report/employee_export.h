@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
+
+class QWidget;
 
 #include <functional>
 
@@ -21,5 +24,10 @@ QStringList headers(const QSet<int> &ticked);
 // One employee's cells in the order of headers(): dates as dates (a missing date invalid),
 // everything else as text. `column` reads a column of the employee's `registro` row by name.
 QVariantList row(const QSet<int> &ticked, const std::function<QVariant(const QString &)> &column);
+
+// Writes the spreadsheet of the employees `sql` selects (values bound from `binds`) with the
+// ticked columns, and opens it; the file's path in `path`. False when nothing was written (the
+// reason shown).
+bool write(const QString &sql, const QVariantMap &binds, const QSet<int> &ticked, QWidget *parent, QString *path = nullptr);
 
 } // namespace EmployeeExport

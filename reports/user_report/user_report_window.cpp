@@ -6,7 +6,6 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/output/listing_filter.h"
-#include "core/output/spreadsheet_writer.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
@@ -219,43 +218,7 @@ bool TForm40::ExportaExcel(QString *path)
     for (int i = 0; i < ui->CheckListBox1->count(); ++i)
         if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked)
             ticked.insert(i);
-    const auto rows = sourceOf(m_query);
-    QString why;
-    if (!rows->open(&why)) {
-        Dialogs::warning(listingFailureMessage(why), this);
-        return false;
-    }
-    SpreadsheetWriter writer(QStringLiteral("Cadastro de empregados"), this);
-    if (!writer.ok())
-        return false;
-    QVariant headOffice;
-    (void)Statement::scalar(QStringLiteral("SELECT Empresa FROM titular ORDER BY IdTitular LIMIT 1"), {}, &headOffice);
-    writer.cell(1, 1, headOffice.toString());
-    writer.cell(2, 1, QStringLiteral("Recursos Humanos"));
-    writer.cell(3, 1, QStringLiteral("Cadastro de empregados"));
-    const QStringList headers = EmployeeExport::headers(ticked);
-    for (int c = 0; c < headers.size(); ++c)
-        writer.cell(6, c + 1, headers.at(c));
-    // Column positions by name, found once for every row.
-    QHash<QString, int> at;
-    const QStringList fields = rows->fields();
-    for (int i = 0; i < fields.size(); ++i)
-        at.insert(fields[i].toLower(), i);
-    const auto column = [&](const QString &name) {
-        const int i = at.value(name.toLower(), -1);
-        return i < 0 ? QVariant() : rows->value(i);
-    };
-    int r = 7;
-    while (rows->next()) {
-        for (int c = 1; c <= 29; ++c)
-            writer.cell(r, c, QStringLiteral(" "));
-        const QVariantList cells = EmployeeExport::row(ticked, column);
-        for (int c = 0; c < cells.size(); ++c)
-            if (cells[c].isValid()) // a missing date keeps its blank
-                writer.cell(r, c + 1, cells[c]);
-        ++r;
-    }
-    return writer.finish(path);
+    return EmployeeExport::write(m_query.sql, m_query.binds, ticked, this, path);
 }
 
 void TForm40::SpeedButton3Click()
