@@ -21,6 +21,8 @@
 #include "employees/transport/transport_window.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
+#include "reports/listings/listing_windows.h"
+#include "reports/menu/listings_menu.h"
 
 namespace {
 
@@ -65,6 +67,8 @@ void wire(TForm1 &window)
     Companies::registraJanelas();
     Transport::registraJanelas();
     Courses::registraJanelas();
+    Listings::registraJanelas();
+    ListingsMenu::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
