@@ -141,15 +141,15 @@ ListingConfig functionHistory()
         Report::BandBuilder detail = b.detail(8);
         detail.field(QStringLiteral("SetorDestino"), {98, 4, 45, 4}, {}, f);
         detail.field(QStringLiteral("CargoDestino"), {143, 4, 45, 4}, {}, f);
-        detail.field(QStringLiteral("SalarioDestino"), {188, 4, 28, 4}, m, f, Align::Right);
-        detail.label(QStringLiteral("Percentual"), {216, 4, 18, 4}, f);
-        detail.field(QStringLiteral("Percentual"), {234, 4, 30, 4}, {}, f);
+        detail.field(QStringLiteral("SalarioDestino"), {188, 4, 26.5, 4}, m, f, Align::Right);
+        detail.label(QStringLiteral("Percentual"), {216, 4, 20, 4}, f);
+        detail.field(QStringLiteral("Percentual"), {238, 4, 30, 4}, {}, f);
         Report::BandBuilder foot = b.groupFooter(0, 10);
         foot.label(QStringLiteral("Totais............"), {98, 0.5, 45, 4}, bold);
-        foot.sum(QStringLiteral("SalarioOrigem"), 0, {188, 0.5, 28, 4}, m, bold, Align::Right);
-        foot.sum(QStringLiteral("SalarioDestino"), 0, {188, 4.5, 28, 4}, m, bold, Align::Right);
-        foot.label(QStringLiteral("Percentual......"), {216, 4.5, 18, 4}, bold);
-        foot.field(QStringLiteral("PercentualGrupo"), {234, 4.5, 30, 4}, {}, bold);
+        foot.sum(QStringLiteral("SalarioOrigem"), 0, {188, 0.5, 26.5, 4}, m, bold, Align::Right);
+        foot.sum(QStringLiteral("SalarioDestino"), 0, {188, 4.5, 26.5, 4}, m, bold, Align::Right);
+        foot.label(QStringLiteral("Percentual......"), {216, 4.5, 22, 4}, bold);
+        foot.field(QStringLiteral("PercentualGrupo"), {238, 4.5, 30, 4}, {}, bold);
     };
     return c;
 }

@@ -49,6 +49,7 @@ private slots:
     void admittedDismissedOnLeave();
     void asoListing();
     void coursesAlimoniesAndWorkHours();
+    void occurrencesAndFunctionHistory();
 };
 
 void TestListings::serviceTime_data()
@@ -508,6 +509,54 @@ void TestListings::coursesAlimoniesAndWorkHours()
         QVERIFY(!text.contains(QStringLiteral("CARLA")));
         QVERIFY(text.indexOf(QStringLiteral("Empresa: Alfa")) < text.indexOf(QStringLiteral("Empresa: Beta")));
     }
+}
+
+void TestListings::occurrencesAndFunctionHistory()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedListings(db));
+    QVERIFY(db.exec("INSERT INTO ocorrencias (Numero, Empresa, Data, Ocorrencia) VALUES "
+                    "('00000001', 'Alfa', '2024-03-05', 'Chegou atrasada'),"
+                    "('00000003', 'Alfa', '2024-03-06', 'Desligada no mês'),"
+                    "('00000001', 'Beta', '2024-03-07', 'Outra empresa')"));
+    QVERIFY(db.exec("INSERT INTO historicofs (Numero, Empresa, Data, SetorOrigem, SetorDestino, SalarioOrigem, SalarioDestino, Motivo) VALUES "
+                    "('00000001', 'Alfa', '2024-03-01', 'Obra', 'Obra', 1000, 1100, 'Mérito'),"
+                    "('00000002', 'Alfa', '2024-03-02', 'Escritório', 'Obra', 2000, 2000, 'Transferência'),"
+                    "('00000001', 'Beta', '2024-03-03', 'Obra', 'Loja', 0, 1500, 'Início')"));
+    ListingsCase out;
+    ListingWindow w(Listings::occurrences());
+    w.show();
+    QCOMPARE(w.sectorList()->currentText(), QStringLiteral("Todas as unidades"));
+    w.fromDate()->setDate(QDate(2024, 3, 5));
+    w.toDate()->setDate(QDate(2024, 3, 5));
+    QString text = out.pdf(w);
+    QVERIFY2(text.contains(QStringLiteral("Período: 05/03/2024 a 05/03/2024 - ATIVOS")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("00000001 ANA 05/03/2024 Chegou atrasada")));
+    QVERIFY(!text.contains(QStringLiteral("Outra empresa")));
+    w.toDate()->setDate(QDate(2024, 3, 31));
+    w.statusChoice()->button(1)->click();
+    text = out.pdf(w);
+    QVERIFY(text.contains(QStringLiteral("Desligada no mês")) && !text.contains(QStringLiteral("Chegou atrasada")));
+    // "Selecionado" lists the employee the working context holds.
+    w.statusChoice()->button(2)->click();
+    w.findChild<QButtonGroup *>(QStringLiteral("Empregado"))->button(1)->click();
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Beta");
+    text = out.pdf(w);
+    QVERIFY(text.contains(QStringLiteral("Outra empresa")) && !text.contains(QStringLiteral("Chegou atrasada")));
+
+    w.findChild<QButtonGroup *>(QStringLiteral("Empregado"))->button(0)->click();
+    w.fromDate()->setDate(QDate(2024, 3, 1));
+    tick(w, "Historico", true);
+    text = out.pdf(w);
+    QVERIFY2(text.contains(QStringLiteral("RELAÇÃO DE MUDANÇAS DE FUNÇÃO E LOTAÇÃO")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Obra 1,100.00 Percentual 10.000%")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Totais............ 3,000.00")));
+    QVERIFY(text.contains(QStringLiteral("3,100.00 Percentual...... 3.333%")));
+    // No salary before: no percentage, and the listing goes on.
+    QVERIFY2(text.contains(QStringLiteral("Loja 1,500.00 Percentual\n")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("1,500.00 Percentual......\n")));
 }
 
 QTEST_MAIN(TestListings)
