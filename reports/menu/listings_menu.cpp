@@ -3,6 +3,7 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "employees/generators/exam_due.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/desktop/enter_navigation.h"
@@ -46,7 +47,6 @@ const Item items[] = {
 };
 constexpr int itemCount = int(std::size(items));
 constexpr int asoItem = 7;
-const QString geraaso = QStringLiteral("geraaso");
 
 } // namespace
 
@@ -96,9 +96,7 @@ QString TForm51::openerOf(int item)
 void TForm51::enableItems()
 {
     for (int i = 0; i < itemCount; ++i) {
-        // The exam listing needs the generator of the due rows as well.
-        const bool offered = Commands::hasOpener(openerOf(i)) && (i != asoItem || Commands::hasOpener(geraaso));
-        RadioGroup1->button(i)->setEnabled(offered);
+        RadioGroup1->button(i)->setEnabled(Commands::hasOpener(openerOf(i)));
     }
     if (!RadioGroup1->checkedButton() || !RadioGroup1->checkedButton()->isEnabled())
         for (QAbstractButton *b : RadioGroup1->buttons())
@@ -143,8 +141,10 @@ void TForm51::imprime()
         return;
     if (item == 0 || item == 1)
         context().ModoListagem = item;
+    // The exams that fall due next are generated first, so that the listing shows them; the
+    // generator tells its own refusals and failures.
     if (item == asoItem)
-        Commands::open(geraaso, this);
+        ExamDue::geraaso(this);
     Commands::open(opener, this);
 }
 
