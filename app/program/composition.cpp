@@ -23,6 +23,7 @@
 #include "platform/desktop/qt_translations.h"
 #include "reports/listings/listing_windows.h"
 #include "reports/menu/listings_menu.h"
+#include "reports/sheets/rest_interval_sheet.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void wire(TForm1 &window)
     Courses::registraJanelas();
     Listings::registraJanelas();
     ListingsMenu::registraJanelas();
+    Sheets::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

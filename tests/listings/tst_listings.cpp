@@ -3,6 +3,8 @@
 
 #include "reports/listings/listing_windows.h"
 #include "reports/listings/service_time.h"
+#include "reports/sheets/rest_interval_days.h"
+#include "reports/sheets/rest_interval_sheet.h"
 
 #include "core/output/listing_filter.h"
 #include "platform/widgets/date_edit.h"
@@ -12,7 +14,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QTest>
+
+#include "platform/report/preview.h"
 
 namespace {
 
@@ -50,6 +55,7 @@ private slots:
     void asoListing();
     void coursesAlimoniesAndWorkHours();
     void occurrencesAndFunctionHistory();
+    void restIntervalSheets();
 };
 
 void TestListings::serviceTime_data()
@@ -557,6 +563,57 @@ void TestListings::occurrencesAndFunctionHistory()
     // No salary before: no percentage, and the listing goes on.
     QVERIFY2(text.contains(QStringLiteral("Loja 1,500.00 Percentual\n")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("1,500.00 Percentual......\n")));
+}
+
+void TestListings::restIntervalSheets()
+{
+    const auto days = restIntervalDays(QDate(2024, 2, 28), QDate(2024, 3, 1));
+    QCOMPARE(days->rows(), (QVector<QVariantList>{{"Quarta", "28/02/2024"}, {"Quinta", "29/02/2024"}, {"Sexta", "01/03/2024"}}));
+    QCOMPARE(restIntervalDays(QDate(2024, 3, 1), QDate(2024, 2, 28))->rowCount(), 0);
+
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedListings(db));
+    QVERIFY(db.exec("UPDATE empresas SET EnderecoEmpresa = 'Rua da Beta, 10', CNPJEmpresa = '11.222.333/0001-44' WHERE NomeEmpresa = 'Beta'"));
+    ListingsCase out;
+    QStringList previews;
+    Report::Preview::setHandler([&](const Report::Document &doc, Report::Preview::Mode) {
+        QTemporaryDir dir;
+        previews << squeezedLines(documentText(doc, dir)).join('\n');
+    });
+    TForm93 w;
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Planilha Intervalo de Descando"));
+    // Active employees of every company, by name; none checked.
+    QCOMPARE(w.Empregados->count(), 3);
+    QCOMPARE(w.Empregados->item(2)->text(), QStringLiteral("00000001 DIEGO"));
+    QCOMPARE(w.DataFim->date(), QDate(2024, 3, 30));
+    QCOMPARE(w.imprimeSelecionados(), 0);
+    for (int i = 0; i < 3; ++i)
+        w.Empregados->item(i)->setCheckState(Qt::Checked);
+    w.DataInicio->setDate(QDate(2024, 2, 28));
+    w.DataFim->setDate(QDate(2024, 3, 1));
+    QCOMPARE(w.imprimeSelecionados(), 3);
+    QCOMPARE(previews.size(), 3);
+    QVERIFY2(previews[0].contains(QStringLiteral("00000001")) && previews[0].contains(QStringLiteral("ANA")), qPrintable(previews[0]));
+    QVERIFY(previews[1].contains(QStringLiteral("BRUNO")));
+    QVERIFY(previews[0].contains(QStringLiteral("Quarta 28/02/2024")) && previews[0].contains(QStringLiteral("Sexta 01/03/2024")));
+    QVERIFY(previews[0].contains(QStringLiteral("Período: 28/02/2024 a 01/03/2024")));
+    // Each sheet heads with the employee's own company.
+    QVERIFY2(previews[2].contains(QStringLiteral("Beta")) && previews[2].contains(QStringLiteral("Rua da Beta, 10"))
+                 && previews[2].contains(QStringLiteral("CNPJ nº 11.222.333/0001-44")),
+             qPrintable(previews[2]));
+    QVERIFY(!previews[0].contains(QStringLiteral("Rua da Beta")));
+    // An end before the start: sheets without day lines.
+    previews.clear();
+    w.DataFim->setDate(QDate(2024, 2, 27));
+    QCOMPARE(w.imprimeSelecionados(), 3);
+    QVERIFY(!previews[0].contains(QStringLiteral("Quarta")));
+    // Choosing a sector rebuilds the list, every check cleared.
+    w.Lotacao->setCurrentIndex(w.Lotacao->findText(QStringLiteral("Obra")));
+    w.ListaAtivos();
+    QCOMPARE(w.Empregados->count(), 2);
+    QCOMPARE(w.Empregados->item(0)->checkState(), Qt::Unchecked);
 }
 
 QTEST_MAIN(TestListings)
