@@ -94,6 +94,12 @@ Report::Layout TForm93::layout()
     const QStringList subs = {QStringLiteral("ENTRADA"), QStringLiteral("SAÍDA"), QStringLiteral("ASSINATURA")};
     for (int i = 0; i < 6; ++i)
         h.label(subs[i % 3], {day + date + i * box, 38.5, box, 4}, caption, Align::Center);
+    h.line({day, 31, 0, 13});
+    h.line({day + date, 31, 0, 13});
+    h.line({day + date + 3 * box, 31, 0, 13});
+    h.line({day + date, 37.5, w - day - date, 0});
+    for (int i : {1, 2, 4, 5})
+        h.line({day + date + i * box, 37.5, 0, 6.5});
     BandBuilder d = b.detail(8);
     d.field(QStringLiteral("DiaSemana"), {1, 2, day - 1, 4}, {}, Font{QStringLiteral("Arial"), 8});
     d.field(QStringLiteral("Data"), {day, 2, date, 4}, {}, Font{QStringLiteral("Arial"), 8}, Align::Center);
