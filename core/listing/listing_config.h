@@ -74,7 +74,8 @@ struct ListingFilters {
     QString sectorAllEntry = QStringLiteral("Todos os setores");
     QString periodLabel = QStringLiteral("Período");
     QString orderLabel = QStringLiteral("Ordem");
-    bool companyAllEntry = true; // false: the companies alone, the first one chosen
+    bool companyAllEntry = true; // false: the companies alone, the first one chosen...
+    bool companyFirstChosen = true; // ...or none, when false
 };
 
 struct ListingConfig {
@@ -116,6 +117,8 @@ struct ListingConfig {
     // What a listing adds to the pattern: bands or elements of its layout, hooks of its run
     // (called before every print), widgets of its window.
     std::function<void(Report::Builder &builder)> extendLayout{};
+    // A layout of its own in place of the listing's page, groups and columns (label sheets).
+    std::function<Report::Layout()> ownLayout{};
     std::function<void(ListingWindow &window, Report::Run &run)> beforePrint{};
     std::function<void(ListingWindow &window)> extend{};
     // Runs every time the window is shown (a caption that follows its opener's mode).

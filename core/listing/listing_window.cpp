@@ -56,10 +56,10 @@ constexpr int progressSteps = 100;
 ListingWindow::ListingWindow(const ListingConfig &config, QWidget *parent)
     : QDialog(parent)
     , m_config(config)
-    , m_layout(Listing::layoutOf(config))
+    , m_layout(config.ownLayout ? config.ownLayout() : Listing::layoutOf(config))
 {
     for (const ListingConfig &kind : m_config.kinds)
-        m_kindLayouts.push_back(Listing::layoutOf(kind));
+        m_kindLayouts.push_back(kind.ownLayout ? kind.ownLayout() : Listing::layoutOf(kind));
     setObjectName(config.className);
     setWindowTitle(config.caption);
     build();
@@ -150,8 +150,8 @@ void ListingWindow::showEvent(QShowEvent *event)
     if (m_company && !m_config.filters.companyAllEntry) {
         fillFilterList(m_company, QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa"), QString());
         m_company->removeItem(m_company->findText(QString()));
-        m_company->setCurrentIndex(m_company->count() > 0 ? 0 : -1);
-        m_company->setEditText(m_company->itemText(0));
+        m_company->setCurrentIndex(m_company->count() > 0 && m_config.filters.companyFirstChosen ? 0 : -1);
+        m_company->setEditText(m_config.filters.companyFirstChosen ? m_company->itemText(0) : QString());
     }
     if (m_sector)
         fillFilterList(m_sector, QStringLiteral("select Unidade from unidades order by Unidade"),

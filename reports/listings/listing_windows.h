@@ -15,6 +15,7 @@ ListingConfig courses();            // TForm56
 ListingConfig alimonies();          // TForm98
 ListingConfig workHours();          // TForm101
 ListingConfig occurrences();        // TForm80
+ListingConfig timeCardLabels();     // TForm46
 
 // Registers the openers of these windows with the main window's commands.
 void registraJanelas();

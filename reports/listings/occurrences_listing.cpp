@@ -1,14 +1,12 @@
+#include "reports/listings/employee_pick.h"
 #include "reports/listings/listing_windows.h"
 #include "reports/listings/row_columns.h"
 #include "reports/listings/status_suffix.h"
 
 #include "core/context/working_context.h"
-#include "core/data/data_module.h"
 #include "core/listing/listing_window.h"
 #include "core/output/formats.h"
 #include "core/output/listing_filter.h"
-#include "employees/pickers/employee_picker.h"
-#include "platform/dataset/dataset.h"
 #include "platform/format/formats.h"
 #include "platform/report/builder.h"
 #include "platform/widgets/date_edit.h"
@@ -32,11 +30,6 @@ bool history(const ListingWindow &w)
     return w.findChild<QCheckBox *>(QStringLiteral("Historico"))->isChecked();
 }
 
-bool selected(const ListingWindow &w)
-{
-    return w.findChild<QButtonGroup *>(QStringLiteral("Empregado"))->checkedId() == 1;
-}
-
 ListingQuery statement(const ListingWindow &w, const ListingChoice &ch, const QString &table)
 {
     ListingQuery q(QStringLiteral("Select %1.*, Registro.funcionario, Registro.Lotacao From %1, Registro where "
@@ -47,7 +40,7 @@ ListingQuery statement(const ListingWindow &w, const ListingChoice &ch, const QS
     q.status(ch.status, QStringLiteral("Registro.DtDesligamento"));
     q.unlessAll(ch.sector, QStringLiteral("Todas"), QStringLiteral("(Registro.Lotacao = :vlotacao)"), QStringLiteral("vlotacao"));
     q.period(table + QStringLiteral(".Data"), ch.from, ch.to);
-    if (selected(w))
+    if (employeeSelected(w))
         q.where(QStringLiteral("(%1.Numero = :vMatr) and (%1.Empresa = :vEmpresa2)").arg(table),
                 {{QStringLiteral("vMatr"), context().MatriculaAtual}, {QStringLiteral("vEmpresa2"), context().EmpresaAtual}});
     static const QStringList orders = {QStringLiteral(" Order By %1.Empresa, %1.Numero"),
@@ -154,22 +147,6 @@ ListingConfig functionHistory()
     return c;
 }
 
-// The picker: the chosen company's employees; the one taken is looked for among those the main
-// window shows.
-void pick(ListingWindow &w, QLabel *name)
-{
-    WorkingContext &ctx = context();
-    if (hasDM() && DM().TblRegistro && DM().TblRegistro->isOpen())
-        ctx.MatriculaAtual = DM().TblRegistro->value(QStringLiteral("numero")).toString();
-    ctx.EmpresaAtual = w.companyList()->currentText();
-    TForm53::escolhe(&w);
-    Dataset *employees = hasDM() ? DM().TblRegistro : nullptr;
-    if (employees && employees->locate(QStringLiteral("Numero;Empresa"), {ctx.MatriculaAtual, ctx.EmpresaAtual}))
-        name->setText(employees->value(QStringLiteral("funcionario")).toString());
-    else
-        name->setText(QStringLiteral("Empregado não encontrado"));
-}
-
 } // namespace
 
 ListingConfig Listings::occurrences()
@@ -190,33 +167,7 @@ ListingConfig Listings::occurrences()
     c.kinds = {occurrencesKind(), functionHistory()};
     c.kindOf = [](const ListingWindow &w) { return history(w) ? 1 : 0; };
     c.extend = [](ListingWindow &w) {
-        auto *box = new QGroupBox(QStringLiteral("Empregado"), &w);
-        auto *row = new QHBoxLayout(box);
-        auto *group = new QButtonGroup(box);
-        group->setObjectName(QStringLiteral("Empregado"));
-        for (const QString &caption : {QStringLiteral("Todos"), QStringLiteral("Selecionado")}) {
-            auto *b = new QRadioButton(caption, box);
-            group->addButton(b, int(group->buttons().size()));
-            row->addWidget(b);
-        }
-        group->button(0)->setChecked(true);
-        auto *picker = new QPushButton(QStringLiteral("..."), box);
-        picker->setObjectName(QStringLiteral("SpeedButton3"));
-        picker->setAutoDefault(false);
-        auto *name = new QLabel(box);
-        name->setObjectName(QStringLiteral("NomeEmpregado"));
-        name->setMinimumWidth(200);
-        row->addWidget(picker);
-        row->addWidget(name);
-        row->addStretch();
-        const auto follow = [group, picker, name] {
-            picker->setEnabled(group->checkedId() == 1);
-            name->setEnabled(group->checkedId() == 1);
-        };
-        QObject::connect(group, &QButtonGroup::idClicked, box, follow);
-        follow();
-        QObject::connect(picker, &QPushButton::clicked, &w, [&w, name] { pick(w, name); });
-        w.filterArea()->addRow(box);
+        addEmployeeChoice(w, true);
         auto *tick = new QCheckBox(QStringLiteral("Histórico de mudanças de função e transferências"), &w);
         tick->setObjectName(QStringLiteral("Historico"));
         w.filterArea()->addRow(tick);

@@ -17,4 +17,5 @@ void Listings::registraJanelas()
     listing(QStringLiteral("TForm98"), alimonies);
     listing(QStringLiteral("TForm101"), workHours);
     listing(QStringLiteral("TForm80"), occurrences);
+    listing(QStringLiteral("TForm46"), timeCardLabels);
 }

@@ -56,6 +56,7 @@ private slots:
     void coursesAlimoniesAndWorkHours();
     void occurrencesAndFunctionHistory();
     void restIntervalSheets();
+    void timeCardLabels();
 };
 
 void TestListings::serviceTime_data()
@@ -614,6 +615,55 @@ void TestListings::restIntervalSheets()
     w.ListaAtivos();
     QCOMPARE(w.Empregados->count(), 2);
     QCOMPARE(w.Empregados->item(0)->checkState(), Qt::Unchecked);
+}
+
+void TestListings::timeCardLabels()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedListings(db));
+    QStringList values;
+    for (int i = 1; i <= 40; ++i)
+        values << QStringLiteral("('9%1', 'Gama', 'EMPREGADO %1', 'Obra', 'Das 8 às 17\\nSábado das 8 às 12')").arg(i, 2, 10, QLatin1Char('0'));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO empresas (NomeEmpresa) VALUES ('Gama')")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO registro (numero, Empresa, funcionario, lotacao, DescreveHorario) VALUES ")
+                    + values.join(',')));
+    ListingsCase out;
+    ListingWindow w(Listings::timeCardLabels());
+    w.show();
+    QCOMPARE(w.companyList()->currentText(), QString());
+    Report::Document doc;
+    QVERIFY(w.prepare(doc));
+    QVERIFY2(doc.texts().filter(QStringLiteral("EMPREGADO")).isEmpty(), "no company: no label");
+
+    w.companyList()->setEditText(QStringLiteral("Gama"));
+    QVERIFY(w.prepare(doc));
+    // Where each label starts: column by column, then the next page.
+    QMap<QString, std::pair<int, double>> at;
+    for (int p = 0; p < doc.pages.size(); ++p)
+        for (const Report::Item &item : doc.pages[p].items)
+            if (item.text.startsWith(QStringLiteral("9")))
+                at.insert(item.text, {p, item.rect.x()});
+    QCOMPARE(at.size(), 40);
+    QCOMPARE(at.value("901").first, 0);
+    const double first = at.value("901").second;
+    int perColumn = 0;
+    while (at.value(QStringLiteral("9%1").arg(perColumn + 1, 2, 10, QLatin1Char('0'))).second == first)
+        ++perColumn;
+    QVERIFY(perColumn >= 5 && perColumn < 20);
+    const auto label = [](int n) { return QStringLiteral("9%1").arg(n, 2, 10, QLatin1Char('0')); };
+    QCOMPARE(at.value(label(perColumn + 1)).first, 0);
+    QCOMPARE(at.value(label(perColumn + 1)).second - first, 68.0);
+    QCOMPARE(at.value(label(2 * perColumn + 1)).second - first, 136.0);
+    QCOMPARE(at.value(label(3 * perColumn + 1)).first, 1);
+    QCOMPARE(at.value(label(3 * perColumn + 1)).second, first);
+    QVERIFY(doc.texts().contains(QStringLiteral("Sábado das 8 às 12")) || doc.texts().join('\n').contains(QStringLiteral("Sábado das 8 às 12")));
+    // "Imprimir" after "Gera PDF" still previews.
+    QVERIFY(!out.pdf(w).isEmpty());
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    w.button(QStringLiteral("Imprimir"))->click();
+    QCOMPARE(previews, 1);
 }
 
 QTEST_MAIN(TestListings)
