@@ -73,6 +73,7 @@ struct ListingFilters {
     QString sectorLabel = QStringLiteral("Setor");
     QString sectorAllEntry = QStringLiteral("Todos os setores");
     QString periodLabel = QStringLiteral("Período");
+    QString periodTo = QStringLiteral("a"); // between the two dates
     QString orderLabel = QStringLiteral("Ordem");
     bool companyAllEntry = true; // false: the companies alone, the first one chosen...
     bool companyFirstChosen = true; // ...or none, when false

@@ -34,7 +34,8 @@ QButtonGroup *radioGroup(const QString &title, const QStringList &captions, cons
 {
     auto *box = new QGroupBox(title, parent);
     box->setObjectName(name);
-    auto *row = new QHBoxLayout(box);
+    // More than a few choices stand one under the other, so the window stays narrow.
+    QBoxLayout *row = captions.size() > 3 ? static_cast<QBoxLayout *>(new QVBoxLayout(box)) : new QHBoxLayout(box);
     auto *group = new QButtonGroup(box);
     for (int i = 0; i < captions.size(); ++i) {
         auto *b = new QRadioButton(captions[i], box);
@@ -101,7 +102,7 @@ void ListingWindow::build()
         }
         auto *row = new QHBoxLayout;
         row->addWidget(m_from);
-        row->addWidget(new QLabel(QStringLiteral("a"), this));
+        row->addWidget(new QLabel(f.periodTo, this));
         row->addWidget(m_to);
         row->addStretch();
         m_form->addRow(f.periodLabel, row);

@@ -174,6 +174,7 @@ ListingConfig Listings::admittedDismissed()
     c.filters.company = true;
     c.filters.period = true;
     c.filters.periodEmpty = true;
+    c.filters.periodTo = QStringLiteral("até");
     for (int item = 0; item < kindCaptions.size(); ++item)
         for (bool wide : {false, true})
             c.kinds.push_back(kind(item, wide));

@@ -59,6 +59,7 @@ ListingConfig Listings::asoDueDates()
     c.filters.company = true;
     c.filters.period = true;
     c.filters.periodEmpty = true;
+    c.filters.periodTo = QStringLiteral("até");
     c.statement = statement;
     c.columns = {col("Matricula", "MATRÍC.", 16, {}, Align::Right), col("Funcionario", "NOME", 65),
                  col("DtNascimento", "DT NASCTº", 18, Formats::ShortDate), col("identidade", "IDENTIDADE", 25),

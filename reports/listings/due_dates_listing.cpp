@@ -125,6 +125,7 @@ ListingConfig Listings::dueDates()
     c.filters.sectorLabel = QStringLiteral("Local de trabalho/Setor");
     c.filters.period = true;
     c.filters.periodEmpty = true;
+    c.filters.periodTo = QStringLiteral("até");
     const QString d = Formats::Date;
 
     ListingConfig aso = kind(QStringLiteral("RELAÇÃO DE EMPREGADOS X EXAME MÉDICO"),

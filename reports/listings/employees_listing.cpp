@@ -84,8 +84,9 @@ void addCounts(Report::Builder &b, bool salary, double salaryAt)
     sum.label(QStringLiteral("Nº de funcionários do Grupo"), {0, 0.5, 50, 4}, bold);
     sum.count(QStringLiteral("Funcionario"), -1, {52, 0.5, 14, 4}, bold, Align::Left);
     if (salary) {
-        foot.sum(QStringLiteral("Salario"), 0, {salaryAt, 0.5, 25, 4}, Formats::Money, bold, Align::Right);
-        sum.sum(QStringLiteral("Salario"), -1, {salaryAt, 0.5, 25, 4}, Formats::Money, bold, Align::Right);
+        // Under the detail's salary, which ends short of the next column.
+        foot.sum(QStringLiteral("Salario"), 0, {salaryAt, 0.5, 23.5, 4}, Formats::Money, bold, Align::Right);
+        sum.sum(QStringLiteral("Salario"), -1, {salaryAt, 0.5, 23.5, 4}, Formats::Money, bold, Align::Right);
     }
 }
 

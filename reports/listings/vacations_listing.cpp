@@ -202,6 +202,7 @@ ListingConfig Listings::vacations()
         const auto date = [&](const char *name, QHBoxLayout *row) {
             auto *e = new DateEdit(&w);
             e->setObjectName(QLatin1String(name));
+            e->setMaximumWidth(120);
             row->addWidget(e);
             return e;
         };

@@ -28,7 +28,7 @@ ListingConfig Listings::workHours()
     };
     c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:"), {}, {}, true}};
     c.columns = {{QStringLiteral("Numero"), QStringLiteral("NÚMERO"), 15, {}, Align::Right},
-                 {QStringLiteral("Funcionario"), QStringLiteral("EMPREGADO"), 59}};
+                 {QStringLiteral("Funcionario"), QStringLiteral("EMPREGADO"), 45}};
     // Monday first, Sunday (day 1 of the record's week) last.
     const QStringList days = {QStringLiteral("SEGUNDA-FEIRA"), QStringLiteral("TERÇA-FEIRA"), QStringLiteral("QUARTA-FEIRA"),
                               QStringLiteral("QUINTA-FEIRA"),  QStringLiteral("SEXTA-FEIRA"), QStringLiteral("SÁBADO"),
@@ -39,18 +39,22 @@ ListingConfig Listings::workHours()
                                   d == 0 ? QStringLiteral("ate") : QStringLiteral("até")};
         const QStringList prefixes = {QStringLiteral("HD"), QStringLiteral("ID"), QStringLiteral("IA"), QStringLiteral("HA")};
         for (int i = 0; i < 4; ++i)
-            c.columns.append({prefixes[i] + QString::number(n), subs[i], 7.5, {}, Align::Center});
+            c.columns.append({prefixes[i] + QString::number(n), subs[i], 8, {}, Align::Center});
     }
     c.extendLayout = [days](Report::Builder &b) {
         // The day blocks over their four times.
         Report::BandBuilder head = b.groupHeader(0);
         const Report::Font f{QStringLiteral("Arial"), 7, true};
         for (int d = 0; d < 7; ++d)
-            head.label(days[d], {74 + d * 30.0, 6.5, 30, 3.5}, f, Align::Center);
+            head.label(days[d], {60 + d * 32.0, 6.5, 32, 3.5}, f, Align::Center);
         for (Report::Element &e : head.band().elements)
-            if (e.rect.top() == 6.5 && e.font.bold == false && e.rect.left() >= 74)
+            if (e.rect.top() == 6.5 && e.font.bold == false && e.rect.left() >= 60)
                 e.rect.moveTop(10);
         head.height(14);
+        // The clock times in a smaller face, so that four fit under each day.
+        for (Report::Element &e : b.layout().detail.elements)
+            if (e.rect.left() >= 60)
+                e.font.size = 7;
     };
     return c;
 }
