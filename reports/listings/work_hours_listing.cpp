@@ -1,6 +1,8 @@
 #include "reports/listings/listing_windows.h"
 
 #include "core/listing/listing_window.h"
+#include "core/output/all_entry.h"
+#include "core/output/header_source.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/builder.h"
 
@@ -41,6 +43,8 @@ ListingConfig Listings::workHours()
         for (int i = 0; i < 4; ++i)
             c.columns.append({prefixes[i] + QString::number(n), subs[i], 8, {}, Align::Center});
     }
+    // The head office heads this listing, whatever company is chosen.
+    c.beforePrint = [](ListingWindow &, Report::Run &run) { applyHeader(run, headerFor(AllEntry::AllCompanies)); };
     c.extendLayout = [days](Report::Builder &b) {
         // The day blocks over their four times.
         Report::BandBuilder head = b.groupHeader(0);

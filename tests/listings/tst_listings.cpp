@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <cmath>
+
 #include "platform/report/preview.h"
 
 namespace {
@@ -445,6 +447,24 @@ void TestListings::asoListing()
     text = out.pdf(w);
     QVERIFY(text.contains(QStringLiteral("Feito")) && text.contains(QStringLiteral("Desligada")));
     QVERIFY(text.contains(QStringLiteral("Qtdade..... 4")));
+    // "Realiz." ticked for the exam done, in its row, and for that one alone.
+    Report::Document doc;
+    QVERIFY(w.prepare(doc));
+    QList<bool> ticks;
+    double doneAt = -1;
+    for (const Report::Item &item : doc.pages.first().items) {
+        if (item.kind == Report::Item::Kind::Check)
+            ticks << item.checked;
+        if (item.kind == Report::Item::Kind::Check && item.checked)
+            doneAt = item.rect.top();
+    }
+    QCOMPARE(ticks.size(), 4);
+    QCOMPARE(ticks.count(true), 1);
+    bool sameRow = false;
+    for (const Report::Item &item : doc.pages.first().items)
+        if (item.text == QStringLiteral("Feito"))
+            sameRow = std::abs(item.rect.top() - doneAt) < 2;
+    QVERIFY(sameRow);
 
     tick(w, "CheckBox2", false);
     QVERIFY(w.fromDate()->isEnabled());
@@ -515,6 +535,10 @@ void TestListings::coursesAlimoniesAndWorkHours()
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\n00000001 ANA 08:00 12:00 13:00 17:00\\n"))), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("CARLA")));
         QVERIFY(text.indexOf(QStringLiteral("Empresa: Alfa")) < text.indexOf(QStringLiteral("Empresa: Beta")));
+        // One company: its employees only, under the head office's name.
+        w.companyList()->setEditText(QStringLiteral("Beta"));
+        const QString beta = out.pdf(w);
+        QVERIFY2(beta.startsWith(QStringLiteral("Matriz Central")) && !beta.contains(QStringLiteral("ANA")), qPrintable(beta));
     }
 }
 
