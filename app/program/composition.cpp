@@ -23,9 +23,12 @@
 #include "platform/desktop/qt_translations.h"
 #include "reports/contracts/contracts_window.h"
 #include "reports/contracts/template_editor_window.h"
-#include "reports/rules/report_tables.h"
-#include "reports/user_report/user_report_window.h"
+#include "reports/listings/listing_windows.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
+#include "reports/menu/listings_menu.h"
+#include "reports/rules/report_tables.h"
+#include "reports/sheets/rest_interval_sheet.h"
+#include "reports/user_report/user_report_window.h"
 
 namespace {
 
@@ -75,6 +78,9 @@ void wire(TForm1 &window)
     TForm230::registraJanela();
     TForm27::registraJanela();
     TForm40::registraJanela();
+    Listings::registraJanelas();
+    ListingsMenu::registraJanelas();
+    Sheets::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -5,11 +5,13 @@
 ListingQuery listingStatement(const ListingConfig &config, const ListingChoice &choice)
 {
     const ListingFilters &f = config.filters;
+    if (config.statement && choice.window)
+        return config.statement(*choice.window, choice);
     ListingQuery q(config.baseSelect, config.baseHasWhere);
     if (f.company)
         q.company(choice.company, f.companyCondition, f.companyParam);
     if (f.sector)
-        q.sector(choice.sector, f.sectorCondition, f.sectorParam);
+        q.unlessAll(choice.sector, f.sectorAllEntry, f.sectorCondition, f.sectorParam);
     if (f.status)
         q.status(choice.status, f.statusColumn);
     if (f.period)
@@ -29,6 +31,8 @@ ListingQuery listingStatement(const ListingConfig &config, const ListingChoice &
 
 QString listingCaption(const ListingConfig &config, const ListingChoice &choice)
 {
+    if (config.captionText && choice.window)
+        return config.captionText(*choice.window, choice);
     QStringList parts;
     if (config.filters.period)
         parts << periodCaption(Format::date(choice.from, QStringLiteral("dd/mm/yyyy")),

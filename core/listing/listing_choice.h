@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+class ListingWindow;
+
 // What the controls of a listing window hold when "Imprimir", "Gera PDF" or the export runs.
 struct ListingChoice {
     QString company = AllEntry::AllCompanies;
@@ -15,6 +17,9 @@ struct ListingChoice {
     QDate from;
     QDate to;
     int order = 0; // position in the description's orders
+    // The window the choice was read from, for listings whose statement or caption reads their
+    // own controls; null for a choice made up in code.
+    const ListingWindow *window = nullptr;
 };
 
 // The listing's statement for `choice`: the base select, the conditions of the filters the

@@ -8,12 +8,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
+class ListingQuery;
 class ListingWindow;
+struct ListingChoice;
 
 namespace Report {
 class Builder;
 class Run;
+class TableSource;
 } // namespace Report
 
 // How one listing window is put together: its filters, its statement, its groups and columns,
@@ -29,6 +33,7 @@ struct ListingColumn {
     QString format{};  // a display format of core/output/formats.h; empty: as read
     Report::Align align = Report::Align::Left;
     bool summed = false; // summed in the group footers and the summary
+    QString text{};      // a fixed text in place of a field ("a" between two dates)
 };
 
 // A level of grouping: the rows are ordered by the keys of every level, outermost first.
@@ -60,6 +65,18 @@ struct ListingFilters {
     QString statusColumn = QStringLiteral("DtDesligamento");
     bool period = false;    // two dates, both included
     QString periodColumn{}; // compared as a date
+    bool periodEmpty = false; // the dates start empty (else the month so far)
+
+    // What the window shows beside each filter, and the lists' "all" entries (a list means all
+    // when its text begins as its "all" entry does).
+    QString companyLabel = QStringLiteral("Empresa");
+    QString sectorLabel = QStringLiteral("Setor");
+    QString sectorAllEntry = QStringLiteral("Todos os setores");
+    QString periodLabel = QStringLiteral("Período");
+    QString periodTo = QStringLiteral("a"); // between the two dates
+    QString orderLabel = QStringLiteral("Ordem");
+    bool companyAllEntry = true; // false: the companies alone, the first one chosen...
+    bool companyFirstChosen = true; // ...or none, when false
 };
 
 struct ListingConfig {
@@ -84,6 +101,9 @@ struct ListingConfig {
     // The spreadsheet export ("Exporta Planilha"): these columns, one row per record; empty: none.
     QList<ListingColumn> exportColumns{};
     QString exportCaption = QStringLiteral("Exporta Planilha");
+    // An export of its own in place of the columns above (the rows as read, through the dataset
+    // exporter); the button shows when set.
+    std::function<bool(ListingWindow &window, const Report::TableSource &rows, QString *path)> exportRows{};
 
     // From this many rows the wait window shows the progress of the layout.
     int waitFromRows = 500;
@@ -98,6 +118,24 @@ struct ListingConfig {
     // What a listing adds to the pattern: bands or elements of its layout, hooks of its run
     // (called before every print), widgets of its window.
     std::function<void(Report::Builder &builder)> extendLayout{};
+    // A layout of its own in place of the listing's page, groups and columns (label sheets).
+    std::function<Report::Layout()> ownLayout{};
     std::function<void(ListingWindow &window, Report::Run &run)> beforePrint{};
     std::function<void(ListingWindow &window)> extend{};
+    // Runs every time the window is shown (a caption that follows its opener's mode).
+    std::function<void(ListingWindow &window)> onShow{};
+
+    // The statement, when the filters alone do not make it (joins, kinds, computed bounds).
+    std::function<ListingQuery(const ListingWindow &window, const ListingChoice &choice)> statement{};
+    // Columns worked out from each row once the rows are read (lengths of service, dates
+    // derived from others): plain functions of the row, never another statement per row.
+    std::function<void(Report::TableSource &rows)> computeRows{};
+    // The caption under the title when it is not the period and status of the filters.
+    std::function<QString(const ListingWindow &window, const ListingChoice &choice)> captionText{};
+
+    // A window that prints one of several listings (its opener's mode, a radio choice, a tick):
+    // the window's controls are this description's, what it prints is the chosen kind's (its
+    // statement, check, columns, layout and captions). -1: none chosen, the outputs do nothing.
+    std::vector<ListingConfig> kinds{};
+    std::function<int(const ListingWindow &window)> kindOf{};
 };

@@ -20,6 +20,15 @@ double captionWidth(const QString &caption, double points)
     return std::max(10.0, caption.size() * points * 0.22 + 2);
 }
 
+// A right-aligned column ends this far before the next one begins, so that its figures never
+// run into the next column's text.
+constexpr double rightGap = 1.5;
+
+QRectF cell(const ListingColumn &col, double x, double top, double height)
+{
+    return {x, top, col.align == Align::Right ? col.width - rightGap : col.width, height};
+}
+
 // Left edges of the detail columns.
 QVector<double> columnEdges(const ListingConfig &c)
 {
@@ -36,7 +45,7 @@ void addCaptions(BandBuilder &band, const ListingConfig &c, double top)
 {
     const QVector<double> x = columnEdges(c);
     for (int i = 0; i < c.columns.size(); ++i)
-        band.label(c.columns[i].caption, {x[i], top, c.columns[i].width, 3.5}, captionFont, c.columns[i].align);
+        band.label(c.columns[i].caption, cell(c.columns[i], x[i], top, 3.5), captionFont, c.columns[i].align);
 }
 
 // The count and the sums of one level (`level` -1: the whole listing) on a totals line.
@@ -50,7 +59,7 @@ void addTotals(BandBuilder &band, const ListingConfig &c, int level, double inde
     const QVector<double> x = columnEdges(c);
     for (int i = 0; i < c.columns.size(); ++i)
         if (c.columns[i].summed)
-            band.sum(c.columns[i].field, level, {x[i], 0.5, c.columns[i].width, 4}, c.columns[i].format, innerFont,
+            band.sum(c.columns[i].field, level, cell(c.columns[i], x[i], 0.5, 4), c.columns[i].format, innerFont,
                      Align::Right);
 }
 
@@ -97,7 +106,10 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
     const QVector<double> x = columnEdges(c);
     for (int i = 0; i < c.columns.size(); ++i) {
         const ListingColumn &col = c.columns[i];
-        detail.field(col.field, {x[i], 0, col.width, 4}, col.format, detailFont, col.align);
+        if (col.field.isEmpty())
+            detail.label(col.text, cell(col, x[i], 0, 4), detailFont, col.align);
+        else
+            detail.field(col.field, cell(col, x[i], 0, 4), col.format, detailFont, col.align);
     }
     if (!c.summaryCaption.isEmpty()) {
         BandBuilder summary = b.summary(6);

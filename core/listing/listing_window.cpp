@@ -34,7 +34,8 @@ QButtonGroup *radioGroup(const QString &title, const QStringList &captions, cons
 {
     auto *box = new QGroupBox(title, parent);
     box->setObjectName(name);
-    auto *row = new QHBoxLayout(box);
+    // More than a few choices stand one under the other, so the window stays narrow.
+    QBoxLayout *row = captions.size() > 3 ? static_cast<QBoxLayout *>(new QVBoxLayout(box)) : new QHBoxLayout(box);
     auto *group = new QButtonGroup(box);
     for (int i = 0; i < captions.size(); ++i) {
         auto *b = new QRadioButton(captions[i], box);
@@ -56,8 +57,10 @@ constexpr int progressSteps = 100;
 ListingWindow::ListingWindow(const ListingConfig &config, QWidget *parent)
     : QDialog(parent)
     , m_config(config)
-    , m_layout(Listing::layoutOf(config))
+    , m_layout(config.ownLayout ? config.ownLayout() : Listing::layoutOf(config))
 {
+    for (const ListingConfig &kind : m_config.kinds)
+        m_kindLayouts.push_back(kind.ownLayout ? kind.ownLayout() : Listing::layoutOf(kind));
     setObjectName(config.className);
     setWindowTitle(config.caption);
     build();
@@ -75,32 +78,34 @@ void ListingWindow::build()
     m_form = new QFormLayout;
     layout->addLayout(m_form);
     // A list to choose from or to type into, named and labelled by what it filters.
-    const auto filterList = [this](const QString &name) {
+    const auto filterList = [this](const QString &name, const QString &label) {
         auto *list = new QComboBox(this);
         list->setObjectName(name);
         list->setEditable(true);
         list->setMinimumContentsLength(30);
-        m_form->addRow(name, list);
+        m_form->addRow(label, list);
         return list;
     };
     if (f.company)
-        m_company = filterList(QStringLiteral("Empresa"));
+        m_company = filterList(QStringLiteral("Empresa"), f.companyLabel);
     if (f.sector)
-        m_sector = filterList(QStringLiteral("Setor"));
+        m_sector = filterList(QStringLiteral("Setor"), f.sectorLabel);
     if (f.period) {
         m_from = new DateEdit(this);
         m_from->setObjectName(QStringLiteral("DataDe"));
         m_to = new DateEdit(this);
         m_to->setObjectName(QStringLiteral("DataAte"));
-        const QDate today = Clock::today();
-        m_from->setDate(QDate(today.year(), today.month(), 1));
-        m_to->setDate(today);
+        if (!f.periodEmpty) {
+            const QDate today = Clock::today();
+            m_from->setDate(QDate(today.year(), today.month(), 1));
+            m_to->setDate(today);
+        }
         auto *row = new QHBoxLayout;
         row->addWidget(m_from);
-        row->addWidget(new QLabel(QStringLiteral("a"), this));
+        row->addWidget(new QLabel(f.periodTo, this));
         row->addWidget(m_to);
         row->addStretch();
-        m_form->addRow(QStringLiteral("Período"), row);
+        m_form->addRow(f.periodLabel, row);
     }
     if (f.status)
         m_status = radioGroup(QStringLiteral("Modalidade"),
@@ -110,7 +115,7 @@ void ListingWindow::build()
         QStringList captions;
         for (const ListingOrder &o : m_config.orders)
             captions << o.caption;
-        m_order = radioGroup(QStringLiteral("Ordem"), captions, QStringLiteral("Ordem"), this, layout);
+        m_order = radioGroup(m_config.filters.orderLabel, captions, QStringLiteral("Ordem"), this, layout);
     }
     layout->addStretch();
 
@@ -126,7 +131,7 @@ void ListingWindow::build()
     m_pdf = add(QStringLiteral("Gera PDF"));
     m_pdf->setEnabled(false);
     connect(m_pdf, &QPushButton::clicked, this, [this] { print(OutputKind::Pdf); });
-    if (!m_config.exportColumns.isEmpty())
+    if (!m_config.exportColumns.isEmpty() || m_config.exportRows)
         connect(add(m_config.exportCaption), &QPushButton::clicked, this, [this] { exportSpreadsheet(); });
     connect(add(QStringLiteral("Fecha")), &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -134,15 +139,24 @@ void ListingWindow::build()
 void ListingWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (m_config.onShow)
+        m_config.onShow(*this);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
     // The lists are read when the window is shown; whether the PDF printer is there is decided
     // then too, and not again while the window stays open.
-    if (m_company)
+    if (m_company && m_config.filters.companyAllEntry)
         fillCompanyList(m_company, m_config.filters.companyAllAt);
+    if (m_company && !m_config.filters.companyAllEntry) {
+        fillFilterList(m_company, QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa"), QString());
+        m_company->removeItem(m_company->findText(QString()));
+        m_company->setCurrentIndex(m_company->count() > 0 && m_config.filters.companyFirstChosen ? 0 : -1);
+        m_company->setEditText(m_config.filters.companyFirstChosen ? m_company->itemText(0) : QString());
+    }
     if (m_sector)
-        fillSectorList(m_sector, m_config.filters.sectorAllAt);
+        fillFilterList(m_sector, QStringLiteral("select Unidade from unidades order by Unidade"),
+                       m_config.filters.sectorAllEntry, m_config.filters.sectorAllAt);
     m_pdf->setEnabled(ReportOutput::pdfAvailable());
 }
 
@@ -169,27 +183,53 @@ ListingChoice ListingWindow::choice() const
         c.to = m_to->date();
     if (m_order)
         c.order = m_order->checkedId();
+    c.window = this;
     return c;
+}
+
+int ListingWindow::kind() const
+{
+    if (m_config.kinds.empty())
+        return 0;
+    const int k = m_config.kindOf ? m_config.kindOf(*this) : 0;
+    return k >= 0 && k < int(m_config.kinds.size()) ? k : -1;
+}
+
+const ListingConfig &ListingWindow::active() const
+{
+    const int k = kind();
+    return k >= 0 && !m_config.kinds.empty() ? m_config.kinds[std::size_t(k)] : m_config;
+}
+
+const Report::Layout &ListingWindow::activeLayout() const
+{
+    const int k = kind();
+    return k >= 0 && !m_config.kinds.empty() ? m_kindLayouts[std::size_t(k)] : m_layout;
 }
 
 std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice &choice)
 {
-    if (m_config.check && !m_config.check(*this))
+    if (kind() < 0)
+        return nullptr;
+    const ListingConfig &config = active();
+    if (config.check && !config.check(*this))
         return nullptr;
     QString why;
     std::shared_ptr<Report::TableSource> rows;
     {
         Hourglass wait;
-        const auto source = listingStatement(m_config, choice).source();
+        const auto source = listingStatement(config, choice).source();
         rows = Report::TableSource::copyOf(*source, &why);
+        if (rows && config.computeRows)
+            config.computeRows(*rows);
     }
     // A failure is said, never printed as an empty listing.
     if (!rows) {
         Dialogs::warning(listingFailureMessage(why), this);
         return nullptr;
     }
-    if (rows->rowCount() == 0 && !m_config.emptyMessage.isEmpty()) {
-        Dialogs::information(m_config.emptyMessage, this);
+    if (rows->rowCount() == 0 && !config.emptyMessage.isEmpty()) {
+        Dialogs::information(config.emptyMessage, this);
         return nullptr;
     }
     return rows;
@@ -201,12 +241,13 @@ bool ListingWindow::prepare(Report::Document &doc)
     const auto rows = readRows(chosen);
     if (!rows)
         return false;
-    Report::Run run(m_layout);
+    const ListingConfig &config = active();
+    Report::Run run(activeLayout());
     run.setSource(rows);
     applyHeader(run, headerFor(m_config.filters.company ? chosen.company : AllEntry::AllCompanies));
-    run.setText(QStringLiteral("Legenda"), listingCaption(m_config, chosen));
+    run.setText(QStringLiteral("Legenda"), listingCaption(config, chosen));
     std::unique_ptr<WaitWindow> wait;
-    if (rows->rowCount() >= m_config.waitFromRows) {
+    if (rows->rowCount() >= config.waitFromRows) {
         wait = std::make_unique<WaitWindow>(QStringLiteral("Aguarde, gerando o relatório..."), this);
         QProgressBar *bar = wait->window()->ProgressBar1;
         bar->setRange(0, rows->rowCount());
@@ -221,8 +262,8 @@ bool ListingWindow::prepare(Report::Document &doc)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     }
-    if (m_config.beforePrint)
-        m_config.beforePrint(*this, run);
+    if (config.beforePrint)
+        config.beforePrint(*this, run);
     return ReportOutput::build(run, doc, this);
 }
 
@@ -245,7 +286,8 @@ bool ListingWindow::exportSpreadsheet(QString *path)
     const ListingChoice chosen = choice();
     bool ok = false;
     if (const auto rows = readRows(chosen))
-        ok = Listing::exportRows(m_config, chosen, *rows, this, path);
+        ok = m_config.exportRows ? m_config.exportRows(*this, *rows, path)
+                                 : Listing::exportRows(active(), chosen, *rows, this, path);
     m_running = false;
     return ok;
 }

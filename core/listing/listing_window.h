@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 class DateEdit;
 class QButtonGroup;
@@ -40,6 +41,11 @@ public:
 
     const ListingConfig &config() const { return m_config; }
     const Report::Layout &layout() const { return m_layout; }
+    // The kind the controls choose now (0 for a window of one listing; -1: none chosen), its
+    // description and its layout.
+    int kind() const;
+    const ListingConfig &active() const;
+    const Report::Layout &activeLayout() const;
 
     // The controls (null when the listing has no such filter).
     QComboBox *companyList() const { return m_company; }
@@ -73,6 +79,7 @@ private:
 
     ListingConfig m_config;
     Report::Layout m_layout;
+    std::vector<Report::Layout> m_kindLayouts;
     QFormLayout *m_form = nullptr;
     QHBoxLayout *m_buttons = nullptr;
     QComboBox *m_company = nullptr;

@@ -1,6 +1,7 @@
 #include "core/output/dataset_exporter.h"
 
 #include "platform/dataset/dataset.h"
+#include "platform/report/data_source.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
 #include <QSqlField>
@@ -81,5 +82,28 @@ bool exportDataset(Dataset &dataset, const QString &sheetName, QString *path)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns.size(); ++c)
             sheet.setValue(r + 2, c + 1, dataset.displayValue(r, columns[c]));
+    return sheet.saveAndOpen(sheetName, path);
+}
+
+bool exportDataset(const Report::TableSource &rows, const QStringList &fields, const QString &sheetName, QString *path)
+{
+    QVector<int> columns;
+    QStringList names;
+    for (const QString &f : fields)
+        if (const int i = rows.indexOf(f); i >= 0) {
+            columns << i;
+            names << f;
+        }
+    Spreadsheet sheet(sheetName, QStringLiteral("MS Sans Serif"), 8);
+    if (!sheet.ok())
+        return false;
+    for (int c = 0; c < columns.size(); ++c)
+        sheet.setText(1, c + 1, names[c]);
+    int row = 2;
+    for (const QVariantList &values : rows.rows()) {
+        for (int c = 0; c < columns.size(); ++c)
+            sheet.setValue(row, c + 1, values.value(columns[c]));
+        ++row;
+    }
     return sheet.saveAndOpen(sheetName, path);
 }

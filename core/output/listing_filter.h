@@ -48,6 +48,8 @@ public:
     ListingQuery &period(const QString &column, const QDate &from, const QDate &to,
                          const QString &fromParam = QStringLiteral("vDat"), const QString &toParam = QStringLiteral("vDet"));
     ListingQuery &orderBy(const QString &clause);
+    // A value for a parameter of the base select or of the order clause.
+    ListingQuery &bind(const QString &param, const QVariant &value);
 
     QString sql() const;
     QVariantMap binds() const { return m_binds; }

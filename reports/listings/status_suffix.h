@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/output/listing_filter.h"
+
+// The status after a listing's period: " -  ATIVOS" (two blanks, as the listings print it),
+// " - INATIVOS", " - ATIVOS E INATIVOS".
+inline QString statusSuffix(ListingQuery::Status status)
+{
+    switch (status) {
+    case ListingQuery::Status::Active:
+        return QStringLiteral(" -  ATIVOS");
+    case ListingQuery::Status::Inactive:
+        return QStringLiteral(" - INATIVOS");
+    case ListingQuery::Status::Both:
+        break;
+    }
+    return QStringLiteral(" - ATIVOS E INATIVOS");
+}

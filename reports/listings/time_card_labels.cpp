@@ -1,0 +1,76 @@
+#include "reports/listings/employee_pick.h"
+#include "reports/listings/listing_windows.h"
+
+#include "core/context/working_context.h"
+#include "core/listing/listing_window.h"
+#include "core/output/listing_filter.h"
+#include "platform/report/builder.h"
+
+namespace {
+
+using namespace Report;
+
+// Three labels across an A4 sheet, 68 mm wide, filled column by column; each framed and as tall
+// as the description of the employee's hours needs.
+Layout labels()
+{
+    Builder b(QStringLiteral("Etiqueta"), QStringLiteral("Etiquetas"));
+    b.margins(3);
+    b.labels({3, 71, 139}, 68);
+    const Font f{QStringLiteral("Arial"), 8}, bold{QStringLiteral("Arial"), 8, true};
+    BandBuilder d = b.detail(26);
+    d.box({0, 0, 66, 26}).stretch = true;
+    d.field(QStringLiteral("Empresa"), {1.5, 1, 63, 3.5}, {}, bold);
+    d.field(QStringLiteral("numero"), {1.5, 4.5, 14, 3.5}, {}, f);
+    d.field(QStringLiteral("funcionario"), {16, 4.5, 48.5, 3.5}, {}, bold);
+    d.label(QStringLiteral("CTPS nº"), {1.5, 8, 11, 3.5}, f);
+    d.field(QStringLiteral("CartTrabalho"), {12.5, 8, 22, 3.5}, {}, f);
+    d.label(QStringLiteral("Série:"), {36, 8, 9, 3.5}, f);
+    d.field(QStringLiteral("SerieTrabalho"), {45, 8, 19, 3.5}, {}, f);
+    d.label(QStringLiteral("Setor:"), {1.5, 11.5, 9, 3.5}, f);
+    d.field(QStringLiteral("lotacao"), {10.5, 11.5, 54, 3.5}, {}, f);
+    d.label(QStringLiteral("Cargo:"), {1.5, 15, 9, 3.5}, f);
+    d.field(QStringLiteral("cargo"), {10.5, 15, 54, 3.5}, {}, f);
+    d.label(QStringLiteral("Horário:"), {1.5, 18.5, 12, 3.5}, f);
+    d.memo(QStringLiteral("DescreveHorario"), {13.5, 18.5, 51, 3.5}, f).grow = true;
+    return b.layout();
+}
+
+ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
+{
+    ListingQuery q(QStringLiteral("Select Empresa, funcionario,numero,cargo,admissao,lotacao,dtdesligamento,ufctps,"
+                                  "descrevehorario,chapa,carttrabalho,serietrabalho From Registro where (DtDesligamento is "
+                                  "Null)"),
+                   true);
+    // No company chosen: no label.
+    q.company(ch.company);
+    q.unlessAll(ch.sector, QStringLiteral("Todos"), QStringLiteral("(Lotacao = :vLocal)"), QStringLiteral("vLocal"));
+    if (employeeSelected(w))
+        q.where(QStringLiteral("(Numero = :vMatr) and (Empresa = :vEmpresa2)"),
+                {{QStringLiteral("vMatr"), context().MatriculaAtual}, {QStringLiteral("vEmpresa2"), context().EmpresaAtual}});
+    q.orderBy(ch.order == 1 ? QStringLiteral(" Order By Empresa, Lotacao, Funcionario")
+                            : QStringLiteral(" Order By Empresa, Lotacao, Numero"));
+    return q;
+}
+
+} // namespace
+
+ListingConfig Listings::timeCardLabels()
+{
+    ListingConfig c;
+    c.className = QStringLiteral("TForm46");
+    c.caption = QStringLiteral("Etiqueta para o cartão de ponto");
+    c.title = QStringLiteral("Etiquetas");
+    c.filters.company = true;
+    c.filters.companyAllEntry = false;
+    c.filters.companyFirstChosen = false;
+    c.filters.sector = true;
+    c.filters.sectorLabel = QStringLiteral("Local de trabalho");
+    c.filters.sectorAllEntry = QStringLiteral("Todos os locais de trabalho");
+    c.filters.orderLabel = QStringLiteral("Ordenação do relatório");
+    c.orders = {{QStringLiteral("Empresa, Local, Matrícula"), {}}, {QStringLiteral("Empresa, Local, Nome"), {}}};
+    c.statement = statement;
+    c.ownLayout = labels;
+    c.extend = [](ListingWindow &w) { addEmployeeChoice(w, false); };
+    return c;
+}

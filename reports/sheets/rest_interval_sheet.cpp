@@ -1,0 +1,237 @@
+#include "reports/sheets/rest_interval_sheet.h"
+#include "reports/sheets/rest_interval_days.h"
+
+#include "core/commands/command_registry.h"
+#include "core/output/all_entry.h"
+#include "core/output/filter_lists.h"
+#include "core/output/report_output.h"
+#include "platform/base/clock.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/report/builder.h"
+#include "platform/report/data_source.h"
+#include "platform/report/engine.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace Report;
+
+// The checked employee as the sheet prints him, read by his own number and company (whatever
+// the main window's filter shows), with his own company's details.
+struct SheetEmployee {
+    QString numero, funcionario, cargo, lotacao, empresa, endereco, bairro, cnpj, telefone;
+    QImage logo;
+};
+
+bool readEmployee(const QString &numero, const QString &empresa, SheetEmployee &e, QString *error)
+{
+    Statement q(QStringLiteral("select r.numero, r.funcionario, r.cargo, r.lotacao, r.Empresa, e.EnderecoEmpresa, "
+                               "e.BairroEmpresa, e.CNPJEmpresa, e.Telefone, e.Logo from registro r left join empresas e on "
+                               "(e.NomeEmpresa = r.Empresa) where (r.numero = :numero) and (r.Empresa = :empresa)"));
+    q.bind(QStringLiteral("numero"), numero);
+    q.bind(QStringLiteral("empresa"), empresa);
+    const auto result = q.exec();
+    if (!result.ok()) {
+        *error = result.message;
+        return false;
+    }
+    if (!q.next())
+        return false;
+    e = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+         q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
+         q.value(8).toString(), QImage::fromData(q.value(9).toByteArray())};
+    return true;
+}
+
+} // namespace
+
+Report::Layout TForm93::layout()
+{
+    Builder b(QStringLiteral("Planilha"), QStringLiteral("INTERVALO DE DESCANSO"));
+    const double w = b.layout().page.bodyWidth();
+    const Font small{QStringLiteral("Arial"), 7}, bold{QStringLiteral("Arial"), 8, true},
+        title{QStringLiteral("Arial"), 12, true}, caption{QStringLiteral("Arial"), 7, true};
+    BandBuilder h = b.pageHeader(44);
+    h.picture(QStringLiteral("Logo"), QString(), {0, 0, 18, 18});
+    const auto text = [&](const QString &name, const QRectF &r, const Font &f, Align a = Align::Left) {
+        h.label(QString(), r, f, a).name = name;
+    };
+    text(QStringLiteral("NomeEmpresa"), {20, 0, 110, 4}, bold);
+    text(QStringLiteral("Endereco"), {20, 4, 110, 3.5}, small);
+    text(QStringLiteral("Bairro"), {20, 7.5, 110, 3.5}, small);
+    h.label(QStringLiteral("CNPJ nº"), {20, 11, 12, 3.5}, small);
+    text(QStringLiteral("CNPJ"), {32, 11, 40, 3.5}, small);
+    h.label(QStringLiteral("Telefone:"), {72, 11, 14, 3.5}, small);
+    text(QStringLiteral("Telefone"), {86, 11, 40, 3.5}, small);
+    h.label(QStringLiteral("INTERVALO DE DESCANSO"), {w - 70, 0, 70, 6}, title, Align::Right);
+    text(QStringLiteral("Periodo"), {w - 70, 7, 70, 4}, Font{QStringLiteral("Arial"), 8}, Align::Right);
+    h.label(QStringLiteral("MATRÍCULA"), {0, 20, 20, 4}, caption);
+    text(QStringLiteral("Matricula"), {20, 20, 25, 4}, bold);
+    h.label(QStringLiteral("NOME"), {45, 20, 12, 4}, caption);
+    text(QStringLiteral("Nome"), {57, 20, 80, 4}, bold);
+    h.label(QStringLiteral("FUNÇÃO"), {137, 20, 14, 4}, caption);
+    text(QStringLiteral("Funcao"), {151, 20, w - 151, 4}, bold);
+    h.label(QStringLiteral("SETOR"), {0, 25, 20, 4}, caption);
+    text(QStringLiteral("Setor"), {20, 25, 100, 4}, bold);
+    // The grid: weekday and date, then entry, exit and signature of the morning and the afternoon.
+    const double day = 25, date = 22, box = (w - day - date) / 6;
+    h.box({0, 31, w, 13});
+    h.label(QStringLiteral("DIA DA SEMANA"), {0, 37, day, 4}, caption, Align::Center);
+    h.label(QStringLiteral("DATA"), {day, 37, date, 4}, caption, Align::Center);
+    h.label(QStringLiteral("MANHÃ"), {day + date, 32, 3 * box, 4}, caption, Align::Center);
+    h.label(QStringLiteral("TARDE"), {day + date + 3 * box, 32, 3 * box, 4}, caption, Align::Center);
+    const QStringList subs = {QStringLiteral("ENTRADA"), QStringLiteral("SAÍDA"), QStringLiteral("ASSINATURA")};
+    for (int i = 0; i < 6; ++i)
+        h.label(subs[i % 3], {day + date + i * box, 38.5, box, 4}, caption, Align::Center);
+    h.line({day, 31, 0, 13});
+    h.line({day + date, 31, 0, 13});
+    h.line({day + date + 3 * box, 31, 0, 13});
+    h.line({day + date, 37.5, w - day - date, 0});
+    for (int i : {1, 2, 4, 5})
+        h.line({day + date + i * box, 37.5, 0, 6.5});
+    BandBuilder d = b.detail(8);
+    d.field(QStringLiteral("DiaSemana"), {1, 2, day - 1, 4}, {}, Font{QStringLiteral("Arial"), 8});
+    d.field(QStringLiteral("Data"), {day, 2, date, 4}, {}, Font{QStringLiteral("Arial"), 8}, Align::Center);
+    d.box({0, 0, w, 8});
+    d.line({day, 0, 0, 8});
+    for (int i = 0; i < 6; ++i)
+        d.line({day + date + i * box, 0, 0, 8});
+    return b.layout();
+}
+
+TForm93::TForm93(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm93"));
+    setWindowTitle(QStringLiteral("Planilha Intervalo de Descando"));
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Planilha Intervalo de Descanso"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    heading->setFont(f);
+    layout->addWidget(heading);
+    auto *form = new QFormLayout;
+    Lotacao = new QComboBox(this);
+    Lotacao->setObjectName(QStringLiteral("Lotacao"));
+    Lotacao->setMinimumContentsLength(30);
+    form->addRow(QStringLiteral("Filtrar pela lotação (setor de trabalho)"), Lotacao);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Selecione empregados para a emissão da planilha de intervalo de descanso"), this));
+    Empregados = new QListWidget(this);
+    Empregados->setObjectName(QStringLiteral("Empregados"));
+    Empregados->setMinimumHeight(220);
+    layout->addWidget(Empregados);
+    auto *period = new QHBoxLayout;
+    DataInicio = new DateEdit(this);
+    DataFim = new DateEdit(this);
+    DataInicio->setDate(Clock::today());
+    DataFim->setDate(Clock::today().addDays(15));
+    period->addWidget(new QLabel(QStringLiteral("Período"), this));
+    period->addWidget(DataInicio);
+    period->addWidget(new QLabel(QStringLiteral("a"), this));
+    period->addWidget(DataFim);
+    period->addStretch();
+    layout->addLayout(period);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *print = new QPushButton(QStringLiteral("Imprime selecionados"), this);
+    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
+    print->setAutoDefault(false);
+    close->setAutoDefault(false);
+    buttons->addWidget(print);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    fillFilterList(Lotacao, QStringLiteral("select unidade from unidades order by Unidade"), AllEntry::AllSectors);
+    Lotacao->setEditable(false);
+    // Choosing a sector or merely leaving the list rebuilds the employee list.
+    connect(Lotacao, &QComboBox::activated, this, [this] { ListaAtivos(); });
+    Lotacao->installEventFilter(this);
+    connect(print, &QPushButton::clicked, this, [this] { imprimeSelecionados(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    ListaAtivos();
+    EnterNavigation::install(this);
+}
+
+bool TForm93::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Lotacao && event->type() == QEvent::FocusOut)
+        ListaAtivos();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm93::ListaAtivos()
+{
+    Empregados->clear();
+    m_numbers.clear();
+    m_companies.clear();
+    const QString sector = Lotacao->currentText();
+    const bool all = AllEntry::allOthers(sector);
+    Statement q(all ? QStringLiteral("select numero, funcionario, empresa from registro where (DtDesligamento is null) order by "
+                                     "funcionario")
+                    : QStringLiteral("select numero, funcionario, empresa from registro where (DtDesligamento is null) and "
+                                     "(lotacao =:vlota) order by funcionario"));
+    if (!all)
+        q.bind(QStringLiteral("vlota"), sector);
+    if (!q.exec().ok())
+        return;
+    while (q.next()) {
+        m_numbers << q.value(0).toString();
+        m_companies << q.value(2).toString();
+        auto *item = new QListWidgetItem(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString(), Empregados);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+int TForm93::imprimeSelecionados()
+{
+    const auto days = restIntervalDays(DataInicio->date(), DataFim->date());
+    const QString period = QStringLiteral("Período: ") + DataInicio->text() + QStringLiteral(" a ") + DataFim->text();
+    const Report::Layout sheet = layout();
+    int shown = 0;
+    for (int i = 0; i < Empregados->count(); ++i) {
+        if (Empregados->item(i)->checkState() != Qt::Checked)
+            continue;
+        SheetEmployee e;
+        QString error;
+        if (!readEmployee(m_numbers.value(i), m_companies.value(i), e, &error)) {
+            // Gone since the list was made: nothing to print for him. A failing read is said.
+            if (!error.isEmpty())
+                Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + error, this);
+            continue;
+        }
+        Report::Run run(sheet);
+        run.setSource(days);
+        run.setText(QStringLiteral("Periodo"), period);
+        run.setText(QStringLiteral("NomeEmpresa"), e.empresa);
+        run.setText(QStringLiteral("Endereco"), e.endereco);
+        run.setText(QStringLiteral("Bairro"), e.bairro);
+        run.setText(QStringLiteral("CNPJ"), e.cnpj);
+        run.setText(QStringLiteral("Telefone"), e.telefone);
+        run.setPicture(QStringLiteral("Logo"), e.logo);
+        run.setText(QStringLiteral("Matricula"), e.numero);
+        run.setText(QStringLiteral("Nome"), e.funcionario);
+        run.setText(QStringLiteral("Funcao"), e.cargo);
+        run.setText(QStringLiteral("Setor"), e.lotacao);
+        if (ReportOutput::print(run, OutputKind::Screen, this))
+            ++shown;
+    }
+    return shown;
+}
+
+void Sheets::registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm93"), [](QWidget *) { Commands::openModal<TForm93>(); });
+}
