@@ -1,11 +1,11 @@
 #pragma once
 
 #include "reports/user_report/employee_query.h"
+#include "reports/user_report/report_designer.h"
 
 #include <QDialog>
 #include <QPointer>
 
-class ReportDesigner;
 namespace Ui {
 class TForm40;
 }
