@@ -7,7 +7,7 @@
 #include "employees/financial/financial_documents.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
-#include "employees/record/financeiro_print.h"
+#include "employees/record/print_mode_choice.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -122,8 +122,9 @@ void EntriesTab::buildPanel()
     g->addWidget(m_from, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("A"), m_panel), 1, 1);
     g->addWidget(m_to, 1, 2);
-    m_choice = PrintChoice::create(m_panel, QStringLiteral("Impressão papel"), QStringLiteral("Impressão PDF"));
-    g->addWidget(m_choice.box, 2, 0, 1, 4);
+    m_mode = new PrintModeChoice(m_panel);
+    m_mode->setTitle(QStringLiteral("MODALIDADE DE IMPRESSÃO "));
+    g->addWidget(m_mode, 2, 0, 1, 4);
     auto *print = new QPushButton(QStringLiteral("Imprimir"), m_panel);
     print->setObjectName(QStringLiteral("sBitBtn28"));
     auto *close = new QPushButton(QStringLiteral("Fecha"), m_panel);
@@ -227,7 +228,6 @@ void EntriesTab::viewDocument()
 
 void EntriesTab::showStatementPanel()
 {
-    m_choice.refresh();
     m_panel->show();
     m_from->setFocus(Qt::OtherFocusReason);
 }
@@ -249,7 +249,7 @@ bool EntriesTab::printStatement()
         Dialogs::error(QStringLiteral("Não foi possível gerar o relatório: ") + error, this);
         return false;
     }
-    ReportOutput::print(doc, m_choice.toPdf() ? OutputKind::Pdf : OutputKind::Screen, this);
+    ReportOutput::print(doc, m_mode->kind(), this);
     m_panel->hide();
     return true;
 }

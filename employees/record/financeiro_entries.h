@@ -1,9 +1,9 @@
 #pragma once
 
 #include "employees/record/detail_tab.h"
-#include "employees/record/financeiro_print.h"
 
 class DateEdit;
+class PrintModeChoice;
 class QFrame;
 class QRadioButton;
 
@@ -33,7 +33,7 @@ public:
     QFrame *statementPanel() const { return m_panel; }
     DateEdit *fromDate() const { return m_from; }
     DateEdit *toDate() const { return m_to; }
-    const PrintChoice &printChoice() const { return m_choice; }
+    PrintModeChoice *printMode() const { return m_mode; }
 
 private:
     void buildPanel();
@@ -42,5 +42,5 @@ private:
     QFrame *m_panel = nullptr;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;
-    PrintChoice m_choice;
+    PrintModeChoice *m_mode = nullptr;
 };

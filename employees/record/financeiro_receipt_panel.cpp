@@ -5,6 +5,7 @@
 #include "employees/financial/company_data.h"
 #include "employees/financial/financial_documents.h"
 #include "employees/record/employee_record.h"
+#include "employees/record/print_mode_choice.h"
 #include "platform/report/document.h"
 #include "platform/base/dialogs.h"
 
@@ -26,8 +27,8 @@ ReceiptPanel::ReceiptPanel(const QString &objectName, std::function<bool(bool)> 
     m_footer->setObjectName(QStringLiteral("TextoRecibo"));
     m_footer->setMaximumHeight(70);
     g->addWidget(m_footer, 1, 0, 1, 3);
-    m_choice = PrintChoice::create(this, QStringLiteral("Impressão convencional"), QStringLiteral("Impressão para PDF"));
-    g->addWidget(m_choice.box, 2, 0, 1, 3);
+    m_mode = new PrintModeChoice(this, QStringLiteral("Impressão convencional"), QStringLiteral("Impressão para PDF"));
+    g->addWidget(m_mode, 2, 0, 1, 3);
     auto *printButton = new QPushButton(QStringLiteral("Imprimir"), this);
     printButton->setObjectName(QStringLiteral("Imprimir"));
     auto *close = new QPushButton(QStringLiteral("Fecha"), this);
@@ -45,7 +46,6 @@ void ReceiptPanel::open()
     if (DbError e = FinancialData::readReceiptFooter(&text); !e.ok())
         Dialogs::warning(e.message, this);
     m_footer->setPlainText(text);
-    m_choice.refresh();
     show();
 }
 
@@ -59,7 +59,7 @@ void ReceiptPanel::storeFooter()
 bool ReceiptPanel::printReceipt()
 {
     storeFooter();
-    if (!m_print(m_choice.toPdf()))
+    if (!m_print(m_mode->isPdf()))
         return false;
     hide();
     return true;

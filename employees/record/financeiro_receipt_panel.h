@@ -1,11 +1,10 @@
 #pragma once
 
-#include "employees/record/financeiro_print.h"
-
 #include <QFrame>
 
 #include <functional>
 
+class PrintModeChoice;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -26,14 +25,14 @@ public:
     void closePanel();
 
     QPlainTextEdit *footer() const { return m_footer; }
-    const PrintChoice &printChoice() const { return m_choice; }
+    PrintModeChoice *printMode() const { return m_mode; }
 
 private:
     void storeFooter();
 
     std::function<bool(bool)> m_print;
     QPlainTextEdit *m_footer = nullptr;
-    PrintChoice m_choice;
+    PrintModeChoice *m_mode = nullptr;
 };
 
 class EmployeeRecord;
