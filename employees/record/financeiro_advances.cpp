@@ -5,6 +5,7 @@
 #include "employees/financial/instalments.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/financeiro_navigator.h"
 #include "employees/record/financeiro_receipt_panel.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
@@ -52,22 +53,14 @@ DetailTabConfig AdvancesTab::description()
                 {QStringLiteral("Valor"), QStringLiteral("Valor"), K::Money},
                 {QStringLiteral("Descrição"), QStringLiteral("Descricao"), K::Memo}};
     c.newCaption.clear();
-    c.deleteCaption = QStringLiteral("Excluir");
+    c.deleteCaption.clear();
     c.keyField = QStringLiteral("Data");
-    c.buttons = {
-        {QStringLiteral("Novo"), QStringLiteral("NovoAdiantamento"),
-         [](DetailTab &t) { static_cast<AdvancesTab &>(t).newAdvance(); }},
-        {QStringLiteral("Gravar"), QStringLiteral("GravaAdiantamento"), [](DetailTab &t) { t.post(); }},
-        {QStringLiteral("Cancelar"), QStringLiteral("CancelaAdiantamento"),
-         [](DetailTab &t) {
-             if (t.dataset()->isEditing())
-                 t.dataset()->cancel();
-         }},
-        {QStringLiteral("Imprimir"), QStringLiteral("ImprimeAdiantamento"),
-         [](DetailTab &t) { static_cast<AdvancesTab &>(t).showPanel(); }},
-        {QStringLiteral("Parcelamentos"), QStringLiteral("sBitBtn25"),
-         [](DetailTab &t) { static_cast<AdvancesTab &>(t).showInstalments(); }},
-    };
+    c.buttons = FinanceiroNavigator::buttons(QStringLiteral("Adiantamento"),
+                                             [](DetailTab &t) { static_cast<AdvancesTab &>(t).newAdvance(); });
+    c.buttons << DetailButton{QStringLiteral("Imprimir"), QStringLiteral("ImprimeAdiantamento"),
+                              [](DetailTab &t) { static_cast<AdvancesTab &>(t).showPanel(); }}
+              << DetailButton{QStringLiteral("Parcelamentos"), QStringLiteral("sBitBtn25"),
+                              [](DetailTab &t) { static_cast<AdvancesTab &>(t).showInstalments(); }};
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include "employees/financial/financial_documents.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/financeiro_navigator.h"
 #include "employees/record/print_mode_choice.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
@@ -54,20 +55,12 @@ DetailTabConfig EntriesTab::description()
                 {QStringLiteral("Saldo"), QStringLiteral("Saldo"), K::Shown},
                 {QStringLiteral("Caminho do documento"), QStringLiteral("CaminhoDocumento"), K::Shown}};
     c.newCaption.clear();
-    c.deleteCaption = QStringLiteral("Excluir");
+    c.deleteCaption.clear();
     c.keyField = QStringLiteral("Descricao");
-    c.buttons = {
-        {QStringLiteral("Novo"), QStringLiteral("NovoLancamento"),
-         [](DetailTab &t) { static_cast<EntriesTab &>(t).newEntry(); }},
-        {QStringLiteral("Gravar"), QStringLiteral("GravaLancamento"), [](DetailTab &t) { t.post(); }},
-        {QStringLiteral("Cancelar"), QStringLiteral("CancelaLancamento"),
-         [](DetailTab &t) {
-             if (t.dataset()->isEditing())
-                 t.dataset()->cancel();
-         }},
-        {QStringLiteral("Imprime"), QStringLiteral("sBitBtn27"),
-         [](DetailTab &t) { static_cast<EntriesTab &>(t).showStatementPanel(); }},
-    };
+    c.buttons = FinanceiroNavigator::buttons(QStringLiteral("Lancamento"),
+                                             [](DetailTab &t) { static_cast<EntriesTab &>(t).newEntry(); });
+    c.buttons << DetailButton{QStringLiteral("Imprime"), QStringLiteral("sBitBtn27"),
+                              [](DetailTab &t) { static_cast<EntriesTab &>(t).showStatementPanel(); }};
     return c;
 }
 
@@ -119,9 +112,12 @@ void EntriesTab::buildPanel()
     m_from->setObjectName(QStringLiteral("DataDe"));
     m_to = new DateEdit(m_panel);
     m_to->setObjectName(QStringLiteral("DataAte"));
+    for (DateEdit *d : {m_from, m_to})
+        d->setMaximumWidth(d->fontMetrics().averageCharWidth() * 14 + 12);
     g->addWidget(m_from, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("A"), m_panel), 1, 1);
     g->addWidget(m_to, 1, 2);
+    g->setColumnStretch(3, 1);
     m_mode = new PrintModeChoice(m_panel);
     m_mode->setTitle(QStringLiteral("MODALIDADE DE IMPRESSÃO "));
     g->addWidget(m_mode, 2, 0, 1, 4);

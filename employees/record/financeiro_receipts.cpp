@@ -2,6 +2,7 @@
 
 #include "employees/financial/financial_documents.h"
 #include "employees/record/employee_record.h"
+#include "employees/record/financeiro_navigator.h"
 #include "employees/record/financeiro_receipt_panel.h"
 #include "platform/dataset/dataset.h"
 
@@ -18,22 +19,16 @@ DetailTabConfig ReceiptsTab::description()
     c.dataset = QStringLiteral("TblRecibos");
     c.showsEmployee = false;
     c.grid = {{QStringLiteral("Numero"), QStringLiteral("Número")}, {QStringLiteral("Data")}, {QStringLiteral("Valor")}};
-    c.fields = {{QStringLiteral("Número"), QStringLiteral("Numero"), K::Shown},
-                {QStringLiteral("Data"), QStringLiteral("Data"), K::Date},
+    c.fields = {{QStringLiteral("Data"), QStringLiteral("Data"), K::Date},
                 {QStringLiteral("Valor"), QStringLiteral("Valor"), K::Money},
+                {QStringLiteral("Número"), QStringLiteral("Numero"), K::Shown},
                 {QStringLiteral("Descrição"), QStringLiteral("Descricao"), K::Memo}};
-    c.deleteCaption = QStringLiteral("Excluir");
+    c.newCaption.clear();
+    c.deleteCaption.clear();
     c.keyField = QStringLiteral("Numero");
-    c.buttons = {
-        {QStringLiteral("Gravar"), QStringLiteral("GravaRecibo"), [](DetailTab &t) { t.post(); }},
-        {QStringLiteral("Cancelar"), QStringLiteral("CancelaRecibo"),
-         [](DetailTab &t) {
-             if (t.dataset()->isEditing())
-                 t.dataset()->cancel();
-         }},
-        {QStringLiteral("Imprimir"), QStringLiteral("ImprimeRecibo"),
-         [](DetailTab &t) { static_cast<ReceiptsTab &>(t).showPanel(); }},
-    };
+    c.buttons = FinanceiroNavigator::buttons(QStringLiteral("Recibo"), [](DetailTab &t) { t.newRow(); });
+    c.buttons << DetailButton{QStringLiteral("Imprimir"), QStringLiteral("ImprimeRecibo"),
+                              [](DetailTab &t) { static_cast<ReceiptsTab &>(t).showPanel(); }};
     return c;
 }
 

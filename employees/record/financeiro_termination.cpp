@@ -83,6 +83,8 @@ TerminationTab::TerminationTab(EmployeeRecord &record, QWidget *parent)
     buildTermination(top);
     layout->addWidget(top);
     buildRubrics();
+    // The list keeps room for several rubrics; the page scrolls.
+    m_rubrics->setMinimumHeight(360);
     layout->addWidget(m_rubrics, 1);
 
     auto *docs = new QHBoxLayout;
@@ -104,7 +106,7 @@ TerminationTab::TerminationTab(EmployeeRecord &record, QWidget *parent)
 
 void TerminationTab::buildTermination(QWidget *page)
 {
-    TabBuilder b(page, m_record, 3);
+    TabBuilder b(page, m_record, 2);
     b.date(QStringLiteral("Período aviso prévio (informar mesmo que indenizado)"), QStringLiteral("AvisoDe"));
     b.date(QStringLiteral("a"), QStringLiteral("AvisoAte"));
     DateEdit *desligamento = b.date(QStringLiteral("Dt de Desligamento"), QStringLiteral("DtDesligamento"));
@@ -162,6 +164,10 @@ void TerminationTab::buildTermination(QWidget *page)
     plain(QStringLiteral("Salário contribuição"), new MoneyEdit(page), QStringLiteral("salcontribui"));
     plain(QStringLiteral("Remuneração mês anterior"), new MoneyEdit(page), QStringLiteral("salantes"));
     b.finish();
+    // Two pairs to a row leave room for the captions on one line (the dotted counters would
+    // break at a dot otherwise).
+    for (QLabel *label : page->findChildren<QLabel *>())
+        label->setWordWrap(false);
     for (QWidget *w : page->findChildren<QWidget *>()) {
         if (w->objectName().startsWith(QLatin1String("rescisao_")))
             onEnter(w, this, [this] { ensureTerminationRow(); });
