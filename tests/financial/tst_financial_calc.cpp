@@ -50,6 +50,7 @@ private slots:
     void advanceValueAndPercentAreCut();
     void instalmentValueAndDescription();
     void instalmentsWrittenThenAddedTo();
+    void instalmentRefusedRowIsSkippedAndCounted();
     void instalmentsWithoutSalaryAndBadInput_data();
     void instalmentsWithoutSalaryAndBadInput();
     void rubricCalculator_data();
@@ -98,6 +99,19 @@ void TestFinancialCalc::instalmentsWrittenThenAddedTo()
     QCOMPARE(rows(db, sql).first(),
              QStringLiteral("2025-03-10|09:30:00|666.666|2000|33.333|Empréstimo - Parcela 1/3 Empréstimo - Parcela 1/3"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 3);
+}
+
+void TestFinancialCalc::instalmentRefusedRowIsSkippedAndCounted()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("CREATE TRIGGER recusa_abril BEFORE INSERT ON adiantamentos FOR EACH ROW "
+                    "IF NEW.Data = '2025-04-09' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
+    const Instalments::Outcome out = Instalments::registerPlan(thousandInThree());
+    QCOMPARE(out.written, 2);
+    QCOMPARE(out.refused, 1);
+    QVERIFY(out.summary().startsWith("1 registro(s) não gravado(s):\n09/04/2025: "));
+    QCOMPARE(rows(db, "SELECT Data FROM adiantamentos ORDER BY Data"), (QStringList{"2025-03-10", "2025-05-09"}));
 }
 
 void TestFinancialCalc::instalmentsWithoutSalaryAndBadInput_data()
