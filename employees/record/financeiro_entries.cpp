@@ -9,6 +9,7 @@
 #include "employees/record/exit_watch.h"
 #include "employees/record/financeiro_navigator.h"
 #include "employees/record/print_mode_choice.h"
+#include "employees/scanning/scan_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -88,13 +89,10 @@ void EntriesTab::buildDocumentButtons()
                                 [this] { Commands::open(QStringLiteral("TForm97"), window()); });
     add(QStringLiteral("Documento..."), "SpeedButton2", [this] { pickDocument(); });
     add(QStringLiteral("Limpa documento"), "SpeedButton4", [this] { clearDocument(); });
-    QPushButton *scan = add(QStringLiteral("Obter"), "sBitBtn29", [this] { scanDocument(); });
+    add(QStringLiteral("Obter"), "sBitBtn29", [this] { scanDocument(); });
     add(QStringLiteral("Visualiza"), "sButton57", [this] { viewDocument(); });
-    // The windows behind these buttons register themselves; a button without one stays disabled.
-    const auto follow = [accounts, scan] {
-        accounts->setEnabled(Commands::hasOpener(QStringLiteral("TForm97")));
-        scan->setEnabled(Commands::hasOpener(QStringLiteral("TForm124")));
-    };
+    // The chart of accounts registers itself with the registers; until then the button is off.
+    const auto follow = [accounts] { accounts->setEnabled(Commands::hasOpener(QStringLiteral("TForm97"))); };
     follow();
     connect(&Commands::Registry::instance(), &Commands::Registry::changed, this, follow);
     row->addStretch();
@@ -198,19 +196,20 @@ void EntriesTab::scanDocument()
     // A new entry has its number once stored.
     if (d->state() == Dataset::State::Insert && !post())
         return;
-    const QString base = record().dataset().value(QStringLiteral("PastaDocumentos")).toString()
-                         + QStringLiteral("/Lanc_") + record().numero()
-                         + QString::number(d->value(QStringLiteral("Registro")).toLongLong());
-    context().ArquivoDigitalizado = base;
-    Commands::open(QStringLiteral("TForm124"), window());
-    // The window appends ".jpg" only when it saved a picture.
-    if (context().ArquivoDigitalizado == base)
+    const ScanTarget target{record().dataset().value(QStringLiteral("PastaDocumentos")).toString(),
+                            QStringLiteral("Lanc_") + record().numero()
+                                + QString::number(d->value(QStringLiteral("Registro")).toLongLong()),
+                            180}; // what `CaminhoDocumento` holds
+    const QString path = TForm124::digitaliza(target, this);
+    // Closed without saving (or refused, and told): the entry stays as it was.
+    if (path.isEmpty())
         return;
+    context().ArquivoDigitalizado = path;
     if (!d->isEditing() && !d->edit().ok())
         return;
     d->setValue(QStringLiteral("Matricula"), record().numero());
     d->setValue(QStringLiteral("Empresa"), record().empresa());
-    d->setValue(QStringLiteral("CaminhoDocumento"), context().ArquivoDigitalizado);
+    d->setValue(QStringLiteral("CaminhoDocumento"), path);
     if (post())
         d->edit();
 }

@@ -5,6 +5,7 @@
 #include "employees/record/financeiro_termination.h"
 #include "employees/record/statistics_bar.h"
 #include "employees/record/tab_financeiro.h"
+#include "employees/scanning/scan_window.h"
 #include "platform/dataset/dataset.h"
 #include "platform/report/preview.h"
 #include "platform/widgets/date_edit.h"
@@ -12,11 +13,14 @@
 #include "platform/widgets/time_edit.h"
 #include "tests/employees/record_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -33,6 +37,17 @@ FinanceiroTab &financeiro(RecordFixture &f)
     auto *tab = f.area->findChild<FinanceiroTab *>();
     return *tab;
 }
+
+// A scanner with one device that always gives a small page.
+struct PageScanner : Scanner {
+    QList<ScannerDevice> devices(QString *) override { return {{"fake:0", "Fake"}}; }
+    ScanResult scan(const QString &) override
+    {
+        QImage page(40, 30, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        return {page, {}};
+    }
+};
 
 // The documents the preview would have shown.
 struct Shown {
@@ -53,6 +68,7 @@ private slots:
     void advanceExitsCutValueAndPercent();
     void instalmentPanel();
     void statementPrintsOrSaysWhyNot();
+    void scannedDocumentOfAnEntry();
     void receiptNeedsTheCompanyAndStoresTheFooter();
     void rubricsCalculatorAndDeletion();
     void terminationFormOfAnEmployeeWithoutRubrics();
@@ -176,6 +192,36 @@ void TestFinancialTab::statementPrintsOrSaysWhyNot()
     QVERIFY(!t.printStatement());
     QCOMPARE(shown.texts.size(), 1);
     QVERIFY(f.script.last().startsWith("Não foi possível gerar o relatório: "));
+}
+
+void TestFinancialTab::scannedDocumentOfAnEntry()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QTemporaryDir folder;
+    QVERIFY(f.sql(QString("UPDATE registro SET PastaDocumentos = '%1'").arg(folder.path())));
+    QVERIFY(f.sql("INSERT INTO lancamentos (Registro, Matricula, Empresa, Data, Descricao) VALUES "
+                  "(7, '00000001', 'Alfa', '2025-03-05', 'vale')"));
+    PageScanner scanner;
+    Scanners::setCurrent(&scanner);
+    f.open();
+    EntriesTab &t = *financeiro(f).entries;
+    t.attach();
+    // Closed without saving: the entry stays as it was.
+    whenShown<TForm124>([](TForm124 *w) { w->reject(); });
+    t.scanDocument();
+    QVERIFY(f.scalar("SELECT CaminhoDocumento FROM lancamentos").isNull());
+    whenShown<TForm124>([](TForm124 *w) {
+        w->obterImagem();
+        w->salvar();
+    });
+    t.scanDocument();
+    Scanners::setCurrent(nullptr);
+    const QString expected = QDir::toNativeSeparators(folder.filePath("Lanc_000000017.jpg"));
+    QCOMPARE(f.scalar("SELECT CaminhoDocumento FROM lancamentos").toString(), expected);
+    QVERIFY(QFile::exists(expected));
+    QCOMPARE(context().ArquivoDigitalizado, expected);
 }
 
 void TestFinancialTab::receiptNeedsTheCompanyAndStoresTheFooter()
