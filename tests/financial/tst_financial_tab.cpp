@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -330,6 +332,24 @@ void TestFinancialTab::statisticsBarFollowsTheFilter()
     QCOMPARE(bar.list(9)->rowCount(), 1);
     QCOMPARE(bar.list(9)->item(0, 1)->text(), QStringLiteral("1"));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM titular WHERE SomaId IS NULL AND QtdSal IS NULL").toInt(), 1);
+
+    // In the main window's left column: choosing the page "Estatística" recomputes the open header.
+    QWidget window;
+    auto *tabs = new QTabWidget(&window);
+    tabs->setObjectName("TabSet1");
+    auto *page = new QWidget;
+    page->setObjectName("Estatistica");
+    new QVBoxLayout(page);
+    tabs->addTab(new QWidget, "Menu");
+    tabs->addTab(page, "Estatística");
+    StatisticsBar *installed = StatisticsBar::installInto(&window);
+    QVERIFY(installed && installed->parent() == page);
+    QVERIFY(!StatisticsBar::installInto(&window)); // once
+    context().ModoFiltro = 1;
+    installed->setCurrentIndex(0);
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000003', 'Alfa', 'CAIO')"));
+    emit tabs->tabBarClicked(1);
+    QCOMPARE(installed->values(0).last()->text(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestFinancialTab)
