@@ -107,7 +107,7 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     empty("TabSheet9", QStringLiteral("Ocorrências"));
     empty("TabSheet14", QStringLiteral("Doc Digitais"));
     empty("ts1", QStringLiteral("Empréstimos"));
-    PageControl1->addTab(new FinanceiroTab(*m_record, PageControl1), QStringLiteral("Financeiro"));
+    PageControl1->addTab(scrolled(new FinanceiroTab(*m_record), PageControl1), QStringLiteral("Financeiro"));
     layout->addWidget(PageControl1, 1);
 
     connect(anterior, &QToolButton::clicked, this, [this] { navigate(-1); });
