@@ -226,15 +226,16 @@ double signatureBoxes(Report::BandBuilder &band, const QStringList &captions, do
 double threeColumns(Report::BandBuilder &band, const QList<Termination::Entry> &entries, const QStringList &captions,
                     double y)
 {
+    // Most of a pair's width goes to the text: the longest standard lines fit at 6 points.
     for (int k = 0; k < 3; ++k) {
-        band.label(captions[k * 2], {k * 63.0 + 1, y, 45, 4}, font(6.5, true));
-        band.label(captions[k * 2 + 1], {k * 63.0 + 46, y, 16, 4}, font(6.5, true), Align::Right);
+        band.label(captions[k * 2], {k * 63.0 + 1, y, 47, 4}, font(6.5, true));
+        band.label(captions[k * 2 + 1], {k * 63.0 + 48, y, 14, 4}, font(6.5, true), Align::Right);
     }
     y += 4;
     for (const Termination::PrintedLine &line : Termination::threePerLine(entries)) {
         for (int k = 0; k < 3; ++k) {
-            band.label(line.text[k], {k * 63.0 + 1, y, 45, 4}, font(6.5));
-            band.label(line.value[k], {k * 63.0 + 46, y, 16, 4}, font(6.5), Align::Right);
+            band.label(line.text[k], {k * 63.0 + 1, y, 47, 4}, font(6));
+            band.label(line.value[k], {k * 63.0 + 48, y, 14, 4}, font(6), Align::Right);
         }
         y += 4;
     }
