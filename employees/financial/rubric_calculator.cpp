@@ -2,6 +2,8 @@
 
 #include "platform/money/money.h"
 
+#include <QRegularExpression>
+
 namespace RubricCalculator {
 
 namespace {
@@ -20,14 +22,15 @@ double number(const QVariant &v)
 
 std::optional<int> minutesOf(const QString &horas)
 {
-    const QString hours = horas.mid(0, 3).trimmed();
-    const QString minutes = horas.mid(4, 2).trimmed();
-    bool okHours = hours.isEmpty(), okMinutes = false;
-    const int h = hours.isEmpty() ? 0 : hours.toInt(&okHours);
-    const int m = minutes.toInt(&okMinutes);
-    if (!okHours || !okMinutes || h < 0 || m < 0 || m > 59 || horas.mid(3, 1) != QLatin1String(":"))
+    // The masked text ("  8:30", "008:30") and the same typed without the mask's blanks ("8:30").
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{0,3})\\s*:(\\d{2})\\s*$"));
+    const auto m = shape.match(horas);
+    if (!m.hasMatch())
         return std::nullopt;
-    return h * 60 + m;
+    const int minutes = m.captured(2).toInt();
+    if (minutes > 59)
+        return std::nullopt;
+    return m.captured(1).toInt() * 60 + minutes;
 }
 
 std::optional<double> calculate(const Rubric &r, const QVariant &cargaMes)

@@ -15,7 +15,7 @@ struct Rubric {
     QVariant percentual;
     QVariant salbase;
     QVariant dias;
-    QString horas;       // "##0:00": hours in characters 1-3, minutes in 5-6
+    QString horas;       // "##0:00": up to three digits of hours, ':', two of minutes
     QVariant meses;
 };
 

@@ -22,6 +22,8 @@
 #include "platform/widgets/suggestion_combo.h"
 
 #include <QGridLayout>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,7 +260,15 @@ bool TerminationTab::postTermination()
     Dataset &d = rescisao();
     if (!d.isOpen() || !d.isEditing())
         return true;
-    if (!d.isModified()) {
+    // A row started by entering a field, with nothing typed into it, is not stored.
+    static const QStringList typed{"Tipo",     "causa",     "feriasde",   "feriasate",  "categoria",
+                                   "sindicato", "codsinsical", "cnpjsind", "codafasta", "dtafasta",
+                                   "pensaotrct", "pensaofgts", "salcontribui", "salantes"};
+    const bool empty = std::all_of(typed.cbegin(), typed.cend(), [&d](const QString &field) {
+        const QVariant v = d.value(field);
+        return v.isNull() || v.toString().isEmpty();
+    });
+    if (!d.isModified() || (d.state() == Dataset::State::Insert && empty)) {
         d.cancel();
         return true;
     }

@@ -197,7 +197,12 @@ void TestFinancialCalc::monthsLimits()
     QCOMPARE(RubricCalculator::limitMonths(-3), 1);
     QCOMPARE(RubricCalculator::limitMonths(7), 7);
     QCOMPARE(*RubricCalculator::minutesOf("  8:30"), 510);
+    QCOMPARE(*RubricCalculator::minutesOf("008:30"), 510);
+    QCOMPARE(*RubricCalculator::minutesOf("8:30"), 510);
+    QCOMPARE(*RubricCalculator::minutesOf("120:00"), 7200);
     QVERIFY(!RubricCalculator::minutesOf(""));
+    QVERIFY(!RubricCalculator::minutesOf("8:3"));
+    QVERIFY(!RubricCalculator::minutesOf("1000:00"));
 }
 
 void TestFinancialCalc::statementBalances()

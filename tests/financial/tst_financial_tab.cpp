@@ -1,3 +1,4 @@
+#include "employees/record/employee_record.h"
 #include "employees/record/financeiro_advances.h"
 #include "employees/record/financeiro_entries.h"
 #include "employees/record/financeiro_receipt_panel.h"
@@ -73,6 +74,7 @@ private slots:
     void scannedDocumentOfAnEntry();
     void receiptNeedsTheCompanyAndStoresTheFooter();
     void rubricsCalculatorAndDeletion();
+    void terminationRowStartedByTyping();
     void terminationFormOfAnEmployeeWithoutRubrics();
     void statisticsBarFollowsTheFilter();
 };
@@ -288,6 +290,27 @@ void TestFinancialTab::rubricsCalculatorAndDeletion()
     f.script.yes();
     t.deleteRubric();
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM rubricas").toInt(), 0);
+}
+
+void TestFinancialTab::terminationRowStartedByTyping()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TerminationTab &t = *financeiro(f).termination;
+    // Entered and left without typing: no row.
+    QVERIFY(t.ensureTerminationRow());
+    QVERIFY(f.area->record().post());
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao").toInt(), 0);
+    QVERIFY(t.ensureTerminationRow());
+    auto *codigo = t.findChild<QLineEdit *>("rescisao_codafasta");
+    QVERIFY(codigo);
+    codigo->setText("K");
+    emit codigo->textEdited("K");
+    QVERIFY(f.area->record().post());
+    QCOMPARE(f.scalar("SELECT CONCAT(Matricula, Empresa, codafasta) FROM rescisao").toString(),
+             QStringLiteral("00000001AlfaK"));
 }
 
 void TestFinancialTab::terminationFormOfAnEmployeeWithoutRubrics()
