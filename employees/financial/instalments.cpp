@@ -55,7 +55,9 @@ QTime readHour(const QString &text)
 Outcome registerPlan(const Plan &plan)
 {
     Outcome out;
-    if (!(plan.count > 0))
+    // Without a count, or without days between instalments (they would all fall on one advance),
+    // there is no plan to write.
+    if (!(plan.count > 0) || plan.periodDays <= 0)
         return out;
     QDate day = readDate(plan.startText);
     if (!day.isValid()) {

@@ -47,7 +47,7 @@ QTime readHour(const QString &text);
 // Writes one advance per instalment, dated from the start every `periodDays`, all at the typed
 // hour. An advance of the employee already at that date and hour is added to (a second run of
 // the same plan doubles each value and appends its text) instead of a second one being started.
-// A count of 0 or less does nothing.
+// A count or a periodicity of 0 or less does nothing.
 Outcome registerPlan(const Plan &plan);
 
 } // namespace Instalments

@@ -248,6 +248,6 @@ void AdvancesTab::registerInstalments()
         Dialogs::warning(out.summary(), this);
     // The advances were written by statements: the list shows them now.
     ChangeNotices::reread(dataset());
-    if (plan.count > 0)
+    if (plan.count > 0 && plan.periodDays > 0)
         m_instalments->hide();
 }

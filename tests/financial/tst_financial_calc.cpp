@@ -119,15 +119,18 @@ void TestFinancialCalc::instalmentsWithoutSalaryAndBadInput_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("hour");
     QTest::addColumn<double>("count");
+    QTest::addColumn<int>("period");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("rows");
-    QTest::newRow("no salary") << "10/03/2025" << " 8:05" << 2.0 << "" << 2;
-    QTest::newRow("count 0") << "10/03/2025" << "08:00" << 0.0 << "" << 0;
-    QTest::newRow("count negative") << "31/02/2025" << "08:00" << -1.0 << "" << 0;
-    QTest::newRow("bad date") << "31/02/2025" << "08:00" << 3.0 << "Data inválida!" << 0;
-    QTest::newRow("blank date") << "  /  /    " << "08:00" << 3.0 << "Data inválida!" << 0;
-    QTest::newRow("blank hour") << "10/03/2025" << "  :  " << 3.0 << "Hora inválida!" << 0;
-    QTest::newRow("impossible hour") << "10/03/2025" << "25:10" << 3.0 << "Hora inválida!" << 0;
+    QTest::newRow("no salary") << "10/03/2025" << " 8:05" << 2.0 << 30 << "" << 2;
+    QTest::newRow("count 0") << "10/03/2025" << "08:00" << 0.0 << 30 << "" << 0;
+    QTest::newRow("count negative") << "31/02/2025" << "08:00" << -1.0 << 30 << "" << 0;
+    QTest::newRow("period 0") << "10/03/2025" << "08:00" << 3.0 << 0 << "" << 0;
+    QTest::newRow("period negative") << "10/03/2025" << "08:00" << 3.0 << -30 << "" << 0;
+    QTest::newRow("bad date") << "31/02/2025" << "08:00" << 3.0 << 30 << "Data inválida!" << 0;
+    QTest::newRow("blank date") << "  /  /    " << "08:00" << 3.0 << 30 << "Data inválida!" << 0;
+    QTest::newRow("blank hour") << "10/03/2025" << "  :  " << 3.0 << 30 << "Hora inválida!" << 0;
+    QTest::newRow("impossible hour") << "10/03/2025" << "25:10" << 3.0 << 30 << "Hora inválida!" << 0;
 }
 
 void TestFinancialCalc::instalmentsWithoutSalaryAndBadInput()
@@ -135,6 +138,7 @@ void TestFinancialCalc::instalmentsWithoutSalaryAndBadInput()
     QFETCH(QString, date);
     QFETCH(QString, hour);
     QFETCH(double, count);
+    QFETCH(int, period);
     QFETCH(QString, message);
     QFETCH(int, rows);
     TestDatabase db;
@@ -144,6 +148,7 @@ void TestFinancialCalc::instalmentsWithoutSalaryAndBadInput()
     plan.startText = date;
     plan.hourText = hour;
     plan.count = count;
+    plan.periodDays = period;
     const Instalments::Outcome out = Instalments::registerPlan(plan);
     QCOMPARE(out.message, message);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), rows);
