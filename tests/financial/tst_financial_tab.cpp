@@ -104,6 +104,24 @@ void TestFinancialTab::entriesDefaultsAndExits()
     QVERIFY(t.post());
     QCOMPARE(f.scalar("SELECT CONCAT(Matricula, Empresa, Data, Hora) FROM lancamentos").toString(),
              QStringLiteral("00000001Alfa2025-03-1114:05"));
+
+    // The entry's document: picked, opened, cleared.
+    QTemporaryDir folder;
+    const QString file = folder.filePath("recibo.pdf");
+    QFile(file).open(QIODevice::WriteOnly);
+    f.script.chooseFile(file);
+    t.pickDocument();
+    QCOMPARE(d.state(), Dataset::State::Edit);
+    QCOMPARE(d.value("CaminhoDocumento").toString(), file);
+    QVERIFY(t.post());
+    // "Visualiza" hands the file to the desktop; one that has gone is told.
+    QFile::remove(file);
+    f.script.clear();
+    t.viewDocument();
+    QCOMPARE(f.script.last(), QStringLiteral("The specified file was not found."));
+    t.clearDocument();
+    QVERIFY(t.post());
+    QVERIFY(f.scalar("SELECT CaminhoDocumento FROM lancamentos").isNull());
 }
 
 void TestFinancialTab::advanceExitsCutValueAndPercent()
