@@ -311,6 +311,7 @@ void TerminationTab::newRubric()
         return;
     d->setValue(QStringLiteral("Matricula"), m_record.numero());
     d->setValue(QStringLiteral("Empresa"), m_record.empresa());
+    m_binder->submit(); // a contribution salary just typed is the new rubric's base
     const Dataset &r = rescisao();
     d->setValue(QStringLiteral("salbase"), r.isOpen() && !r.isEmpty() ? r.value(QStringLiteral("salcontribui")) : QVariant());
     d->setValue(QStringLiteral("tipo"), QStringLiteral("C"));
