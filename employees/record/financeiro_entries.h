@@ -5,7 +5,6 @@
 class DateEdit;
 class PrintModeChoice;
 class QFrame;
-class QRadioButton;
 
 // Inner tab "Acertos diversos" of the financial tab: the employee's account entries, the document
 // attached to an entry and the statement of a period.

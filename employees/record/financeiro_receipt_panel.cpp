@@ -10,7 +10,6 @@
 #include "platform/base/dialogs.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
