@@ -228,6 +228,11 @@ bool EntriesTab::printStatement()
 {
     if (!record().hasEmployee())
         return false;
+    // A period without both ends would print an empty statement that looks like a real one.
+    if (!m_from->date().isValid() || !m_to->date().isValid()) {
+        Dialogs::information(QStringLiteral("Data inválida!"), this);
+        return false;
+    }
     EntryStatement::Statement st;
     FinancialDocuments::Heading h;
     DbError e = EntryStatement::read(record().numero(), record().empresa(), m_from->date(), m_to->date(), &st);

@@ -201,6 +201,9 @@ void TestFinancialTab::statementPrintsOrSaysWhyNot()
     EntriesTab &t = *financeiro(f).entries;
     Shown shown;
     t.showStatementPanel();
+    QVERIFY(!t.printStatement()); // no period typed
+    QCOMPARE(f.script.last(), QStringLiteral("Data inválida!"));
+    QCOMPARE(shown.texts.size(), 0);
     t.fromDate()->setText("01/03/2025");
     t.toDate()->setText("31/03/2025");
     QVERIFY(t.printStatement());
