@@ -14,6 +14,8 @@
 #include "employees/record/number_change_window.h"
 #include "employees/record/tab_admissionais.h"
 #include "employees/record/tab_documentos.h"
+#include "employees/record/statistics_bar.h"
+#include "employees/record/tab_financeiro.h"
 #include "employees/record/tab_pessoais.h"
 #include "employees/record/tab_registro.h"
 #include "employees/rules/employee_key.h"
@@ -66,6 +68,7 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     , m_record(std::make_unique<EmployeeRecord>(DM().TblRegistro))
 {
     g_area = this;
+    StatisticsBar::installInto(parent ? parent->window() : nullptr);
     m_record->setParentWidget(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +107,7 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     empty("TabSheet9", QStringLiteral("Ocorrências"));
     empty("TabSheet14", QStringLiteral("Doc Digitais"));
     empty("ts1", QStringLiteral("Empréstimos"));
-    empty("TabSheet18", QStringLiteral("Financeiro"));
+    PageControl1->addTab(scrolled(new FinanceiroTab(*m_record), PageControl1), QStringLiteral("Financeiro"));
     layout->addWidget(PageControl1, 1);
 
     connect(anterior, &QToolButton::clicked, this, [this] { navigate(-1); });

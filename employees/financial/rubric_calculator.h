@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The value of a termination rubric worked out from its percentage, days, hours or months over
+// its calculation base. Unlike every other amount of the program it is not cut: the clerk sees
+// the whole quotient and types over it where the form needs a rounded figure.
+namespace RubricCalculator {
+
+struct Rubric {
+    QVariant valor;      // a value already there (not 0) is left alone
+    QVariant percentual;
+    QVariant salbase;
+    QVariant dias;
+    QString horas;       // "##0:00": up to three digits of hours, ':', two of minutes
+    QVariant meses;
+};
+
+// The minutes of an hours text, or nullopt when it holds none that can be read ("", "abc",
+// minutes above 59).
+std::optional<int> minutesOf(const QString &horas);
+
+// The new value, or nullopt when the rubric keeps its own. Of the steps that apply the last one
+// wins (months over hours over days over percentage). The hours step needs the employee's
+// monthly hours: it is skipped when `cargaMes` is empty or 0, as when the hours cannot be read.
+std::optional<double> calculate(const Rubric &rubric, const QVariant &cargaMes);
+
+// "Meses" on leaving: above 12 becomes 12, 0 or less becomes 1.
+int limitMonths(int meses);
+
+} // namespace RubricCalculator

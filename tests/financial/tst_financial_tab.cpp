@@ -1,0 +1,400 @@
+#include "employees/record/employee_record.h"
+#include "employees/record/financeiro_advances.h"
+#include "employees/record/financeiro_entries.h"
+#include "employees/record/financeiro_receipt_panel.h"
+#include "employees/record/financeiro_receipts.h"
+#include "employees/record/financeiro_termination.h"
+#include "employees/record/statistics_bar.h"
+#include "employees/record/tab_financeiro.h"
+#include "employees/scanning/scan_window.h"
+#include "platform/dataset/dataset.h"
+#include "platform/report/preview.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/money_edit.h"
+#include "platform/widgets/time_edit.h"
+#include "tests/employees/record_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace {
+
+bool seed(RecordFixture &f, bool withCompany = true)
+{
+    return (!withCompany || f.sql("INSERT INTO empresas (NomeEmpresa, CidadeEmpresa) VALUES ('Alfa', 'Campinas')"))
+        && f.sql("INSERT INTO titular (Empresa, TextoRecibo) VALUES ('Matriz', 'Rodapé antigo')")
+        && f.sql("INSERT INTO registro (numero, Empresa, funcionario, salario, CargaMes, dtnascimento, admissao) "
+                 "VALUES ('00000001', 'Alfa', 'ANA', 1000.29, 220, '1990-03-10', '2020-03-10')");
+}
+
+FinanceiroTab &financeiro(RecordFixture &f)
+{
+    auto *tab = f.area->findChild<FinanceiroTab *>();
+    return *tab;
+}
+
+// A scanner with one device that always gives a small page.
+struct PageScanner : Scanner {
+    QList<ScannerDevice> devices(QString *) override { return {{"fake:0", "Fake"}}; }
+    ScanResult scan(const QString &) override
+    {
+        QImage page(40, 30, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        return {page, {}};
+    }
+};
+
+// The documents the preview would have shown.
+struct Shown {
+    QList<QStringList> texts;
+    Shown()
+    {
+        Report::Preview::setHandler([this](const Report::Document &doc, Report::Preview::Mode) { texts << doc.texts(); });
+    }
+    ~Shown() { Report::Preview::setHandler({}); }
+};
+
+} // namespace
+
+class TestFinancialTab : public QObject {
+    Q_OBJECT
+private slots:
+    void entriesDefaultsAndExits();
+    void advanceExitsCutValueAndPercent();
+    void instalmentPanel();
+    void statementPrintsOrSaysWhyNot();
+    void scannedDocumentOfAnEntry();
+    void receiptNeedsTheCompanyAndStoresTheFooter();
+    void rubricsCalculatorAndDeletion();
+    void terminationRowStartedByTyping();
+    void terminationFormOfAnEmployeeWithoutRubrics();
+    void statisticsBarFollowsTheFilter();
+};
+
+void TestFinancialTab::entriesDefaultsAndExits()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    EntriesTab &t = *financeiro(f).entries;
+    t.attach();
+    t.newEntry();
+    Dataset &d = *t.dataset();
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    QCOMPARE(d.value("Matricula").toString(), QStringLiteral("00000001"));
+    QCOMPARE(d.value("Empresa").toString(), QStringLiteral("Alfa"));
+    QCOMPARE(d.value("Data").toDate(), QDate(2025, 3, 10));
+    QCOMPARE(d.value("Hora").toString(), QStringLiteral("09:30"));
+    // Emptied, both come back when left.
+    d.setValue("Hora", QVariant());
+    d.setValue("Data", QVariant());
+    Clock::setFixed(QDateTime(QDate(2025, 3, 11), QTime(14, 5)));
+    t.fillEmptyDateAndHour();
+    QCOMPARE(d.value("Hora").toString(), QStringLiteral("14:05"));
+    QCOMPARE(d.value("Data").toDate(), QDate(2025, 3, 11));
+    QVERIFY(t.post());
+    QCOMPARE(f.scalar("SELECT CONCAT(Matricula, Empresa, Data, Hora) FROM lancamentos").toString(),
+             QStringLiteral("00000001Alfa2025-03-1114:05"));
+
+    // The entry's document: picked, opened, cleared.
+    QTemporaryDir folder;
+    const QString file = folder.filePath("recibo.pdf");
+    QFile(file).open(QIODevice::WriteOnly);
+    f.script.chooseFile(file);
+    t.pickDocument();
+    QCOMPARE(d.state(), Dataset::State::Edit);
+    QCOMPARE(d.value("CaminhoDocumento").toString(), file);
+    QVERIFY(t.post());
+    // "Visualiza" hands the file to the desktop; one that has gone is told.
+    QFile::remove(file);
+    f.script.clear();
+    t.viewDocument();
+    QCOMPARE(f.script.last(), QStringLiteral("The specified file was not found."));
+    t.clearDocument();
+    QVERIFY(t.post());
+    QVERIFY(f.scalar("SELECT CaminhoDocumento FROM lancamentos").isNull());
+}
+
+void TestFinancialTab::advanceExitsCutValueAndPercent()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    AdvancesTab &t = *financeiro(f).advances;
+    t.attach();
+    t.newAdvance();
+    Dataset &d = *t.dataset();
+    QCOMPARE(d.value("Salario").toDouble(), 1000.29);
+    QCOMPARE(d.value("Hora").toTime(), QTime(9, 30));
+    auto *percentual = qobject_cast<MoneyEdit *>(t.editor("Percentual"));
+    auto *valor = qobject_cast<MoneyEdit *>(t.editor("Valor"));
+    auto *salario = qobject_cast<MoneyEdit *>(t.editor("Salario"));
+    percentual->setValue(33.33);
+    t.valueFromPercent();
+    QCOMPARE(d.value("Valor").toDouble(), 333.396); // 333.39665.. cut
+    valor->setValue(500);
+    t.percentFromValue();
+    QCOMPARE(d.value("Percentual").toDouble(), 49.985); // 49.98550.. cut
+    // No salary: no percentage of it, the fields stay as they were.
+    salario->setValue(0);
+    valor->setValue(700);
+    t.percentFromValue();
+    QCOMPARE(d.value("Percentual").toDouble(), 49.985);
+    QCOMPARE(d.value("Valor").toDouble(), 500.0);
+}
+
+void TestFinancialTab::instalmentPanel()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    AdvancesTab &t = *financeiro(f).advances;
+    t.attach();
+    t.showInstalments();
+    t.start()->setText("10/03/2025");
+    t.hour()->setText("09:30");
+    t.total()->setValue(1000);
+    t.count()->setText("3");
+    t.text()->setPlainText("antes");
+    t.updateInstalment();
+    QCOMPARE(t.instalment()->value().toDouble(), 333.333);
+    QCOMPARE(t.text()->toPlainText(),
+             QStringLiteral("Parcelamento de R$ 1,000.00 em 3 parcelas de R$ 333.333 iniciando em 10/03/2025"));
+    // A count of 0 leaves the value and the text.
+    t.count()->setText("0");
+    t.updateInstalment();
+    QCOMPARE(t.instalment()->value().toDouble(), 333.333);
+    QVERIFY(t.text()->toPlainText().startsWith("Parcelamento"));
+    // A bad date writes nothing.
+    t.count()->setText("3");
+    t.start()->setText("31/02/2025");
+    t.registerInstalments();
+    QCOMPARE(f.script.last(), QStringLiteral("Data inválida!"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 0);
+    t.start()->setText("10/03/2025");
+    t.registerInstalments();
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Valor = 333.333").toInt(), 3);
+    QVERIFY(t.instalmentPanel()->isHidden());
+    QTRY_COMPARE(t.grid()->model()->rowCount(), 3);
+}
+
+void TestFinancialTab::statementPrintsOrSaysWhyNot()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO conta (Descricao, Tipo) VALUES ('Vale', 'D')"));
+    QVERIFY(f.sql("INSERT INTO lancamentos (Matricula, Empresa, Data, Hora, Conta, Descricao, Valor) VALUES "
+                  "('00000001', 'Alfa', '2025-03-05', '10:00', 'Vale', 'vale de março', 50)"));
+    f.open();
+    EntriesTab &t = *financeiro(f).entries;
+    Shown shown;
+    t.showStatementPanel();
+    QVERIFY(!t.printStatement()); // no period typed
+    QCOMPARE(f.script.last(), QStringLiteral("Data inválida!"));
+    QCOMPARE(shown.texts.size(), 0);
+    t.fromDate()->setText("01/03/2025");
+    t.toDate()->setText("31/03/2025");
+    QVERIFY(t.printStatement());
+    QCOMPARE(shown.texts.size(), 1);
+    QVERIFY(shown.texts[0].contains("vale de março"));
+    QVERIFY(shown.texts[0].contains("-50.00"));
+    QVERIFY(t.statementPanel()->isHidden());
+    // A query that fails prints nothing and says why.
+    QVERIFY(f.sql("DROP TABLE conta"));
+    t.showStatementPanel();
+    QVERIFY(!t.printStatement());
+    QCOMPARE(shown.texts.size(), 1);
+    QVERIFY(f.script.last().startsWith("Não foi possível gerar o relatório: "));
+}
+
+void TestFinancialTab::scannedDocumentOfAnEntry()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QTemporaryDir folder;
+    QVERIFY(f.sql(QString("UPDATE registro SET PastaDocumentos = '%1'").arg(folder.path())));
+    QVERIFY(f.sql("INSERT INTO lancamentos (Registro, Matricula, Empresa, Data, Descricao) VALUES "
+                  "(7, '00000001', 'Alfa', '2025-03-05', 'vale')"));
+    PageScanner scanner;
+    Scanners::setCurrent(&scanner);
+    f.open();
+    EntriesTab &t = *financeiro(f).entries;
+    t.attach();
+    // Closed without saving: the entry stays as it was.
+    whenShown<TForm124>([](TForm124 *w) { w->reject(); });
+    t.scanDocument();
+    QVERIFY(f.scalar("SELECT CaminhoDocumento FROM lancamentos").isNull());
+    whenShown<TForm124>([](TForm124 *w) {
+        w->obterImagem();
+        w->salvar();
+    });
+    t.scanDocument();
+    Scanners::setCurrent(nullptr);
+    const QString expected = QDir::toNativeSeparators(folder.filePath("Lanc_000000017.jpg"));
+    QCOMPARE(f.scalar("SELECT CaminhoDocumento FROM lancamentos").toString(), expected);
+    QVERIFY(QFile::exists(expected));
+    QCOMPARE(context().ArquivoDigitalizado, expected);
+}
+
+void TestFinancialTab::receiptNeedsTheCompanyAndStoresTheFooter()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f, false));
+    QVERIFY(f.sql("INSERT INTO recibos (Matricula, Empresa, Data, Valor, Descricao) VALUES "
+                  "('00000001', 'Alfa', '2025-03-10', 1250.5, 'Reembolso')"));
+    f.open();
+    ReceiptsTab &t = *financeiro(f).receipts;
+    t.attach();
+    Shown shown;
+    // No company: no panel, no message.
+    t.showPanel();
+    QVERIFY(t.panel()->isHidden());
+    QVERIFY(f.script.shown.isEmpty());
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa, CidadeEmpresa) VALUES ('Alfa', 'Campinas')"));
+    t.showPanel();
+    QVERIFY(!t.panel()->isHidden());
+    QCOMPARE(t.panel()->footer()->toPlainText(), QStringLiteral("Rodapé antigo"));
+    t.panel()->footer()->setPlainText("Recebi a quantia acima.");
+    QVERIFY(t.panel()->printReceipt());
+    QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Recebi a quantia acima."));
+    QCOMPARE(shown.texts.size(), 1);
+    QVERIFY(shown.texts[0].contains("UM MIL E DUZENTOS E CINQUENTA REAIS E CINQUENTA CENTAVOS"));
+    QVERIFY(shown.texts[0].contains("Recebi a quantia acima."));
+    // Closing the panel stores the footer too.
+    t.showPanel();
+    t.panel()->footer()->setPlainText("Outro texto");
+    t.panel()->closePanel();
+    QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Outro texto"));
+}
+
+void TestFinancialTab::rubricsCalculatorAndDeletion()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO rescisao (Matricula, Empresa, salcontribui) VALUES ('00000001', 'Alfa', 3000)"));
+    f.open();
+    TerminationTab &t = *financeiro(f).termination;
+    t.rubrics()->attach();
+    t.newRubric();
+    Dataset &d = *t.rubrics()->dataset();
+    QCOMPARE(d.value("salbase").toDouble(), 3000.0);
+    QCOMPARE(d.value("tipo").toString(), QStringLiteral("C"));
+    d.setValue("Rubrica", "50 Saldo de Salário");
+    qobject_cast<QLineEdit *>(t.rubrics()->editor("dias"))->setText("10");
+    qobject_cast<MoneyEdit *>(t.rubrics()->editor("percentual"))->setValue(50);
+    t.calculate();
+    QCOMPARE(d.value("valor").toDouble(), 1500.0);
+    qobject_cast<QLineEdit *>(t.rubrics()->editor("meses"))->setText("15");
+    t.monthsLeft();
+    QCOMPARE(d.value("meses").toInt(), 12);
+    QVERIFY(t.rubrics()->post());
+    QCOMPARE(f.scalar("SELECT valor FROM rubricas").toDouble(), 1500.0);
+    f.script.no();
+    t.deleteRubric();
+    QCOMPARE(f.script.last(), QStringLiteral("Deseja apagar realmente a rubrica \"50 Saldo de Salário\" ?"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rubricas").toInt(), 1);
+    f.script.yes();
+    t.deleteRubric();
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rubricas").toInt(), 0);
+}
+
+void TestFinancialTab::terminationRowStartedByTyping()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TerminationTab &t = *financeiro(f).termination;
+    // Entered and left without typing: no row.
+    QVERIFY(t.ensureTerminationRow());
+    QVERIFY(f.area->record().post());
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao").toInt(), 0);
+    QVERIFY(t.ensureTerminationRow());
+    auto *codigo = t.findChild<QLineEdit *>("rescisao_codafasta");
+    QVERIFY(codigo);
+    codigo->setText("K");
+    emit codigo->textEdited("K");
+    QVERIFY(f.area->record().post());
+    QCOMPARE(f.scalar("SELECT CONCAT(Matricula, Empresa, codafasta) FROM rescisao").toString(),
+             QStringLiteral("00000001AlfaK"));
+}
+
+void TestFinancialTab::terminationFormOfAnEmployeeWithoutRubrics()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TerminationTab &t = *financeiro(f).termination;
+    Shown shown;
+    QVERIFY(t.printDocument(TerminationTab::Document::Rescisao));
+    QCOMPARE(shown.texts.size(), 1);
+    QCOMPARE(shown.texts[0].count("-"), 31);
+    QVERIFY(t.printDocument(TerminationTab::Document::Homologacao));
+    QVERIFY(t.printDocument(TerminationTab::Document::AvisoTrabalhado));
+    QCOMPARE(shown.texts.last().count("AVISO PRÉVIO TRABALHADO"), 2);
+    // A sum that fails prints nothing.
+    QVERIFY(f.sql("DROP TABLE rubricas"));
+    QVERIFY(!t.printDocument(TerminationTab::Document::Quitacao));
+    QCOMPARE(shown.texts.size(), 3);
+    QVERIFY(f.script.last().startsWith("Não foi possível gerar o relatório: "));
+}
+
+void TestFinancialTab::statisticsBarFollowsTheFilter()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, salario, DtDesligamento) VALUES "
+                  "('00000002', 'Alfa', 'BIA', 3000, '2025-01-01')"));
+    f.open();
+    StatisticsBar bar;
+    bar.setCurrentIndex(0);
+    bar.VerPaineis();
+    QStringList totals;
+    for (QLabel *l : bar.values(0))
+        totals << l->text();
+    QCOMPARE(totals, (QStringList{"1", "0", "1", "2"}));
+    context().ModoFiltro = 4;
+    bar.setCurrentIndex(9); // a click on "Empresa"
+    QCOMPARE(bar.title(9)->text(), QStringLiteral("EMPRESA"));
+    QCOMPARE(bar.list(9)->rowCount(), 1);
+    QCOMPARE(bar.list(9)->item(0, 1)->text(), QStringLiteral("1"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM titular WHERE SomaId IS NULL AND QtdSal IS NULL").toInt(), 1);
+
+    // In the main window's left column: choosing the page "Estatística" recomputes the open header.
+    QWidget window;
+    auto *tabs = new QTabWidget(&window);
+    tabs->setObjectName("TabSet1");
+    auto *page = new QWidget;
+    page->setObjectName("Estatistica");
+    new QVBoxLayout(page);
+    tabs->addTab(new QWidget, "Menu");
+    tabs->addTab(page, "Estatística");
+    StatisticsBar *installed = StatisticsBar::installInto(&window);
+    QVERIFY(installed && installed->parent() == page);
+    QVERIFY(!StatisticsBar::installInto(&window)); // once
+    context().ModoFiltro = 1;
+    installed->setCurrentIndex(0);
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000003', 'Alfa', 'CAIO')"));
+    emit tabs->tabBarClicked(1);
+    QCOMPARE(installed->values(0).last()->text(), QStringLiteral("3"));
+}
+
+QTEST_MAIN(TestFinancialTab)
+#include "tst_financial_tab.moc"
