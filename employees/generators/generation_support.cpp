@@ -1,0 +1,26 @@
+#include "employees/generators/generation_support.h"
+
+#include <QMap>
+#include <QStringList>
+
+namespace GenerationSupport {
+
+QString refusalText(const BulkResult &result)
+{
+    if (result.refused <= 0)
+        return {};
+    QMap<QString, int> reasons;
+    for (const BulkInserter::Refusal &r : result.refusals)
+        ++reasons[r.error.message.isEmpty() ? r.error.databaseText : r.error.message];
+    QStringList lines{QStringLiteral("%1 registro(s) não gravado(s):").arg(result.refused)};
+    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
+        lines << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QDate calendarEnd()
+{
+    return QDate(9999, 12, 31);
+}
+
+} // namespace GenerationSupport
