@@ -13,6 +13,7 @@
 #include "employees/record/new_employee_dialog.h"
 #include "employees/record/number_change_window.h"
 #include "employees/record/tab_admissionais.h"
+#include "employees/record/tab_direitos.h"
 #include "employees/record/tab_documentos.h"
 #include "employees/record/tab_pessoais.h"
 #include "employees/record/tab_registro.h"
@@ -100,7 +101,7 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     PageControl1->addTab(scrolled(admissionais, PageControl1), QStringLiteral("Admissionais"));
     empty("TabSheet5", QStringLiteral("Sal. Família"));
     empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
-    empty("TabSheet8", QStringLiteral("Direitos/Obrig."));
+    PageControl1->addTab(new DireitosTab(*m_record, PageControl1), QStringLiteral("Direitos/Obrig."));
     empty("TabSheet9", QStringLiteral("Ocorrências"));
     empty("TabSheet14", QStringLiteral("Doc Digitais"));
     empty("ts1", QStringLiteral("Empréstimos"));
@@ -315,6 +316,7 @@ void instalaRegistroEmpregado()
     });
     // The employee's rules: calculated fields, salary before post, stability after it.
     DerivedValues::registra();
+    instalaGeradores();
     TForm35::localiza() = [](const QString &numero, const QString &empresa) {
         if (EmployeeRecordArea *a = EmployeeRecordArea::current())
             a->record().locate(numero, empresa, true);
