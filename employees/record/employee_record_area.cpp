@@ -14,6 +14,7 @@
 #include "employees/record/number_change_window.h"
 #include "employees/record/tab_admissionais.h"
 #include "employees/record/tab_direitos.h"
+#include "employees/record/tab_sal_familia.h"
 #include "employees/record/tab_documentos.h"
 #include "employees/record/tab_pessoais.h"
 #include "employees/record/tab_registro.h"
@@ -99,7 +100,7 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     };
     empty("TabSheet13", QStringLiteral("Cursos"));
     PageControl1->addTab(scrolled(admissionais, PageControl1), QStringLiteral("Admissionais"));
-    empty("TabSheet5", QStringLiteral("Sal. Família"));
+    PageControl1->addTab(new SalFamiliaTab(*m_record, PageControl1), QStringLiteral("Sal. Família"));
     empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
     PageControl1->addTab(new DireitosTab(*m_record, PageControl1), QStringLiteral("Direitos/Obrig."));
     empty("TabSheet9", QStringLiteral("Ocorrências"));
