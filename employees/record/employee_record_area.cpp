@@ -13,7 +13,10 @@
 #include "employees/record/new_employee_dialog.h"
 #include "employees/record/number_change_window.h"
 #include "employees/record/tab_admissionais.h"
+#include "employees/record/tab_cursos.h"
 #include "employees/record/tab_direitos.h"
+#include "employees/record/detail_tab.h"
+#include "employees/record/tab_ocorrencias.h"
 #include "employees/record/tab_sal_familia.h"
 #include "employees/record/tab_documentos.h"
 #include "employees/record/tab_pessoais.h"
@@ -98,12 +101,12 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
         page->setObjectName(QLatin1String(name));
         PageControl1->addTab(page, caption);
     };
-    empty("TabSheet13", QStringLiteral("Cursos"));
+    PageControl1->addTab(new CursosTab(*m_record, PageControl1), QStringLiteral("Cursos"));
     PageControl1->addTab(scrolled(admissionais, PageControl1), QStringLiteral("Admissionais"));
     PageControl1->addTab(new SalFamiliaTab(*m_record, PageControl1), QStringLiteral("Sal. Família"));
     empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
     PageControl1->addTab(new DireitosTab(*m_record, PageControl1), QStringLiteral("Direitos/Obrig."));
-    empty("TabSheet9", QStringLiteral("Ocorrências"));
+    PageControl1->addTab(makeOcorrenciasTab(*m_record, PageControl1), QStringLiteral("Ocorrências"));
     empty("TabSheet14", QStringLiteral("Doc Digitais"));
     empty("ts1", QStringLiteral("Empréstimos"));
     empty("TabSheet18", QStringLiteral("Financeiro"));
