@@ -74,6 +74,7 @@ private slots:
     void referralStoresGuideOnPaperAndPdf_data();
     void referralStoresGuideOnPaperAndPdf();
     void certificatePrints();
+    void menuWalksPostFirstAndEndOnTheLast();
 };
 
 void TestRightsTab::openerSteps_data()
@@ -277,6 +278,42 @@ void TestRightsTab::certificatePrints()
     for (const char *key : {"ATESTADO DE SAÚDE OCUPACIONAL - ASO", "ATESTO QUE :", "Nome: ANA", "RISCOS OCUPACIONAIS",
                             "EXAMES COMPLEMENTARES SOLICITADOS", "ASSINATURA DO MÉDICO(A) E CARIMBO CRM"})
         QVERIFY2(text.contains(QString::fromUtf8(key)), key);
+}
+
+void TestRightsTab::menuWalksPostFirstAndEndOnTheLast()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, admissao) VALUES ('00000003', 'Alfa', 'CAIO', '2023-05-05')"));
+    EmployeeRecordArea &a = f.open();
+    QCOMPARE(a.record().numero(), QStringLiteral("00000001"));
+    QVERIFY(Commands::hasOpener(QStringLiteral("GeraPeriodosFerias")));
+    QVERIFY(Commands::hasOpener(QStringLiteral("geraaso")));
+
+    // A refused post of the pending edit stops the walk; the typing stays.
+    TableRegistry::table(QStringLiteral("TblRegistro"))
+        .beforePost.add(QStringLiteral("teste.recusa"), [](Dataset &) { return QStringLiteral("Recusado pelo teste"); });
+    typeName(a, QStringLiteral("ANA MARIA"));
+    Commands::open(QStringLiteral("GeraPeriodosFerias"), &a);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM ferias").toInt(), 0);
+    QCOMPARE(a.record().funcionario(), QStringLiteral("ANA MARIA"));
+    TableRegistry::table(QStringLiteral("TblRegistro")).beforePost.remove(QStringLiteral("teste.recusa"));
+
+    // Posted first, then every listed employee with an admission date; the record ends on the last.
+    Commands::open(QStringLiteral("GeraPeriodosFerias"), &a);
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001'").toString(), QStringLiteral("ANA MARIA"));
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(CONCAT(Matricula, ' ', Referencia) ORDER BY Matricula, Referencia) FROM ferias")
+                 .toString(),
+             QStringLiteral("00000001 24/25,00000001 25/26,00000003 23/24,00000003 24/25,00000003 25/26"));
+    QCOMPARE(a.record().numero(), QStringLiteral("00000003"));
+    QVERIFY(a.record().dataset().isEditing());
+
+    QVERIFY(a.record().locate(QStringLiteral("00000001"), QStringLiteral("Alfa")));
+    Commands::open(QStringLiteral("geraaso"), &a);
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Matricula ORDER BY Matricula) FROM aso").toString(), QStringLiteral("00000001,00000003"));
+    QCOMPARE(a.record().numero(), QStringLiteral("00000003"));
+    QVERIFY(f.script.texts().filter(QStringLiteral("não gravado")).isEmpty());
 }
 
 QTEST_MAIN(TestRightsTab)
