@@ -136,13 +136,27 @@ DetailTab *makeAsoTab(EmployeeRecord &record, QWidget *parent)
     c.extend = [rec](DetailTab &tab) {
         auto *panels = new AsoPanels(tab, *rec);
         tab.extraArea()->addWidget(panels);
-        // "L": no clinic.
-        if (tab.editor(QStringLiteral("Clinica"))) {
+        // "L" beside the clinic: no clinic.
+        if (QWidget *clinica = tab.editor(QStringLiteral("Clinica"))) {
             auto *l = new QToolButton(&tab);
             l->setObjectName(QStringLiteral("SpeedButton12"));
             l->setText(QStringLiteral("L"));
             l->setToolTip(QStringLiteral("Limpa a clínica"));
-            panels->layout()->addWidget(l);
+            for (QGridLayout *grid : tab.findChildren<QGridLayout *>()) {
+                const int at = grid->indexOf(clinica);
+                if (at < 0)
+                    continue;
+                int row = 0, column = 0, rows = 1, columns = 1;
+                grid->getItemPosition(at, &row, &column, &rows, &columns);
+                grid->removeWidget(clinica);
+                auto *cell = new QWidget(&tab);
+                auto *h = new QHBoxLayout(cell);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->addWidget(clinica, 1);
+                h->addWidget(l);
+                grid->addWidget(cell, row, column, rows, columns);
+                break;
+            }
             QObject::connect(l, &QToolButton::clicked, &tab, [&tab] {
                 tab.attach();
                 Dataset &aso = *tab.dataset();
@@ -151,6 +165,8 @@ DetailTab *makeAsoTab(EmployeeRecord &record, QWidget *parent)
                 aso.setValue(QStringLiteral("Clinica"), QVariant());
             });
         }
+        if (QWidget *lotacao = tab.editor(QStringLiteral("lotacao")))
+            lotacao->setMinimumWidth(lotacao->fontMetrics().averageCharWidth() * 30);
         // Entering "Vencto" and every "Novo" fill the row's defaults.
         if (QWidget *vencto = tab.editor(QStringLiteral("vencto")))
             vencto->installEventFilter(panels);
