@@ -17,6 +17,7 @@
 #include "platform/widgets/choice_combo.h"
 #include "platform/widgets/date_edit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -241,6 +242,16 @@ AsoPanels::AsoPanels(DetailTab &tab, EmployeeRecord &record)
     printMode->layout()->addWidget(imprimir2);
     layout->addWidget(printMode);
     layout->addStretch();
+
+    // Leaving the referral panel any other way also goes on to the print mode, without copying
+    // the boxes. A dialog opened from the panel (the clinics) is no leaving.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (referral->isVisible() && old && referral->isAncestorOf(old) && now && now->window() == window()
+            && !referral->isAncestorOf(now)) {
+            referral->hide();
+            printMode->show();
+        }
+    });
 }
 
 bool AsoPanels::eventFilter(QObject *watched, QEvent *event)
@@ -253,6 +264,7 @@ bool AsoPanels::eventFilter(QObject *watched, QEvent *event)
 void AsoPanels::guiaAso()
 {
     TipoDocumentoASO = 10;
+    m_ticked.clear();
     exams->clear();
     for (const QString &name : AsoDocuments::examNames()) {
         auto *item = new QListWidgetItem(name, exams);

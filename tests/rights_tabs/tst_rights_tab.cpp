@@ -74,6 +74,7 @@ private slots:
     void referralStoresGuideOnPaperAndPdf_data();
     void referralStoresGuideOnPaperAndPdf();
     void certificatePrints();
+    void leavingTheReferralGoesToThePrintMode();
     void menuWalksPostFirstAndEndOnTheLast();
 };
 
@@ -278,6 +279,27 @@ void TestRightsTab::certificatePrints()
     for (const char *key : {"ATESTADO DE SAÚDE OCUPACIONAL - ASO", "ATESTO QUE :", "Nome: ANA", "RISCOS OCUPACIONAIS",
                             "EXAMES COMPLEMENTARES SOLICITADOS", "ASSINATURA DO MÉDICO(A) E CARIMBO CRM"})
         QVERIFY2(text.contains(QString::fromUtf8(key)), key);
+}
+
+void TestRightsTab::leavingTheReferralGoesToThePrintMode()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    DireitosTab *d = direitos(a);
+    a.PageControl1->setCurrentWidget(d);
+    d->pages->setCurrentWidget(d->aso);
+    auto *panels = d->aso->findChild<AsoPanels *>();
+    button(d->aso, "sBitBtn20")->click();
+    panels->modalities[0]->setFocus();
+    panels->modalities[0]->setChecked(true);
+    QApplication::processEvents();
+    QVERIFY(!panels->referral->isHidden());
+    d->aso->editor(QStringLiteral("data"))->setFocus();
+    QApplication::processEvents();
+    QVERIFY(panels->referral->isHidden());
+    QVERIFY(!panels->printMode->isHidden());
 }
 
 void TestRightsTab::menuWalksPostFirstAndEndOnTheLast()
