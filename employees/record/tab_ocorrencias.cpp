@@ -25,13 +25,11 @@ QString day(const Dataset &row, const char *field)
     return row.value(QLatin1String(field)).toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// "Ocorrência": the window gets the employee without the row being posted or located again.
 TabOpener ocorrencia()
 {
     TabOpener o;
     o.post = false;
-    o.prepare = [](QWidget *) {
-        return true;
-    };
     o.command = QStringLiteral("TForm28");
     o.relocate = false;
     o.editAgain = false;

@@ -186,11 +186,12 @@ void TestRightsTab::geraAsoRefusalsAndRows()
     QCOMPARE(f.scalar("SELECT vencto FROM aso").toDate(), QDate(2024, 3, 15));
     QCOMPARE(f.scalar("SELECT Cargo FROM aso").toString(), QStringLiteral("Pedreiro"));
 
-    // The tab's defaults: entering "Vencto" of a row without function and unit fills them.
+    // The tab's defaults: after a navigator button a row without function and unit gets them.
     QVERIFY(f.sql("UPDATE aso SET Cargo = NULL, lotacao = NULL, data = '2024-03-20'"));
     d->aso->attach();
     QVERIFY(d->aso->dataset()->refresh().ok());
-    AsoTab::defaults(*d->aso, a.record());
+    d->aso->button(QStringLiteral("|◀"))->click();
+    QVERIFY(d->aso->dataset()->isEditing());
     QVERIFY(d->aso->post());
     QCOMPARE(f.scalar("SELECT CONCAT(Cargo, '/', lotacao) FROM aso").toString(), QStringLiteral("Pedreiro/Obra"));
     // Done: the next one 180 days on.
