@@ -53,6 +53,8 @@ TEntradaFilhoMenor::TEntradaFilhoMenor(Dataset &children, const QString &funcion
 {
     setObjectName(QStringLiteral("TEntradaFilhoMenor"));
     setWindowTitle(QStringLiteral("Entrada de Filho Menor de 14 anos"));
+    // Room for a name of fifty characters.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("<b>Cadastra Filho Menor</b>"), this));
     layout->addWidget(new QLabel(funcionario, this));
@@ -159,6 +161,7 @@ TEntradaCaderneta::TEntradaCaderneta(Dataset &booklets, const QString &numero, c
 {
     setObjectName(QStringLiteral("TEntradaCaderneta"));
     setWindowTitle(QStringLiteral("Entrada de Caderneta de Vacinação"));
+    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("<b>Carteira de Vacinação</b>"), this));
     layout->addWidget(new QLabel(funcionario, this));

@@ -37,6 +37,7 @@ TForm38::TForm38(Dataset &courses, const QString &numero, const QString &funcion
 {
     setObjectName(QStringLiteral("TForm38"));
     setWindowTitle(QStringLiteral("Curso realizado pelo empregado"));
+    setMinimumWidth(fontMetrics().averageCharWidth() * 75);
     auto *layout = new QVBoxLayout(this);
     auto *who = new QFormLayout;
     who->addRow(QStringLiteral("Registro"), new QLabel(numero, this));

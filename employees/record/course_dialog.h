@@ -26,10 +26,11 @@ public:
     void exclui(); // "Exclui"
     // "Fecha" and the close box: false (still open) when the row could not be stored.
     bool fecha();
+    // Esc: as "Fecha".
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
