@@ -13,6 +13,11 @@
 #include "employees/record/new_employee_dialog.h"
 #include "employees/record/number_change_window.h"
 #include "employees/record/tab_admissionais.h"
+#include "employees/record/tab_cursos.h"
+#include "employees/record/tab_direitos.h"
+#include "employees/record/detail_tab.h"
+#include "employees/record/tab_ocorrencias.h"
+#include "employees/record/tab_sal_familia.h"
 #include "employees/record/tab_documentos.h"
 #include "employees/record/statistics_bar.h"
 #include "employees/record/tab_financeiro.h"
@@ -99,12 +104,12 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
         page->setObjectName(QLatin1String(name));
         PageControl1->addTab(page, caption);
     };
-    empty("TabSheet13", QStringLiteral("Cursos"));
+    PageControl1->addTab(new CursosTab(*m_record, PageControl1), QStringLiteral("Cursos"));
     PageControl1->addTab(scrolled(admissionais, PageControl1), QStringLiteral("Admissionais"));
-    empty("TabSheet5", QStringLiteral("Sal. Família"));
+    PageControl1->addTab(new SalFamiliaTab(*m_record, PageControl1), QStringLiteral("Sal. Família"));
     empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
-    empty("TabSheet8", QStringLiteral("Direitos/Obrig."));
-    empty("TabSheet9", QStringLiteral("Ocorrências"));
+    PageControl1->addTab(new DireitosTab(*m_record, PageControl1), QStringLiteral("Direitos/Obrig."));
+    PageControl1->addTab(makeOcorrenciasTab(*m_record, PageControl1), QStringLiteral("Ocorrências"));
     empty("TabSheet14", QStringLiteral("Doc Digitais"));
     empty("ts1", QStringLiteral("Empréstimos"));
     PageControl1->addTab(scrolled(new FinanceiroTab(*m_record), PageControl1), QStringLiteral("Financeiro"));
@@ -318,6 +323,7 @@ void instalaRegistroEmpregado()
     });
     // The employee's rules: calculated fields, salary before post, stability after it.
     DerivedValues::registra();
+    instalaGeradores();
     TForm35::localiza() = [](const QString &numero, const QString &empresa) {
         if (EmployeeRecordArea *a = EmployeeRecordArea::current())
             a->record().locate(numero, empresa, true);

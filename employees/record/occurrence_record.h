@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/report/document.h"
+
+#include <QDate>
+#include <QString>
+
+// The occurrence record of one employee for a period ("FICHA DE OCORRÊNCIAS", `FichaOcorre`): the
+// occurrences of that employee (number and company) dated within the period, both ends included,
+// in date order.
+namespace OccurrenceRecord {
+
+bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de, const QDate &ate,
+                 Report::Document &doc, QString *error = nullptr);
+
+} // namespace OccurrenceRecord
