@@ -1,5 +1,6 @@
 #include "app/program/composition.h"
 
+#include "attendance/payroll/payroll_windows.h"
 #include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
@@ -65,6 +66,7 @@ void wire(TForm1 &window)
     Companies::registraJanelas();
     Transport::registraJanelas();
     Courses::registraJanelas();
+    Payroll::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -1,0 +1,6 @@
+#pragma once
+
+// The payroll windows the main window opens: the sheet ("Montar planilha de Contabilidade").
+namespace Payroll {
+void registraJanelas();
+}
