@@ -1,5 +1,6 @@
 #include "app/program/composition.h"
 
+#include "attendance/advances/advances_windows.h"
 #include "attendance/payroll/payroll_windows.h"
 #include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
@@ -67,6 +68,7 @@ void wire(TForm1 &window)
     Transport::registraJanelas();
     Courses::registraJanelas();
     Payroll::registraJanelas();
+    Advances::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
