@@ -1,6 +1,7 @@
 #include "app/program/composition.h"
 
 #include "attendance/advances/advances_windows.h"
+#include "attendance/banks/bank_windows.h"
 #include "attendance/payroll/payroll_windows.h"
 #include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
@@ -69,6 +70,7 @@ void wire(TForm1 &window)
     Courses::registraJanelas();
     Payroll::registraJanelas();
     Advances::registraJanelas();
+    BankSheet::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
