@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ListingQuery;
 class ListingWindow;
 
 namespace Report {
@@ -100,4 +101,7 @@ struct ListingConfig {
     std::function<void(Report::Builder &builder)> extendLayout{};
     std::function<void(ListingWindow &window, Report::Run &run)> beforePrint{};
     std::function<void(ListingWindow &window)> extend{};
+    // Conditions (and an order) the listing's own controls add to the statement, every value
+    // bound; run before every output, after the filters of the pattern.
+    std::function<void(ListingWindow &window, ListingQuery &query)> conditions{};
 };

@@ -180,7 +180,10 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
     std::shared_ptr<Report::TableSource> rows;
     {
         Hourglass wait;
-        const auto source = listingStatement(m_config, choice).source();
+        ListingQuery query = listingStatement(m_config, choice);
+        if (m_config.conditions)
+            m_config.conditions(*this, query);
+        const auto source = query.source();
         rows = Report::TableSource::copyOf(*source, &why);
     }
     // A failure is said, never printed as an empty listing.
