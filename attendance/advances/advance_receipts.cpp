@@ -28,11 +28,22 @@ namespace AdvanceReceipts {
 
 namespace {
 
-QVariantMap rowOf(const Statement &q)
+// The statement's column names in lower case, read once: asking the driver for them builds the
+// whole column list again on every call.
+QStringList namesOf(const Statement &q)
+{
+    QStringList names;
+    const int count = q.columnCount();
+    for (int c = 0; c < count; ++c)
+        names << q.columnName(c).toLower();
+    return names;
+}
+
+QVariantMap rowOf(const Statement &q, const QStringList &names)
 {
     QVariantMap m;
-    for (int c = 0; c < q.columnCount(); ++c)
-        m.insert(q.columnName(c).toLower(), q.value(c));
+    for (int c = 0; c < names.size(); ++c)
+        m.insert(names[c], q.value(c));
     return m;
 }
 
@@ -51,8 +62,9 @@ DbError collect(const Filter &f, QVector<Receipt> *out)
     if (DbError e = companies.exec(); !e.ok())
         return e;
     QVector<QVariantMap> companyRows;
+    const QStringList companyNames = namesOf(companies);
     while (companies.next())
-        companyRows << rowOf(companies);
+        companyRows << rowOf(companies, companyNames);
     for (const QVariantMap &company : companyRows) {
         const QString empresa = company.value(QStringLiteral("nomeempresa")).toString();
         Statement employees(QStringLiteral("SELECT * FROM registro WHERE Empresa = :empresa%1 ORDER BY numero")
@@ -63,8 +75,9 @@ DbError collect(const Filter &f, QVector<Receipt> *out)
         if (DbError e = employees.exec(); !e.ok())
             return e;
         QVector<QVariantMap> people;
+        const QStringList employeeNames = namesOf(employees);
         while (employees.next())
-            people << rowOf(employees);
+            people << rowOf(employees, employeeNames);
         // The company's advances of the period at once, handed to each employee in turn.
         Statement advances(QStringLiteral("SELECT * FROM adiantamentos WHERE Data >= :vdat AND Data <= :vdet "
                                           "AND Empresa = :empresa ORDER BY Matricula, Data, Hora, id"));
@@ -72,8 +85,9 @@ DbError collect(const Filter &f, QVector<Receipt> *out)
         if (DbError e = advances.exec(); !e.ok())
             return e;
         QHash<QString, QVector<QVariantMap>> byEmployee;
+        const QStringList advanceNames = namesOf(advances);
         while (advances.next()) {
-            const QVariantMap a = rowOf(advances);
+            const QVariantMap a = rowOf(advances, advanceNames);
             byEmployee[a.value(QStringLiteral("matricula")).toString()] << a;
         }
         for (const QVariantMap &person : people)

@@ -138,13 +138,15 @@ DbError select(const Filter &f, std::shared_ptr<Report::TableSource> *rows)
     q.bind(binds);
     if (DbError e = q.exec(); !e.ok())
         return e;
+    // Counted once: the driver builds the column list again on every call.
+    const int columns = q.columnCount();
     QStringList fields;
-    for (int c = 0; c < q.columnCount(); ++c)
+    for (int c = 0; c < columns; ++c)
         fields << q.columnName(c);
     (*rows)->setFields(fields);
     while (q.next()) {
         QVariantList v;
-        for (int c = 0; c < q.columnCount(); ++c)
+        for (int c = 0; c < columns; ++c)
             v << q.value(c);
         (*rows)->addRow(v);
     }

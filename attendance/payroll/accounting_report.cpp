@@ -98,8 +98,10 @@ DbError read(const Selection &s, std::shared_ptr<Report::TableSource> *rows)
     q.bind(binds);
     if (DbError e = q.exec(); !e.ok())
         return e;
+    // Counted once: the driver builds the column list again on every call.
+    const int columns = q.columnCount();
     QStringList fields;
-    for (int c = 0; c < q.columnCount(); ++c)
+    for (int c = 0; c < columns; ++c)
         fields << q.columnName(c);
     const int matricula = int(fields.indexOf(QStringLiteral("Matricula")));
     const int liquido = int(fields.indexOf(QStringLiteral("Liquido")));
@@ -108,7 +110,7 @@ DbError read(const Selection &s, std::shared_ptr<Report::TableSource> *rows)
     (*rows)->setFields(fields);
     while (q.next()) {
         QVariantList values;
-        for (int c = 0; c < q.columnCount(); ++c)
+        for (int c = 0; c < columns; ++c)
             values << q.value(c);
         values << discounts.value(q.value(matricula).toString()).toDouble();
         values << (Money::exact(q.value(liquido).toDouble()) - Money::exact(q.value(deposito).toDouble())).toDouble();

@@ -584,17 +584,13 @@ QVariantList savedValues(const Row &row, const Totals &t)
 DbError saveChunk(const Sheet &sheet, int from, int to)
 {
     const QStringList &cols = savedColumns();
+    // Marks in order rather than by name: thousands of named marks cost more to bind than to send.
+    const QString tuple = QLatin1Char('(') + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     QStringList tuples, updates;
-    QVariantMap params;
+    QVariantList values;
     for (int r = from; r < to; ++r) {
-        QStringList marks;
-        const QVariantList values = savedValues(sheet.rows[r], sheet.totals[r]);
-        for (int c = 0; c < cols.size(); ++c) {
-            const QString name = QStringLiteral("p%1_%2").arg(r - from).arg(c);
-            marks << QLatin1Char(':') + name;
-            params.insert(name, values[c]);
-        }
-        tuples << QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        values << savedValues(sheet.rows[r], sheet.totals[r]);
+        tuples << tuple;
     }
     for (const QString &c : cols) {
         if (c == QLatin1String("Matricula") || c == QLatin1String("Empresa") || c == QLatin1String("Mes"))
@@ -605,10 +601,9 @@ DbError saveChunk(const Sheet &sheet, int from, int to)
         else
             updates << QStringLiteral("%1 = VALUES(%1)").arg(c);
     }
-    return Statement::run(QStringLiteral("INSERT INTO folha (%1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
-                              .arg(cols.join(QLatin1String(", ")), tuples.join(QLatin1String(", ")),
-                                   updates.join(QLatin1String(", "))),
-                          params);
+    Statement q(QStringLiteral("INSERT INTO folha (%1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
+                    .arg(cols.join(QLatin1String(", ")), tuples.join(QLatin1String(", ")), updates.join(QLatin1String(", "))));
+    return q.execPositional(values);
 }
 
 } // namespace
@@ -618,7 +613,7 @@ DbError save(const Sheet &sheet, QStringList *refused)
     Transaction t;
     if (!t.isActive())
         return t.error();
-    constexpr int Chunk = 100;
+    constexpr int Chunk = 500;
     for (int from = 0; from < sheet.size(); from += Chunk) {
         const int to = std::min<int>(from + Chunk, sheet.size());
         DbError e = saveChunk(sheet, from, to);
@@ -655,18 +650,14 @@ DbError writeVoucherDiscounts(const QVector<VoucherWrite> &writes)
     for (int from = 0; from < writes.size(); from += Chunk) {
         const int to = std::min<int>(from + Chunk, writes.size());
         QStringList rows;
-        QVariantMap params;
+        QVariantList values;
         for (int i = from; i < to; ++i) {
-            const int k = i - from;
-            rows << QStringLiteral("SELECT :n%1 AS n, :e%1 AS e, :v%1 AS v").arg(k);
-            params.insert(QStringLiteral("n%1").arg(k), writes[i].numero);
-            params.insert(QStringLiteral("e%1").arg(k), writes[i].empresa);
-            params.insert(QStringLiteral("v%1").arg(k), writes[i].value);
+            rows << QStringLiteral("SELECT ? AS n, ? AS e, ? AS v");
+            values << writes[i].numero << writes[i].empresa << writes[i].value;
         }
-        const QString sql = QStringLiteral("UPDATE registro r JOIN (%1) x ON r.numero = x.n AND r.Empresa = x.e "
-                                           "SET r.DescontoVT = x.v")
-                                .arg(rows.join(QLatin1String(" UNION ALL ")));
-        if (DbError e = Statement::run(sql, params); !e.ok())
+        Statement q(QStringLiteral("UPDATE registro r JOIN (%1) x ON r.numero = x.n AND r.Empresa = x.e SET r.DescontoVT = x.v")
+                        .arg(rows.join(QLatin1String(" UNION ALL "))));
+        if (DbError e = q.execPositional(values); !e.ok())
             return e;
     }
     return t.commit();
