@@ -100,7 +100,7 @@ QLabel *TForm69::addShown(QWidget *parent, const QString &name, int x, int y, in
 
 void TForm69::build()
 {
-    setFixedSize(1010, 745);
+    setFixedSize(1010, 720);
 
     // Header, read only.
     const char *const headerCaptions[9] = {"Matrícula", "Nome", "Empresa", "Data admissão", "Tipo", "Salário base",
@@ -123,7 +123,7 @@ void TForm69::build()
     m_photo->setAlignment(Qt::AlignCenter);
 
     auto *body = new QWidget(this);
-    body->setGeometry(0, 118, 1010, 625);
+    body->setGeometry(0, 118, 1010, 600);
 
     // Left column.
     caption(body, QStringLiteral("Carga horária"), 10, 10);
@@ -134,7 +134,7 @@ void TForm69::build()
     addShown(body, QStringLiteral("DiasTrabalho"), 10, 130, 100);
 
     auto *descontos = new QGroupBox(QStringLiteral("DESCONTOS"), body);
-    descontos->setGeometry(125, 0, 310, 620);
+    descontos->setGeometry(125, 0, 310, 595);
     caption(descontos, QStringLiteral("Adiantamento ........"), 8, 25);
     addEdit(descontos, Col::Adiantado, 150, 25);
     caption(descontos, QStringLiteral("Plano Saúde.........."), 8, 50);
@@ -161,7 +161,7 @@ void TForm69::build()
     }
 
     auto *pagamentos = new QGroupBox(QStringLiteral("PAGAMENTOS"), body);
-    pagamentos->setGeometry(445, 0, 325, 620);
+    pagamentos->setGeometry(445, 0, 325, 595);
     caption(pagamentos, QStringLiteral("Salário Proporcional"), 8, 25);
     addShown(pagamentos, QStringLiteral("SalarioProporcional"), 225, 25);
     caption(pagamentos, QStringLiteral("Hora-extra"), 8, 50);
@@ -196,12 +196,12 @@ void TForm69::build()
 
     auto *totais = new QGroupBox(body);
     totais->setGeometry(780, 0, 220, 110);
-    caption(totais, QStringLiteral("Total de descontos"), 8, 10, 110);
-    addShown(totais, QStringLiteral("Descontos"), 120, 10);
-    caption(totais, QStringLiteral("Total de pagamentos"), 8, 40, 110);
-    addShown(totais, QStringLiteral("Acrescimo"), 120, 40);
-    caption(totais, QStringLiteral("LÍQUIDO..."), 8, 75, 110);
-    QLabel *liquido = addShown(totais, QStringLiteral("Liquido"), 120, 75);
+    caption(totais, QStringLiteral("Total de descontos"), 6, 10, 124);
+    addShown(totais, QStringLiteral("Descontos"), 132, 10, 82);
+    caption(totais, QStringLiteral("Total de pagamentos"), 6, 40, 124);
+    addShown(totais, QStringLiteral("Acrescimo"), 132, 40, 82);
+    caption(totais, QStringLiteral("LÍQUIDO..."), 6, 75, 124);
+    QLabel *liquido = addShown(totais, QStringLiteral("Liquido"), 132, 75, 82);
     QFont bold = liquido->font();
     bold.setBold(true);
     liquido->setFont(bold);
@@ -220,8 +220,8 @@ void TForm69::build()
     ContaCorrente = new QLineEdit(banco);
     ContaCorrente->setGeometry(90, 68, 122, 20);
     ContaCorrente->setMaxLength(12);
-    caption(banco, QStringLiteral("Depósito no banco"), 8, 98, 105);
-    addEdit(banco, Col::deposbanco, 120, 98);
+    caption(banco, QStringLiteral("Depósito no banco"), 6, 98, 124);
+    addEdit(banco, Col::deposbanco, 132, 98, 82);
     connect(Banco, &QLineEdit::editingFinished, this, [this] { m_sheet.rows[m_row][Col::banco] = Banco->text(); });
     connect(Agencia, &QLineEdit::editingFinished, this, [this] { m_sheet.rows[m_row][Col::agencia] = Agencia->text(); });
     connect(ContaCorrente, &QLineEdit::editingFinished, this,
@@ -253,7 +253,7 @@ void TForm69::build()
 
     // Rubric names, program-wide, kept in the head-office row.
     rubricPanel = new QFrame(body);
-    rubricPanel->setGeometry(125, 0, 645, 620);
+    rubricPanel->setGeometry(125, 0, 645, 595);
     rubricPanel->setFrameShape(QFrame::Panel);
     rubricPanel->setFrameShadow(QFrame::Raised);
     rubricPanel->setAutoFillBackground(true);
@@ -276,7 +276,7 @@ void TForm69::build()
     considera30 = new QCheckBox(QStringLiteral("Considera mês com 30 dias "), rubricPanel);
     considera30->setGeometry(10, 76 + RubricCount * 30 + 6, 250, 22);
     auto *rubricClose = new QPushButton(QStringLiteral("Fecha"), rubricPanel);
-    rubricClose->setGeometry(530, 580, 100, 30);
+    rubricClose->setGeometry(530, 555, 100, 30);
     rubricClose->setAutoDefault(false);
     connect(rubricClose, &QPushButton::clicked, this, &TForm69::fechaRubricas);
     rubricPanel->hide();
