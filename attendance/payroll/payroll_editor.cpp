@@ -187,13 +187,6 @@ void TForm69::build()
         m_rubricCaptions.insert(int(payment(i)), c);
         addEdit(pagamentos, payment(i), 225, PaymentRubricTop + i * RubricStep);
     }
-    // Clicking the panel's own caption asks for the percentage from the amount, as leaving INSS does.
-    auto *pagCaption = new QPushButton(QStringLiteral("PAHAMENTOS"), pagamentos);
-    pagCaption->setFlat(true);
-    pagCaption->setFocusPolicy(Qt::NoFocus);
-    pagCaption->setGeometry(200, 0, 110, 18);
-    pagCaption->hide();
-
     auto *totais = new QGroupBox(body);
     totais->setGeometry(780, 0, 220, 110);
     caption(totais, QStringLiteral("Total de descontos"), 6, 10, 124);

@@ -1,5 +1,6 @@
 // Generating, rebuilding, saving and removing payroll sheet rows against the real server.
 #include "attendance/payroll/payroll_sheet.h"
+#include "core/context/working_context.h"
 #include "platform/dataset/dataset.h"
 #include "tests/support/test_database.h"
 
@@ -110,9 +111,15 @@ void TestPayrollSheet::generationBuildsRowsFromTheSources()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
+    // Whatever the main window's list shows (another company, one unit, active employees only),
+    // the sheet takes every employee of its own company.
+    context().ModoFiltro = 2;
+    context().FiltroEmpresa = "B";
+    context().FiltroUnidade = "Obra";
     Sheet sheet;
     const qint64 before = Dataset::statementCount();
     const Outcome out = generate(march(), sheet);
+    resetContext();
     const qint64 statements = Dataset::statementCount() - before;
     QVERIFY2(out.error.ok(), qPrintable(out.error.message));
     QVERIFY2(statements <= 16, qPrintable(QString::number(statements))); // bounded, not per employee
