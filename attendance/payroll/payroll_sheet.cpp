@@ -469,8 +469,9 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
         sheet.rows.append(row);
         fares.append(e.fares);
         withVoucher.append(found == stored.cend() && !request.recriar);
+        // Only painting: a click now would start a second generation inside this one.
         if (progress && i % 64 == 0)
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
     keep(sheet.loadInputs());
