@@ -140,20 +140,15 @@ Result generate(const Request &r)
     constexpr int Chunk = 500;
     for (int from = 0; from < updates.size(); from += Chunk) {
         QStringList rows;
-        QVariantMap params;
+        QVariantList values;
         for (int i = from; i < std::min<int>(from + Chunk, updates.size()); ++i) {
-            const int k = i - from;
-            rows << QStringLiteral("SELECT :i%1 AS i, :s%1 AS s, :p%1 AS p, :v%1 AS v").arg(k);
-            params.insert(QStringLiteral("i%1").arg(k), updates[i].id);
-            params.insert(QStringLiteral("s%1").arg(k), updates[i].a.salario);
-            params.insert(QStringLiteral("p%1").arg(k), updates[i].a.percentual);
-            params.insert(QStringLiteral("v%1").arg(k), updates[i].a.valor);
+            rows << QStringLiteral("SELECT ? AS i, ? AS s, ? AS p, ? AS v");
+            values << updates[i].id << updates[i].a.salario << updates[i].a.percentual << updates[i].a.valor;
         }
-        if (DbError e = Statement::run(QStringLiteral("UPDATE adiantamentos a JOIN (%1) x ON a.id = x.i "
-                                                      "SET a.Salario = x.s, a.Percentual = x.p, a.Valor = x.v")
-                                           .arg(rows.join(QLatin1String(" UNION ALL "))),
-                                       params);
-            !e.ok()) {
+        Statement q(QStringLiteral("UPDATE adiantamentos a JOIN (%1) x ON a.id = x.i "
+                                   "SET a.Salario = x.s, a.Percentual = x.p, a.Valor = x.v")
+                        .arg(rows.join(QLatin1String(" UNION ALL "))));
+        if (DbError e = q.execPositional(values); !e.ok()) {
             out.error = e;
             return out;
         }

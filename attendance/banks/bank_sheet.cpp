@@ -55,23 +55,17 @@ DbError generate(const Generation &g, int *written, const std::function<void(int
     constexpr int Chunk = 300;
     for (int from = 0; from < rows.size(); from += Chunk) {
         QStringList tuples;
-        QVariantMap params;
+        QVariantList values;
         for (int i = from; i < std::min<int>(from + Chunk, rows.size()); ++i) {
-            QStringList marks;
-            for (int c = 0; c < 7; ++c) {
-                const QString name = QStringLiteral("p%1_%2").arg(i - from).arg(c);
-                marks << QLatin1Char(':') + name;
-                params.insert(name, rows[i][c]);
-            }
-            tuples << QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            tuples << QStringLiteral("(?,?,?,?,?,?,?)");
+            values << rows[i];
         }
         // The value and the remark of a row already there stay as typed.
-        const DbError e = Statement::run(
-            QStringLiteral("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, Nome, Banco, Agencia, ContaCorrente) VALUES %1 "
-                           "ON DUPLICATE KEY UPDATE Nome = VALUES(Nome), Banco = VALUES(Banco), Agencia = VALUES(Agencia), "
-                           "ContaCorrente = VALUES(ContaCorrente)")
-                .arg(tuples.join(QLatin1String(", "))),
-            params);
+        Statement q(QStringLiteral("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, Nome, Banco, Agencia, ContaCorrente) "
+                                   "VALUES %1 ON DUPLICATE KEY UPDATE Nome = VALUES(Nome), Banco = VALUES(Banco), "
+                                   "Agencia = VALUES(Agencia), ContaCorrente = VALUES(ContaCorrente)")
+                        .arg(tuples.join(QLatin1String(", "))));
+        const DbError e = q.execPositional(values);
         if (!e.ok())
             return e;
     }
