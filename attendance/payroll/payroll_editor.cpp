@@ -254,7 +254,18 @@ void TForm69::build()
     rubricTitle->setFont(bold);
     caption(rubricPanel, QStringLiteral("DESCONTOS"), 10, 34, 150)->setFont(bold);
     caption(rubricPanel, QStringLiteral("Item de despesa"), 10, 54, 150);
-    caption(rubricPanel, QStringLiteral("PAHAMENTOS"), 320, 34, 150)->setFont(bold);
+    // Clicking this caption fills an empty percentage of INSS from its amount, as leaving INSS does.
+    auto *pahamentos = new QPushButton(QStringLiteral("PAHAMENTOS"), rubricPanel);
+    pahamentos->setFlat(true);
+    pahamentos->setFont(bold);
+    pahamentos->setFocusPolicy(Qt::NoFocus);
+    pahamentos->setStyleSheet(QStringLiteral("text-align: left; padding: 0px;"));
+    pahamentos->setGeometry(320, 34, 150, 20);
+    connect(pahamentos, &QPushButton::clicked, this, [this] {
+        percentFromInss(m_sheet.rows[m_row], m_sheet.totals[m_row]);
+        m_sheet.recompute(m_row);
+        showRow();
+    });
     for (int i = 0; i < RubricCount; ++i) {
         m_discountNames[i] = new QLineEdit(rubricPanel);
         m_discountNames[i]->setGeometry(10, 76 + i * 30, 220, 22);
