@@ -1,5 +1,8 @@
 #include "app/program/composition.h"
 
+#include "attendance/advances/advances_windows.h"
+#include "attendance/banks/bank_windows.h"
+#include "attendance/payroll/payroll_windows.h"
 #include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
@@ -81,6 +84,9 @@ void wire(TForm1 &window)
     Listings::registraJanelas();
     ListingsMenu::registraJanelas();
     Sheets::registraJanelas();
+    Payroll::registraJanelas();
+    Advances::registraJanelas();
+    BankSheet::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -138,4 +138,7 @@ struct ListingConfig {
     // statement, check, columns, layout and captions). -1: none chosen, the outputs do nothing.
     std::vector<ListingConfig> kinds{};
     std::function<int(const ListingWindow &window)> kindOf{};
+    // Conditions (and an order) the listing's own controls add to the statement, every value
+    // bound; run before every output, after the filters of the pattern.
+    std::function<void(ListingWindow &window, ListingQuery &query)> conditions{};
 };

@@ -218,7 +218,10 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
     std::shared_ptr<Report::TableSource> rows;
     {
         Hourglass wait;
-        const auto source = listingStatement(config, choice).source();
+        ListingQuery query = listingStatement(config, choice);
+        if (m_config.conditions)
+            m_config.conditions(*this, query);
+        const auto source = query.source();
         rows = Report::TableSource::copyOf(*source, &why);
         if (rows && config.computeRows)
             config.computeRows(*rows);

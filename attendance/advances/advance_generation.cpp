@@ -1,0 +1,175 @@
+#include "attendance/advances/advance_generation.h"
+
+#include "attendance/advances/advance_amounts.h"
+#include "platform/base/clock.h"
+#include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/statement.h"
+#include "platform/dataset/transaction.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace Advances {
+
+namespace {
+
+// Employees of the company with a count in `sql` (grouped by employee) over the period.
+DbError counted(const QString &sql, const QString &empresa, const QDate &from, const QDate &to, QSet<QString> *out)
+{
+    Statement q(sql);
+    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vdat"), from).bind(QStringLiteral("vdet"), to);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next())
+        if (q.value(1).toInt() > 0)
+            out->insert(q.value(0).toString());
+    return {};
+}
+
+} // namespace
+
+QTime paymentTime(const QString &typed)
+{
+    const QTime t = QTime::fromString(typed.trimmed() + QStringLiteral(":00"), QStringLiteral("HH:mm:ss"));
+    if (t.isValid())
+        return t;
+    const QTime now = Clock::time();
+    return QTime(now.hour(), now.minute(), now.second());
+}
+
+Result generate(const Request &r)
+{
+    Result out;
+    const bool allFunctions = r.cargo.left(5) == QLatin1String("Todos");
+    Statement employees(QStringLiteral("SELECT numero, salario, admissao, TipoHM, CargaMes FROM registro "
+                                       "WHERE Empresa = :vempresa AND DtDesligamento IS NULL%1 ORDER BY numero")
+                            .arg(allFunctions ? QString() : QStringLiteral(" AND Cargo = :vcargo")));
+    employees.bind(QStringLiteral("vempresa"), r.empresa);
+    if (!allFunctions)
+        employees.bind(QStringLiteral("vcargo"), r.cargo);
+    if (DbError e = employees.exec(); !e.ok()) {
+        out.error = e;
+        return out;
+    }
+
+    // A count that cannot be read skips nobody by its rule.
+    QSet<QString> withAdvance, onLeave, onVacation;
+    if (r.skipWithAdvance)
+        (void)counted(QStringLiteral("SELECT Matricula, COUNT(*) FROM adiantamentos WHERE Empresa = :vempresa "
+                                     "AND Data >= :vdat AND Data <= :vdet GROUP BY Matricula"),
+                      r.empresa, r.advanceFrom, r.advanceTo, &withAdvance);
+    if (r.skipOnLeave)
+        (void)counted(QStringLiteral("SELECT Matricula, COUNT(*) FROM licencas WHERE Empresa = :vempresa "
+                                     "AND DataDe >= :vdat AND DataAte <= :vdet GROUP BY Matricula"),
+                      r.empresa, r.leaveFrom, r.leaveTo, &onLeave);
+    if (r.skipOnVacation)
+        (void)counted(QStringLiteral("SELECT Matricula, COUNT(*) FROM ferias WHERE Empresa = :vempresa "
+                                     "AND DataDe >= :vdat AND DataAte <= :vdet GROUP BY Matricula"),
+                      r.empresa, r.vacationFrom, r.vacationTo, &onVacation);
+
+    // Advances already paid at this very date and time: edited, not repeated.
+    QHash<QString, std::pair<qint64, double>> existing;
+    {
+        Statement q(QStringLiteral("SELECT id, Matricula, Valor FROM adiantamentos WHERE Empresa = :vempresa "
+                                   "AND Data = :vdata AND Hora = :vhora ORDER BY id"));
+        q.bind(QStringLiteral("vempresa"), r.empresa).bind(QStringLiteral("vdata"), r.payment).bind(QStringLiteral("vhora"), r.hora);
+        if (DbError e = q.exec(); !e.ok()) {
+            out.error = e;
+            return out;
+        }
+        while (q.next())
+            if (!existing.contains(q.value(1).toString()))
+                existing.insert(q.value(1).toString(), {q.value(0).toLongLong(), q.value(2).toDouble()});
+    }
+
+    struct Update {
+        qint64 id;
+        Amounts a;
+    };
+    QVector<Update> updates;
+    QVector<std::pair<QString, Amounts>> inserts;
+    while (employees.next()) {
+        const QString numero = employees.value(0).toString();
+        const double salario = employees.value(1).toDouble();
+        const QDate admissao = employees.value(2).toDate();
+        if (salario == 0 || !admissao.isValid() || (r.skipAdmittedFrom && admissao > r.admittedFrom)
+            || admissao > r.payment || withAdvance.contains(numero) || onLeave.contains(numero)
+            || onVacation.contains(numero)) {
+            ++out.skipped;
+            continue;
+        }
+        BaseInput in;
+        in.salario = salario;
+        in.tipoHM = employees.value(3).toString();
+        in.hours = r.registeredHours ? employees.value(4).toInt() : r.hours;
+        in.admissao = admissao;
+        in.payment = r.payment;
+        in.proportional = r.proportional;
+        const qint64 b = baseTenThousandths(in);
+        const auto found = existing.constFind(numero);
+        const auto a = amounts(b, r.percentual, r.valor, r.somar, found == existing.cend() ? 0.0 : found->second);
+        if (!a) {
+            ++out.skipped;
+            continue;
+        }
+        if (found != existing.cend())
+            updates.append({found->first, *a});
+        else
+            inserts.append({numero, *a});
+    }
+
+    Transaction t;
+    if (!t.isActive()) {
+        out.error = t.error();
+        return out;
+    }
+    if (!inserts.isEmpty()) {
+        BulkInserter bulk(QStringLiteral("adiantamentos"),
+                          {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("Data"),
+                           QStringLiteral("Hora"), QStringLiteral("Salario"), QStringLiteral("Percentual"),
+                           QStringLiteral("Valor")});
+        for (const auto &[numero, a] : inserts)
+            bulk.add({numero, r.empresa, r.payment, r.hora, a.salario, a.percentual, a.valor});
+        const BulkResult b = bulk.finish();
+        if (!b.fatal.ok() || b.refused > 0) {
+            out.error = b.fatal.ok() ? b.refusals.value(0).error : b.fatal;
+            return out;
+        }
+        out.written += int(b.inserted);
+    }
+    constexpr int Chunk = 500;
+    for (int from = 0; from < updates.size(); from += Chunk) {
+        QStringList rows;
+        QVariantList values;
+        for (int i = from; i < std::min<int>(from + Chunk, updates.size()); ++i) {
+            rows << QStringLiteral("SELECT ? AS i, ? AS s, ? AS p, ? AS v");
+            values << updates[i].id << updates[i].a.salario << updates[i].a.percentual << updates[i].a.valor;
+        }
+        Statement q(QStringLiteral("UPDATE adiantamentos a JOIN (%1) x ON a.id = x.i "
+                                   "SET a.Salario = x.s, a.Percentual = x.p, a.Valor = x.v")
+                        .arg(rows.join(QLatin1String(" UNION ALL "))));
+        if (DbError e = q.execPositional(values); !e.ok()) {
+            out.error = e;
+            return out;
+        }
+        out.written += int(std::min<int>(from + Chunk, updates.size()) - from);
+    }
+    if (DbError e = t.commit(); !e.ok()) {
+        out.error = e;
+        out.written = 0;
+    }
+    return out;
+}
+
+DbError remove(const QString &empresa, const QDate &from, const QDate &to, int *deleted)
+{
+    if (deleted)
+        *deleted = 0;
+    if (!from.isValid() || !to.isValid())
+        return {};
+    return Statement::run(QStringLiteral("DELETE FROM adiantamentos WHERE Data >= :vdat AND Data <= :vdet AND Empresa = :vempresa"),
+                          {{QStringLiteral("vdat"), from}, {QStringLiteral("vdet"), to}, {QStringLiteral("vempresa"), empresa}},
+                          deleted);
+}
+
+} // namespace Advances

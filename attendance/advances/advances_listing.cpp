@@ -1,0 +1,134 @@
+#include "attendance/advances/advances_listing.h"
+
+#include "core/context/working_context.h"
+#include "core/listing/listing_window.h"
+#include "core/output/all_entry.h"
+#include "core/output/filter_lists.h"
+#include "core/output/formats.h"
+#include "core/output/listing_filter.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
+#include "platform/report/engine.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace Advances {
+
+namespace {
+
+QComboBox *list(ListingWindow &w, const char *name) { return w.findChild<QComboBox *>(QLatin1String(name)); }
+
+// The employee list of the chosen company, dismissed employees included.
+void fillEmployees(ListingWindow &w)
+{
+    QComboBox *box = list(w, "ComboBox2");
+    box->clear();
+    box->addItem(QStringLiteral("Todos os empregados"));
+    const QString empresa = context().EmpresaAtual;
+    Statement q(empresa.isEmpty() ? QStringLiteral("SELECT numero, funcionario FROM registro ORDER BY funcionario")
+                                  : QStringLiteral("SELECT numero, funcionario FROM registro WHERE Empresa = :vempresa "
+                                                   "ORDER BY funcionario"));
+    if (!empresa.isEmpty())
+        q.bind(QStringLiteral("vempresa"), empresa);
+    if (q.exec().ok())
+        while (q.next())
+            box->addItem(q.value(1).toString());
+    box->setCurrentIndex(0);
+}
+
+bool companyChosen(ListingWindow &w)
+{
+    const QString company = w.companyList()->currentText();
+    if (company.isEmpty() || AllEntry::allCompanies(company)) {
+        Dialogs::information(QStringLiteral("Informa a empresa!"), &w);
+        return false;
+    }
+    context().EmpresaAtual = company;
+    return true;
+}
+
+// Leaving the company box: the context takes the company and the employee list follows it.
+class CompanyLeave : public QObject {
+public:
+    explicit CompanyLeave(ListingWindow &w) : QObject(&w), m_window(w) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && m_window.isVisible() && companyChosen(m_window))
+            fillEmployees(m_window);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ListingWindow &m_window;
+};
+
+} // namespace
+
+ListingConfig listingConfig()
+{
+    ListingConfig c;
+    c.className = QStringLiteral("TForm67");
+    c.caption = QStringLiteral("Relação de adiantamentos no período");
+    c.title = QStringLiteral("RELAÇÃO DE ADIANTAMENTOS");
+    c.landscape = true;
+    c.captionLeft = true;
+    c.filters.company = true;
+    c.filters.companyCondition = QStringLiteral("(adiantamentos.Empresa = :vEmpresa)");
+    c.filters.period = true;
+    c.filters.periodColumn = QStringLiteral("adiantamentos.Data");
+    c.baseSelect = QStringLiteral(
+        "select registro.funcionario, registro.cargo, registro.admissao, registro.banco, registro.agencia, "
+        "registro.contacorrente, registro.contaccpoupe, adiantamentos.* from registro, adiantamentos "
+        "where (registro.numero = adiantamentos.matricula) and (registro.empresa = adiantamentos.empresa)");
+    c.baseHasWhere = true;
+    c.columns = {
+        {QStringLiteral("Matricula"), QStringLiteral("MATRÍC"), 16},
+        {QStringLiteral("funcionario"), QStringLiteral("NOME"), 62},
+        {QStringLiteral("admissao"), QStringLiteral("Admissão"), 17, Formats::Date},
+        {QStringLiteral("cargo"), QStringLiteral("CARGO"), 40},
+        {QStringLiteral("Data"), QStringLiteral("DATA"), 17, Formats::Date},
+        {QStringLiteral("Hora"), QStringLiteral("HORA"), 10, QStringLiteral("hh:nn")},
+        {QStringLiteral("banco"), QStringLiteral("BANCO"), 42},
+        {QStringLiteral("agencia"), QStringLiteral("AGÊNCIA"), 15},
+        {QStringLiteral("contacorrente"), QStringLiteral("CONTA"), 22},
+        {QStringLiteral("contaccpoupe"), QStringLiteral("TIPO"), 8},
+        {QStringLiteral("Valor"), QStringLiteral("VALOR"), 25, Formats::Money, Report::Align::Right, true},
+    };
+    c.summaryCaption = QStringLiteral("Totais........................");
+    c.check = companyChosen;
+    c.extend = [](ListingWindow &w) {
+        auto *cargo = new QComboBox(&w);
+        cargo->setObjectName(QStringLiteral("ComboBox1"));
+        fillFilterList(cargo, QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"), QStringLiteral("Todos os cargos"));
+        auto *empregado = new QComboBox(&w);
+        empregado->setObjectName(QStringLiteral("ComboBox2"));
+        empregado->addItem(QStringLiteral("Todos os empregados"));
+        w.filterArea()->addRow(QStringLiteral("Cargo"), cargo);
+        w.filterArea()->addRow(QStringLiteral("Empregado"), empregado);
+        w.companyList()->setCurrentIndex(-1);
+        w.companyList()->installEventFilter(new CompanyLeave(w));
+        QObject::connect(w.companyList(), &QComboBox::activated, &w, [&w] {
+            context().EmpresaAtual = w.companyList()->currentText();
+            fillEmployees(w);
+        });
+    };
+    c.conditions = [](ListingWindow &w, ListingQuery &q) {
+        q.unlessAll(list(w, "ComboBox2")->currentText(), QStringLiteral("Todos"),
+                    QStringLiteral("registro.funcionario = :vfuncionario"), QStringLiteral("vfuncionario"));
+        q.unlessAll(list(w, "ComboBox1")->currentText(), QStringLiteral("Todos"), QStringLiteral("(registro.cargo = :vcargo)"),
+                    QStringLiteral("vcargo"));
+        q.orderBy(QStringLiteral(" order by funcionario, adiantamentos.id"));
+    };
+    c.beforePrint = [](ListingWindow &w, Report::Run &run) {
+        const QString period = periodCaption(Formats::date(w.fromDate()->date()), Formats::date(w.toDate()->date()));
+        run.setText(QStringLiteral("Legenda"), QStringLiteral("%1     Empresa: %2   Cargo: %3")
+                                                   .arg(period, context().EmpresaAtual, list(w, "ComboBox1")->currentText()));
+    };
+    return c;
+}
+
+} // namespace Advances

@@ -1,0 +1,6 @@
+#pragma once
+
+// The bank deposit sheet the main window opens ("Planilha para bancos").
+namespace BankSheet {
+void registraJanelas();
+}

@@ -1,0 +1,667 @@
+#include "attendance/payroll/payroll_sheet.h"
+
+#include "platform/dataset/statement.h"
+#include "platform/dataset/transaction.h"
+#include "platform/money/money.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace Payroll {
+
+namespace {
+
+QString employeeKey(const QString &numero, const QString &empresa)
+{
+    return numero + QLatin1Char('|') + empresa;
+}
+
+QString monthKey(const QString &numero, const QString &empresa, const QString &mes)
+{
+    return numero + QLatin1Char('|') + empresa + QLatin1Char('|') + mes;
+}
+
+QString rubricColumns(const char *prefix, const char *suffix = "")
+{
+    QStringList cols;
+    for (int i = 0; i < RubricCount; ++i)
+        cols << QStringLiteral("%1%2%3").arg(QLatin1String(prefix)).arg(i, 2, 10, QLatin1Char('0')).arg(QLatin1String(suffix));
+    return cols.join(QLatin1String(", "));
+}
+
+// The period as the statements take it: no advance, absence or delay falls into an empty one.
+bool hasPeriod(const Request &r)
+{
+    return r.de.isValid() && r.ate.isValid();
+}
+
+int monthNumber(const QString &mes)
+{
+    return mes.left(2).toInt();
+}
+
+// The employee columns the sheet reads.
+const QString EmployeeColumns = QStringLiteral(
+    "numero, funcionario, Empresa, lotacao, cargo, cic, TipoHM, TipoEmpregado, CargaMes, salario, PlanoSaude, "
+    "DescontoRef, admissao, DtDesligamento, numerofilhos, vale1, vale2, vale3, vale4, vale5, vale6");
+
+struct Employee {
+    QString numero, nome, empresa, lotacao, cargo, cic, tipo, tipoEmpregado;
+    QVariant cargaMes, salario, planoSaude, descontoRef;
+    QDate admissao, saida;
+    int filhos = 0;
+    double fares = 0;
+};
+
+Employee readEmployee(const Statement &q)
+{
+    Employee e;
+    e.numero = q.value(0).toString();
+    e.nome = q.value(1).toString();
+    e.empresa = q.value(2).toString();
+    e.lotacao = q.value(3).toString();
+    e.cargo = q.value(4).toString();
+    e.cic = q.value(5).toString();
+    e.tipo = q.value(6).toString();
+    e.tipoEmpregado = q.value(7).toString();
+    e.cargaMes = q.value(8);
+    e.salario = q.value(9);
+    e.planoSaude = q.value(10);
+    e.descontoRef = q.value(11);
+    e.admissao = q.value(12).toDate();
+    e.saida = q.value(13).toDate();
+    e.filhos = q.value(14).toInt();
+    Money::Exact fares;
+    for (int c = 15; c < 21; ++c)
+        if (!q.value(c).isNull())
+            fares += Money::exact(q.value(c).toDouble());
+    e.fares = fares.toDouble();
+    return e;
+}
+
+// Advances of the period per employee, summed exactly and brought to four decimals, halves to even.
+DbError readAdvances(const QString &empresa, const Request &r, const QString &numero, QHash<QString, double> *out)
+{
+    if (!hasPeriod(r))
+        return {};
+    QString sql = QStringLiteral("SELECT Matricula, Valor FROM adiantamentos WHERE Empresa = :vempresa "
+                                 "AND Data >= :vdat AND Data <= :vdet AND Valor IS NOT NULL");
+    if (!numero.isNull())
+        sql += QStringLiteral(" AND Matricula = :vmatr");
+    Statement q(sql);
+    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vdat"), r.de).bind(QStringLiteral("vdet"), r.ate);
+    if (!numero.isNull())
+        q.bind(QStringLiteral("vmatr"), numero);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    QHash<QString, Money::Exact> sums;
+    while (q.next())
+        sums[q.value(0).toString()] += Money::exact(q.value(1).toDouble());
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        out->insert(it.key(), it.value().rounded(4, Money::Rounding::HalfEven).toDouble());
+    return {};
+}
+
+DbError readAbsences(const QString &empresa, const Request &r, const QString &numero, QHash<QString, int> *out)
+{
+    if (!hasPeriod(r))
+        return {};
+    QString sql = QStringLiteral("SELECT Numero, COUNT(*) FROM escala WHERE Empresa = :vempresa "
+                                 "AND DataDe >= :vdat AND DataDe <= :vdet AND Falta = 'S'");
+    if (!numero.isNull())
+        sql += QStringLiteral(" AND Numero = :vmatr");
+    sql += QStringLiteral(" GROUP BY Numero");
+    Statement q(sql);
+    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vdat"), r.de).bind(QStringLiteral("vdet"), r.ate);
+    if (!numero.isNull())
+        q.bind(QStringLiteral("vmatr"), numero);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next())
+        out->insert(q.value(0).toString(), q.value(1).toInt());
+    return {};
+}
+
+// The day's delay "HH:MM": the first two characters are hours, from the fourth on minutes. The
+// sum of an employee stops at his first value that does not read, keeping what was summed.
+DbError readDelays(const QString &empresa, const Request &r, QHash<QString, int> *out)
+{
+    if (!hasPeriod(r))
+        return {};
+    Statement q(QStringLiteral("SELECT Numero, horasdebito FROM escala WHERE Empresa = :vempresa "
+                               "AND DataDe >= :vdat AND DataDe <= :vdet AND horasdebito IS NOT NULL "
+                               "ORDER BY Numero, DataDe, ID"));
+    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vdat"), r.de).bind(QStringLiteral("vdet"), r.ate);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    QSet<QString> stopped;
+    while (q.next()) {
+        const QString numero = q.value(0).toString();
+        if (stopped.contains(numero))
+            continue;
+        const QString text = q.value(1).toString();
+        bool okH = false, okM = false;
+        const int h = text.left(2).toInt(&okH);
+        const int m = text.mid(3).toInt(&okM);
+        if (!okH || !okM) {
+            stopped.insert(numero);
+            continue;
+        }
+        (*out)[numero] += h * 60 + m;
+    }
+    return {};
+}
+
+// Sets the pay and hours of a rebuilt row by pay type.
+void setPay(Row &row, const Employee &e, int hours, bool rebuilding)
+{
+    auto hoursTimesWage = [&] {
+        row[Col::CargaHoraria] = hours;
+        row[Col::Salario] = (Money::Exact(hours) * Money::exact(e.salario.toDouble())).toDouble();
+    };
+    if (e.tipo == QLatin1String("M")) {
+        row[Col::CargaHoraria] = hours;
+        row[Col::Salario] = e.salario;
+    } else if (e.tipo == QLatin1String("D")) {
+        // A daily wage is the day's pay: multiplied by the month's hours it would be a fortune.
+        row[Col::Salario] = e.salario;
+        if (rebuilding)
+            row[Col::CargaHoraria] = hours;
+        else if (!e.cargaMes.isNull())
+            row[Col::CargaHoraria] = e.cargaMes;
+    } else if (e.tipo == QLatin1String("H") || rebuilding) {
+        hoursTimesWage();
+    }
+}
+
+QString tipoOfBox(const QString &box)
+{
+    if (box == QLatin1String("Horista"))
+        return QStringLiteral("H");
+    if (box == QLatin1String("Diarista"))
+        return QStringLiteral("D");
+    if (box == QLatin1String("Mensalista"))
+        return QStringLiteral("M");
+    if (box == QLatin1String("Comissionado"))
+        return QStringLiteral("C");
+    return {};
+}
+
+// Columns loaded from a saved row (the stored totals are recomputed, not loaded).
+const Col Loaded[] = {
+    Col::Matricula, Col::Nome, Col::Empresa, Col::Unidade, Col::Cargo, Col::Mes, Col::CargaHoraria, Col::Salario,
+    Col::Adiantado, Col::PlanoSaude, Col::Refeicao, Col::ValeTransp, Col::Faltas, Col::DataDe, Col::DataAte,
+    Col::Admissao, Col::DtDesligamento, Col::Hextra60, Col::Hextra100, Col::Atraso, Col::Extra, Col::HoraNoturna,
+    Col::CIC, Col::banco, Col::agencia, Col::contacorrente, Col::deposbanco, Col::inss, Col::salariofamilia,
+    Col::percinss,
+};
+
+QStringList loadedColumnNames()
+{
+    QStringList names;
+    for (Col c : Loaded)
+        names << columnName(c);
+    for (int i = 0; i < RubricCount; ++i)
+        names << columnName(discount(i)) << columnName(payment(i));
+    return names;
+}
+
+} // namespace
+
+DbError readSettings(Settings *out)
+{
+    *out = Settings();
+    Statement q(QStringLiteral("SELECT considera30, valorsf, %1, %2, %3 FROM titular ORDER BY IdTitular LIMIT 1")
+                    .arg(rubricColumns("poutro", "b"), rubricColumns("poutro"), rubricColumns("doutro")));
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    if (!q.next())
+        return {};
+    out->considera30 = q.value(0).toString() == QLatin1String("S");
+    out->valorsf = q.value(1).toDouble();
+    for (int i = 0; i < RubricCount; ++i) {
+        out->paymentCountsForBase[size_t(i)] = q.value(2 + i).toString() == QLatin1String("S");
+        out->paymentNames[size_t(i)] = q.value(2 + RubricCount + i).toString();
+        out->discountNames[size_t(i)] = q.value(2 + 2 * RubricCount + i).toString();
+    }
+    return {};
+}
+
+DbError Sheet::loadInputs()
+{
+    DbError first;
+    auto keep = [&first](const DbError &e) {
+        if (first.ok() && !e.ok())
+            first = e;
+    };
+    keep(readSettings(&settings));
+
+    m_percByCompany.clear();
+    {
+        Statement q(QStringLiteral("SELECT NomeEmpresa, PercHoraExtra FROM empresas"));
+        DbError e = q.exec();
+        keep(e);
+        while (e.ok() && q.next())
+            m_percByCompany.insert(q.value(0).toString(), q.value(1).toDouble());
+    }
+
+    m_leaves.clear();
+    m_vacations.clear();
+    // One statement per company and table, over the span that covers every row's period.
+    QHash<QString, std::pair<QDate, QDate>> spans;
+    for (const Row &r : rows) {
+        const QDate de = r.date(Col::DataDe), ate = r.date(Col::DataAte);
+        if (!de.isValid() || !ate.isValid())
+            continue;
+        auto it = spans.find(r.text(Col::Empresa));
+        if (it == spans.end())
+            spans.insert(r.text(Col::Empresa), {de, ate});
+        else
+            *it = {std::min(it->first, de), std::max(it->second, ate)};
+    }
+    for (auto it = spans.cbegin(); it != spans.cend(); ++it) {
+        for (const bool leaves : {true, false}) {
+            Statement q(leaves ? QStringLiteral("SELECT Matricula, DataDe, DataAte, Abonada FROM licencas WHERE "
+                                                "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet")
+                               : QStringLiteral("SELECT Matricula, DataDe, DataAte, '' FROM ferias WHERE "
+                                                "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet"));
+            q.bind(QStringLiteral("vempresa"), it.key())
+                .bind(QStringLiteral("vdat"), it->first)
+                .bind(QStringLiteral("vdet"), it->second);
+            DbError e = q.exec();
+            keep(e);
+            auto &target = leaves ? m_leaves : m_vacations;
+            while (e.ok() && q.next())
+                target[employeeKey(q.value(0).toString(), it.key())].append(
+                    Span{q.value(1).toDate(), q.value(2).toDate(), q.value(3).toString()});
+        }
+    }
+    keep(reloadDiscounts());
+    return first;
+}
+
+DbError Sheet::reloadDiscounts()
+{
+    m_discounts.clear();
+    QSet<std::pair<QString, QString>> months;
+    for (const Row &r : rows)
+        months.insert({r.text(Col::Empresa), r.text(Col::Mes)});
+    DbError first;
+    for (const auto &[empresa, mes] : months) {
+        Statement q(QStringLiteral("SELECT Matricula, valor FROM despesasmes WHERE Empresa = :vempresa AND mes = :vmes "
+                                   "AND valor IS NOT NULL"));
+        q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vmes"), mes);
+        if (DbError e = q.exec(); !e.ok()) {
+            if (first.ok())
+                first = e;
+            continue;
+        }
+        QHash<QString, Money::Exact> sums;
+        while (q.next())
+            sums[q.value(0).toString()] += Money::exact(q.value(1).toDouble());
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+            m_discounts.insert(monthKey(it.key(), empresa, mes), it.value().toDouble());
+    }
+    recomputeAll();
+    return first;
+}
+
+Inputs Sheet::inputsFor(const Row &row) const
+{
+    Inputs in;
+    in.considera30 = settings.considera30;
+    in.paymentCountsForBase = settings.paymentCountsForBase;
+    const QString numero = row.text(Col::Matricula), empresa = row.text(Col::Empresa);
+    in.percHoraExtra = m_percByCompany.value(empresa, 0);
+    in.descontosmes = m_discounts.value(monthKey(numero, empresa, row.text(Col::Mes)), 0);
+    in.leaves = m_leaves.value(employeeKey(numero, empresa));
+    in.vacations = m_vacations.value(employeeKey(numero, empresa));
+    return in;
+}
+
+void Sheet::recompute(int i)
+{
+    if (totals.size() != rows.size())
+        totals.resize(rows.size());
+    totals[i] = computeTotals(rows[i], inputsFor(rows[i]));
+}
+
+void Sheet::recomputeAll()
+{
+    totals.resize(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        recompute(i);
+}
+
+void Sheet::removeAt(int i)
+{
+    rows.removeAt(i);
+    if (i < totals.size())
+        totals.removeAt(i);
+}
+
+QString validate(const Request &r)
+{
+    const QString mes = r.mes.trimmed();
+    if (mes.isEmpty() || mes == QLatin1String("/"))
+        return QStringLiteral("Mês/Ano requerido");
+    if (r.empresa.isEmpty())
+        return QStringLiteral("Empresa requerida");
+    bool ok = false;
+    const int month = r.mes.left(2).toInt(&ok);
+    if (!ok)
+        return QStringLiteral("Mês inválido!");
+    if (month <= 12 && (!r.de.isValid() || !r.ate.isValid()))
+        return QStringLiteral("Período base requerido");
+    if (r.unidade.isEmpty())
+        return QStringLiteral("Lotação requerida");
+    return {};
+}
+
+Outcome generate(const Request &request, Sheet &sheet, const std::function<void(int, int)> &progress)
+{
+    Outcome out;
+    sheet.rows.clear();
+    sheet.totals.clear();
+    auto keep = [&out](const DbError &e) {
+        if (out.error.ok() && !e.ok())
+            out.error = e;
+    };
+    if (DbError e = readSettings(&sheet.settings); !e.ok())
+        keep(e);
+
+    QString cnpj;
+    {
+        QVariant v;
+        keep(Statement::scalar(QStringLiteral("SELECT CNPJEmpresa FROM empresas WHERE NomeEmpresa = :vempresa"),
+                               {{QStringLiteral("vempresa"), request.empresa}}, &v));
+        cnpj = v.toString();
+    }
+
+    QVector<Employee> employees;
+    {
+        Statement q(QStringLiteral("SELECT %1 FROM registro WHERE Empresa = :vempresa ORDER BY numero")
+                        .arg(EmployeeColumns));
+        q.bind(QStringLiteral("vempresa"), request.empresa);
+        if (DbError e = q.exec(); !e.ok()) {
+            keep(e);
+            return out;
+        }
+        while (q.next())
+            employees.append(readEmployee(q));
+    }
+
+    QHash<QString, Row> stored;
+    if (!request.recriar) {
+        const QStringList names = loadedColumnNames();
+        Statement q(QStringLiteral("SELECT %1 FROM folha WHERE Empresa = :vempresa AND Mes = :vmes").arg(names.join(QLatin1String(", "))));
+        q.bind(QStringLiteral("vempresa"), request.empresa).bind(QStringLiteral("vmes"), request.mes);
+        DbError e = q.exec();
+        keep(e);
+        while (e.ok() && q.next()) {
+            Row r;
+            for (int c = 0; c < names.size(); ++c)
+                r[columnByName(names[c])] = q.value(c);
+            stored.insert(r.text(Col::Matricula), r);
+        }
+    }
+
+    QHash<QString, double> advances;
+    QHash<QString, int> absences, delays;
+    keep(readAdvances(request.empresa, request, QString(), &advances));
+    keep(readAbsences(request.empresa, request, QString(), &absences));
+    keep(readDelays(request.empresa, request, &delays));
+
+    const int month = monthNumber(request.mes);
+    const bool allUnits = request.unidade.left(5) == QLatin1String("Todas");
+    const QString tipo = request.tipo.left(5) == QLatin1String("Todos") ? QString() : tipoOfBox(request.tipo);
+
+    QVector<double> fares;
+    QVector<bool> withVoucher; // way b: the voucher discount goes into the row
+    for (int i = 0; i < employees.size(); ++i) {
+        const Employee &e = employees[i];
+        if (progress)
+            progress(i + 1, int(employees.size()));
+        if (!allUnits && e.lotacao != request.unidade)
+            continue;
+        if (month <= 12) {
+            if ((e.saida.isValid() && e.saida < request.de) || (e.admissao.isValid() && e.admissao > request.ate))
+                continue;
+        } else if (e.saida.isValid()) {
+            continue;
+        }
+        if (!tipo.isEmpty() && e.tipo != tipo)
+            continue;
+
+        Row row;
+        const auto found = stored.constFind(e.numero);
+        if (found != stored.cend()) {
+            row = *found;
+        } else {
+            row[Col::Matricula] = e.numero;
+            row[Col::Nome] = e.nome;
+            row[Col::Empresa] = e.empresa;
+            row[Col::Unidade] = e.lotacao;
+            row[Col::Cargo] = e.cargo;
+            row[Col::CIC] = e.cic;
+            row[Col::Mes] = request.mes;
+            const int hours = e.cargaMes.isNull() ? request.defaultHours : e.cargaMes.toInt();
+            setPay(row, e, hours, false);
+            row[Col::Adiantado] = advances.value(e.numero, 0);
+            row[Col::PlanoSaude] = e.planoSaude;
+            row[Col::Refeicao] = e.descontoRef;
+            row[Col::Faltas] = absences.value(e.numero, 0);
+            row[Col::Atraso] = clockText(delays.value(e.numero, 0));
+            if (request.de.isValid())
+                row[Col::DataDe] = request.de;
+            if (request.ate.isValid())
+                row[Col::DataAte] = request.ate;
+            if (e.admissao.isValid())
+                row[Col::Admissao] = e.admissao;
+            if (e.saida.isValid())
+                row[Col::DtDesligamento] = e.saida;
+            row[Col::salariofamilia] = (Money::Exact(e.filhos) * Money::exact(sheet.settings.valorsf)).toDouble();
+        }
+        row[Col::TipoHM] = e.tipo;
+        row[Col::tipoempregado] = e.tipoEmpregado;
+        row[Col::cnpjempresa] = cnpj;
+        sheet.rows.append(row);
+        fares.append(e.fares);
+        withVoucher.append(found == stored.cend() && !request.recriar);
+        // Only painting: a click now would start a second generation inside this one.
+        if (progress && i % 64 == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    keep(sheet.loadInputs());
+    QVector<VoucherWrite> writes;
+    for (int i = 0; i < sheet.size(); ++i) {
+        const double voucher = voucherDiscount(fares[i], sheet.totals[i].SalarioProporcional.value_or(0));
+        if (withVoucher[i]) {
+            sheet.rows[i][Col::ValeTransp] = voucher;
+            sheet.recompute(i);
+        }
+        writes.append({sheet.rows[i].text(Col::Matricula), sheet.rows[i].text(Col::Empresa), voucher});
+    }
+    if (DbError e = writeVoucherDiscounts(writes); !e.ok()) {
+        keep(e);
+        out.voucherRefused = int(writes.size());
+    }
+    return out;
+}
+
+Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error)
+{
+    Row &row = sheet.rows[i];
+    Statement q(QStringLiteral("SELECT %1 FROM registro WHERE numero = :vmatr AND Empresa = :vempresa").arg(EmployeeColumns));
+    q.bind(QStringLiteral("vmatr"), row.text(Col::Matricula)).bind(QStringLiteral("vempresa"), row.text(Col::Empresa));
+    if (DbError e = q.exec(); !e.ok()) {
+        if (error)
+            *error = e;
+        return Rebuild::NotFound;
+    }
+    if (!q.next())
+        return Rebuild::NotFound;
+    const Employee e = readEmployee(q);
+    if ((e.saida.isValid() && request.de.isValid() && e.saida < request.de)
+        || (e.admissao.isValid() && request.ate.isValid() && e.admissao > request.ate)) {
+        sheet.removeAt(i);
+        return Rebuild::OutOfPeriod;
+    }
+    QHash<QString, double> advances;
+    QHash<QString, int> absences;
+    DbError failed = readAdvances(e.empresa, request, e.numero, &advances);
+    if (DbError f = readAbsences(e.empresa, request, e.numero, &absences); failed.ok())
+        failed = f;
+    row[Col::Adiantado] = advances.value(e.numero, 0);
+    row[Col::Faltas] = absences.value(e.numero, 0);
+    row[Col::Matricula] = e.numero;
+    row[Col::Nome] = e.nome;
+    row[Col::Empresa] = e.empresa;
+    row[Col::Unidade] = e.lotacao;
+    row[Col::Cargo] = e.cargo;
+    row[Col::CIC] = e.cic;
+    row[Col::Mes] = request.mes;
+    const int hours = e.cargaMes.toInt() > 0 ? e.cargaMes.toInt() : request.defaultHours;
+    setPay(row, e, hours, true);
+    row[Col::PlanoSaude] = e.planoSaude;
+    row[Col::Refeicao] = e.descontoRef;
+    row[Col::DataDe] = request.de.isValid() ? QVariant(request.de) : QVariant();
+    row[Col::DataAte] = request.ate.isValid() ? QVariant(request.ate) : QVariant();
+    if (e.admissao.isValid())
+        row[Col::Admissao] = e.admissao;
+    if (e.saida.isValid())
+        row[Col::DtDesligamento] = e.saida;
+    sheet.recompute(i);
+    const double voucher = voucherDiscount(e.fares, sheet.totals[i].SalarioProporcional.value_or(0));
+    row[Col::ValeTransp] = voucher;
+    sheet.recompute(i);
+    if (DbError f = writeVoucherDiscounts({{e.numero, e.empresa, voucher}}); failed.ok())
+        failed = f;
+    if (error)
+        *error = failed;
+    return Rebuild::Done;
+}
+
+namespace {
+
+const QStringList &savedColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c;
+        for (int i = 0; i < ColumnCount; ++i) {
+            const Col col = Col(i);
+            if (col == Col::tipoempregado || col == Col::cnpjempresa)
+                continue;
+            c << (col == Col::TipoHM ? QStringLiteral("tipoHM") : columnName(col));
+        }
+        c << QStringLiteral("SalarioProporcional") << QStringLiteral("VHextra60") << QStringLiteral("VHextra100")
+          << QStringLiteral("DescontoFA") << QStringLiteral("AdicionalN") << QStringLiteral("Descontos")
+          << QStringLiteral("Acrescimo") << QStringLiteral("Liquido") << QStringLiteral("DiasTrabalho");
+        return c;
+    }();
+    return cols;
+}
+
+QVariantList savedValues(const Row &row, const Totals &t)
+{
+    QVariantList v;
+    for (int i = 0; i < ColumnCount; ++i) {
+        const Col col = Col(i);
+        if (col == Col::tipoempregado || col == Col::cnpjempresa)
+            continue;
+        QVariant value = row[col];
+        if (columnKind(col) == Kind::Text || columnKind(col) == Kind::Clock)
+            value = value.isNull() ? QVariant() : QVariant(value.toString());
+        v << value;
+    }
+    auto opt = [](const auto &o) { return o.has_value() ? QVariant(*o) : QVariant(); };
+    v << opt(t.SalarioProporcional) << t.VHextra60 << t.VHextra100 << t.DescontoFA << t.AdicionalN << t.Descontos
+      << t.Acrescimo << t.Liquido << opt(t.DiasTrabalho);
+    return v;
+}
+
+DbError saveChunk(const Sheet &sheet, int from, int to)
+{
+    const QStringList &cols = savedColumns();
+    // Marks in order rather than by name: thousands of named marks cost more to bind than to send.
+    const QString tuple = QLatin1Char('(') + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList tuples, updates;
+    QVariantList values;
+    for (int r = from; r < to; ++r) {
+        values << savedValues(sheet.rows[r], sheet.totals[r]);
+        tuples << tuple;
+    }
+    for (const QString &c : cols) {
+        if (c == QLatin1String("Matricula") || c == QLatin1String("Empresa") || c == QLatin1String("Mes"))
+            continue;
+        // A dismissal date stored before is never cleared by a row that has none.
+        if (c == QLatin1String("DtDesligamento"))
+            updates << QStringLiteral("DtDesligamento = COALESCE(VALUES(DtDesligamento), DtDesligamento)");
+        else
+            updates << QStringLiteral("%1 = VALUES(%1)").arg(c);
+    }
+    Statement q(QStringLiteral("INSERT INTO folha (%1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
+                    .arg(cols.join(QLatin1String(", ")), tuples.join(QLatin1String(", ")), updates.join(QLatin1String(", "))));
+    return q.execPositional(values);
+}
+
+} // namespace
+
+DbError save(const Sheet &sheet, QStringList *refused)
+{
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    constexpr int Chunk = 500;
+    for (int from = 0; from < sheet.size(); from += Chunk) {
+        const int to = std::min<int>(from + Chunk, sheet.size());
+        DbError e = saveChunk(sheet, from, to);
+        if (e.ok())
+            continue;
+        if (e.kind == DbError::Kind::ConnectionLost)
+            return e;
+        // Find the rows the server refuses; the others are kept.
+        for (int r = from; r < to; ++r) {
+            if (DbError one = saveChunk(sheet, r, r + 1); !one.ok() && refused)
+                *refused << QStringLiteral("%1: %2").arg(sheet.rows[r].text(Col::Nome),
+                                                          one.message.isEmpty() ? one.databaseText : one.message);
+        }
+    }
+    return t.commit();
+}
+
+DbError deleteStored(const Row &row)
+{
+    return Statement::run(QStringLiteral("DELETE FROM folha WHERE Matricula = :vmatr AND Empresa = :vempresa AND Mes = :vmes"),
+                          {{QStringLiteral("vmatr"), row.text(Col::Matricula)},
+                           {QStringLiteral("vempresa"), row.text(Col::Empresa)},
+                           {QStringLiteral("vmes"), row.text(Col::Mes)}});
+}
+
+DbError writeVoucherDiscounts(const QVector<VoucherWrite> &writes)
+{
+    if (writes.isEmpty())
+        return {};
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    constexpr int Chunk = 500;
+    for (int from = 0; from < writes.size(); from += Chunk) {
+        const int to = std::min<int>(from + Chunk, writes.size());
+        QStringList rows;
+        QVariantList values;
+        for (int i = from; i < to; ++i) {
+            rows << QStringLiteral("SELECT ? AS n, ? AS e, ? AS v");
+            values << writes[i].numero << writes[i].empresa << writes[i].value;
+        }
+        Statement q(QStringLiteral("UPDATE registro r JOIN (%1) x ON r.numero = x.n AND r.Empresa = x.e SET r.DescontoVT = x.v")
+                        .arg(rows.join(QLatin1String(" UNION ALL "))));
+        if (DbError e = q.execPositional(values); !e.ok())
+            return e;
+    }
+    return t.commit();
+}
+
+} // namespace Payroll

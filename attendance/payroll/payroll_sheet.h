@@ -1,0 +1,99 @@
+#pragma once
+
+#include "attendance/payroll/payroll_row.h"
+#include "platform/dataset/db_error.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <functional>
+
+// The monthly payroll sheet held in memory while its window is open: the rows, their totals and
+// what the arithmetic reads besides each row, read for all rows at once (a statement per kind of
+// input, never one per row) and kept until the sheet asks again.
+namespace Payroll {
+
+// The head-office settings the sheet, the editor and the receipt use.
+struct Settings {
+    bool considera30 = false;
+    double valorsf = 0;
+    std::array<bool, RubricCount> paymentCountsForBase{};
+    std::array<QString, RubricCount> paymentNames;
+    std::array<QString, RubricCount> discountNames;
+};
+
+// Reads the first head-office row; defaults when there is none.
+DbError readSettings(Settings *out);
+
+class Sheet {
+public:
+    QVector<Row> rows;
+    QVector<Totals> totals;
+    Settings settings;
+
+    int size() const { return int(rows.size()); }
+    // Reads the settings, the companies' overtime percentages, the month's discounts, leaves and
+    // vacations of every row. Run after the rows changed as a whole (a generation).
+    DbError loadInputs();
+    // Reads the month's discounts again (the row editor changed them) and recomputes every row.
+    DbError reloadDiscounts();
+    void recompute(int i);
+    void recomputeAll();
+    Inputs inputsFor(const Row &row) const;
+    void removeAt(int i);
+
+private:
+    QHash<QString, double> m_percByCompany;
+    QHash<QString, double> m_discounts;                // matricula|empresa|mes
+    QHash<QString, QList<Span>> m_leaves, m_vacations; // matricula|empresa
+};
+
+// What "Gerar Tabela" was asked for.
+struct Request {
+    QString mes;           // "MM/YYYY"
+    QString empresa;
+    QDate de, ate;         // the base period
+    int defaultHours = 0;  // monthly hours for employees without their own
+    QString unidade;       // "Todas as Unidades" or a unit
+    QString tipo;          // "Todos os tipos", "Horista", "Diarista", "Mensalista", "Comissionado"
+    bool recriar = false;  // rebuild rows already saved
+};
+
+// The first message that stops a generation ("Mês/Ano requerido", ...), empty when it may run.
+QString validate(const Request &request);
+
+struct Outcome {
+    DbError error;          // a statement that failed; the rows built so far stay
+    int voucherRefused = 0; // employees whose DescontoVT could not be written
+};
+
+// Builds the sheet: every employee of the company found in `registro` by the request (never
+// through a filtered list), loaded from `folha` or rebuilt, and writes each employee's
+// DescontoVT in one batch. `progress(done, total)` is called once per employee.
+Outcome generate(const Request &request, Sheet &sheet, const std::function<void(int, int)> &progress = {});
+
+// "Refazer": rebuilds row `i` from the employee record. NotFound leaves it as it was; OutOfPeriod
+// means the employee does not belong to the period and the row was removed.
+enum class Rebuild { Done, NotFound, OutOfPeriod };
+Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error = nullptr);
+
+// Writes every row into `folha` (insert or update by employee, company and month; a stored
+// dismissal date is never cleared), in one transaction. The names of the rows refused, with the
+// reasons, come back in `refused`.
+DbError save(const Sheet &sheet, QStringList *refused);
+
+// Deletes the stored row of `row`'s own employee, company and month.
+DbError deleteStored(const Row &row);
+
+// Writes DescontoVT of the employees given as (numero, empresa, value), in one transaction and
+// a bounded number of statements.
+struct VoucherWrite {
+    QString numero;
+    QString empresa;
+    double value = 0;
+};
+DbError writeVoucherDiscounts(const QVector<VoucherWrite> &writes);
+
+} // namespace Payroll

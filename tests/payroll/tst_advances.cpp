@@ -1,0 +1,254 @@
+// Salary advances: the base and amounts, the generation's skip rules and modes, the removal by
+// period, and the window's checks.
+#include "attendance/advances/advance_amounts.h"
+#include "attendance/advances/advance_generation.h"
+#include "attendance/advances/advances_window.h"
+#include "platform/dataset/dataset.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/money_edit.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Advances;
+
+namespace {
+
+Request base(const QString &empresa = QStringLiteral("A"))
+{
+    Request r;
+    r.payment = QDate(2024, 3, 31);
+    r.hora = QTime(10, 0);
+    r.empresa = empresa;
+    r.percentual = 40;
+    r.cargo = QStringLiteral("Todos os cargos");
+    r.skipWithAdvance = r.skipAdmittedFrom = r.skipOnLeave = r.skipOnVacation = false;
+    r.proportional = true;
+    return r;
+}
+
+void seed(TestDatabase &db)
+{
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A'), ('B')"));
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, TipoHM, salario, CargaMes, admissao, DtDesligamento, Cargo) VALUES "
+                    "('00000001','A','Ana','M',1234.56,220,'2020-01-01',NULL,'Caixa'),"
+                    "('00000002','A','Bia','H',10,40,'2020-01-01',NULL,'Caixa'),"
+                    "('00000003','A','Caio','M',3000,220,'2024-03-31',NULL,'Gerente'),"
+                    "('00000004','A','Davi','M',0,220,'2020-01-01',NULL,'Caixa'),"
+                    "('00000005','A','Edu','M',2000,220,NULL,NULL,'Caixa'),"
+                    "('00000006','A','Fabi','M',2000,220,'2020-01-01','2023-01-01','Caixa'),"
+                    "('00000001','B','Ana B','M',1000,220,'2020-01-01',NULL,'Caixa')"));
+}
+
+double valor(TestDatabase &db, const QString &numero, const QString &empresa = "A")
+{
+    return db.scalar(QString("SELECT SUM(Valor) FROM adiantamentos WHERE Matricula = '%1' AND Empresa = '%2'").arg(numero, empresa)).toDouble();
+}
+
+} // namespace
+
+class TestAdvances : public QObject {
+    Q_OBJECT
+private slots:
+    void baseAndAmounts_data();
+    void baseAndAmounts();
+    void generationWritesOnePerEmployee();
+    void skipRules();
+    void somarAndTimes();
+    void twoCompaniesWithOneNumber();
+    void removalTakesTheCompanyInTheBox();
+    void windowChecks();
+};
+
+void TestAdvances::baseAndAmounts_data()
+{
+    QTest::addColumn<double>("salario");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<QDate>("admissao");
+    QTest::addColumn<double>("p");
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("percentual");
+    QTest::addColumn<double>("valor");
+    const QDate old(2020, 1, 1);
+    QTest::newRow("40 % of 1234.56") << 1234.56 << "M" << 0 << old << 40.0 << 0.0 << 1234.56 << 40.0 << 493.824;
+    QTest::newRow("hourly 40 h of 10.00") << 10.0 << "H" << 40 << old << 40.0 << 0.0 << 400.0 << 40.0 << 160.0;
+    QTest::newRow("admitted on the 31st") << 3000.0 << "M" << 0 << QDate(2024, 3, 31) << 40.0 << 0.0 << 0.0 << 40.0 << 0.0;
+    QTest::newRow("admitted on the 1st") << 3000.0 << "M" << 0 << QDate(2024, 3, 1) << 10.0 << 0.0 << 3000.0 << 10.0 << 300.0;
+    QTest::newRow("admitted on the 15th: 16/30") << 3000.0 << "M" << 0 << QDate(2024, 3, 15) << 10.0 << 0.0 << 1600.0 << 10.0 << 160.0;
+    QTest::newRow("value as a percentage, cut") << 3000.0 << "M" << 0 << old << 0.0 << 1000.0 << 3000.0 << 33.333 << 1000.0;
+    QTest::newRow("both: the value stands") << 1000.0 << "M" << 0 << old << 10.0 << 250.0 << 1000.0 << 25.0 << 250.0;
+}
+
+void TestAdvances::baseAndAmounts()
+{
+    QFETCH(double, salario);
+    QFETCH(QString, tipo);
+    QFETCH(int, hours);
+    QFETCH(QDate, admissao);
+    QFETCH(double, p);
+    QFETCH(double, v);
+    BaseInput in{salario, tipo, hours, admissao, QDate(2024, 3, 20), true};
+    const qint64 b = baseTenThousandths(in);
+    const auto a = amounts(b, p, v, false, 0);
+    QVERIFY(a.has_value());
+    QTEST(a->salario, "base");
+    QTEST(a->percentual, "percentual");
+    QTEST(a->valor, "valor");
+    // Value mode on a base of 0 has no percentage: the employee is skipped.
+    QVERIFY(!amounts(0, 0, 100, false, 0).has_value());
+    QCOMPARE(amounts(10000, 10, 5, true, 2.5)->valor, 2.5 + 0.1 + 5);
+}
+
+void TestAdvances::generationWritesOnePerEmployee()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    const qint64 before = Dataset::statementCount();
+    const Result r = generate(base());
+    QVERIFY2(r.error.ok(), qPrintable(r.error.message));
+    QVERIFY(Dataset::statementCount() - before <= 8);
+    QCOMPARE(r.written, 3); // Ana, Bia, Caio (base 0: an advance of 0 in percentage mode)
+    QCOMPARE(r.skipped, 2); // no salary, no admission; the dismissed is not even selected
+    QCOMPARE(valor(db, "00000001"), 493.824);
+    QCOMPARE(valor(db, "00000002"), 160.0);
+    QCOMPARE(valor(db, "00000003"), 0.0);
+    QCOMPARE(db.scalar("SELECT Salario FROM adiantamentos WHERE Matricula='00000002'").toDouble(), 400.0);
+    QCOMPARE(db.scalar("SELECT Hora FROM adiantamentos LIMIT 1").toString(), QString("10:00:00"));
+    QCOMPARE(valor(db, "00000001", "B"), 0.0);
+
+    Request byValue = base();
+    byValue.percentual = 0;
+    byValue.valor = 100;
+    byValue.hora = QTime(11, 0);
+    QCOMPARE(generate(byValue).written, 2); // Caio's base is 0: skipped in value mode
+
+    Request function = base();
+    function.cargo = "Gerente";
+    function.hora = QTime(12, 0);
+    QCOMPARE(generate(function).written, 1);
+}
+
+void TestAdvances::skipRules()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(db.exec("INSERT INTO licencas (Matricula, Empresa, DataDe, DataAte) VALUES ('00000001','A','2024-03-05','2024-03-06')"));
+    QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, DataDe, DataAte) VALUES ('00000002','A','2024-03-01','2024-03-10')"));
+    Request r = base();
+    r.skipOnLeave = r.skipOnVacation = true;
+    r.leaveFrom = r.vacationFrom = QDate(2024, 3, 1);
+    r.leaveTo = r.vacationTo = QDate(2024, 3, 31);
+    r.skipAdmittedFrom = true;
+    r.admittedFrom = QDate(2024, 3, 30); // admitted after it: skipped; on it: not
+    QCOMPARE(generate(r).written, 0);
+
+    // Run twice with the period rule covering the payment date: nothing the second time.
+    Request twice = base();
+    twice.skipWithAdvance = true;
+    twice.advanceFrom = QDate(2024, 3, 1);
+    twice.advanceTo = QDate(2024, 3, 31);
+    QCOMPARE(generate(twice).written, 3);
+    QCOMPARE(generate(twice).written, 0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 3);
+
+    Request early = base();
+    early.payment = QDate(2024, 3, 30); // Caio is admitted after the payment date
+    early.hora = QTime(11, 0);
+    QCOMPARE(generate(early).written, 2);
+}
+
+void TestAdvances::somarAndTimes()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(generate(base()).error.ok());
+    Request more = base();
+    more.somar = true;
+    more.percentual = 0;
+    more.valor = 10;
+    QVERIFY(generate(more).error.ok());
+    QCOMPARE(valor(db, "00000001"), 503.824);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Matricula = '00000001'").toInt(), 1);
+    Request later = base();
+    later.hora = QTime(15, 30);
+    QVERIFY(generate(later).error.ok());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Matricula = '00000001'").toInt(), 2);
+    Request overwrite = base();
+    overwrite.percentual = 10;
+    QVERIFY(generate(overwrite).error.ok());
+    QCOMPARE(db.scalar("SELECT Valor FROM adiantamentos WHERE Matricula = '00000001' AND Hora = '10:00'").toDouble(), 123.456);
+}
+
+void TestAdvances::twoCompaniesWithOneNumber()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(generate(base("A")).error.ok());
+    QVERIFY(generate(base("B")).error.ok());
+    QVERIFY(generate(base("B")).error.ok());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Matricula = '00000001'").toInt(), 2);
+    QCOMPARE(valor(db, "00000001", "B"), 400.0);
+    QCOMPARE(valor(db, "00000001", "A"), 493.824);
+}
+
+void TestAdvances::removalTakesTheCompanyInTheBox()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(generate(base("A")).error.ok());
+    QVERIFY(generate(base("B")).error.ok());
+    ScriptedDialogs script;
+    TForm66 w;
+    w.DBLookupComboBox1->setCurrentText("B");
+    w.DateEdit5->setDate(QDate(2024, 3, 1));
+    w.DateEdit6->setDate(QDate(2024, 3, 31));
+    w.sButton2->click();
+    QCOMPARE(script.last(), QString("Os adiantamentos no período de 01/03/2024 a 31/03/2024 foram excluídos"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Empresa = 'B'").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Empresa = 'A'").toInt(), 3);
+    w.DateEdit5->setDate(QDate());
+    w.DBLookupComboBox1->setCurrentText("A");
+    w.sButton2->click();
+    QVERIFY(script.last().startsWith("Os adiantamentos no período de   /  /     a"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 3);
+}
+
+void TestAdvances::windowChecks()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    TForm66 w;
+    QVERIFY(w.CheckBox1->isChecked());
+    QCOMPARE(w.ComboBox1->itemText(0), QString("Todos os cargos"));
+    w.sButton5->click();
+    QCOMPARE(script.last(), QString("Informe a empresa"));
+    w.DBLookupComboBox1->setCurrentText("A");
+    w.sButton5->click();
+    QCOMPARE(script.last(), QString("Percentual/valor não válido"));
+    w.RxCalcEdit1->setValue(40.0);
+    w.CheckBox1->setChecked(false);
+    w.CheckBox2->setChecked(false);
+    w.DateEdit1->setDate(QDate(2024, 3, 20));
+    w.MaskEdit1->setText("10:00");
+    script.yes();
+    w.sButton5->click();
+    QCOMPARE(script.last(), QString("Deseja realmente gerar adiantamentos ? "));
+    QCOMPARE(valor(db, "00000001"), 493.824);
+}
+
+QTEST_MAIN(TestAdvances)
+#include "tst_advances.moc"

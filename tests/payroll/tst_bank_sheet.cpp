@@ -1,0 +1,189 @@
+// The bank deposit sheet: generation, "Limpa valor 0", the first page's period filter and number,
+// and the second page's selection, total, printed listing and export.
+#include "attendance/banks/bank_window.h"
+#include "platform/dataset/dataset.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/money_edit.h"
+#include "tests/registers/dm_fixture.h"
+#include "tests/report/output_seams.h"
+#include "tests/report/pdf_text.h"
+#include "tests/report/spreadsheet_cells.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+void seed(DmFixture &f)
+{
+    QVERIFY(f.db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz S.A.')"));
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A'), ('B')"));
+    QVERIFY(f.db.exec("INSERT INTO bancos (banco) VALUES ('Banco X'), ('Banco Y')"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, Banco, Agencia, ContaCorrente, cargo, lotacao, cic, DtDesligamento) VALUES "
+                      "('00000001','A','Ana','Banco X','0001','111','Caixa','Loja','111.111.111-11',NULL),"
+                      "('00000002','A','Bia','Banco Y','0002','222','Gerente','Loja','222',NULL),"
+                      "('00000003','A','Caio','Banco X','0003','333','Caixa','Loja','333','2024-01-01'),"
+                      "('00000001','B','Ana B','Banco Y','0009','999','Caixa','Obra','999',NULL)"));
+    f.reopen();
+}
+
+} // namespace
+
+class TestBankSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void generationTwiceKeepsValues();
+    void clearEmptyTakesEveryCompany();
+    void firstPageFilterAndNumber();
+    void selectionTotalListingAndExport();
+};
+
+void TestBankSheet::generationTwiceKeepsValues()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seed(f);
+    const QDate day(2024, 3, 5);
+    int n = 0;
+    QVERIFY(BankSheet::generate({"Todas as empresas", "Todos os cargos", "Todos os setores", day}, &n).ok());
+    QCOMPARE(n, 3); // the dismissed is left out
+    QVERIFY(f.db.exec("UPDATE dpbancos SET VALOR = 150, OBSERVACAO = 'ok' WHERE MATRICULA = '00000001' AND EMPRESA = 'A'"));
+    QVERIFY(f.db.exec("UPDATE registro SET Agencia = '7777' WHERE numero = '00000001' AND Empresa = 'A'"));
+    QVERIFY(BankSheet::generate({"A", "Caixa", "Todos os setores", day}, &n).ok());
+    QCOMPARE(n, 1);
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM dpbancos").toInt(), 3);
+    QCOMPARE(f.db.scalar("SELECT CONCAT(VALOR, OBSERVACAO, Agencia) FROM dpbancos WHERE MATRICULA='00000001' AND EMPRESA='A'").toString(),
+             QString("150ok7777"));
+    QVERIFY(f.db.scalar("SELECT VALOR FROM dpbancos WHERE MATRICULA='00000002'").isNull());
+}
+
+void TestBankSheet::clearEmptyTakesEveryCompany()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seed(f);
+    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, VALOR) VALUES ('00000001','A','2024-03-05',NULL),"
+                      "('00000002','A','2023-01-01',0), ('00000001','B','2024-03-05',10)"));
+    TForm90 w;
+    QCOMPARE(w.rows().recordCount(), 3);
+    w.sButton11->click();
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM dpbancos").toInt(), 1);
+    QCOMPARE(w.rows().recordCount(), 1);
+}
+
+void TestBankSheet::firstPageFilterAndNumber()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seed(f);
+    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Nome, Data, VALOR) VALUES ('00000001','A','Ana','2024-03-05',1),"
+                      "('00000002','A','Bia','2024-03-06',2), ('00000001','B','Ana B','2024-04-01',3)"));
+    f.reopen();
+    TForm90 w;
+    QVERIFY(!w.filtroDe->isEnabled());
+    w.CheckBox3->setChecked(false);
+    QVERIFY(w.filtroDe->isEnabled());
+    w.filtroDe->setDate(QDate(2024, 3, 6));
+    w.filtraPeriodo();
+    QCOMPARE(w.filtroAte->date(), QDate(2024, 3, 6)); // the empty end takes the start
+    QCOMPARE(w.rows().recordCount(), 1);
+    w.CheckBox3->setChecked(true);
+    QCOMPARE(w.rows().recordCount(), 3);
+
+    // A number typed for the row finds any employee of the company and copies his bank data.
+    w.novo();
+    QVERIFY(w.rows().isEditing());
+    w.rows().setValue("EMPRESA", "A");
+    w.rows().setValue("Data", QDate(2024, 3, 7));
+    w.matricula->setText("00000002");
+    w.matricula->setModified(true);
+    emit w.matricula->editingFinished();
+    QCOMPARE(w.rows().value("Banco").toString(), QString("Banco Y"));
+    QCOMPARE(w.rows().value("Nome").toString(), QString("Bia"));
+    QVERIFY(DM().grava(w.rows(), &w).ok());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM dpbancos WHERE MATRICULA = '00000002'").toInt(), 2);
+
+    w.novo();
+    w.rows().setValue("EMPRESA", "B");
+    w.matricula->setText("00000002");
+    w.matricula->setModified(true);
+    emit w.matricula->editingFinished();
+    QCOMPARE(f.script.last(), QString("Empregado não encontrado"));
+    QVERIFY(!w.rows().isEditing());
+}
+
+void TestBankSheet::selectionTotalListingAndExport()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seed(f);
+    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, VALOR, Banco, Agencia, ContaCorrente, OBSERVACAO) VALUES "
+                      "('00000001','A','2024-03-05',100.10,'Banco X','0001','111','primeiro'),"
+                      "('00000002','A','2024-03-05',200.20,'Banco Y','0002','222',NULL),"
+                      "('00000002','A','2024-03-06',NULL,'Banco Y','0002','222',NULL),"
+                      "('00000001','B','2024-03-05',50,'Banco Y','0009','999',NULL),"
+                      "('00000077','A','2024-03-05',1000,'Banco X','1','1',NULL)"));
+    TForm90 w;
+    w.PageControl1->setCurrentIndex(1);
+    QCOMPARE(w.listaEmpresa->itemText(0), QString("Todas as empresas"));
+    QCOMPARE(w.listaBanco->itemText(0), QString("Todos os bancos"));
+    w.periodoDe->setDate(QDate(2024, 3, 1));
+    w.periodoAte->setDate(QDate(2024, 3, 31));
+    w.filtro();
+    QCOMPARE(w.listagem->rowCount(), 3); // no value, hidden; the deleted employee's row is not listed
+    QCOMPARE(w.total->text(), QString("Total neste período ........... R$ 1.350,30")); // every row of the period
+    w.somenteComValor->setChecked(false);
+    w.filtro();
+    QCOMPARE(w.listagem->rowCount(), 4);
+    w.listaEmpresa->setCurrentText("A");
+    w.listaBanco->setCurrentText("Banco Y");
+    w.filtro();
+    QCOMPARE(w.listagem->rowCount(), 2);
+    QCOMPARE(w.total->text(), QString("Total neste período ........... R$ 1.350,30"));
+    w.listaBanco->setCurrentText("Banco Inexistente");
+    w.filtro();
+    QCOMPARE(w.listagem->rowCount(), 0);
+
+    w.listaEmpresa->setCurrentText("Todas as empresas");
+    w.listaBanco->setCurrentText("Todos os bancos");
+    w.somenteComValor->setChecked(true);
+    Report::Document doc;
+    QVERIFY(w.prepare(doc));
+    QTemporaryDir dir;
+    const QString text = documentText(doc, dir);
+    QVERIFY2(text.contains("PLANILHA PARA BANCOS"), qPrintable(text));
+    QVERIFY(text.contains("Período: 01/03/2024 a 31/03/2024"));
+    const QStringList lines = squeezedLines(text);
+    QVERIFY(lines.filter("Total do banco").size() == 2);
+    QVERIFY(lines.filter("Total do banco").first().endsWith("100.10"));
+    QVERIFY(lines.filter("Total geral").first().endsWith("350.30"));
+    QVERIFY(text.contains("Matriz S.A."));
+
+    QStringList opened;
+    captureOutput(QDateTime(QDate(2024, 3, 31), QTime(10, 0)), dir.path(), &opened);
+    QString path;
+    const bool exported = w.exporta(&path);
+    releaseOutput();
+    QVERIFY(exported);
+    const QStringList cells = readCells(path);
+    QVERIFY(cells.contains("A1 str:Matriz S.A."));
+    QVERIFY(cells.contains("A2 str:Tavolim"));
+    QVERIFY(cells.contains("A3 str:PLANILHA PARA BANCOS"));
+    QVERIFY(cells.contains("A4 str:Período: 01/03/2024 a 31/03/2024"));
+    QVERIFY(cells.contains("J6 str:Observação"));
+    QVERIFY2(cells.contains("A7 str:Banco X"), qPrintable(cells.join('\n')));
+    QVERIFY(cells.contains("C7 str:111"));
+    QVERIFY(cells.contains("H7 datetime:2024-03-05 00:00:00"));
+    QVERIFY(cells.contains("I7 float:100.1"));
+    QVERIFY(cells.contains("J7 str:primeiro"));
+    QVERIFY(cells.contains("I8 int:50") || cells.contains("I8 float:50.0"));
+    QVERIFY(cells.contains("E9 str:Bia"));
+}
+
+QTEST_MAIN(TestBankSheet)
+#include "tst_bank_sheet.moc"

@@ -1,0 +1,287 @@
+// Generating, rebuilding, saving and removing payroll sheet rows against the real server.
+#include "attendance/payroll/payroll_sheet.h"
+#include "core/context/working_context.h"
+#include "platform/dataset/dataset.h"
+#include "tests/support/test_database.h"
+
+#include <QTest>
+
+using namespace Payroll;
+
+namespace {
+
+QDate d(const char *text) { return QDate::fromString(QString::fromLatin1(text), QStringLiteral("dd/MM/yyyy")); }
+
+Request march(const QString &empresa = QStringLiteral("A"))
+{
+    Request r;
+    r.mes = QStringLiteral("03/2024");
+    r.empresa = empresa;
+    r.de = d("01/03/2024");
+    r.ate = d("31/03/2024");
+    r.defaultHours = 180;
+    r.unidade = QStringLiteral("Todas as Unidades");
+    r.tipo = QStringLiteral("Todos os tipos");
+    return r;
+}
+
+int find(const Sheet &s, const QString &numero)
+{
+    for (int i = 0; i < s.size(); ++i)
+        if (s.rows[i].text(Col::Matricula) == numero)
+            return i;
+    return -1;
+}
+
+// Employees of company A (and one namesake number in B) with advances, absences and delays.
+void seed(TestDatabase &db)
+{
+    QVERIFY(db.exec("INSERT INTO titular (Empresa, valorsf) VALUES ('Matriz', 25.5)"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa, CNPJEmpresa, PercHoraExtra) VALUES "
+                    "('A', '11.111.111/0001-11', 70), ('B', '22', 0)"));
+    QVERIFY(db.exec(
+        "INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao, "
+        "DtDesligamento, numerofilhos, vale1, PlanoSaude) VALUES "
+        "('00000001','A','Ana','Loja','M',3000,220,'2020-01-01',NULL,2,4.3,50),"
+        "('00000002','A','Bia','Loja','H',10,220,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000003','A','Caio','Loja','H',10,NULL,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000004','A','Davi','Loja','D',80,220,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000005','A','Edu','Loja','M',2000,220,'2020-01-01','2024-02-29',0,NULL,NULL),"
+        "('00000006','A','Fabi','Loja','M',2000,220,'2020-01-01','2024-03-01',0,NULL,NULL),"
+        "('00000007','A','Gil','Loja','M',2000,220,'2024-03-31',NULL,0,NULL,NULL),"
+        "('00000008','A','Hugo','Loja','M',2000,220,'2024-04-01',NULL,0,NULL,NULL),"
+        "('00000009','A','Ivo','Obra','C',NULL,NULL,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000001','B','Ana B','Loja','M',1000,220,'2020-01-01',NULL,0,NULL,NULL)"));
+    QVERIFY(db.exec("INSERT INTO adiantamentos (Matricula, Empresa, Data, Valor, Hora) VALUES "
+                    "('00000001','A','2024-03-10',100.00005,'10:00'), ('00000001','A','2024-03-20',0.1,'10:00'),"
+                    "('00000001','A','2024-04-01',999,'10:00'), ('00000001','B','2024-03-10',777,'10:00')"));
+    QVERIFY(db.exec("INSERT INTO escala (Numero, Empresa, DataDe, Falta, horasdebito) VALUES "
+                    "('00000001','A','2024-03-04','S',NULL), ('00000001','A','2024-03-05','N','00:45'),"
+                    "('00000001','A','2024-03-06',NULL,'01:30'), ('00000001','A','2024-04-02','S','05:00'),"
+                    "('00000002','A','2024-03-04','N','00:10'), ('00000002','A','2024-03-05','N','ab:cd'),"
+                    "('00000002','A','2024-03-06','N','00:20')"));
+}
+
+} // namespace
+
+class TestPayrollSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void validation_data();
+    void validation();
+    void generationBuildsRowsFromTheSources();
+    void monthAboveTwelveNeedsNoPeriod();
+    void savedMonthIsLoadedUnlessRebuilt();
+    void savingWritesEveryRowOnceAndReportsRefusals();
+    void removingDeletesTheRowsOwnMonthOnly();
+    void rebuildKeepsADailyWageAndDropsTheDismissed();
+};
+
+void TestPayrollSheet::validation_data()
+{
+    QTest::addColumn<QString>("mes");
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<bool>("periodo");
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no month") << "  /    " << "A" << true << "Todas" << "Mês/Ano requerido";
+    QTest::newRow("no company") << "03/2024" << "" << true << "Todas" << "Empresa requerida";
+    QTest::newRow("letters") << "ab/cdef" << "A" << true << "Todas" << "Mês inválido!";
+    QTest::newRow("no period") << "03/2024" << "A" << false << "Todas" << "Período base requerido";
+    QTest::newRow("13 needs none") << "13/2024" << "A" << false << "Todas" << "";
+    QTest::newRow("no unit") << "03/2024" << "A" << true << "" << "Lotação requerida";
+}
+
+void TestPayrollSheet::validation()
+{
+    QFETCH(QString, mes);
+    QFETCH(QString, empresa);
+    QFETCH(bool, periodo);
+    QFETCH(QString, unidade);
+    Request r = march(empresa);
+    r.mes = mes;
+    r.unidade = unidade;
+    if (!periodo)
+        r.de = QDate();
+    QTEST(validate(r), "message");
+}
+
+void TestPayrollSheet::generationBuildsRowsFromTheSources()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    // Whatever the main window's list shows (another company, one unit, active employees only),
+    // the sheet takes every employee of its own company.
+    context().ModoFiltro = 2;
+    context().FiltroEmpresa = "B";
+    context().FiltroUnidade = "Obra";
+    Sheet sheet;
+    const qint64 before = Dataset::statementCount();
+    const Outcome out = generate(march(), sheet);
+    resetContext();
+    const qint64 statements = Dataset::statementCount() - before;
+    QVERIFY2(out.error.ok(), qPrintable(out.error.message));
+    QVERIFY2(statements <= 16, qPrintable(QString::number(statements))); // bounded, not per employee
+
+    QStringList numbers;
+    for (const Row &r : sheet.rows)
+        numbers << r.text(Col::Matricula);
+    // Dismissed the day before the period: out; on its first day: in; admitted on its last day: in.
+    QCOMPARE(numbers, QStringList({"00000001", "00000002", "00000003", "00000004", "00000006", "00000007", "00000009"}));
+
+    const Row &ana = sheet.rows[find(sheet, "00000001")];
+    QCOMPARE(ana.number(Col::Adiantado), 100.1); // 100.10005 to four decimals, the half to the even 100.1000
+    QCOMPARE(ana.number(Col::Faltas), 1.0);
+    QCOMPARE(ana.text(Col::Atraso), QString("002:15"));
+    QCOMPARE(ana.number(Col::salariofamilia), 51.0);
+    QCOMPARE(ana.text(Col::cnpjempresa), QString("11.111.111/0001-11"));
+    QCOMPARE(ana.number(Col::PlanoSaude), 50.0);
+    const double voucher = voucherDiscount(4.3, *sheet.totals[find(sheet, "00000001")].SalarioProporcional);
+    QCOMPARE(ana.number(Col::ValeTransp), voucher);
+    QCOMPARE(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='A'").toDouble(), voucher);
+    QVERIFY(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='B'").isNull());
+
+    const Row &bia = sheet.rows[find(sheet, "00000002")];
+    QCOMPARE(bia.number(Col::Salario), 2200.0);
+    QCOMPARE(bia.number(Col::CargaHoraria), 220.0);
+    QCOMPARE(bia.text(Col::Atraso), QString("000:10")); // the sum stops at the first unreadable delay
+    const Row &caio = sheet.rows[find(sheet, "00000003")];
+    QCOMPARE(caio.number(Col::Salario), 1800.0);
+    QCOMPARE(caio.number(Col::CargaHoraria), 180.0);
+    QCOMPARE(caio.number(Col::ValeTransp), 0.0);
+    const Row &davi = sheet.rows[find(sheet, "00000004")];
+    QCOMPARE(davi.number(Col::Salario), 80.0);
+    const Row &ivo = sheet.rows[find(sheet, "00000009")];
+    QVERIFY(ivo[Col::Salario].isNull());
+    QVERIFY(ivo[Col::CargaHoraria].isNull());
+
+    Request onlyObra = march();
+    onlyObra.unidade = "Obra";
+    generate(onlyObra, sheet);
+    QCOMPARE(sheet.size(), 1);
+    Request horistas = march();
+    horistas.tipo = "Horista";
+    generate(horistas, sheet);
+    QCOMPARE(sheet.size(), 2);
+}
+
+void TestPayrollSheet::monthAboveTwelveNeedsNoPeriod()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    Request r = march();
+    r.mes = "13/2024";
+    r.de = r.ate = QDate();
+    Sheet sheet;
+    QVERIFY(generate(r, sheet).error.ok());
+    for (int i = 0; i < sheet.size(); ++i) {
+        QVERIFY(sheet.rows[i][Col::DtDesligamento].isNull()); // every dismissed employee is left out
+        QCOMPARE(sheet.totals[i].diasnomes, 30);
+        QCOMPARE(sheet.rows[i].number(Col::Adiantado), 0.0);
+        QCOMPARE(sheet.rows[i].number(Col::Faltas), 0.0);
+        QCOMPARE(sheet.rows[i].text(Col::Atraso), QString("000:00"));
+    }
+    QCOMPARE(sheet.size(), 7); // admitted after the month too: there is no period to compare with
+}
+
+void TestPayrollSheet::savedMonthIsLoadedUnlessRebuilt()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    Sheet sheet;
+    QVERIFY(generate(march(), sheet).error.ok());
+    const int ana = find(sheet, "00000001");
+    sheet.rows[ana][Col::Extra] = 123.45;
+    sheet.rows[ana][Col::poutro03] = 10.0;
+    sheet.recompute(ana);
+    QStringList refused;
+    QVERIFY(save(sheet, &refused).ok());
+    QVERIFY(db.exec("UPDATE registro SET TipoHM = 'C' WHERE numero = '00000001' AND Empresa = 'A'"));
+
+    Sheet again;
+    QVERIFY(generate(march(), again).error.ok());
+    const Row &loaded = again.rows[find(again, "00000001")];
+    QCOMPARE(loaded.number(Col::Extra), 123.45);
+    QCOMPARE(loaded.number(Col::poutro03), 10.0);
+    QCOMPARE(loaded.text(Col::TipoHM), QString("C"));
+
+    Request recriar = march();
+    recriar.recriar = true;
+    QVERIFY(db.exec("UPDATE registro SET TipoHM = 'M' WHERE numero = '00000001' AND Empresa = 'A'"));
+    QVERIFY(db.exec("UPDATE registro SET DescontoVT = NULL"));
+    QVERIFY(generate(recriar, again).error.ok());
+    const int i = find(again, "00000001");
+    QVERIFY(again.rows[i][Col::Extra].isNull());
+    QVERIFY(again.rows[i][Col::ValeTransp].isNull());
+    QCOMPARE(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='A'").toDouble(),
+             voucherDiscount(4.3, *again.totals[i].SalarioProporcional));
+}
+
+void TestPayrollSheet::savingWritesEveryRowOnceAndReportsRefusals()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    Sheet sheet;
+    QVERIFY(generate(march(), sheet).error.ok());
+    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes, DtDesligamento) VALUES ('00000002','A','03/2024','2024-05-05')"));
+    QVERIFY(db.exec("CREATE TRIGGER recusa BEFORE INSERT ON folha FOR EACH ROW "
+                    "IF NEW.Matricula = '00000004' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
+    QStringList refused;
+    QVERIFY(save(sheet, &refused).ok());
+    QCOMPARE(refused.size(), 1);
+    QVERIFY(refused.first().startsWith("Davi"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), sheet.size() - 1);
+    QCOMPARE(db.scalar("SELECT DtDesligamento FROM folha WHERE Matricula='00000002'").toDate(), d("05/05/2024"));
+    const int ana = find(sheet, "00000001");
+    QCOMPARE(db.scalar("SELECT Liquido FROM folha WHERE Matricula='00000001'").toDouble(), sheet.totals[ana].Liquido);
+    QCOMPARE(db.scalar("SELECT tipoHM FROM folha WHERE Matricula='00000001'").toString(), QString("M"));
+    refused.clear();
+    QVERIFY(save(sheet, &refused).ok()); // a second save writes the same rows again
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), sheet.size() - 1);
+}
+
+void TestPayrollSheet::removingDeletesTheRowsOwnMonthOnly()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes) VALUES ('00000001','A','03/2024'), "
+                    "('00000001','A','04/2024'), ('00000001','B','03/2024')"));
+    Row r;
+    r[Col::Matricula] = "00000001";
+    r[Col::Empresa] = "A";
+    r[Col::Mes] = "03/2024";
+    QVERIFY(deleteStored(r).ok());
+    QCOMPARE(db.scalar("SELECT GROUP_CONCAT(CONCAT(Empresa, Mes) ORDER BY Empresa, Mes) FROM folha").toString(),
+             QString("A04/2024,B03/2024"));
+}
+
+void TestPayrollSheet::rebuildKeepsADailyWageAndDropsTheDismissed()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    Sheet sheet;
+    QVERIFY(generate(march(), sheet).error.ok());
+    const int davi = find(sheet, "00000004");
+    sheet.rows[davi][Col::Salario] = 1.0;
+    sheet.rows[davi][Col::Extra] = 5.0;
+    QCOMPARE(rebuild(sheet, davi, march()), Rebuild::Done);
+    QCOMPARE(sheet.rows[davi].number(Col::Salario), 80.0);
+    QCOMPARE(sheet.rows[davi].number(Col::CargaHoraria), 220.0);
+    QCOMPARE(sheet.rows[davi].number(Col::Extra), 5.0); // hand entries stay
+    QCOMPARE(sheet.rows[davi].number(Col::ValeTransp), 0.0);
+
+    const int size = sheet.size();
+    QVERIFY(db.exec("UPDATE registro SET DtDesligamento = '2024-02-01' WHERE numero = '00000003' AND Empresa = 'A'"));
+    QCOMPARE(rebuild(sheet, find(sheet, "00000003"), march()), Rebuild::OutOfPeriod);
+    QCOMPARE(sheet.size(), size - 1);
+    QCOMPARE(find(sheet, "00000003"), -1);
+    QVERIFY(find(sheet, "00000004") >= 0);
+}
+
+QTEST_GUILESS_MAIN(TestPayrollSheet)
+#include "tst_payroll_sheet.moc"

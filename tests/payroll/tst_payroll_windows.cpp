@@ -1,0 +1,311 @@
+// The payroll sheet window, its row editor and the pay receipt, driven offscreen on the real server.
+#include "attendance/payroll/payroll_editor.h"
+#include "attendance/payroll/payroll_receipt.h"
+#include "attendance/payroll/payroll_sheet_window.h"
+#include "platform/widgets/date_edit.h"
+#include "tests/report/pdf_text.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Payroll;
+
+namespace {
+
+void seed(TestDatabase &db)
+{
+    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A')"));
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao) VALUES "
+                    "('00000001','A','Ana','Loja','M',3000,220,'2020-01-01'),"
+                    "('00000002','A','Bia','Loja','D',80,220,'2020-01-01')"));
+}
+
+void leave(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setModified(true);
+    emit edit->editingFinished();
+}
+
+void fillMarch(TForm68 &w)
+{
+    w.MaskEdit1->setText("03/2024");
+    w.DateEdit1->setDate(QDate(2024, 3, 1));
+    w.DateEdit2->setDate(QDate(2024, 3, 31));
+}
+
+// A sheet of one daily row of 2000.00 over one day, so the INSS base is 2000.00.
+Sheet oneDay()
+{
+    Sheet s;
+    Row r;
+    r[Col::Matricula] = "00000002";
+    r[Col::Empresa] = "A";
+    r[Col::Nome] = "Bia";
+    r[Col::Mes] = "03/2024";
+    r[Col::TipoHM] = "D";
+    r[Col::Salario] = 2000.0;
+    r[Col::DataDe] = QDate(2024, 3, 1);
+    r[Col::DataAte] = QDate(2024, 3, 1);
+    s.rows.append(r);
+    s.loadInputs();
+    return s;
+}
+
+} // namespace
+
+class TestPayrollWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void sheetGeneratesSavesAndRemoves();
+    void titleBarAsksBeforeDroppingRows();
+    void editorInssRule();
+    void editorStacksNamedRubricsOnly();
+    void editorRebuildsAndDrops();
+    void editorOpensTheRubricAlreadyEntered();
+    void receiptPrintsRubricsDiscountsAndWords();
+};
+
+void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    TForm68 w;
+    QCOMPARE(w.DBLookupComboBox1->currentText(), QString("A"));
+    QCOMPARE(w.ComboBox1->currentText(), QString("Todas as Unidades"));
+    w.MaskEdit1->setText("03/2024");
+    w.gerarTabela();
+    QCOMPARE(script.last(), QString("Período base requerido"));
+    fillMarch(w);
+    w.gerarTabela();
+    QCOMPARE(w.SMDBGrid1->model()->rowCount(), 2);
+    QVERIFY(w.hasUnsavedRows());
+    w.sButton3->click();
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Mes = '03/2024'").toInt(), 2);
+    QVERIFY(!w.hasUnsavedRows());
+
+    // F11 deletes the saved row of the sheet row's own month, whatever the month field shows now.
+    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes) VALUES ('00000001','A','04/2024')"));
+    w.MaskEdit1->setText("04/2024");
+    w.SMDBGrid1->selectRow(0);
+    script.yes();
+    QTest::keyClick(&w, Qt::Key_F11);
+    QCOMPARE(script.last(), QString("Deseja apagar realmente \"Ana\" da folha ?"));
+    QCOMPARE(w.SMDBGrid1->model()->rowCount(), 1);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Matricula = '00000001' AND Mes = '03/2024'").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Matricula = '00000001' AND Mes = '04/2024'").toInt(), 1);
+
+    w.porNome->setChecked(true);
+    QCOMPARE(w.SMDBGrid1->model()->index(0, 1).data().toString(), QString("Bia"));
+}
+
+void TestPayrollWindows::titleBarAsksBeforeDroppingRows()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    {
+        TForm68 w;
+        fillMarch(w);
+        w.gerarTabela();
+        w.show();
+        script.no();
+        w.close();
+        QCOMPARE(script.last(), QString("Deseja gravar a planilha ?"));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), 0);
+    }
+    {
+        TForm68 w;
+        fillMarch(w);
+        w.gerarTabela();
+        w.show();
+        script.yes();
+        w.close();
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), 2);
+    }
+    {
+        script.clear();
+        TForm68 w;
+        fillMarch(w);
+        w.gerarTabela();
+        w.show();
+        w.sButton2->click(); // "Fecha" saves without asking
+        QVERIFY(script.shown.isEmpty());
+        QVERIFY(!w.isVisible());
+    }
+}
+
+void TestPayrollWindows::editorInssRule()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    TForm69 e(s, 0, Request());
+    leave(e.edit(Col::percinss), "8");
+    QCOMPARE(s.rows[0].number(Col::inss), 160.0);
+    QCOMPARE(e.edit(Col::inss)->text(), QString("160.00"));
+    leave(e.edit(Col::inss), "150,00");
+    QCOMPARE(s.rows[0].number(Col::percinss), 8.0);
+    QCOMPARE(s.totals[0].Descontos, 150.0);
+    QCOMPARE(e.shown("Liquido")->text(), QString("1,850.00"));
+
+    s.rows[0][Col::percinss] = QVariant();
+    s.rows[0][Col::inss] = QVariant();
+    TForm69 again(s, 0, Request());
+    leave(again.edit(Col::inss), "150");
+    QCOMPARE(s.rows[0].number(Col::percinss), 7.5);
+}
+
+void TestPayrollWindows::editorStacksNamedRubricsOnly()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(db.exec("UPDATE titular SET doutro05 = 'Farmácia', poutro02 = 'Prêmio', poutro09 = 'Bônus'"));
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    TForm69 e(s, 0, Request());
+    int shown = 0;
+    for (int i = 0; i < RubricCount; ++i)
+        shown += e.edit(discount(i))->isVisibleTo(&e) ? 1 : 0;
+    QCOMPARE(shown, 1);
+    QVERIFY(e.edit(Col::doutro05)->isVisibleTo(&e));
+    QCOMPARE(e.edit(Col::doutro05)->y(), 275);
+    QCOMPARE(e.rubricCaption(Col::doutro05)->text(), QString("Farmácia"));
+    QCOMPARE(e.edit(Col::poutro02)->y(), 176);
+    QCOMPARE(e.edit(Col::poutro09)->y(), 198);
+    QVERIFY(!e.edit(Col::poutro00)->isVisibleTo(&e));
+
+    // The rubric panel writes the names program-wide and the captions follow.
+    e.abreRubricas();
+    e.discountName(0)->setText("Sindicato");
+    e.paymentFlag(2)->setChecked(true);
+    e.considera30->setChecked(true);
+    e.fechaRubricas();
+    QCOMPARE(db.scalar("SELECT CONCAT(doutro00, poutro02b, considera30) FROM titular").toString(), QString("SindicatoSS"));
+    QCOMPARE(e.edit(Col::doutro00)->y(), 275);
+    QCOMPARE(e.edit(Col::doutro05)->y(), 297);
+    QVERIFY(s.settings.considera30);
+}
+
+void TestPayrollWindows::editorRebuildsAndDrops()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    Request r;
+    r.mes = "03/2024";
+    r.empresa = "A";
+    r.de = QDate(2024, 3, 1);
+    r.ate = QDate(2024, 3, 31);
+    r.defaultHours = 180;
+    r.unidade = "Todas as Unidades";
+    r.tipo = "Todos os tipos";
+    Sheet s;
+    QVERIFY(generate(r, s).error.ok());
+    QCOMPARE(s.size(), 2);
+    {
+        TForm69 e(s, 1, r);
+        leave(e.edit(Col::Salario), "1.00");
+        e.sButton1->click();
+        QCOMPARE(s.rows[1].number(Col::Salario), 80.0); // a daily wage stays the day's wage
+        QCOMPARE(e.edit(Col::Salario)->text(), QString("80.00"));
+    }
+    QVERIFY(db.exec("UPDATE registro SET DtDesligamento = '2024-02-01' WHERE numero = '00000001'"));
+    TForm69 e(s, 0, r);
+    e.show();
+    e.sButton1->click();
+    QVERIFY(!e.isVisible());
+    QCOMPARE(s.size(), 1);
+    QCOMPARE(s.rows[0].text(Col::Nome), QString("Bia"));
+}
+
+void TestPayrollWindows::editorOpensTheRubricAlreadyEntered()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    TForm69 e(s, 0, Request());
+    e.abreDescontos();
+    e.novoDesconto();
+    e.rubrica->setText("Farmácia");
+    e.rubricaDeixada();
+    leave(e.valor, "10.00");
+    QVERIFY(e.gravaDesconto());
+    QCOMPARE(s.totals[0].descontosmes, 10.0);
+    e.novoDesconto();
+    e.rubrica->setText("Farmácia");
+    e.rubricaDeixada();
+    QCOMPARE(e.valor->text(), QString("10.00")); // the entry there is opens instead of a second one
+    leave(e.valor, "12.50");
+    e.fechaDescontos();
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM despesasmes").toInt(), 1);
+    QCOMPARE(db.scalar("SELECT valor FROM despesasmes").toDouble(), 12.5);
+    QCOMPARE(s.totals[0].descontosmes, 12.5);
+
+    e.abreDescontos();
+    QCOMPARE(e.discountGrid->rowCount(), 1);
+    script.yes();
+    e.excluiDesconto(0);
+    QCOMPARE(script.last(), QString("Deseja excluir realmente \"Farmácia\" ?"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM despesasmes").toInt(), 0);
+}
+
+void TestPayrollWindows::receiptPrintsRubricsDiscountsAndWords()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(db.exec("UPDATE titular SET doutro01 = 'Farmácia', doutro02 = 'Sindicato', doutro03 = 'Zerada', poutro00 = 'Prêmio'"));
+    QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES "
+                    "('00000002','A','03/2024','Ótica',10.00), ('00000002','A','03/2024','Livros',5.50)"));
+    Sheet s = oneDay();
+    Row &r = s.rows[0];
+    r[Col::Salario] = 1500.0 + 35.0 + 20.0 + 15.5;
+    r[Col::doutro01] = 35.0;
+    r[Col::doutro02] = 20.0;
+    r[Col::doutro03] = 0.0;
+    s.recompute(0);
+    QCOMPARE(s.totals[0].Liquido, 1500.0);
+    Report::Document doc;
+    QString why;
+    QVERIFY2(PayrollReceipt::build(r, s.totals[0], s.settings, doc, &why), qPrintable(why));
+    QTemporaryDir dir;
+    const QString text = documentText(doc, dir);
+    QVERIFY2(text.contains("Farmácia" + QString(45, '.')), qPrintable(text));
+    QVERIFY(text.contains("Sindicato" + QString(44, '.')));
+    QVERIFY(!text.contains("Zerada"));
+    QVERIFY(!text.contains("Prêmio")); // no value, no line
+    QVERIFY(text.contains("OUTROS DESCONTOS"));
+    const QStringList lines = squeezedLines(text);
+    QVERIFY(lines.filter("TOTAL OUTROS DESCONTOS").first().endsWith("15.50"));
+    QVERIFY(text.contains("um mil e quinhentos reais" + QString(43, '*')));
+    QCOMPARE(PayrollReceipt::netInWords(1500), "um mil e quinhentos reais" + QString(43, '*'));
+
+    QVERIFY(db.exec("DELETE FROM despesasmes"));
+    Report::Document plain;
+    QVERIFY(PayrollReceipt::build(r, s.totals[0], s.settings, plain, &why));
+    QVERIFY(!documentText(plain, dir, "plain").contains("OUTROS DESCONTOS"));
+}
+
+QTEST_MAIN(TestPayrollWindows)
+#include "tst_payroll_windows.moc"
