@@ -19,6 +19,9 @@
 #include "employees/registers/register_opener.h"
 #include "employees/tables/employee_tables.h"
 #include "employees/transport/transport_window.h"
+#include "events/benefits/benefit_registers.h"
+#include "events/items/supplier_register.h"
+#include "events/leaves/leave_windows.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
 
@@ -65,6 +68,9 @@ void wire(TForm1 &window)
     Companies::registraJanelas();
     Transport::registraJanelas();
     Courses::registraJanelas();
+    Leaves::registraJanelas();
+    Items::registraJanelas();
+    Benefits::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

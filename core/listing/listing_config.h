@@ -8,12 +8,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class ListingWindow;
+
+class ListingQuery;
 
 namespace Report {
 class Builder;
 class Run;
+class TableSource;
 } // namespace Report
 
 // How one listing window is put together: its filters, its statement, its groups and columns,
@@ -94,6 +98,12 @@ struct ListingConfig {
     // Runs before every output with the window's controls; false stops it (the check shows its
     // own message: "Informe a empresa!", "Informe a data inicial!", ...).
     std::function<bool(ListingWindow &window)> check{};
+
+    // Conditions of a listing's own controls, added to the statement after the common filters.
+    std::function<void(ListingWindow &window, ListingQuery &query)> conditions{};
+    // Values that are not stored, computed over the rows read (columns added at the end); null
+    // hands back the rows as read.
+    std::function<std::shared_ptr<Report::TableSource>(const Report::TableSource &rows)> completeRows{};
 
     // What a listing adds to the pattern: bands or elements of its layout, hooks of its run
     // (called before every print), widgets of its window.

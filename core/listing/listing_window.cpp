@@ -180,8 +180,12 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
     std::shared_ptr<Report::TableSource> rows;
     {
         Hourglass wait;
-        const auto source = listingStatement(m_config, choice).source();
-        rows = Report::TableSource::copyOf(*source, &why);
+        ListingQuery query = listingStatement(m_config, choice);
+        if (m_config.conditions)
+            m_config.conditions(*this, query);
+        rows = Report::TableSource::copyOf(*query.source(), &why);
+        if (rows && m_config.completeRows)
+            rows = m_config.completeRows(*rows);
     }
     // A failure is said, never printed as an empty listing.
     if (!rows) {
