@@ -22,6 +22,7 @@
 #include "events/benefits/benefit_registers.h"
 #include "events/items/supplier_register.h"
 #include "events/leaves/leave_windows.h"
+#include "events/meals/meal_listing.h"
 #include "events/occurrences/occurrence_windows.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
@@ -71,6 +72,7 @@ void wire(TForm1 &window)
     Courses::registraJanelas();
     Leaves::registraJanelas();
     Occurrences::registraJanelas();
+    Meals::registraJanelas();
     Items::registraJanelas();
     Benefits::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {

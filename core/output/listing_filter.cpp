@@ -64,6 +64,12 @@ ListingQuery &ListingQuery::period(const QString &column, const QDate &from, con
     return *this;
 }
 
+ListingQuery &ListingQuery::bind(const QString &param, const QVariant &value)
+{
+    m_binds.insert(paramName(param), value);
+    return *this;
+}
+
 ListingQuery &ListingQuery::orderBy(const QString &clause)
 {
     m_order = clause;

@@ -48,6 +48,8 @@ public:
     ListingQuery &period(const QString &column, const QDate &from, const QDate &to,
                          const QString &fromParam = QStringLiteral("vDat"), const QString &toParam = QStringLiteral("vDet"));
     ListingQuery &orderBy(const QString &clause);
+    // A value for a parameter the base select itself names (a period inside a derived table).
+    ListingQuery &bind(const QString &param, const QVariant &value);
 
     QString sql() const;
     QVariantMap binds() const { return m_binds; }
