@@ -2,6 +2,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
+#include "events/items/item_register.h"
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
 #include "platform/dataset/dataset.h"
@@ -52,6 +53,7 @@ RegisterConfig supplierRegister()
 void registraJanelas()
 {
     Commands::registerOpener(QStringLiteral("TForm82"), [](QWidget *) { Registers::openRegister(supplierRegister()); });
+    Commands::registerOpener(QStringLiteral("TForm83"), [](QWidget *) { Registers::openRegister(itemRegister()); });
 }
 
 } // namespace Items

@@ -1,6 +1,15 @@
-#include "events/items/collective_delivery.h"
+#include "tests/data/data_fixture.h"
 
-#include "tests/support/test_database.h"
+#include "employees/registers/register_window.h"
+#include "events/items/collective_delivery.h"
+#include "events/items/item_register.h"
+#include "events/items/stock_report.h"
+#include "platform/dataset/dataset.h"
+#include "platform/report/data_source.h"
+#include "platform/report/document.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -47,7 +56,94 @@ private slots:
     void badInputWritesNothing_data();
     void badInputWritesNothing();
     void randomInputsNeverCrash();
+    void stockAndMeanValue();
+    void stockReportWithAcquisitionsOfThePeriod();
+    void unknownSupplierCancelsTheAcquisition();
 };
+
+void TestItems::stockAndMeanValue()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    QVERIFY(db.exec("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (8, 'BOTA', '42')"));
+    QVERIFY(db.exec("INSERT INTO entradaitens (Codigo, Quantidade, Valor, Data, Fornecedor) VALUES "
+                    "(7, 10, 2.00, '2026-01-10', 1), (7, 10, 4.00, '2026-03-10', 1)"));
+    QVERIFY(db.exec("INSERT INTO emprestado (MATRICULA, EMPRESA, DATA, HORA, QUANTIDADE, Codigo) VALUES "
+                    "('00000001', 'Alfa', '2026-03-11', '08:00', 5, 7), ('00000001', 'Alfa', '2026-03-11', '08:00', 2, 8)"));
+    QString error;
+    const auto rows = StockReport::items(&error);
+    QVERIFY2(rows, qPrintable(error));
+    QCOMPARE(rows->rowCount(), 2);
+    const auto value = [&](int row, const char *field) {
+        return rows->rows()[row][rows->fields().indexOf(QString::fromLatin1(field))].toDouble();
+    };
+    QCOMPARE(value(0, "QtEntrada"), 20.0);
+    QCOMPARE(value(0, "QtEntregue"), 5.0);
+    QCOMPARE(value(0, "SaldoEstoque"), 15.0);
+    QCOMPARE(value(0, "ValorMedio"), 3.0);
+    // Without acquisitions: mean value 0 and the balance below zero.
+    QCOMPARE(value(1, "QtEntrada"), 0.0);
+    QCOMPARE(value(1, "ValorMedio"), 0.0);
+    QCOMPARE(value(1, "SaldoEstoque"), -2.0);
+}
+
+void TestItems::stockReportWithAcquisitionsOfThePeriod()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
+    QVERIFY(db.exec("INSERT INTO fornecedores (Codigo, Fornecedor) VALUES (1, 'EPI LTDA')"));
+    QVERIFY(db.exec("INSERT INTO entradaitens (Codigo, Quantidade, Valor, Data, Fornecedor) VALUES "
+                    "(7, 10, 2.00, '2026-01-10', 1), (7, 10, 4.00, '2026-03-10', 1)"));
+    ScriptedDialogs script;
+    StockReport::Choice choice;
+    choice.acquisitions = true;
+    choice.allPeriod = false;
+    choice.from = QDate(2026, 3, 1);
+    choice.to = QDate(2026, 3, 31);
+    Report::Document doc;
+    QVERIFY(StockReport::build(choice, QStringLiteral("Alfa"), doc));
+    const QString texts = doc.texts().join('|');
+    for (const QString &expected : {QStringLiteral("RELAÇÃO DE ITENS EM ESTOQUE"), QStringLiteral("Período: 01/03/2026 a 31/03/2026"),
+                                    QStringLiteral("LUVA"), QStringLiteral("REGISTRO DE AQUISIÇÕES DO ITEM"),
+                                    QStringLiteral("10/03/2026|1|EPI LTDA|10.000|$4.00|$40.00")})
+        QVERIFY2(texts.contains(expected), qPrintable(expected + " not in " + texts));
+    QVERIFY(!texts.contains(QStringLiteral("10/01/2026")));
+    choice.allPeriod = true;
+    QVERIFY(StockReport::build(choice, QStringLiteral("Alfa"), doc));
+    QVERIFY(doc.texts().join('|').contains(QStringLiteral("Período: TODO")));
+    QVERIFY(doc.texts().join('|').contains(QStringLiteral("10/01/2026")));
+    choice.acquisitions = false;
+    QCOMPARE(StockReport::periodLine(choice), QString());
+}
+
+void TestItems::unknownSupplierCancelsTheAcquisition()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (7, 'LUVA', 'M')"));
+    QVERIFY(f.sql("INSERT INTO fornecedores (Codigo, Fornecedor) VALUES (1, 'EPI LTDA')"));
+    TDM &dm = f.open();
+    RegisterWindow w(Items::itemRegister());
+    w.show();
+    w.findChild<QPushButton *>(QStringLiteral("AquisicaoNovo"))->click();
+    QVERIFY(dm.TblEntradaItens->isEditing());
+    QCOMPARE(dm.TblEntradaItens->value(QStringLiteral("Codigo")).toInt(), 7);
+    dm.TblEntradaItens->setValue(QStringLiteral("Fornecedor"), 99);
+    QVERIFY(!Items::supplierLeft(w));
+    QCOMPARE(f.script.last(), QStringLiteral("Fornecedor não cadastrado!"));
+    QVERIFY(!dm.TblEntradaItens->isEditing());
+    QCOMPARE(context().CodigoFornecedor, 99);
+    w.findChild<QPushButton *>(QStringLiteral("AquisicaoNovo"))->click();
+    dm.TblEntradaItens->setValue(QStringLiteral("Fornecedor"), 1);
+    QVERIFY(Items::supplierLeft(w));
+    dm.TblEntradaItens->setValue(QStringLiteral("Quantidade"), 3);
+    QVERIFY(dm.grava(*dm.TblEntradaItens).ok());
+    QCOMPARE(f.db.scalar("select concat(Codigo, '/', Fornecedor, '/', Quantidade) from entradaitens").toString(),
+             QStringLiteral("7/1/3"));
+}
 
 void TestItems::deliversToTheCheckedEmployees()
 {
