@@ -2,6 +2,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
+#include "events/items/delivery_window.h"
 #include "events/items/item_register.h"
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
@@ -54,6 +55,7 @@ void registraJanelas()
 {
     Commands::registerOpener(QStringLiteral("TForm82"), [](QWidget *) { Registers::openRegister(supplierRegister()); });
     Commands::registerOpener(QStringLiteral("TForm83"), [](QWidget *) { Registers::openRegister(itemRegister()); });
+    Commands::registerOpener(QStringLiteral("TForm92"), [](QWidget *) { Commands::openModal<TForm92>(); });
 }
 
 } // namespace Items

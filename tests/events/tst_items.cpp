@@ -2,6 +2,16 @@
 
 #include "employees/registers/register_window.h"
 #include "events/items/collective_delivery.h"
+#include "events/items/delivery_window.h"
+#include "events/items/responsibility_term.h"
+#include "platform/report/preview.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include "platform/widgets/time_edit.h"
+#include <QLabel>
+#include <QListWidget>
 #include "events/items/item_register.h"
 #include "events/items/stock_report.h"
 #include "platform/dataset/dataset.h"
@@ -59,7 +69,96 @@ private slots:
     void stockAndMeanValue();
     void stockReportWithAcquisitionsOfThePeriod();
     void unknownSupplierCancelsTheAcquisition();
+    void termSinceADateAndDefaultSentence();
+    void deliveryWindow();
 };
+
+void TestItems::termSinceADateAndDefaultSentence()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
+    QVERIFY(db.exec("INSERT INTO emprestado (MATRICULA, EMPRESA, DATA, HORA, QUANTIDADE, ESTADO, Comodato, Codigo) VALUES "
+                    "('00000001', 'Alfa', '2026-02-01', '07:45', 1, 'N', 'S', 7),"
+                    "('00000001', 'Alfa', '2026-03-11', '08:30', 2, 'U', 'N', 7)"));
+    Report::Document doc;
+    bool empty = true;
+    QString error;
+    QVERIFY(ResponsibilityTerm::build("00000001", "Alfa", QDate(2026, 3, 1), doc, &empty, &error));
+    QVERIFY(!empty);
+    QString texts = doc.texts().join('|');
+    QVERIFY2(texts.contains(QStringLiteral("11/03/2026|08:30|LUVA|2.000|M|U")), qPrintable(texts));
+    QVERIFY(!texts.contains(QStringLiteral("01/02/2026")));
+    QVERIFY(texts.contains(QStringLiteral("Assumo total responsabilidade por extravio")));
+    QVERIFY(texts.contains(QStringLiteral("Declaro ter verificado, antes da retirada, que o item encontrava-se:")));
+    // All deliveries older than the date: no term.
+    QVERIFY(ResponsibilityTerm::build("00000001", "Alfa", QDate(2026, 4, 1), doc, &empty, &error));
+    QVERIFY(empty);
+    // The head office's own sentence replaces the usual one.
+    QVERIFY(db.exec("UPDATE titular SET Termo = 'Devolverei os itens ao sair.'"));
+    QVERIFY(ResponsibilityTerm::build("00000001", "Alfa", QDate(), doc, &empty, &error));
+    texts = doc.texts().join('|');
+    QVERIFY(texts.contains(QStringLiteral("Devolverei os itens ao sair.")));
+    QVERIFY(texts.contains(QStringLiteral("01/02/2026")));
+}
+
+void TestItems::deliveryWindow()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
+    QVERIFY(db.exec("INSERT INTO entradaitens (Codigo, Quantidade, Valor) VALUES (7, 10, 2.00), (7, 10, 4.00)"));
+    QVERIFY(db.exec("UPDATE registro SET lotacao = 'OBRA' WHERE Empresa = 'Alfa'"));
+    QVERIFY(db.exec("INSERT INTO unidades (Unidade) VALUES ('OBRA')"));
+    ScriptedDialogs script;
+    resetContext();
+    context().ModoFiltro = 1;
+    context().FiltroEmpresa = QStringLiteral("Alfa");
+    context().FiltroUnidade = QStringLiteral("Todas");
+    int previews = 0;
+    Report::Preview::setHandler([&previews](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    TForm92 w;
+    w.show();
+    QCOMPARE(w.Empregados->count(), 3);
+    QCOMPARE(w.Empregados->item(0)->text(), QStringLiteral("00000001 ANA"));
+
+    w.Item->setText(QStringLiteral("12a"));
+    QVERIFY(!w.itemLeft());
+    QCOMPARE(script.last(), QStringLiteral("Código de item não é válido"));
+    w.Item->setText(QStringLiteral("7"));
+    QVERIFY(w.itemLeft());
+    QCOMPARE(w.Descricao->text(), QStringLiteral("LUVA"));
+    QCOMPARE(w.Valor->text(), QStringLiteral("3.00"));
+
+    // Nobody checked: nothing, and no message.
+    script.clear();
+    w.Quantidade->setText(QStringLiteral("1"));
+    w.button(QStringLiteral("Entrega"))->click();
+    QCOMPARE(script.texts(), QStringList{});
+    QCOMPARE(deliveries(db), 0);
+
+    for (int i = 0; i < 3; ++i)
+        w.Empregados->item(i)->setCheckState(Qt::Checked); // ANA (Alfa), BRUNO (Alfa), EVA (Beta, hidden)
+    w.Hora->setText(QStringLiteral("25:61"));
+    w.button(QStringLiteral("Entrega"))->click();
+    QCOMPARE(script.last(), QStringLiteral("Hora inválida"));
+    QCOMPARE(deliveries(db), 0);
+    w.Hora->setText(QStringLiteral("09:10"));
+    w.button(QStringLiteral("Entrega"))->click();
+    QVERIFY(script.last().contains(QStringLiteral("1 empregado(s) marcado(s) fora do filtro")));
+    QCOMPARE(deliveries(db), 2);
+
+    // The hidden employee gets no term; each of the others one.
+    QCOMPARE(w.imprimeSelecionados(), 2);
+    QCOMPARE(previews, 2);
+    Report::Preview::setHandler({});
+
+    w.Setor->setCurrentText(QStringLiteral("OBRA"));
+    w.ListaEmpregados();
+    QCOMPARE(w.Empregados->count(), 2);
+}
 
 void TestItems::stockAndMeanValue()
 {
