@@ -24,6 +24,7 @@
 #include "events/leaves/leave_windows.h"
 #include "events/meals/meal_listing.h"
 #include "events/occurrences/occurrence_windows.h"
+#include "events/protocols/protocol_windows.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
 
@@ -73,6 +74,7 @@ void wire(TForm1 &window)
     Leaves::registraJanelas();
     Occurrences::registraJanelas();
     Meals::registraJanelas();
+    Protocols::registraJanelas();
     Items::registraJanelas();
     Benefits::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
