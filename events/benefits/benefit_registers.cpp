@@ -2,7 +2,9 @@
 
 #include "core/commands/command_registry.h"
 #include "core/listing/listing_window.h"
+#include "events/benefits/benefit_form.h"
 #include "events/benefits/benefit_listing.h"
+#include "events/forms/event_form.h"
 #include "employees/registers/register_opener.h"
 
 namespace Benefits {
@@ -47,6 +49,7 @@ void registraJanelas()
 {
     Commands::registerOpener(QStringLiteral("TForm87"), [](QWidget *) { Registers::openRegister(contractRegister()); });
     Commands::registerOpener(QStringLiteral("TForm88"), [](QWidget *) { Registers::openRegister(typeRegister()); });
+    Commands::registerOpener(QStringLiteral("TForm85"), [](QWidget *) { Commands::openModal<EventForm>(benefitForm()); });
     Commands::registerOpener(QStringLiteral("TForm86"),
                              [](QWidget *) { Commands::openModal<ListingWindow>(benefitListing()); });
 }

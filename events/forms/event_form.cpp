@@ -6,6 +6,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/dataset_grid.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/check_sn.h"
 #include "platform/widgets/date_edit.h"
@@ -13,11 +14,13 @@
 #include "platform/widgets/time_edit.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 EventForm::EventForm(const EventFormConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
@@ -73,7 +76,8 @@ void EventForm::build()
         case EventFormField::Kind::Flag: w = new CheckSN(f.label, this); break;
         case EventFormField::Kind::Suggest: {
             auto *combo = new SuggestionCombo(this);
-            combo->setItemProvider(ItemLists::distinctValues(m_config.table, f.field));
+            combo->setItemProvider(f.listSql.isEmpty() ? ItemLists::distinctValues(m_config.table, f.field)
+                                                       : ItemLists::query(f.listSql));
             if (f.width > 0)
                 combo->setMaxLength(f.width);
             w = combo;
@@ -102,6 +106,25 @@ void EventForm::build()
             form->addRow(QString(), w);
         else
             form->addRow(f.label, w);
+    }
+
+    if (!m_config.grid.isEmpty() && m_dataset) {
+        auto *box = new QGroupBox(m_config.gridTitle, this);
+        auto *boxLayout = new QVBoxLayout(box);
+        auto *grid = new QTableView(box);
+        grid->setObjectName(QStringLiteral("Grade"));
+        grid->setMinimumHeight(120);
+        QList<GridColumn> columns;
+        for (const auto &c : m_config.grid)
+            columns << GridColumn{c.first, c.second};
+        // Leaving a row posts it; a refusal is shown there and the grid stays on it.
+        DatasetGrid::attach(grid, m_dataset, columns, false, box, [this] {
+            m_binder->submit();
+            if (m_dataset->isEditing())
+                DM().grava(*m_dataset, this);
+        });
+        boxLayout->addWidget(grid);
+        layout->addWidget(box);
     }
 
     m_buttons = new QHBoxLayout;
@@ -153,6 +176,8 @@ void EventForm::novo()
         m_dataset->setValue(m_config.companyField, ctx.EmpresaAtual);
     for (auto it = m_config.defaultsOnNew.cbegin(); it != m_config.defaultsOnNew.cend(); ++it)
         m_dataset->setValue(it.key(), it.value());
+    if (m_config.onNew)
+        m_config.onNew(*m_dataset);
     if (!m_config.fields.isEmpty())
         if (QWidget *first = editor(m_config.fields.first().field))
             first->setFocus();

@@ -26,6 +26,7 @@ struct EventFormField {
     QString field;
     Kind kind = Kind::Text;
     int width = 0; // characters of a text; 0: as the column allows
+    QString listSql{}; // Suggest: the statement (the program's own) whose first column is offered
 };
 
 struct EventFormConfig {
@@ -42,6 +43,11 @@ struct EventFormConfig {
     QVariantMap defaultsOnNew; // other values a new row starts with
     bool hasSave = false;      // a "Grava" button
     bool hasNavigation = false; // "<<" and ">>"
+    // A grid of the employee's rows under the form: its title and columns (field, caption).
+    QString gridTitle;
+    QList<QPair<QString, QString>> grid;
+    // Completes a new row after the defaults (values that depend on the employee).
+    std::function<void(Dataset &dataset)> onNew;
     // The delete question for the current row.
     std::function<QString(Dataset &dataset)> deleteQuestion;
     // Runs after the window is built, to add what a window has beyond the pattern.

@@ -1,9 +1,13 @@
+#include "tests/data/data_fixture.h"
 #include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
 
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
+#include "events/benefits/benefit_form.h"
 #include "events/benefits/benefit_listing.h"
+#include "events/forms/event_form.h"
+#include "platform/dataset/dataset.h"
 #include "platform/printing/printers.h"
 #include "platform/widgets/date_edit.h"
 #include "tests/support/scripted_dialogs.h"
@@ -11,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -22,6 +27,7 @@ private slots:
     void totalsNamesakesAndTwoCompanies();
     void filters_data();
     void filters();
+    void benefitFormDiscount();
 
 private:
     QTemporaryDir m_dir;
@@ -157,6 +163,36 @@ void TestBenefits::filters()
             found << line.mid(11, 8);
     found.sort();
     QCOMPARE(found, numbers);
+}
+
+void TestBenefits::benefitFormDiscount()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'ACME', 'ANA')"));
+    QVERIFY(f.sql("insert into tipobeneficio (Tipo) values ('SAUDE')"));
+    TDM &dm = f.open();
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("ACME");
+    EventForm w(Benefits::benefitForm());
+    w.show();
+    w.button(QStringLiteral("Novo"))->click();
+    QCOMPARE(dm.tblBeneficio->value(QStringLiteral("SubTipo")).toString(), QStringLiteral("ANA"));
+    dm.tblBeneficio->setValue(QStringLiteral("TIPO"), QStringLiteral("SAUDE"));
+    dm.tblBeneficio->setValue(QStringLiteral("VALOR"), 150.0);
+    dm.tblBeneficio->setValue(QStringLiteral("VALOREMPRESA"), 100.0);
+    QCOMPARE(dm.tblBeneficio->value(QStringLiteral("Total")).toDouble(), 50.0);
+    QVERIFY(w.grava().ok());
+    QCOMPARE(f.db.scalar("select concat(MATRICULA, EMPRESA, TIPO, VALOR) from beneficios").toString(),
+             QStringLiteral("00000001ACMESAUDE150"));
+    // Without a company part the whole value is discounted.
+    dm.tblBeneficio->setValue(QStringLiteral("VALOREMPRESA"), QVariant());
+    QCOMPARE(dm.tblBeneficio->value(QStringLiteral("Total")).toDouble(), 150.0);
+    f.script.yes();
+    dm.tblBeneficio->cancel();
+    w.button(QStringLiteral("Exclui"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Deseja apagar realmente \"SAUDE\" ?"));
+    QCOMPARE(f.db.scalar("select count(*) from beneficios").toInt(), 0);
 }
 
 QTEST_MAIN(TestBenefits)
