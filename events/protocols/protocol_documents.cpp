@@ -11,6 +11,8 @@
 #include "platform/report/document.h"
 #include "platform/report/engine.h"
 
+#include <QSqlDatabase>
+
 namespace ProtocolDocuments {
 
 namespace {
@@ -67,12 +69,14 @@ void addEnd(Report::Builder &b, const QString &receivedOn)
 
 std::shared_ptr<Report::TableSource> linkedDeliveries(int protocol, QString *error)
 {
-    Statement s(QStringLiteral(
-        "select p.Matricula, r.funcionario as Nome, p.Empresa, p.Data, p.Assunto, p.Encaminhapor, p.Registro "
-        "from protocolo p left join registro r on (r.numero = p.Matricula) and (r.Empresa = p.Empresa) "
-        "where (p.Vinculo = :vnum) order by p.Matricula, p.Registro"));
-    s.bind(QStringLiteral("vnum"), protocol);
-    return rowsOf(s, error);
+    // Read as a report reads its rows: the grid and the printed protocol show the same ones.
+    Report::SqlSource source(QSqlDatabase::database(QStringLiteral("tavolim")),
+                             QStringLiteral("select p.Matricula, r.funcionario as Nome, p.Empresa, p.Data, p.Assunto, "
+                                            "p.Encaminhapor, p.Registro from protocolo p left join registro r "
+                                            "on (r.numero = p.Matricula) and (r.Empresa = p.Empresa) "
+                                            "where (p.Vinculo = :vnum) order by p.Matricula, p.Registro"),
+                             QVariantMap{{QStringLiteral("vnum"), protocol}});
+    return Report::TableSource::copyOf(source, error);
 }
 
 std::shared_ptr<Report::TableSource> documents(int delivery, int protocol, QString *error)
