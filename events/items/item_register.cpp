@@ -59,7 +59,8 @@ void addAcquisitions(RegisterWindow &w)
     binder->setObjectName(QStringLiteral("AquisicaoBinder"));
     auto *grid = new QTableView(box);
     grid->setObjectName(QStringLiteral("GradeAquisicoes"));
-    grid->setMinimumHeight(110);
+    grid->setMinimumHeight(90);
+    grid->setMaximumHeight(130);
     DatasetGrid::attach(grid, &acq,
                         {{QStringLiteral("Fornecedor"), QStringLiteral("Código")},
                          {QStringLiteral("NomeFornece"), QStringLiteral("Fornecedor")},

@@ -5,6 +5,7 @@
 #include "core/database/item_lists.h"
 #include "employees/pickers/employee_picker.h"
 #include "employees/rules/employee_filter.h"
+#include "events/meals/meal_browser.h"
 #include "events/meals/meal_generators.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -108,8 +109,12 @@ TForm62::TForm62(QWidget *parent) : QDialog(parent)
         Empresa->setFocus();
     });
     connect(button(QStringLiteral("Fecha")), &QPushButton::clicked, this, &TForm62::reject);
-    // The browser of the meal rows is not part of this window yet.
-    button(QStringLiteral("Mostra"))->setEnabled(false);
+    connect(button(QStringLiteral("Mostra")), &QPushButton::clicked, this, [this] {
+        if (hasDM() && DM().TblRegistro->isEditing())
+            (void)DM().grava(*DM().TblRegistro, this);
+        TForm63 browser(this);
+        browser.exec();
+    });
 
     Manutencao = new QGroupBox(QStringLiteral("Manutenção da tabela de refeição"), this);
     auto *panel = new QFormLayout(Manutencao);

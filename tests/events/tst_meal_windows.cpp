@@ -3,6 +3,7 @@
 #include "tests/report/pdf_text.h"
 
 #include "core/listing/listing_window.h"
+#include "events/meals/meal_browser.h"
 #include "events/meals/meal_listing.h"
 #include "events/meals/meal_window.h"
 #include "platform/printing/printers.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -39,7 +41,45 @@ class TestMealWindows : public QObject {
 private slots:
     void listingOneLinePerEmployee();
     void windowLoadsDefaultsAndGenerates();
+    void browserFilters();
 };
+
+void TestMealWindows::browserFilters()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("insert into unidades (Unidade) values ('LOJA'), ('OBRA')"));
+    TDM &dm = f.open();
+    TForm63 w;
+    w.show();
+    const auto rows = [&w] { return w.Grade->model()->rowCount(); };
+    QCOMPARE(rows(), 4);
+    // Newest first; the name is each row's own company's employee.
+    QCOMPARE(w.Grade->model()->index(0, 0).data().toString(), QStringLiteral("04/04/2025"));
+    w.Empresa->setCurrentText(QStringLiteral("Beta"));
+    w.Filtro();
+    QCOMPARE(rows(), 1);
+    QCOMPARE(w.Grade->model()->index(0, 2).data().toString(), QStringLiteral("EVA"));
+    w.Empresa->setCurrentText(QStringLiteral("Todas as empresas"));
+    w.Local->setCurrentText(QStringLiteral("OBRA"));
+    w.Filtro();
+    QCOMPARE(rows(), 3);
+    w.De->setDate(QDate(2025, 3, 1));
+    w.Ate->setDate(QDate(2025, 3, 31));
+    w.Filtro();
+    QCOMPARE(rows(), 2);
+    w.Local->setCurrentText(QStringLiteral("Todos os locais de trabalho"));
+    w.Matricula->setText(QStringLiteral("2"));
+    w.Edit1Exit();
+    QCOMPARE(f.script.last(), QStringLiteral("Empregado desligado!"));
+    w.Matricula->setText(QStringLiteral("1"));
+    w.Edit1Exit();
+    QCOMPARE(rows(), 3);
+    w.escolhe(1);
+    QCOMPARE(dm.TblRefeicao->value(QStringLiteral("data")).toDate(), QDate(2025, 3, 3));
+    QCOMPARE(dm.TblRefeicao->value(QStringLiteral("Empresa")).toString(), w.Grade->model()->index(1, 11).data().toString());
+}
 
 void TestMealWindows::listingOneLinePerEmployee()
 {
