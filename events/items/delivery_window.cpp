@@ -4,6 +4,7 @@
 #include "core/database/item_lists.h"
 #include "core/output/all_entry.h"
 #include "core/output/report_output.h"
+#include "events/choice/search_panel.h"
 #include "employees/rules/employee_filter.h"
 #include "events/items/collective_delivery.h"
 #include "events/items/responsibility_term.h"
@@ -81,6 +82,10 @@ TForm92::TForm92(QWidget *parent) : QDialog(parent)
     Descricao = new QLabel(this);
     Tamanho = new QLabel(this);
     itemRow->addWidget(Item);
+    auto *find = new QPushButton(QStringLiteral("..."), this);
+    find->setAutoDefault(false);
+    find->setObjectName(QStringLiteral("BuscaItem"));
+    itemRow->addWidget(find);
     itemRow->addWidget(Descricao, 1);
     itemRow->addWidget(new QLabel(QStringLiteral("Tamanho"), this));
     itemRow->addWidget(Tamanho);
@@ -103,6 +108,23 @@ TForm92::TForm92(QWidget *parent) : QDialog(parent)
     Observacoes = new QLineEdit(this);
     Observacoes->setMaxLength(60);
     form->addRow(QStringLiteral("Observações"), Observacoes);
+
+    auto *search = new SearchPanel(QStringLiteral("CONSULTA ITENS PARA ENTREGA"),
+                                   QStringLiteral("select Codigo, Descricao, Tamanho From itens where "
+                                                  "(upper(Descricao) LIKE :descreve) order By Descricao"),
+                                   {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Tamanho")}, this);
+    search->setObjectName(QStringLiteral("ConsultaItens"));
+    search->hide();
+    form->addRow(search);
+    connect(find, &QPushButton::clicked, this, [search] {
+        search->show();
+        search->text()->setFocus();
+        search->search();
+    });
+    connect(search, &SearchPanel::picked, this, [this](const QVariantList &row) {
+        Item->setText(row.value(0).toString());
+        itemLeft();
+    });
 
     Setor = new QComboBox(this);
     Setor->addItem(AllEntry::AllSectors);

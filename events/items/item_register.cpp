@@ -4,6 +4,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "employees/registers/register_window.h"
+#include "events/choice/search_panel.h"
 #include "events/items/stock_report.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -82,8 +83,11 @@ void addAcquisitions(RegisterWindow &w)
     supplier->setMaximumWidth(90);
     auto *supplierName = new QLabel(box);
     supplierName->setObjectName(QStringLiteral("NomeFornecedor"));
+    auto *find = plainButton(QStringLiteral("..."), box);
+    find->setObjectName(QStringLiteral("BuscaFornecedor"));
     auto *suppliers = plainButton(QStringLiteral("Fornecedores"), box);
     supplierRow->addWidget(supplier);
+    supplierRow->addWidget(find);
     supplierRow->addWidget(suppliers);
     supplierRow->addWidget(supplierName, 1);
     form->addRow(QStringLiteral("Fornecedor"), supplierRow);
@@ -153,6 +157,30 @@ void addAcquisitions(RegisterWindow &w)
     });
     QObject::connect(suppliers, &QPushButton::clicked, box, [&w] {
         Commands::open(QStringLiteral("TForm82"), &w);
+    });
+    auto *search = new SearchPanel(QStringLiteral("CONSULTA FORNECEDORES"),
+                                   QStringLiteral("select Codigo, Fornecedor From fornecedores where "
+                                                  "(upper(Fornecedor) LIKE :descreve) order By Fornecedor"),
+                                   {QStringLiteral("Código"), QStringLiteral("Descrição")}, box);
+    search->setObjectName(QStringLiteral("ConsultaFornecedores"));
+    search->hide();
+    layout->addWidget(search);
+    QObject::connect(find, &QPushButton::clicked, box, [search, &acq] {
+        context().CodigoFornecedor = acq.isOpen() ? acq.value(QStringLiteral("Fornecedor")).toInt() : 0;
+        search->show();
+        search->text()->setFocus();
+        search->search();
+    });
+    // The supplier picked goes into the acquisition being typed, then its look-up runs.
+    QObject::connect(search, &SearchPanel::picked, box, [&w, &acq, binder](const QVariantList &row) {
+        context().CodigoFornecedor = row.value(0).toInt();
+        if (!acq.isEditing() && !acq.isEmpty())
+            (void)acq.edit();
+        if (!acq.isEditing())
+            return;
+        acq.setValue(QStringLiteral("Fornecedor"), row.value(0));
+        binder->revert();
+        supplierLeft(w);
     });
     w.extraArea()->addWidget(box);
 }

@@ -1,6 +1,7 @@
 #include "tests/data/data_fixture.h"
 
 #include "employees/registers/register_window.h"
+#include "events/choice/search_panel.h"
 #include "events/items/collective_delivery.h"
 #include "events/items/delivery_window.h"
 #include "events/items/responsibility_term.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/time_edit.h"
 #include <QLabel>
 #include <QListWidget>
+#include <QTableView>
 #include "events/items/item_register.h"
 #include "events/items/stock_report.h"
 #include "platform/dataset/dataset.h"
@@ -71,7 +73,37 @@ private slots:
     void unknownSupplierCancelsTheAcquisition();
     void termSinceADateAndDefaultSentence();
     void deliveryWindow();
+    void searchesBindTheirText();
 };
+
+void TestItems::searchesBindTheirText()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    QVERIFY(db.exec("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (8, 'BOTA 100%', '42'), (9, 'CAPA_CHUVA', 'G'), "
+                    "(10, 'O''CULOS', 'U')"));
+    ScriptedDialogs script;
+    TForm92 w;
+    w.show();
+    auto *panel = w.findChild<SearchPanel *>(QStringLiteral("ConsultaItens"));
+    QVERIFY(panel);
+    w.findChild<QPushButton *>(QStringLiteral("BuscaItem"))->click();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->rowCount(), 4);
+    // "%", "_" and quotes are plain characters of the text, never part of the statement.
+    for (const auto &[typed, count] : std::initializer_list<std::pair<QString, int>>{
+             {"luv", 1}, {"%", 1}, {"_", 1}, {"'", 1}, {"' or 1=1 --", 0}, {"zzz", 0}}) {
+        panel->text()->setText(typed);
+        QCOMPARE(panel->rowCount(), count);
+    }
+    panel->text()->setText(QStringLiteral("bota"));
+    emit panel->grid()->doubleClicked(panel->grid()->model()->index(0, 0));
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(w.Item->text(), QStringLiteral("8"));
+    QCOMPARE(w.Descricao->text(), QStringLiteral("BOTA 100%"));
+    QCOMPARE(context().CodigoItem, 8);
+}
 
 void TestItems::termSinceADateAndDefaultSentence()
 {
@@ -236,8 +268,16 @@ void TestItems::unknownSupplierCancelsTheAcquisition()
     QVERIFY(!dm.TblEntradaItens->isEditing());
     QCOMPARE(context().CodigoFornecedor, 99);
     w.findChild<QPushButton *>(QStringLiteral("AquisicaoNovo"))->click();
-    dm.TblEntradaItens->setValue(QStringLiteral("Fornecedor"), 1);
-    QVERIFY(Items::supplierLeft(w));
+    // Picked in the supplier search: it goes into the acquisition and its look-up passes.
+    w.findChild<QPushButton *>(QStringLiteral("BuscaFornecedor"))->click();
+    auto *search = w.findChild<SearchPanel *>(QStringLiteral("ConsultaFornecedores"));
+    search->text()->setText(QStringLiteral("epi"));
+    QCOMPARE(search->rowCount(), 1);
+    f.script.clear();
+    emit search->grid()->doubleClicked(search->grid()->model()->index(0, 0));
+    QCOMPARE(f.script.texts(), QStringList{});
+    QCOMPARE(dm.TblEntradaItens->value(QStringLiteral("Fornecedor")).toInt(), 1);
+    QCOMPARE(context().CodigoFornecedor, 1);
     dm.TblEntradaItens->setValue(QStringLiteral("Quantidade"), 3);
     QVERIFY(dm.grava(*dm.TblEntradaItens).ok());
     QCOMPARE(f.db.scalar("select concat(Codigo, '/', Fornecedor, '/', Quantidade) from entradaitens").toString(),
