@@ -88,6 +88,29 @@ bool post(Dataset &ds, DatasetBinder *binder, QWidget *parent)
     return DM().grava(ds, parent).ok() || !ds.isEditing();
 }
 
+// Closing: a refused post is shown with its reason and the clerk stays with his typing, or
+// discards it.
+bool postOrDiscard(Dataset &ds, DatasetBinder *binder, QWidget *parent)
+{
+    if (binder)
+        binder->submit();
+    if (!ds.isEditing())
+        return true;
+    if (!ds.isModified()) {
+        ds.cancel();
+        return true;
+    }
+    const DbError e = ds.post();
+    if (e.ok() || !ds.isEditing())
+        return true;
+    if (!Dialogs::confirm(e.message + QStringLiteral("\n\nDescartar as alterações?"), parent, false))
+        return false;
+    ds.cancel();
+    if (binder)
+        binder->revert();
+    return true;
+}
+
 bool printDoc(const Report::Document &doc, bool pdf, QWidget *parent)
 {
     return ReportOutput::print(doc, pdf ? OutputKind::Pdf : OutputKind::Screen, parent);
@@ -364,7 +387,7 @@ bool TForm78::imprime(bool pdf)
 
 void TForm78::reject()
 {
-    if (!post(lines(), m_lineBinder, this) || !postProtocol())
+    if (!postOrDiscard(lines(), m_lineBinder, this) || !postOrDiscard(protocols(), m_binder, this))
         return;
     QDialog::reject();
 }
@@ -624,7 +647,7 @@ bool TForm77::imprime(bool pdf)
 
 void TForm77::reject()
 {
-    if (!postDelivery())
+    if (!postOrDiscard(deliveries(), m_binder, this))
         return;
     QDialog::reject();
 }

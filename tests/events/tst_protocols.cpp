@@ -108,6 +108,22 @@ void TestProtocols::windowsNumberLinkDeleteAndPrint()
     w.Exclui();
     QCOMPARE(f.db.scalar("select count(*) from encprotocolo").toInt(), 1);
     QCOMPARE(f.db.scalar("select count(*) from docvinculado").toInt(), 1);
+
+    // Closing with a delivery the database refuses (a subject too long): the reason, then stay or discard.
+    d.button(QStringLiteral("Novo"))->click();
+    dm.TblProtocolo->setValue(QStringLiteral("Matricula"), QStringLiteral("00000005"));
+    dm.TblProtocolo->setValue(QStringLiteral("Empresa"), QStringLiteral("Alfa"));
+    dm.TblProtocolo->setValue(QStringLiteral("Encaminhapor"), QString(60, QLatin1Char('x')));
+    f.script.clear();
+    f.script.no();
+    d.button(QStringLiteral("Fecha"))->click();
+    QVERIFY(d.isVisible());
+    QVERIFY(f.script.last().endsWith(QStringLiteral("Descartar as alterações?")));
+    QVERIFY(dm.TblProtocolo->isEditing());
+    f.script.yes();
+    d.button(QStringLiteral("Fecha"))->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(f.db.scalar("select count(*) from protocolo").toInt(), 0);
 }
 
 void TestProtocols::emptyCounterGivesOneThenConsecutive()
