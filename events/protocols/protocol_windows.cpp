@@ -192,18 +192,37 @@ TForm78::TForm78(QWidget *parent) : QDialog(parent)
     linkedLayout->addWidget(Vinculados);
     linkedLayout->addWidget(new QLabel(QStringLiteral("Duplo clique para ver o documento vinculado"), linked));
     middle->addWidget(linked, 3);
-    connect(Vinculados, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    // The documents of a linked delivery, in a panel of their own.
+    DocumentosPainel = new QGroupBox(QStringLiteral("Documentos do empregado"), this);
+    auto *panelLayout = new QVBoxLayout(DocumentosPainel);
+    auto *who = new QLabel(DocumentosPainel);
+    who->setObjectName(QStringLiteral("EmpregadoPainel"));
+    panelLayout->addWidget(who);
+    auto *docs = new QTableView(DocumentosPainel);
+    docs->setObjectName(QStringLiteral("GradeDocumentos"));
+    auto *docModel = new QStandardItemModel(this);
+    docs->setModel(docModel);
+    docs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    docs->setMaximumHeight(120);
+    panelLayout->addWidget(docs);
+    auto *panelButtons = new QHBoxLayout;
+    panelButtons->addStretch();
+    connect(plain(QStringLiteral("Fecha"), DocumentosPainel, panelButtons), &QPushButton::clicked, DocumentosPainel,
+            &QWidget::hide);
+    panelLayout->addLayout(panelButtons);
+    DocumentosPainel->hide();
+    connect(Vinculados, &QTableView::doubleClicked, this, [this, who, docModel](const QModelIndex &index) {
         const int registro = m_linked->item(index.row(), 5)->text().toInt();
         QString error;
-        const auto docs = ProtocolDocuments::documents(registro, 0, &error);
-        QStringList names;
-        if (docs)
-            for (const QVariantList &row : docs->rows())
-                names << row.value(1).toString();
-        Dialogs::information(QStringLiteral("Matrícula: %1\nNome: %2\n\n%3")
-                                 .arg(m_linked->item(index.row(), 0)->text(), m_linked->item(index.row(), 1)->text(),
-                                      names.join(QLatin1Char('\n'))),
-                             this);
+        const auto rows = ProtocolDocuments::documents(registro, 0, &error);
+        docModel->clear();
+        docModel->setHorizontalHeaderLabels({QStringLiteral("Documento")});
+        if (rows)
+            for (const QVariantList &row : rows->rows())
+                docModel->appendRow(new QStandardItem(row.value(1).toString()));
+        who->setText(QStringLiteral("Matrícula: %1    Nome: %2")
+                         .arg(m_linked->item(index.row(), 0)->text(), m_linked->item(index.row(), 1)->text()));
+        DocumentosPainel->show();
     });
 
     auto *own = new QGroupBox(QStringLiteral("DOCUMENTOS VINCULADOS"), this);
@@ -238,6 +257,8 @@ TForm78::TForm78(QWidget *parent) : QDialog(parent)
             [this] { post(lines(), m_lineBinder, this); });
     ownLayout->addLayout(lineButtons);
     middle->addWidget(own, 2);
+
+    layout->addWidget(DocumentosPainel);
 
     Impressao = new QGroupBox(QStringLiteral("TIPO DE IMPRESSÃO"), this);
     auto *printLayout = new QVBoxLayout(Impressao);

@@ -21,6 +21,7 @@ public:
     QTableView *Vinculados = nullptr;
     QTableView *Linhas = nullptr;
     QGroupBox *Impressao = nullptr;
+    QGroupBox *DocumentosPainel = nullptr;
 
     QPushButton *button(const QString &caption) const;
 

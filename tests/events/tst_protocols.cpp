@@ -7,6 +7,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/document.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,11 @@ void TestProtocols::windowsNumberLinkDeleteAndPrint()
     w.VerVinculos();
     QCOMPARE(w.Vinculados->model()->rowCount(), 1);
     QCOMPARE(w.Vinculados->model()->index(0, 1).data().toString(), QStringLiteral("BIA"));
+    emit w.Vinculados->doubleClicked(w.Vinculados->model()->index(0, 0));
+    QVERIFY(w.DocumentosPainel->isVisible());
+    auto *docs = w.DocumentosPainel->findChild<QTableView *>(QStringLiteral("GradeDocumentos"));
+    QCOMPARE(docs->model()->rowCount(), 2);
+    QCOMPARE(docs->model()->index(0, 0).data().toString(), QStringLiteral("CTPS"));
     QVERIFY(ProtocolDocuments::buildProtocol(1, ProtocolDocuments::Kind::Employees, QStringLiteral("Documentos para registro"),
                                              doc, &error));
     texts = doc.texts().join('|');
