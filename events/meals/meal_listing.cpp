@@ -33,6 +33,7 @@ ListingConfig mealListing()
     c.title = QStringLiteral("CONTROLE DE REFEIÇÕES");
     c.landscape = true;
     c.filters.company = true;
+    c.filters.companyAllAt = AllEntryAt::None;
     c.filters.companyCondition = QStringLiteral("(s.Empresa = :vEmpresa)");
     c.filters.sector = true;
     c.filters.sectorCondition = QStringLiteral("(r.lotacao = :lotacao)");

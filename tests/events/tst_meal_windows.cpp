@@ -93,11 +93,14 @@ void TestMealWindows::listingOneLinePerEmployee()
     context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
     ListingWindow w(Meals::mealListing());
     w.show();
+    // Every company and no "all" entry: the first one is chosen.
+    QCOMPARE(w.companyList()->currentText(), QStringLiteral("Alfa"));
+    QCOMPARE(w.companyList()->count(), 2);
     w.findChild<DateEdit *>(QStringLiteral("RefeicaoDe"))->setDate(QDate(2025, 3, 1));
     w.findChild<DateEdit *>(QStringLiteral("RefeicaoAte"))->setDate(QDate(2025, 3, 31));
     w.companyList()->setCurrentText(QStringLiteral("Alfa"));
     w.button(QStringLiteral("Gera PDF"))->click();
-    w.companyList()->setCurrentText(QStringLiteral("Todas as empresas"));
+    w.companyList()->setCurrentText(QStringLiteral("Beta"));
     w.button(QStringLiteral("Gera PDF"))->click();
     releaseOutput();
     QCOMPARE(opened.size(), 2);
@@ -110,7 +113,7 @@ void TestMealWindows::listingOneLinePerEmployee()
     QCOMPARE(alfa.count(QStringLiteral("00000001 ")), 1);
     QVERIFY(!alfa.contains(QStringLiteral("EVA")));
     QVERIFY(all.contains(QStringLiteral("00000001 EVA CAIXA LOJA 01/07/2019 0 2 0 0 0 0 0.00")));
-    QVERIFY(all.contains(QStringLiteral("00000001 ANA")));
+    QVERIFY(!all.contains(QStringLiteral("00000001 ANA")));
 }
 
 void TestMealWindows::windowLoadsDefaultsAndGenerates()
