@@ -267,8 +267,9 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
             const auto rows = Report::TableSource::copyOf(*query.source(), &why);
             return rows && leaves.completeRows(*rows)->rowCount() == rows->rowCount();
         },
-        QStringLiteral("select l.*, r.funcionario from licencas l join registro r on (l.Matricula = r.numero) and "
-                       "(l.Empresa = r.Empresa) where (r.Empresa = 'Alfa') and l.DataDe between '2025-03-01' and "
+        QStringLiteral("select l.Matricula, l.Empresa, l.Data, l.DataDe, l.DataAte, l.DataRetorno, l.Abonada, "
+                       "l.GrupoCid, l.Descricao, l.Medico, l.Hospital, l.HorasFora, r.funcionario from licencas l "
+                       "join registro r on (l.Matricula = r.numero) and (l.Empresa = r.Empresa) where (r.Empresa = 'Alfa') and l.DataDe between '2025-03-01' and "
                        "'2025-03-31' and l.DataAte <= '2025-03-31' order by l.Empresa, l.Matricula"),
         2);
     const bool linkedOk = compare(

@@ -10,6 +10,8 @@
 #include "platform/report/document.h"
 #include "platform/report/engine.h"
 
+#include <QSqlDatabase>
+
 namespace StockReport {
 
 namespace {
@@ -96,28 +98,35 @@ Report::Layout layout(bool withAcquisitions)
 
 std::shared_ptr<Report::TableSource> items(QString *error)
 {
-    Statement s(QStringLiteral(
-        "select i.Codigo, i.Descricao, i.Tamanho, coalesce(e.q, 0) as QtEntrada, coalesce(s.q, 0) as QtEntregue, "
-        "e.v as ValorTotal from itens i "
-        "left join (select Codigo, sum(Quantidade) as q, sum(Quantidade * Valor) as v from entradaitens group by Codigo) e "
-        "on e.Codigo = i.Codigo "
-        "left join (select Codigo, sum(QUANTIDADE) as q from emprestado group by Codigo) s on s.Codigo = i.Codigo "
-        "order by i.Codigo"));
-    return read(s,
-                {QStringLiteral("Codigo"), QStringLiteral("Descricao"), QStringLiteral("Tamanho"),
-                 QStringLiteral("QtEntrada"), QStringLiteral("QtEntregue"), QStringLiteral("ValorTotal"),
-                 QStringLiteral("SaldoEstoque"), QStringLiteral("ValorMedio")},
-                error, [](QVariantList &row) {
-                    const double entrou = row[3].toDouble(), saiu = row[4].toDouble();
-                    double saldo = 0, medio = 0;
-                    try {
-                        saldo = (Money::exact(entrou) - Money::exact(saiu)).toDouble();
-                        if (entrou > 0)
-                            medio = (Money::exact(row[5].toDouble()) / Money::exact(entrou)).toDouble();
-                    } catch (const Money::Error &) {
-                    }
-                    row << saldo << medio;
-                });
+    // Read as a report reads its rows; the balance and the mean value are worked out here.
+    Report::SqlSource source(
+        QSqlDatabase::database(QStringLiteral("tavolim")),
+        QStringLiteral("select i.Codigo, i.Descricao, i.Tamanho, coalesce(e.q, 0) as QtEntrada, coalesce(s.q, 0) as "
+                       "QtEntregue, e.v as ValorTotal from itens i "
+                       "left join (select Codigo, sum(Quantidade) as q, sum(Quantidade * Valor) as v from entradaitens "
+                       "group by Codigo) e on e.Codigo = i.Codigo "
+                       "left join (select Codigo, sum(QUANTIDADE) as q from emprestado group by Codigo) s "
+                       "on s.Codigo = i.Codigo order by i.Codigo"),
+        QVariantMap{});
+    const auto read = Report::TableSource::copyOf(source, error);
+    if (!read)
+        return nullptr;
+    QStringList fields = read->fields();
+    fields << QStringLiteral("SaldoEstoque") << QStringLiteral("ValorMedio");
+    auto out = std::make_shared<Report::TableSource>(fields);
+    for (QVariantList row : read->rows()) {
+        const double entrou = row[3].toDouble(), saiu = row[4].toDouble();
+        double saldo = 0, medio = 0;
+        try {
+            saldo = (Money::exact(entrou) - Money::exact(saiu)).toDouble();
+            if (entrou > 0)
+                medio = (Money::exact(row[5].toDouble()) / Money::exact(entrou)).toDouble();
+        } catch (const Money::Error &) {
+        }
+        row << saldo << medio;
+        out->addRow(row);
+    }
+    return out;
 }
 
 std::shared_ptr<Report::TableSource> acquisitions(const Choice &choice, QString *error)

@@ -32,12 +32,17 @@ std::shared_ptr<Report::TableSource> withDays(const Report::TableSource &rows)
     const int de = at("DataDe"), ate = at("DataAte"), retorno = at("DataRetorno"), horas = at("HorasFora");
     fields << QStringLiteral("DiasLicenca") << QStringLiteral("DiasRetorno") << Minutes;
     auto out = std::make_shared<Report::TableSource>(fields);
-    for (QVariantList row : rows.rows()) {
-        const QVariant h = row.value(horas);
+    const QVariant none;
+    for (const QVariantList &read : rows.rows()) {
+        const auto cell = [&](int i) -> const QVariant & { return i >= 0 && i < read.size() ? read.at(i) : none; };
+        const QVariant &h = cell(horas);
         const bool comHoras = h.isValid() && !h.isNull();
-        const EventTables::LeaveDays dias = EventTables::diasDeLicenca(row.value(de).toDate(), row.value(ate).toDate(),
-                                                                       row.value(retorno).toDate(), comHoras);
-        const int m = HoursAway::minutes(h);
+        const EventTables::LeaveDays dias = EventTables::diasDeLicenca(cell(de).toDate(), cell(ate).toDate(),
+                                                                       cell(retorno).toDate(), comHoras);
+        const int m = comHoras ? HoursAway::minutes(h) : -1;
+        QVariantList row;
+        row.reserve(read.size() + 3);
+        row.append(read);
         row << dias.licenca << dias.retorno << (m >= 0 ? QVariant(m) : QVariant());
         out->addRow(row);
     }
@@ -69,8 +74,10 @@ ListingConfig leaveListing()
     // end (the listing's own condition below).
     c.filters.period = true;
     c.filters.periodColumn = QStringLiteral("l.DataDe");
-    c.baseSelect = QStringLiteral("select l.*, r.funcionario from licencas l join registro r "
-                                  "on (l.Matricula = r.numero) and (l.Empresa = r.Empresa)");
+    // The columns the listing prints (the remarks, never printed, stay out).
+    c.baseSelect = QStringLiteral("select l.Matricula, l.Empresa, l.Data, l.DataDe, l.DataAte, l.DataRetorno, l.Abonada, "
+                                  "l.GrupoCid, l.Descricao, l.Medico, l.Hospital, l.HorasFora, r.funcionario "
+                                  "from licencas l join registro r on (l.Matricula = r.numero) and (l.Empresa = r.Empresa)");
     c.orders = {{QStringLiteral("Empresa, Matrícula"), {QStringLiteral("Matricula")}},
                 {QStringLiteral("Empresa, Nome"), {QStringLiteral("funcionario")}},
                 {QStringLiteral("Empresa, Data"), {QStringLiteral("DataDe")}}};
