@@ -22,6 +22,12 @@
 #include "employees/registers/register_opener.h"
 #include "employees/tables/employee_tables.h"
 #include "employees/transport/transport_window.h"
+#include "events/benefits/benefit_registers.h"
+#include "events/items/supplier_register.h"
+#include "events/leaves/leave_windows.h"
+#include "events/meals/meal_listing.h"
+#include "events/occurrences/occurrence_windows.h"
+#include "events/protocols/protocol_windows.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
 #include "reports/contracts/contracts_window.h"
@@ -87,6 +93,12 @@ void wire(TForm1 &window)
     Payroll::registraJanelas();
     Advances::registraJanelas();
     BankSheet::registraJanelas();
+    Leaves::registraJanelas();
+    Occurrences::registraJanelas();
+    Meals::registraJanelas();
+    Protocols::registraJanelas();
+    Items::registraJanelas();
+    Benefits::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ListingQuery;
@@ -115,6 +116,12 @@ struct ListingConfig {
     // own message: "Informe a empresa!", "Informe a data inicial!", ...).
     std::function<bool(ListingWindow &window)> check{};
 
+    // Conditions of a listing's own controls, added to the statement after the common filters.
+    std::function<void(ListingWindow &window, ListingQuery &query)> conditions{};
+    // Values that are not stored, computed over the rows read (columns added at the end); null
+    // hands back the rows as read.
+    std::function<std::shared_ptr<Report::TableSource>(const Report::TableSource &rows)> completeRows{};
+
     // What a listing adds to the pattern: bands or elements of its layout, hooks of its run
     // (called before every print), widgets of its window.
     std::function<void(Report::Builder &builder)> extendLayout{};
@@ -138,7 +145,4 @@ struct ListingConfig {
     // statement, check, columns, layout and captions). -1: none chosen, the outputs do nothing.
     std::vector<ListingConfig> kinds{};
     std::function<int(const ListingWindow &window)> kindOf{};
-    // Conditions (and an order) the listing's own controls add to the statement, every value
-    // bound; run before every output, after the filters of the pattern.
-    std::function<void(ListingWindow &window, ListingQuery &query)> conditions{};
 };

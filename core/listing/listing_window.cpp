@@ -221,10 +221,11 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
         ListingQuery query = listingStatement(config, choice);
         if (m_config.conditions)
             m_config.conditions(*this, query);
-        const auto source = query.source();
-        rows = Report::TableSource::copyOf(*source, &why);
+        rows = Report::TableSource::copyOf(*query.source(), &why);
         if (rows && config.computeRows)
             config.computeRows(*rows);
+        if (rows && m_config.completeRows)
+            rows = m_config.completeRows(*rows);
     }
     // A failure is said, never printed as an empty listing.
     if (!rows) {

@@ -15,11 +15,15 @@ void fillFilterList(QComboBox *box, const QString &sql, const QString &allEntry,
             names << q.value(0).toString();
     if (at == AllEntryAt::First)
         names.prepend(allEntry);
-    else
+    else if (at == AllEntryAt::Last)
         names.append(allEntry);
     box->clear();
     box->setEditable(true);
     box->addItems(names);
+    if (at == AllEntryAt::None) {
+        box->setCurrentIndex(names.isEmpty() ? -1 : 0);
+        return;
+    }
     box->setCurrentIndex(at == AllEntryAt::First ? 0 : int(names.size()) - 1);
     box->setEditText(allEntry);
 }

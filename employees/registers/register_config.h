@@ -49,6 +49,7 @@ struct RegisterConfig {
     bool editableGrid = false;
 
     QString keyField;                 // shown in the delete question; empty: the question names nothing
+    QString deleteQuestion = QStringLiteral("Deseja apagar realmente "); // before the quoted key
     QString newCaption = QStringLiteral("Novo");
     QString deleteCaption = QStringLiteral("Exclui");
     bool hasSave = true;              // a "Grava" button

@@ -352,7 +352,7 @@ QString RegisterWindow::deleteQuestion() const
 {
     if (m_config.keyField.isEmpty())
         return QStringLiteral("Deseja apagar realmente ?");
-    return QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(m_dataset->value(m_config.keyField).toString());
+    return QStringLiteral("%1\"%2\" ?").arg(m_config.deleteQuestion, m_dataset->value(m_config.keyField).toString());
 }
 
 void RegisterWindow::exclui()

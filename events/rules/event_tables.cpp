@@ -149,6 +149,16 @@ void nomeEmpregado(const Dataset &dataset, CalcBatch &batch, const char *target)
 
 } // namespace
 
+LeaveDays diasDeLicenca(const QDate &de, const QDate &ate, const QDate &retorno, bool horasFora)
+{
+    LeaveDays dias;
+    if (!de.isValid())
+        return dias;
+    dias.licenca = (ate == de && horasFora) ? 0 : DiasEntre(de, ate);
+    dias.retorno = (retorno == de && horasFora) ? 0 : DiasEntre(de, retorno);
+    return dias;
+}
+
 void TblLicencasCalcFields(CalcRow &row)
 {
     // Without a start there is nothing to count from (the fields stay empty); an end that is not
@@ -157,11 +167,10 @@ void TblLicencasCalcFields(CalcRow &row)
     if (!de.isValid())
         return;
     const QVariant horasFora = row.value(QStringLiteral("HorasFora"));
-    const bool horas = horasFora.isValid() && !horasFora.isNull();
-    const QDate ate = row.date(QStringLiteral("DataAte"));
-    row.setValue(QStringLiteral("DiasLicenca"), (ate == de && horas) ? 0 : DiasEntre(de, ate));
-    const QDate retorno = row.date(QStringLiteral("DataRetorno"));
-    row.setValue(QStringLiteral("DiasRetorno"), (retorno == de && horas) ? 0 : DiasEntre(de, retorno));
+    const LeaveDays dias = diasDeLicenca(de, row.date(QStringLiteral("DataAte")), row.date(QStringLiteral("DataRetorno")),
+                                         horasFora.isValid() && !horasFora.isNull());
+    row.setValue(QStringLiteral("DiasLicenca"), dias.licenca);
+    row.setValue(QStringLiteral("DiasRetorno"), dias.retorno);
 }
 
 void TblOcorrenciasCalcFields(CalcRow &row)

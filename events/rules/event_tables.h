@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class CalcBatch;
@@ -19,8 +20,17 @@ namespace EventTables {
 // Declares every event table in the table registry (core/data/table_rules.h).
 void registra();
 
+// The days of a leave: `licenca` from its first to its last day, `retorno` from its first day to
+// the day of return, both ends counted, 0 when the end is before the start (or not set). A leave
+// of some hours within one day (`horasFora`) counts no day. Without a first day both are 0.
+struct LeaveDays {
+    int licenca = 0;
+    int retorno = 0;
+};
+LeaveDays diasDeLicenca(const QDate &de, const QDate &ate, const QDate &retorno, bool horasFora);
+
 // ---- the rules, named after the dataset and the event ----------------------------------------
-// licencas: DiasLicenca, DiasRetorno.
+// licencas: DiasLicenca, DiasRetorno (left empty while the leave has no first day).
 void TblLicencasCalcFields(CalcRow &row);
 // ocorrencias: Texto, the first 140 characters of Ocorrencia.
 void TblOcorrenciasCalcFields(CalcRow &row);

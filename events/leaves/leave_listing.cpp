@@ -1,0 +1,130 @@
+#include "events/leaves/leave_listing.h"
+
+#include "core/listing/listing_window.h"
+#include "core/output/formats.h"
+#include "core/output/listing_filter.h"
+#include "events/choice/employee_choice.h"
+#include "events/leaves/hours_away.h"
+#include "events/rules/event_tables.h"
+#include "platform/report/builder.h"
+#include "platform/report/data_source.h"
+#include "platform/report/engine.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+
+namespace Leaves {
+
+namespace {
+
+const QString Minutes = QStringLiteral("MinutosFora");
+
+// Days and hours are not stored: the data layer's leave-day routine gives the days, the clock
+// time of the leave its minutes (an empty first day counts 0 days).
+std::shared_ptr<Report::TableSource> withDays(const Report::TableSource &rows)
+{
+    QStringList fields = rows.fields();
+    const auto at = [&](const char *name) {
+        return int(fields.indexOf(QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(name)),
+                                                     QRegularExpression::CaseInsensitiveOption)));
+    };
+    const int de = at("DataDe"), ate = at("DataAte"), retorno = at("DataRetorno"), horas = at("HorasFora");
+    fields << QStringLiteral("DiasLicenca") << QStringLiteral("DiasRetorno") << Minutes;
+    auto out = std::make_shared<Report::TableSource>(fields);
+    const QVariant none;
+    for (const QVariantList &read : rows.rows()) {
+        const auto cell = [&](int i) -> const QVariant & { return i >= 0 && i < read.size() ? read.at(i) : none; };
+        const QVariant &h = cell(horas);
+        const bool comHoras = h.isValid() && !h.isNull();
+        const EventTables::LeaveDays dias = EventTables::diasDeLicenca(cell(de).toDate(), cell(ate).toDate(),
+                                                                       cell(retorno).toDate(), comHoras);
+        const int m = comHoras ? HoursAway::minutes(h) : -1;
+        QVariantList row;
+        row.reserve(read.size() + 3);
+        row.append(read);
+        row << dias.licenca << dias.retorno << (m >= 0 ? QVariant(m) : QVariant());
+        out->addRow(row);
+    }
+    return out;
+}
+
+void addHours(Report::BandBuilder band, const QString &element)
+{
+    const Report::Font font{QStringLiteral("Arial"), 8, true};
+    band.label(QStringLiteral("Horas licença:"), {95, 0.5, 22, 4}, font);
+    band.label(QString(), {118, 0.5, 30, 4}, font).name = element;
+}
+
+} // namespace
+
+ListingConfig leaveListing()
+{
+    ListingConfig c;
+    c.className = QStringLiteral("TForm58");
+    c.caption = QStringLiteral("Relação de licenças");
+    c.title = QStringLiteral("RELAÇÃO DE LICENÇAS NO PERÍODO");
+    c.landscape = true;
+    c.printTime = true;
+    c.filters.company = true;
+    c.filters.companyCondition = QStringLiteral("(r.Empresa = :vEmpresa)");
+    c.filters.status = true;
+    c.filters.statusColumn = QStringLiteral("r.DtDesligamento");
+    // Wholly inside the period: the first day from the start on (here), the last day up to the
+    // end (the listing's own condition below).
+    c.filters.period = true;
+    c.filters.periodColumn = QStringLiteral("l.DataDe");
+    // The columns the listing prints (the remarks, never printed, stay out).
+    c.baseSelect = QStringLiteral("select l.Matricula, l.Empresa, l.Data, l.DataDe, l.DataAte, l.DataRetorno, l.Abonada, "
+                                  "l.GrupoCid, l.Descricao, l.Medico, l.Hospital, l.HorasFora, r.funcionario "
+                                  "from licencas l join registro r on (l.Matricula = r.numero) and (l.Empresa = r.Empresa)");
+    c.orders = {{QStringLiteral("Empresa, Matrícula"), {QStringLiteral("Matricula")}},
+                {QStringLiteral("Empresa, Nome"), {QStringLiteral("funcionario")}},
+                {QStringLiteral("Empresa, Data"), {QStringLiteral("DataDe")}}};
+    c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:"), {}, QStringLiteral("Total da empresa")}};
+    using Report::Align;
+    c.columns = {{QStringLiteral("Matricula"), QStringLiteral("Matrícula"), 16},
+                 {QStringLiteral("funcionario"), QStringLiteral("Funcionário"), 48},
+                 {QStringLiteral("Hospital"), QStringLiteral("Hospital"), 28},
+                 {QStringLiteral("Data"), QStringLiteral("Dt registro"), 17, Formats::Date},
+                 {QStringLiteral("DataDe"), QStringLiteral("De/Até"), 17, Formats::Date},
+                 {QStringLiteral("DataAte"), QString(), 17, Formats::Date},
+                 {QStringLiteral("DiasLicenca"), QStringLiteral("Nº dias"), 11, Formats::Whole, Align::Center, true},
+                 {QStringLiteral("DataRetorno"), QStringLiteral("Dt retorno"), 17, Formats::Date},
+                 {QStringLiteral("Medico"), QStringLiteral("Médico"), 28},
+                 {QStringLiteral("GrupoCid"), QStringLiteral("CID/Descrição"), 15},
+                 {QStringLiteral("Descricao"), QString(), 30},
+                 {QStringLiteral("HorasFora"), QStringLiteral("H/Nº dias"), 12, Formats::Time, Align::Right},
+                 {QStringLiteral("DiasRetorno"), QString(), 11, Formats::Whole, Align::Center, true}};
+    c.countField = QStringLiteral("Matricula");
+    c.countCaption = QStringLiteral("Nº de funcionários:");
+    c.completeRows = withDays;
+    c.conditions = [](ListingWindow &w, ListingQuery &q) {
+        q.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), w.toDate()->date()}});
+        const auto *employee = w.findChild<EmployeeChoice *>();
+        if (employee && employee->selected())
+            q.where(QStringLiteral("(l.Matricula = :vMatricula) and (l.Empresa = :vEmpresaEscolhida)"),
+                    {{QStringLiteral("vMatricula"), employee->number()},
+                     {QStringLiteral("vEmpresaEscolhida"), employee->company()}});
+    };
+    c.extendLayout = [](Report::Builder &b) {
+        addHours(b.groupFooter(0), QStringLiteral("HorasEmpresa"));
+        addHours(b.summary(), QStringLiteral("HorasGeral"));
+    };
+    // The company's hours start again at 0 in each group; the summary keeps every company's.
+    c.beforePrint = [](ListingWindow &, Report::Run &run) {
+        run.beforePrint(QStringLiteral("Grupo0Rodape"), [](Report::BandContext &ctx) {
+            ctx.setText(QStringLiteral("HorasEmpresa"), HoursAway::text(int(ctx.sum(Minutes, 0))));
+        });
+        run.beforePrint(QStringLiteral("Sumario"), [](Report::BandContext &ctx) {
+            ctx.setText(QStringLiteral("HorasGeral"), HoursAway::text(int(ctx.sum(Minutes, -1))));
+        });
+    };
+    c.extend = [](ListingWindow &w) {
+        auto *employee = new EmployeeChoice([&w] { return w.companyList()->currentText(); }, &w);
+        w.filterArea()->addRow(employee);
+    };
+    return c;
+}
+
+} // namespace Leaves

@@ -1,0 +1,201 @@
+#include "events/meals/meal_browser.h"
+
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/database/item_lists.h"
+#include "core/output/all_entry.h"
+#include "core/output/formats.h"
+#include "employees/pickers/employee_picker.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/report/data_source.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NoEmployee = QStringLiteral("00000000");
+
+QStringList names(const QString &sql)
+{
+    const auto read = ItemLists::query(sql)();
+    return read ? *read : QStringList();
+}
+
+} // namespace
+
+TForm63::TForm63(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm63"));
+    setWindowTitle(QStringLiteral("Mostra registros de refeição"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    auto *period = new QHBoxLayout;
+    De = new DateEdit(this);
+    Ate = new DateEdit(this);
+    period->addWidget(De);
+    period->addWidget(new QLabel(QStringLiteral("até"), this));
+    period->addWidget(Ate);
+    period->addStretch();
+    form->addRow(QStringLiteral("Data de..."), period);
+    Empresa = new QComboBox(this);
+    Empresa->setEditable(true);
+    Empresa->addItem(AllEntry::AllCompanies);
+    Empresa->addItems(names(QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa")));
+    form->addRow(QStringLiteral("Empresa"), Empresa);
+    Local = new QComboBox(this);
+    Local->setEditable(true);
+    Local->addItem(QStringLiteral("Todos os locais de trabalho"));
+    Local->addItems(names(QStringLiteral("select Unidade from unidades order by Unidade")));
+    form->addRow(QStringLiteral("Local de trabalho"), Local);
+    auto *numberRow = new QHBoxLayout;
+    Matricula = new QLineEdit(NoEmployee, this);
+    Matricula->setMaxLength(8);
+    Matricula->setMaximumWidth(110);
+    auto *search = new QPushButton(QStringLiteral("..."), this);
+    search->setAutoDefault(false);
+    numberRow->addWidget(Matricula);
+    numberRow->addWidget(search);
+    numberRow->addStretch();
+    form->addRow(QStringLiteral("Matrícula"), numberRow);
+
+    Grade = new QTableView(this);
+    m_model = new QStandardItemModel(this);
+    Grade->setModel(m_model);
+    Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grade->setMinimumSize(720, 300);
+    layout->addWidget(Grade);
+    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
+    close->setAutoDefault(false);
+    layout->addWidget(close, 0, Qt::AlignRight);
+
+    connect(close, &QPushButton::clicked, this, &TForm63::reject);
+    connect(Grade, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { escolhe(i.row()); });
+    connect(Empresa, &QComboBox::activated, this, &TForm63::Filtro);
+    connect(Local, &QComboBox::activated, this, &TForm63::Filtro);
+    connect(search, &QPushButton::clicked, this, [this] {
+        context().EmpresaAtual = Empresa->currentText();
+        TForm53::escolhe(this);
+        Matricula->setText(context().MatriculaAtual);
+        Edit1Exit();
+    });
+    for (QWidget *w : {static_cast<QWidget *>(De), static_cast<QWidget *>(Ate), static_cast<QWidget *>(Empresa),
+                       static_cast<QWidget *>(Local), static_cast<QWidget *>(Matricula)})
+        w->installEventFilter(this);
+    EnterNavigation::install(this);
+    Filtro();
+}
+
+bool TForm63::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == Matricula)
+                Edit1Exit();
+            else
+                Filtro();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm63::Edit1Exit()
+{
+    const QString number = Matricula->text().trimmed().rightJustified(8, QLatin1Char('0'));
+    Matricula->setText(number);
+    context().MatriculaAtual = number;
+    QVariant left;
+    // The company is the one of the meal row the register stands on, as it always was.
+    const QString company = hasDM() && DM().TblRefeicao->isOpen() ? DM().TblRefeicao->value(QStringLiteral("Empresa")).toString()
+                                                                  : Empresa->currentText();
+    if (number != NoEmployee
+        && Statement::scalar(QStringLiteral("select count(*) from registro where (numero = :vNumero) and "
+                                            "(Empresa = :vEmpresa) and (DtDesligamento is not null)"),
+                             {{QStringLiteral("vNumero"), number}, {QStringLiteral("vEmpresa"), company}}, &left)
+               .ok()
+        && left.toInt() > 0) {
+        Dialogs::information(QStringLiteral("Empregado desligado!"), this);
+        return;
+    }
+    Filtro();
+}
+
+void TForm63::Filtro()
+{
+    QString sql = QStringLiteral(
+        "select f.data, f.Matricula, r.funcionario, r.lotacao, f.DesjejumM, f.Almoco, f.DesjejumT, f.Janta, f.Ceia, "
+        "f.Ticket, f.Valor, f.Empresa from registro r join refeicao f on (f.Matricula = r.numero) and (f.Empresa = r.Empresa)");
+    QStringList where;
+    QVariantMap binds;
+    if (Matricula->text() != NoEmployee) {
+        where << QStringLiteral("(f.Matricula = :vMatricula)");
+        binds.insert(QStringLiteral("vMatricula"), Matricula->text());
+    }
+    if (!AllEntry::allCompanies(Empresa->currentText())) {
+        where << QStringLiteral("(f.Empresa = :vEmpresa)");
+        binds.insert(QStringLiteral("vEmpresa"), Empresa->currentText());
+    }
+    if (!AllEntry::allOthers(Local->currentText())) {
+        where << QStringLiteral("(r.lotacao = :vLotacao)");
+        binds.insert(QStringLiteral("vLotacao"), Local->currentText());
+    }
+    if (!De->isBlank()) {
+        where << QStringLiteral("(f.data between :vDe and :vAte)");
+        binds.insert(QStringLiteral("vDe"), De->date());
+        binds.insert(QStringLiteral("vAte"), Ate->date());
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by f.data desc, f.Empresa, f.Matricula");
+    Report::SqlSource source(QSqlDatabase::database(QStringLiteral("tavolim")), sql, binds);
+    QString error;
+    const auto rows = Report::TableSource::copyOf(source, &error);
+    m_model->clear();
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Matrícula"), QStringLiteral("Nome"),
+                                        QStringLiteral("Setor"), QStringLiteral("DM"), QStringLiteral("AL"),
+                                        QStringLiteral("DT"), QStringLiteral("JA"), QStringLiteral("CE"),
+                                        QStringLiteral("TC"), QStringLiteral("Valor"), QStringLiteral("Empresa")});
+    if (!rows) {
+        Dialogs::warning(error, this);
+        return;
+    }
+    for (const QVariantList &row : rows->rows()) {
+        QList<QStandardItem *> items;
+        items << new QStandardItem(Formats::date(row.value(0).toDate()));
+        for (int c = 1; c < 10; ++c)
+            items << new QStandardItem(row.value(c).toString());
+        items << new QStandardItem(Formats::money(row.value(10).toDouble())) << new QStandardItem(row.value(11).toString());
+        items.first()->setData(row.value(0), Qt::UserRole);
+        m_model->appendRow(items);
+    }
+    Grade->setColumnHidden(11, true);
+}
+
+void TForm63::escolhe(int row)
+{
+    if (row < 0 || row >= m_model->rowCount() || !hasDM())
+        return;
+    Dataset &meals = *DM().TblRefeicao;
+    if (!meals.isOpen())
+        (void)meals.open();
+    meals.locate(QStringLiteral("Matricula;Empresa;data"),
+                 {m_model->item(row, 1)->text(), m_model->item(row, 11)->text(), m_model->item(row, 0)->data(Qt::UserRole)});
+    accept();
+}

@@ -1,0 +1,206 @@
+#include "tests/data/data_fixture.h"
+#include "tests/report/output_seams.h"
+#include "tests/report/pdf_text.h"
+
+#include "events/forms/event_form.h"
+#include "events/leaves/leave_windows.h"
+#include "events/occurrences/occurrence_windows.h"
+#include "events/occurrences/warning_letter.h"
+#include "platform/dataset/dataset.h"
+#include "platform/printing/printers.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// One employee, current in the data module, handed over as the main window does.
+TDM &openFor(DataFixture &f)
+{
+    f.sql("insert into titular (Empresa, TextoAdverteT, TextoAdverteB) values ('Matriz', "
+          "'Vimos pela presente aplicar-lhe a pena de advertência.', 'A reincidência poderá acarretar suspensão.')");
+    f.sql("insert into empresas (NomeEmpresa) values ('ACME')");
+    f.sql("insert into registro (numero, Empresa, funcionario, lotacao) values ('00000001', 'ACME', 'ANA SOUZA', 'OBRA'),"
+          "('00000001', 'BETA', 'OUTRA', 'LOJA')");
+    TDM &dm = f.open();
+    dm.TblRegistro->locate(QStringLiteral("numero;Empresa"), {QStringLiteral("00000001"), QStringLiteral("ACME")});
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("ACME");
+    context().NomeEmpregadoAtual = QStringLiteral("ANA SOUZA");
+    return dm;
+}
+
+void type(QWidget *w, const QString &text)
+{
+    w->setFocus();
+    QTest::keyClicks(w, text);
+}
+
+} // namespace
+
+class TestEventForms : public QObject {
+    Q_OBJECT
+private slots:
+    void occurrenceLocate();
+    void refusedCloseKeepsTheOccurrence();
+    void periodWindow_data();
+    void periodWindow();
+    void warningLetterTexts();
+    void leaveFormShowsItsDays();
+};
+
+void TestEventForms::occurrenceLocate()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = openFor(f);
+    EventForm w(Occurrences::occurrenceForm());
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Entrada de ocorrência"));
+    w.button(QStringLiteral("Nova"))->click();
+    type(w.editor(QStringLiteral("Data")), QStringLiteral("10032025"));
+    type(w.editor(QStringLiteral("Ocorrencia")), QStringLiteral("Chegou atrasado"));
+    QVERIFY(w.grava().ok());
+    QCOMPARE(f.db.scalar("select concat(Numero, Empresa, Data, Ocorrencia) from ocorrencias").toString(),
+             QStringLiteral("00000001ACME2025-03-10Chegou atrasado"));
+
+    f.script.typeInput(QStringLiteral("ab/cd/efgh"));
+    w.button(QStringLiteral("Localiza"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Data inválida"));
+    f.script.typeInput(QStringLiteral("11/03/2025"));
+    w.button(QStringLiteral("Localiza"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Ocorrência não encontrada"));
+    f.script.clear();
+    f.script.typeInput(QStringLiteral("10/03/2025"));
+    w.button(QStringLiteral("Localiza"))->click();
+    QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Informe data")}); // the input box alone
+    QCOMPARE(dm.TblOcorrencias->value(QStringLiteral("Ocorrencia")).toString(), QStringLiteral("Chegou atrasado"));
+    QVERIFY(dm.TblOcorrencias->isEditing());
+    // Deleting asks first.
+    f.script.yes();
+    w.button(QStringLiteral("Exclui"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Deseja apagar realmente esta ocorrência ?"));
+    QCOMPARE(f.db.scalar("select count(*) from ocorrencias").toInt(), 0);
+}
+
+void TestEventForms::refusedCloseKeepsTheOccurrence()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = openFor(f);
+    EventForm w(Occurrences::occurrenceForm());
+    w.show();
+    w.button(QStringLiteral("Nova"))->click();
+    auto *text = qobject_cast<QPlainTextEdit *>(w.editor(QStringLiteral("Ocorrencia")));
+    type(text, QStringLiteral("Texto longo digitado"));
+    type(w.editor(QStringLiteral("Data")), QStringLiteral("31022025"));
+    f.script.clear();
+    f.script.no();
+    w.button(QStringLiteral("Fecha"))->click();
+    // The reason is shown, the clerk chose to stay: the window and the typing are still there.
+    QVERIFY(w.isVisible());
+    QVERIFY(f.script.last().endsWith(QStringLiteral("Descartar as alterações?")));
+    QCOMPARE(text->toPlainText(), QStringLiteral("Texto longo digitado"));
+    QVERIFY(dm.TblOcorrencias->isEditing());
+    // Now a real date: closing stores it.
+    auto *date = qobject_cast<DateEdit *>(w.editor(QStringLiteral("Data")));
+    date->selectAll();
+    type(date, QStringLiteral("28022025"));
+    w.button(QStringLiteral("Fecha"))->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.db.scalar("select Ocorrencia from ocorrencias where Data = '2025-02-28'").toString(),
+             QStringLiteral("Texto longo digitado"));
+}
+
+void TestEventForms::periodWindow_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QDate>("storedFrom");
+    QTest::addColumn<QDate>("storedTo");
+    const QDate old(2000, 1, 1);
+    QTest::newRow("both") << "01032025" << "31032025" << QDate(2025, 3, 1) << QDate(2025, 3, 31);
+    QTest::newRow("empty first") << "" << "31032025" << QDate() << QDate(2025, 3, 31);
+    QTest::newRow("bad first") << "31022025" << "31032025" << old << old;
+    QTest::newRow("bad second") << "01032025" << "99992025" << QDate(2025, 3, 1) << old;
+}
+
+void TestEventForms::periodWindow()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QDate, storedFrom);
+    QFETCH(QDate, storedTo);
+    ScriptedDialogs script;
+    resetContext();
+    context().DataInicialOcorrencia = QDate(2000, 1, 1).startOfDay();
+    context().DataFinalOcorrencia = QDate(2000, 1, 1).startOfDay();
+    TForm30 w;
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Período da ocorrência"));
+    QTest::keyClicks(w.De, from);
+    QTest::keyClicks(w.Ate, to);
+    w.Fecha();
+    QCOMPARE(context().DataInicialOcorrencia.date(), storedFrom);
+    QCOMPARE(context().DataFinalOcorrencia.date(), storedTo);
+}
+
+void TestEventForms::warningLetterTexts()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    openFor(f);
+    QTemporaryDir dir;
+    QStringList opened;
+    captureOutput(QDateTime(QDate(2025, 3, 10), QTime(9, 30)), dir.filePath(QStringLiteral("Documentos")), &opened);
+    context().ImpressoraPDF = Printers::LegacyPdfName;
+    context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
+    QVERIFY(WarningLetter::print(QStringLiteral("00000001"), QStringLiteral("ACME"),
+                                 QStringLiteral("Faltou ao serviço sem justificativa."), OutputKind::Pdf));
+    releaseOutput();
+    QCOMPARE(opened.size(), 1);
+    const QString all = squeezedLines(pdfText(opened.first())).join('\n');
+    for (const QString &expected :
+         {QStringLiteral("ACME"), QStringLiteral("ADVERTÊNCIA DISCIPLINAR"), QStringLiteral("Prezado(a) Sr(a) ANA SOUZA"),
+          QStringLiteral("Matrícula: 00000001"), QStringLiteral("Setor: OBRA"),
+          QStringLiteral("Vimos pela presente aplicar-lhe a pena de advertência."), QStringLiteral("MOTIVO"),
+          QStringLiteral("Faltou ao serviço sem justificativa."), QStringLiteral("10 / Março / 2025"),
+          QStringLiteral("CIENTE DO EMPREGADO"), QStringLiteral("Em, ___/___/_____"),
+          QStringLiteral("A reincidência poderá acarretar suspensão.")})
+        QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
+    // The bottom text comes after the signatures.
+    QVERIFY(all.indexOf(QStringLiteral("CIENTE")) < all.indexOf(QStringLiteral("A reincidência")));
+}
+
+void TestEventForms::leaveFormShowsItsDays()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = openFor(f);
+    EventForm w(Leaves::leaveForm());
+    w.show();
+    w.button(QStringLiteral("Novo"))->click();
+    QCOMPARE(dm.TblLicencas->value(QStringLiteral("Abonada")).toString(), QStringLiteral("S"));
+    type(w.editor(QStringLiteral("DataDe")), QStringLiteral("10032025"));
+    type(w.editor(QStringLiteral("DataAte")), QStringLiteral("12032025"));
+    type(w.editor(QStringLiteral("DataRetorno")), QStringLiteral("13032025"));
+    type(w.editor(QStringLiteral("HorasFora")), QStringLiteral("0130"));
+    QVERIFY(w.grava().ok());
+    QCOMPARE(f.db.scalar("select concat(Matricula, Empresa, DataDe, ' ', HorasFora) from licencas").toString(),
+             QStringLiteral("00000001ACME2025-03-10 01:30:00"));
+    QCOMPARE(qobject_cast<QLineEdit *>(w.editor(QStringLiteral("DiasLicenca")))->text(), QStringLiteral("3"));
+    QCOMPARE(qobject_cast<QLineEdit *>(w.editor(QStringLiteral("DiasRetorno")))->text(), QStringLiteral("4"));
+    f.script.clear();
+    w.button(QStringLiteral(">>"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Final dos registros"));
+    w.button(QStringLiteral("<<"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Registro inicial"));
+    f.script.yes();
+    w.button(QStringLiteral("Exclui"))->click();
+    QCOMPARE(f.script.texts().value(2), QStringLiteral("Deseja apagar realmente a licença registrada em \"\" ?"));
+}
+
+QTEST_MAIN(TestEventForms)
+#include "tst_event_forms.moc"

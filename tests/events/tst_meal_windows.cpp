@@ -1,0 +1,171 @@
+#include "tests/data/data_fixture.h"
+#include "tests/report/output_seams.h"
+#include "tests/report/pdf_text.h"
+
+#include "core/listing/listing_window.h"
+#include "events/meals/meal_browser.h"
+#include "events/meals/meal_listing.h"
+#include "events/meals/meal_window.h"
+#include "platform/printing/printers.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+bool seed(DataFixture &f)
+{
+    return f.sql("insert into titular (Empresa) values ('Matriz')")
+        && f.sql("insert into empresas (NomeEmpresa) values ('Alfa'), ('Beta')")
+        && f.sql("insert into registro (numero, Empresa, funcionario, cargo, lotacao, admissao, DtDesligamento, DesjejumM, "
+                 "Almoco, DesjejumT, Janta, Ceia, Ticket, Valor) values "
+                 "('00000001', 'Alfa', 'ANA', 'SOLDADOR', 'OBRA', '2020-01-02', NULL, 1, 1, 0, 0, 0, 1, 2.5),"
+                 "('00000002', 'Alfa', 'BRUNO', 'PEDREIRO', 'OBRA', '2021-05-03', '2025-01-31', 0, 0, 0, 0, 0, 0, 0),"
+                 "('00000001', 'Beta', 'EVA', 'CAIXA', 'LOJA', '2019-07-01', NULL, 0, 2, 0, 0, 0, 0, 0)")
+        && f.sql("insert into refeicao (Matricula, Empresa, data, DesjejumM, Almoco, DesjejumT, Janta, Ceia, Ticket, Valor) values "
+                 "('00000001', 'Alfa', '2025-03-03', 1, 1, 0, 0, 0, 1, 2.50),"
+                 "('00000001', 'Alfa', '2025-03-04', 0, 2, 1, 0, 0, 0, 1.25),"
+                 "('00000001', 'Alfa', '2025-04-04', 5, 5, 5, 5, 5, 5, 5),"
+                 "('00000001', 'Beta', '2025-03-03', 0, 2, 0, 0, 0, 0, 0)");
+}
+
+} // namespace
+
+class TestMealWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void listingOneLinePerEmployee();
+    void windowLoadsDefaultsAndGenerates();
+    void browserFilters();
+};
+
+void TestMealWindows::browserFilters()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("insert into unidades (Unidade) values ('LOJA'), ('OBRA')"));
+    TDM &dm = f.open();
+    TForm63 w;
+    w.show();
+    const auto rows = [&w] { return w.Grade->model()->rowCount(); };
+    QCOMPARE(rows(), 4);
+    // Newest first; the name is each row's own company's employee.
+    QCOMPARE(w.Grade->model()->index(0, 0).data().toString(), QStringLiteral("04/04/2025"));
+    w.Empresa->setCurrentText(QStringLiteral("Beta"));
+    w.Filtro();
+    QCOMPARE(rows(), 1);
+    QCOMPARE(w.Grade->model()->index(0, 2).data().toString(), QStringLiteral("EVA"));
+    w.Empresa->setCurrentText(QStringLiteral("Todas as empresas"));
+    w.Local->setCurrentText(QStringLiteral("OBRA"));
+    w.Filtro();
+    QCOMPARE(rows(), 3);
+    w.De->setDate(QDate(2025, 3, 1));
+    w.Ate->setDate(QDate(2025, 3, 31));
+    w.Filtro();
+    QCOMPARE(rows(), 2);
+    w.Local->setCurrentText(QStringLiteral("Todos os locais de trabalho"));
+    w.Matricula->setText(QStringLiteral("2"));
+    w.Edit1Exit();
+    QCOMPARE(f.script.last(), QStringLiteral("Empregado desligado!"));
+    w.Matricula->setText(QStringLiteral("1"));
+    w.Edit1Exit();
+    QCOMPARE(rows(), 3);
+    w.escolhe(1);
+    QCOMPARE(dm.TblRefeicao->value(QStringLiteral("data")).toDate(), QDate(2025, 3, 3));
+    QCOMPARE(dm.TblRefeicao->value(QStringLiteral("Empresa")).toString(), w.Grade->model()->index(1, 11).data().toString());
+}
+
+void TestMealWindows::listingOneLinePerEmployee()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QTemporaryDir dir;
+    QStringList opened;
+    captureOutput(QDateTime(QDate(2025, 4, 9), QTime(9, 30)), dir.filePath(QStringLiteral("Documentos")), &opened);
+    context().ImpressoraPDF = Printers::LegacyPdfName;
+    context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
+    ListingWindow w(Meals::mealListing());
+    w.show();
+    // Every company and no "all" entry: the first one is chosen.
+    QCOMPARE(w.companyList()->currentText(), QStringLiteral("Alfa"));
+    QCOMPARE(w.companyList()->count(), 2);
+    w.findChild<DateEdit *>(QStringLiteral("RefeicaoDe"))->setDate(QDate(2025, 3, 1));
+    w.findChild<DateEdit *>(QStringLiteral("RefeicaoAte"))->setDate(QDate(2025, 3, 31));
+    w.companyList()->setCurrentText(QStringLiteral("Alfa"));
+    w.button(QStringLiteral("Gera PDF"))->click();
+    w.companyList()->setCurrentText(QStringLiteral("Beta"));
+    w.button(QStringLiteral("Gera PDF"))->click();
+    releaseOutput();
+    QCOMPARE(opened.size(), 2);
+    const QString alfa = squeezedLines(pdfText(opened.first())).join('\n');
+    const QString all = squeezedLines(pdfText(opened.last())).join('\n');
+    for (const QString &expected : {QStringLiteral("CONTROLE DE REFEIÇÕES"),
+                                    QStringLiteral("Período: 01/03/2025 a 31/03/2025 Empresa: Alfa"),
+                                    QStringLiteral("00000001 ANA SOLDADOR OBRA 02/01/2020 1 3 1 0 0 1 3.75")})
+        QVERIFY2(alfa.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + alfa));
+    QCOMPARE(alfa.count(QStringLiteral("00000001 ")), 1);
+    QVERIFY(!alfa.contains(QStringLiteral("EVA")));
+    QVERIFY(all.contains(QStringLiteral("00000001 EVA CAIXA LOJA 01/07/2019 0 2 0 0 0 0 0.00")));
+    QVERIFY(!all.contains(QStringLiteral("00000001 ANA")));
+}
+
+void TestMealWindows::windowLoadsDefaultsAndGenerates()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    context().ModoFiltro = 2;
+    context().FiltroEmpresa = QStringLiteral("Todas");
+    context().FiltroUnidade = QStringLiteral("Todas");
+    TForm62 w;
+    w.show();
+    QCOMPARE(w.Empresa->currentText(), QStringLiteral("Alfa"));
+    QCOMPARE(w.EmpresaPainel->currentText(), QStringLiteral("Todas as empresas"));
+    w.Matricula->setText(QStringLiteral("1"));
+    w.Edit1Exit();
+    QCOMPARE(w.Matricula->text(), QStringLiteral("00000001"));
+    QCOMPARE(w.Nome->text(), QStringLiteral("ANA"));
+    QCOMPARE(w.Valores[1]->text(), QStringLiteral("1"));
+    QCOMPARE(w.Valores[6]->text(), QStringLiteral("2.50"));
+
+    w.Matricula->setText(QStringLiteral("2"));
+    w.Edit1Exit();
+    QCOMPARE(f.script.last(), QStringLiteral("Empregado desligado!"));
+    QCOMPARE(w.Matricula->text(), QString());
+
+    w.Matricula->setText(QStringLiteral("00000001"));
+    w.Edit1Exit();
+    w.Valores[1]->setText(QStringLiteral("3"));
+    w.De->setDate(QDate(2025, 3, 10));
+    w.Ate->setDate(QDate(2025, 3, 12));
+    w.button(QStringLiteral("Gera movimento para a matrícula"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("3 registros realizados"));
+    QCOMPARE(f.db.scalar("select sum(Almoco) from refeicao where data between '2025-03-10' and '2025-03-12'").toInt(), 9);
+
+    // The usual meals of the employee, stored.
+    w.button(QStringLiteral("Grava valores por padrão para a matrícula"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Valores gravados no registro do empregado!"));
+    QCOMPARE(f.db.scalar("select Almoco from registro where numero = '00000001' and Empresa = 'Alfa'").toInt(), 3);
+
+    f.script.yes();
+    w.button(QStringLiteral("Exclui"))->click();
+    QCOMPARE(f.script.last(), QStringLiteral("3 exclusões realizadas"));
+
+    w.button(QStringLiteral("Gera movimentação para uma data para todas as matrículas"))->click();
+    QVERIFY(w.Manutencao->isVisible());
+    w.DataPainel->setDate(QDate(2025, 3, 20));
+    w.Manutencao->findChild<QPushButton *>(QStringLiteral("PainelAdiciona"))->click();
+    QVERIFY(!w.Manutencao->isVisible());
+    QCOMPARE(f.db.scalar("select count(*) from refeicao where data = '2025-03-20'").toInt(), 2);
+}
+
+QTEST_MAIN(TestMealWindows)
+#include "tst_meal_windows.moc"
