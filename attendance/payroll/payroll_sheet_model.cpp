@@ -37,7 +37,8 @@ QVariant PayrollSheetModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_sheet.size())
         return {};
     const Row &r = m_sheet.rows[index.row()];
-    const Totals t = index.row() < m_sheet.totals.size() ? m_sheet.totals[index.row()] : Totals();
+    static const Totals none;
+    const Totals &t = index.row() < m_sheet.totals.size() ? m_sheet.totals[index.row()] : none;
     if (role == Qt::TextAlignmentRole)
         return index.column() >= CCarga && index.column() <= CLiquido && index.column() != CAtraso
             ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
