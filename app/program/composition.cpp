@@ -19,6 +19,7 @@
 #include "employees/registers/register_opener.h"
 #include "employees/tables/employee_tables.h"
 #include "employees/transport/transport_window.h"
+#include "events/movements/movements_window.h"
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
 
@@ -65,6 +66,7 @@ void wire(TForm1 &window)
     Companies::registraJanelas();
     Transport::registraJanelas();
     Courses::registraJanelas();
+    Movements::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
