@@ -21,6 +21,7 @@
 #include "employees/transport/transport_window.h"
 #include "events/movements/movements_window.h"
 #include "events/rules/event_tables.h"
+#include "events/union/generator_window.h"
 #include "platform/desktop/qt_translations.h"
 
 namespace {
@@ -67,6 +68,7 @@ void wire(TForm1 &window)
     Transport::registraJanelas();
     Courses::registraJanelas();
     Movements::registraJanelas();
+    UnionWindows::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -1,6 +1,15 @@
 #include "events/union/agreement_raise.h"
 #include "events/union/contribution_generator.h"
+#include "events/union/generator_window.h"
+#include "events/union/types_register.h"
 #include "events/union/union_amounts.h"
+#include "employees/registers/register_config.h"
+#include "employees/registers/register_window.h"
+#include "platform/widgets/money_edit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include "tests/data/data_fixture.h"
 
 #include <QSqlError>
@@ -36,6 +45,8 @@ private slots:
     void agreementRaise();
     void generatorSkipRules();
     void generatorAmountsByType();
+    void generatorWindowReports();
+    void builtInTypesKeepCodeAndRow();
 };
 
 void TestUnion::amounts()
@@ -151,6 +162,61 @@ void TestUnion::generatorAmountsByType()
     const auto again = ContributionGenerator::gera({"ACME", "SIND", "", QDate(2025, 3, 10), "S", 0, 0});
     QCOMPARE(again.written, 0);
     QCOMPARE(rows(f, "select count(*) from contribsindicais"), QStringList({"3"}));
+}
+
+void TestUnion::generatorWindowReports()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into empresas (NomeEmpresa) values ('BETA'), ('ACME')"));
+    QVERIFY(f.sql("insert into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario, Sindicato, ContribPadrao) values "
+                  "('00000001', 'ACME', 'Ana', 1000, 'SIND', 2), ('00000002', 'ACME', 'Bia', 1000, 'SIND', 2)"));
+    f.open();
+    TForm89 w;
+    QCOMPARE(w.empresa->currentText(), QStringLiteral("ACME"));
+    QCOMPARE(w.tipo->itemText(0), QStringLiteral("A Assistencial"));
+    w.sindicato->setCurrentText("SIND");
+    w.referencia->setCurrentText("03/2025"); // longer than the column: cut as typed
+    QCOMPARE(w.referencia->currentText(), QStringLiteral("03/20"));
+    w.tipo->setCurrentIndex(1);
+    w.GeraContribuicao();
+    QCOMPARE(f.script.last(), QStringLiteral("Contribuições geradas: 2. Recusadas: 0."));
+    w.GeraContribuicao();
+    QCOMPARE(f.script.last(), QStringLiteral("Contribuições geradas: 0. Recusadas: 0."));
+}
+
+void TestUnion::builtInTypesKeepCodeAndRow()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('M', 'Mensalidade'), "
+                  "('X', 'Extra')"));
+    TDM &dm = f.open();
+    RegisterWindow w(UnionWindows::tiposContribuicao());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Dataset &d = *w.dataset();
+    QVERIFY(d.locate("Tipo", "A"));
+    auto *tipo = qobject_cast<QLineEdit *>(w.editor("Tipo"));
+    QVERIFY(tipo);
+    tipo->setFocus();
+    QTRY_VERIFY(tipo->hasFocus());
+    QTest::keyClick(tipo, Qt::Key_Backspace);
+    QTest::keyClicks(tipo, "Z");
+    w.editor("Descricao")->setFocus();
+    QTRY_COMPARE(d.value("Tipo").toString(), QStringLiteral("A"));
+    QVERIFY(w.postRow().ok());
+    QVERIFY(d.locate("Tipo", "M"));
+    w.button("Exclui")->click();
+    QCOMPARE(rows(f, "select count(*) from tipocontrib"), QStringList({"3"}));
+    QVERIFY(d.locate("Tipo", "X"));
+    f.script.yes();
+    w.button("Exclui")->click();
+    QCOMPARE(f.script.texts().last(), QStringLiteral("Deseja apagar realmente \"Extra\" ?"));
+    QCOMPARE(rows(f, "select Tipo from tipocontrib order by Tipo"), QStringList({"A", "M"}));
+    (void)dm;
+    w.close();
 }
 
 QTEST_MAIN(TestUnion)
