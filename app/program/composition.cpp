@@ -20,6 +20,7 @@
 #include "employees/tables/employee_tables.h"
 #include "employees/transport/transport_window.h"
 #include "events/movements/movements_window.h"
+#include "events/raises/raises_window.h"
 #include "events/rules/event_tables.h"
 #include "events/union/generator_window.h"
 #include "platform/desktop/qt_translations.h"
@@ -69,6 +70,7 @@ void wire(TForm1 &window)
     Courses::registraJanelas();
     Movements::registraJanelas();
     UnionWindows::registraJanelas();
+    Raises::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -1,4 +1,11 @@
 #include "events/raises/collective_raise.h"
+#include "events/raises/raises_window.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/money_edit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include "tests/data/data_fixture.h"
 
 #include <QSqlError>
@@ -63,6 +70,7 @@ private slots:
     void raisesReachEveryEmployeeOfTheFunction();
     void deletingKeepsSalaries();
     void refusedStepLeavesAllAsBefore();
+    void windowRecordsARaise();
 };
 
 void TestRaises::percentageAndSalary()
@@ -171,6 +179,38 @@ void TestRaises::refusedStepLeavesAllAsBefore()
     QVERIFY(dm.TblDissidios->isEditing());
     QCOMPARE(dm.TblDissidios->value("Salario").toDouble(), 1650.0);
     QCOMPARE(dm.TblDissidios->value("Motivo").toString(), QStringLiteral("Acordo"));
+}
+
+void TestRaises::windowRecordsARaise()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    TForm96 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novo();
+    QCOMPARE(dm.TblDissidios->value("Cargo").toString(), QStringLiteral("Analista"));
+    QCOMPARE(dm.TblDissidios->value("SalarioAnterior").toDouble(), 1500.0);
+    w.gravaGera->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Informe o salário!"));
+    w.percentual->setFocus();
+    QTRY_VERIFY(w.percentual->hasFocus());
+    QTest::keyClicks(w.percentual, "10");
+    w.motivo->setFocus();
+    QTRY_COMPARE(dm.TblDissidios->value("Salario").toDouble(), 1650.0);
+    QTest::keyClicks(w.motivo, "Acordo");
+    w.sindicato->setFocus();
+    QTest::keyClicks(w.sindicato, "SIND");
+    w.gravaGera->click();
+    QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista'"), QStringList({"1650"}));
+    QCOMPARE(w.sindicato->count(), 1);
+    QVERIFY(dm.TblDissidios->locate("Salario", 1650.0));
+    f.script.yes();
+    w.exclui();
+    QCOMPARE(f.script.texts().last(), QStringLiteral("Deseja apagar realmente o registro na data \"10/03/2025\" ?"));
+    QCOMPARE(rows(f, "select count(*) from aumentossalariais"), QStringList({"0"}));
+    w.close();
 }
 
 QTEST_MAIN(TestRaises)
