@@ -85,9 +85,10 @@ void TblferiasCalcFields(Dataset &dataset, CalcBatch &batch)
     if (!readTables(dataset, tables))
         return;
     const QDate today = Clock::today();
+    const VacationPay::Calculator calculator(tables);
     for (int i = 0; i < batch.size(); ++i) {
         CalcRow &row = batch.row(i);
-        const VacationPay::Result r = VacationPay::calcula(storedRow(row), tables, today);
+        const VacationPay::Result r = calculator.calcula(storedRow(row), today);
         row.setValue(QStringLiteral("NumDias"), r.numDias ? QVariant(*r.numDias) : QVariant());
         row.setValue(QStringLiteral("Cosntitu"), valueOf(r.cosntitu));
         row.setValue(QStringLiteral("AbonoPecuniario"), valueOf(r.abonoPecuniario));

@@ -35,20 +35,34 @@ void step(Fn &&fn, const std::function<void()> &onFailure = {})
     }
 }
 
+// Most stored amounts are 0 or empty: those need no decimal reading.
+Exact ex(double d)
+{
+    return d == 0 ? Exact() : Exact(d);
+}
+
 struct Walk {
     Exact rate;
     Exact base;
 };
 
+struct ExactInss {
+    Exact ate, aliquota;
+};
+
+struct ExactIrrf {
+    Exact ate, aliquota, deducao;
+};
+
 // The whole base is charged at the rate of the first bracket that holds it; a base above every
 // bracket takes the last rate and is cut to that bracket's upper limit.
-Walk inssWalk(const Exact &base, const QList<InssBracket> &brackets)
+Walk inssWalk(const Exact &base, const QList<ExactInss> &brackets)
 {
     Walk w{Exact(8), base};
     Exact ceiling;
-    for (const InssBracket &b : brackets) {
-        w.rate = Exact(b.aliquota);
-        ceiling = Exact(b.ate);
+    for (const ExactInss &b : brackets) {
+        w.rate = b.aliquota;
+        ceiling = b.ate;
         if (ceiling >= base)
             break;
     }
@@ -58,6 +72,28 @@ Walk inssWalk(const Exact &base, const QList<InssBracket> &brackets)
 }
 
 } // namespace
+
+struct Calculator::Prepared {
+    QList<ExactInss> inss;
+    QList<ExactIrrf> irrf;
+    Exact deducaoDependente;
+};
+
+Calculator::Calculator(const Tables &tables) : m_tables(tables), m_prepared(std::make_unique<Prepared>())
+{
+    for (const InssBracket &b : tables.inss)
+        m_prepared->inss.append({ex(b.ate), ex(b.aliquota)});
+    for (const IrrfBracket &b : tables.irrf)
+        m_prepared->irrf.append({ex(b.ate), ex(b.aliquota), ex(b.deducao)});
+    m_prepared->deducaoDependente = ex(tables.deducaoIRdepende);
+}
+
+Calculator::~Calculator() = default;
+
+Result calcula(const Row &row, const Tables &tables, QDate today)
+{
+    return Calculator(tables).calcula(row, today);
+}
 
 ConcessionPeriod periodoConcessivo(QDate relatoAte, const Tables &tables)
 {
@@ -72,12 +108,14 @@ ConcessionPeriod periodoConcessivo(QDate relatoAte, const Tables &tables)
     return p;
 }
 
-Result calcula(const Row &row, const Tables &tables, QDate today)
+Result Calculator::calcula(const Row &row, QDate today) const
 {
+    const Tables &tables = m_tables;
+    const Prepared &p = *m_prepared;
     Result r;
     std::optional<Exact> cosntitu, abono, terco, baseFerias, aliqInss, baseOutros, aliqOutros, descDep, inssFerias,
         inssOutros, baseIrpf, aliqIrrf, descontoIr, totalDesc, totalProv, liquido;
-    const Exact remunera(row.vlRemunera);
+    const Exact remunera = ex(row.vlRemunera);
 
     // 1
     r.numDias = (row.dataDe.isValid() && row.dataAte.isValid()) ? DiasEntre(row.dataDe, row.dataAte) : 0;
@@ -95,15 +133,14 @@ Result calcula(const Row &row, const Tables &tables, QDate today)
     step([&] { baseFerias = remunera + *cosntitu; });
     aliqInss = Exact(8);
     step([&] {
-        const Walk w = inssWalk(*baseFerias, tables.inss);
+        const Walk w = inssWalk(*baseFerias, p.inss);
         aliqInss = w.rate;
         baseFerias = w.base;
     });
     // 7, 8
-    const Exact outros[] = {Exact(row.adiantamentos), Exact(row.vlMediaExtra), Exact(row.adNoturno),
-                            Exact(row.periculosidade), Exact(row.insalubridade), Exact(row.premios),
-                            Exact(row.abonoHabitual), Exact(row.ajudaCusto), Exact(row.dsr),
-                            Exact(row.adiantamento13)};
+    const Exact outros[] = {ex(row.adiantamentos), ex(row.vlMediaExtra), ex(row.adNoturno), ex(row.periculosidade),
+                            ex(row.insalubridade),  ex(row.premios),      ex(row.abonoHabitual), ex(row.ajudaCusto),
+                            ex(row.dsr),            ex(row.adiantamento13)};
     baseOutros = Exact();
     step([&] {
         Exact sum;
@@ -113,14 +150,14 @@ Result calcula(const Row &row, const Tables &tables, QDate today)
     });
     aliqOutros = Exact(8);
     step([&] {
-        const Walk w = inssWalk(*baseOutros, tables.inss);
+        const Walk w = inssWalk(*baseOutros, p.inss);
         aliqOutros = w.rate;
         baseOutros = w.base;
     });
     // 9: the dependants' deduction is not cut.
     descDep = Exact();
     if (tables.headOfficeFound)
-        step([&] { descDep = Exact(row.numDep) * Exact(tables.deducaoIRdepende); });
+        step([&] { descDep = Exact(row.numDep) * p.deducaoDependente; });
     // 10, 11
     step([&] { inssFerias = t3(*aliqInss * *baseFerias / 100); });
     step([&] { inssOutros = t3(*aliqOutros * *baseOutros / 100); });
@@ -144,10 +181,10 @@ Result calcula(const Row &row, const Tables &tables, QDate today)
     Exact deducao;
     aliqIrrf = Exact();
     if (baseIrpf->sign() != 0) {
-        for (const IrrfBracket &b : tables.irrf) {
-            aliqIrrf = Exact(b.aliquota);
-            deducao = Exact(b.deducao);
-            if (Exact(b.ate) >= *baseIrpf)
+        for (const ExactIrrf &b : p.irrf) {
+            aliqIrrf = b.aliquota;
+            deducao = b.deducao;
+            if (b.ate >= *baseIrpf)
                 break;
         }
     }
@@ -164,7 +201,7 @@ Result calcula(const Row &row, const Tables &tables, QDate today)
     step([&] {
         if (!descontoIr || !inssFerias || !inssOutros)
             throw Money::Error("desconto vazio");
-        totalDesc = Exact(row.descontos) + *descontoIr + *inssFerias + Exact(row.descAdiantados) + *inssOutros;
+        totalDesc = ex(row.descontos) + *descontoIr + *inssFerias + ex(row.descAdiantados) + *inssOutros;
     });
     // 20
     totalProv = Exact();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The pay of one vacation row: the constitutional third, the days sold with their third, INSS on
@@ -72,5 +73,20 @@ ConcessionPeriod periodoConcessivo(QDate relatoAte, const Tables &tables);
 
 // The calculated fields of `row` as of `today`.
 Result calcula(const Row &row, const Tables &tables, QDate today);
+
+// The same for many rows against the same tables: the brackets are read into exact values once.
+class Calculator {
+public:
+    explicit Calculator(const Tables &tables);
+    ~Calculator();
+    Calculator(const Calculator &) = delete;
+    Calculator &operator=(const Calculator &) = delete;
+    Result calcula(const Row &row, QDate today) const;
+
+private:
+    struct Prepared;
+    const Tables &m_tables;
+    std::unique_ptr<Prepared> m_prepared;
+};
 
 } // namespace VacationPay
