@@ -23,6 +23,7 @@
 #include "events/raises/raises_window.h"
 #include "events/rules/event_tables.h"
 #include "events/union/generator_window.h"
+#include "events/vacations/vacation_window.h"
 #include "platform/desktop/qt_translations.h"
 
 namespace {
@@ -71,6 +72,7 @@ void wire(TForm1 &window)
     Movements::registraJanelas();
     UnionWindows::registraJanelas();
     Raises::registraJanelas();
+    Vacations::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -1,5 +1,15 @@
 #include "events/vacations/vacation_pay.h"
+#include "events/vacations/vacation_receipt.h"
+#include "events/vacations/vacation_window.h"
+#include "platform/report/engine.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/money_edit.h"
 #include "tests/data/data_fixture.h"
+#include "tests/report/pdf_text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <QRandomGenerator>
 
@@ -98,6 +108,8 @@ private slots:
     void cases();
     void randomRowsNeverFail();
     void fetchedRowsCarryTheSameValues();
+    void receiptWordsFollowThePrintedNet();
+    void windowDaySumPeriodCopyAndRemuneration();
 };
 
 void TestVacationPay::cases_data()
@@ -292,6 +304,94 @@ void TestVacationPay::fetchedRowsCarryTheSameValues()
     QVERIFY(ferias.first());
     QCOMPARE(ferias.value("AliqINSS").toDouble(), 11.0);
     QCOMPARE(ferias.value("InssFerias").toDouble(), 440.0);
+}
+
+void TestVacationPay::receiptWordsFollowThePrintedNet()
+{
+    QCOMPARE(VacationReceipt::liquidoImpresso(3414.599), 3414.60);
+    QCOMPARE(VacationReceipt::extenso(3414.599), QStringLiteral("TRES MIL E QUATROCENTOS E QUATORZE REAIS E SESSENTA CENTAVOS"));
+    QCOMPARE(VacationReceipt::extenso(0.005), QStringLiteral("UM CENTAVO"));
+    QVERIFY(VacationReceipt::extenso(-10.0).isEmpty());
+
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into tabelainss (Ate, Aliquota) values (1518.00, 7.5), (2793.88, 9), (4190.83, 12), "
+                  "(8157.41, 14)"));
+    QVERIFY(f.sql("insert into tabelairrf (Ate, Aliquota, Deducao) values (2428.80, 0, 0), (2826.65, 7.5, 182.16), "
+                  "(3751.05, 15, 394.16), (4664.68, 22.5, 675.49), (99999999.99, 27.5, 908.73)"));
+    QVERIFY(f.sql("insert into titular (Empresa, DeducaoIRdepende, TempoAvisoFerias) values ('MATRIZ', 189.59, 30)"));
+    QVERIFY(f.sql("insert into empresas (NomeEmpresa, CNPJEmpresa) values ('ACME', '12.345.678/0001-90')"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, CartTrabalho) values "
+                  "('00000001', 'ACME', 'Ana Souza', '1234567')"));
+    QVERIFY(f.sql("insert into ferias (Matricula, Empresa, RelatoDe, RelatoAte, DataDe, DataAte, VlRemunera, NumDep, "
+                  "Descontos) values ('00000001', 'ACME', '2024-01-01', '2024-12-31', '2025-01-01', '2025-01-30', "
+                  "3000.00, 1, null), ('00000001', 'ACME', '2024-01-01', '2024-12-31', '2025-02-01', '2025-02-10', "
+                  "100.00, 0, 500)"));
+    TDM &dm = f.open();
+    QTemporaryDir dir;
+    QVERIFY(dm.Tblferias->first());
+    const auto receipt = [&](const QString &name) {
+        Report::Run run(VacationReceipt::layout());
+        run.setSource(VacationReceipt::source(*dm.Tblferias, *dm.TblRegistro));
+        Report::Document doc;
+        QString error;
+        if (!run.build(doc, &error))
+            return QStringLiteral("<") + error + QLatin1Char('>');
+        return documentText(doc, dir, name);
+    };
+    const QString text = receipt("positive");
+    for (const char *t : {"RECIBO DE PAGAMENTO DE FÉRIAS", "12.345.678/0001-90", "Ana Souza", "1234567", "01/01/2024",
+                             "$3,414.60", "$105.40", "$480.00", "$3,330.41", "$1,000.00",
+                             "TRES MIL E QUATROCENTOS E QUATORZE REAIS E SESSENTA CENTAVOS", "plena e irrevogável quitação",
+                             "Impressão digital"})
+        QVERIFY2(text.contains(t), qPrintable(QString(t) + " not in:\n" + text));
+    QVERIFY(dm.Tblferias->next());
+    QVERIFY(dm.Tblferias->value("VlLiquido").toDouble() < 0);
+    const QString negative = receipt("negative");
+    QVERIFY2(negative.contains("($376.67)"), qPrintable(negative));
+    QVERIFY(!negative.contains("REAIS"));
+}
+
+void TestVacationPay::windowDaySumPeriodCopyAndRemuneration()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario, dependentes) values "
+                  "('00000001', 'ACME', 'Ana', 1500.30, 2)"));
+    QVERIFY(f.sql("insert into ferias (Matricula, Empresa, Referencia, RelatoDe, RelatoAte, DataDe, DataAte) values "
+                  "('00000001', 'ACME', '24/25', '2024-01-01', '2024-12-31', '2025-01-01', '2025-01-20'), "
+                  "('00000001', 'ACME', '24/25', null, null, '2025-02-01', '2025-02-10')"));
+    TDM &dm = f.open();
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "ACME";
+    TForm16 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.somaDias->text(), QStringLiteral("30"));
+    // The second vacation of the period inherits the period; the first keeps its own.
+    QVERIFY(dm.Tblferias->last());
+    w.saiReferencia();
+    QCOMPARE(dm.Tblferias->value("RelatoDe").toDate(), QDate(2024, 1, 1));
+    QCOMPARE(dm.Tblferias->value("RelatoAte").toDate(), QDate(2024, 12, 31));
+    QVERIFY(dm.Tblferias->post().ok());
+    QVERIFY(f.sql("update ferias set RelatoDe = '2023-06-01' where DataDe = '2025-01-01'"));
+    w.saiReferencia();
+    QVERIFY(!dm.Tblferias->isModified());
+    // "C": a day of salary times the days taken, cut on the decimal value.
+    QVERIFY(dm.Tblferias->edit().ok());
+    dm.Tblferias->setValue("DataAte", QDate(2025, 3, 2));
+    w.calculaRemuneracao();
+    QCOMPARE(dm.Tblferias->value("NumDias").toInt(), 30);
+    QCOMPARE(dm.Tblferias->value("VlRemunera").toDouble(), 1500.3);
+    // "Novo": the employee's key and dependants, the day sum back to 0.
+    w.novo();
+    QCOMPARE(w.somaDias->text(), QStringLiteral("0"));
+    QCOMPARE(dm.Tblferias->value("NumDep").toInt(), 2);
+    QCOMPARE(dm.Tblferias->value("Matricula").toString(), QStringLiteral("00000001"));
+    w.referencia->setText("25/26-extra");
+    QCOMPARE(w.referencia->text(), QStringLiteral("25/26"));
+    dm.Tblferias->cancel();
+    w.close();
 }
 
 QTEST_MAIN(TestVacationPay)
