@@ -19,6 +19,7 @@
 #include "employees/registers/register_opener.h"
 #include "employees/tables/employee_tables.h"
 #include "employees/transport/transport_window.h"
+#include "events/authorisations/authorisation_window.h"
 #include "events/movements/movements_window.h"
 #include "events/raises/raises_window.h"
 #include "events/rules/event_tables.h"
@@ -73,6 +74,7 @@ void wire(TForm1 &window)
     UnionWindows::registraJanelas();
     Raises::registraJanelas();
     Vacations::registraJanelas();
+    Authorisations::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
