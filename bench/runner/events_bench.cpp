@@ -82,7 +82,7 @@ BENCHMARK(vacationFetch, "events.vacation-fetch", "10,000 ferias rows with their
     };
     QVector<double> pay, plain;
     qint64 payStatements = 0, plainStatements = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         if (i % 2 == 0) {
             pay << fetch(true, &payStatements);
             plain << fetch(false, &plainStatements);

@@ -19,13 +19,15 @@ double amount(const QVariant &v)
 
 bool readTables(const Dataset &dataset, VacationPay::Tables &tables)
 {
+    // Bound values give the statement a prepared form on the server, kept and reused for every
+    // page instead of parsed again (the bounds hold every row: keys start at 1).
     const QString sql = QStringLiteral(
-        "select 1 as t, Registro as r, Ate as a, Aliquota as b, null as c from tabelainss "
-        "union all select 2, Registro, Ate, Aliquota, Deducao from tabelairrf "
+        "select 1 as t, Registro as r, Ate as a, Aliquota as b, null as c from tabelainss where Registro >= :vInss "
+        "union all select 2, Registro, Ate, Aliquota, Deducao from tabelairrf where Registro >= :vIrrf "
         "union all select * from (select 3, 0, DeducaoIRdepende, TempoAvisoFerias, null from titular "
         "order by Empresa, IdTitular limit 1) h "
         "order by 1, 2");
-    return executa(dataset, sql, {}, [&](Statement &q) {
+    return executa(dataset, sql, {{QStringLiteral("vInss"), 0}, {QStringLiteral("vIrrf"), 0}}, [&](Statement &q) {
         const int t = q.value(0).toInt();
         if (t == 1) {
             tables.inss.append({amount(q.value(2)), amount(q.value(3))});
@@ -40,28 +42,47 @@ bool readTables(const Dataset &dataset, VacationPay::Tables &tables)
     });
 }
 
-VacationPay::Row storedRow(CalcRow &row)
+// The positions of the fields, looked up once per batch rather than by name for every row.
+enum Stored {
+    RelatoAte, DataDe, DataAte, DiasAbono, NumDep, VlRemunera, Adiantamentos, VlMediaExtra, AdNoturno, Periculosidade,
+    Insalubridade, Premios, AbonoHabitual, AjudaCusto, DSR, Adiantamento13, DescAdiantados, Descontos, StoredCount
+};
+constexpr const char *StoredNames[StoredCount] = {
+    "RelatoAte",     "DataDe",  "DataAte",       "DiasAbono",  "NumDep", "VlRemunera",     "Adiantamentos",
+    "VlMediaExtra",  "AdNoturno", "Periculosidade", "Insalubridade", "Premios", "AbonoHabitual", "AjudaCusto",
+    "DSR",           "Adiantamento13", "DescAdiantados", "Descontos"};
+enum Calculated {
+    NumDias, Cosntitu, AbonoPecuniario, TercoAbPec, BaseINSSFerias, AliqINSS, BaseINSSOutros, AliqINSSOutros,
+    DescontoDep, InssFerias, INSSOutros, BaseIRPF, AliqIRRF, DescontoIR, Situa, DataConDE, DataConATE,
+    TotalDescontos, TotalProventos, VlLiquido, DataLimite, CalculatedCount
+};
+constexpr const char *CalculatedNames[CalculatedCount] = {
+    "NumDias",     "Cosntitu",   "AbonoPecuniario", "TercoAbPec", "BaseINSSFerias", "AliqINSS",     "BaseINSSOutros",
+    "AliqINSSOutros", "DescontoDep", "InssFerias",  "INSSOutros", "BaseIRPF",       "AliqIRRF",     "DescontoIR",
+    "Situa",       "DataConDE",  "DataConATE",      "TotalDescontos", "TotalProventos", "VlLiquido", "DataLimite"};
+
+VacationPay::Row storedRow(const CalcRow &row, const int (&at)[StoredCount])
 {
     VacationPay::Row r;
-    const auto n = [&row](const char *field) { return amount(row.value(QLatin1String(field))); };
-    r.relatoAte = row.date(QStringLiteral("RelatoAte"));
-    r.dataDe = row.date(QStringLiteral("DataDe"));
-    r.dataAte = row.date(QStringLiteral("DataAte"));
-    r.diasAbono = row.value(QStringLiteral("DiasAbono")).toInt();
-    r.numDep = row.value(QStringLiteral("NumDep")).toInt();
-    r.vlRemunera = n("VlRemunera");
-    r.adiantamentos = n("Adiantamentos");
-    r.vlMediaExtra = n("VlMediaExtra");
-    r.adNoturno = n("AdNoturno");
-    r.periculosidade = n("Periculosidade");
-    r.insalubridade = n("Insalubridade");
-    r.premios = n("Premios");
-    r.abonoHabitual = n("AbonoHabitual");
-    r.ajudaCusto = n("AjudaCusto");
-    r.dsr = n("DSR");
-    r.adiantamento13 = n("Adiantamento13");
-    r.descAdiantados = n("DescAdiantados");
-    r.descontos = n("Descontos");
+    const auto n = [&](Stored s) { return amount(row.value(at[s])); };
+    r.relatoAte = row.value(at[RelatoAte]).toDate();
+    r.dataDe = row.value(at[DataDe]).toDate();
+    r.dataAte = row.value(at[DataAte]).toDate();
+    r.diasAbono = row.value(at[DiasAbono]).toInt();
+    r.numDep = row.value(at[NumDep]).toInt();
+    r.vlRemunera = n(VlRemunera);
+    r.adiantamentos = n(Adiantamentos);
+    r.vlMediaExtra = n(VlMediaExtra);
+    r.adNoturno = n(AdNoturno);
+    r.periculosidade = n(Periculosidade);
+    r.insalubridade = n(Insalubridade);
+    r.premios = n(Premios);
+    r.abonoHabitual = n(AbonoHabitual);
+    r.ajudaCusto = n(AjudaCusto);
+    r.dsr = n(DSR);
+    r.adiantamento13 = n(Adiantamento13);
+    r.descAdiantados = n(DescAdiantados);
+    r.descontos = n(Descontos);
     return r;
 }
 
@@ -86,30 +107,36 @@ void TblferiasCalcFields(Dataset &dataset, CalcBatch &batch)
         return;
     const QDate today = Clock::today();
     const VacationPay::Calculator calculator(tables);
+    int stored[StoredCount], calculated[CalculatedCount];
+    for (int i = 0; i < StoredCount; ++i)
+        stored[i] = dataset.fieldIndex(QLatin1String(StoredNames[i]));
+    for (int i = 0; i < CalculatedCount; ++i)
+        calculated[i] = dataset.fieldIndex(QLatin1String(CalculatedNames[i]));
     for (int i = 0; i < batch.size(); ++i) {
         CalcRow &row = batch.row(i);
-        const VacationPay::Result r = calculator.calcula(storedRow(row), today);
-        row.setValue(QStringLiteral("NumDias"), r.numDias ? QVariant(*r.numDias) : QVariant());
-        row.setValue(QStringLiteral("Cosntitu"), valueOf(r.cosntitu));
-        row.setValue(QStringLiteral("AbonoPecuniario"), valueOf(r.abonoPecuniario));
-        row.setValue(QStringLiteral("TercoAbPec"), valueOf(r.tercoAbPec));
-        row.setValue(QStringLiteral("BaseINSSFerias"), valueOf(r.baseINSSFerias));
-        row.setValue(QStringLiteral("AliqINSS"), valueOf(r.aliqINSS));
-        row.setValue(QStringLiteral("BaseINSSOutros"), valueOf(r.baseINSSOutros));
-        row.setValue(QStringLiteral("AliqINSSOutros"), valueOf(r.aliqINSSOutros));
-        row.setValue(QStringLiteral("DescontoDep"), valueOf(r.descontoDep));
-        row.setValue(QStringLiteral("InssFerias"), valueOf(r.inssFerias));
-        row.setValue(QStringLiteral("INSSOutros"), valueOf(r.inssOutros));
-        row.setValue(QStringLiteral("BaseIRPF"), valueOf(r.baseIRPF));
-        row.setValue(QStringLiteral("AliqIRRF"), valueOf(r.aliqIRRF));
-        row.setValue(QStringLiteral("DescontoIR"), valueOf(r.descontoIR));
-        row.setValue(QStringLiteral("Situa"), r.situa.isEmpty() ? QVariant() : QVariant(r.situa));
-        row.setValue(QStringLiteral("DataConDE"), valueOf(r.dataConDE));
-        row.setValue(QStringLiteral("DataConATE"), valueOf(r.dataConATE));
-        row.setValue(QStringLiteral("TotalDescontos"), valueOf(r.totalDescontos));
-        row.setValue(QStringLiteral("TotalProventos"), valueOf(r.totalProventos));
-        row.setValue(QStringLiteral("VlLiquido"), valueOf(r.vlLiquido));
-        row.setValue(QStringLiteral("DataLimite"), valueOf(r.dataLimite));
+        const VacationPay::Result r = calculator.calcula(storedRow(row, stored), today);
+        const auto set = [&](Calculated field, const QVariant &value) { row.setValue(calculated[field], value); };
+        set(NumDias, r.numDias ? QVariant(*r.numDias) : QVariant());
+        set(Cosntitu, valueOf(r.cosntitu));
+        set(AbonoPecuniario, valueOf(r.abonoPecuniario));
+        set(TercoAbPec, valueOf(r.tercoAbPec));
+        set(BaseINSSFerias, valueOf(r.baseINSSFerias));
+        set(AliqINSS, valueOf(r.aliqINSS));
+        set(BaseINSSOutros, valueOf(r.baseINSSOutros));
+        set(AliqINSSOutros, valueOf(r.aliqINSSOutros));
+        set(DescontoDep, valueOf(r.descontoDep));
+        set(InssFerias, valueOf(r.inssFerias));
+        set(INSSOutros, valueOf(r.inssOutros));
+        set(BaseIRPF, valueOf(r.baseIRPF));
+        set(AliqIRRF, valueOf(r.aliqIRRF));
+        set(DescontoIR, valueOf(r.descontoIR));
+        set(Situa, r.situa.isEmpty() ? QVariant() : QVariant(r.situa));
+        set(DataConDE, valueOf(r.dataConDE));
+        set(DataConATE, valueOf(r.dataConATE));
+        set(TotalDescontos, valueOf(r.totalDescontos));
+        set(TotalProventos, valueOf(r.totalProventos));
+        set(VlLiquido, valueOf(r.vlLiquido));
+        set(DataLimite, valueOf(r.dataLimite));
     }
 }
 

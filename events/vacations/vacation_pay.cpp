@@ -1,6 +1,7 @@
 #include "events/vacations/vacation_pay.h"
 
 #include "core/helpers/dates.h"
+#include "events/vacations/fast_decimal.h"
 #include "platform/money/money.h"
 
 #include <functional>
@@ -11,58 +12,82 @@ namespace {
 
 using Money::Exact;
 
-Exact t3(const Exact &x)
+// The two number types the steps run on, behind the same few names: 128-bit decimals for speed,
+// the money module's rationals when a row's values do not fit those.
+Exact number(double d, const Exact *)
 {
-    return x.rounded(3, Money::Rounding::TowardZero);
+    return d == 0 ? Exact() : Exact(d);
 }
 
-std::optional<double> out(const std::optional<Exact> &x)
+FastDecimal number(double d, const FastDecimal *)
+{
+    return FastDecimal::fromDouble(d);
+}
+
+Exact cut3Quotient(const Exact &x, const Exact &y)
+{
+    return (x / y).rounded(3, Money::Rounding::TowardZero);
+}
+
+template <typename N>
+N num(double d)
+{
+    return number(d, static_cast<const N *>(nullptr));
+}
+
+template <typename N>
+std::optional<double> out(const std::optional<N> &x)
 {
     if (!x)
         return std::nullopt;
     return x->toDouble();
 }
 
-// Runs one step; a step that throws leaves what its failure value says.
+// Runs one step; a step that throws Money::Error leaves what its failure value says.
 template <typename Fn>
-void step(Fn &&fn, const std::function<void()> &onFailure = {})
+void step(Fn &&fn)
 {
     try {
         fn();
     } catch (const Money::Error &) {
-        if (onFailure)
-            onFailure();
     }
 }
 
-// Most stored amounts are 0 or empty: those need no decimal reading.
-Exact ex(double d)
-{
-    return d == 0 ? Exact() : Exact(d);
-}
-
+template <typename N>
 struct Walk {
-    Exact rate;
-    Exact base;
+    N rate;
+    N base;
 };
 
-struct ExactInss {
-    Exact ate, aliquota;
+template <typename N>
+struct Prepared {
+    QList<std::pair<N, N>> inss;       // Ate, Aliquota
+    QList<std::array<N, 3>> irrf;      // Ate, Aliquota, Deducao
+    N deducaoDependente;
 };
 
-struct ExactIrrf {
-    Exact ate, aliquota, deducao;
-};
+template <typename N>
+Prepared<N> prepare(const Tables &tables)
+{
+    Prepared<N> p;
+    for (const InssBracket &b : tables.inss)
+        p.inss.append({num<N>(b.ate), num<N>(b.aliquota)});
+    for (const IrrfBracket &b : tables.irrf)
+        p.irrf.append({num<N>(b.ate), num<N>(b.aliquota), num<N>(b.deducao)});
+    p.deducaoDependente = num<N>(tables.deducaoIRdepende);
+    return p;
+}
 
 // The whole base is charged at the rate of the first bracket that holds it; a base above every
 // bracket takes the last rate and is cut to that bracket's upper limit.
-Walk inssWalk(const Exact &base, const QList<ExactInss> &brackets)
+template <typename N>
+Walk<N> inssWalk(const N &base, const QList<std::pair<N, N>> &brackets)
 {
-    Walk w{Exact(8), base};
-    Exact ceiling;
-    for (const ExactInss &b : brackets) {
-        w.rate = b.aliquota;
-        ceiling = b.ate;
+    Walk<N> w{N(8), base};
+    N ceiling;
+    for (const auto &[ate, aliquota] : brackets) {
+        w.rate = aliquota;
+        ceiling = ate;
         if (ceiling >= base)
             break;
     }
@@ -71,101 +96,65 @@ Walk inssWalk(const Exact &base, const QList<ExactInss> &brackets)
     return w;
 }
 
-} // namespace
-
-struct Calculator::Prepared {
-    QList<ExactInss> inss;
-    QList<ExactIrrf> irrf;
-    Exact deducaoDependente;
-};
-
-Calculator::Calculator(const Tables &tables) : m_tables(tables), m_prepared(std::make_unique<Prepared>())
+template <typename N>
+Result compute(const Row &row, const Tables &tables, const Prepared<N> &p, QDate today)
 {
-    for (const InssBracket &b : tables.inss)
-        m_prepared->inss.append({ex(b.ate), ex(b.aliquota)});
-    for (const IrrfBracket &b : tables.irrf)
-        m_prepared->irrf.append({ex(b.ate), ex(b.aliquota), ex(b.deducao)});
-    m_prepared->deducaoDependente = ex(tables.deducaoIRdepende);
-}
-
-Calculator::~Calculator() = default;
-
-Result calcula(const Row &row, const Tables &tables, QDate today)
-{
-    return Calculator(tables).calcula(row, today);
-}
-
-ConcessionPeriod periodoConcessivo(QDate relatoAte, const Tables &tables)
-{
-    ConcessionPeriod p;
-    if (!relatoAte.isValid())
-        return p;
-    p.de = relatoAte.addDays(1);
-    p.ate = p.de.addDays(365);
-    // Without a head-office row the notice period is 90 days; an empty one is none.
-    const int aviso = tables.headOfficeFound ? tables.tempoAvisoFerias.value_or(0) : 90;
-    p.limite = p.ate.addDays(-aviso);
-    return p;
-}
-
-Result Calculator::calcula(const Row &row, QDate today) const
-{
-    const Tables &tables = m_tables;
-    const Prepared &p = *m_prepared;
     Result r;
-    std::optional<Exact> cosntitu, abono, terco, baseFerias, aliqInss, baseOutros, aliqOutros, descDep, inssFerias,
+    std::optional<N> cosntitu, abono, terco, baseFerias, aliqInss, baseOutros, aliqOutros, descDep, inssFerias,
         inssOutros, baseIrpf, aliqIrrf, descontoIr, totalDesc, totalProv, liquido;
-    const Exact remunera = ex(row.vlRemunera);
+    const N remunera = num<N>(row.vlRemunera);
+    const N outros[] = {num<N>(row.adiantamentos), num<N>(row.vlMediaExtra), num<N>(row.adNoturno),
+                        num<N>(row.periculosidade), num<N>(row.insalubridade), num<N>(row.premios),
+                        num<N>(row.abonoHabitual), num<N>(row.ajudaCusto),   num<N>(row.dsr),
+                        num<N>(row.adiantamento13)};
 
     // 1
     r.numDias = (row.dataDe.isValid() && row.dataAte.isValid()) ? DiasEntre(row.dataDe, row.dataAte) : 0;
     // 2
-    cosntitu = Exact();
-    step([&] { cosntitu = t3(remunera / 3); });
-    // 3: no days taken is a division by zero, so nothing sold.
-    abono = Exact();
-    step([&] { abono = t3(remunera / *r.numDias * row.diasAbono); });
+    cosntitu = N();
+    step([&] { cosntitu = cut3Quotient(remunera, N(3)); });
+    // 3: remuneration / days × days sold, the same rational as remuneration × days sold / days;
+    // no days taken is a division by zero, so nothing sold.
+    abono = N();
+    step([&] { abono = cut3Quotient(remunera * N(row.diasAbono), N(*r.numDias)); });
     // 4
-    terco = Exact();
-    step([&] { terco = t3(*abono / 3); });
+    terco = N();
+    step([&] { terco = cut3Quotient(*abono, N(3)); });
     // 5, 6
-    baseFerias = Exact();
+    baseFerias = N();
     step([&] { baseFerias = remunera + *cosntitu; });
-    aliqInss = Exact(8);
+    aliqInss = N(8);
     step([&] {
-        const Walk w = inssWalk(*baseFerias, p.inss);
+        const Walk<N> w = inssWalk(*baseFerias, p.inss);
         aliqInss = w.rate;
         baseFerias = w.base;
     });
     // 7, 8
-    const Exact outros[] = {ex(row.adiantamentos), ex(row.vlMediaExtra), ex(row.adNoturno), ex(row.periculosidade),
-                            ex(row.insalubridade),  ex(row.premios),      ex(row.abonoHabitual), ex(row.ajudaCusto),
-                            ex(row.dsr),            ex(row.adiantamento13)};
-    baseOutros = Exact();
+    baseOutros = N();
     step([&] {
-        Exact sum;
-        for (const Exact &e : outros)
+        N sum;
+        for (const N &e : outros)
             sum += e;
         baseOutros = sum;
     });
-    aliqOutros = Exact(8);
+    aliqOutros = N(8);
     step([&] {
-        const Walk w = inssWalk(*baseOutros, p.inss);
+        const Walk<N> w = inssWalk(*baseOutros, p.inss);
         aliqOutros = w.rate;
         baseOutros = w.base;
     });
     // 9: the dependants' deduction is not cut.
-    descDep = Exact();
+    descDep = N();
     if (tables.headOfficeFound)
-        step([&] { descDep = Exact(row.numDep) * p.deducaoDependente; });
+        step([&] { descDep = N(row.numDep) * p.deducaoDependente; });
     // 10, 11
-    step([&] { inssFerias = t3(*aliqInss * *baseFerias / 100); });
-    step([&] { inssOutros = t3(*aliqOutros * *baseOutros / 100); });
+    step([&] { inssFerias = cut3Quotient(*aliqInss * *baseFerias, N(100)); });
+    step([&] { inssOutros = cut3Quotient(*aliqOutros * *baseOutros, N(100)); });
     // 12: three stored stages; a failing stage keeps the one before.
-    baseIrpf = Exact();
+    baseIrpf = N();
     step([&] {
-        Exact sum = remunera + *cosntitu;
-        for (const Exact &e : outros)
+        N sum = remunera + *cosntitu;
+        for (const N &e : outros)
             sum += e;
         baseIrpf = sum;
         if (!inssFerias)
@@ -176,20 +165,20 @@ Result Calculator::calcula(const Row &row, QDate today) const
         baseIrpf = *baseIrpf - *inssOutros;
     });
     // 13
-    step([&] { baseIrpf = (*baseIrpf > *descDep) ? *baseIrpf - *descDep : Exact(); });
+    step([&] { baseIrpf = (*baseIrpf > *descDep) ? *baseIrpf - *descDep : N(); });
     // 14: no ceiling, and no walk at all for a base of exactly 0.
-    Exact deducao;
-    aliqIrrf = Exact();
+    N deducao;
+    aliqIrrf = N();
     if (baseIrpf->sign() != 0) {
-        for (const ExactIrrf &b : p.irrf) {
-            aliqIrrf = b.aliquota;
-            deducao = b.deducao;
-            if (b.ate >= *baseIrpf)
+        for (const auto &[ate, aliquota, ded] : p.irrf) {
+            aliqIrrf = aliquota;
+            deducao = ded;
+            if (ate >= *baseIrpf)
                 break;
         }
     }
-    // 15
-    step([&] { descontoIr = t3(*aliqIrrf * *baseIrpf / 100 - deducao); });
+    // 15: rate × base / 100 − deduction, the same rational as (rate × base − 100 × deduction) / 100.
+    step([&] { descontoIr = cut3Quotient(*aliqIrrf * *baseIrpf - N(100) * deducao, N(100)); });
     // 16, 17, 18: without an acquisition period there is neither a situation nor a concession.
     const ConcessionPeriod periodo = periodoConcessivo(row.relatoAte, tables);
     if (!row.dataDe.isValid() && row.relatoAte.isValid() && row.relatoAte < today.addDays(1))
@@ -197,14 +186,14 @@ Result Calculator::calcula(const Row &row, QDate today) const
     r.dataConDE = periodo.de;
     r.dataConATE = periodo.ate;
     // 19
-    totalDesc = Exact();
+    totalDesc = N();
     step([&] {
         if (!descontoIr || !inssFerias || !inssOutros)
             throw Money::Error("desconto vazio");
-        totalDesc = ex(row.descontos) + *descontoIr + *inssFerias + ex(row.descAdiantados) + *inssOutros;
+        totalDesc = num<N>(row.descontos) + *descontoIr + *inssFerias + num<N>(row.descAdiantados) + *inssOutros;
     });
     // 20
-    totalProv = Exact();
+    totalProv = N();
     step([&] {
         totalProv = remunera + *cosntitu + outros[0] + outros[1] + outros[2] + outros[3] + outros[4] + outros[5] +
                     outros[6] + outros[7] + outros[8] + *abono + *terco + outros[9];
@@ -231,6 +220,58 @@ Result Calculator::calcula(const Row &row, QDate today) const
     r.totalProventos = out(totalProv);
     r.vlLiquido = out(liquido);
     return r;
+}
+
+} // namespace
+
+struct Calculator::Prepared {
+    VacationPay::Prepared<Exact> exact;
+    std::optional<VacationPay::Prepared<FastDecimal>> fast; // empty: the brackets need the rationals
+};
+
+Calculator::Calculator(const Tables &tables) : m_tables(tables), m_prepared(std::make_unique<Prepared>())
+{
+    m_prepared->exact = prepare<Exact>(tables);
+    try {
+        m_prepared->fast = prepare<FastDecimal>(tables);
+    } catch (const FastDecimal::Overflow &) {
+    }
+}
+
+Calculator::~Calculator() = default;
+
+Result Calculator::calcula(const Row &row, QDate today) const
+{
+    if (m_prepared->fast) {
+        try {
+            return compute(row, m_tables, *m_prepared->fast, today);
+        } catch (const FastDecimal::Overflow &) {
+        }
+    }
+    return compute(row, m_tables, m_prepared->exact, today);
+}
+
+Result calculaExato(const Row &row, const Tables &tables, QDate today)
+{
+    return compute(row, tables, prepare<Exact>(tables), today);
+}
+
+Result calcula(const Row &row, const Tables &tables, QDate today)
+{
+    return Calculator(tables).calcula(row, today);
+}
+
+ConcessionPeriod periodoConcessivo(QDate relatoAte, const Tables &tables)
+{
+    ConcessionPeriod p;
+    if (!relatoAte.isValid())
+        return p;
+    p.de = relatoAte.addDays(1);
+    p.ate = p.de.addDays(365);
+    // Without a head-office row the notice period is 90 days; an empty one is none.
+    const int aviso = tables.headOfficeFound ? tables.tempoAvisoFerias.value_or(0) : 90;
+    p.limite = p.ate.addDays(-aviso);
+    return p;
 }
 
 } // namespace VacationPay

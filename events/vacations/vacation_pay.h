@@ -74,6 +74,10 @@ ConcessionPeriod periodoConcessivo(QDate relatoAte, const Tables &tables);
 // The calculated fields of `row` as of `today`.
 Result calcula(const Row &row, const Tables &tables, QDate today);
 
+// The same, always on the money module's rationals (the reference the faster path is checked
+// against).
+Result calculaExato(const Row &row, const Tables &tables, QDate today);
+
 // The same for many rows against the same tables: the brackets are read into exact values once.
 class Calculator {
 public:

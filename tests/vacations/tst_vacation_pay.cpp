@@ -245,7 +245,9 @@ void TestVacationPay::randomRowsNeverFail()
 {
     QRandomGenerator rng(18);
     const Tables tables = standardTables();
-    const double extremes[] = {0, -0.001, 1e-9, 123456789.123456, -99999999.99, 1e15, 0.1 + 0.2};
+    // Some of these do not fit the 128-bit decimals and take the rationals' path.
+    const double extremes[] = {0, -0.001, 1e-9, 123456789.123456, -99999999.99, 1e15, 0.1 + 0.2, 1e300, 5e-324,
+                               1.0 / 3};
     for (int i = 0; i < 5000; ++i) {
         const auto amount = [&] {
             return rng.bounded(4) == 0 ? extremes[rng.bounded(int(std::size(extremes)))]
@@ -267,6 +269,13 @@ void TestVacationPay::randomRowsNeverFail()
         const Result res = VacationPay::calcula(r, tables, Today);
         QVERIFY(res.vlLiquido.has_value());
         QVERIFY(res.numDias.value() >= 0);
+        // The fast path gives exactly what the money module's rationals give.
+        const QVariantMap fast = fields(res);
+        const QVariantMap exact = fields(VacationPay::calculaExato(r, tables, Today));
+        for (auto it = exact.cbegin(); it != exact.cend(); ++it)
+            QVERIFY2(fast.value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("row %1, %2: %3 vs %4").arg(i).arg(it.key(), fast.value(it.key()).toString(),
+                                                                              it.value().toString())));
     }
 }
 
