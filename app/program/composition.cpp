@@ -21,6 +21,7 @@
 #include "employees/transport/transport_window.h"
 #include "events/authorisations/authorisation_window.h"
 #include "events/movements/movements_window.h"
+#include "events/openings/openings_window.h"
 #include "events/raises/raises_window.h"
 #include "events/rules/event_tables.h"
 #include "events/union/generator_window.h"
@@ -75,6 +76,7 @@ void wire(TForm1 &window)
     Raises::registraJanelas();
     Vacations::registraJanelas();
     Authorisations::registraJanelas();
+    Openings::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
