@@ -5,6 +5,7 @@
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
 #include "events/union/contribution_types.h"
+#include "events/union/contributions_window.h"
 #include "events/union/generator_window.h"
 #include "platform/dataset/dataset.h"
 
@@ -60,6 +61,7 @@ void registraJanelas()
     Commands::registerOpener(QStringLiteral("TForm94"),
                              [](QWidget *) { Registers::openRegister(tiposContribuicao()); });
     Commands::registerOpener(QStringLiteral("TForm89"), [](QWidget *) { Commands::openModal<TForm89>(); });
+    registraTForm19();
 }
 
 } // namespace UnionWindows

@@ -1,5 +1,6 @@
 #include "events/union/agreement_raise.h"
 #include "events/union/contribution_generator.h"
+#include "events/union/contributions_window.h"
 #include "events/union/generator_window.h"
 #include "events/union/types_register.h"
 #include "events/union/union_amounts.h"
@@ -47,6 +48,7 @@ private slots:
     void generatorAmountsByType();
     void generatorWindowReports();
     void builtInTypesKeepCodeAndRow();
+    void contributionsWindow();
 };
 
 void TestUnion::amounts()
@@ -216,6 +218,43 @@ void TestUnion::builtInTypesKeepCodeAndRow()
     QCOMPARE(f.script.texts().last(), QStringLiteral("Deseja apagar realmente \"Extra\" ?"));
     QCOMPARE(rows(f, "select Tipo from tipocontrib order by Tipo"), QStringList({"A", "M"}));
     (void)dm;
+    w.close();
+}
+
+void TestUnion::contributionsWindow()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario) values ('00000001', 'ACME', 'Ana', 2000)"));
+    TDM &dm = f.open();
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "ACME";
+    TForm19 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novo();
+    QCOMPARE(dm.TblSindical->value("Tipo").toString(), QStringLiteral("S"));
+    QVERIFY(!w.acordo->isVisible());
+    dm.TblSindical->setValue("Tipo", "A");
+    w.Ver();
+    QVERIFY(w.acordo->isVisible());
+    // The amount from the percentage, only while none was typed.
+    dm.TblSindical->setValue("Percentual", 1.234);
+    w.DBEdit5Exit();
+    QCOMPARE(dm.TblSindical->value("Valor").toDouble(), 24.6);
+    dm.TblSindical->setValue("Percentual", 5.0);
+    w.DBEdit5Exit();
+    QCOMPARE(dm.TblSindical->value("Valor").toDouble(), 24.6);
+    w.referencia->setText("2025-extra");
+    QCOMPARE(w.referencia->text(), QStringLiteral("2025-"));
+    dm.TblSindical->setValue("Dissidio", "05/2024");
+    dm.TblSindical->setValue("ReajusteSalarial", 7.3);
+    w.sButton6Click();
+    QCOMPARE(rows(f, "select salario, Dissidio_U from registro"), QStringList({"2146|05/2024"}));
+    w.sButton6Click();
+    QCOMPARE(f.script.last(), QStringLiteral("Dissídio não pode ser computado. Verifique no cadastramento do empregado."));
+    QCOMPARE(rows(f, "select Tipo, Percentual, Valor from contribsindicais"), QStringList({"A|5|24.6"}));
     w.close();
 }
 
