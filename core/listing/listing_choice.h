@@ -15,6 +15,7 @@ struct ListingChoice {
     QDate from;
     QDate to;
     int order = 0; // position in the description's orders
+    QVariantMap extra; // what a listing's own controls hold (ListingConfig::extraChoice)
 };
 
 // The listing's statement for `choice`: the base select, the conditions of the filters the

@@ -6,10 +6,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
+class ListingQuery;
 class ListingWindow;
+struct ListingChoice;
 
 namespace Report {
 class Builder;
@@ -84,6 +87,14 @@ struct ListingConfig {
     // The spreadsheet export ("Exporta Planilha"): these columns, one row per record; empty: none.
     QList<ListingColumn> exportColumns{};
     QString exportCaption = QStringLiteral("Exporta Planilha");
+    QString exportTitle{};  // the spreadsheet's title row; empty: the report's title
+    int exportBlankRows = 0; // empty rows between the column captions and the first record
+
+    // A listing's own filters beyond the shared ones: `extraChoice` reads its own controls into
+    // the choice (ListingChoice::extra; "periodColumn" there names the column the period filters
+    // on), and `conditions` adds their conditions after the shared filters, every value bound.
+    std::function<QVariantMap(const ListingWindow &window)> extraChoice{};
+    std::function<void(ListingQuery &query, const ListingChoice &choice)> conditions{};
 
     // From this many rows the wait window shows the progress of the layout.
     int waitFromRows = 500;

@@ -169,6 +169,8 @@ ListingChoice ListingWindow::choice() const
         c.to = m_to->date();
     if (m_order)
         c.order = m_order->checkedId();
+    if (m_config.extraChoice)
+        c.extra = m_config.extraChoice(*this);
     return c;
 }
 

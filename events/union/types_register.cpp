@@ -5,6 +5,7 @@
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
 #include "events/union/contribution_types.h"
+#include "events/union/contributions_listing.h"
 #include "events/union/contributions_window.h"
 #include "events/union/generator_window.h"
 #include "platform/dataset/dataset.h"
@@ -62,6 +63,7 @@ void registraJanelas()
                              [](QWidget *) { Registers::openRegister(tiposContribuicao()); });
     Commands::registerOpener(QStringLiteral("TForm89"), [](QWidget *) { Commands::openModal<TForm89>(); });
     registraTForm19();
+    registraTForm84();
 }
 
 } // namespace UnionWindows
