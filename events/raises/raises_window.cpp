@@ -3,6 +3,7 @@
 #include "core/commands/command_registry.h"
 #include "core/data/data_module.h"
 #include "events/raises/collective_raise.h"
+#include "events/raises/employee_raises_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -258,6 +259,7 @@ namespace Raises {
 void registraJanelas()
 {
     Commands::registerOpener(QStringLiteral("TForm96"), [](QWidget *) { Commands::openModal<TForm96>(); });
+    registraTForm22();
 }
 
 } // namespace Raises

@@ -1,4 +1,5 @@
 #include "events/raises/collective_raise.h"
+#include "events/raises/employee_raises_window.h"
 #include "events/raises/raises_window.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
@@ -71,6 +72,7 @@ private slots:
     void deletingKeepsSalaries();
     void refusedStepLeavesAllAsBefore();
     void windowRecordsARaise();
+    void employeeRaiseTakesTheFunctionsCbo();
 };
 
 void TestRaises::percentageAndSalary()
@@ -211,6 +213,27 @@ void TestRaises::windowRecordsARaise()
     QCOMPARE(f.script.texts().last(), QStringLiteral("Deseja apagar realmente o registro na data \"10/03/2025\" ?"));
     QCOMPARE(rows(f, "select count(*) from aumentossalariais"), QStringList({"0"}));
     w.close();
+}
+
+void TestRaises::employeeRaiseTakesTheFunctionsCbo()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "ACME";
+    TForm22 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novo();
+    w.cargo->setCurrentText("Auxiliar");
+    w.escolheFuncao();
+    QCOMPARE(dm.TblAumentos->value("CBO").toString(), QStringLiteral("4110-10"));
+    dm.TblAumentos->setValue("Data", QDate(2025, 3, 1));
+    dm.TblAumentos->setValue("Valor", 1100.0);
+    w.close();
+    QCOMPARE(rows(f, "select Matricula, Empresa, Data, Valor, CBO from aumentossalariais"),
+             QStringList({"00000001|ACME|2025-03-01|1100|4110-10"}));
 }
 
 QTEST_MAIN(TestRaises)
