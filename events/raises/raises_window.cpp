@@ -4,6 +4,7 @@
 #include "core/data/data_module.h"
 #include "events/raises/collective_raise.h"
 #include "events/raises/employee_raises_window.h"
+#include "events/raises/functions_listing.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -260,6 +261,7 @@ void registraJanelas()
 {
     Commands::registerOpener(QStringLiteral("TForm96"), [](QWidget *) { Commands::openModal<TForm96>(); });
     registraTForm22();
+    registraTForm95();
 }
 
 } // namespace Raises

@@ -1,5 +1,11 @@
 #include "events/raises/collective_raise.h"
 #include "events/raises/employee_raises_window.h"
+#include "events/raises/functions_listing.h"
+#include "platform/report/document.h"
+#include "tests/report/pdf_text.h"
+
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include "events/raises/raises_window.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
@@ -73,6 +79,7 @@ private slots:
     void refusedStepLeavesAllAsBefore();
     void windowRecordsARaise();
     void employeeRaiseTakesTheFunctionsCbo();
+    void functionListings();
 };
 
 void TestRaises::percentageAndSalary()
@@ -234,6 +241,34 @@ void TestRaises::employeeRaiseTakesTheFunctionsCbo()
     w.close();
     QCOMPARE(rows(f, "select Matricula, Empresa, Data, Valor, CBO from aumentossalariais"),
              QStringList({"00000001|ACME|2025-03-01|1100|4110-10"}));
+}
+
+void TestRaises::functionListings()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    QVERIFY(f.sql("insert into titular (Empresa) values ('Matriz')"));
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2024, 3, 1), 1650, 10).ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2025, 3, 1), 1782, 8, "Dissídio 2025").ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    TForm95 w;
+    QTemporaryDir dir;
+    Report::Document simple;
+    QVERIFY(w.prepare(simple));
+    QString text = squeezedLines(documentText(simple, dir, "simple")).join('\n');
+    for (const char *t : {"RELAÇÃO DE FUNÇÕES/CARGOS", "Matriz", "CBO 94/2", "PRAZO DESLG", "Analista 2124-05 1,782.00",
+                          "Auxiliar 4110-10 1,000.00"})
+        QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
+    w.comDissidios->setChecked(true);
+    Report::Document raises;
+    QVERIFY(w.prepare(raises));
+    text = squeezedLines(documentText(raises, dir, "raises")).join('\n');
+    for (const char *t : {"RELAÇÃO DE CARGOS X DISSÍDIOS", "FUNÇÃO: Analista", "SAL ANTERIOR",
+                          "SIND 1,500.00 01/03/2024 Acordo Dissídio 10.00 % 1,650.00",
+                          "SIND 1,650.00 01/03/2025 Dissídio 2025 Dissídio 8.00 % 1,782.00"})
+        QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
 }
 
 QTEST_MAIN(TestRaises)
