@@ -123,8 +123,9 @@ TForm81::TForm81(QWidget *parent) : QDialog(parent), m_list(std::make_unique<Dat
                          {QStringLiteral("Quantidade"), QStringLiteral("Qtdade")},
                          {QStringLiteral("Salario"), QStringLiteral("Salário")}},
                         false, this, {});
+    // Every column in sight: the two grids share the window's width.
     for (QTableView *t : {lista, todas})
-        t->horizontalHeader()->setStretchLastSection(true);
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The fields follow the request under the cursor whenever it changes.
     connect(lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { Sincroniza(); });
 
