@@ -3,7 +3,11 @@
 #include "core/data/calc_support.h"
 #include "events/vacations/vacation_pay.h"
 #include "platform/base/clock.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
+
+#include <QHash>
+#include <QTimer>
 
 namespace EventTables {
 
@@ -96,15 +100,61 @@ QVariant valueOf(QDate d)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
+// The tables as read for a dataset, kept while the program works through one event: every page
+// of a fetch (and the listing that reads them all) uses one read. The next event reads them
+// again, and so does the next batch after the program committed a change to one of them (the
+// tables' windows, the settings), so an edit always shows at the next calculation.
+struct TablesCache {
+    QHash<const Dataset *, VacationPay::Tables> byDataset;
+    bool clearQueued = false;
+};
+
+TablesCache &cache()
+{
+    static TablesCache c;
+    static const bool watching = [] {
+        QObject::connect(&ChangeNotices::instance(), &ChangeNotices::changed, [](const ChangeNotice &n) {
+            if (n.table == QLatin1String("tabelainss") || n.table == QLatin1String("tabelairrf") ||
+                n.table == QLatin1String("titular"))
+                c.byDataset.clear();
+        });
+        return true;
+    }();
+    (void)watching;
+    return c;
+}
+
+const VacationPay::Tables *tablesFor(Dataset &dataset)
+{
+    TablesCache &c = cache();
+    if (auto it = c.byDataset.constFind(&dataset); it != c.byDataset.constEnd())
+        return &it.value();
+    VacationPay::Tables tables;
+    if (!readTables(dataset, tables))
+        return nullptr;
+    const Dataset *key = &dataset;
+    // A dataset that goes away takes its entry along (another may be created at its address).
+    QObject::connect(&dataset, &QObject::destroyed, [key] { cache().byDataset.remove(key); });
+    if (!c.clearQueued) {
+        c.clearQueued = true;
+        QTimer::singleShot(0, [] {
+            cache().byDataset.clear();
+            cache().clearQueued = false;
+        });
+    }
+    return &c.byDataset.insert(key, tables).value();
+}
+
 } // namespace
 
 void TblferiasCalcFields(Dataset &dataset, CalcBatch &batch)
 {
     if (batch.size() == 0)
         return;
-    VacationPay::Tables tables;
-    if (!readTables(dataset, tables))
+    const VacationPay::Tables *read = tablesFor(dataset);
+    if (!read)
         return;
+    const VacationPay::Tables tables = *read;
     const QDate today = Clock::today();
     const VacationPay::Calculator calculator(tables);
     int stored[StoredCount], calculated[CalculatedCount];

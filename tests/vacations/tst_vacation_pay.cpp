@@ -1,6 +1,7 @@
 #include "events/vacations/vacation_pay.h"
 #include "events/vacations/vacation_receipt.h"
 #include "events/vacations/vacation_window.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
@@ -307,12 +308,19 @@ void TestVacationPay::fetchedRowsCarryTheSameValues()
     QCOMPARE(ferias.value("VlLiquido").toDouble(), 10187.007);
     QCOMPARE(ferias.value("INSSOutros").toDouble(), 37.5);
 
-    // An edited bracket table shows at the next fetch.
+    // A bracket table edited by the program shows at the next calculation, even within the same
+    // event; one edited elsewhere shows from the next event on.
     QVERIFY(f.sql("update tabelainss set Aliquota = 11 where Aliquota = 12"));
+    ChangeNotices::instance().announce(ferias.connectionName(), "tabelainss");
     QVERIFY(ferias.refresh().ok());
     QVERIFY(ferias.first());
     QCOMPARE(ferias.value("AliqINSS").toDouble(), 11.0);
     QCOMPARE(ferias.value("InssFerias").toDouble(), 440.0);
+    QVERIFY(f.sql("update tabelainss set Aliquota = 10 where Aliquota = 11"));
+    QCoreApplication::processEvents();
+    QVERIFY(ferias.refresh().ok());
+    QVERIFY(ferias.first());
+    QCOMPARE(ferias.value("AliqINSS").toDouble(), 10.0);
 }
 
 void TestVacationPay::receiptWordsFollowThePrintedNet()
