@@ -22,13 +22,19 @@
 #include "employees/registers/register_opener.h"
 #include "employees/tables/employee_tables.h"
 #include "employees/transport/transport_window.h"
+#include "events/authorisations/authorisation_window.h"
 #include "events/benefits/benefit_registers.h"
 #include "events/items/supplier_register.h"
 #include "events/leaves/leave_windows.h"
 #include "events/meals/meal_listing.h"
+#include "events/movements/movements_window.h"
 #include "events/occurrences/occurrence_windows.h"
+#include "events/openings/openings_window.h"
 #include "events/protocols/protocol_windows.h"
+#include "events/raises/raises_window.h"
 #include "events/rules/event_tables.h"
+#include "events/union/generator_window.h"
+#include "events/vacations/vacation_window.h"
 #include "platform/desktop/qt_translations.h"
 #include "reports/contracts/contracts_window.h"
 #include "reports/contracts/template_editor_window.h"
@@ -99,6 +105,12 @@ void wire(TForm1 &window)
     Protocols::registraJanelas();
     Items::registraJanelas();
     Benefits::registraJanelas();
+    Movements::registraJanelas();
+    UnionWindows::registraJanelas();
+    Raises::registraJanelas();
+    Vacations::registraJanelas();
+    Authorisations::registraJanelas();
+    Openings::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

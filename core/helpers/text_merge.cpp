@@ -13,11 +13,11 @@ QString upperAsciiLetters(QString text)
 
 } // namespace
 
-void FindReplace(const QString &placeholder, const QString &replacement, QStringList &lines)
+void FindReplace(const QString &placeholder, const QString &replacement, QStringList &lines, ReplacementCase letters)
 {
     if (placeholder.isEmpty())
         return;
-    const QString inserted = upperAsciiLetters(replacement);
+    const QString inserted = letters == ReplacementCase::Upper ? upperAsciiLetters(replacement) : replacement;
     for (QString &line : lines) {
         qsizetype from = 0;
         qsizetype at;

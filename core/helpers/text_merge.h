@@ -3,9 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-// Replaces `placeholder` (case-sensitive) in every line by `replacement` with its letters a-z in
-// upper case; accented letters stay as typed, so merged documents keep "ção", "é". Only the
-// occurrences present before the replacement are replaced: a replacement that itself holds the
-// placeholder is inserted once per occurrence and not expanded again. An empty placeholder
-// changes nothing.
-void FindReplace(const QString &placeholder, const QString &replacement, QStringList &lines);
+// How the replacement goes into the text: its letters a-z in upper case (merged documents), or
+// exactly as given (forms that print a name as registered).
+enum class ReplacementCase { Upper, AsGiven };
+
+// Replaces `placeholder` (case-sensitive) in every line by `replacement`, by default with its
+// letters a-z in upper case; accented letters stay as typed, so merged documents keep "ção", "é".
+// Only the occurrences present before the replacement are replaced: a replacement that itself
+// holds the placeholder is inserted once per occurrence and not expanded again. An empty
+// placeholder changes nothing.
+void FindReplace(const QString &placeholder, const QString &replacement, QStringList &lines,
+                 ReplacementCase letters = ReplacementCase::Upper);

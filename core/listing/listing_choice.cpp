@@ -15,7 +15,9 @@ ListingQuery listingStatement(const ListingConfig &config, const ListingChoice &
     if (f.status)
         q.status(choice.status, f.statusColumn);
     if (f.period)
-        q.period(f.periodColumn, choice.from, choice.to);
+        q.period(choice.extra.value(QStringLiteral("periodColumn"), f.periodColumn).toString(), choice.from, choice.to);
+    if (config.choiceConditions)
+        config.choiceConditions(q, choice);
     // Groups print in the order of their keys; the user's choice orders the rows inside them.
     QStringList columns;
     for (const ListingGroup &g : config.groups)

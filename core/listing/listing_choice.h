@@ -20,6 +20,7 @@ struct ListingChoice {
     // The window the choice was read from, for listings whose statement or caption reads their
     // own controls; null for a choice made up in code.
     const ListingWindow *window = nullptr;
+    QVariantMap extra; // what a listing's own controls hold (ListingConfig::extraChoice)
 };
 
 // The listing's statement for `choice`: the base select, the conditions of the filters the

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -105,6 +106,14 @@ struct ListingConfig {
     // An export of its own in place of the columns above (the rows as read, through the dataset
     // exporter); the button shows when set.
     std::function<bool(ListingWindow &window, const Report::TableSource &rows, QString *path)> exportRows{};
+    QString exportTitle{};  // the spreadsheet's title row; empty: the report's title
+    int exportBlankRows = 0; // empty rows between the column captions and the first record
+
+    // A listing's own filters beyond the shared ones: `extraChoice` reads its own controls into
+    // the choice (ListingChoice::extra; "periodColumn" there names the column the period filters
+    // on), and `choiceConditions` adds their conditions after the shared filters, every value bound.
+    std::function<QVariantMap(const ListingWindow &window)> extraChoice{};
+    std::function<void(ListingQuery &query, const ListingChoice &choice)> choiceConditions{};
 
     // From this many rows the wait window shows the progress of the layout.
     int waitFromRows = 500;

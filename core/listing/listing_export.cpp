@@ -13,7 +13,7 @@ bool Listing::exportRows(const ListingConfig &config, const ListingChoice &choic
     int row = 1;
     writer.cell(row++, 1, headerFor(AllEntry::AllCompanies).name);
     writer.cell(row++, 1, QStringLiteral("Recursos Humanos"));
-    writer.cell(row++, 1, config.title);
+    writer.cell(row++, 1, config.exportTitle.isEmpty() ? config.title : config.exportTitle);
     if (const QString caption = listingCaption(config, choice); !caption.isEmpty())
         writer.cell(row++, 1, caption);
     // Columns are matched without regard to case, as the report matches them.
@@ -25,7 +25,7 @@ bool Listing::exportRows(const ListingConfig &config, const ListingChoice &choic
             if (rows.fields()[f].compare(config.exportColumns[c].field, Qt::CaseInsensitive) == 0)
                 indexes[c] = f;
     }
-    ++row;
+    row += 1 + config.exportBlankRows;
     for (const QVariantList &values : rows.rows()) {
         for (int c = 0; c < indexes.size(); ++c)
             if (indexes[c] >= 0)

@@ -184,6 +184,8 @@ ListingChoice ListingWindow::choice() const
     if (m_order)
         c.order = m_order->checkedId();
     c.window = this;
+    if (m_config.extraChoice)
+        c.extra = m_config.extraChoice(*this);
     return c;
 }
 

@@ -13,12 +13,17 @@ void fillFilterList(QComboBox *box, const QString &sql, const QString &allEntry,
     if (q.exec().ok())
         while (q.next())
             names << q.value(0).toString();
+    box->clear();
+    box->setEditable(true);
+    if (at == AllEntryAt::None) {
+        box->addItems(names);
+        box->setCurrentIndex(names.isEmpty() ? -1 : 0);
+        return;
+    }
     if (at == AllEntryAt::First)
         names.prepend(allEntry);
     else if (at == AllEntryAt::Last)
         names.append(allEntry);
-    box->clear();
-    box->setEditable(true);
     box->addItems(names);
     if (at == AllEntryAt::None) {
         box->setCurrentIndex(names.isEmpty() ? -1 : 0);

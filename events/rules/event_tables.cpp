@@ -3,6 +3,7 @@
 #include "core/data/calc_support.h"
 #include "core/data/table_rules.h"
 #include "core/helpers/dates.h"
+#include "events/rules/vacation_pay_rule.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
@@ -404,6 +405,7 @@ void registra()
     table("TblItens").calcBatch.add(QStringLiteral("TDM.TblItensCalcFields"), TblItensCalcFields);
     table("TblDissidios").calcBatch.add(QStringLiteral("TDM.TblDissidiosCalcFields"), TblDissidiosCalcFields);
     table("TblLancamentos").calcBatch.add(QStringLiteral("TDM.TblLancamentosCalcFields"), TblLancamentosCalcFields);
+    table("Tblferias").calcBatch.add(QStringLiteral("TDM.TblferiasCalcFields"), TblferiasCalcFields);
     table("TblDissidios").beforePost.add(QStringLiteral("TDM.TblDissidiosBeforePost"), TblDissidiosBeforePost);
     table("TblEntradaItens").afterPost.add(QStringLiteral("TDM.TblEntradaItensAfterPost"), TblEntradaItensAfterPost);
     table("TblEntradaItens").afterDelete.add(QStringLiteral("TDM.TblEntradaItensAfterDelete"), TblEntradaItensAfterPost);

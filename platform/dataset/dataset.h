@@ -99,6 +99,10 @@ public:
     double number(const QString &field) const;
     QDate date(const QString &field) const;
     void setValue(const QString &field, const QVariant &value);
+    // By position (Dataset::fieldIndex, looked up once), for handlers that fill many fields of
+    // many rows.
+    QVariant value(int fieldIndex) const;
+    void setValue(int fieldIndex, const QVariant &value);
 
 private:
     friend class Dataset;

@@ -155,11 +155,25 @@ QDate CalcRow::date(const QString &field) const
     return convert(value(field), QMetaType::QDate, &out) ? out.toDate() : QDate();
 }
 
+QVariant CalcRow::value(int i) const
+{
+    return i >= 0 && i < m_values->size() ? m_values->at(i) : QVariant();
+}
+
 void CalcRow::setValue(const QString &field, const QVariant &value)
 {
     const int i = m_dataset->fieldIndex(field);
     if (i < 0 || i >= m_values->size() || m_dataset->fieldInfo(i).kind != FieldKind::Calculated) {
         qWarning("CalcRow: %s is not a calculated field", qPrintable(field));
+        return;
+    }
+    setValue(i, value);
+}
+
+void CalcRow::setValue(int i, const QVariant &value)
+{
+    if (i < 0 || i >= m_values->size() || m_dataset->fieldInfo(i).kind != FieldKind::Calculated) {
+        qWarning("CalcRow: field %d is not a calculated field", i);
         return;
     }
     QVariant v;

@@ -1,0 +1,41 @@
+#include "events/occurrence_log/occurrence_log.h"
+
+#include "core/data/data_module.h"
+#include "platform/dataset/dataset.h"
+
+namespace OccurrenceLog {
+
+QString appended(const QString &oldText, const QString &text)
+{
+    return oldText.isEmpty() ? text : oldText + QStringLiteral(" - ") + text;
+}
+
+DbError append(const QString &numero, const QString &empresa, QDate data, const QString &text)
+{
+    std::unique_ptr<Dataset> log = DM().ownDataset(QStringLiteral("TblOcorrencias"));
+    if (!log)
+        return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Tabela de ocorrências indisponível"));
+    // The same day's row is found whatever its id; a second one (written before this rule held)
+    // is left alone and the first in id order takes the text.
+    if (DbError e = log->setFilter(QStringLiteral("(Numero = :vNumero) and (Empresa = :vEmpresa) and (Data = :vData)"),
+                                   {{QStringLiteral("vNumero"), numero},
+                                    {QStringLiteral("vEmpresa"), empresa},
+                                    {QStringLiteral("vData"), data}});
+        !e.ok())
+        return e;
+    if (DbError e = log->setOrder(QStringLiteral("id")); !e.ok())
+        return e;
+    if (DbError e = log->open(); !e.ok())
+        return e;
+    const bool found = log->first() && !log->isEmpty();
+    if (DbError e = found ? log->edit() : log->append(); !e.ok())
+        return e;
+    const QString old = found ? log->value(QStringLiteral("Ocorrencia")).toString() : QString();
+    log->setValue(QStringLiteral("Numero"), numero);
+    log->setValue(QStringLiteral("Empresa"), empresa);
+    log->setValue(QStringLiteral("Data"), data);
+    log->setValue(QStringLiteral("Ocorrencia"), appended(old, text));
+    return log->post();
+}
+
+} // namespace OccurrenceLog

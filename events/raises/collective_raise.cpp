@@ -1,0 +1,173 @@
+#include "events/raises/collective_raise.h"
+
+#include "employees/derived/derived_values.h"
+#include "platform/dataset/change_notice.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
+#include "platform/dataset/transaction.h"
+#include "platform/money/money.h"
+
+namespace CollectiveRaise {
+
+namespace {
+
+QString reason(const DbError &e)
+{
+    return e.message.isEmpty() ? e.databaseText : e.message;
+}
+
+bool empty(const Dataset &d, const char *field)
+{
+    const QVariant v = d.value(QLatin1String(field));
+    return v.isNull() || !v.isValid() || v.toString().isEmpty();
+}
+
+} // namespace
+
+std::optional<double> salarioDoPercentual(double anterior, double percentual)
+{
+    if (!(anterior > 0))
+        return std::nullopt;
+    const Money::Exact raise = (Money::exact(percentual) * Money::exact(anterior)).rounded(0, Money::Rounding::TowardZero) / 100;
+    return (raise + Money::exact(anterior)).toDouble();
+}
+
+std::optional<double> percentualDoSalario(double salario, double anterior)
+{
+    if (!(anterior > 0))
+        return std::nullopt;
+    return (Money::exact(salario) * 100 / Money::exact(anterior) - 100).toDouble();
+}
+
+QString confere(const Dataset &d)
+{
+    if (empty(d, "Salario"))
+        return QStringLiteral("Informe o salário!");
+    if (empty(d, "Percentual"))
+        return QStringLiteral("Informe percentual!");
+    if (empty(d, "Sindicato"))
+        return QStringLiteral("Informe sindicato!");
+    if (empty(d, "Data"))
+        return QStringLiteral("Informe data!");
+    if (empty(d, "Motivo"))
+        return QStringLiteral("Informe motivo!");
+    return {};
+}
+
+DbError Atualiza(const QString &cargo, const QString &cbo, const QString &moeda)
+{
+    Statement last(QStringLiteral("select Vinculo, Salario from historicodissidios where (cargo = :vcargo) "
+                                  "order by data desc, Vinculo desc limit 1"));
+    last.bind(QStringLiteral("vcargo"), cargo);
+    if (DbError e = last.exec(); !e.ok())
+        return e;
+    if (!last.next())
+        return DbError::success();
+    const double salario = last.value(1).toDouble();
+    const QString words = salario > 0 ? DerivedValues::salarioPorExtenso(salario, moeda) : QString();
+    if (DbError e = Statement::run(QStringLiteral("Update Registro Set salario= :vsalario, salarioextenso= :extenso "
+                                                  "where cargo= :vcargo"),
+                                   {{QStringLiteral("vsalario"), Money::roundHalfEven(salario, 4)},
+                                    {QStringLiteral("extenso"), words.isEmpty() ? QVariant() : QVariant(words)},
+                                    {QStringLiteral("vcargo"), cargo}});
+        !e.ok())
+        return e;
+    // The rows an employee already has for a raise are rewritten; the missing ones are added.
+    const QVariantMap params{{QStringLiteral("vcargo"), cargo},
+                             {QStringLiteral("vfuncao"), cargo},
+                             {QStringLiteral("vrcargo"), cargo},
+                             {QStringLiteral("vcbo"), cbo}};
+    if (DbError e = Statement::run(
+            QStringLiteral("Update AumentosSalariais a join HistoricoDissidios h on h.Vinculo = a.Vinculo "
+                           "join Registro r on r.numero = a.Matricula and r.Empresa = a.Empresa "
+                           "Set a.Data = h.Data, a.Valor = h.Salario, a.Motivo = h.Motivo, a.Cargo = :vfuncao, "
+                           "a.Moeda = r.Moeda, a.Tipo = h.Tipo, a.CBO = :vcbo "
+                           "where h.Cargo = :vcargo and r.cargo = :vrcargo"),
+            params);
+        !e.ok())
+        return e;
+    if (DbError e = Statement::run(
+            QStringLiteral("Insert Into AumentosSalariais (Matricula, Empresa, Data, Valor, Motivo, Cargo, Moeda, Tipo, CBO, "
+                           "Vinculo) select r.numero, r.Empresa, h.Data, h.Salario, h.Motivo, :vfuncao, r.Moeda, h.Tipo, "
+                           ":vcbo, h.Vinculo from Registro r join HistoricoDissidios h on h.Cargo = :vcargo "
+                           "where r.cargo = :vrcargo and not exists (select 1 from AumentosSalariais a where "
+                           "a.Vinculo = h.Vinculo and a.Matricula = r.numero and a.Empresa = r.Empresa) "
+                           "order by r.numero, r.Empresa, h.Data, h.Vinculo"),
+            params);
+        !e.ok())
+        return e;
+    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("registro"));
+    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("aumentossalariais"));
+    return DbError::success();
+}
+
+QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
+{
+    if (const QString falta = confere(dissidios); !falta.isEmpty())
+        return falta;
+    const QVariantMap typed = dissidios.pendingValues();
+    const bool wasInsert = dissidios.state() == Dataset::State::Insert;
+    const QString cargo = funcoes.value(QStringLiteral("Funcao")).toString();
+    const QString cbo = funcoes.value(QStringLiteral("CBO")).toString();
+    const auto run = [&]() -> DbError {
+        if (dissidios.isEditing())
+            if (DbError e = dissidios.post(); !e.ok())
+                return e;
+        Statement last(QStringLiteral("select Salario from historicodissidios where (cargo = :vcargo) "
+                                      "order by data desc, Vinculo desc limit 1"));
+        last.bind(QStringLiteral("vcargo"), cargo);
+        if (DbError e = last.exec(); !e.ok())
+            return e;
+        if (last.next()) {
+            if (!funcoes.locate(QStringLiteral("Funcao"), cargo))
+                return DbError::make(DbError::Kind::RowGone, QStringLiteral("A função %1 não foi encontrada.").arg(cargo));
+            if (DbError e = funcoes.edit(); !e.ok())
+                return e;
+            funcoes.setValue(QStringLiteral("salario"), last.value(0));
+            if (DbError e = funcoes.post(); !e.ok())
+                return e;
+        }
+        return Atualiza(cargo, cbo, moeda);
+    };
+    Transaction t;
+    if (!t.isActive())
+        return reason(t.error());
+    DbError e = run();
+    if (e.ok())
+        e = t.commit();
+    if (e.ok())
+        return {};
+    if (funcoes.isEditing())
+        funcoes.cancel();
+    if (dissidios.isEditing())
+        dissidios.cancel();
+    (void)t.rollback();
+    // The raise that was typed comes back for the clerk to correct or record again.
+    if (!typed.isEmpty()) {
+        if (wasInsert)
+            (void)dissidios.append();
+        (void)dissidios.restoreValues(typed);
+    }
+    return QStringLiteral("O aumento não foi gravado: %1").arg(reason(e));
+}
+
+DbError exclui(Dataset &dissidios)
+{
+    const QVariant vinculo = dissidios.value(QStringLiteral("Vinculo"));
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    if (DbError e = Statement::run(QStringLiteral("delete from AumentosSalariais where Vinculo = :vVinculo"),
+                                   {{QStringLiteral("vVinculo"), vinculo.toInt()}});
+        !e.ok())
+        return e;
+    if (DbError e = dissidios.remove(); !e.ok())
+        return e;
+    if (DbError e = t.commit(); !e.ok())
+        return e;
+    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("aumentossalariais"),
+                                       Dataset::UpdateKind::Delete);
+    return DbError::success();
+}
+
+} // namespace CollectiveRaise

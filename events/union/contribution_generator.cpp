@@ -1,0 +1,104 @@
+#include "events/union/contribution_generator.h"
+
+#include "events/union/union_amounts.h"
+#include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/change_notice.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
+#include "platform/dataset/transaction.h"
+
+#include <QSet>
+
+namespace ContributionGenerator {
+
+namespace {
+
+QString reason(const DbError &e)
+{
+    return e.message.isEmpty() ? e.databaseText : e.message;
+}
+
+} // namespace
+
+QString Result::message() const
+{
+    if (!error.isEmpty())
+        return QStringLiteral("As contribuições não foram geradas: %1").arg(error);
+    QString text = QStringLiteral("Contribuições geradas: %1. Recusadas: %2.").arg(written).arg(refused);
+    if (!refusals.isEmpty())
+        text += QLatin1Char('\n') + refusals;
+    return text;
+}
+
+Result gera(const Request &req)
+{
+    Result result;
+    Transaction t;
+    if (!t.isActive()) {
+        result.error = reason(t.error());
+        return result;
+    }
+    // Who already has a contribution of this reference: one statement for the whole company.
+    Statement existing(QStringLiteral("select distinct Matricula from ContribSindicais where (Empresa = :vem) "
+                                      "and (coalesce(Referencia, '') = :vre)"));
+    existing.bind({{QStringLiteral("vem"), req.empresa}, {QStringLiteral("vre"), req.referencia}});
+    if (DbError e = existing.exec(); !e.ok()) {
+        result.error = reason(e);
+        return result;
+    }
+    QSet<QString> done;
+    while (existing.next())
+        done.insert(existing.value(0).toString());
+
+    Statement employees(QStringLiteral("select numero, Empresa, Sindicato, Moeda, salario, ContribPadrao from registro "
+                                       "where (Empresa = :vem) and (Salario is not null) and (DtDesligamento is null) "
+                                       "and (Sindicato is not null) and (ContribPadrao is not null) order by numero"));
+    employees.bind(QStringLiteral("vem"), req.empresa);
+    if (DbError e = employees.exec(); !e.ok()) {
+        result.error = reason(e);
+        return result;
+    }
+    const QChar tipo = req.tipo.isEmpty() ? QChar() : req.tipo.at(0);
+    BulkInserter bulk(QStringLiteral("contribsindicais"),
+                      {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("Sindicato"),
+                       QStringLiteral("Moeda"), QStringLiteral("Referencia"), QStringLiteral("DataGuia"),
+                       QStringLiteral("Tipo"), QStringLiteral("Percentual"), QStringLiteral("Valor")});
+    while (employees.next()) {
+        const QString sindicato = employees.value(2).toString();
+        const QString numero = employees.value(0).toString();
+        if (sindicato != req.sindicato || done.contains(numero))
+            continue;
+        done.insert(numero);
+        const double salario = employees.value(4).toDouble();
+        QVariant percentual, valor;
+        if (tipo == QLatin1Char('A')) {
+            const double padrao = employees.value(5).toDouble();
+            percentual = padrao;
+            valor = UnionAmounts::percentualDoSalario(padrao, salario);
+        } else if (tipo == QLatin1Char('S')) {
+            valor = UnionAmounts::diaDeSalario(salario);
+        } else {
+            percentual = req.percentual;
+            valor = UnionAmounts::fixoMaisPercentual(req.valorFixo, req.percentual, salario);
+        }
+        bulk.add({numero, employees.value(1), sindicato, employees.value(3), req.referencia, req.dataGuia,
+                  tipo.isNull() ? QVariant() : QVariant(QString(tipo)), percentual, valor});
+    }
+    const BulkResult r = bulk.finish();
+    if (!r.fatal.ok()) {
+        result.error = reason(r.fatal);
+        return result;
+    }
+    if (DbError e = t.commit(); !e.ok()) {
+        result.error = reason(e);
+        return result;
+    }
+    result.written = int(r.inserted);
+    result.refused = int(r.refused);
+    result.refusals = r.summary();
+    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("contribsindicais"),
+                                       Dataset::UpdateKind::Insert);
+    return result;
+}
+
+} // namespace ContributionGenerator

@@ -1,0 +1,275 @@
+#include "events/raises/collective_raise.h"
+#include "events/raises/employee_raises_window.h"
+#include "events/raises/functions_listing.h"
+#include "platform/report/document.h"
+#include "tests/report/pdf_text.h"
+
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include "events/raises/raises_window.h"
+#include "platform/widgets/date_edit.h"
+#include "platform/widgets/money_edit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include "tests/data/data_fixture.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QStringList rows(const DataFixture &f, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(f.db.db());
+    if (!q.exec(sql))
+        return {QStringLiteral("<error: ") + q.lastError().text() + QLatin1Char('>')};
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.record().count(); ++i)
+            cols << q.value(i).toString();
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// A function with two employees (one in another company) and one of another function.
+TDM &function(DataFixture &f)
+{
+    f.sql("insert into funcao (Funcao, salario, SalarioInicial, CBO) values ('Analista', 1500, 1500, '2124-05'), "
+          "('Auxiliar', 1000, 1000, '4110-10')");
+    f.sql("insert into moeda (Sigla, Moeda, Moedas) values ('R$', 'Real', 'Reais')");
+    f.sql("insert into registro (numero, Empresa, funcionario, cargo, salario, Moeda) values "
+          "('00000001', 'ACME', 'Ana', 'Analista', 1500, 'R$'), ('00000001', 'BETA', 'Beto', 'Analista', 1500, 'R$'), "
+          "('00000002', 'ACME', 'Caio', 'Auxiliar', 1000, 'R$')");
+    TDM &dm = f.open();
+    dm.TblFuncao->locate("Funcao", "Analista");
+    return dm;
+}
+
+DbError typeRaise(Dataset &d, QDate data, double salario, double percentual, const QString &motivo = "Acordo")
+{
+    if (DbError e = d.append(); !e.ok())
+        return e;
+    d.setValue("Data", data);
+    d.setValue("Salario", salario);
+    d.setValue("Percentual", percentual);
+    d.setValue("Sindicato", "SIND");
+    d.setValue("Motivo", motivo);
+    d.setValue("Tipo", "Dissídio");
+    return DbError::success();
+}
+
+const QString History = "select Matricula, Empresa, Data, Valor, Motivo, Cargo, Moeda, Tipo, CBO from aumentossalariais "
+                        "order by Empresa, Matricula, Data";
+
+} // namespace
+
+class TestRaises : public QObject {
+    Q_OBJECT
+private slots:
+    void percentageAndSalary();
+    void checksInOrder_data();
+    void checksInOrder();
+    void raisesReachEveryEmployeeOfTheFunction();
+    void deletingKeepsSalaries();
+    void refusedStepLeavesAllAsBefore();
+    void windowRecordsARaise();
+    void employeeRaiseTakesTheFunctionsCbo();
+    void functionListings();
+};
+
+void TestRaises::percentageAndSalary()
+{
+    QCOMPARE(CollectiveRaise::salarioDoPercentual(1500.00, 10).value(), 1650.00);
+    QCOMPARE(CollectiveRaise::salarioDoPercentual(1234.50, 7.5).value(), 1327.08);
+    QCOMPARE(CollectiveRaise::percentualDoSalario(1650.00, 1500.00).value(), 10.0);
+    // A function that started at 0 fills nothing by itself.
+    QVERIFY(!CollectiveRaise::salarioDoPercentual(0, 10));
+    QVERIFY(!CollectiveRaise::percentualDoSalario(1650.00, 0));
+}
+
+void TestRaises::checksInOrder_data()
+{
+    QTest::addColumn<QString>("empty");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("salary") << "Salario" << "Informe o salário!";
+    QTest::newRow("percentage") << "Percentual" << "Informe percentual!";
+    QTest::newRow("union") << "Sindicato" << "Informe sindicato!";
+    QTest::newRow("date") << "Data" << "Informe data!";
+    QTest::newRow("reason") << "Motivo" << "Informe motivo!";
+    QTest::newRow("complete") << "" << "";
+}
+
+void TestRaises::checksInOrder()
+{
+    QFETCH(QString, empty);
+    QFETCH(QString, message);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2025, 3, 1), 1650, 10).ok());
+    if (!empty.isEmpty())
+        dm.TblDissidios->setValue(empty, QVariant());
+    if (message.isEmpty()) {
+        QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    } else {
+        QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), message);
+        QCOMPARE(rows(f, "select count(*) from historicodissidios"), QStringList({"0"}));
+        QVERIFY(dm.TblDissidios->isEditing());
+    }
+}
+
+void TestRaises::raisesReachEveryEmployeeOfTheFunction()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2024, 3, 1), 1650, 10).ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    QCOMPARE(rows(f, "select Funcao, salario from funcao order by Funcao"),
+             QStringList({"Analista|1650", "Auxiliar|1000"}));
+    // The words are the shared helper's, the same for every employee of the function.
+    QCOMPARE(rows(f, "select Empresa, numero, salario, SalarioExtenso like '%Seiscentos e Cinquenta Reais.' "
+                     "from registro order by Empresa, numero"),
+             QStringList({"ACME|00000001|1650|1", "ACME|00000002|1000|0", "BETA|00000001|1650|1"}));
+    // A late joiner, and the first raise's rows edited behind the program: the second raise
+    // rewrites them and brings the joiner both.
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, cargo, salario, Moeda) values "
+                  "('00000009', 'ACME', 'Dora', 'Analista', 1650, 'R$')"));
+    QVERIFY(f.sql("update aumentossalariais set Motivo = 'mexido', Valor = 1"));
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2025, 3, 1), 1782, 8, "Dissídio 2025").ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    QCOMPARE(rows(f, History),
+             QStringList({"00000001|ACME|2024-03-01|1650|Acordo|Analista|R$|Dissídio|2124-05",
+                          "00000001|ACME|2025-03-01|1782|Dissídio 2025|Analista|R$|Dissídio|2124-05",
+                          "00000009|ACME|2024-03-01|1650|Acordo|Analista|R$|Dissídio|2124-05",
+                          "00000009|ACME|2025-03-01|1782|Dissídio 2025|Analista|R$|Dissídio|2124-05",
+                          "00000001|BETA|2024-03-01|1650|Acordo|Analista|R$|Dissídio|2124-05",
+                          "00000001|BETA|2025-03-01|1782|Dissídio 2025|Analista|R$|Dissídio|2124-05"}));
+    QCOMPARE(rows(f, "select salario from registro where cargo = 'Analista'"), QStringList({"1782", "1782", "1782"}));
+}
+
+void TestRaises::deletingKeepsSalaries()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2024, 3, 1), 1650, 10).ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2025, 3, 1), 1782, 8).ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    QVERIFY(dm.TblDissidios->locate("Data", QDate(2025, 3, 1)));
+    QVERIFY(CollectiveRaise::exclui(*dm.TblDissidios).ok());
+    QCOMPARE(rows(f, "select Data from historicodissidios"), QStringList({"2024-03-01"}));
+    QCOMPARE(rows(f, "select distinct Data from aumentossalariais"), QStringList({"2024-03-01"}));
+    QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista'"), QStringList({"1782"}));
+    QCOMPARE(rows(f, "select salario from funcao where Funcao = 'Analista'"), QStringList({"1782"}));
+}
+
+void TestRaises::refusedStepLeavesAllAsBefore()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    QVERIFY(f.sql("create trigger recusa before insert on aumentossalariais for each row "
+                  "signal sqlstate '45000' set message_text = 'recusado'"));
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2024, 3, 1), 1650, 10).ok());
+    const QString message = CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$");
+    QVERIFY2(message.startsWith("O aumento não foi gravado: ") && message.contains("recusado"), qPrintable(message));
+    QCOMPARE(rows(f, "select count(*) from historicodissidios"), QStringList({"0"}));
+    QCOMPARE(rows(f, "select Funcao, salario from funcao order by Funcao"),
+             QStringList({"Analista|1500", "Auxiliar|1000"}));
+    QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista'"), QStringList({"1500"}));
+    // What was typed is still there to record again.
+    QVERIFY(dm.TblDissidios->isEditing());
+    QCOMPARE(dm.TblDissidios->value("Salario").toDouble(), 1650.0);
+    QCOMPARE(dm.TblDissidios->value("Motivo").toString(), QStringLiteral("Acordo"));
+}
+
+void TestRaises::windowRecordsARaise()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    TForm96 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novo();
+    QCOMPARE(dm.TblDissidios->value("Cargo").toString(), QStringLiteral("Analista"));
+    QCOMPARE(dm.TblDissidios->value("SalarioAnterior").toDouble(), 1500.0);
+    w.gravaGera->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Informe o salário!"));
+    w.percentual->setFocus();
+    QTRY_VERIFY(w.percentual->hasFocus());
+    QTest::keyClicks(w.percentual, "10");
+    w.motivo->setFocus();
+    QTRY_COMPARE(dm.TblDissidios->value("Salario").toDouble(), 1650.0);
+    QTest::keyClicks(w.motivo, "Acordo");
+    w.sindicato->setFocus();
+    QTest::keyClicks(w.sindicato, "SIND");
+    w.gravaGera->click();
+    QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista'"), QStringList({"1650"}));
+    QCOMPARE(w.sindicato->count(), 1);
+    QVERIFY(dm.TblDissidios->locate("Salario", 1650.0));
+    f.script.yes();
+    w.exclui();
+    QCOMPARE(f.script.texts().last(), QStringLiteral("Deseja apagar realmente o registro na data \"10/03/2025\" ?"));
+    QCOMPARE(rows(f, "select count(*) from aumentossalariais"), QStringList({"0"}));
+    w.close();
+}
+
+void TestRaises::employeeRaiseTakesTheFunctionsCbo()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "ACME";
+    TForm22 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novo();
+    w.cargo->setCurrentText("Auxiliar");
+    w.escolheFuncao();
+    QCOMPARE(dm.TblAumentos->value("CBO").toString(), QStringLiteral("4110-10"));
+    dm.TblAumentos->setValue("Data", QDate(2025, 3, 1));
+    dm.TblAumentos->setValue("Valor", 1100.0);
+    w.close();
+    QCOMPARE(rows(f, "select Matricula, Empresa, Data, Valor, CBO from aumentossalariais"),
+             QStringList({"00000001|ACME|2025-03-01|1100|4110-10"}));
+}
+
+void TestRaises::functionListings()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    QVERIFY(f.sql("insert into titular (Empresa) values ('Matriz')"));
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2024, 3, 1), 1650, 10).ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2025, 3, 1), 1782, 8, "Dissídio 2025").ok());
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    TForm95 w;
+    QTemporaryDir dir;
+    Report::Document simple;
+    QVERIFY(w.prepare(simple));
+    QString text = squeezedLines(documentText(simple, dir, "simple")).join('\n');
+    for (const char *t : {"RELAÇÃO DE FUNÇÕES/CARGOS", "Matriz", "CBO 94/2", "PRAZO DESLG", "Analista 2124-05 1,782.00",
+                          "Auxiliar 4110-10 1,000.00"})
+        QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
+    w.comDissidios->setChecked(true);
+    Report::Document raises;
+    QVERIFY(w.prepare(raises));
+    text = squeezedLines(documentText(raises, dir, "raises")).join('\n');
+    for (const char *t : {"RELAÇÃO DE CARGOS X DISSÍDIOS", "FUNÇÃO: Analista", "SAL ANTERIOR",
+                          "SIND 1,500.00 01/03/2024 Acordo Dissídio 10.00 % 1,650.00",
+                          "SIND 1,650.00 01/03/2025 Dissídio 2025 Dissídio 8.00 % 1,782.00"})
+        QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
+}
+
+QTEST_MAIN(TestRaises)
+#include "tst_raises.moc"
