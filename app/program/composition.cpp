@@ -1,5 +1,9 @@
 #include "app/program/composition.h"
 
+#include "attendance/entry/entry_window.h"
+#include "attendance/import/import_window.h"
+#include "attendance/reports/attendance_report_window.h"
+#include "attendance/reports/summary_window.h"
 #include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
@@ -65,6 +69,10 @@ void wire(TForm1 &window)
     Companies::registraJanelas();
     Transport::registraJanelas();
     Courses::registraJanelas();
+    EntryWindow::registraJanelas();
+    PunchImportWindow::registraJanelas();
+    AttendanceReportWindow::registraJanelas();
+    SummaryWindow::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
