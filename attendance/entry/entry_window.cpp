@@ -65,6 +65,7 @@ QTableView *grid(QWidget *parent, const char *name)
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->verticalHeader()->setDefaultSectionSize(20);
     v->verticalHeader()->hide();
+    v->horizontalHeader()->setDefaultSectionSize(54);
     return v;
 }
 
@@ -226,6 +227,11 @@ QWidget *TForm50::paginaEscala()
                          {"HTempoExtra", "T Extra"}, {"HAdicional", "AN"}, {"HCreditadas", "C"}, {"HDebitadas", "D"},
                          {"HTotal", "Total"}, {"Tipo", "Tipo"}},
                         false, this, [this] { (void)DM().grava(escala(), this); });
+    GradeEscala->setColumnWidth(0, 86);
+    GradeEscala->setColumnWidth(1, 62);
+    GradeEscala->setColumnWidth(8, 100);
+    GradeEscala->setColumnWidth(9, 60);
+    GradeEscala->setColumnWidth(16, 34);
     v->addWidget(GradeEscala, 1);
 
     Multiplo = new QGroupBox(QStringLiteral("Registro de frequência múltiplo"), page);
@@ -339,6 +345,8 @@ QWidget *TForm50::paginaEntradas()
     DatasetGrid::attach(GradeEntradas, &entradas(),
                         {{"Data", "Data"}, {"Tipo", " Tipo"}, {"Horas", " Horas"}, {"Descricao", "Descrição"}}, false,
                         this, [this] { (void)DM().grava(entradas(), this); });
+    GradeEntradas->setColumnWidth(0, 80);
+    GradeEntradas->setColumnWidth(3, 200);
     v->addWidget(GradeEntradas, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -389,6 +397,7 @@ QWidget *TForm50::paginaPagamentos()
     GradePagamentos = grid(page, "GradePagamentos");
     DatasetGrid::attach(GradePagamentos, &pagamentos(), {{"Data", "Data"}, {"Horas", "Horas"}, {"Minutos", "Minutos"}},
                         false, this, [this] { (void)DM().grava(pagamentos(), this); });
+    GradePagamentos->setColumnWidth(0, 80);
     v->addWidget(GradePagamentos, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
