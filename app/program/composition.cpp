@@ -3,6 +3,7 @@
 #include "attendance/entry/entry_window.h"
 #include "attendance/import/import_window.h"
 #include "attendance/reports/attendance_report_window.h"
+#include "attendance/reports/sheet_window.h"
 #include "attendance/reports/summary_window.h"
 #include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
@@ -73,6 +74,7 @@ void wire(TForm1 &window)
     PunchImportWindow::registraJanelas();
     AttendanceReportWindow::registraJanelas();
     SummaryWindow::registraJanelas();
+    SheetWindow::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;
