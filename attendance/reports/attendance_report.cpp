@@ -148,10 +148,10 @@ Report::Layout layout(bool bh)
                 {"2º PERÍODO", "", "HoraIntervaloAte", "", 9}, {"", "", "HoraAte", "", 9},
                 {"TEMPO", "", "HTempo", "", 10},            {"PERÍODO", "EXTRA", "ExtraDe", "", 9},
                 {"", "", "ExtraAte", "", 9},                {"TOTAL", "EXTRA", "HTempoExtra", "", 10},
-                {"Adicional", "Noturno", "HAdicional", "", 12}, {"EVENTO", "", "Observacao", "", 24},
-                {"CRÉDITO", "", "HCreditadas", "", 11},     {"DÉBITO", "", "HDebitadas", "", 11},
-                {"SALDO", "", "HTotal", "", 9},             {"", "", "Tipo", "", 3},
-                {"DESCRIÇÃO", "", "Descricao", "", 26}};
+                {"Adicional", "Noturno", "HAdicional", "", 12}, {"EVENTO", "", "Observacao", "", 21},
+                {"CRÉDITO", "", "HCreditadas", "", 13},     {"DÉBITO", "", "HDebitadas", "", 13},
+                {"SALDO", "", "HTotal", "", 9},             {"", "", "Tipo", "", 4},
+                {"DESCRIÇÃO", "", "Descricao", "", 21}};
     else
         cols = {{"DATA", "", "DataDe", "dd/mm", 12},        {"DIA DA SEMANA", "", "diaextenso", "", 22},
                 {"1º  PERÍODO", "", "HoraDe", "", 12},      {"", "", "HoraIntervaloDe", "", 12},
@@ -159,16 +159,13 @@ Report::Layout layout(bool bh)
                 {"TEMPO", "", "HTempo", "", 14},            {"Adicional", "Noturno", "HAdicional", "", 16},
                 {"EVENTO", "", "Observacao", "", 60}};
     double x = 0;
-    if (bh)
-        head.label(QStringLiteral("BANCO DE HORAS"), {146, 13, 34, 4}, SmallBold, Report::Align::Center);
     for (const Col &c : cols) {
-        const double capY = bh && QByteArray(c.field).startsWith("H") && (QByteArray(c.field) == "HCreditadas"
-                                                                            || QByteArray(c.field) == "HDebitadas"
-                                                                            || QByteArray(c.field) == "HTotal")
-            ? 17
-            : 13;
+        const QByteArray field(c.field);
+        const bool bankColumn = field == "HCreditadas" || field == "HDebitadas" || field == "HTotal" || field == "Tipo";
+        if (bh && field == "HCreditadas")
+            head.label(QStringLiteral("BANCO DE HORAS"), {x, 13, 39, 4}, SmallBold, Report::Align::Center);
         if (*c.cap1)
-            head.label(QString::fromUtf8(c.cap1), {x, capY, c.width + (*c.cap2 ? 0 : 9), 4}, SmallBold);
+            head.label(QString::fromUtf8(c.cap1), {x, bankColumn ? 17.0 : 13.0, c.width + (*c.cap2 ? 0 : 9), 4}, SmallBold);
         if (*c.cap2)
             head.label(QString::fromUtf8(c.cap2), {x, 17, c.width, 4}, SmallBold);
         detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small);
