@@ -67,6 +67,7 @@ private:
     QHash<QString, QList<int>> m_byPis;        // PIS key -> employees, in that order
     QHash<QString, int> m_pendingIndex;        // day key -> index in m_pending
     QList<PendingDay> m_pending;
+    Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
 };
 
 DbError Importer::loadEmployees()
@@ -205,9 +206,8 @@ DbError Importer::flush()
                                 q.value(4), q.value(5), q.value(6), q.value(7), q.value(8)};
     }
     // The imported days get their figures and stored differences as a typed day would.
-    Attendance::DayStore store(m_connection);
     DbError stored;
-    store.computeFull(days, true, &stored);
+    m_store.computeFull(days, true, &stored);
     if (!stored.ok())
         return stored;
     if (DbError e = t.commit(); !e.ok())

@@ -115,12 +115,23 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
             stubs << ScheduleDay{e.numero, e.empresa, {}, {}, {}, {}, {}, {}, {}};
         store.loadEmployees(stubs);
     }
+    // The company's schedule days, manual entries and stored differences up to the end, read once
+    // for every employee: a few statements for the whole summary, not a few per employee.
+    QHash<QString, QList<ScheduleRow>> schedule;
+    {
+        QList<ScheduleRow> all;
+        (void)readSchedule(connection, QString(), f.empresa, QDate(), f.end, &all);
+        for (const ScheduleRow &r : all)
+            schedule[Attendance::employeeKey(r.day.numero, r.day.empresa)] << r;
+    }
+    const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
+    const DayStore::DayRows stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
     QList<QVariantList> rows;
     for (const Emp &e : employees) {
-        QList<ScheduleRow> days;
-        (void)readSchedule(connection, e.numero, e.empresa, QDate(), f.end, &days);
-        const QPair<int, int> p = paid.value(Attendance::employeeKey(e.numero, e.empresa));
-        const PeriodFigures fig = summaryFigures(connection, store, days, f.start, f.end, p.first, p.second);
+        const QString key = Attendance::employeeKey(e.numero, e.empresa);
+        const QPair<int, int> p = paid.value(key);
+        const PeriodFigures fig =
+            summaryFigures(connection, store, schedule.value(key), f.start, f.end, p.first, p.second, &manual, &stored);
         const int antes = std::abs(fig.balance.previous), atual = std::abs(fig.balance.closing);
         if (f.onlyWithEntries
             && !(fig.faltas > 0 || fig.atrasos > 0 || fig.adicional > 0 || antes > 0 || atual > 0

@@ -43,7 +43,8 @@ BankSums reportSums(const QString &connection, const QString &numero, const QStr
 }
 
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QList<ScheduleRow> &rows, QDate start,
-                             QDate end, int paidBefore, int paidIn)
+                             QDate end, int paidBefore, int paidIn, const DayStore::DayRows *manual,
+                             const DayStore::DayRows *stored)
 {
     PeriodFigures p;
     p.sums.paidBefore = paidBefore;
@@ -51,7 +52,8 @@ PeriodFigures summaryFigures(const QString &connection, DayStore &store, const Q
     QList<ScheduleDay> days;
     for (const ScheduleRow &r : rows)
         days << r.day;
-    const QList<DayFigures> figures = store.computeFull(days, true);
+    const QList<DayFigures> figures =
+        manual && stored ? store.computeFull(days, *manual, *stored, true) : store.computeFull(days, true);
     for (int i = 0; i < rows.size(); ++i) {
         const DayFigures &f = figures[i];
         const QDate d = rows[i].day.data;

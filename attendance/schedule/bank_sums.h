@@ -30,7 +30,10 @@ struct PeriodFigures {
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QString &numero, const QString &empresa,
                              QDate start, QDate end);
 // The same from rows already read (ScheduleRow of that employee up to `end`, in date order).
+// With `manual` and `stored` (DayStore::readCompanyRows) nothing is read, only changed stored
+// differences written.
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QList<ScheduleRow> &rows, QDate start,
-                             QDate end, int paidBefore, int paidIn);
+                             QDate end, int paidBefore, int paidIn, const DayStore::DayRows *manual = nullptr,
+                             const DayStore::DayRows *stored = nullptr);
 
 } // namespace Attendance

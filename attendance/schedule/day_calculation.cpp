@@ -17,10 +17,24 @@ std::optional<QTime> readTime(const QString &text, int *extraMinutes)
         ++*extraMinutes;
         return QTime(23, 59, 59);
     }
-    const QTime t = QTime::fromString(text + QLatin1String(":00"), QStringLiteral("H:m:s"));
-    if (!t.isValid())
+    // The text with ":00" appended read as "H:m:s": one or two digits of hour and of minute.
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const auto number = [](QStringView digits, int *value) {
+        if (digits.isEmpty() || digits.size() > 2)
+            return false;
+        *value = 0;
+        for (QChar c : digits) {
+            if (c < u'0' || c > u'9')
+                return false;
+            *value = *value * 10 + (c.unicode() - u'0');
+        }
+        return true;
+    };
+    int h = 0, m = 0;
+    if (colon < 0 || !number(QStringView(text).left(colon), &h) || !number(QStringView(text).mid(colon + 1), &m)
+        || h > 23 || m > 59)
         return std::nullopt;
-    return t;
+    return QTime(h, m);
 }
 
 // The four period times: a null (or empty) text is 00:00, which the helpers take as not set.

@@ -39,7 +39,12 @@ void DayStore::loadEmployees(const QList<ScheduleDay> &days)
 {
     QList<QPair<QString, QString>> wanted;
     QSet<QString> seen;
+    const ScheduleDay *previous = nullptr;
     for (const ScheduleDay &d : days) {
+        // Days come grouped by employee: one key per run of days.
+        if (previous && previous->numero == d.numero && previous->empresa == d.empresa)
+            continue;
+        previous = &d;
         const QString k = employeeKey(d.numero, d.empresa);
         if (m_employees.contains(k) || seen.contains(k))
             continue;
@@ -171,33 +176,67 @@ DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleD
 
 QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, bool write, DbError *error)
 {
-    QList<DayFigures> out(days.size());
     loadEmployees(days);
     QList<ScheduleDay> known;
     for (const ScheduleDay &d : days)
         if (m_employees.value(employeeKey(d.numero, d.empresa)))
             known << d;
     const DayRows manual = readRows(QStringLiteral("entradahora"), known);
+    const DayRows stored = write ? readRows(QStringLiteral("entradacredito"), known) : DayRows();
+    return computeFull(days, manual, stored, write, error);
+}
+
+QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
+                                        bool write, DbError *error)
+{
+    QList<DayFigures> out(days.size());
+    loadEmployees(days);
     QList<ScheduleDay> mine;
     QList<DayFigures> figures;
+    const ScheduleDay *previous = nullptr;
+    const Employee *employee = nullptr;
+    QString key;
     for (int i = 0; i < days.size(); ++i) {
         const ScheduleDay &d = days[i];
-        const std::optional<Employee> e = m_employees.value(employeeKey(d.numero, d.empresa));
-        if (!e)
+        if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
+            key = employeeKey(d.numero, d.empresa);
+            const auto it = m_employees.constFind(key);
+            employee = it == m_employees.cend() || !it.value() ? nullptr : &*it.value();
+            previous = &d;
+        }
+        if (!employee)
             continue; // an employee not in the register: nothing computed, nothing written
-        out[i] = calculaDiaCompleto(d, e->settings, e->category, manual.value(dayKey(d.numero, d.empresa, d.data)));
+        const QString k = key + QChar(0x1f) + QString::number(d.data.toJulianDay());
+        out[i] = calculaDiaCompleto(d, employee->settings, employee->category, manual.value(k));
         if (d.data.isValid()) {
             mine << d;
             figures << out[i];
         }
     }
     if (write && !mine.isEmpty()) {
-        const DayRows stored = readRows(QStringLiteral("entradacredito"), mine);
         const DbError e = writeStored(mine, figures, stored);
         if (!e.ok() && error)
             *error = e;
     }
     return out;
+}
+
+DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString &empresa, QDate to)
+{
+    DayRows rows;
+    const bool manual = table == QLatin1String("entradahora");
+    Statement q(manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, Contador")
+                       : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, '' FROM entradacredito "
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, id"),
+                m_connection);
+    q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vAte"), to);
+    if (!q.exec().ok())
+        return rows;
+    while (q.next())
+        rows[dayKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toDate())]
+            << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
+    return rows;
 }
 
 DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures, const DayRows &before)
@@ -304,7 +343,7 @@ DbError readSchedule(const QString &connectionName, const QString &numero, const
         r.falta = q.value(10).toString();
         r.horasdebito = q.value(11).toString();
         r.observacao = q.value(12).toString();
-        out->append(r);
+        out->append(std::move(r));
     }
     return DbError();
 }

@@ -38,6 +38,15 @@ public:
     // in line with the result in one transaction (days whose stored row is already right are not
     // touched); a failed write leaves the stored rows as they were and is returned in *error.
     QList<DayFigures> computeFull(const QList<ScheduleDay> &days, bool write = true, DbError *error = nullptr);
+
+    // Rows by employeeKey() + julian day of the day.
+    using DayRows = QHash<QString, QList<BankRow>>;
+    // The same over rows read beforehand (readCompanyRows), for callers that compute many
+    // employees at once: no statement is sent but the writes.
+    QList<DayFigures> computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
+                                  bool write, DbError *error = nullptr);
+    // Every row of `table` ("entradahora" or "entradacredito") of the company up to `to`.
+    DayRows readCompanyRows(const QString &table, const QString &empresa, QDate to);
     // Balance reading of `days`: reads, writes nothing.
     QList<DayFigures> computeBalance(const QList<ScheduleDay> &days);
 
@@ -45,8 +54,6 @@ public:
     void clear() { m_employees.clear(); }
 
 private:
-    // Rows by employeeKey() + julian day of the day.
-    using DayRows = QHash<QString, QList<BankRow>>;
     // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
     // earliest and the latest of their dates (one statement per few hundred employees).
     DayRows readRows(const QString &table, const QList<ScheduleDay> &days);
