@@ -116,22 +116,33 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
         store.loadEmployees(stubs);
     }
     // The company's schedule days, manual entries and stored differences up to the end, read once
-    // for every employee: a few statements for the whole summary, not a few per employee.
+    // and computed at once for every listed employee, the changed stored differences written in
+    // batches: a few statements for the whole summary, not a few per employee.
     QHash<QString, QList<ScheduleRow>> schedule;
     {
         QList<ScheduleRow> all;
         (void)readSchedule(connection, QString(), f.empresa, QDate(), f.end, &all);
-        for (const ScheduleRow &r : all)
-            schedule[Attendance::employeeKey(r.day.numero, r.day.empresa)] << r;
+        for (ScheduleRow &r : all)
+            schedule[Attendance::employeeKey(r.day.numero, r.day.empresa)] << std::move(r);
     }
     const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
     const DayStore::DayRows stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
-    QList<QVariantList> rows;
+    QList<ScheduleDay> allDays;
+    QList<int> offset;
     for (const Emp &e : employees) {
+        offset << int(allDays.size());
+        for (const ScheduleRow &r : schedule.value(Attendance::employeeKey(e.numero, e.empresa)))
+            allDays << r.day;
+    }
+    const QList<DayFigures> allFigures = store.computeFull(allDays, manual, stored, true);
+    QList<QVariantList> rows;
+    for (int k = 0; k < employees.size(); ++k) {
+        const Emp &e = employees[k];
         const QString key = Attendance::employeeKey(e.numero, e.empresa);
         const QPair<int, int> p = paid.value(key);
+        const QList<ScheduleRow> days = schedule.value(key);
         const PeriodFigures fig =
-            summaryFigures(connection, store, schedule.value(key), f.start, f.end, p.first, p.second, &manual, &stored);
+            sumFigures(days, allFigures.mid(offset[k], days.size()), f.start, f.end, p.first, p.second);
         const int antes = std::abs(fig.balance.previous), atual = std::abs(fig.balance.closing);
         if (f.onlyWithEntries
             && !(fig.faltas > 0 || fig.atrasos > 0 || fig.adicional > 0 || antes > 0 || atual > 0

@@ -42,19 +42,13 @@ BankSums reportSums(const QString &connection, const QString &numero, const QStr
     return s;
 }
 
-PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QList<ScheduleRow> &rows, QDate start,
-                             QDate end, int paidBefore, int paidIn, const DayStore::DayRows *manual,
-                             const DayStore::DayRows *stored)
+PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const QList<DayFigures> &figures, QDate start, QDate end,
+                         int paidBefore, int paidIn)
 {
     PeriodFigures p;
     p.sums.paidBefore = paidBefore;
     p.sums.paidInPeriod = paidIn;
-    QList<ScheduleDay> days;
-    for (const ScheduleRow &r : rows)
-        days << r.day;
-    const QList<DayFigures> figures =
-        manual && stored ? store.computeFull(days, *manual, *stored, true) : store.computeFull(days, true);
-    for (int i = 0; i < rows.size(); ++i) {
+    for (int i = 0; i < rows.size() && i < figures.size(); ++i) {
         const DayFigures &f = figures[i];
         const QDate d = rows[i].day.data;
         if (d < start) {
@@ -74,8 +68,20 @@ PeriodFigures summaryFigures(const QString &connection, DayStore &store, const Q
             ++p.faltas;
     }
     p.balance = SaldoBancoHoras(p.sums);
-    Q_UNUSED(connection);
     return p;
+}
+
+PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QList<ScheduleRow> &rows, QDate start,
+                             QDate end, int paidBefore, int paidIn, const DayStore::DayRows *manual,
+                             const DayStore::DayRows *stored)
+{
+    Q_UNUSED(connection);
+    QList<ScheduleDay> days;
+    for (const ScheduleRow &r : rows)
+        days << r.day;
+    const QList<DayFigures> figures =
+        manual && stored ? store.computeFull(days, *manual, *stored, true) : store.computeFull(days, true);
+    return sumFigures(rows, figures, start, end, paidBefore, paidIn);
 }
 
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QString &numero, const QString &empresa,

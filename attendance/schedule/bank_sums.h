@@ -30,6 +30,9 @@ struct PeriodFigures {
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QString &numero, const QString &empresa,
                              QDate start, QDate end);
 // The same from rows already read (ScheduleRow of that employee up to `end`, in date order).
+// The figures of an employee's days already computed (`figures[i]` of `rows[i]`).
+PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const QList<DayFigures> &figures, QDate start, QDate end,
+                         int paidBefore, int paidIn);
 // With `manual` and `stored` (DayStore::readCompanyRows) nothing is read, only changed stored
 // differences written.
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QList<ScheduleRow> &rows, QDate start,
