@@ -141,8 +141,7 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
         const QString key = Attendance::employeeKey(e.numero, e.empresa);
         const QPair<int, int> p = paid.value(key);
         const QList<ScheduleRow> days = schedule.value(key);
-        const PeriodFigures fig =
-            sumFigures(days, allFigures.mid(offset[k], days.size()), f.start, f.end, p.first, p.second);
+        const PeriodFigures fig = sumFigures(days, allFigures.constData() + offset[k], f.start, f.end, p.first, p.second);
         const int antes = std::abs(fig.balance.previous), atual = std::abs(fig.balance.closing);
         if (f.onlyWithEntries
             && !(fig.faltas > 0 || fig.atrasos > 0 || fig.adicional > 0 || antes > 0 || atual > 0

@@ -42,13 +42,13 @@ BankSums reportSums(const QString &connection, const QString &numero, const QStr
     return s;
 }
 
-PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const QList<DayFigures> &figures, QDate start, QDate end,
+PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const DayFigures *figures, QDate start, QDate end,
                          int paidBefore, int paidIn)
 {
     PeriodFigures p;
     p.sums.paidBefore = paidBefore;
     p.sums.paidInPeriod = paidIn;
-    for (int i = 0; i < rows.size() && i < figures.size(); ++i) {
+    for (int i = 0; i < rows.size(); ++i) {
         const DayFigures &f = figures[i];
         const QDate d = rows[i].day.data;
         if (d < start) {
@@ -81,7 +81,7 @@ PeriodFigures summaryFigures(const QString &connection, DayStore &store, const Q
         days << r.day;
     const QList<DayFigures> figures =
         manual && stored ? store.computeFull(days, *manual, *stored, true) : store.computeFull(days, true);
-    return sumFigures(rows, figures, start, end, paidBefore, paidIn);
+    return sumFigures(rows, figures.constData(), start, end, paidBefore, paidIn);
 }
 
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QString &numero, const QString &empresa,

@@ -31,7 +31,7 @@ PeriodFigures summaryFigures(const QString &connection, DayStore &store, const Q
                              QDate start, QDate end);
 // The same from rows already read (ScheduleRow of that employee up to `end`, in date order).
 // The figures of an employee's days already computed (`figures[i]` of `rows[i]`).
-PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const QList<DayFigures> &figures, QDate start, QDate end,
+PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const DayFigures *figures, QDate start, QDate end,
                          int paidBefore, int paidIn);
 // With `manual` and `stored` (DayStore::readCompanyRows) nothing is read, only changed stored
 // differences written.

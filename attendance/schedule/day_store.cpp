@@ -191,8 +191,8 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
 {
     QList<DayFigures> out(days.size());
     loadEmployees(days);
-    QList<ScheduleDay> mine;
-    QList<DayFigures> figures;
+    QList<bool> computed(days.size(), false);
+    bool any = false;
     const ScheduleDay *previous = nullptr;
     const Employee *employee = nullptr;
     QString key;
@@ -208,13 +208,11 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
             continue; // an employee not in the register: nothing computed, nothing written
         const QString k = key + QChar(0x1f) + QString::number(d.data.toJulianDay());
         out[i] = calculaDiaCompleto(d, employee->settings, employee->category, manual.value(k));
-        if (d.data.isValid()) {
-            mine << d;
-            figures << out[i];
-        }
+        if (d.data.isValid())
+            computed[i] = any = true;
     }
-    if (write && !mine.isEmpty()) {
-        const DbError e = writeStored(mine, figures, stored);
+    if (write && any) {
+        const DbError e = writeStored(days, out, computed, stored);
         if (!e.ok() && error)
             *error = e;
     }
@@ -239,11 +237,14 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
     return rows;
 }
 
-DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures, const DayRows &before)
+DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures,
+                              const QList<bool> &computed, const DayRows &before)
 {
     QList<int> remove, put;
     QSet<QString> done;
     for (int i = 0; i < days.size(); ++i) {
+        if (!computed[i])
+            continue;
         const QString k = dayKey(days[i].numero, days[i].empresa, days[i].data);
         if (done.contains(k))
             continue;

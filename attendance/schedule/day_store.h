@@ -57,7 +57,9 @@ private:
     // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
     // earliest and the latest of their dates (one statement per few hundred employees).
     DayRows readRows(const QString &table, const QList<ScheduleDay> &days);
-    DbError writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures, const DayRows &before);
+    // The stored differences of the `computed` days brought in line with `figures`.
+    DbError writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures, const QList<bool> &computed,
+                        const DayRows &before);
 
     QString m_connection;
     QHash<QString, std::optional<Employee>> m_employees;
