@@ -20,9 +20,9 @@ namespace {
 using Attendance::ScheduleDay;
 
 // Lines held before their days are written: bounds memory whatever the size of the file.
-constexpr int LinesPerBatch = 4000;
+constexpr int LinesPerBatch = 50000;
 // Rows per statement within a batch.
-constexpr int RowsPerStatement = 400;
+constexpr int RowsPerStatement = 1000;
 // A line longer than this is no punch; the rest of it is read and dropped.
 constexpr int LongestLine = 4096;
 

@@ -109,6 +109,7 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
                 paid.insert(employeeKeyOf(q.value(0), q.value(1)), {q.value(2).toInt(), q.value(3).toInt()});
     }
     DayStore store(connection);
+    store.setDetail(Detail::Sums);
     {
         QList<ScheduleDay> stubs;
         for (const Emp &e : employees)
@@ -127,21 +128,29 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     }
     const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
     const DayStore::DayRows stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
-    QList<ScheduleDay> allDays;
-    QList<int> offset;
-    for (const Emp &e : employees) {
-        offset << int(allDays.size());
-        for (const ScheduleRow &r : schedule.value(Attendance::employeeKey(e.numero, e.empresa)))
-            allDays << r.day;
-    }
-    const QList<DayFigures> allFigures = store.computeFull(allDays, manual, stored, true);
+    // Employees are computed a few dozen at a time: the days' figures of the whole company are
+    // never held at once, and the stored differences go out in a few batches.
+    constexpr int EmployeesPerPass = 50;
     QList<QVariantList> rows;
+    QList<DayFigures> figures;
+    QList<int> offset;
     for (int k = 0; k < employees.size(); ++k) {
+        if (k % EmployeesPerPass == 0) {
+            QList<ScheduleDay> passDays;
+            offset.clear();
+            for (int j = k; j < std::min(int(employees.size()), k + EmployeesPerPass); ++j) {
+                offset << int(passDays.size());
+                for (const ScheduleRow &r : schedule.value(Attendance::employeeKey(employees[j].numero, employees[j].empresa)))
+                    passDays << r.day;
+            }
+            figures = store.computeFull(passDays, manual, stored, true);
+        }
         const Emp &e = employees[k];
         const QString key = Attendance::employeeKey(e.numero, e.empresa);
         const QPair<int, int> p = paid.value(key);
         const QList<ScheduleRow> days = schedule.value(key);
-        const PeriodFigures fig = sumFigures(days, allFigures.constData() + offset[k], f.start, f.end, p.first, p.second);
+        const PeriodFigures fig =
+            sumFigures(days, figures.constData() + offset[k % EmployeesPerPass], f.start, f.end, p.first, p.second);
         const int antes = std::abs(fig.balance.previous), atual = std::abs(fig.balance.closing);
         if (f.onlyWithEntries
             && !(fig.faltas > 0 || fig.atrasos > 0 || fig.adicional > 0 || antes > 0 || atual > 0

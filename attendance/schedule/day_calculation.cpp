@@ -106,8 +106,9 @@ int weekdayNumber(QDate date)
 }
 
 DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &employee,
-                              const QString &category, const QList<BankRow> &manualEntries)
+                              const QString &category, const QList<BankRow> &manualEntries, Detail detail)
 {
+    const bool full = detail == Detail::Full;
     DayFigures f;
     std::array<QTime, 4> t;
     int plus = 0;
@@ -129,9 +130,11 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
     int debits = 0;
 
     // Step 5.
-    const QString name = DiaSemana(day.data);
-    if (!name.isEmpty())
-        f.diaextenso = name;
+    if (full) {
+        const QString name = DiaSemana(day.data);
+        if (!name.isEmpty())
+            f.diaextenso = name;
+    }
 
     // Step 6.
     const int n = weekdayNumber(day.data);
@@ -169,11 +172,13 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
     }
 
     // Step 9.
-    f.HDiferenca = clockTime(f.Diferenca);
+    if (full)
+        f.HDiferenca = clockTime(f.Diferenca);
 
     // Step 10: the day's manual entries; the last description wins.
     for (const BankRow &r : manualEntries) {
-        f.Descricao = r.descricao;
+        if (full)
+            f.Descricao = r.descricao;
         if (r.tipo != QLatin1String("C") && r.tipo != QLatin1String("D"))
             continue;
         bool ok = false;
@@ -196,6 +201,8 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
     f.Total = total;
     f.Creditadas = credits;
     f.Debitadas = debits;
+    if (!full)
+        return f;
     f.HAdicional = clockTime(f.Adicional);
     f.HTempo = clockTime(f.Tempo);
     f.HTempoExtra = clockTime(f.Tempoextra);

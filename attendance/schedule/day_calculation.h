@@ -63,9 +63,14 @@ struct DayFigures {
     QList<QPair<QString, QVariant>> fields() const;
 };
 
+// What a caller needs of the full calculation: every field, or the minutes and the stored
+// difference alone (a summary adding up many days leaves the clock texts and names empty).
+enum class Detail { Full, Sums };
+
 // The full calculation of a day.
 DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &employee,
-                              const QString &category, const QList<BankRow> &manualEntries);
+                              const QString &category, const QList<BankRow> &manualEntries,
+                              Detail detail = Detail::Full);
 
 // The balance reading of a day: the extra period, then the stored differences, then the manual
 // entries, added up as credits and debits. Nothing else is computed.
@@ -80,3 +85,8 @@ QVariant clockTime(const QVariant &minutes);
 int weekdayNumber(QDate date);
 
 } // namespace Attendance
+
+// Made of Qt's implicitly shared values: lists of days move by memory copy when they grow.
+Q_DECLARE_TYPEINFO(Attendance::ScheduleDay, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Attendance::BankRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Attendance::DayFigures, Q_RELOCATABLE_TYPE);

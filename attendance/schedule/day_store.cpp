@@ -16,7 +16,7 @@ namespace {
 const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
 
 // Rows per statement of a batch: keeps the parameter list well under the server's limits.
-constexpr int Chunk = 400;
+constexpr int Chunk = 1000;
 
 QString trimmedRight(const QString &s)
 {
@@ -206,8 +206,10 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
         }
         if (!employee)
             continue; // an employee not in the register: nothing computed, nothing written
-        const QString k = key + QChar(0x1f) + QString::number(d.data.toJulianDay());
-        out[i] = calculaDiaCompleto(d, employee->settings, employee->category, manual.value(k));
+        static const QList<BankRow> none;
+        const QList<BankRow> &entries =
+            manual.isEmpty() ? none : manual.value(key + QChar(0x1f) + QString::number(d.data.toJulianDay()));
+        out[i] = calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail);
         if (d.data.isValid())
             computed[i] = any = true;
     }
@@ -246,9 +248,10 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
         if (!computed[i])
             continue;
         const QString k = dayKey(days[i].numero, days[i].empresa, days[i].data);
-        if (done.contains(k))
-            continue;
+        const qsizetype seen = done.size();
         done.insert(k);
+        if (done.size() == seen)
+            continue;
         const QList<BankRow> old = before.value(k);
         const std::optional<StoredDifference> &now = figures[i].stored;
         const bool same = now ? (old.size() == 1 && old[0].tipo == now->tipo && old[0].horas.toString() == now->horas)

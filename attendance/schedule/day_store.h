@@ -50,6 +50,9 @@ public:
     // Balance reading of `days`: reads, writes nothing.
     QList<DayFigures> computeBalance(const QList<ScheduleDay> &days);
 
+    // Summaries that only add days up: the clock texts and names of the days are left empty.
+    void setDetail(Detail detail) { m_detail = detail; }
+
     // Forgets the settings read (after the employee record changed).
     void clear() { m_employees.clear(); }
 
@@ -63,6 +66,7 @@ private:
 
     QString m_connection;
     QHash<QString, std::optional<Employee>> m_employees;
+    Detail m_detail = Detail::Full;
 };
 
 // Reads the schedule rows of an employee (or of all employees of `empresa` when `numero` is
@@ -75,6 +79,12 @@ struct ScheduleRow {
     QString observacao;
     QVariant id;
 };
+} // namespace Attendance
+
+Q_DECLARE_TYPEINFO(Attendance::ScheduleRow, Q_RELOCATABLE_TYPE);
+
+namespace Attendance {
+
 DbError readSchedule(const QString &connectionName, const QString &numero, const QString &empresa, QDate from,
                      QDate to, QList<ScheduleRow> *out);
 

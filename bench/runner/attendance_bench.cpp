@@ -224,8 +224,11 @@ BENCHMARK(attendanceSummary, "attendance.summary",
             s.bind(QStringLiteral("e"), Company).bind(QStringLiteral("d"), f.end);
             if (!s.exec().ok())
                 return false;
+            // Every column of every row, as a caller that uses the rows reads them.
+            const int columns = s.columnCount();
             while (s.next())
-                (void)s.value(0);
+                for (int c = 0; c < columns; ++c)
+                    (void)s.value(c);
         }
         return true;
     };
