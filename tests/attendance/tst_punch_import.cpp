@@ -1,8 +1,12 @@
+#include "attendance/import/import_window.h"
 #include "attendance/import/punch_import.h"
 #include "attendance/import/punch_line.h"
 #include "tests/data/data_fixture.h"
 
 #include <QBuffer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 
@@ -18,6 +22,7 @@ private slots:
     void windowsInMinutes();
     void importsAFile();
     void readErrorKeepsWhatWasWritten();
+    void windowChecksTheNameAndShowsTheLog();
     void fuzzParser();
 };
 
@@ -224,6 +229,42 @@ void TstPunchImport::readErrorKeepsWhatWasWritten()
     QVERIFY(r.stopped);
     QVERIFY2(r.message.contains(QStringLiteral("linha 2")), qPrintable(r.message));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 2);
+}
+
+void TstPunchImport::windowChecksTheNameAndShowsTheLog()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
+                                 "('00000002', 'ACME', 'Bia', '22222222222')")));
+    f.open();
+    TForm102 w;
+    w.show();
+    w.Arquivo->setText(QStringLiteral("/tmp/ponto.csv"));
+    w.sButton4Click();
+    QCOMPARE(f.script.last(), QStringLiteral("A extensão do arquivo deve ser TXT"));
+    w.Arquivo->setText(QStringLiteral(" ponto.txt"));
+    w.sButton4Click();
+    QCOMPARE(f.script.last(), QStringLiteral("Informe o local e arquivo para importar!"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.TXT"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(punch("15012024", "0700", "22222222222\r\n"));
+    }
+    w.Arquivo->setText(path);
+    f.script.no();
+    w.sButton4Click();
+    QVERIFY(w.Log->toPlainText().isEmpty());
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
+    f.script.yes();
+    w.sButton4Click();
+    QCOMPARE(f.script.unanswered, QStringList());
+    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.first(), QStringLiteral("ACME 00000002 Bia 22222222222 15/01/2024 07:00"));
+    QCOMPARE(log.last(), QStringLiteral("Linhas lidas: 1; marcações gravadas: 1; não identificadas: 0; linhas ignoradas: 0"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select HoraDe from escala")).toString(), QStringLiteral("07:00"));
 }
 
 void TstPunchImport::fuzzParser()
