@@ -168,7 +168,7 @@ DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleD
         if (!q.exec().ok())
             continue; // a failed reading counts nothing, as an empty day
         while (q.next())
-            rows[dayKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toDate())]
+            rows.add(employeeKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toDate())
                 << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
     }
     return rows;
@@ -195,20 +195,20 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
     bool any = false;
     const ScheduleDay *previous = nullptr;
     const Employee *employee = nullptr;
-    QString key;
+    const QHash<qint64, QList<BankRow>> *entriesOf = nullptr;
     for (int i = 0; i < days.size(); ++i) {
         const ScheduleDay &d = days[i];
         if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
-            key = employeeKey(d.numero, d.empresa);
+            const QString key = employeeKey(d.numero, d.empresa);
             const auto it = m_employees.constFind(key);
             employee = it == m_employees.cend() || !it.value() ? nullptr : &*it.value();
+            entriesOf = manual.of(key);
             previous = &d;
         }
         if (!employee)
             continue; // an employee not in the register: nothing computed, nothing written
         static const QList<BankRow> none;
-        const QList<BankRow> &entries =
-            manual.isEmpty() ? none : manual.value(key + QChar(0x1f) + QString::number(d.data.toJulianDay()));
+        const QList<BankRow> &entries = entriesOf ? entriesOf->value(d.data.toJulianDay()) : none;
         out[i] = calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail);
         if (d.data.isValid())
             computed[i] = any = true;
@@ -234,7 +234,7 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
     if (!q.exec().ok())
         return rows;
     while (q.next())
-        rows[dayKey(q.value(0).toString(), q.value(1).toString(), q.value(2).toDate())]
+        rows.add(employeeKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toDate())
             << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
     return rows;
 }
@@ -243,16 +243,24 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
                               const QList<bool> &computed, const DayRows &before)
 {
     QList<int> remove, put;
-    QSet<QString> done;
+    const ScheduleDay *previous = nullptr;
+    const QHash<qint64, QList<BankRow>> *storedOf = nullptr;
+    QSet<qint64> done; // days of the current employee already looked at
     for (int i = 0; i < days.size(); ++i) {
         if (!computed[i])
             continue;
-        const QString k = dayKey(days[i].numero, days[i].empresa, days[i].data);
+        const ScheduleDay &d = days[i];
+        if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
+            storedOf = before.of(employeeKey(d.numero, d.empresa));
+            done.clear();
+            previous = &d;
+        }
+        const qint64 jd = d.data.toJulianDay();
         const qsizetype seen = done.size();
-        done.insert(k);
+        done.insert(jd);
         if (done.size() == seen)
             continue;
-        const QList<BankRow> old = before.value(k);
+        const QList<BankRow> old = storedOf ? storedOf->value(jd) : QList<BankRow>();
         const std::optional<StoredDifference> &now = figures[i].stored;
         const bool same = now ? (old.size() == 1 && old[0].tipo == now->tipo && old[0].horas.toString() == now->horas)
                               : old.isEmpty();
@@ -313,9 +321,13 @@ QList<DayFigures> DayStore::computeBalance(const QList<ScheduleDay> &days)
     QList<DayFigures> out(days.size());
     const DayRows manual = readRows(QStringLiteral("entradahora"), days);
     const DayRows stored = readRows(QStringLiteral("entradacredito"), days);
+    static const QList<BankRow> none;
     for (int i = 0; i < days.size(); ++i) {
-        const QString k = dayKey(days[i].numero, days[i].empresa, days[i].data);
-        out[i] = calculaDiaSaldo(days[i], stored.value(k), manual.value(k));
+        const QString k = employeeKey(days[i].numero, days[i].empresa);
+        const qint64 jd = days[i].data.toJulianDay();
+        const auto *s = stored.of(k);
+        const auto *m = manual.of(k);
+        out[i] = calculaDiaSaldo(days[i], s ? s->value(jd) : none, m ? m->value(jd) : none);
     }
     return out;
 }

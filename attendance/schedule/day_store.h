@@ -39,8 +39,18 @@ public:
     // touched); a failed write leaves the stored rows as they were and is returned in *error.
     QList<DayFigures> computeFull(const QList<ScheduleDay> &days, bool write = true, DbError *error = nullptr);
 
-    // Rows by employeeKey() + julian day of the day.
-    using DayRows = QHash<QString, QList<BankRow>>;
+    // Rows by employeeKey(), then by julian day of the day.
+    struct DayRows {
+        QHash<QString, QHash<qint64, QList<BankRow>>> byEmployee;
+        bool isEmpty() const { return byEmployee.isEmpty(); }
+        QList<BankRow> &add(const QString &employee, QDate day) { return byEmployee[employee][day.toJulianDay()]; }
+        // The rows of an employee's days; nullptr when there are none.
+        const QHash<qint64, QList<BankRow>> *of(const QString &employee) const
+        {
+            const auto it = byEmployee.constFind(employee);
+            return it == byEmployee.cend() ? nullptr : &it.value();
+        }
+    };
     // The same over rows read beforehand (readCompanyRows), for callers that compute many
     // employees at once: no statement is sent but the writes.
     QList<DayFigures> computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
