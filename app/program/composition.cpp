@@ -2,7 +2,12 @@
 
 #include "attendance/advances/advances_windows.h"
 #include "attendance/banks/bank_windows.h"
+#include "attendance/entry/entry_window.h"
+#include "attendance/import/import_window.h"
 #include "attendance/payroll/payroll_windows.h"
+#include "attendance/reports/attendance_report_window.h"
+#include "attendance/reports/sheet_window.h"
+#include "attendance/reports/summary_window.h"
 #include "attendance/rules/attendance_tables.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
@@ -111,6 +116,11 @@ void wire(TForm1 &window)
     Vacations::registraJanelas();
     Authorisations::registraJanelas();
     Openings::registraJanelas();
+    EntryWindow::registraJanelas();
+    PunchImportWindow::registraJanelas();
+    AttendanceReportWindow::registraJanelas();
+    SummaryWindow::registraJanelas();
+    SheetWindow::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

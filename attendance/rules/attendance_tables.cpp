@@ -1,5 +1,6 @@
 #include "attendance/rules/attendance_tables.h"
 
+#include "attendance/schedule/schedule_rules.h"
 #include "core/data/calc_support.h"
 #include "core/data/table_rules.h"
 #include "platform/dataset/dataset.h"
@@ -141,6 +142,7 @@ void registra()
     folha.calcBatch.add(QStringLiteral("TDM.TblFolhaCalcFields"), TblFolhaCalcFieldsBatch);
     // Month deductions go to the database with no handler at all (no audit, no re-read).
     TableRegistry::table(QStringLiteral("TblDespesasMes")).handled = false;
+    ScheduleRules::registra();
 }
 
 } // namespace AttendanceTables

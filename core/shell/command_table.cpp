@@ -118,6 +118,7 @@ QList<Command> build()
         menu({uti, "Muda salários de acordo com tabela de função"}, "MudaSalarios"),
         menu({uti, "Solicitação de abertura de vaga"}, "TForm81"),
         menu({uti, "Busca empregado com curso"}, "TForm36"),
+        menu({uti, "Importa registros de ponto"}, "TForm102"),
         menu({uti, "Seleção de empresa"}, SelecaoEmpresa),
         // Configurações
         menu({cfg, "Senhas e usuários"}, "TForm33"),

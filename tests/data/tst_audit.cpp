@@ -100,10 +100,11 @@ void TestAudit::textsOfEachTable_data()
         "DELETADO registro na tabela de moedas real");
     row("TblBancoImagens", {}, {"INSERIDO registro na tabela de imagens " + Emp},
         "DELETADO registro na tabela de imagens " + Emp);
-    row("TblEntradaHora", {}, {}, "DELETADO registro na tabela de entrada de horas " + Emp);
+    row("TblEntradaHora", m({{"Data", QDate(2025, 3, 10)}}), {}, "DELETADO registro na tabela de entrada de horas " + Emp);
     row("TblLinhas", m({{"Trajeto", "Centro"}}), {"INSERIDO registro na tabela de linhas de ônibus Viação Rio"},
         "DELETADO registro na tabela de linhas Viação Rio");
-    row("TblPagamentoBanco", {}, {}, "DELETADO registro na tabela de pagamento de banco de horas " + Emp);
+    row("TblPagamentoBanco", m({{"Data", QDate(2025, 3, 10)}}), {},
+        "DELETADO registro na tabela de pagamento de banco de horas " + Emp);
     row("TblAdiantamentos", {}, {}, "DELETADO registro na tabela de adiantamentos " + Emp);
     row("tblBeneficio", {}, {"INSERIDO registro na tabela de benefício " + Emp},
         "DELETADO registro na tabela de benefício " + Emp);

@@ -618,6 +618,7 @@ const Expected mainMenu[] = {
     {"Utilitários > Muda salários de acordo com tabela de função", "MudaSalarios", 0},
     {"Utilitários > Solicitação de abertura de vaga", "TForm81", 0},
     {"Utilitários > Busca empregado com curso", "TForm36", 0},
+    {"Utilitários > Importa registros de ponto", "TForm102", 0},
     {"Utilitários > Seleção de empresa", "", 0},
     {"Configurações > Senhas e usuários", "TForm33", 0},
     {"Configurações > Configura contrato", "TForm27", 0},

@@ -1,0 +1,126 @@
+#include "attendance/import/import_window.h"
+
+#include "attendance/import/punch_import.h"
+#include "core/commands/command_registry.h"
+#include "platform/base/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+namespace {
+
+// The window shows the start of a long log; the counts close it whatever its size.
+constexpr qint64 LogShown = 4 * 1024 * 1024;
+
+} // namespace
+
+TForm102::TForm102(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm102"));
+    setWindowTitle(QStringLiteral("Importa Registros de Ponto"));
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("IMPORTAÇÃO PARA O REGISTRO DE PONTO - RELÓGIO CONTROL ID"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    auto *note = new QLabel(QStringLiteral("Para a importação  no cadastro do empregado deverão estar registrados os "
+                                           "horários de entrada, intervalo, saída e a tolerância para o registro de ponto."),
+                            this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Arquivo"), this));
+    Arquivo = new QLineEdit(this);
+    Arquivo->setObjectName(QStringLiteral("Arquivo"));
+    fileRow->addWidget(Arquivo, 1);
+    Procura = new QPushButton(QStringLiteral("..."), this);
+    Procura->setObjectName(QStringLiteral("Procura"));
+    fileRow->addWidget(Procura);
+    layout->addLayout(fileRow);
+    Log = new QPlainTextEdit(this);
+    Log->setObjectName(QStringLiteral("Log"));
+    Log->setReadOnly(true);
+    Log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(Log, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Importar = new QPushButton(QStringLiteral("Importar"), this);
+    Importar->setObjectName(QStringLiteral("Importar"));
+    Fecha = new QPushButton(QStringLiteral("Fecha"), this);
+    Fecha->setObjectName(QStringLiteral("Fecha"));
+    buttons->addWidget(Importar);
+    buttons->addWidget(Fecha);
+    layout->addLayout(buttons);
+    resize(760, 520);
+    connect(Procura, &QPushButton::clicked, this, &TForm102::escolheArquivo);
+    connect(Importar, &QPushButton::clicked, this, &TForm102::sButton4Click);
+    connect(Fecha, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TForm102::escolheArquivo()
+{
+    const QString name = Dialogs::openFile(QStringLiteral("Arquivo para importar"), QCoreApplication::applicationDirPath(),
+                                           QStringLiteral("*.txt"), this);
+    if (!name.isEmpty())
+        Arquivo->setText(name);
+}
+
+void TForm102::sButton4Click()
+{
+    const QString name = Arquivo->text();
+    if (QLatin1Char('.') + QFileInfo(name).suffix().toUpper() != QLatin1String(".TXT")) {
+        Dialogs::information(QStringLiteral("A extensão do arquivo deve ser TXT"), this);
+        Arquivo->setFocus();
+        return;
+    }
+    if (name.startsWith(QLatin1Char(' '))) {
+        Dialogs::information(QStringLiteral("Informe o local e arquivo para importar!"), this);
+        return;
+    }
+    if (!Dialogs::confirm(QStringLiteral("Deseja realmente importar este arquivo ?"), this))
+        return;
+    Log->clear();
+    QFile input(name);
+    if (!input.open(QIODevice::ReadOnly)) {
+        Dialogs::warning(QStringLiteral("Não foi possível abrir o arquivo: %1").arg(input.errorString()), this);
+        return;
+    }
+    QTemporaryFile log;
+    if (!log.open()) {
+        Dialogs::warning(QStringLiteral("Não foi possível criar o registro da importação: %1").arg(log.errorString()), this);
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const PunchImport::Result result = PunchImport::run(input, log);
+    QGuiApplication::restoreOverrideCursor();
+    log.flush();
+    log.seek(0);
+    QString shown = QString::fromUtf8(log.read(LogShown));
+    if (!log.atEnd()) {
+        shown += QStringLiteral("\n...\n");
+        shown += result.stopped ? result.message + QLatin1Char('\n') : QString();
+        shown += PunchImport::countsLine(result.counts);
+    }
+    Log->setPlainText(shown);
+    if (result.stopped)
+        Dialogs::warning(result.message, this);
+}
+
+namespace PunchImportWindow {
+
+void registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm102"), [](QWidget *) { Commands::openModal<TForm102>(); });
+}
+
+} // namespace PunchImportWindow

@@ -1,0 +1,205 @@
+#include "attendance/reports/attendance_report.h"
+
+#include "attendance/schedule/bank_sums.h"
+#include "core/helpers/clock_times.h"
+#include "core/helpers/dates.h"
+#include "core/output/header_source.h"
+#include "core/output/listing_layout.h"
+#include "platform/dataset/statement.h"
+#include "platform/report/builder.h"
+#include "platform/report/engine.h"
+
+namespace AttendanceReport {
+
+namespace {
+
+using namespace Attendance;
+
+const QStringList Fields{"Numero", "Funcionario", "cargo", "lotacao", "DataDe", "diaextenso", "HoraDe",
+                         "HoraIntervaloDe", "HoraIntervaloAte", "HoraAte", "HTempo", "HAdicional", "Observacao",
+                         "ExtraDe", "ExtraAte", "HTempoExtra", "HCreditadas", "HDebitadas", "HTotal", "Tipo",
+                         "Descricao"};
+
+const Report::Font Small{QStringLiteral("Arial"), 7};
+const Report::Font SmallBold{QStringLiteral("Arial"), 7, true};
+
+// The footer's lines: caption, the element holding the value, whether only the hour-bank layout
+// prints it.
+struct FooterLine {
+    const char *caption;
+    const char *element;
+    bool bank;
+};
+constexpr FooterLine Footer[] = {
+    {"Total de horas no período...............................", "TotalHoras", false},
+    {"Adicional noturno ..................................", "AdicionalNoturno", false},
+    {"Horas debitadas (faltas/atrasos/saídas antec)..", "HorasDebito", false},
+    {"Nº de faltas no período...........................", "Faltas", false},
+    {"Tolerância considerada..................................", "Tolerancia", false},
+    {"Saldo de horas anterior...........................", "SaldoAnterior", true},
+    {"Horas creditadas no período........................", "Creditadas", true},
+    {"Horas debitadas no período..........................", "Debitadas", true},
+    {"Saldo de horas no período......................", "SaldoPeriodo", true},
+    {"Horas quitadas no período...........................", "Quitadas", true},
+    {"Saldo no banco de horas.........................", "SaldoBanco", true},
+};
+
+} // namespace
+
+QString placeAndDate(const QString &city, QDate end)
+{
+    return city + QLatin1Char(',') + QString::number(end.day()) + QStringLiteral(" de ") + NomeMes(end.month())
+        + QStringLiteral(" de ") + QString::number(end.year());
+}
+
+Prepared prepare(const QString &numero, const QString &empresa, QDate start, QDate end, const QString &connection)
+{
+    Prepared p;
+    p.rows = std::make_shared<Report::TableSource>(Fields);
+    QString nome, cargo, lotacao;
+    QVariant tolerancia;
+    {
+        Statement q(QStringLiteral("SELECT funcionario, cargo, lotacao, Tolerancia FROM registro WHERE numero = :vNumero "
+                                   "AND Empresa = :vEmpresa"),
+                    connection);
+        q.bind(QStringLiteral("vNumero"), numero).bind(QStringLiteral("vEmpresa"), empresa);
+        if (q.exec().ok() && q.next()) {
+            nome = q.value(0).toString();
+            cargo = q.value(1).toString();
+            lotacao = q.value(2).toString();
+            tolerancia = q.value(3);
+        }
+    }
+    QList<ScheduleRow> rows;
+    if (start.isValid() && end.isValid())
+        (void)readSchedule(connection, numero, empresa, start, end, &rows);
+    QList<ScheduleDay> days;
+    for (const ScheduleRow &r : rows)
+        days << r.day;
+    DayStore store(connection);
+    const QList<DayFigures> figures = store.computeFull(days, true);
+    int tempo = 0, adicional = 0, debito = 0, faltas = 0, creditadas = 0, debitadas = 0, total = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const ScheduleRow &r = rows[i];
+        const DayFigures &f = figures[i];
+        p.rows->addRow({r.day.numero, nome, cargo, lotacao, r.day.data, f.diaextenso, r.day.horaDe, r.day.horaIntervaloDe,
+                        r.day.horaIntervaloAte, r.day.horaAte, f.HTempo, f.HAdicional, r.observacao, r.day.extraDe,
+                        r.day.extraAte, f.HTempoExtra, f.HCreditadas, f.HDebitadas, f.HTotal, f.Tipo, f.Descricao});
+        tempo += f.Tempo.toInt();
+        adicional += f.Adicional.toInt();
+        creditadas += f.Creditadas.toInt();
+        debitadas += f.Debitadas.toInt();
+        total += f.Total.toInt();
+        if (!r.horasdebito.isEmpty())
+            debito += HoraEmMinutos(r.horasdebito);
+        if (r.falta == QLatin1String("S"))
+            ++faltas;
+    }
+    const BankSums sums = reportSums(connection, numero, empresa, start, end, creditadas, debitadas);
+    const BankBalance balance = SaldoBancoHoras(sums);
+
+    QVariant city;
+    (void)Statement::scalar(QStringLiteral("SELECT CidadeEmpresa FROM empresas WHERE NomeEmpresa = :vEmpresa"),
+                            {{QStringLiteral("vEmpresa"), empresa}}, &city, connection);
+    const QString period = QStringLiteral("Período: ") + start.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
+        + end.toString(QStringLiteral("dd/MM/yyyy"));
+    p.texts.insert(QStringLiteral("Legenda"), period);
+    p.texts.insert(QStringLiteral("LocalData"), placeAndDate(city.toString(), end));
+    p.texts.insert(QStringLiteral("TotalHoras"), signedClock(tempo));
+    p.texts.insert(QStringLiteral("AdicionalNoturno"), MinutosEmHora(adicional));
+    p.texts.insert(QStringLiteral("HorasDebito"), debito > 0 ? MinutosEmHora(debito) : QStringLiteral("00:00"));
+    p.texts.insert(QStringLiteral("Faltas"), faltas > 0 ? QString::number(faltas) : QStringLiteral("0"));
+    p.texts.insert(QStringLiteral("Tolerancia"), tolerancia.toString());
+    p.texts.insert(QStringLiteral("SaldoAnterior"), signedClock(balance.previous));
+    p.texts.insert(QStringLiteral("Creditadas"), MinutosEmHora(creditadas));
+    p.texts.insert(QStringLiteral("Debitadas"), MinutosEmHora(debitadas));
+    p.texts.insert(QStringLiteral("SaldoPeriodo"), signedClock(total));
+    p.texts.insert(QStringLiteral("Quitadas"), MinutosEmHora(sums.paidInPeriod));
+    p.texts.insert(QStringLiteral("SaldoBanco"), signedClock(balance.closing));
+    p.texts.insert(QStringLiteral("Assinatura"), nome);
+    return p;
+}
+
+Report::Layout layout(bool bh)
+{
+    Report::Builder b(bh ? QStringLiteral("FrequenciaBH") : QStringLiteral("Frequencia"), QStringLiteral("FREQUÊNCIA"));
+    b.margins(10, 8, 10, 8);
+    addListingHeader(b, QStringLiteral("FREQUÊNCIA"), false, true);
+    b.group(QStringLiteral("Numero"), {QStringLiteral("Numero")});
+    auto head = b.groupHeader(0, 22);
+    head.label(QStringLiteral("MATRÍCULA"), {0, 1, 20, 4}, SmallBold);
+    head.field(QStringLiteral("Numero"), {20, 1, 20, 4}, {}, Small);
+    head.label(QStringLiteral("EMPREGADO"), {42, 1, 20, 4}, SmallBold);
+    head.field(QStringLiteral("Funcionario"), {62, 1, 120, 4}, {}, Small);
+    head.label(QStringLiteral("CARGO"), {0, 6, 20, 4}, SmallBold);
+    head.field(QStringLiteral("cargo"), {20, 6, 70, 4}, {}, Small);
+    head.label(QStringLiteral("LOTAÇÃO"), {92, 6, 20, 4}, SmallBold);
+    head.field(QStringLiteral("lotacao"), {112, 6, 70, 4}, {}, Small);
+    head.line({0, 12, 190, 0});
+    auto detail = b.detail(4.5);
+    struct Col {
+        const char *cap1, *cap2, *field, *format;
+        double width;
+    };
+    QList<Col> cols;
+    if (bh)
+        cols = {{"DATA", "", "DataDe", "dd/mm", 9},         {"DIA DA", "SEMANA", "diaextenso", "", 13},
+                {"1º  PERÍODO", "", "HoraDe", "", 9},       {"", "", "HoraIntervaloDe", "", 9},
+                {"2º PERÍODO", "", "HoraIntervaloAte", "", 9}, {"", "", "HoraAte", "", 9},
+                {"TEMPO", "", "HTempo", "", 10},            {"PERÍODO", "EXTRA", "ExtraDe", "", 9},
+                {"", "", "ExtraAte", "", 9},                {"TOTAL", "EXTRA", "HTempoExtra", "", 10},
+                {"Adicional", "Noturno", "HAdicional", "", 12}, {"EVENTO", "", "Observacao", "", 21},
+                {"CRÉDITO", "", "HCreditadas", "", 13},     {"DÉBITO", "", "HDebitadas", "", 13},
+                {"SALDO", "", "HTotal", "", 9},             {"", "", "Tipo", "", 4},
+                {"DESCRIÇÃO", "", "Descricao", "", 21}};
+    else
+        cols = {{"DATA", "", "DataDe", "dd/mm", 12},        {"DIA DA SEMANA", "", "diaextenso", "", 22},
+                {"1º  PERÍODO", "", "HoraDe", "", 12},      {"", "", "HoraIntervaloDe", "", 12},
+                {"2º PERÍODO", "", "HoraIntervaloAte", "", 12}, {"", "", "HoraAte", "", 12},
+                {"TEMPO", "", "HTempo", "", 14},            {"Adicional", "Noturno", "HAdicional", "", 16},
+                {"EVENTO", "", "Observacao", "", 60}};
+    double x = 0;
+    for (const Col &c : cols) {
+        const QByteArray field(c.field);
+        const bool bankColumn = field == "HCreditadas" || field == "HDebitadas" || field == "HTotal" || field == "Tipo";
+        if (bh && field == "HCreditadas")
+            head.label(QStringLiteral("BANCO DE HORAS"), {x, 13, 39, 4}, SmallBold, Report::Align::Center);
+        if (*c.cap1)
+            head.label(QString::fromUtf8(c.cap1), {x, bankColumn ? 17.0 : 13.0, c.width + (*c.cap2 ? 0 : 9), 4}, SmallBold);
+        if (*c.cap2)
+            head.label(QString::fromUtf8(c.cap2), {x, 17, c.width, 4}, SmallBold);
+        detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small);
+        x += c.width;
+    }
+    auto foot = b.groupFooter(0, bh ? 92 : 58);
+    double y = 3;
+    for (const FooterLine &l : Footer) {
+        if (l.bank && !bh)
+            continue;
+        if (l.bank && QByteArray(l.element) == "SaldoAnterior") {
+            foot.label(QStringLiteral("BANCO DE HORAS"), {0, y, 80, 4}, SmallBold);
+            y += 5;
+        }
+        foot.label(QString::fromUtf8(l.caption), {0, y, 80, 4}, Small);
+        foot.label(QString(), {80, y, 18, 4}, Small, Report::Align::Right).name = QString::fromLatin1(l.element);
+        foot.label(QStringLiteral("h"), {99, y, 4, 4}, Small);
+        y += 4.5;
+    }
+    y += 8;
+    foot.label(QStringLiteral("___________________________, ___/___/___"), {60, y, 80, 4}, Small, Report::Align::Center)
+        .name = QStringLiteral("LocalData");
+    y += 10;
+    foot.line({50, y, 90, 0});
+    foot.label(QString(), {50, y + 1, 90, 4}, Small, Report::Align::Center).name = QStringLiteral("Assinatura");
+    return b.layout();
+}
+
+void apply(Report::Run &run, const Prepared &p)
+{
+    run.setSource(p.rows);
+    for (auto it = p.texts.cbegin(); it != p.texts.cend(); ++it)
+        run.setText(it.key(), it.value());
+    applyHeader(run, headerFor(QStringLiteral("Todas")));
+}
+
+} // namespace AttendanceReport

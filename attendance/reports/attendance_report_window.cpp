@@ -1,0 +1,99 @@
+#include "attendance/reports/attendance_report_window.h"
+
+#include "attendance/reports/attendance_report.h"
+#include "core/commands/command_registry.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
+#include "core/output/report_output.h"
+#include "platform/desktop/enter_navigation.h"
+#include "platform/report/engine.h"
+#include "platform/widgets/date_edit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm49::TForm49(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm49"));
+    setWindowTitle(QStringLiteral("Escala e frequência"));
+    auto *v = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Relação de frequência e escala de trabalho"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    v->addWidget(heading);
+    auto *g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Registro"), this), 0, 0);
+    Numero = new QLabel(this);
+    Numero->setFrameShape(QFrame::StyledPanel);
+    g->addWidget(Numero, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Nome"), this), 0, 2);
+    Nome = new QLabel(this);
+    Nome->setFrameShape(QFrame::StyledPanel);
+    Nome->setMinimumWidth(240);
+    g->addWidget(Nome, 0, 3, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Período"), this), 1, 0);
+    De = new DateEdit(this);
+    De->setObjectName(QStringLiteral("De"));
+    g->addWidget(De, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("até"), this), 1, 2);
+    Ate = new DateEdit(this);
+    Ate->setObjectName(QStringLiteral("Ate"));
+    g->addWidget(Ate, 1, 3);
+    BancoHoras = new QCheckBox(QStringLiteral("Frequência com banco de horas"), this);
+    BancoHoras->setObjectName(QStringLiteral("BancoHoras"));
+    g->addWidget(BancoHoras, 2, 0, 1, 4);
+    v->addLayout(g);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    GeraPDF = new QPushButton(QStringLiteral("Gera PDF"), this);
+    Fecha = new QPushButton(QStringLiteral("Fecha"), this);
+    buttons->addWidget(Imprimir);
+    buttons->addWidget(GeraPDF);
+    buttons->addWidget(Fecha);
+    v->addLayout(buttons);
+    connect(Imprimir, &QPushButton::clicked, this, [this] { imprime(OutputKind::Screen); });
+    connect(GeraPDF, &QPushButton::clicked, this, [this] { imprime(OutputKind::Pdf); });
+    connect(Fecha, &QPushButton::clicked, this, &QDialog::close);
+    EnterNavigation::install(this);
+}
+
+void TForm49::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    WorkingContext &ctx = context();
+    Dataset &r = *DM().TblRegistro;
+    ctx.MatriculaAtual = r.value(QStringLiteral("numero")).toString();
+    ctx.EmpresaAtual = r.value(QStringLiteral("Empresa")).toString();
+    Numero->setText(ctx.MatriculaAtual);
+    Nome->setText(r.value(QStringLiteral("funcionario")).toString());
+    GeraPDF->setEnabled(ReportOutput::pdfAvailable());
+    De->setFocus();
+}
+
+void TForm49::imprime(OutputKind kind)
+{
+    const WorkingContext &ctx = context();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const AttendanceReport::Prepared p =
+        AttendanceReport::prepare(ctx.MatriculaAtual, ctx.EmpresaAtual, De->date(), Ate->date());
+    QGuiApplication::restoreOverrideCursor();
+    Report::Run run(AttendanceReport::layout(BancoHoras->isChecked()));
+    AttendanceReport::apply(run, p);
+    ReportOutput::print(run, kind, this);
+}
+
+namespace AttendanceReportWindow {
+
+void registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm49"), [](QWidget *) { Commands::openModal<TForm49>(); });
+}
+
+} // namespace AttendanceReportWindow

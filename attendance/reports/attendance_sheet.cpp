@@ -1,0 +1,166 @@
+#include "attendance/reports/attendance_sheet.h"
+
+#include "core/helpers/dates.h"
+#include "platform/dataset/statement.h"
+#include "platform/report/builder.h"
+#include "platform/report/engine.h"
+
+namespace AttendanceSheet {
+
+namespace {
+
+const QStringList EmployeeFields{"numero", "Empresa", "funcionario", "lotacao", "cargo", "cic", "NomeEmpresa",
+                                 "EnderecoEmpresa", "Endereco2", "CNPJEmpresa", "TelFax", "Logo"};
+const QStringList DayFields{"Matricula", "Empresa", "data", "Nome", "Lotacao", "Cargo", "CIC", "DiaSemana"};
+
+const Report::Font Small{QStringLiteral("Arial"), 8};
+const Report::Font Bold{QStringLiteral("Arial"), 8, true};
+const Report::Font Big{QStringLiteral("Arial"), 11, true};
+
+} // namespace
+
+Sheets prepare(const Filter &f, const QString &connection)
+{
+    Sheets s;
+    s.employees = std::make_shared<Report::TableSource>(EmployeeFields);
+    s.days = std::make_shared<Report::TableSource>(DayFields);
+    s.days->setLink({QStringLiteral("numero"), QStringLiteral("Empresa")},
+                    {QStringLiteral("Matricula"), QStringLiteral("Empresa")});
+    QVariantMap values;
+    QString sql;
+    if (f.empresa.left(5) == QLatin1String("Todas")) {
+        sql = QStringLiteral("Select * From Registro where (DtDesligamento is Null) ");
+    } else {
+        sql = QStringLiteral("Select * From Registro where (DtDesligamento is null) and (Empresa = :vEmpresa) ");
+        values.insert(QStringLiteral("vEmpresa"), f.empresa);
+    }
+    if (f.local.left(5) != QLatin1String("Todos")) {
+        sql += QStringLiteral(" and (Lotacao = :vLocal)");
+        values.insert(QStringLiteral("vLocal"), f.local);
+    }
+    if (f.selected) {
+        sql += QStringLiteral(" and (Numero = :vMatr) and (Empresa = :vEmpresa2)");
+        values.insert(QStringLiteral("vMatr"), f.numero);
+        values.insert(QStringLiteral("vEmpresa2"), f.empresaSelecionada);
+    }
+    sql += f.byName ? QStringLiteral(" Order By Empresa, Lotacao, Funcionario") : QStringLiteral(" Order By Empresa, Lotacao, Numero");
+    struct Company {
+        QVariantList values; // NomeEmpresa .. Logo
+    };
+    QHash<QString, Company> companies;
+    {
+        Statement q(QStringLiteral("SELECT NomeEmpresa, EnderecoEmpresa, BairroEmpresa, CidadeEmpresa, EstadoEmpresa, "
+                                   "CNPJEmpresa, Telefone, FAX, Logo FROM empresas"),
+                    connection);
+        if (q.exec().ok()) {
+            while (q.next()) {
+                const QString endereco = q.value(2).toString().trimmed() + QLatin1Char(' ') + q.value(3).toString().trimmed()
+                    + QLatin1Char('/') + q.value(4).toString();
+                const QString tel = q.value(6).toString().trimmed() + QLatin1Char(' ') + q.value(7).toString().trimmed();
+                companies.insert(q.value(0).toString().toLower(),
+                                 {{q.value(0), q.value(1), endereco, q.value(5), tel, q.value(8)}});
+            }
+        }
+    }
+    Statement q(sql, connection);
+    q.bind(values);
+    if (!q.exec().ok())
+        return s;
+    while (q.next()) {
+        const QVariant numero = q.value(QStringLiteral("numero"));
+        if (numero.toString().isEmpty())
+            continue;
+        const QVariant empresa = q.value(QStringLiteral("Empresa"));
+        // An employee of a company that is not registered prints its name and nothing else of it,
+        // never the data of the company printed before.
+        QVariantList company = companies.value(empresa.toString().toLower()).values;
+        if (company.isEmpty())
+            company = {empresa, {}, {}, {}, {}, {}};
+        s.employees->addRow(QVariantList{numero, empresa, q.value(QStringLiteral("funcionario")),
+                                         q.value(QStringLiteral("lotacao")), q.value(QStringLiteral("cargo")),
+                                         q.value(QStringLiteral("cic"))}
+                            + company);
+        for (QDate d = f.start; d.isValid() && f.end.isValid() && d <= f.end; d = d.addDays(1))
+            s.days->addRow({numero, empresa, d, q.value(QStringLiteral("funcionario")), q.value(QStringLiteral("lotacao")),
+                            q.value(QStringLiteral("cargo")), q.value(QStringLiteral("cic")), DiaSemana(d)});
+    }
+    return s;
+}
+
+Report::Layout layout()
+{
+    Report::Builder b(QStringLiteral("Relatorio"), QStringLiteral("FOLHA DE PONTO"));
+    b.margins(10, 8, 10, 8);
+    // A page per employee; two employees of one name still get a page each.
+    b.group(QStringLiteral("Empregado"), {QStringLiteral("numero"), QStringLiteral("Empresa")}, false, true);
+    auto t = b.groupHeader(0, 52);
+    t.picture(QStringLiteral("Logo"), QStringLiteral("Logo"), {0, 0, 18, 18});
+    t.field(QStringLiteral("NomeEmpresa"), {20, 0, 110, 5}, {}, Big);
+    t.label(QStringLiteral("FOLHA DE PONTO"), {135, 0, 55, 6}, Big, Report::Align::Right);
+    t.field(QStringLiteral("EnderecoEmpresa"), {20, 6, 110, 4}, {}, Small);
+    t.field(QStringLiteral("funcionario"), {120, 7, 70, 4}, {}, Small, Report::Align::Right);
+    t.field(QStringLiteral("Endereco2"), {20, 10, 110, 4}, {}, Small);
+    t.label(QString(), {120, 11, 70, 4}, Small, Report::Align::Right).name = QStringLiteral("Periodo");
+    t.label(QStringLiteral("CNPJ nº"), {20, 14, 14, 4}, Small);
+    t.field(QStringLiteral("CNPJEmpresa"), {34, 14, 50, 4}, {}, Small);
+    t.label(QStringLiteral("Tel.Fax: "), {90, 14, 14, 4}, Small);
+    t.field(QStringLiteral("TelFax"), {104, 14, 60, 4}, {}, Small);
+    t.line({0, 20, 190, 0});
+    t.label(QStringLiteral("Funcionário:"), {0, 22, 22, 4}, Bold);
+    t.field(QStringLiteral("numero"), {22, 22, 18, 4}, {}, Small);
+    t.field(QStringLiteral("funcionario"), {40, 22, 90, 4}, {}, Small);
+    t.label(QStringLiteral("Função:"), {0, 27, 22, 4}, Bold);
+    t.field(QStringLiteral("cargo"), {22, 27, 90, 4}, {}, Small);
+    t.label(QStringLiteral("Setor:"), {0, 32, 22, 4}, Bold);
+    t.field(QStringLiteral("lotacao"), {22, 32, 90, 4}, {}, Small);
+    t.label(QStringLiteral("CPF nº"), {120, 27, 14, 4}, Bold);
+    t.field(QStringLiteral("cic"), {134, 27, 50, 4}, {}, Small);
+    struct Col {
+        const char *cap1, *cap2;
+        double width;
+    };
+    const Col cols[] = {{"DIA DA SEMANA", "", 26}, {"DATA", "", 22},     {"ENTRADA", "", 22}, {"SAÍDA", "INTERVALO", 22},
+                        {"ENTRADA", "INTERVALO", 22}, {"SAÍDA", "", 22}, {"ASSINATURA", "", 54}};
+    double x = 0;
+    for (const Col &c : cols) {
+        t.box({x, 40, c.width, 12});
+        t.label(QString::fromUtf8(c.cap1), {x, *c.cap2 ? 41.5 : 44, c.width, 4}, Bold, Report::Align::Center);
+        if (*c.cap2)
+            t.label(QString::fromUtf8(c.cap2), {x, 46, c.width, 4}, Bold, Report::Align::Center);
+        x += c.width;
+    }
+    b.detail(0.1).subReport(QStringLiteral("Folha"), {0, 0, 190, 0.1});
+    b.subReport(QStringLiteral("Folha"), QStringLiteral("Folha"));
+    auto day = b.subReportDetail(QStringLiteral("Folha"), 7);
+    x = 0;
+    for (const Col &c : cols) {
+        day.box({x, 0, c.width, 7});
+        x += c.width;
+    }
+    day.field(QStringLiteral("DiaSemana"), {1, 1.5, 24, 4}, {}, Small);
+    day.field(QStringLiteral("data"), {26, 1.5, 22, 4}, QStringLiteral("dd/mm/yyyy"), Small, Report::Align::Center);
+    auto foot = b.groupFooter(0, 62);
+    foot.label(QStringLiteral("OBSERVAÇÕES IMPORTANTES"), {0, 3, 100, 4}, Bold);
+    for (int i = 0; i < 4; ++i)
+        foot.label(QString(), {0, 8.0 + i * 4.5, 190, 4}, Small).name = QStringLiteral("Linha%1").arg(i + 1);
+    foot.line({0, 44, 85, 0});
+    foot.label(QStringLiteral("ASSINATURA DO FUNCIONÁRIO"), {0, 45, 60, 4}, Small);
+    foot.label(QStringLiteral("DATA"), {65, 45, 20, 4}, Small);
+    foot.line({100, 44, 90, 0});
+    foot.label(QStringLiteral("ASSINATURA DO ENCARREGADO/SUPERVISOR"), {100, 45, 70, 4}, Small);
+    foot.label(QStringLiteral("DATA"), {172, 45, 18, 4}, Small);
+    b.pageFooter(3).line({0, 1, 190, 0});
+    return b.layout();
+}
+
+void apply(Report::Run &run, const Filter &f, const Sheets &s, const std::array<QString, 4> &notes)
+{
+    run.setSource(s.employees);
+    run.setSource(QStringLiteral("Folha"), s.days);
+    run.setText(QStringLiteral("Periodo"), QStringLiteral("Período: ") + f.start.toString(QStringLiteral("dd/MM/yyyy"))
+                                               + QStringLiteral(" a ") + f.end.toString(QStringLiteral("dd/MM/yyyy")));
+    for (int i = 0; i < 4; ++i)
+        run.setText(QStringLiteral("Linha%1").arg(i + 1), notes[i]);
+}
+
+} // namespace AttendanceSheet

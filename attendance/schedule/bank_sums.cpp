@@ -1,0 +1,96 @@
+#include "attendance/schedule/bank_sums.h"
+
+#include "core/helpers/clock_times.h"
+#include "platform/dataset/statement.h"
+
+namespace Attendance {
+
+int paidMinutes(const QString &connection, const QString &numero, const QString &empresa, QDate start, QDate end)
+{
+    Statement q(end.isValid() ? QStringLiteral("select Sum(Horas) as Horas, Sum(Minutos) as Minutos From PagamentoBanco "
+                                               "where (Matricula = :vMatr) and (Empresa = :vEmpresa) and (Data >= :vDat) "
+                                               "and (Data <= :vDet)")
+                              : QStringLiteral("select Sum(Horas) as Horas, Sum(Minutos) as Minutos From PagamentoBanco "
+                                               "where (Matricula = :vMatr) and (Empresa = :vEmpresa) and (Data < :vDat)"),
+                connection);
+    q.bind(QStringLiteral("vMatr"), numero).bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vDat"), start);
+    if (end.isValid())
+        q.bind(QStringLiteral("vDet"), end);
+    if (!q.exec().ok() || !q.next())
+        return 0;
+    return Attendance::paidMinutes(q.value(0).toInt(), q.value(1).toInt());
+}
+
+BankSums reportSums(const QString &connection, const QString &numero, const QString &empresa, QDate start, QDate end,
+                    int periodCredits, int periodDebits)
+{
+    BankSums s;
+    s.paidBefore = paidMinutes(connection, numero, empresa, start);
+    s.paidInPeriod = paidMinutes(connection, numero, empresa, start, end);
+    QList<ScheduleRow> before;
+    (void)readSchedule(connection, numero, empresa, QDate(), start.addDays(-1), &before);
+    QList<ScheduleDay> days;
+    for (const ScheduleRow &r : before)
+        days << r.day;
+    DayStore store(connection);
+    for (const DayFigures &f : store.computeBalance(days)) {
+        s.creditsBefore += f.Creditadas.toInt();
+        s.debitsBefore += f.Debitadas.toInt();
+    }
+    s.periodCredits = periodCredits;
+    s.periodDebits = periodDebits;
+    return s;
+}
+
+PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const DayFigures *figures, QDate start, QDate end,
+                         int paidBefore, int paidIn)
+{
+    PeriodFigures p;
+    p.sums.paidBefore = paidBefore;
+    p.sums.paidInPeriod = paidIn;
+    for (int i = 0; i < rows.size(); ++i) {
+        const DayFigures &f = figures[i];
+        const QDate d = rows[i].day.data;
+        if (d < start) {
+            p.sums.creditsBefore += f.Creditadas.toInt();
+            p.sums.debitsBefore += f.Debitadas.toInt();
+            continue;
+        }
+        if (d > end)
+            continue;
+        p.sums.periodCredits += f.Creditadas.toInt();
+        p.sums.periodDebits += f.Debitadas.toInt();
+        p.tempo += f.Tempo.toInt();
+        p.adicional += f.Adicional.toInt();
+        if (!rows[i].horasdebito.isEmpty())
+            p.atrasos += HoraEmMinutos(rows[i].horasdebito);
+        if (rows[i].falta == QLatin1String("S"))
+            ++p.faltas;
+    }
+    p.balance = SaldoBancoHoras(p.sums);
+    return p;
+}
+
+PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QList<ScheduleRow> &rows, QDate start,
+                             QDate end, int paidBefore, int paidIn, const DayStore::DayRows *manual,
+                             const DayStore::DayRows *stored)
+{
+    Q_UNUSED(connection);
+    QList<ScheduleDay> days;
+    for (const ScheduleRow &r : rows)
+        days << r.day;
+    const QList<DayFigures> figures =
+        manual && stored ? store.computeFull(days, *manual, *stored, true) : store.computeFull(days, true);
+    return sumFigures(rows, figures.constData(), start, end, paidBefore, paidIn);
+}
+
+PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QString &numero, const QString &empresa,
+                             QDate start, QDate end)
+{
+    QList<ScheduleRow> rows;
+    (void)readSchedule(connection, numero, empresa, QDate(), end, &rows);
+    return summaryFigures(connection, store, rows, start, end, paidMinutes(connection, numero, empresa, start),
+                          paidMinutes(connection, numero, empresa, start, end));
+}
+
+} // namespace Attendance

@@ -1,0 +1,254 @@
+#include "attendance/schedule/day_calculation.h"
+
+#include "core/helpers/clock_times.h"
+#include "core/helpers/dates.h"
+
+#include <QTime>
+
+namespace Attendance {
+
+namespace {
+
+// A clock time of the row, or nothing when its text does not read (the step then fails).
+// "24:00" is the end of the day: 23:59:59, with the missing minute counted in `extraMinutes`.
+std::optional<QTime> readTime(const QString &text, int *extraMinutes)
+{
+    if (text == QLatin1String("24:00")) {
+        ++*extraMinutes;
+        return QTime(23, 59, 59);
+    }
+    // The text with ":00" appended read as "H:m:s": one or two digits of hour and of minute.
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const auto number = [](QStringView digits, int *value) {
+        if (digits.isEmpty() || digits.size() > 2)
+            return false;
+        *value = 0;
+        for (QChar c : digits) {
+            if (c < u'0' || c > u'9')
+                return false;
+            *value = *value * 10 + (c.unicode() - u'0');
+        }
+        return true;
+    };
+    int h = 0, m = 0;
+    if (colon < 0 || !number(QStringView(text).left(colon), &h) || !number(QStringView(text).mid(colon + 1), &m)
+        || h > 23 || m > 59)
+        return std::nullopt;
+    return QTime(h, m);
+}
+
+// The four period times: a null (or empty) text is 00:00, which the helpers take as not set.
+bool readPeriodTimes(const ScheduleDay &d, std::array<QTime, 4> *times, int *extraMinutes)
+{
+    const QVariant *cols[4] = {&d.horaDe, &d.horaIntervaloDe, &d.horaIntervaloAte, &d.horaAte};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = cols[i]->isNull() ? QString() : cols[i]->toString();
+        if (text.isEmpty()) {
+            (*times)[i] = QTime(0, 0);
+            continue;
+        }
+        const std::optional<QTime> t = readTime(text, extraMinutes);
+        if (!t)
+            return false;
+        (*times)[i] = *t;
+    }
+    return true;
+}
+
+// Step 4: the extra period has no null rule, so an empty start or end fails and leaves 0.
+QVariant extraMinutes(const ScheduleDay &d)
+{
+    int plus = 0;
+    const std::optional<QTime> de = readTime(d.extraDe.toString(), &plus);
+    const std::optional<QTime> ate = readTime(d.extraAte.toString(), &plus);
+    if (!de || !ate)
+        return 0;
+    return MinutosTrabalhados(*de, QTime(0, 0), QTime(0, 0), *ate) + plus;
+}
+
+// Adds the rows' minutes to the credits or debits; a row whose hours do not read ends the
+// reading, keeping what was added before. `eachMinutes` sees every row read.
+template <typename Fn>
+void addRows(const QList<BankRow> &rows, int *credits, int *debits, Fn eachMinutes)
+{
+    for (const BankRow &r : rows) {
+        if (r.tipo != QLatin1String("C") && r.tipo != QLatin1String("D"))
+            continue;
+        bool ok = false;
+        const int minutes = HoraEmMinutos(r.horas.toString(), &ok);
+        if (!ok)
+            return;
+        (r.tipo == QLatin1String("C") ? *credits : *debits) += minutes;
+        eachMinutes(minutes);
+    }
+}
+
+} // namespace
+
+QString categoryOf(bool functionFound, const QVariant &adicional)
+{
+    return functionFound ? adicional.toString() : QStringLiteral("A");
+}
+
+QVariant clockTime(const QVariant &minutes)
+{
+    if (minutes.isNull())
+        return {};
+    const int m = minutes.toInt();
+    if (m < 0 || m >= 1440)
+        return {};
+    return MinutosEmHora(m);
+}
+
+int weekdayNumber(QDate date)
+{
+    return date.isValid() ? date.dayOfWeek() % 7 + 1 : 0;
+}
+
+DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &employee,
+                              const QString &category, const QList<BankRow> &manualEntries, Detail detail)
+{
+    const bool full = detail == Detail::Full;
+    DayFigures f;
+    std::array<QTime, 4> t;
+    int plus = 0;
+    const bool timesRead = readPeriodTimes(day, &t, &plus);
+
+    // Steps 1-2: night minutes.
+    f.Adicional = 0;
+    if (timesRead)
+        f.Adicional = MinutosPorFaixa(category, t[0], t[1], t[2], t[3]) + plus;
+
+    // Step 3: worked minutes.
+    f.Tempo = 0;
+    if (timesRead)
+        f.Tempo = MinutosTrabalhados(t[0], t[1], t[2], t[3]) + plus;
+
+    // Step 4: the extra period starts the day's credits.
+    f.Tempoextra = extraMinutes(day);
+    int credits = f.Tempoextra.toInt();
+    int debits = 0;
+
+    // Step 5.
+    if (full) {
+        const QString name = DiaSemana(day.data);
+        if (!name.isEmpty())
+            f.diaextenso = name;
+    }
+
+    // Step 6.
+    const int n = weekdayNumber(day.data);
+    f.TempoNormal = n > 0 && !employee.tempo[n].isNull() ? employee.tempo[n].toInt() : 0;
+    const bool toBank = n > 0 && employee.calc[n] == QLatin1String("S");
+
+    // Step 7.
+    int tol = 0;
+    if (!employee.tolerancia.isNull())
+        tol = HoraEmMinutos(employee.tolerancia.toString());
+
+    // Step 8: the comparisons are strict on purpose; exactly normal - tolerance is neither a
+    // debit nor a credit and leaves the difference empty.
+    const int tempo = f.Tempo.toInt();
+    const int normal = f.TempoNormal.toInt();
+    if (tempo < normal - tol) {
+        int dif = normal - tempo;
+        if (dif > tol) {
+            dif -= tol;
+            f.TipoDif = QStringLiteral("D");
+            if (toBank)
+                f.stored = StoredDifference{QStringLiteral("D"), MinutosEmHora(dif)};
+        }
+        f.Diferenca = dif;
+    }
+    if (tempo > normal - tol) {
+        int dif = tempo - normal;
+        if (dif > tol) {
+            dif -= tol;
+            f.TipoDif = QStringLiteral("C");
+            if (toBank)
+                f.stored = StoredDifference{QStringLiteral("C"), MinutosEmHora(dif)};
+        }
+        f.Diferenca = dif;
+    }
+
+    // Step 9.
+    if (full)
+        f.HDiferenca = clockTime(f.Diferenca);
+
+    // Step 10: the day's manual entries; the last description wins.
+    for (const BankRow &r : manualEntries) {
+        if (full)
+            f.Descricao = r.descricao;
+        if (r.tipo != QLatin1String("C") && r.tipo != QLatin1String("D"))
+            continue;
+        bool ok = false;
+        const int minutes = HoraEmMinutos(r.horas.toString(), &ok);
+        if (!ok)
+            break;
+        (r.tipo == QLatin1String("C") ? credits : debits) += minutes;
+    }
+
+    // Step 11: the day's stored difference, which reduces the worked time whatever its type.
+    int worked = tempo;
+    QList<BankRow> stored;
+    if (f.stored)
+        stored << BankRow{f.stored->tipo, f.stored->horas, QString()};
+    addRows(stored, &credits, &debits, [&](int minutes) { worked -= minutes; });
+    f.Tempo = worked;
+
+    // Steps 12-14.
+    const int total = credits - debits;
+    f.Total = total;
+    f.Creditadas = credits;
+    f.Debitadas = debits;
+    if (!full)
+        return f;
+    f.HAdicional = clockTime(f.Adicional);
+    f.HTempo = clockTime(f.Tempo);
+    f.HTempoExtra = clockTime(f.Tempoextra);
+    f.HCreditadas = clockTime(f.Creditadas);
+    f.HDebitadas = clockTime(f.Debitadas);
+    if (total < 0) {
+        f.HTotal = clockTime(-total);
+        f.Tipo = QStringLiteral("D");
+    } else if (total == 0) {
+        f.Tipo = QStringLiteral(" ");
+    } else {
+        f.HTotal = clockTime(total);
+        f.Tipo = QStringLiteral("C");
+    }
+    return f;
+}
+
+DayFigures calculaDiaSaldo(const ScheduleDay &day, const QList<BankRow> &storedDifferences,
+                           const QList<BankRow> &manualEntries)
+{
+    DayFigures f;
+    f.Tempoextra = extraMinutes(day);
+    int credits = f.Tempoextra.toInt();
+    int debits = 0;
+    addRows(storedDifferences, &credits, &debits, [](int) {});
+    addRows(manualEntries, &credits, &debits, [](int) {});
+    f.Total = credits - debits;
+    f.Creditadas = credits;
+    f.Debitadas = debits;
+    return f;
+}
+
+QList<QPair<QString, QVariant>> DayFigures::fields() const
+{
+    return {
+        {QStringLiteral("Adicional"), Adicional},     {QStringLiteral("Tempo"), Tempo},
+        {QStringLiteral("Tempoextra"), Tempoextra},   {QStringLiteral("diaextenso"), diaextenso},
+        {QStringLiteral("TempoNormal"), TempoNormal}, {QStringLiteral("Diferenca"), Diferenca},
+        {QStringLiteral("TipoDif"), TipoDif},         {QStringLiteral("HDiferenca"), HDiferenca},
+        {QStringLiteral("Descricao"), Descricao},     {QStringLiteral("Creditadas"), Creditadas},
+        {QStringLiteral("Debitadas"), Debitadas},     {QStringLiteral("Total"), Total},
+        {QStringLiteral("HAdicional"), HAdicional},   {QStringLiteral("HTempo"), HTempo},
+        {QStringLiteral("HTempoExtra"), HTempoExtra}, {QStringLiteral("HCreditadas"), HCreditadas},
+        {QStringLiteral("HDebitadas"), HDebitadas},   {QStringLiteral("HTotal"), HTotal},
+        {QStringLiteral("Tipo"), Tipo},
+    };
+}
+
+} // namespace Attendance

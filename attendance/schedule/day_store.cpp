@@ -1,0 +1,367 @@
+#include "attendance/schedule/day_store.h"
+
+#include "employees/rules/weekly_time.h"
+#include "platform/dataset/statement.h"
+#include "platform/dataset/transaction.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace Attendance {
+
+namespace {
+
+const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
+
+// Rows per statement of a batch: keeps the parameter list well under the server's limits.
+constexpr int Chunk = 1000;
+
+QString trimmedRight(const QString &s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+} // namespace
+
+QString employeeKey(const QString &numero, const QString &empresa)
+{
+    return trimmedRight(numero).toLower() + QChar(0x1f) + trimmedRight(empresa).toLower();
+}
+
+DayStore::DayStore(QString connectionName) : m_connection(std::move(connectionName)) {}
+
+void DayStore::loadEmployees(const QList<ScheduleDay> &days)
+{
+    QList<QPair<QString, QString>> wanted;
+    QSet<QString> seen;
+    const ScheduleDay *previous = nullptr;
+    for (const ScheduleDay &d : days) {
+        // Days come grouped by employee: one key per run of days.
+        if (previous && previous->numero == d.numero && previous->empresa == d.empresa)
+            continue;
+        previous = &d;
+        const QString k = employeeKey(d.numero, d.empresa);
+        if (m_employees.contains(k) || seen.contains(k))
+            continue;
+        seen.insert(k);
+        wanted << qMakePair(d.numero, d.empresa);
+    }
+    for (int start = 0; start < wanted.size(); start += Chunk) {
+        const int end = std::min(int(wanted.size()), start + Chunk);
+        QStringList columns{QStringLiteral("r.numero"), QStringLiteral("r.Empresa"), QStringLiteral("r.cargo"),
+                            QStringLiteral("r.Tolerancia")};
+        for (int n = 1; n <= 7; ++n) {
+            for (const char *c : TimeColumns)
+                columns << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
+            columns << QStringLiteral("r.Calc%1").arg(n);
+        }
+        QStringList tuples;
+        for (int i = start; i < end; ++i)
+            tuples << QStringLiteral("(:n%1, :e%1)").arg(i - start);
+        Statement q(QStringLiteral("SELECT %1, f.Funcao AS achou, f.Adicional AS categoria FROM registro r "
+                                   "LEFT JOIN funcao f ON f.Funcao = r.cargo WHERE (r.numero, r.Empresa) IN (%2)")
+                        .arg(columns.join(QLatin1String(", ")), tuples.join(QLatin1String(", "))),
+                    m_connection);
+        for (int i = start; i < end; ++i) {
+            q.bind(QStringLiteral("n%1").arg(i - start), wanted[i].first);
+            q.bind(QStringLiteral("e%1").arg(i - start), wanted[i].second);
+        }
+        for (int i = start; i < end; ++i)
+            m_employees.insert(employeeKey(wanted[i].first, wanted[i].second), std::nullopt);
+        if (!q.exec().ok())
+            continue; // unknown employees compute nothing, as when the row is not found
+        while (q.next()) {
+            const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
+            if (m_employees.value(k).has_value())
+                continue; // two functions of one name: the first one
+            Employee e;
+            e.settings.cargo = q.value(2).toString();
+            e.settings.tolerancia = q.value(3);
+            WeekTimes times;
+            for (int n = 1; n <= 7; ++n) {
+                const int base = 4 + (n - 1) * 5;
+                for (int i = 0; i < 4; ++i)
+                    times.day[n][i] = q.value(base + i).toString();
+                e.settings.calc[n] = q.value(base + 4).toString();
+            }
+            const WeekMinutes w = tempoSemanal(times);
+            for (int n = 1; n <= 7; ++n)
+                e.settings.tempo[n] = w.tempo[n];
+            e.category = categoryOf(!q.value(QStringLiteral("achou")).isNull(), q.value(QStringLiteral("categoria")));
+            m_employees.insert(k, e);
+        }
+    }
+}
+
+std::optional<DayStore::Employee> DayStore::employee(const QString &numero, const QString &empresa)
+{
+    const QString k = employeeKey(numero, empresa);
+    if (!m_employees.contains(k))
+        loadEmployees({ScheduleDay{numero, empresa, {}, {}, {}, {}, {}, {}, {}}});
+    return m_employees.value(k);
+}
+
+QString dayKey(const QString &numero, const QString &empresa, QDate data)
+{
+    return employeeKey(numero, empresa) + QChar(0x1f) + QString::number(data.toJulianDay());
+}
+
+namespace {
+
+// The distinct employees of `days` (first-seen order) and the earliest and latest valid date.
+struct Span {
+    QList<QPair<QString, QString>> employees;
+    QDate from, to;
+};
+
+Span spanOf(const QList<ScheduleDay> &days)
+{
+    Span s;
+    QSet<QString> seen;
+    for (const ScheduleDay &d : days) {
+        if (!d.data.isValid())
+            continue;
+        if (!s.from.isValid() || d.data < s.from)
+            s.from = d.data;
+        if (!s.to.isValid() || d.data > s.to)
+            s.to = d.data;
+        const QString k = employeeKey(d.numero, d.empresa);
+        if (!seen.contains(k)) {
+            seen.insert(k);
+            s.employees << qMakePair(d.numero, d.empresa);
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleDay> &days)
+{
+    DayRows rows;
+    const Span span = spanOf(days);
+    const bool manual = table == QLatin1String("entradahora");
+    for (int start = 0; start < span.employees.size(); start += Chunk) {
+        const int end = std::min(int(span.employees.size()), start + Chunk);
+        QStringList tuples;
+        for (int i = start; i < end; ++i)
+            tuples << QStringLiteral("(:n%1, :e%1)").arg(i - start);
+        // Manual entries count in order of entry; a day holds one stored difference.
+        Statement q((manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
+                                             "WHERE (Matricula, Empresa) IN (%1) AND Data >= :vDe AND Data <= :vAte "
+                                             "ORDER BY Data, Contador")
+                            : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, '' FROM entradacredito "
+                                             "WHERE (Matricula, Empresa) IN (%1) AND Data >= :vDe AND Data <= :vAte "
+                                             "ORDER BY Data, id"))
+                        .arg(tuples.join(QLatin1String(", "))),
+                    m_connection);
+        for (int i = start; i < end; ++i) {
+            q.bind(QStringLiteral("n%1").arg(i - start), span.employees[i].first);
+            q.bind(QStringLiteral("e%1").arg(i - start), span.employees[i].second);
+        }
+        q.bind(QStringLiteral("vDe"), span.from).bind(QStringLiteral("vAte"), span.to);
+        if (!q.exec().ok())
+            continue; // a failed reading counts nothing, as an empty day
+        while (q.next())
+            rows.add(employeeKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toDate())
+                << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
+    }
+    return rows;
+}
+
+QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, bool write, DbError *error)
+{
+    loadEmployees(days);
+    QList<ScheduleDay> known;
+    for (const ScheduleDay &d : days)
+        if (m_employees.value(employeeKey(d.numero, d.empresa)))
+            known << d;
+    const DayRows manual = readRows(QStringLiteral("entradahora"), known);
+    const DayRows stored = write ? readRows(QStringLiteral("entradacredito"), known) : DayRows();
+    return computeFull(days, manual, stored, write, error);
+}
+
+QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
+                                        bool write, DbError *error)
+{
+    QList<DayFigures> out(days.size());
+    loadEmployees(days);
+    QList<bool> computed(days.size(), false);
+    bool any = false;
+    const ScheduleDay *previous = nullptr;
+    const Employee *employee = nullptr;
+    const QHash<qint64, QList<BankRow>> *entriesOf = nullptr;
+    for (int i = 0; i < days.size(); ++i) {
+        const ScheduleDay &d = days[i];
+        if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
+            const QString key = employeeKey(d.numero, d.empresa);
+            const auto it = m_employees.constFind(key);
+            employee = it == m_employees.cend() || !it.value() ? nullptr : &*it.value();
+            entriesOf = manual.of(key);
+            previous = &d;
+        }
+        if (!employee)
+            continue; // an employee not in the register: nothing computed, nothing written
+        static const QList<BankRow> none;
+        const QList<BankRow> &entries = entriesOf ? entriesOf->value(d.data.toJulianDay()) : none;
+        out[i] = calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail);
+        if (d.data.isValid())
+            computed[i] = any = true;
+    }
+    if (write && any) {
+        const DbError e = writeStored(days, out, computed, stored);
+        if (!e.ok() && error)
+            *error = e;
+    }
+    return out;
+}
+
+DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString &empresa, QDate to)
+{
+    DayRows rows;
+    const bool manual = table == QLatin1String("entradahora");
+    Statement q(manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, Contador")
+                       : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, '' FROM entradacredito "
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, id"),
+                m_connection);
+    q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vAte"), to);
+    if (!q.exec().ok())
+        return rows;
+    while (q.next())
+        rows.add(employeeKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toDate())
+            << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
+    return rows;
+}
+
+DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures,
+                              const QList<bool> &computed, const DayRows &before)
+{
+    QList<int> remove, put;
+    const ScheduleDay *previous = nullptr;
+    const QHash<qint64, QList<BankRow>> *storedOf = nullptr;
+    QSet<qint64> done; // days of the current employee already looked at
+    for (int i = 0; i < days.size(); ++i) {
+        if (!computed[i])
+            continue;
+        const ScheduleDay &d = days[i];
+        if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
+            storedOf = before.of(employeeKey(d.numero, d.empresa));
+            done.clear();
+            previous = &d;
+        }
+        const qint64 jd = d.data.toJulianDay();
+        const qsizetype seen = done.size();
+        done.insert(jd);
+        if (done.size() == seen)
+            continue;
+        const QList<BankRow> old = storedOf ? storedOf->value(jd) : QList<BankRow>();
+        const std::optional<StoredDifference> &now = figures[i].stored;
+        const bool same = now ? (old.size() == 1 && old[0].tipo == now->tipo && old[0].horas.toString() == now->horas)
+                              : old.isEmpty();
+        if (!same)
+            (now ? put : remove) << i;
+    }
+    if (remove.isEmpty() && put.isEmpty())
+        return DbError();
+    Transaction t(m_connection);
+    if (!t.isActive())
+        return t.error();
+    for (int start = 0; start < remove.size(); start += Chunk) {
+        const int end = std::min(int(remove.size()), start + Chunk);
+        QStringList tuples;
+        QVariantMap values;
+        for (int i = start; i < end; ++i) {
+            const int k = i - start;
+            const ScheduleDay &d = days[remove[i]];
+            tuples << QStringLiteral("(:n%1, :e%1, :d%1)").arg(k);
+            values.insert(QStringLiteral("n%1").arg(k), d.numero);
+            values.insert(QStringLiteral("e%1").arg(k), d.empresa);
+            values.insert(QStringLiteral("d%1").arg(k), d.data);
+        }
+        if (DbError e = Statement::run(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
+                                           .arg(tuples.join(QLatin1String(", "))),
+                                       values, nullptr, m_connection);
+            !e.ok())
+            return e;
+    }
+    // Replace, so that two clerks computing the same day never leave two rows.
+    for (int start = 0; start < put.size(); start += Chunk) {
+        const int end = std::min(int(put.size()), start + Chunk);
+        QStringList tuples;
+        QVariantMap values;
+        for (int i = start; i < end; ++i) {
+            const int k = i - start;
+            const ScheduleDay &d = days[put[i]];
+            tuples << QStringLiteral("(:n%1, :e%1, :d%1, :t%1, :h%1)").arg(k);
+            values.insert(QStringLiteral("n%1").arg(k), d.numero);
+            values.insert(QStringLiteral("e%1").arg(k), d.empresa);
+            values.insert(QStringLiteral("d%1").arg(k), d.data);
+            values.insert(QStringLiteral("t%1").arg(k), figures[put[i]].stored->tipo);
+            values.insert(QStringLiteral("h%1").arg(k), figures[put[i]].stored->horas);
+        }
+        if (DbError e = Statement::run(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Tipo, Horas) "
+                                                      "VALUES %1 ON DUPLICATE KEY UPDATE Tipo = VALUES(Tipo), "
+                                                      "Horas = VALUES(Horas)")
+                                           .arg(tuples.join(QLatin1String(", "))),
+                                       values, nullptr, m_connection);
+            !e.ok())
+            return e;
+    }
+    return t.commit();
+}
+
+QList<DayFigures> DayStore::computeBalance(const QList<ScheduleDay> &days)
+{
+    QList<DayFigures> out(days.size());
+    const DayRows manual = readRows(QStringLiteral("entradahora"), days);
+    const DayRows stored = readRows(QStringLiteral("entradacredito"), days);
+    static const QList<BankRow> none;
+    for (int i = 0; i < days.size(); ++i) {
+        const QString k = employeeKey(days[i].numero, days[i].empresa);
+        const qint64 jd = days[i].data.toJulianDay();
+        const auto *s = stored.of(k);
+        const auto *m = manual.of(k);
+        out[i] = calculaDiaSaldo(days[i], s ? s->value(jd) : none, m ? m->value(jd) : none);
+    }
+    return out;
+}
+
+DbError readSchedule(const QString &connectionName, const QString &numero, const QString &empresa, QDate from,
+                     QDate to, QList<ScheduleRow> *out)
+{
+    QString sql = QStringLiteral("SELECT ID, Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, "
+                                 "HoraAte, ExtraDe, ExtraAte, Falta, horasdebito, Observacao FROM escala "
+                                 "WHERE Empresa = :vEmpresa AND DataDe <= :vDet");
+    if (!numero.isEmpty())
+        sql += QStringLiteral(" AND Numero = :vMatricula");
+    if (from.isValid())
+        sql += QStringLiteral(" AND DataDe >= :vDat");
+    sql += QStringLiteral(" ORDER BY Numero, DataDe, ID");
+    Statement q(sql, connectionName);
+    q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vDet"), to);
+    if (!numero.isEmpty())
+        q.bind(QStringLiteral("vMatricula"), numero);
+    if (from.isValid())
+        q.bind(QStringLiteral("vDat"), from);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next()) {
+        ScheduleRow r;
+        r.id = q.value(0);
+        r.day = ScheduleDay{q.value(1).toString(), q.value(2).toString(), q.value(3).toDate(), q.value(4), q.value(5),
+                            q.value(6), q.value(7), q.value(8), q.value(9)};
+        r.falta = q.value(10).toString();
+        r.horasdebito = q.value(11).toString();
+        r.observacao = q.value(12).toString();
+        out->append(std::move(r));
+    }
+    return DbError();
+}
+
+} // namespace Attendance

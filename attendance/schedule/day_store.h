@@ -1,0 +1,101 @@
+#pragma once
+
+#include "attendance/schedule/day_calculation.h"
+#include "platform/dataset/db_error.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The database side of the per-day calculation: reads what the days of a list of schedule rows
+// need (employee settings with the job function's category, the manual entries, the stored
+// differences) in a few statements per employee, never one per row, and rewrites the computed
+// days' `entradacredito` rows in one batch per call. Employees are read from `registro` by number
+// and company, never through the main window's filtered employee list.
+namespace Attendance {
+
+// The key of an employee as the database compares it (case and trailing blanks ignored).
+QString employeeKey(const QString &numero, const QString &empresa);
+QString dayKey(const QString &numero, const QString &empresa, QDate data);
+
+class DayStore {
+public:
+    explicit DayStore(QString connectionName = QStringLiteral("tavolim"));
+
+    // Reads the settings of the employees of `days` not read yet (one statement).
+    void loadEmployees(const QList<ScheduleDay> &days);
+    // The settings and category of an employee; nullopt when `registro` has no such employee.
+    struct Employee {
+        EmployeeSettings settings;
+        QString category;
+    };
+    std::optional<Employee> employee(const QString &numero, const QString &empresa);
+
+    // Full calculation of `days` (any employees, any order). The days of an unknown employee
+    // get empty figures. With `write`, the stored differences of the computed days are brought
+    // in line with the result in one transaction (days whose stored row is already right are not
+    // touched); a failed write leaves the stored rows as they were and is returned in *error.
+    QList<DayFigures> computeFull(const QList<ScheduleDay> &days, bool write = true, DbError *error = nullptr);
+
+    // Rows by employeeKey(), then by julian day of the day.
+    struct DayRows {
+        QHash<QString, QHash<qint64, QList<BankRow>>> byEmployee;
+        bool isEmpty() const { return byEmployee.isEmpty(); }
+        QList<BankRow> &add(const QString &employee, QDate day) { return byEmployee[employee][day.toJulianDay()]; }
+        // The rows of an employee's days; nullptr when there are none.
+        const QHash<qint64, QList<BankRow>> *of(const QString &employee) const
+        {
+            const auto it = byEmployee.constFind(employee);
+            return it == byEmployee.cend() ? nullptr : &it.value();
+        }
+    };
+    // The same over rows read beforehand (readCompanyRows), for callers that compute many
+    // employees at once: no statement is sent but the writes.
+    QList<DayFigures> computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
+                                  bool write, DbError *error = nullptr);
+    // Every row of `table` ("entradahora" or "entradacredito") of the company up to `to`.
+    DayRows readCompanyRows(const QString &table, const QString &empresa, QDate to);
+    // Balance reading of `days`: reads, writes nothing.
+    QList<DayFigures> computeBalance(const QList<ScheduleDay> &days);
+
+    // Summaries that only add days up: the clock texts and names of the days are left empty.
+    void setDetail(Detail detail) { m_detail = detail; }
+
+    // Forgets the settings read (after the employee record changed).
+    void clear() { m_employees.clear(); }
+
+private:
+    // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
+    // earliest and the latest of their dates (one statement per few hundred employees).
+    DayRows readRows(const QString &table, const QList<ScheduleDay> &days);
+    // The stored differences of the `computed` days brought in line with `figures`.
+    DbError writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures, const QList<bool> &computed,
+                        const DayRows &before);
+
+    QString m_connection;
+    QHash<QString, std::optional<Employee>> m_employees;
+    Detail m_detail = Detail::Full;
+};
+
+// Reads the schedule rows of an employee (or of all employees of `empresa` when `numero` is
+// empty) with `DataDe` in [from, to] (an invalid `from`: no lower bound), ordered by number and
+// date. Also hands back the `Falta`, `horasdebito` and `Observacao` of each row when asked.
+struct ScheduleRow {
+    ScheduleDay day;
+    QString falta;
+    QString horasdebito;
+    QString observacao;
+    QVariant id;
+};
+} // namespace Attendance
+
+Q_DECLARE_TYPEINFO(Attendance::ScheduleRow, Q_RELOCATABLE_TYPE);
+
+namespace Attendance {
+
+DbError readSchedule(const QString &connectionName, const QString &numero, const QString &empresa, QDate from,
+                     QDate to, QList<ScheduleRow> *out);
+
+} // namespace Attendance

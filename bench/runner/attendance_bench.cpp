@@ -1,0 +1,245 @@
+// Time and attendance: the punch import against LOAD DATA LOCAL INFILE of the same lines into a
+// bare table, with the peak memory of a month's and a year's file; and the attendance summary of a
+// company against a plain SELECT of the rows it reads, first with the stored differences to be
+// written and then current, with the statements it sends per employee.
+
+#include "attendance/import/punch_import.h"
+#include "attendance/reports/attendance_summary.h"
+#include "bench/datagen/mariadb_client.h"
+#include "bench/runner/bench.h"
+
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+const QString Company = QStringLiteral("Construtora Guanabara Ltda");
+
+QString number(int e) { return QStringLiteral("%1").arg(e, 8, 10, QLatin1Char('0')); }
+QString pis(int e) { return QStringLiteral("1%1").arg(e, 10, 10, QLatin1Char('0')); }
+
+// Employees with a Monday-to-Friday timetable, tolerance and the bank on those days.
+bool addEmployees(QSqlDatabase db, int employees, QString *error)
+{
+    QSqlQuery q(db);
+    for (int start = 1; start <= employees; start += 1000) {
+        QStringList rows;
+        for (int e = start; e < start + 1000 && e <= employees; ++e) {
+            QString row = QStringLiteral("('%1', '%2', 'Empregado %1', '%3', '2020-01-01', 'Auxiliar', '00:10'")
+                              .arg(number(e), Company, pis(e));
+            for (int n = 2; n <= 6; ++n)
+                row += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+            rows << row + QLatin1Char(')');
+        }
+        QString columns = QStringLiteral("numero, Empresa, funcionario, pis, admissao, cargo, Tolerancia");
+        for (int n = 2; n <= 6; ++n)
+            columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        if (!q.exec(QStringLiteral("INSERT INTO registro (%1) VALUES %2").arg(columns, rows.join(QLatin1Char(','))))) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Four punches per working day: the punch file and the same lines as a tab-separated file.
+qint64 writePunches(const QString &file, const QString &tsv, int employees, QDate from, int days)
+{
+    QFile out(file), flat(tsv);
+    if (!out.open(QIODevice::WriteOnly) || !flat.open(QIODevice::WriteOnly))
+        return -1;
+    qint64 lines = 0;
+    const int offsets[4] = {8 * 60 + 2, 12 * 60 + 1, 13 * 60 + 3, 17 * 60 + 4};
+    QByteArray buffer, buffer2;
+    for (int d = 0; d < days; ++d) {
+        const QDate day = from.addDays(d);
+        if (day.dayOfWeek() > 5)
+            continue;
+        const QByteArray date = day.toString(QStringLiteral("ddMMyyyy")).toLatin1();
+        const QByteArray iso = day.toString(Qt::ISODate).toLatin1();
+        for (int p = 0; p < 4; ++p) {
+            const int m = offsets[p];
+            const QByteArray hhmm = QStringLiteral("%1%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0')).toLatin1();
+            const QByteArray hh_mm = hhmm.left(2) + ':' + hhmm.mid(2);
+            for (int e = 1; e <= employees; ++e) {
+                const QByteArray p11 = pis(e).toLatin1();
+                buffer += "0000000013" + date + hhmm + p11 + "\r\n";
+                buffer2 += p11 + '\t' + iso + '\t' + hh_mm + '\n';
+                ++lines;
+            }
+            out.write(buffer);
+            flat.write(buffer2);
+            buffer.clear();
+            buffer2.clear();
+        }
+    }
+    return lines;
+}
+
+// Peak resident memory since the last reset, in MB.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+PunchImport::Result importFile(const QString &path, const QString &connection, const QTemporaryDir &dir)
+{
+    QFile in(path);
+    QFile log(dir.filePath(QStringLiteral("import.log")));
+    in.open(QIODevice::ReadOnly);
+    log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return PunchImport::run(in, log, connection);
+}
+
+} // namespace
+
+BENCHMARK(punchImport, "attendance.punch-import",
+          "Punch import of a year of four daily punches vs LOAD DATA LOCAL INFILE of the same lines")
+{
+    const int employees = int(run.option("employees", 10000));
+    const int days = int(run.option("days", 365));
+    const QString connection = QStringLiteral("bench-punch");
+    QSqlDatabase db;
+    if (!run.scratchDatabase("punch", connection, &db))
+        return false;
+    QString error;
+    if (!addEmployees(db, employees, &error))
+        return run.fail(error);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE marcacoes (pis VARCHAR(12), data DATE, hora VARCHAR(5))")))
+        return run.fail(q.lastError().text());
+    QTemporaryDir dir;
+    const QDate from(2025, 1, 1);
+    const QString month = dir.filePath(QStringLiteral("mes.txt")), year = dir.filePath(QStringLiteral("ano.txt"));
+    const qint64 monthLines = writePunches(month, dir.filePath(QStringLiteral("mes.tsv")), employees, from, 31);
+    const qint64 lines = writePunches(year, dir.filePath(QStringLiteral("ano.tsv")), employees, from, days);
+    if (lines < 0 || monthLines < 0)
+        return run.fail(QStringLiteral("punch files not written"));
+
+    // Memory: a month's file, then (after emptying the rows) the year's.
+    resetPeak();
+    PunchImport::Result r = importFile(month, connection, dir);
+    const double monthPeak = peakMb();
+    if (r.stopped)
+        return run.fail(r.message);
+    q.exec(QStringLiteral("TRUNCATE TABLE escala"));
+    q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
+
+    const double load = Bench::seconds([&] {
+        return MariadbClient::loadData(run.server(), db.databaseName(), QStringLiteral("marcacoes"),
+                                       dir.filePath(QStringLiteral("ano.tsv")), {"pis", "data", "hora"}, &error) >= 0;
+    });
+    if (load < 0)
+        return run.fail(error);
+    resetPeak();
+    const double import = Bench::seconds([&] {
+        r = importFile(year, connection, dir);
+        return !r.stopped;
+    });
+    const double yearPeak = peakMb();
+    if (import < 0)
+        return run.fail(r.message);
+    run.figure("lines", double(lines), "lines");
+    run.ratio("import", import, "s", QStringLiteral("LOAD DATA LOCAL INFILE of the same %1 lines").arg(lines), load, 2.0);
+    run.figure("peak-month", monthPeak, "MB");
+    run.figure("peak-year", yearPeak, "MB");
+    run.figure("peak-difference", yearPeak - monthPeak, "MB (goal within 50)");
+
+    // A second import of the same file leaves the same rows.
+    const auto checksum = [&] {
+        QSqlQuery c(db);
+        c.exec(QStringLiteral("SELECT COUNT(*), SUM(CRC32(CONCAT_WS('|', Numero, DataDe, HoraDe, HoraIntervaloDe, "
+                              "HoraIntervaloAte, HoraAte))) FROM escala"));
+        c.next();
+        return c.value(0).toString() + QLatin1Char('/') + c.value(1).toString();
+    };
+    const QString before = checksum();
+    r = importFile(year, connection, dir);
+    if (r.stopped || checksum() != before)
+        return run.fail(QStringLiteral("a second import changed the rows: %1 then %2").arg(before, checksum()));
+    run.figure("second-import-same-rows", 1, "yes");
+    return true;
+}
+
+BENCHMARK(attendanceSummary, "attendance.summary",
+          "Attendance summary of a month for a company vs a plain SELECT of the rows it reads")
+{
+    const int employees = int(run.option("employees", 1000));
+    const QString connection = QStringLiteral("bench-summary");
+    QSqlDatabase db;
+    if (!run.scratchDatabase("summary", connection, &db))
+        return false;
+    QString error;
+    if (!addEmployees(db, employees, &error))
+        return run.fail(error);
+    // A year of schedule days (working days) for each employee, a few absences.
+    QSqlQuery q(db);
+    for (int e = 1; e <= employees; ++e) {
+        QStringList rows;
+        for (int d = 0; d < 365; ++d) {
+            const QDate day = QDate(2025, 1, 1).addDays(d);
+            if (day.dayOfWeek() > 5)
+                continue;
+            const bool absent = (d + e) % 29 == 0;
+            rows << QStringLiteral("('%1', '%2', '%3', %4, %5)")
+                        .arg(number(e), Company, day.toString(Qt::ISODate),
+                             absent ? QStringLiteral("null, null, null, null") : QStringLiteral("'08:00', '12:00', '13:00', '17:12'"),
+                             absent ? QStringLiteral("'S'") : QStringLiteral("'N'"));
+        }
+        if (!q.exec(QStringLiteral("INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, "
+                                   "HoraAte, Falta) VALUES ")
+                    + rows.join(QLatin1Char(','))))
+            return run.fail(q.lastError().text());
+    }
+    AttendanceSummary::Filter f;
+    f.start = QDate(2025, 12, 1);
+    f.end = QDate(2025, 12, 31);
+    f.empresa = Company;
+    const auto plain = [&] {
+        for (const char *sql : {"SELECT * FROM escala WHERE Empresa = :e AND DataDe <= :d",
+                                "SELECT * FROM entradahora WHERE Empresa = :e AND Data <= :d",
+                                "SELECT * FROM pagamentobanco WHERE Empresa = :e AND Data <= :d"}) {
+            Statement s(QString::fromLatin1(sql), connection);
+            s.bind(QStringLiteral("e"), Company).bind(QStringLiteral("d"), f.end);
+            if (!s.exec().ok())
+                return false;
+            // Every column of every row, as a caller that uses the rows reads them.
+            const int columns = s.columnCount();
+            while (s.next())
+                for (int c = 0; c < columns; ++c)
+                    (void)s.value(c);
+        }
+        return true;
+    };
+    int rows = 0;
+    const qint64 before = Dataset::statementCount();
+    const double first = Bench::seconds([&] { rows = AttendanceSummary::resumo(f, connection)->rowCount(); return rows > 0; });
+    const qint64 statements = Dataset::statementCount() - before;
+    const double current = Bench::seconds([&] { return AttendanceSummary::resumo(f, connection)->rowCount() == rows; }, 3);
+    const double select = Bench::seconds(plain, 3);
+    run.ratio("first-run", first, "s", "plain SELECT of the same rows", select);
+    run.ratio("current", current, "s", "plain SELECT of the same rows", select, 3.0);
+    run.figure("statements-per-employee", double(statements) / std::max(1, rows), "statements");
+    return true;
+}

@@ -1,0 +1,143 @@
+#include "attendance/reports/attendance_sheet.h"
+#include "attendance/reports/sheet_window.h"
+#include "tests/data/data_fixture.h"
+#include "tests/report/pdf_text.h"
+
+#include "platform/report/engine.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+// The printed attendance sheet: the days of the period with their weekday names, who gets a sheet,
+// a page per employee, and a note line saved in the window and printed on the next sheet.
+class TstAttendanceSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void whoGetsASheet_data();
+    void whoGetsASheet();
+    void daysAndNotesPrint();
+};
+
+namespace {
+
+bool seed(DataFixture &f)
+{
+    return f.sql(QStringLiteral("insert into empresas (NomeEmpresa, BairroEmpresa, CidadeEmpresa, EstadoEmpresa, "
+                                "CNPJEmpresa, Telefone, FAX) values ('ACME', 'Centro', 'São Paulo', 'SP', "
+                                "'12.345.678/0001-99', '1111-2222', '3333-4444'), ('BETA', null, null, null, null, null, null)"))
+        && f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, cargo, lotacao, cic, DtDesligamento) "
+                                "values ('00000001', 'ACME', 'Ana', 'Auxiliar', 'Oficina', '111.111.111-11', null), "
+                                "('00000002', 'ACME', 'Bia', 'Auxiliar', 'Portaria', '222.222.222-22', null), "
+                                "('00000003', 'ACME', 'Caio', 'Auxiliar', 'Oficina', null, '2024-01-10'), "
+                                "('00000004', 'BETA', 'Dora', 'Auxiliar', 'Oficina', null, null)"))
+        && f.sql(QStringLiteral("insert into titular (Empresa) values ('MATRIZ')"));
+}
+
+AttendanceSheet::Filter filter(const QString &empresa)
+{
+    AttendanceSheet::Filter f;
+    f.empresa = empresa;
+    f.local = QStringLiteral("Todos os locais de trabalho");
+    f.start = QDate(2024, 2, 28);
+    f.end = QDate(2024, 3, 2);
+    return f;
+}
+
+QStringList numbers(const AttendanceSheet::Sheets &s)
+{
+    QStringList out;
+    for (const QVariantList &r : s.employees->rows())
+        out << r[0].toString();
+    return out;
+}
+
+} // namespace
+
+void TstAttendanceSheet::whoGetsASheet_data()
+{
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<QString>("local");
+    QTest::addColumn<QString>("selected"); // number of ACME, or empty for all
+    QTest::addColumn<QStringList>("sheets");
+    QTest::newRow("no company") << "" << "Todos" << "" << QStringList();
+    QTest::newRow("one company") << "ACME" << "Todos" << "" << QStringList({"00000001", "00000002"});
+    QTest::newRow("every company") << "Todas as empresas" << "Todos" << ""
+                                   << QStringList({"00000001", "00000002", "00000004"});
+    QTest::newRow("one sector") << "ACME" << "Portaria" << "" << QStringList({"00000002"});
+    QTest::newRow("dismissed, selected") << "ACME" << "Todos" << "00000003" << QStringList();
+    QTest::newRow("selected") << "ACME" << "Todos" << "00000002" << QStringList({"00000002"});
+}
+
+void TstAttendanceSheet::whoGetsASheet()
+{
+    QFETCH(QString, empresa);
+    QFETCH(QString, local);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, sheets);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    AttendanceSheet::Filter fl = filter(empresa);
+    fl.local = local;
+    fl.selected = !selected.isEmpty();
+    fl.numero = selected;
+    fl.empresaSelecionada = QStringLiteral("ACME");
+    QCOMPARE(numbers(AttendanceSheet::prepare(fl)), sheets);
+}
+
+void TstAttendanceSheet::daysAndNotesPrint()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    {
+        // A note typed in the window and left is saved for every later sheet.
+        TForm60 w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Linhas[1]->setFocus();
+        QTest::keyClicks(w.Linhas[1], QStringLiteral("Trazer o cartao assinado"));
+        w.Linhas[2]->setFocus();
+        QTest::qWait(50);
+        QCOMPARE(f.db.scalar(QStringLiteral("select Linha2 from titular")).toString(),
+                 QStringLiteral("Trazer o cartao assinado"));
+    }
+    const AttendanceSheet::Filter fl = filter(QStringLiteral("ACME"));
+    const AttendanceSheet::Sheets sheets = AttendanceSheet::prepare(fl);
+    Report::Run run(AttendanceSheet::layout());
+    std::array<QString, 4> notes{QString(), f.db.scalar(QStringLiteral("select Linha2 from titular")).toString()};
+    AttendanceSheet::apply(run, fl, sheets, notes);
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString text = documentText(doc, dir);
+    QStringList pages;
+    for (const QString &page : text.split(QLatin1Char('\f')))
+        pages << squeezedLines(page).join(QLatin1Char('\n'));
+    QVERIFY(pages.size() >= 2);
+    QVERIFY2(pages[0].contains(QStringLiteral("FOLHA DE PONTO")), qPrintable(text));
+    QVERIFY(pages[0].contains(QStringLiteral("Período: 28/02/2024 a 02/03/2024")));
+    QVERIFY(pages[0].contains(QStringLiteral("Centro São Paulo/SP")));
+    QVERIFY(pages[0].contains(QStringLiteral("1111-2222 3333-4444")));
+    QVERIFY(pages[0].contains(QStringLiteral("111.111.111-11")));
+    for (const char *line : {"Quarta 28/02/2024", "Quinta 29/02/2024", "Sexta 01/03/2024", "Sábado 02/03/2024"})
+        QVERIFY2(pages[0].contains(QString::fromUtf8(line)), line);
+    QVERIFY(!pages[0].contains(QStringLiteral("27/02/2024")));
+    QVERIFY(!pages[0].contains(QStringLiteral("03/03/2024")));
+    QVERIFY(pages[0].contains(QStringLiteral("Trazer o cartao assinado")));
+    QVERIFY(pages[1].contains(QStringLiteral("Bia")));
+    QVERIFY(pages[1].contains(QStringLiteral("Trazer o cartao assinado")));
+    // A period that ends before it starts: sheets without day lines.
+    AttendanceSheet::Filter backwards = fl;
+    backwards.end = QDate(2024, 2, 27);
+    const AttendanceSheet::Sheets none = AttendanceSheet::prepare(backwards);
+    QCOMPARE(none.employees->rowCount(), 2);
+    QCOMPARE(none.days->rowCount(), 0);
+}
+
+QTEST_MAIN(TstAttendanceSheet)
+#include "tst_attendance_sheet.moc"

@@ -1,0 +1,302 @@
+#include "attendance/import/import_window.h"
+#include "attendance/import/punch_import.h"
+#include "attendance/import/punch_line.h"
+#include "tests/data/data_fixture.h"
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+
+// The punch import over a file made here: fixed columns, PIS forms, the windows of the expected
+// times in minutes, skipped and unidentified lines, rehired employees, the log and its counts; and
+// a seeded fuzz of the line parser.
+class TstPunchImport : public QObject {
+    Q_OBJECT
+private slots:
+    void lineColumns_data();
+    void lineColumns();
+    void windowsInMinutes_data();
+    void windowsInMinutes();
+    void importsAFile();
+    void readErrorKeepsWhatWasWritten();
+    void windowChecksTheNameAndShowsTheLog();
+    void fuzzParser();
+};
+
+namespace {
+
+QByteArray punch(const char *ddmmyyyy, const char *hhmm, const char *pis)
+{
+    return QByteArray("0000000013") + ddmmyyyy + hhmm + pis;
+}
+
+struct Import {
+    PunchImport::Result result;
+    QStringList log;
+};
+
+Import importText(const QByteArray &text)
+{
+    QBuffer in;
+    in.setData(text);
+    in.open(QIODevice::ReadOnly);
+    QBuffer log;
+    log.open(QIODevice::WriteOnly);
+    Import out;
+    out.result = PunchImport::run(in, log);
+    out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return out;
+}
+
+QString times(const DataFixture &f, const char *numero, const char *date)
+{
+    QSqlQuery q(f.db.db());
+    q.prepare(QStringLiteral("select concat_ws('|', ifnull(HoraDe, '-'), ifnull(HoraIntervaloDe, '-'), "
+                             "ifnull(HoraIntervaloAte, '-'), ifnull(HoraAte, '-')) from escala where Numero = ? and DataDe = ?"));
+    q.addBindValue(QString::fromLatin1(numero));
+    q.addBindValue(QDate::fromString(QString::fromLatin1(date), QStringLiteral("yyyy-MM-dd")));
+    if (!q.exec() || !q.next())
+        return QStringLiteral("no row");
+    return q.value(0).toString();
+}
+
+} // namespace
+
+void TstPunchImport::lineColumns_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("parsed"); // "" not a punch
+    QTest::newRow("11 digits, CRLF") << punch("15012024", "0805", "12345678901\r\n") << "15/01/2024 08:05 12345678901";
+    QTest::newRow("12 digits") << punch("15012024", "0805", "012345678901") << "15/01/2024 08:05 1234567890/12345678901";
+    QTest::newRow("header") << QByteArray("0000000001102345678000199EMPRESA") << "";
+    QTest::newRow("short") << QByteArray("00000000131501") << "";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("letters in the date") << punch("15O12024", "0805", "12345678901") << "";
+    QTest::newRow("29/02 of a common year") << punch("29022023", "0805", "12345678901") << "";
+    QTest::newRow("29/02 of a leap year") << punch("29022024", "2359", "12345678901") << "29/02/2024 23:59 12345678901";
+    QTest::newRow("hour 24") << punch("15012024", "2400", "12345678901") << "";
+    QTest::newRow("no PIS") << punch("15012024", "0805", "") << "15/01/2024 08:05 ";
+}
+
+void TstPunchImport::lineColumns()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, parsed);
+    const auto p = PunchFile::parse(line);
+    QCOMPARE(p.has_value(), !parsed.isEmpty());
+    if (!p)
+        return;
+    QString keys = p->pisKey11 == p->pisKey12 ? p->pisKey11 : p->pisKey11 + QLatin1Char('/') + p->pisKey12;
+    QCOMPARE(p->date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + p->time + QLatin1Char(' ') + keys,
+             parsed);
+    QCOMPARE(PunchFile::pisKey(QStringLiteral("012.34567.89-01")), QStringLiteral("1234567890" "1"));
+}
+
+void TstPunchImport::windowsInMinutes_data()
+{
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("fallback");
+    QTest::addColumn<QString>("tolerance");
+    QTest::addColumn<QString>("punch");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("08:05 near 08:00 +-10") << "08:00" << 420 << "00:10" << "08:05" << true;
+    QTest::newRow("07:58 near 08:00 +-10") << "08:00" << 420 << "00:10" << "07:58" << true;
+    QTest::newRow("07:49 outside") << "08:00" << 420 << "00:10" << "07:49" << false;
+    QTest::newRow("11:50 inside 12:00 +-15") << "12:00" << 720 << "00:15" << "11:50" << true;
+    QTest::newRow("12:14 inside") << "12:00" << 720 << "00:15" << "12:14" << true;
+    QTest::newRow("12:16 outside") << "12:00" << 720 << "00:15" << "12:16" << false;
+    QTest::newRow("empty expected uses 13:00, tol 30") << "" << 780 << "00:30" << "13:20" << true;
+    QTest::newRow("blank mask expected") << "  :  " << 780 << "00:30" << "12:30" << true;
+    QTest::newRow("tolerance 00:00 is an hour") << "12:00" << 720 << "00:00" << "12:59" << true;
+    QTest::newRow("empty tolerance is an hour") << "12:00" << 720 << "" << "13:00" << true;
+    QTest::newRow("an hour and one") << "12:00" << 720 << "" << "13:01" << false;
+}
+
+void TstPunchImport::windowsInMinutes()
+{
+    QFETCH(QString, expected);
+    QFETCH(int, fallback);
+    QFETCH(QString, tolerance);
+    QFETCH(QString, punch);
+    QFETCH(bool, taken);
+    bool ok = false;
+    const int minutes = punch.left(2).toInt(&ok) * 60 + punch.mid(3, 2).toInt();
+    QCOMPARE(PunchImport::takes(expected, fallback, tolerance, minutes), taken);
+}
+
+void TstPunchImport::importsAFile()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    // Ana (PIS typed with dots), Monday 08:00/12:00/13:00/17:00, tolerance 00:10.
+    // Bia, no timetable, tolerance empty; Thursday tolerance case in Caio (00:30, ia5 empty).
+    // Dora was dismissed and rehired under a new number with the same PIS.
+    QVERIFY(f.sql(QStringLiteral(
+        "insert into registro (numero, Empresa, funcionario, pis, HD2, ID2, IA2, HA2, Tolerancia, Calc2, admissao, "
+        "DtDesligamento) values "
+        "('00000001', 'ACME', 'Ana', '123.45678.90-1', '08:00', '12:00', '13:00', '17:00', '00:10', 'N', '2020-01-01', null), "
+        "('00000002', 'ACME', 'Bia', '22222222222', null, null, null, null, null, 'N', '2020-01-01', null), "
+        "('00000003', 'ACME', 'Caio', '33333333333', null, null, null, null, '00:30', 'N', '2020-01-01', null), "
+        "('00000010', 'ACME', 'Dora', '44444444444', null, null, null, null, null, 'N', '2020-01-01', '2023-12-31'), "
+        "('00000011', 'ACME', 'Dora', '044444444444', null, null, null, null, null, 'N', '2024-01-10', null)")));
+    // A day already typed keeps its other times and its extra period.
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraAte, ExtraDe, ExtraAte, Falta) values "
+                                 "('00000001', 'ACME', '2024-01-22', '17:00', '18:00', '19:00', 'N')")));
+    const QByteArray file = QByteArray("000000000112345678000199ACME LTDA\r\n")
+        + punch("15012024", "0805", "12345678901\r\n")  // Monday: entry only
+        + punch("22012024", "0758", "12345678901\n")    // 07:58 is an entry with tolerance 10
+        + punch("15012024", "1205", "22222222222\n")    // both break times
+        + punch("15012024", "1302", "22222222222\n")    // end of break only
+        + punch("18012024", "1320", "33333333333\n")    // Thursday, empty ia5: end of break
+        + punch("20122023", "0700", "44444444444\n")    // before the dismissal: the old number
+        + punch("15012024", "0700", "044444444444\n")   // 12-digit form: the new number
+        + punch("15012024", "0700", "99999999999\n")    // nobody
+        + QByteArray("15O12024 garbage\n")
+        + QByteArray(100 * 1024, 'x') + "\n"
+        + punch("29022023", "0800", "12345678901\n")
+        + QByteArray("9999999999TRAILER");
+    Import imp = importText(file);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("08:05|-|-|-"));
+    QCOMPARE(times(f, "00000001", "2024-01-22"), QStringLiteral("07:58|-|-|17:00"));
+    QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("-|12:05|13:02|-"));
+    QCOMPARE(times(f, "00000003", "2024-01-18"), QStringLiteral("-|-|13:20|-"));
+    QCOMPARE(times(f, "00000010", "2023-12-20"), QStringLiteral("07:00|-|-|-"));
+    QCOMPARE(times(f, "00000011", "2024-01-15"), QStringLiteral("07:00|-|-|-"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select ExtraAte from escala where Numero = '00000001' and DataDe = '2024-01-22'"))
+                 .toString(),
+             QStringLiteral("19:00"));
+    QCOMPARE(imp.result.counts.read, 13);
+    QCOMPARE(imp.result.counts.written, 7);
+    QCOMPARE(imp.result.counts.unidentified, 1);
+    QCOMPARE(imp.result.counts.skipped, 5);
+    QVERIFY(imp.log.contains(QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 08:05")));
+    QVERIFY(imp.log.contains(QStringLiteral("99999999999 NÃO IDENTIFICADO 15/01/2024 07:00")));
+    QVERIFY(imp.log.contains(QStringLiteral("Linha 1 ignorada: sem data e hora")));
+    QCOMPARE(imp.log.last(), PunchImport::countsLine(imp.result.counts));
+    // Imported days are computed: Ana's Monday is a debit (bank flag off: nothing stored).
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
+    // A second import of the same file leaves the same rows.
+    const int rows = f.db.scalar(QStringLiteral("select count(*) from escala")).toInt();
+    imp = importText(file);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), rows);
+    QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("-|12:05|13:02|-"));
+}
+
+namespace {
+
+// A device that fails after a few lines, as a file that vanishes mid-read.
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return false; }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        if (m_pos >= m_data.size()) {
+            setErrorString(QStringLiteral("arquivo removido"));
+            return -1;
+        }
+        const qint64 n = std::min<qint64>(max, m_data.size() - m_pos);
+        memcpy(out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+
+} // namespace
+
+void TstPunchImport::readErrorKeepsWhatWasWritten()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
+                                 "('00000002', 'ACME', 'Bia', '22222222222')")));
+    FailingDevice in(punch("15012024", "0700", "22222222222\n") + punch("16012024", "0700", "22222222222\n"));
+    QBuffer log;
+    log.open(QIODevice::WriteOnly);
+    const PunchImport::Result r = PunchImport::run(in, log);
+    QVERIFY(r.stopped);
+    QVERIFY2(r.message.contains(QStringLiteral("linha 2")), qPrintable(r.message));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 2);
+}
+
+void TstPunchImport::windowChecksTheNameAndShowsTheLog()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
+                                 "('00000002', 'ACME', 'Bia', '22222222222')")));
+    f.open();
+    TForm102 w;
+    w.show();
+    w.Arquivo->setText(QStringLiteral("/tmp/ponto.csv"));
+    w.sButton4Click();
+    QCOMPARE(f.script.last(), QStringLiteral("A extensão do arquivo deve ser TXT"));
+    w.Arquivo->setText(QStringLiteral(" ponto.txt"));
+    w.sButton4Click();
+    QCOMPARE(f.script.last(), QStringLiteral("Informe o local e arquivo para importar!"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.TXT"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(punch("15012024", "0700", "22222222222\r\n"));
+    }
+    w.Arquivo->setText(path);
+    f.script.no();
+    w.sButton4Click();
+    QVERIFY(w.Log->toPlainText().isEmpty());
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
+    f.script.yes();
+    w.sButton4Click();
+    QCOMPARE(f.script.unanswered, QStringList());
+    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.first(), QStringLiteral("ACME 00000002 Bia 22222222222 15/01/2024 07:00"));
+    QCOMPARE(log.last(), QStringLiteral("Linhas lidas: 1; marcações gravadas: 1; não identificadas: 0; linhas ignoradas: 0"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select HoraDe from escala")).toString(), QStringLiteral("07:00"));
+}
+
+void TstPunchImport::fuzzParser()
+{
+    QRandomGenerator rng(20240229);
+    const QByteArray valid = punch("29022024", "2359", "12345678901");
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray line;
+        switch (i % 3) {
+        case 0: { // random bytes of random length
+            line.resize(int(rng.bounded(200)));
+            for (char &c : line)
+                c = char(rng.bounded(256));
+            break;
+        }
+        case 1: { // a valid line with a few bytes changed
+            line = valid;
+            for (int k = int(rng.bounded(4)); k >= 0; --k)
+                line[int(rng.bounded(int(line.size())))] = char(rng.bounded(256));
+            break;
+        }
+        default: // a valid line cut anywhere
+            line = valid.left(int(rng.bounded(int(valid.size()) + 1)));
+        }
+        const auto p = PunchFile::parse(line);
+        if (p) {
+            QVERIFY(p->date.isValid());
+            QVERIFY(p->minutes >= 0 && p->minutes < 1440);
+            QCOMPARE(p->time.size(), 5);
+        }
+    }
+}
+
+QTEST_MAIN(TstPunchImport)
+#include "tst_punch_import.moc"
