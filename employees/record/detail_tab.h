@@ -55,7 +55,8 @@ public:
     bool post();
     // "Exclui": "Deseja apagar realmente ..." and the row goes.
     void deleteRow();
-    QString deleteQuestion() const;
+    // The question "Exclui" asks (a panel asks its own).
+    virtual QString deleteQuestion() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
