@@ -4,6 +4,7 @@
 #include "employees/derived/derived_values.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/extensions_panel.h"
 #include "employees/record/record_actions.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
@@ -18,8 +19,10 @@
 #include "platform/widgets/time_edit.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
@@ -140,6 +143,15 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     CheckSN *considera = b.check(QStringLiteral("Considera contrato experiência"), QStringLiteral("ConsideraExp"), 3);
     b.date(QStringLiteral("De"), QStringLiteral("DataDe"));
     b.date(QStringLiteral("Até"), QStringLiteral("DataAte"));
+    auto *panels = new QWidget(this);
+    auto *pl = new QHBoxLayout(panels);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto *prorrogacoesButton = new QPushButton(QStringLiteral("Prorrogações"), panels);
+    pl->addWidget(prorrogacoesButton);
+    pl->addStretch();
+    b.wide(panels);
+    prorrogacoes = new ExtensionsPanel(record, this);
+    connect(prorrogacoesButton, &QPushButton::clicked, prorrogacoes, &RecordPanel::open);
     b.section(QStringLiteral("Aviso prévio e desligamento"));
     b.date(QStringLiteral("Aviso de"), QStringLiteral("AvisoDe"));
     b.date(QStringLiteral("Aviso até"), QStringLiteral("AvisoAte"));

@@ -4,6 +4,7 @@
 
 class ChoiceCombo;
 class EmployeeRecord;
+class ExtensionsPanel;
 class SuggestionCombo;
 
 // Tab "Registro": job function and salary, pay basis, union, weekly timetable, experience
@@ -15,6 +16,7 @@ public:
 
     ChoiceCombo *cargo = nullptr;
     SuggestionCombo *sindicato = nullptr;
+    ExtensionsPanel *prorrogacoes = nullptr;
 
 private:
     EmployeeRecord &m_record;
