@@ -1,6 +1,8 @@
 #include "employees/record/tab_pessoais.h"
 
 #include "employees/derived/derived_values.h"
+#include "employees/record/alimony_panel.h"
+#include "employees/record/beneficiaries_panel.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
 #include "employees/record/tab_builder.h"
@@ -77,6 +79,19 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.masked(QStringLiteral("CPF cônjuge"), QStringLiteral("cpfesposa"), QStringLiteral("000.000.000-00"));
     b.integer(QStringLiteral("Nº filhos SF"), QStringLiteral("numerofilhos"));
     b.integer(QStringLiteral("Nº  Dep.  IR"), QStringLiteral("dependentes"));
+    auto *familyPanels = new QWidget(this);
+    auto *fl = new QHBoxLayout(familyPanels);
+    fl->setContentsMargins(0, 0, 0, 0);
+    auto *beneficiariosButton = new QPushButton(QStringLiteral("Beneficiários"), familyPanels);
+    auto *pensaoButton = new QPushButton(QStringLiteral("Pensão Alimentícia"), familyPanels);
+    fl->addWidget(beneficiariosButton);
+    fl->addWidget(pensaoButton);
+    fl->addStretch();
+    b.wide(familyPanels);
+    beneficiarios = new BeneficiariesPanel(record, this);
+    pensao = new AlimonyPanel(record, this);
+    connect(beneficiariosButton, &QPushButton::clicked, beneficiarios, &RecordPanel::open);
+    connect(pensaoButton, &QPushButton::clicked, pensao, &RecordPanel::open);
     b.section(QStringLiteral("Características"));
     b.choice(QStringLiteral("Grupo sangüíneo"), QStringLiteral("gruposangue"),
              QStringList{"A-", "A+", "AB-", "AB+", "B-", "B+", "O-", "O+"});

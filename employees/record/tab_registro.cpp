@@ -1,6 +1,7 @@
 #include "employees/record/tab_registro.h"
 
 #include "core/data/data_module.h"
+#include "employees/record/additional_pay_panel.h"
 #include "employees/derived/derived_values.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
@@ -147,11 +148,15 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     auto *pl = new QHBoxLayout(panels);
     pl->setContentsMargins(0, 0, 0, 0);
     auto *prorrogacoesButton = new QPushButton(QStringLiteral("Prorrogações"), panels);
+    auto *adicionaisButton = new QPushButton(QStringLiteral("Adicionais"), panels);
     pl->addWidget(prorrogacoesButton);
+    pl->addWidget(adicionaisButton);
     pl->addStretch();
     b.wide(panels);
     prorrogacoes = new ExtensionsPanel(record, this);
     connect(prorrogacoesButton, &QPushButton::clicked, prorrogacoes, &RecordPanel::open);
+    adicionais = new AdditionalPayPanel(record, this);
+    connect(adicionaisButton, &QPushButton::clicked, adicionais, &RecordPanel::open);
     b.section(QStringLiteral("Aviso prévio e desligamento"));
     b.date(QStringLiteral("Aviso de"), QStringLiteral("AvisoDe"));
     b.date(QStringLiteral("Aviso até"), QStringLiteral("AvisoAte"));

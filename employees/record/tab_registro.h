@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AdditionalPayPanel;
 class ChoiceCombo;
 class EmployeeRecord;
 class ExtensionsPanel;
@@ -17,6 +18,7 @@ public:
     ChoiceCombo *cargo = nullptr;
     SuggestionCombo *sindicato = nullptr;
     ExtensionsPanel *prorrogacoes = nullptr;
+    AdditionalPayPanel *adicionais = nullptr;
 
 private:
     EmployeeRecord &m_record;
