@@ -5,6 +5,7 @@
 #include "employees/record/beneficiaries_panel.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/photo_box.h"
 #include "employees/record/tab_builder.h"
 #include "employees/rules/record_rules.h"
 #include "platform/dataset/dataset.h"
@@ -13,7 +14,6 @@
 #include "platform/widgets/rich_text_edit.h"
 #include "platform/widgets/suggestion_combo.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,6 +30,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
     b.newRow();
+    b.wide(new PhotoBox(record, true, this)); // the photo, as on every one of the first tabs
     b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50, 2);
     b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"),
              TabBuilder::fitting(Listas::nacionalidades(), 15));

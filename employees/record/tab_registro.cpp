@@ -7,6 +7,7 @@
 #include "employees/record/exit_watch.h"
 #include "employees/record/extensions_panel.h"
 #include "employees/record/record_actions.h"
+#include "employees/record/photo_box.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/change_notice.h"
@@ -40,6 +41,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     deNovo->setText(QStringLiteral("..."));
     b.withButton(dataRegistro, deNovo);
     DateEdit *admissao = b.date(QStringLiteral("Admissão"), QStringLiteral("admissao"));
+    b.wide(new PhotoBox(record, false, this)); // the photo, as on every one of the first tabs
     b.section(QStringLiteral("Cargo e salário"));
     cargo = b.lookup(QStringLiteral("Cargo atual"), QStringLiteral("cargo"), QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"));
     b.shown(QStringLiteral("CBO"), QStringLiteral("cbo"));
