@@ -13,6 +13,7 @@
 #include "employees/record/new_employee_dialog.h"
 #include "employees/record/number_change_window.h"
 #include "employees/record/tab_admissionais.h"
+#include "employees/record/tab_doc_digitais.h"
 #include "employees/record/tab_documentos.h"
 #include "employees/record/tab_pessoais.h"
 #include "employees/record/tab_registro.h"
@@ -102,7 +103,8 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
     empty("TabSheet8", QStringLiteral("Direitos/Obrig."));
     empty("TabSheet9", QStringLiteral("Ocorrências"));
-    empty("TabSheet14", QStringLiteral("Doc Digitais"));
+    docDigitais = new DigitalDocumentsTab(*m_record, PageControl1);
+    PageControl1->addTab(docDigitais, QStringLiteral("Doc Digitais"));
     empty("ts1", QStringLiteral("Empréstimos"));
     empty("TabSheet18", QStringLiteral("Financeiro"));
     layout->addWidget(PageControl1, 1);

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AdmissionaisTab;
+class DigitalDocumentsTab;
 class DocumentosTab;
 class EmployeeRecord;
 class PessoaisTab;
@@ -26,6 +27,7 @@ public:
     DocumentosTab *documentos = nullptr;
     RegistroTab *registro = nullptr;
     AdmissionaisTab *admissionais = nullptr;
+    DigitalDocumentsTab *docDigitais = nullptr;
     QToolButton *anterior = nullptr;
     QToolButton *proximo = nullptr;
 
