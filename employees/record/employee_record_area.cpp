@@ -17,6 +17,7 @@
 #include "employees/record/tab_documentos.h"
 #include "employees/record/tab_pessoais.h"
 #include "employees/record/tab_registro.h"
+#include "employees/record/tab_transporte.h"
 #include "employees/rules/employee_key.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
@@ -100,7 +101,8 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     empty("TabSheet13", QStringLiteral("Cursos"));
     PageControl1->addTab(scrolled(admissionais, PageControl1), QStringLiteral("Admissionais"));
     empty("TabSheet5", QStringLiteral("Sal. Família"));
-    empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
+    transporte = new TransporteTab(*m_record);
+    PageControl1->addTab(scrolled(transporte, PageControl1), QStringLiteral("Transporte/Refeição"));
     empty("TabSheet8", QStringLiteral("Direitos/Obrig."));
     empty("TabSheet9", QStringLiteral("Ocorrências"));
     docDigitais = new DigitalDocumentsTab(*m_record, PageControl1);

@@ -12,6 +12,7 @@ class PessoaisTab;
 class QTabWidget;
 class QToolButton;
 class RegistroTab;
+class TransporteTab;
 
 // The employee record of the main window: the twelve tabs over the one current employee, the
 // navigator and the commands of the record ("Novo (Ins)", "Exclui", "Filtros", "Modo de Edição").
@@ -28,6 +29,7 @@ public:
     RegistroTab *registro = nullptr;
     AdmissionaisTab *admissionais = nullptr;
     DigitalDocumentsTab *docDigitais = nullptr;
+    TransporteTab *transporte = nullptr;
     QToolButton *anterior = nullptr;
     QToolButton *proximo = nullptr;
 
