@@ -14,6 +14,7 @@
 #include "employees/record/number_change_window.h"
 #include "employees/record/tab_admissionais.h"
 #include "employees/record/tab_doc_digitais.h"
+#include "employees/record/tab_emprestimos.h"
 #include "employees/record/tab_documentos.h"
 #include "employees/record/tab_pessoais.h"
 #include "employees/record/tab_registro.h"
@@ -107,7 +108,8 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     empty("TabSheet9", QStringLiteral("Ocorrências"));
     docDigitais = new DigitalDocumentsTab(*m_record, PageControl1);
     PageControl1->addTab(docDigitais, QStringLiteral("Doc Digitais"));
-    empty("ts1", QStringLiteral("Empréstimos"));
+    emprestimos = new EmprestimosTab(*m_record, PageControl1);
+    PageControl1->addTab(emprestimos, QStringLiteral("Empréstimos"));
     empty("TabSheet18", QStringLiteral("Financeiro"));
     layout->addWidget(PageControl1, 1);
 

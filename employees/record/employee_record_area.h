@@ -6,6 +6,7 @@
 
 class AdmissionaisTab;
 class DigitalDocumentsTab;
+class EmprestimosTab;
 class DocumentosTab;
 class EmployeeRecord;
 class PessoaisTab;
@@ -30,6 +31,7 @@ public:
     AdmissionaisTab *admissionais = nullptr;
     DigitalDocumentsTab *docDigitais = nullptr;
     TransporteTab *transporte = nullptr;
+    EmprestimosTab *emprestimos = nullptr;
     QToolButton *anterior = nullptr;
     QToolButton *proximo = nullptr;
 

@@ -8,20 +8,24 @@
 #include "platform/dataset/dataset_binder.h"
 
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 PhotoBox::PhotoBox(EmployeeRecord &record, bool withButtons, QWidget *parent)
     : QWidget(parent)
     , m_record(record)
 {
-    auto *layout = new QVBoxLayout(this);
+    // The photo at the left with its buttons beside it, however wide the row it stands in.
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new PhotoView(this);
     m_view->bindTo(record.binder());
     layout->addWidget(m_view);
+    auto *buttons = new QVBoxLayout;
+    layout->addLayout(buttons);
+    layout->addStretch();
     if (!withButtons)
         return;
-    auto *buttons = new QHBoxLayout;
     auto *ins = new QPushButton(QStringLiteral("Ins"), this);
     ins->setObjectName(QStringLiteral("sBitBtn2"));
     auto *limpaButton = new QPushButton(QStringLiteral("Limpa"), this);
@@ -31,7 +35,7 @@ PhotoBox::PhotoBox(EmployeeRecord &record, bool withButtons, QWidget *parent)
         b->setMaximumWidth(48);
         buttons->addWidget(b);
     }
-    layout->addLayout(buttons);
+    buttons->addStretch();
     connect(ins, &QPushButton::clicked, this, &PhotoBox::insere);
     connect(limpaButton, &QPushButton::clicked, this, &PhotoBox::limpa);
 }
