@@ -2,8 +2,10 @@
 
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "core/output/report_output.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/loan_reports.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -70,9 +72,9 @@ DetailTabConfig EmprestimosTab::description()
     const auto self = [](DetailTab &t) -> EmprestimosTab & { return static_cast<EmprestimosTab &>(t); };
     c.buttons = {{QStringLiteral("Novo"), QStringLiteral("sButton26"), [self](DetailTab &t) { self(t).novo(); }},
                  {QStringLiteral("Exclui"), QStringLiteral("sButton27"), [self](DetailTab &t) { self(t).exclui(); }},
-                 {QStringLiteral("Imprime Termo"), QStringLiteral("sButton49"), {}},
+                 {QStringLiteral("Imprime Termo"), QStringLiteral("sButton49"), [self](DetailTab &t) { self(t).imprime(false); }},
                  {QStringLiteral("E"), QStringLiteral("sButton51"), {}},
-                 {QStringLiteral("Imprime Comodato"), QStringLiteral("sButton52"), {}},
+                 {QStringLiteral("Imprime Comodato"), QStringLiteral("sButton52"), [self](DetailTab &t) { self(t).imprime(true); }},
                  {QStringLiteral("Coletivo"), QStringLiteral("Coletivo"), {}}};
     return c;
 }
@@ -80,7 +82,7 @@ DetailTabConfig EmprestimosTab::description()
 EmprestimosTab::EmprestimosTab(EmployeeRecord &record, QWidget *parent)
     : DetailTab(description(), record, parent)
 {
-    for (const char *waiting : {"Imprime Termo", "E", "Imprime Comodato", "Coletivo"})
+    for (const char *waiting : {"E", "Coletivo"})
         button(QString::fromUtf8(waiting))->setEnabled(false);
 
     auto *search = new QToolButton(this);
@@ -203,6 +205,23 @@ void EmprestimosTab::escolheItem(int row)
         return;
     painelItens->hide();
     codigoSaiu();
+}
+
+void EmprestimosTab::imprime(bool contrato)
+{
+    attach();
+    // The loan being typed is part of what prints: a refused one stops the print.
+    if (!record().hasEmployee() || !post())
+        return;
+    Report::Document doc;
+    QString error;
+    const bool built = contrato ? LoanReports::buildComodato(record(), doc, &error)
+                                : LoanReports::buildTermo(record(), doc, &error);
+    if (!built) {
+        Dialogs::error(QStringLiteral("Não foi possível gerar o relatório: ") + error, this);
+        return;
+    }
+    ReportOutput::print(doc, OutputKind::Screen, this);
 }
 
 void EmprestimosTab::exclui()

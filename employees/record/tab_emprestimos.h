@@ -7,7 +7,7 @@ class QLineEdit;
 class QTableWidget;
 
 // Tab "Empréstimos": the items lent to the employee (uniforms, protective equipment, tools),
-// each chosen by its code or from the item search. The printed receipt and contract, the
+// each chosen by its code or from the item search, and their printed receipt and contract. The
 // contract editor and the collective delivery come with their own windows; their buttons stay
 // disabled until then.
 class EmprestimosTab : public DetailTab {
@@ -28,6 +28,9 @@ public:
     void filtraItens(const QString &text);
     // A double click on a found item: it becomes the loan's item.
     void escolheItem(int row);
+    // "Imprime Termo" (the receipt) or "Imprime Comodato" (the contract), each from the rows as
+    // stored and the templates as they are now.
+    void imprime(bool contrato);
     // "Exclui": "Deseja apagar realmente ..." (No by default).
     void exclui();
 
