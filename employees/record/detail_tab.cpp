@@ -159,6 +159,11 @@ QWidget *DetailTab::makeEditor(const DetailField &field)
         TabBuilder::refillWhenEntered(combo);
         return combo;
     }
+    case Kind::Choice: {
+        auto *combo = new ChoiceCombo(this);
+        combo->setItems(field.choices);
+        return combo;
+    }
     case Kind::Integer:
     case Kind::Text:
     case Kind::Shown:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/dataset_grid.h"
+#include "platform/widgets/choice_combo.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,7 @@ struct DetailField {
         Time,    // "HH:MM"
         Memo,    // several lines
         Lookup,  // a list of the first column of `lookupSql`, refilled when entered
+        Choice,  // a list of the fixed `choices`
         Shown,   // read-only
     };
     QString label{};
@@ -34,6 +36,7 @@ struct DetailField {
     Kind kind = Kind::Text;
     int width = 0;
     QString lookupSql{}; // Lookup: a fixed statement of the program
+    QList<ChoiceCombo::Item> choices{}; // Choice: what each item shows and stores
 };
 
 struct DetailButton {

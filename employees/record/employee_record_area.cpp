@@ -1,4 +1,3 @@
-#include "employees/record/employee_record_area.h"
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
@@ -9,20 +8,24 @@
 #include "employees/pickers/course_search.h"
 #include "employees/pickers/employee_finder.h"
 #include "employees/pickers/employee_search.h"
+#include "employees/record/detail_tab.h"
 #include "employees/record/employee_record.h"
+#include "employees/record/employee_record_area.h"
 #include "employees/record/new_employee_dialog.h"
 #include "employees/record/number_change_window.h"
+#include "employees/record/statistics_bar.h"
 #include "employees/record/tab_admissionais.h"
 #include "employees/record/tab_cursos.h"
 #include "employees/record/tab_direitos.h"
-#include "employees/record/detail_tab.h"
-#include "employees/record/tab_ocorrencias.h"
-#include "employees/record/tab_sal_familia.h"
+#include "employees/record/tab_doc_digitais.h"
 #include "employees/record/tab_documentos.h"
-#include "employees/record/statistics_bar.h"
+#include "employees/record/tab_emprestimos.h"
 #include "employees/record/tab_financeiro.h"
+#include "employees/record/tab_ocorrencias.h"
 #include "employees/record/tab_pessoais.h"
 #include "employees/record/tab_registro.h"
+#include "employees/record/tab_sal_familia.h"
+#include "employees/record/tab_transporte.h"
 #include "employees/rules/employee_key.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
@@ -99,19 +102,17 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
     PageControl1->addTab(scrolled(documentos, PageControl1), QStringLiteral("Documentos"));
     PageControl1->addTab(scrolled(registro, PageControl1), QStringLiteral("Registro"));
     // The sub-record tabs come with their own windows; their pages are here already.
-    const auto empty = [this](const char *name, const QString &caption) {
-        auto *page = new QWidget(PageControl1);
-        page->setObjectName(QLatin1String(name));
-        PageControl1->addTab(page, caption);
-    };
     PageControl1->addTab(new CursosTab(*m_record, PageControl1), QStringLiteral("Cursos"));
     PageControl1->addTab(scrolled(admissionais, PageControl1), QStringLiteral("Admissionais"));
     PageControl1->addTab(new SalFamiliaTab(*m_record, PageControl1), QStringLiteral("Sal. Família"));
-    empty("TabSheet6", QStringLiteral("Transporte/Refeição"));
+    transporte = new TransporteTab(*m_record);
+    PageControl1->addTab(scrolled(transporte, PageControl1), QStringLiteral("Transporte/Refeição"));
     PageControl1->addTab(new DireitosTab(*m_record, PageControl1), QStringLiteral("Direitos/Obrig."));
     PageControl1->addTab(makeOcorrenciasTab(*m_record, PageControl1), QStringLiteral("Ocorrências"));
-    empty("TabSheet14", QStringLiteral("Doc Digitais"));
-    empty("ts1", QStringLiteral("Empréstimos"));
+    docDigitais = new DigitalDocumentsTab(*m_record, PageControl1);
+    PageControl1->addTab(docDigitais, QStringLiteral("Doc Digitais"));
+    emprestimos = new EmprestimosTab(*m_record, PageControl1);
+    PageControl1->addTab(emprestimos, QStringLiteral("Empréstimos"));
     PageControl1->addTab(scrolled(new FinanceiroTab(*m_record), PageControl1), QStringLiteral("Financeiro"));
     layout->addWidget(PageControl1, 1);
 

@@ -5,12 +5,15 @@
 #include <memory>
 
 class AdmissionaisTab;
+class DigitalDocumentsTab;
+class EmprestimosTab;
 class DocumentosTab;
 class EmployeeRecord;
 class PessoaisTab;
 class QTabWidget;
 class QToolButton;
 class RegistroTab;
+class TransporteTab;
 
 // The employee record of the main window: the twelve tabs over the one current employee, the
 // navigator and the commands of the record ("Novo (Ins)", "Exclui", "Filtros", "Modo de Edição").
@@ -26,6 +29,9 @@ public:
     DocumentosTab *documentos = nullptr;
     RegistroTab *registro = nullptr;
     AdmissionaisTab *admissionais = nullptr;
+    DigitalDocumentsTab *docDigitais = nullptr;
+    TransporteTab *transporte = nullptr;
+    EmprestimosTab *emprestimos = nullptr;
     QToolButton *anterior = nullptr;
     QToolButton *proximo = nullptr;
 

@@ -1,8 +1,10 @@
 #include "employees/record/tab_admissionais.h"
 
+#include "core/context/working_context.h"
 #include "core/database/connection.h"
 #include "core/wait/wait_window.h"
 #include "employees/cascade/key_cascade.h"
+#include "employees/record/earlier_registrations_window.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
 #include "employees/record/supervisor_panel.h"
@@ -15,6 +17,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QToolButton>
 
 AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
@@ -61,6 +64,18 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.money(QStringLiteral("Salário"), QStringLiteral("ultimosalario"));
     b.date(QStringLiteral("De"), QStringLiteral("empregode"));
     b.date(QStringLiteral("Até"), QStringLiteral("empregoate"));
+    auto *anteriores = new QPushButton(QStringLiteral("Registros anteriores"), this);
+    anteriores->setObjectName(QStringLiteral("sBitBtn7"));
+    anteriores->setAutoDefault(false);
+    b.place(QString(), anteriores);
+    connect(anteriores, &QPushButton::clicked, this, [this, &record] {
+        if (!record.hasEmployee())
+            return;
+        context().MatriculaAtual = record.numero();
+        context().EmpresaAtual = record.empresa();
+        TForm34 window(record, this);
+        window.exec();
+    });
     b.section(QStringLiteral("Referências"));
     b.text(QStringLiteral("Pessoal"), QStringLiteral("referenciapessoal"), 50);
     b.text(QStringLiteral("Profissional"), QStringLiteral("referenciaprofissional"), 50);

@@ -3,7 +3,9 @@
 #include "core/database/connection.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/photo_box.h"
 #include "employees/record/tab_builder.h"
+#include "employees/record/work_cards_panel.h"
 #include "employees/rules/cpf.h"
 #include "employees/rules/record_rules.h"
 #include "platform/base/dialogs.h"
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,8 +30,14 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
     b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
+    b.wide(new PhotoBox(record, false, this)); // the photo, as on every one of the first tabs
     b.section(QStringLiteral("Carteira de trabalho"));
-    b.text(QStringLiteral("Número"), QStringLiteral("CartTrabalho"), 18);
+    QLineEdit *carteira = b.text(QStringLiteral("Número"), QStringLiteral("CartTrabalho"), 18);
+    auto *outras = new QPushButton(QStringLiteral("Outras"), this);
+    outras->setAutoDefault(false);
+    b.withButton(carteira, outras);
+    outrasCarteiras = new WorkCardsPanel(record, this);
+    connect(outras, &QPushButton::clicked, outrasCarteiras, &RecordPanel::open);
     b.text(QStringLiteral("Série"), QStringLiteral("SerieTrabalho"), 10);
     b.lookup(QStringLiteral("UF"), QStringLiteral("UFCtps"), QStringLiteral("SELECT UF FROM estados ORDER BY UF"));
     b.date(QStringLiteral("Emissão"), QStringLiteral("emissaocarteira"));

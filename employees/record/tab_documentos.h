@@ -6,6 +6,7 @@ class EmployeeRecord;
 class MaskedEdit;
 class QGroupBox;
 class QListWidget;
+class WorkCardsPanel;
 
 // Tab "Documentos": work card, identity, CPF, voter, PIS, licences, bank and FGTS data.
 class DocumentosTab : public QWidget {
@@ -23,6 +24,8 @@ public:
     QListWidget *listaExpedidores = nullptr;
     void mostraExpedidores();
     void escolheExpedidor(const QString &orgao);
+
+    WorkCardsPanel *outrasCarteiras = nullptr; // "Outras"
 
 private:
     EmployeeRecord &m_record;

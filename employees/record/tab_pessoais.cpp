@@ -1,8 +1,11 @@
 #include "employees/record/tab_pessoais.h"
 
 #include "employees/derived/derived_values.h"
+#include "employees/record/alimony_panel.h"
+#include "employees/record/beneficiaries_panel.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/photo_box.h"
 #include "employees/record/tab_builder.h"
 #include "employees/rules/record_rules.h"
 #include "platform/dataset/dataset.h"
@@ -11,7 +14,6 @@
 #include "platform/widgets/rich_text_edit.h"
 #include "platform/widgets/suggestion_combo.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,6 +30,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
     b.newRow();
+    b.wide(new PhotoBox(record, true, this)); // the photo, as on every one of the first tabs
     b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50, 2);
     b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"),
              TabBuilder::fitting(Listas::nacionalidades(), 15));
@@ -77,6 +80,19 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.masked(QStringLiteral("CPF cônjuge"), QStringLiteral("cpfesposa"), QStringLiteral("000.000.000-00"));
     b.integer(QStringLiteral("Nº filhos SF"), QStringLiteral("numerofilhos"));
     b.integer(QStringLiteral("Nº  Dep.  IR"), QStringLiteral("dependentes"));
+    auto *familyPanels = new QWidget(this);
+    auto *fl = new QHBoxLayout(familyPanels);
+    fl->setContentsMargins(0, 0, 0, 0);
+    auto *beneficiariosButton = new QPushButton(QStringLiteral("Beneficiários"), familyPanels);
+    auto *pensaoButton = new QPushButton(QStringLiteral("Pensão Alimentícia"), familyPanels);
+    fl->addWidget(beneficiariosButton);
+    fl->addWidget(pensaoButton);
+    fl->addStretch();
+    b.wide(familyPanels);
+    beneficiarios = new BeneficiariesPanel(record, this);
+    pensao = new AlimonyPanel(record, this);
+    connect(beneficiariosButton, &QPushButton::clicked, beneficiarios, &RecordPanel::open);
+    connect(pensaoButton, &QPushButton::clicked, pensao, &RecordPanel::open);
     b.section(QStringLiteral("Características"));
     b.choice(QStringLiteral("Grupo sangüíneo"), QStringLiteral("gruposangue"),
              QStringList{"A-", "A+", "AB-", "AB+", "B-", "B+", "O-", "O+"});

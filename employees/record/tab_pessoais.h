@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class AlimonyPanel;
+class BeneficiariesPanel;
 class EmployeeRecord;
 class QGroupBox;
 class RadioChoice;
@@ -17,6 +19,8 @@ public:
     RadioChoice *possuiDefi = nullptr;
     RadioChoice *deficiencia = nullptr;
     QGroupBox *painelDescricao = nullptr;
+    BeneficiariesPanel *beneficiarios = nullptr;
+    AlimonyPanel *pensao = nullptr;
 
     // `TForm1.DBComboBox8Exit`: a Brazilian has no foreigner data.
     void nacionalidadeSaiu();

@@ -1,10 +1,13 @@
 #include "employees/record/tab_registro.h"
 
 #include "core/data/data_module.h"
+#include "employees/record/additional_pay_panel.h"
 #include "employees/derived/derived_values.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/extensions_panel.h"
 #include "employees/record/record_actions.h"
+#include "employees/record/photo_box.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/change_notice.h"
@@ -18,8 +21,10 @@
 #include "platform/widgets/time_edit.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
@@ -36,6 +41,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     deNovo->setText(QStringLiteral("..."));
     b.withButton(dataRegistro, deNovo);
     DateEdit *admissao = b.date(QStringLiteral("Admissão"), QStringLiteral("admissao"));
+    b.wide(new PhotoBox(record, false, this)); // the photo, as on every one of the first tabs
     b.section(QStringLiteral("Cargo e salário"));
     cargo = b.lookup(QStringLiteral("Cargo atual"), QStringLiteral("cargo"), QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"));
     b.shown(QStringLiteral("CBO"), QStringLiteral("cbo"));
@@ -140,6 +146,19 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     CheckSN *considera = b.check(QStringLiteral("Considera contrato experiência"), QStringLiteral("ConsideraExp"), 3);
     b.date(QStringLiteral("De"), QStringLiteral("DataDe"));
     b.date(QStringLiteral("Até"), QStringLiteral("DataAte"));
+    auto *panels = new QWidget(this);
+    auto *pl = new QHBoxLayout(panels);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto *prorrogacoesButton = new QPushButton(QStringLiteral("Prorrogações"), panels);
+    auto *adicionaisButton = new QPushButton(QStringLiteral("Adicionais"), panels);
+    pl->addWidget(prorrogacoesButton);
+    pl->addWidget(adicionaisButton);
+    pl->addStretch();
+    b.wide(panels);
+    prorrogacoes = new ExtensionsPanel(record, this);
+    connect(prorrogacoesButton, &QPushButton::clicked, prorrogacoes, &RecordPanel::open);
+    adicionais = new AdditionalPayPanel(record, this);
+    connect(adicionaisButton, &QPushButton::clicked, adicionais, &RecordPanel::open);
     b.section(QStringLiteral("Aviso prévio e desligamento"));
     b.date(QStringLiteral("Aviso de"), QStringLiteral("AvisoDe"));
     b.date(QStringLiteral("Aviso até"), QStringLiteral("AvisoAte"));

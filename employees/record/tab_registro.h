@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+class AdditionalPayPanel;
 class ChoiceCombo;
 class EmployeeRecord;
+class ExtensionsPanel;
 class SuggestionCombo;
 
 // Tab "Registro": job function and salary, pay basis, union, weekly timetable, experience
@@ -15,6 +17,8 @@ public:
 
     ChoiceCombo *cargo = nullptr;
     SuggestionCombo *sindicato = nullptr;
+    ExtensionsPanel *prorrogacoes = nullptr;
+    AdditionalPayPanel *adicionais = nullptr;
 
 private:
     EmployeeRecord &m_record;

@@ -30,6 +30,18 @@ bool fitsLatin1(const QString &text)
 
 } // namespace
 
+QString pathRefusal(const QString &path, int maxLength)
+{
+    if (maxLength > 0 && path.size() > maxLength)
+        return QStringLiteral("O caminho \"%1\" tem %2 caracteres; cabem %3. Escolha uma pasta de nome mais curto.")
+            .arg(path)
+            .arg(path.size())
+            .arg(maxLength);
+    if (!fitsLatin1(path))
+        return QStringLiteral("O caminho \"%1\" tem caracteres que não podem ser gravados. Escolha outra pasta.").arg(path);
+    return {};
+}
+
 TForm124::TForm124(const ScanTarget &target, QWidget *parent)
     : QDialog(parent)
     , m_target(target)
@@ -150,18 +162,8 @@ QString TForm124::freePath(const ScanTarget &target, QString *error)
         if (!QFileInfo::exists(path))
             break;
     }
-    if (target.maxPathLength > 0 && path.size() > target.maxPathLength) {
-        *error = QStringLiteral("O caminho \"%1\" tem %2 caracteres; cabem %3. Escolha uma pasta de nome mais curto.")
-                     .arg(path)
-                     .arg(path.size())
-                     .arg(target.maxPathLength);
-        return {};
-    }
-    if (!fitsLatin1(path)) {
-        *error = QStringLiteral("O caminho \"%1\" tem caracteres que não podem ser gravados. Escolha outra pasta.").arg(path);
-        return {};
-    }
-    return path;
+    *error = pathRefusal(path, target.maxPathLength);
+    return error->isEmpty() ? path : QString();
 }
 
 bool TForm124::writeJpeg(const QImage &image, const QString &path, QString *error)

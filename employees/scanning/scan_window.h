@@ -21,6 +21,10 @@ struct ScanTarget {
     int maxPathLength = 0;
 };
 
+// Why `path` cannot be recorded in a column of `maxLength` characters (0: any length) of Latin-1
+// text; empty when it can. A path is refused, never cut.
+QString pathRefusal(const QString &path, int maxLength);
+
 // `TForm124` "Obter digitalização de documento": lists the scanners, scans one page behind the
 // wait window, shows it, and "Salvar imagem e registrar na tabela" writes it as a JPEG under the
 // target's name and closes. The opener records the path it hands back, only once the file is

@@ -7,6 +7,7 @@
 #include "employees/pickers/employee_picker.h"
 #include "employees/pickers/employee_search.h"
 #include "employees/pickers/query_list.h"
+#include "employees/record/detail_tab.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/new_employee_dialog.h"
 #include "employees/record/number_change_window.h"
@@ -1241,6 +1242,13 @@ void TestRecord::everyListChoiceCanBePosted()
         const int i = d.fieldIndex(field);
         return i < 0 || d.fieldInfo(i).size == 0 || stored.size() <= d.fieldInfo(i).size;
     };
+    // The panels over the tabs edit their own tables, not the employee row.
+    const auto inPanel = [](QWidget *w, QWidget *tab) {
+        for (QWidget *p = w; p && p != tab; p = p->parentWidget())
+            if (qobject_cast<DetailTab *>(p))
+                return true;
+        return false;
+    };
     // Every item of every fixed list of the four tabs fits its column.
     for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais}) {
         for (ChoiceCombo *c : tab->findChildren<ChoiceCombo *>())
@@ -1262,7 +1270,7 @@ void TestRecord::everyListChoiceCanBePosted()
             const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
                 || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<RadioChoice *>(w) || qobject_cast<CheckSN *>(w);
             if (!control || w->objectName().isEmpty() || w->objectName().startsWith("qt_")
-                || w->objectName() == "DBLookupComboBox11")
+                || w->objectName() == "DBLookupComboBox11" || inPanel(w, tab))
                 continue;
             QVERIFY2(d.fieldIndex(w->objectName()) >= 0, qPrintable(tab->objectName() + ": " + w->objectName()));
         }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class DetailTab;
+class EmployeeRecord;
+class QLineEdit;
+
+// `TForm34` "Outros registros do empregado": the numbers under which the current employee was
+// registered before, with the admission, dismissal and function of each refreshed from the
+// employee table by "Atualiza" (and on "Fecha").
+class TForm34 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm34(EmployeeRecord &record, QWidget *parent = nullptr);
+
+    DetailTab *entries() const { return m_entries; }
+    QLineEdit *registro() const;
+
+    // Entering "Registro" or "Cargo" remembers the entry's number.
+    void registroEntrou();
+    // Leaving them: the number padded to eight digits; a changed number is posted, and one that
+    // exists already for this employee takes the user to that entry.
+    void registroSaiu();
+    // "Atualiza": each entry's dates and function from the employee of its number. False when
+    // the pending entry was refused (told).
+    bool atualiza();
+    // "Fecha": "Atualiza", then closes; the window stays while an entry is refused.
+    void fecha();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    EmployeeRecord &m_record;
+    DetailTab *m_entries = nullptr;
+    QString m_remembered;
+    bool m_closing = false;
+};

@@ -1,0 +1,118 @@
+#include "employees/record/employee_record.h"
+#include "employees/record/tab_emprestimos.h"
+#include "platform/dataset/dataset.h"
+#include "tests/employees/record_fixture.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+bool seed(RecordFixture &f)
+{
+    return f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa')")
+        && f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000005', 'Alfa', 'ANA')")
+        && f.sql("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (1, 'Bota', '42'), (2, 'Luva 100% couro', 'M'), "
+                 "(3, 'Capa d''água', 'G')")
+        && f.sql("INSERT INTO entradaitens (Codigo, Quantidade, Valor) VALUES (1, 10, 30), (1, 30, 34)");
+}
+
+void typeCode(EmprestimosTab &tab, const QString &code)
+{
+    auto *edit = qobject_cast<QLineEdit *>(tab.editor("Codigo"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, code);
+    tab.codigoSaiu();
+}
+
+QStringList found(EmprestimosTab &tab)
+{
+    QStringList out;
+    for (int r = 0; r < tab.itensAchados->rowCount(); ++r)
+        out << tab.itensAchados->item(r, 1)->text();
+    return out;
+}
+
+} // namespace
+
+class TestLoans : public QObject {
+    Q_OBJECT
+private slots:
+    void itemsAndTheirValues();
+    void itemSearchBindsTheText();
+};
+
+void TestLoans::itemsAndTheirValues()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    EmprestimosTab &tab = *a.emprestimos;
+    tab.show();
+    Dataset &d = *tab.dataset();
+
+    // An item not registered cancels the loan.
+    tab.button("Novo")->click();
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    QCOMPARE(d.value("DATA").toDate(), QDate(2025, 3, 10));
+    QCOMPARE(d.value("ESTADO").toString(), QStringLiteral("N"));
+    QCOMPARE(d.value("Comodato").toString(), QStringLiteral("N"));
+    typeCode(tab, "9");
+    QCOMPARE(f.script.last(), QStringLiteral("Item não cadastrado!"));
+    QCOMPARE(d.state(), Dataset::State::Browse);
+
+    // A typed value stays; an empty one takes the item's mean value.
+    f.script.clear();
+    tab.button("Novo")->click();
+    QTest::keyClicks(tab.editor("VALOR"), "12,50");
+    typeCode(tab, "1");
+    QVERIFY(tab.post());
+    tab.button("Novo")->click();
+    typeCode(tab, "1");
+    QVERIFY(tab.post());
+    QCOMPARE(f.script.texts(), QStringList{});
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(VALOR ORDER BY id) FROM emprestado WHERE MATRICULA = '00000005' AND Codigo = 1")
+                 .toString(),
+             QStringLiteral("12.5,33"));
+
+    // "Exclui" names the item and needs "Sim".
+    f.script.no();
+    tab.button("Exclui")->click();
+    QCOMPARE(f.script.last(), QStringLiteral("Deseja apagar realmente \"Bota\" ?"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM emprestado").toInt(), 2);
+}
+
+void TestLoans::itemSearchBindsTheText()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    EmprestimosTab &tab = *a.emprestimos;
+    tab.show();
+    tab.consultaItens();
+    QCOMPARE(found(tab), (QStringList{"Bota", "Capa d'água", "Luva 100% couro"}));
+    tab.itemBusca->setText("'");
+    QCOMPARE(found(tab), QStringList{"Capa d'água"});
+    tab.itemBusca->setText("100%");
+    QCOMPARE(found(tab), QStringList{"Luva 100% couro"});
+    tab.itemBusca->setText("' OR '1'='1");
+    QCOMPARE(found(tab), QStringList{});
+
+    // A double click takes the item for a new loan.
+    tab.button("Novo")->click();
+    tab.consultaItens();
+    tab.itemBusca->setText("bota");
+    tab.escolheItem(0);
+    QVERIFY(!tab.painelItens->isVisible());
+    QCOMPARE(tab.dataset()->value("Codigo").toInt(), 1);
+    QCOMPARE(tab.dataset()->value("VALOR").toDouble(), 33.0);
+    QCOMPARE(f.script.texts(), QStringList{});
+}
+
+QTEST_MAIN(TestLoans)
+#include "tst_loans.moc"

@@ -1,0 +1,57 @@
+#include "employees/record/employee_record.h"
+#include "employees/record/tab_transporte.h"
+#include "employees/record/transport_fares.h"
+#include "platform/dataset/dataset.h"
+#include "platform/widgets/choice_combo.h"
+#include "tests/employees/record_fixture.h"
+
+class TestTransport : public QObject {
+    Q_OBJECT
+private slots:
+    void faresFromTheRegisteredLines();
+};
+
+void TestTransport::faresFromTheRegisteredLines()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa')"));
+    QVERIFY(f.sql("INSERT INTO empresastransporte (Empresa) VALUES ('VIACAO'), ('METRO')"));
+    QVERIFY(f.sql("INSERT INTO linhas (Empresa, Trajeto, Valor) VALUES ('VIACAO', 'CENTRO', 4.3), ('METRO', 'LINHA 1', 6.9)"));
+    // Line 1 registered; line 2 a route without a registered fare and a typed one; line 4 cleared
+    // after its fare was set.
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, empresa1, trajeto1, vale1, empresa2, trajeto2, vale2, "
+                  "empresa4, trajeto4, vale4) VALUES "
+                  "('00000005', 'Alfa', 'ANA', 'VIACAO', 'CENTRO', 1, 'VIACAO', 'PRAIA', 5.5, NULL, NULL, 3.2)"));
+    EmployeeRecordArea &a = f.open();
+    Dataset &d = a.record().dataset();
+
+    // Not in edit: nothing is written.
+    d.cancel();
+    VerValeTransporte(d);
+    QCOMPARE(d.value("vale1").toDouble(), 1.0);
+    QVERIFY(!d.isEditing());
+
+    // From the tab, choosing the metro for line 3: every line with a registered fare takes it.
+    QVERIFY(a.record().edit());
+    auto *empresa3 = a.transporte->findChild<ChoiceCombo *>("empresa3");
+    auto *trajeto3 = a.transporte->findChild<ChoiceCombo *>("trajeto3");
+    QVERIFY(empresa3 && trajeto3);
+    empresa3->refill();
+    trajeto3->refill();
+    trajeto3->setCurrentIndex(trajeto3->findText("LINHA 1"));
+    emit trajeto3->activated(trajeto3->currentIndex());
+    empresa3->setCurrentIndex(empresa3->findText("METRO"));
+    emit empresa3->activated(empresa3->currentIndex());
+    QCOMPARE(d.value("vale1").toDouble(), 4.3);
+    QCOMPARE(d.value("vale2").toDouble(), 5.5);
+    QCOMPARE(d.value("vale3").toDouble(), 6.9);
+    QCOMPARE(d.value("vale4").toDouble(), 3.2);
+    QCOMPARE(d.value("TotalTransp").toDouble(), 4.3 + 5.5 + 6.9 + 3.2);
+    QVERIFY(a.record().post());
+    QCOMPARE(f.scalar("SELECT CONCAT(vale1, ' ', vale2, ' ', vale3, ' ', vale4) FROM registro").toString(),
+             QStringLiteral("4.3 5.5 6.9 3.2"));
+}
+
+QTEST_MAIN(TestTransport)
+#include "tst_transport.moc"
