@@ -1,5 +1,6 @@
 #include "employees/record/tab_emprestimos.h"
 
+#include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/output/report_output.h"
@@ -73,17 +74,22 @@ DetailTabConfig EmprestimosTab::description()
     c.buttons = {{QStringLiteral("Novo"), QStringLiteral("sButton26"), [self](DetailTab &t) { self(t).novo(); }},
                  {QStringLiteral("Exclui"), QStringLiteral("sButton27"), [self](DetailTab &t) { self(t).exclui(); }},
                  {QStringLiteral("Imprime Termo"), QStringLiteral("sButton49"), [self](DetailTab &t) { self(t).imprime(false); }},
-                 {QStringLiteral("E"), QStringLiteral("sButton51"), {}},
+                 {QStringLiteral("E"), QStringLiteral("sButton51"), [self](DetailTab &t) { self(t).abre(QStringLiteral("TForm65"), true); }},
                  {QStringLiteral("Imprime Comodato"), QStringLiteral("sButton52"), [self](DetailTab &t) { self(t).imprime(true); }},
-                 {QStringLiteral("Coletivo"), QStringLiteral("Coletivo"), {}}};
+                 {QStringLiteral("Coletivo"), QStringLiteral("Coletivo"), [self](DetailTab &t) { self(t).abre(QStringLiteral("TForm92"), false); }}};
     return c;
 }
 
 EmprestimosTab::EmprestimosTab(EmployeeRecord &record, QWidget *parent)
     : DetailTab(description(), record, parent)
 {
-    for (const char *waiting : {"E", "Coletivo"})
-        button(QString::fromUtf8(waiting))->setEnabled(false);
+    // "E" and "Coletivo" open windows of other subsystems: usable once those are there.
+    const auto follow = [this] {
+        button(QStringLiteral("E"))->setEnabled(Commands::hasOpener(QStringLiteral("TForm65")));
+        button(QStringLiteral("Coletivo"))->setEnabled(Commands::hasOpener(QStringLiteral("TForm92")));
+    };
+    follow();
+    connect(&Commands::Registry::instance(), &Commands::Registry::changed, this, follow);
 
     auto *search = new QToolButton(this);
     search->setObjectName(QStringLiteral("SpeedButton8"));
@@ -222,6 +228,16 @@ void EmprestimosTab::imprime(bool contrato)
         return;
     }
     ReportOutput::print(doc, OutputKind::Screen, this);
+}
+
+// The loan being typed (and, before the agreement, the employee's row) is posted first; a refused
+// post stops here with the reason shown.
+void EmprestimosTab::abre(const QString &window, bool employeeToo)
+{
+    attach();
+    if (!(employeeToo ? record().post() : post()))
+        return;
+    Commands::open(window, this->window());
 }
 
 void EmprestimosTab::exclui()

@@ -31,6 +31,8 @@ public:
     // "Imprime Termo" (the receipt) or "Imprime Comodato" (the contract), each from the rows as
     // stored and the templates as they are now.
     void imprime(bool contrato);
+    // "E" (the loan agreement) and "Coletivo" (the collective delivery).
+    void abre(const QString &window, bool employeeToo);
     // "Exclui": "Deseja apagar realmente ..." (No by default).
     void exclui();
 
