@@ -29,6 +29,7 @@
 #include "reports/rules/report_tables.h"
 #include "reports/sheets/rest_interval_sheet.h"
 #include "reports/user_report/user_report_window.h"
+#include "reports/vouchers/voucher_window.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void wire(TForm1 &window)
     Listings::registraJanelas();
     ListingsMenu::registraJanelas();
     Sheets::registraJanelas();
+    Vouchers::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/user_report/employee_query.h"
+#include "reports/user_report/report_designer.h"
 
 #include <QDialog>
 #include <QPointer>

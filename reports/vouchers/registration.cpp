@@ -1,0 +1,8 @@
+#include "reports/vouchers/voucher_window.h"
+
+#include "core/commands/command_registry.h"
+
+void Vouchers::registraJanelas()
+{
+    Commands::registerOpener(QStringLiteral("TForm47"), [](QWidget *) { Commands::openModal<TForm47>(); });
+}
