@@ -2,6 +2,7 @@
 #include "tests/report/spreadsheet_cells.h"
 
 #include "reports/vouchers/voucher_loader.h"
+#include "reports/vouchers/receipt_window.h"
 #include "reports/vouchers/voucher_reports.h"
 #include "reports/vouchers/voucher_window.h"
 
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +49,7 @@ private slots:
     void perCarrierListing();
     void exportReadBack();
     void receipts();
+    void singleReceipt();
     void registered();
 };
 
@@ -251,10 +254,46 @@ void TestVouchers::receipts()
     QCOMPARE(dani.count(QStringLiteral("01/04/2024 a 30/04/2024 1 2 0")), 2);
 }
 
+void TestVouchers::singleReceipt()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    OutputCase out;
+    ScriptedDialogs dialogs;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm73 w;
+    w.show();
+    QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));
+    w.DateEdit1->setDate(QDate(2024, 4, 1));
+    w.DateEdit2->setDate(QDate(2024, 4, 30));
+    // The base period stays empty until a check box is clicked.
+    QVERIFY(w.DateEdit3->isBlank());
+    QVERIFY(w.print(OutputKind::Pdf));
+    QCOMPARE(out.pdfs().size(), 1);
+    // Her timetable has Monday to Friday: 22 days of April 2024, both routes at 4.40.
+    QString text = squeezedLines(pdfText(out.pdfs().last())).join('\n');
+    QCOMPARE(text.count(QStringLiteral("01/04/2024 a 30/04/2024 22 0 22")), 2);
+    QCOMPARE(text.count(QStringLiteral("193.60")), 2);
+    QVERIFY2(text.contains(QStringLiteral("CENTO E NOVENTA E TRES REAIS E SESSENTA CENTAVOS")), qPrintable(text));
+
+    w.CheckBox9->click();
+    QCOMPARE(w.DateEdit3->date(), QDate(2024, 3, 1));
+    QCOMPARE(w.XNumEdit4->text(), QStringLiteral("22"));
+
+    // No fare: nothing to sign, and it says so.
+    context().MatriculaAtual = QStringLiteral("00000005");
+    QVERIFY(!w.print(OutputKind::Pdf));
+    QCOMPARE(dialogs.last(), QStringLiteral("Nenhum registro para o filtro"));
+    QCOMPARE(out.pdfs().size(), 1);
+}
+
 void TestVouchers::registered()
 {
     Vouchers::registraJanelas();
     QVERIFY(Commands::hasOpener(QStringLiteral("TForm47")));
+    QVERIFY(Commands::hasOpener(QStringLiteral("TForm73")));
 }
 
 QTEST_MAIN(TestVouchers)
