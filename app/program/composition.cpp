@@ -22,6 +22,7 @@
 #include "events/rules/event_tables.h"
 #include "platform/desktop/qt_translations.h"
 #include "reports/contracts/contracts_window.h"
+#include "reports/employee_documents/print_menu.h"
 #include "reports/contracts/template_editor_window.h"
 #include "reports/listings/listing_windows.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
@@ -83,6 +84,7 @@ void wire(TForm1 &window)
     ListingsMenu::registraJanelas();
     Sheets::registraJanelas();
     Vouchers::registraJanelas();
+    EmployeeDocuments::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

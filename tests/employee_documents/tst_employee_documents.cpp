@@ -1,0 +1,217 @@
+#include "tests/vouchers/vouchers_fixture.h"
+
+#include "reports/employee_documents/employee_reports.h"
+#include "reports/employee_documents/print_menu.h"
+
+#include "core/commands/command_registry.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+// The employee documents read a few more columns of the voucher fixture's employees.
+bool seedDocuments(TestDatabase &db)
+{
+    return seedVouchers(db)
+        && db.exec("UPDATE empresas SET CidadeEmpresa = 'Curitiba', Telefone = '41 3333-0000' WHERE NomeEmpresa = 'Alfa'")
+        && db.exec("UPDATE registro SET CartTrabalho = '123456', SerieTrabalho = '0012', pis = NULL, endereco = '  Rua Um ', "
+                   "numcasa = 12, Complemento = 'fundos', mae = 'MARIA', nacionalidade = 'Brasileira', "
+                   "HD2 = '08:00', ID2 = '12:00', IA2 = '13:00', HA2 = '17:00' WHERE funcionario = 'ANA'")
+        && db.exec("INSERT INTO salariofamilia (Numero, Empresa, Filho, DtNascimento, Cartorio) VALUES "
+                   "('00000001', 'Alfa', 'LUCAS', '2015-05-02', 'Cartório Central'), "
+                   "('00000001', 'Beta', 'OUTRO', '2016-01-01', 'X')");
+}
+
+QString printed(TForm3 &w, OutputCase &out, int choice)
+{
+    const int before = int(out.opened.size());
+    w.RadioGroup1->button(choice)->setChecked(true);
+    if (!w.run(OutputKind::Pdf) || out.opened.size() == before)
+        return QString();
+    return squeezedLines(pdfText(out.opened.last())).join('\n');
+}
+
+void useEmployee(const char *numero, const char *empresa)
+{
+    context().MatriculaAtual = QLatin1String(numero);
+    context().EmpresaAtual = QLatin1String(empresa);
+}
+
+} // namespace
+
+class TestEmployeeDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void pdfEnabling();
+    void texts();
+    void workCardReceipt();
+    void registrationForm();
+    void pisDocument();
+    void notFound();
+};
+
+void TestEmployeeDocuments::pdfEnabling()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    OutputCase out;
+    useEmployee("00000001", "Alfa");
+    for (const char *id : {"TForm15", "TForm11", "TForm43", "TForm49", "TForm73"})
+        Commands::registerOpener(QLatin1String(id), [](QWidget *) {});
+    TForm3 w;
+    QVERIFY(w.locate());
+    w.show();
+    QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));
+    QCOMPARE(w.RadioGroup1->checkedId(), 0);
+    const QList<int> pdf = {7, 10, 11, 12};
+    for (int choice : {0, 6, 7, 8, 9, 10, 11, 12}) {
+        w.RadioGroup1->button(choice)->setChecked(true);
+        QVERIFY2(w.RadioGroup1->button(choice)->isEnabled(), qPrintable(QString::number(choice)));
+        QCOMPARE(w.sButton3->isEnabled(), pdf.contains(choice));
+    }
+    // The forms this program does not offer stay disabled.
+    for (int choice : {1, 2, 3, 4, 5})
+        QVERIFY(!w.RadioGroup1->button(choice)->isEnabled());
+    QCOMPARE(w.RadioGroup1->button(6)->text(), QStringLiteral("Ficha de registro de empregado"));
+
+    // Choice 12 opens the voucher receipt window from either button.
+    int opened = 0;
+    Commands::registerOpener(QStringLiteral("TForm73"), [&](QWidget *) { ++opened; });
+    w.RadioGroup1->button(12)->setChecked(true);
+    w.sButton3->click();
+    w.sButton1->click();
+    QCOMPARE(opened, 2);
+
+    // Without a PDF printer, "Gera PDF" stays off whatever the choice.
+    context().ImpressoraPDF = QStringLiteral("Nenhuma impressora assim");
+    context().IndiceImpressoraPDF = -1;
+    for (int choice : pdf) {
+        w.RadioGroup1->button(choice)->setChecked(true);
+        QVERIFY(!w.sButton3->isEnabled());
+    }
+    for (const char *id : {"TForm15", "TForm11", "TForm43", "TForm49", "TForm73"})
+        Commands::unregisterOpener(QLatin1String(id));
+}
+
+void TestEmployeeDocuments::texts()
+{
+    QCOMPARE(EmployeeDocuments::issueDateText(QDate(2024, 3, 7)), QStringLiteral("7 de março de 2024"));
+    QVERIFY(!EmployeeDocuments::showsForeignerBlock(QStringLiteral("Brasileira")));
+    QVERIFY(!EmployeeDocuments::showsForeignerBlock(QStringLiteral("brasileiro")));
+    QVERIFY(EmployeeDocuments::showsForeignerBlock(QStringLiteral("Portuguesa")));
+    QVERIFY(EmployeeDocuments::showsForeignerBlock(QString()));
+    QVERIFY(!EmployeeDocuments::hasPis(QString()));
+    QVERIFY(!EmployeeDocuments::hasPis(QStringLiteral("   ")));
+    QVERIFY(!EmployeeDocuments::hasPis(QStringLiteral("   .     .  -")));
+    QVERIFY(EmployeeDocuments::hasPis(QStringLiteral("120.12345.67-8")));
+    QCOMPARE(EmployeeDocuments::dctAddress(QStringLiteral(" Rua Um "), 12, QStringLiteral("fundos")),
+             QStringLiteral("Rua Um, 12 fundos"));
+    QCOMPARE(EmployeeDocuments::dctAddress(QStringLiteral("Rua Um"), QVariant(), QString()), QStringLiteral("Rua Um, 0 "));
+}
+
+void TestEmployeeDocuments::workCardReceipt()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    OutputCase out;
+    ScriptedDialogs dialogs;
+    useEmployee("00000001", "Alfa");
+    TForm3 w;
+    QVERIFY(w.locate());
+    dialogs.typeInput(QStringLiteral("31/02/2024"));
+    QVERIFY(printed(w, out, 7).isEmpty());
+    QCOMPARE(dialogs.last(), QStringLiteral("Data não é válida"));
+
+    dialogs.typeInput(QStringLiteral("07/03/2024"));
+    const QString text = printed(w, out, 7);
+    QVERIFY2(text.contains(QStringLiteral("7 de março de 2024")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Curitiba")));
+    QVERIFY(text.contains(QStringLiteral("Carteira de Trabalho 123456")));
+    QVERIFY(text.contains(QStringLiteral("0012")));
+    QVERIFY(text.contains(QStringLiteral("Funcionário ANA")));
+    QVERIFY(text.contains(QStringLiteral("Recibo de Entrega e Devolução de")));
+
+    // A cancelled box prints today's date (the clock's 15/04/2024).
+    dialogs.typeInput(QString());
+    QVERIFY(printed(w, out, 7).contains(QStringLiteral("15 de abril de 2024")));
+}
+
+void TestEmployeeDocuments::registrationForm()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    OutputCase out;
+    useEmployee("00000001", "Alfa");
+    for (const auto &[nationality, shown] : {std::pair{"Brasileira", false}, std::pair{"Portuguesa", true}, std::pair{"", true}}) {
+        QVERIFY(db.exec(QStringLiteral("UPDATE registro SET nacionalidade = '%1' WHERE funcionario = 'ANA'")
+                            .arg(QLatin1String(nationality))));
+        TForm3 w;
+        QVERIFY(w.locate());
+        const QString text = printed(w, out, 10);
+        QVERIFY2(text.contains(QStringLiteral("Ficha de Cadastro de Empregado")), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("Nacionalidade:")), shown);
+        // The employee of this company, with his own children only.
+        QVERIFY(text.contains(QStringLiteral("Nome: ANA")));
+        QVERIFY(text.contains(QStringLiteral("LUCAS 02/05/2015 Cartório Central")));
+        QVERIFY(!text.contains(QStringLiteral("OUTRO")));
+        QVERIFY(text.contains(QStringLiteral("Segunda-feira - das 08:00 às 12:00 e das 13:00 às 17:00")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Carga horária semanal: 8 ?h 0 minutos"))));
+    }
+}
+
+void TestEmployeeDocuments::pisDocument()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    OutputCase out;
+    ScriptedDialogs dialogs;
+    useEmployee("00000001", "Alfa");
+    for (const auto &[pis, refused] : {std::pair{"NULL", false}, std::pair{"''", false}, std::pair{"'   .     .  -'", false},
+                                       std::pair{"'120.12345.67-8'", true}}) {
+        QVERIFY(db.exec(QStringLiteral("UPDATE registro SET pis = %1 WHERE funcionario = 'ANA'").arg(QLatin1String(pis))));
+        dialogs.clear();
+        TForm3 w;
+        QVERIFY(w.locate());
+        const QString text = printed(w, out, 11);
+        if (refused) {
+            QVERIFY(text.isEmpty());
+            QCOMPARE(dialogs.last(), QStringLiteral("Empregado possui PIS cadastrado. Verifique..."));
+            continue;
+        }
+        QVERIFY2(text.contains(QStringLiteral("1ª via - Agência")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("2ª via - Empregador")));
+        QCOMPARE(text.count(QStringLiteral("Rua Um, 12 fundos")), 2);
+        QCOMPARE(text.count(QStringLiteral("11.111.111/0001-11")), 2);
+        QCOMPARE(text.count(QStringLiteral("MARIA")), 2);
+    }
+}
+
+void TestEmployeeDocuments::notFound()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    ScriptedDialogs dialogs;
+    useEmployee("00000001", "Alfa");
+    {
+        TForm3 w;
+        QVERIFY(!w.locate());
+        QCOMPARE(dialogs.last(), QStringLiteral("Nenhum registro cadastrado"));
+    }
+    QVERIFY(seedDocuments(db));
+    useEmployee("00000009", "Alfa");
+    TForm3 w;
+    QVERIFY(!w.locate());
+    QCOMPARE(dialogs.last(), QStringLiteral("Não  foi possível localizar registro"));
+}
+
+QTEST_MAIN(TestEmployeeDocuments)
+#include "tst_employee_documents.moc"
