@@ -41,8 +41,8 @@ Report::Layout employeeListingLayout()
     addListingHeader(b, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - VALE TRANSPORTE"), true);
     const double w = b.layout().page.bodyWidth();
     // Columns: employee, days, home to work (route, carrier, fare), work to home, total.
-    const double days = 72, go = 92, back = 180, total = w - 24;
-    const double route = 32, carrier = 40, fare = 14;
+    const double days = 72, go = 94, back = 180, total = w - 24;
+    const double route = 28, carrier = 36, fare = 14;
     b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")}, true);
     BandBuilder gh = b.groupHeader(0, 17);
     gh.label(QStringLiteral("Empresa:"), {0, 1, 14, 4}, smallBold);
