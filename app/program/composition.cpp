@@ -31,6 +31,7 @@
 #include "reports/sheets/rest_interval_sheet.h"
 #include "reports/user_report/user_report_window.h"
 #include "reports/vouchers/voucher_window.h"
+#include "reports/work_card_labels/work_card_window.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ void wire(TForm1 &window)
     Sheets::registraJanelas();
     Vouchers::registraJanelas();
     EmployeeDocuments::registraJanelas();
+    WorkCardLabels::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

@@ -1,0 +1,232 @@
+#include "tests/vouchers/vouchers_fixture.h"
+
+#include "reports/work_card_labels/work_card_window.h"
+
+#include "platform/report/text_printer.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace WorkCardLabels;
+
+namespace {
+
+Employee employee()
+{
+    Employee e;
+    e.empresa = QStringLiteral("Alfa Ltda ME.");
+    e.cnpj = QStringLiteral("11.111.111/0001-11");
+    e.endereco = QStringLiteral("Rua das Flores, 10");
+    e.bairro = QStringLiteral("Centro");
+    e.cidade = QStringLiteral("Curitiba");
+    e.estado = QStringLiteral("PR");
+    e.especie = QStringLiteral("Comércio");
+    e.numero = QStringLiteral("00000001");
+    e.cargo = QStringLiteral("Pedreira");
+    e.cbo = QStringLiteral("7152-10");
+    e.admissao = QDate(2020, 1, 10);
+    e.salario = 1234.5;
+    e.salarioExtenso = QString(100, QLatin1Char('x'));
+    e.dataOpcao = QDate(2020, 1, 10);
+    e.banco = QStringLiteral("Caixa");
+    e.raise = Raise{QDate(2023, 5, 1), 1500, QStringLiteral("Mestre de obras"), QStringLiteral("7102-05"), QStringLiteral("Promoção")};
+    e.vacation = Vacation{QStringLiteral("22/23"), QDate(2023, 7, 1), QDate(2023, 7, 30)};
+    return e;
+}
+
+// Top-left corner (points) of the first word `word` on the first page.
+QPointF wordAt(const QString &pdf, const QString &word)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    static const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3) == word)
+            return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return {-1, -1};
+}
+
+} // namespace
+
+class TestWorkCardLabels : public QObject {
+    Q_OBJECT
+private slots:
+    void startPositions_data();
+    void startPositions();
+    void labels();
+    void contractNote_data();
+    void contractNote();
+    void sheetColumnByColumn();
+    void directPrinting();
+};
+
+void TestWorkCardLabels::startPositions_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("position");
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("04") << "04" << 4;
+    QTest::newRow("15") << "15" << 15;
+    QTest::newRow("20") << "20" << 1;
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("x") << "x" << 1;
+    QTest::newRow("blank") << " " << 1;
+}
+
+void TestWorkCardLabels::startPositions()
+{
+    QFETCH(QString, typed);
+    QTEST(startPosition(typed), "position");
+}
+
+void TestWorkCardLabels::labels()
+{
+    Choice only;
+    only.vacation = true;
+    only.startPosition = QStringLiteral("4");
+    QVector<Label> l = Montar(only, employee());
+    QCOMPARE(l.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(l[i], Label{});
+    QCOMPARE(l[3][0], QStringLiteral("Gozou férias relativas ao período de 22/23"));
+    QCOMPARE(l[3][1], QStringLiteral("de 01/07/2023 a 30/07/2023"));
+    QCOMPARE(l[3][3], QString(47, QLatin1Char('_')));
+
+    Choice all;
+    all.dossier = all.salaryChange = all.vacation = true;
+    l = Montar(all, employee());
+    QCOMPARE(l.size(), 5);
+    QCOMPARE(l[0][0], QStringLiteral("Empregador: Alfa Ltda ME."));
+    QCOMPARE(l[0][5], QStringLiteral("UF/Cidade: PR/Curitiba"));
+    QCOMPARE(l[0][9], QStringLiteral("C.B.O.: 7152-10"));
+    QCOMPARE(l[1][0], QStringLiteral("Admissão: 10/01/2020"));
+    QVERIFY(l[1][2].startsWith(QStringLiteral("Remuneração especificada: ")));
+    QVERIFY(l[1][2].endsWith(QStringLiteral("1,234.50")));
+    // A salary in words of 100 characters: lines 4 and 5, line 6 empty.
+    QCOMPARE(l[1][3], QString(53, QLatin1Char('X')));
+    QCOMPARE(l[1][4], QString(47, QLatin1Char('X')));
+    QCOMPARE(l[1][5], QString());
+    QCOMPARE(l[2][1], QStringLiteral("    10/01/2020  "));
+    QCOMPARE(l[2][8], QString(50, QLatin1Char('_')));
+    QVERIFY(l[3][0].startsWith(QStringLiteral("Aumentado em 01/05/2023 para ")));
+    QCOMPARE(l[3][2], QStringLiteral("C.B.O. 7102-05 por motivo de Promoção"));
+    QCOMPARE(l[4][0].left(5), QStringLiteral("Gozou"));
+    for (const Label &label : l)
+        for (const QString &line : label)
+            QVERIFY(line.size() <= 53);
+
+    QVERIFY(Montar(Choice{}, employee()).isEmpty());
+}
+
+void TestWorkCardLabels::contractNote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    const QString company = QString(20, QLatin1Char(' ')) + QStringLiteral("Alfa Ltda ME.");
+    const QString rule(45, QLatin1Char('_'));
+    const QString a(53, QLatin1Char('a'));
+    QTest::newRow("120 characters") << QString(120, QLatin1Char('a'))
+                                    << QStringList{a, a, QString(14, QLatin1Char('a')), "", rule, company, "", "", "", ""};
+    // A break is a blank and counts as one character.
+    QTest::newRow("line break") << QStringLiteral("ab\ncd") << QStringList{"ab cd", "", rule, company, "", "", "", "", "", ""};
+    QTest::newRow("beyond seven pieces") << QString(400, QLatin1Char('a')) << QStringList{a, a, a, a, a, a, a, "", rule, company};
+}
+
+void TestWorkCardLabels::contractNote()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    Choice c;
+    c.contract = true;
+    c.contractText = text;
+    const QVector<Label> l = Montar(c, employee());
+    QCOMPARE(l.size(), 1);
+    QCOMPARE(QStringList(l[0].begin(), l[0].end()), lines);
+}
+
+void TestWorkCardLabels::sheetColumnByColumn()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, DataDe, DataAte) VALUES "
+                    "('00000001', 'Alfa', '22/23', '2023-07-01', '2023-07-30'), ('00000001', 'Alfa', '23/24', '2024-01-02', '2024-01-31')"));
+    OutputCase out;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm43 w;
+    w.show();
+    w.Ferias->setChecked(true);
+    w.Dossie->setChecked(true);
+    w.Inicio->setCurrentText(QStringLiteral("6"));
+    // Six labels a column: the sixth position ends the first column, the seventh opens the second.
+    QVERIFY(w.print(OutputKind::Pdf));
+    QString text = pdfText(out.opened.last());
+    QCOMPARE(text.count(QLatin1Char('\f')), 1);
+    const QPointF employer = wordAt(out.opened.last(), QStringLiteral("Empregador:"));
+    const QPointF admission = wordAt(out.opened.last(), QStringLiteral("Admissão:"));
+    QVERIFY2(employer.x() < 40 && employer.y() > 640, qPrintable(QStringLiteral("%1 %2").arg(employer.x()).arg(employer.y())));
+    QVERIFY2(admission.x() > 200 && admission.x() < 240 && admission.y() < 40,
+             qPrintable(QStringLiteral("%1 %2").arg(admission.x()).arg(admission.y())));
+    w.moveVacation(1);
+    w.Inicio->setCurrentText(QStringLiteral("x"));
+    w.Dossie->setChecked(false);
+    QVERIFY(w.print(OutputKind::Pdf));
+    text = pdfText(out.opened.last());
+    QVERIFY2(text.contains(QStringLiteral("Gozou férias relativas ao período de 23/24")), qPrintable(text));
+    QCOMPARE(w.Inicio->currentText(), QStringLiteral("1"));
+    // "Imprimir" after "Gera PDF" still previews.
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    QVERIFY(w.print(OutputKind::Screen));
+    QCOMPARE(previews, 1);
+}
+
+void TestWorkCardLabels::directPrinting()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    OutputCase out;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm43 w;
+    w.show();
+    w.Contrato->setChecked(true);
+    w.Inicio->setCurrentText(QStringLiteral("2"));
+    const QStringList lines = directLines(w.Montar());
+    QCOMPARE(lines.size(), 24);
+    QCOMPARE(lines[10], QString(40, QLatin1Char('-')));
+    QCOMPARE(lines[11], QString());
+    QVERIFY(lines[12].startsWith(QStringLiteral("Empregado contratado pelo prazo de 90 (noventa) dias,")));
+    for (const QString &line : lines)
+        QVERIFY(!line.contains(QLatin1Char('\n')));
+
+    // The text canvas on the built-in PDF printer.
+    Report::TextPrinter::setChooser([](Report::TextPrinter::Choice &c) {
+        c.kind = Report::TextPrinter::Kind::Canvas;
+        c.printer = Printers::BuiltinPdfName;
+        return true;
+    });
+    QVERIFY(w.printDirect());
+    const QString text = pdfText(out.opened.last());
+    QVERIFY2(text.contains(QStringLiteral("Empregado contratado pelo prazo de 90 (noventa) dias,")), qPrintable(text));
+    QVERIFY(text.contains(QString(40, QLatin1Char('-'))));
+    // Cancelled: nothing printed.
+    const int before = int(out.opened.size());
+    Report::TextPrinter::setChooser([](Report::TextPrinter::Choice &) { return false; });
+    QVERIFY(!w.printDirect());
+    QCOMPARE(int(out.opened.size()), before);
+    Report::TextPrinter::setChooser({});
+}
+
+QTEST_MAIN(TestWorkCardLabels)
+#include "tst_work_card_labels.moc"
