@@ -2,35 +2,15 @@
 
 #include "core/helpers/dates.h"
 #include "core/output/formats.h"
+#include "reports/employee_documents/layout_helpers.h"
+
 #include "platform/report/builder.h"
 
 #include <QVariant>
 
 namespace EmployeeDocuments {
 
-namespace {
-
 using namespace Report;
-
-Font arial(double size, bool bold = false) { return Font{QStringLiteral("Arial"), size, bold}; }
-
-// Caption then value on one line of a form; returns the x after the value.
-struct Line {
-    BandBuilder &band;
-    double y;
-    Font captionFont = arial(8);
-    Font valueFont = arial(8, true);
-    double at(double x, const QString &caption, const QString &field, double width, const QString &format = {})
-    {
-        const double cw = caption.isEmpty() ? 0 : caption.size() * captionFont.size * 0.21 + 1;
-        if (!caption.isEmpty())
-            band.label(caption, {x, y, cw, 4}, captionFont);
-        band.field(field, {x + cw, y, width, 4}, format, valueFont);
-        return x + cw + width + 2;
-    }
-};
-
-} // namespace
 
 QString issueDateText(const QDate &date)
 {

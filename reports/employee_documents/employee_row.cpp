@@ -1,6 +1,7 @@
 #include "reports/employee_documents/employee_row.h"
 
 #include "employees/rules/weekly_time.h"
+#include "platform/money/money.h"
 
 #include <QSqlDatabase>
 
@@ -16,7 +17,8 @@ std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const Q
 {
     Report::SqlSource source(db(),
                              QStringLiteral("select r.*, e.CidadeEmpresa, e.CNPJEmpresa as CNPJ, e.EnderecoEmpresa, "
-                                            "e.Telefone as TelefoneEmpresa, e.FAX as FaxEmpresa, e.Logo as LogoEmpresa "
+                                            "e.Telefone as TelefoneEmpresa, e.FAX as FaxEmpresa, e.Logo as LogoEmpresa, e.NomeEmpresa, "
+                                            "e.BairroEmpresa, e.EstadoEmpresa, e.CEP as CEPEmpresa "
                                             "from registro r left join empresas e on (e.NomeEmpresa = r.Empresa) "
                                             "where (r.Numero = :vmatricula) and (r.Empresa = :vEmpresa)"),
                              {{QStringLiteral("vmatricula"), numero}, {QStringLiteral("vEmpresa"), empresa}});
@@ -24,7 +26,8 @@ std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const Q
     if (!read)
         return nullptr;
     QStringList fields = read->fields();
-    fields << QStringLiteral("HorasTrabalho") << QStringLiteral("MinutosTrabalho");
+    fields << QStringLiteral("HorasTrabalho") << QStringLiteral("MinutosTrabalho") << QStringLiteral("Valeresidehpee")
+           << QStringLiteral("Valehpeereside") << QStringLiteral("TotalTransp");
     auto rows = std::make_shared<Report::TableSource>(fields);
     static const char *const timeColumns[] = {"HD", "ID", "IA", "HA"};
     for (QVariantList row : read->rows()) {
@@ -36,6 +39,13 @@ std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const Q
             }
         const WeekMinutes w = tempoSemanal(times);
         row << w.horas << w.minutos;
+        // The day's fares, summed exactly.
+        Money::Exact going, back;
+        for (int i = 1; i <= 3; ++i) {
+            going += Money::exact(row.value(read->indexOf(QStringLiteral("vale%1").arg(i))).toDouble());
+            back += Money::exact(row.value(read->indexOf(QStringLiteral("vale%1").arg(i + 3))).toDouble());
+        }
+        row << going.toDouble() << back.toDouble() << (going + back).toDouble();
         rows->addRow(row);
     }
     return rows;

@@ -8,7 +8,9 @@
 
 // The row of one employee as his documents print it: every column of `registro`, his company's
 // city, CNPJ (`CNPJ`), address (`EnderecoEmpresa`), telephone (`TelefoneEmpresa`), fax
-// (`FaxEmpresa`) and logo (`LogoEmpresa`), and the weekly load `HorasTrabalho`/`MinutosTrabalho`.
+// (`FaxEmpresa`), logo (`LogoEmpresa`), name, district, state and CEP (`NomeEmpresa`,
+// `BairroEmpresa`, `EstadoEmpresa`, `CEPEmpresa`), the weekly load `HorasTrabalho`/
+// `MinutosTrabalho` and the day's fares `Valeresidehpee`, `Valehpeereside`, `TotalTransp`.
 // Read by number and company, so that the employee of that company is the one printed.
 namespace EmployeeDocuments {
 

@@ -2,6 +2,8 @@
 
 #include "reports/employee_documents/employee_reports.h"
 #include "reports/employee_documents/employee_row.h"
+#include "reports/employee_documents/form_output.h"
+#include "reports/employee_documents/memos_window.h"
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
@@ -36,11 +38,11 @@ struct Choice {
 
 const Choice choices[] = {
     {"Comunicação para Setores: Segurança, Ferramenta e Treinnamento ", "TForm15", false},
-    {"Ficha de Concessão do vale transporte", "TValeTransporte", true},
-    {"Declaração de não beneficiário do vale transporte", "TDeclaraNaoVale", true},
+    {"Ficha de Concessão do vale transporte", "", true},
+    {"Declaração de não beneficiário do vale transporte", "", true},
     {"Ficha de admissão de empregado", "TForm6", true},
-    {"Ficha de proposta de admissão de sócio no sindicato", "TFichaSindicato", true},
-    {"Comprovante de recebimento/devolução documentos p/ admissão", "TComprovante", true},
+    {"Ficha de proposta de admissão de sócio no sindicato", "", true},
+    {"Comprovante de recebimento/devolução documentos p/ admissão", "", true},
     {"Ficha de registro de empregado", "TForm11", false},
     {"Recibo de entrega/devolução de  Cart. Profissional p/ anotações", "", true},
     {"Etiqueta para carteira de trabalho", "TForm43", false},
@@ -50,7 +52,7 @@ const Choice choices[] = {
     {"Recibo de Concessão de Vale Transporte", "TForm73", true},
 };
 constexpr int choiceCount = int(std::size(choices));
-enum : int { ReciboCTPS = 7, FichaCadastro = 10, DCT = 11 };
+enum : int { ValeTransporte = 1, DeclaraNaoVale = 2, FichaSindicato = 4, Comprovante = 5, ReciboCTPS = 7, FichaCadastro = 10, DCT = 11 };
 
 } // namespace
 
@@ -190,6 +192,19 @@ bool TForm3::printReport(int choice, OutputKind kind)
 {
     const QVariantList &row = m_row->rows().first();
     const auto value = [&](const char *field) { return row.value(m_row->indexOf(QLatin1String(field))); };
+    using EmployeeDocuments::Form;
+    switch (choice) {
+    case ValeTransporte:
+        return EmployeeDocuments::printForm(Form::ValeTransporte, m_row, kind, this);
+    case DeclaraNaoVale:
+        return EmployeeDocuments::printForm(Form::DeclaraNaoVale, m_row, kind, this);
+    case FichaSindicato:
+        return EmployeeDocuments::printForm(Form::FichaSindicato, m_row, kind, this);
+    case Comprovante:
+        return EmployeeDocuments::printForm(Form::Comprovante, m_row, kind, this);
+    default:
+        break;
+    }
     std::optional<Report::Run> run;
     if (choice == ReciboCTPS) {
         QString typed = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
@@ -232,4 +247,5 @@ bool TForm3::printReport(int choice, OutputKind kind)
 void EmployeeDocuments::registraJanelas()
 {
     Commands::registerOpener(QStringLiteral("TForm3"), [](QWidget *) { Commands::openModal<TForm3>(); });
+    Commands::registerOpener(QStringLiteral("TForm15"), [](QWidget *) { Commands::openModal<TForm15>(); });
 }

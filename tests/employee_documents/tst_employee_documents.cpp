@@ -1,6 +1,8 @@
 #include "tests/vouchers/vouchers_fixture.h"
 
 #include "reports/employee_documents/employee_reports.h"
+#include "reports/employee_documents/forms.h"
+#include "reports/employee_documents/memos_window.h"
 #include "reports/employee_documents/print_menu.h"
 
 #include "core/commands/command_registry.h"
@@ -53,6 +55,8 @@ private slots:
     void registrationForm();
     void pisDocument();
     void notFound();
+    void forms();
+    void memos();
 };
 
 void TestEmployeeDocuments::pdfEnabling()
@@ -69,15 +73,14 @@ void TestEmployeeDocuments::pdfEnabling()
     w.show();
     QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));
     QCOMPARE(w.RadioGroup1->checkedId(), 0);
-    const QList<int> pdf = {7, 10, 11, 12};
-    for (int choice : {0, 6, 7, 8, 9, 10, 11, 12}) {
+    const QList<int> pdf = {1, 2, 4, 5, 7, 10, 11, 12};
+    for (int choice : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
         w.RadioGroup1->button(choice)->setChecked(true);
         QVERIFY2(w.RadioGroup1->button(choice)->isEnabled(), qPrintable(QString::number(choice)));
         QCOMPARE(w.sButton3->isEnabled(), pdf.contains(choice));
     }
-    // The forms this program does not offer stay disabled.
-    for (int choice : {1, 2, 3, 4, 5})
-        QVERIFY(!w.RadioGroup1->button(choice)->isEnabled());
+    // The admission form waits for its sender and recipient window.
+    QVERIFY(!w.RadioGroup1->button(3)->isEnabled());
     QCOMPARE(w.RadioGroup1->button(6)->text(), QStringLiteral("Ficha de registro de empregado"));
 
     // Choice 12 opens the voucher receipt window from either button.
@@ -211,6 +214,86 @@ void TestEmployeeDocuments::notFound()
     TForm3 w;
     QVERIFY(!w.locate());
     QCOMPARE(dialogs.last(), QStringLiteral("Não  foi possível localizar registro"));
+}
+
+void TestEmployeeDocuments::forms()
+{
+    QCOMPARE(EmployeeDocuments::unionFee(1234.50), QStringLiteral("R$ 24.69"));
+    QCOMPARE(EmployeeDocuments::unionFee(1500), QStringLiteral("R$ 30.00"));
+    QCOMPARE(EmployeeDocuments::unionFee(0), QStringLiteral("R$ 0.00"));
+
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    QVERIFY(db.exec("UPDATE registro SET salario = 1234.50, cargo = 'Pedreira' WHERE funcionario = 'ANA'"));
+    OutputCase out;
+    useEmployee("00000001", "Alfa");
+    TForm3 w;
+    QVERIFY(w.locate());
+    QString text = printed(w, out, 1);
+    QVERIFY2(text.contains(QStringLiteral("FICHA PARA CONCESSÃO DE VALE TRANSPORTE")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("Viação Sol")), 2);
+    QCOMPARE(text.count(QStringLiteral("8.80")), 0);
+    QCOMPARE(text.count(QStringLiteral("4.40")), 4); // two fares and the two totals
+    text = printed(w, out, 2);
+    QVERIFY(text.contains(QStringLiteral("DECLARAÇÃO DE NÃO BENEFICIÁRIO DE VALE TRANSPORTE")));
+    QVERIFY(text.contains(QStringLiteral("CNPJ Nº 11.111.111/0001-11")));
+    QVERIFY(text.contains(QStringLiteral("CTPS Nº 123456 SÉRIE 0012")));
+    text = printed(w, out, 4);
+    QVERIFY2(text.contains(QStringLiteral("Mensalidade: R$ 24.69")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Sabe ler e escrever ? Sim")));
+    // An empty document table: title, header and closing, no lines.
+    text = printed(w, out, 5);
+    QVERIFY(text.contains(QStringLiteral("COMPROVANTE DE RECEBIMENTO E DEVOLUÇÃO DE DOCUMENTOS PARA ADMISSÃO")));
+    QVERIFY(text.contains(QStringLiteral("DOCUMENTOS")));
+    QVERIFY(text.contains(QStringLiteral("Recebi, nesta data, em devolução")));
+    QVERIFY(db.exec("INSERT INTO documentos (Documento) VALUES ('RG'), ('CPF')"));
+    text = printed(w, out, 5);
+    const QStringList lines = text.split('\n');
+    QVERIFY2(lines.indexOf(QStringLiteral("CPF")) > 0 && lines.indexOf(QStringLiteral("CPF")) < lines.indexOf(QStringLiteral("RG")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("NOME ANA")));
+    QVERIFY2(text.contains(QStringLiteral("CARGO PRETENDIDO Pedreira")), qPrintable(text));
+}
+
+void TestEmployeeDocuments::memos()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    QVERIFY(db.exec("UPDATE registro SET cargo = 'Pedreira', lotacao = 'Obra', botina = '40' WHERE funcionario = 'ANA'"));
+    OutputCase out;
+    useEmployee("00000001", "Alfa");
+    TForm15 w;
+    w.show();
+    QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));
+    // No sector chosen: nothing.
+    QVERIFY(!w.print(OutputKind::Pdf));
+    QVERIFY(out.opened.isEmpty());
+    const auto memo = [&](int sector) {
+        w.RadioGroup1->button(sector)->setChecked(true);
+        if (!w.print(OutputKind::Pdf))
+            return QString();
+        return squeezedLines(pdfText(out.opened.last())).join('\n');
+    };
+    QString text = memo(0);
+    QCOMPARE(text.count(QStringLiteral("FICHA DE COMUNICAÇÃO DE ADMISSÃO DE FUNCIONÁRIO")), 2);
+    QCOMPARE(text.count(QStringLiteral("Ao Setor de Segurança do Trabalho")), 2);
+    QVERIFY(text.contains(QStringLiteral("Botina 40")));
+    text = memo(1);
+    QCOMPARE(text.count(QStringLiteral("Ao Almoxarifado de Ferramentas")), 2);
+    QVERIFY(text.contains(QStringLiteral("Registro. : 00000001")));
+    // A job function without courses: no course lines.
+    text = memo(2);
+    QCOMPARE(text.count(QStringLiteral("FICHA DE COMUNICAÇÃO DE ADMISSÃO DE FUNCIONÁRIO")), 1);
+    QVERIFY(text.contains(QStringLiteral("TREINAMENTOS NECESSÁRIOS")));
+    QVERIFY(db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Pedreira', 'NR 35 - Trabalho em altura'), "
+                    "('Pedreira', 'NR 18 - Canteiro'), ('Servente', 'Outro curso')"));
+    text = memo(2);
+    QVERIFY2(text.indexOf(QStringLiteral("NR 18 - Canteiro")) >= 0, qPrintable(text));
+    QVERIFY(text.indexOf(QStringLiteral("NR 18 - Canteiro")) < text.indexOf(QStringLiteral("NR 35 - Trabalho em altura")));
+    QVERIFY(!text.contains(QStringLiteral("Outro curso")));
+    QVERIFY(text.contains(QStringLiteral("Nome: ANA")));
 }
 
 QTEST_MAIN(TestEmployeeDocuments)
