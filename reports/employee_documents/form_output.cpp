@@ -2,6 +2,9 @@
 
 #include "reports/employee_documents/forms.h"
 
+#include "core/output/formats.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
 #include "platform/report/engine.h"
 
 #include <QSqlDatabase>
@@ -51,6 +54,35 @@ bool printForm(Form form, const std::shared_ptr<Report::TableSource> &employee, 
     }
     run->setSource(employee);
     return ReportOutput::print(*run, kind, parent);
+}
+
+bool printAdmissionForm(const std::shared_ptr<Report::TableSource> &employee, const QString &remetente,
+                        const QString &destinatario, OutputKind kind, QWidget *parent)
+{
+    if (!employee || employee->rowCount() != 1)
+        return false;
+    const QVariantList &row = employee->rows().first();
+    const auto value = [&](const QString &field) { return row.value(employee->indexOf(field)); };
+    Statement last(QStringLiteral("select DataGuia, Sindicato, Referencia, Valor from contribsindicais where (Matricula = :vmatricula) "
+                                  "and (Empresa = :vEmpresa) order by DataGuia desc, Numero desc limit 1"));
+    last.bind(QStringLiteral("vmatricula"), value(QStringLiteral("numero")));
+    last.bind(QStringLiteral("vEmpresa"), value(QStringLiteral("Empresa")));
+    if (const DbError e = last.exec(); !e.ok()) {
+        Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + e.message, parent);
+        return false;
+    }
+    Report::Run run(fichaAdmissao());
+    if (last.next()) {
+        run.setText(QStringLiteral("UltData"), Formats::date(last.value(0).toDate()));
+        run.setText(QStringLiteral("UltSindicato"), last.value(1).toString());
+        run.setText(QStringLiteral("UltReferencia"), last.value(2).toString());
+        run.setText(QStringLiteral("UltValor"), last.value(3).isNull() ? QString() : Formats::money(last.value(3).toDouble()));
+    }
+    run.setText(QStringLiteral("VT"), value(QStringLiteral("TotalTransp")).toDouble() > 0 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    run.setText(QStringLiteral("De"), remetente);
+    run.setText(QStringLiteral("Para"), destinatario);
+    run.setSource(employee);
+    return ReportOutput::print(run, kind, parent);
 }
 
 } // namespace EmployeeDocuments

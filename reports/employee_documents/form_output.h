@@ -15,4 +15,9 @@ enum class Form { ValeTransporte, DeclaraNaoVale, FichaSindicato, Comprovante, M
 
 bool printForm(Form form, const std::shared_ptr<Report::TableSource> &employee, OutputKind kind, QWidget *parent);
 
+// The admission form with its sender and recipient; its "ÚLT. CONTR. SINDICAL" is the employee's
+// contribution with the latest `DataGuia` (ties: the last entered).
+bool printAdmissionForm(const std::shared_ptr<Report::TableSource> &employee, const QString &remetente,
+                        const QString &destinatario, OutputKind kind, QWidget *parent);
+
 } // namespace EmployeeDocuments

@@ -311,4 +311,173 @@ Report::Layout memo(int sector)
     return b.layout();
 }
 
+Report::Layout fichaAdmissao()
+{
+    Builder b(QStringLiteral("TFichaAdmissao"), QStringLiteral("Admissão de empregado"));
+    const double w = b.layout().page.bodyWidth();
+    BandBuilder t = b.title(0);
+    t.picture(QStringLiteral("Logo"), QStringLiteral("LogoEmpresa"), {0, 0, 22, 16});
+    t.label(QStringLiteral("ADMISSÃO DE EMPREGADO"), {25, 0, w - 25, 7}, arial(13, true));
+    t.label(QStringLiteral("De:"), {25, 8, 8, 4}, arial(8));
+    text(t, QStringLiteral("De"), {33, 8, 80, 4}, arial(8, true));
+    t.label(QStringLiteral("Para:"), {115, 8, 9, 4}, arial(8));
+    text(t, QStringLiteral("Para"), {124, 8, w - 124, 4}, arial(8, true));
+    double y = 19;
+    const auto row = [&]() {
+        Line l{t, y};
+        y += 5;
+        return l;
+    };
+    const auto heading = [&](const QString &caption) {
+        t.label(caption, {0, y + 0.5, w, 4}, arial(8, true));
+        y += 5;
+    };
+    row().at(0, QStringLiteral("Nome do candidato à admissão:"), QStringLiteral("funcionario"), 120);
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("Data de Nascimento"), QStringLiteral("dtnascimento"), 20, Formats::Date);
+        x = l.at(x, QStringLiteral("Cargo"), QStringLiteral("cargo"), 45);
+        x = l.at(x, QStringLiteral("C.B.O."), QStringLiteral("CBO"), 16);
+        l.at(x, QStringLiteral("Salário"), QStringLiteral("salario"), 24, Formats::Money);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("Admissão"), QStringLiteral("admissao"), 20, Formats::Date);
+        x = l.at(x, QStringLiteral("Data exame admissional"), QStringLiteral("dataexame"), 20, Formats::Date);
+        l.at(x, QStringLiteral("Lotação"), QStringLiteral("lotacao"), 60);
+    }
+    heading(QStringLiteral("DADOS PESSOAIS DO CANDIDATO À ADMISSÃO"));
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("PIS Nº"), QStringLiteral("pis"), 30);
+        x = l.at(x, QStringLiteral("Data cadastramento"), QStringLiteral("datacadastrapis"), 20, Formats::Date);
+        l.at(x, QStringLiteral("CPF nº"), QStringLiteral("cic"), 30);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("TÍTULO ELEITOR Nº "), QStringLiteral("titeleitoral"), 30);
+        x = l.at(x, QStringLiteral("Zona"), QStringLiteral("zona"), 12);
+        l.at(x, QStringLiteral("Seção"), QStringLiteral("secao"), 12);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("CERT .RESERV. Categoria"), QStringLiteral("categoriareservista"), 15);
+        l.at(x, QStringLiteral("Nº"), QStringLiteral("reservista"), 30);
+    }
+    t.label(QStringLiteral("ÚLT. CONTR. SINDICAL"), {0, y, 36, 4}, arial(8));
+    text(t, QStringLiteral("UltData"), {36, y, 20, 4}, arial(8, true));
+    text(t, QStringLiteral("UltSindicato"), {57, y, 80, 4}, arial(8, true));
+    text(t, QStringLiteral("UltReferencia"), {138, y, 12, 4}, arial(8, true));
+    t.label(QStringLiteral("R$"), {152, y, 6, 4}, arial(8));
+    text(t, QStringLiteral("UltValor"), {158, y, 25, 4}, arial(8, true));
+    y += 5;
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("CARTEIRA IDENTIDADE Nº "), QStringLiteral("Identidade"), 30);
+        x = l.at(x, QStringLiteral("Emissão"), QStringLiteral("DtEmitRG"), 20, Formats::Date);
+        l.at(x, QStringLiteral("Órgão Exp."), QStringLiteral("orgaoexpcarteira"), 20);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("CARTEIRA PROFISSIONAL Nº"), QStringLiteral("CartTrabalho"), 25);
+        x = l.at(x, QStringLiteral("Série"), QStringLiteral("SerieTrabalho"), 15);
+        x = l.at(x, QStringLiteral("Emissão"), QStringLiteral("emissaocarteira"), 20, Formats::Date);
+        l.at(x, QStringLiteral("uf"), QStringLiteral("UFCtps"), 8);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("CARTEIRA DE HABILITAÇÃO Nº "), QStringLiteral("habilitacao"), 25);
+        x = l.at(x, QStringLiteral("Categoria"), QStringLiteral("categoria"), 8);
+        x = l.at(x, QStringLiteral("Emissão"), QStringLiteral("datacarthabilitacao"), 20, Formats::Date);
+        l.at(x, QStringLiteral("Validade"), QStringLiteral("validadehabilitacao"), 20, Formats::Date);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("APOSENTADO"), QStringLiteral("aposentado"), 8);
+        x = l.at(x, QStringLiteral("COR"), QStringLiteral("cor"), 18);
+        x = l.at(x, QStringLiteral("INSTRUÇÃO"), QStringLiteral("escolaridade"), 40);
+        x = l.at(x, QStringLiteral("CARTEIRA DE SAÚDE"), QStringLiteral("CarteiraSaude"), 15);
+        l.at(x, QStringLiteral("TIPO SANGÜÍNEO"), QStringLiteral("gruposangue"), 8);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("Data de Nascimento"), QStringLiteral("dtnascimento"), 20, Formats::Date);
+        x = l.at(x, QStringLiteral("Telefone"), QStringLiteral("telefone"), 30);
+        l.at(x, QStringLiteral("Estado Civil"), QStringLiteral("estadocivil"), 30);
+    }
+    {
+        Line l = row();
+        const double x = l.at(0, QStringLiteral("FILIAÇÃO Pai"), QStringLiteral("pai"), 70);
+        l.at(x, QStringLiteral("Mãe"), QStringLiteral("mae"), 70);
+    }
+    t.label(QStringLiteral("VALE TRANSPORTE"), {0, y + 0.5, 30, 4}, arial(8, true));
+    text(t, QStringLiteral("VT"), {31, y + 0.5, 15, 4}, arial(8, true));
+    y += 5;
+    for (int route : {1, 4, 2, 5, 3, 6}) {
+        t.field(QStringLiteral("empresa%1").arg(route), {4, y, 70, 4}, {}, arial(8, true));
+        t.field(QStringLiteral("trajeto%1").arg(route), {76, y, 70, 4}, {}, arial(8, true));
+        t.field(QStringLiteral("vale%1").arg(route), {150, y, 20, 4}, Formats::Money, arial(8, true), Align::Right);
+        y += 4;
+    }
+    t.label(QStringLiteral("Valor Total R$"), {120, y, 28, 4}, arial(8));
+    t.field(QStringLiteral("TotalTransp"), {150, y, 20, 4}, Formats::Money, arial(8, true), Align::Right);
+    y += 5;
+    {
+        Line l = row();
+        const double x = l.at(0, QStringLiteral("CARGA HORÁRIA"), QStringLiteral("CargaMes"), 10);
+        t.label(QStringLiteral("horas/mês"), {x, l.y, 20, 4}, arial(8));
+    }
+    row().at(0, QStringLiteral("HORÁRIO DE TRABALHO"), QStringLiteral("DescreveHorario"), 140);
+    row().at(0, QStringLiteral("DESCANSO SEMANAL"), QStringLiteral("Descanso"), 60);
+    heading(QStringLiteral("ÚLTIMO EMPREGO"));
+    {
+        Line l = row();
+        const double x = l.at(0, QStringLiteral("Função"), QStringLiteral("ultimafuncao"), 60);
+        l.at(x, QStringLiteral("Empresa"), QStringLiteral("ultimoemprego"), 80);
+    }
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("Período"), QStringLiteral("empregode"), 20, Formats::Date);
+        x = l.at(x, QStringLiteral("a"), QStringLiteral("empregoate"), 20, Formats::Date);
+        l.at(x, QStringLiteral("Salário"), QStringLiteral("ultimosalario"), 25, Formats::Money);
+    }
+    heading(QStringLiteral("DADOS PARA UNIFORME"));
+    {
+        Line l = row();
+        double x = l.at(0, QStringLiteral("Botina nº"), QStringLiteral("botina"), 10);
+        x = l.at(x, QStringLiteral("Calça nº"), QStringLiteral("NCalca"), 10);
+        x = l.at(x, QStringLiteral("Camisa nº"), QStringLiteral("NCamisa"), 10);
+        l.at(x, QStringLiteral("Guarda pó: "), QStringLiteral("GuardaPO"), 10);
+    }
+    row().at(0, QStringLiteral("REFERÊNCIAS PESSOAIS"), QStringLiteral("referenciapessoal"), 140);
+    row().at(0, QStringLiteral("REFERÊNCIAS PROFISSIONAL"), QStringLiteral("referenciaprofissional"), 140);
+    {
+        Line l = row();
+        const double x = l.at(0, QStringLiteral("INDICAÇÃO"), QStringLiteral("indicacao"), 80);
+        l.at(x, QStringLiteral("TELEFONE REFERÊNCIA"), QStringLiteral("telefonereferencia"), 30);
+    }
+    row().at(0, QStringLiteral("1 - Carta de referência ou atestado de bons antecedentes"), QStringLiteral("cartareferencia"), 10);
+    row().at(0, QStringLiteral("2- Certidão de registro civil (nascimento"), QStringLiteral("certidaonascimento"), 10);
+    row().at(0, QStringLiteral("3 - Certidão de nascimento de filhos menores de 14 anos, ou inválidos de qualquer idade"),
+             QStringLiteral("certidaofilhos"), 10);
+    t.memo(QString(), {0, y + 1, w, 8}, arial(8, true), Align::Left,
+           QStringLiteral("DECLARO QUE AS INFORMAÇÕES SUPRA SÃO A EXPRESSÃO DA VERDADE E QUE SÃO DE MEU CONHECIMENTO E "
+                          "RESPONSABILIDADE"));
+    y += 10;
+    Line{t, y}.at(0, QStringLiteral("Data, "), QStringLiteral("admissao"), 20, Formats::Date);
+    t.line({w - 90, y + 4, 90, 0});
+    t.field(QStringLiteral("funcionario"), {w - 90, y + 5, 90, 4}, {}, arial(8), Align::Center);
+    y += 11;
+    t.label(QStringLiteral("APROVAÇÃO "), {0, y, 40, 4}, arial(8, true));
+    y += 5;
+    t.label(QStringLiteral("Data, ___/___/___"), {0, y, 40, 4}, arial(8));
+    t.label(QStringLiteral("Data, ___/___/___"), {w / 2, y, 40, 4}, arial(8));
+    t.line({0, y + 10, 80, 0});
+    t.line({w / 2, y + 10, 80, 0});
+    t.field(QStringLiteral("lotacao"), {0, y + 11, 80, 4}, {}, arial(8), Align::Center);
+    t.label(QStringLiteral("Gerente"), {w / 2, y + 11, 80, 4}, arial(8), Align::Center);
+    t.band().height = y + 16;
+    return b.layout();
+}
+
 } // namespace EmployeeDocuments

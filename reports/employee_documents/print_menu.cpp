@@ -4,6 +4,7 @@
 #include "reports/employee_documents/employee_row.h"
 #include "reports/employee_documents/form_output.h"
 #include "reports/employee_documents/memos_window.h"
+#include "reports/employee_documents/sender_window.h"
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
@@ -40,7 +41,7 @@ const Choice choices[] = {
     {"Comunicação para Setores: Segurança, Ferramenta e Treinnamento ", "TForm15", false},
     {"Ficha de Concessão do vale transporte", "", true},
     {"Declaração de não beneficiário do vale transporte", "", true},
-    {"Ficha de admissão de empregado", "TForm6", true},
+    {"Ficha de admissão de empregado", "", true},
     {"Ficha de proposta de admissão de sócio no sindicato", "", true},
     {"Comprovante de recebimento/devolução documentos p/ admissão", "", true},
     {"Ficha de registro de empregado", "TForm11", false},
@@ -52,7 +53,7 @@ const Choice choices[] = {
     {"Recibo de Concessão de Vale Transporte", "TForm73", true},
 };
 constexpr int choiceCount = int(std::size(choices));
-enum : int { ValeTransporte = 1, DeclaraNaoVale = 2, FichaSindicato = 4, Comprovante = 5, ReciboCTPS = 7, FichaCadastro = 10, DCT = 11 };
+enum : int { ValeTransporte = 1, DeclaraNaoVale = 2, FichaAdmissao = 3, FichaSindicato = 4, Comprovante = 5, ReciboCTPS = 7, FichaCadastro = 10, DCT = 11 };
 
 } // namespace
 
@@ -200,6 +201,11 @@ bool TForm3::printReport(int choice, OutputKind kind)
         return EmployeeDocuments::printForm(Form::DeclaraNaoVale, m_row, kind, this);
     case FichaSindicato:
         return EmployeeDocuments::printForm(Form::FichaSindicato, m_row, kind, this);
+    case FichaAdmissao: {
+        TForm6 names(this);
+        names.exec();
+        return EmployeeDocuments::printAdmissionForm(m_row, names.Remetente, names.Destinatario, kind, this);
+    }
     case Comprovante:
         return EmployeeDocuments::printForm(Form::Comprovante, m_row, kind, this);
     default:

@@ -3,6 +3,7 @@
 #include "reports/employee_documents/employee_reports.h"
 #include "reports/employee_documents/forms.h"
 #include "reports/employee_documents/memos_window.h"
+#include "reports/employee_documents/sender_window.h"
 #include "reports/employee_documents/print_menu.h"
 
 #include "core/commands/command_registry.h"
@@ -12,7 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -57,6 +61,7 @@ private slots:
     void notFound();
     void forms();
     void memos();
+    void admissionForm();
 };
 
 void TestEmployeeDocuments::pdfEnabling()
@@ -73,14 +78,12 @@ void TestEmployeeDocuments::pdfEnabling()
     w.show();
     QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));
     QCOMPARE(w.RadioGroup1->checkedId(), 0);
-    const QList<int> pdf = {1, 2, 4, 5, 7, 10, 11, 12};
-    for (int choice : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
+    const QList<int> pdf = {1, 2, 3, 4, 5, 7, 10, 11, 12};
+    for (int choice : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
         w.RadioGroup1->button(choice)->setChecked(true);
         QVERIFY2(w.RadioGroup1->button(choice)->isEnabled(), qPrintable(QString::number(choice)));
         QCOMPARE(w.sButton3->isEnabled(), pdf.contains(choice));
     }
-    // The admission form waits for its sender and recipient window.
-    QVERIFY(!w.RadioGroup1->button(3)->isEnabled());
     QCOMPARE(w.RadioGroup1->button(6)->text(), QStringLiteral("Ficha de registro de empregado"));
 
     // Choice 12 opens the voucher receipt window from either button.
@@ -294,6 +297,54 @@ void TestEmployeeDocuments::memos()
     QVERIFY(text.indexOf(QStringLiteral("NR 18 - Canteiro")) < text.indexOf(QStringLiteral("NR 35 - Trabalho em altura")));
     QVERIFY(!text.contains(QStringLiteral("Outro curso")));
     QVERIFY(text.contains(QStringLiteral("Nome: ANA")));
+}
+
+void TestEmployeeDocuments::admissionForm()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    QVERIFY(db.exec("INSERT INTO remetentes (Remetente) VALUES ('Recursos Humanos'), ('Diretoria')"));
+    OutputCase out;
+    ScriptedDialogs dialogs;
+    useEmployee("00000001", "Alfa");
+    // The sender and recipient window answers: each list its own name.
+    const auto answer = [](const char *de, const char *para) {
+        QTimer::singleShot(0, [de, para] {
+            auto *names = qobject_cast<TForm6 *>(QApplication::activeModalWidget());
+            QVERIFY(names);
+            names->De->setCurrentText(QLatin1String(de));
+            names->Para->setCurrentText(QLatin1String(para));
+            names->findChild<QPushButton *>()->click();
+        });
+    };
+    TForm3 w;
+    QVERIFY(w.locate());
+    w.show();
+    answer("Recursos Humanos", "Diretoria");
+    QString text = printed(w, out, 3);
+    QVERIFY2(text.contains(QStringLiteral("De: Recursos Humanos")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Para: Diretoria")));
+    QVERIFY(text.contains(QStringLiteral("VALE TRANSPORTE Sim")));
+    QVERIFY(text.contains(QStringLiteral("Valor Total R$ 8.80")));
+    QVERIFY(text.contains(QStringLiteral("ÚLT. CONTR. SINDICAL R$")));
+
+    // The latest guide wins over the last entered; a fare of 0.01 is a voucher, 0 is none.
+    QVERIFY(db.exec("INSERT INTO contribsindicais (Matricula, Empresa, DataGuia, Sindicato, Referencia, Valor) VALUES "
+                    "('00000001', 'Alfa', '2024-03-10', 'Sindicato Novo', '2024', 45.5), "
+                    "('00000001', 'Alfa', '2023-03-10', 'Sindicato Velho', '2023', 40), "
+                    "('00000001', 'Beta', '2025-03-10', 'Outro', '2025', 1)"));
+    for (const auto &[fare, vt] : {std::pair{"0.01", "Sim"}, std::pair{"0", "Não"}}) {
+        QVERIFY(db.exec(QStringLiteral("UPDATE registro SET vale1 = %1, vale4 = 0 WHERE funcionario = 'ANA'").arg(QLatin1String(fare))));
+        TForm3 again;
+        QVERIFY(again.locate());
+        again.show();
+        answer("Diretoria", "Diretoria");
+        text = printed(again, out, 3);
+        QVERIFY2(text.contains(QStringLiteral("VALE TRANSPORTE ") + QString::fromUtf8(vt)), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("ÚLT. CONTR. SINDICAL 10/03/2024 Sindicato Novo 2024 R$ 45.50")));
+        QVERIFY(text.contains(QStringLiteral("De: Diretoria")));
+    }
 }
 
 QTEST_MAIN(TestEmployeeDocuments)
