@@ -4,6 +4,7 @@
 #include "reports/employee_documents/employee_row.h"
 #include "reports/employee_documents/form_output.h"
 #include "reports/employee_documents/memos_window.h"
+#include "reports/employee_documents/record_card_window.h"
 #include "reports/employee_documents/sender_window.h"
 
 #include "core/commands/command_registry.h"
@@ -254,4 +255,5 @@ void EmployeeDocuments::registraJanelas()
 {
     Commands::registerOpener(QStringLiteral("TForm3"), [](QWidget *) { Commands::openModal<TForm3>(); });
     Commands::registerOpener(QStringLiteral("TForm15"), [](QWidget *) { Commands::openModal<TForm15>(); });
+    Commands::registerOpener(QStringLiteral("TForm11"), [](QWidget *) { Commands::openModal<TForm11>(); });
 }

@@ -3,6 +3,8 @@
 #include "reports/employee_documents/employee_reports.h"
 #include "reports/employee_documents/forms.h"
 #include "reports/employee_documents/memos_window.h"
+#include "reports/employee_documents/record_card.h"
+#include "reports/employee_documents/record_card_window.h"
 #include "reports/employee_documents/sender_window.h"
 #include "reports/employee_documents/print_menu.h"
 
@@ -15,6 +17,9 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +67,7 @@ private slots:
     void forms();
     void memos();
     void admissionForm();
+    void recordCard();
 };
 
 void TestEmployeeDocuments::pdfEnabling()
@@ -345,6 +351,65 @@ void TestEmployeeDocuments::admissionForm()
         QVERIFY(text.contains(QStringLiteral("ÚLT. CONTR. SINDICAL 10/03/2024 Sindicato Novo 2024 R$ 45.50")));
         QVERIFY(text.contains(QStringLiteral("De: Diretoria")));
     }
+}
+
+void TestEmployeeDocuments::recordCard()
+{
+    QCOMPARE(EmployeeDocuments::registrationDateLine(QDate(2010, 3, 5)), QStringLiteral("05       março de 2010"));
+    QCOMPARE(EmployeeDocuments::registrationDateLine(QDate()), QString());
+
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedDocuments(db));
+    QVERIFY(db.exec("UPDATE registro SET dataregistro = '2010-03-05' WHERE funcionario = 'ANA'"));
+    QString vacations = QStringLiteral("INSERT INTO ferias (Matricula, Empresa, Referencia, RelatoDe, RelatoAte, DataDe, DataAte) VALUES ");
+    QStringList rows;
+    for (int i = 0; i < 11; ++i)
+        rows << QStringLiteral("('00000001', 'Alfa', 'R%1', '%2-01-10', '%3-01-09', '%3-02-01', '%3-02-28')")
+                    .arg(i).arg(2000 + i).arg(2001 + i);
+    QVERIFY(db.exec(vacations + rows.join(", ")));
+    OutputCase out;
+    ScriptedDialogs dialogs;
+    useEmployee("00000001", "Alfa");
+    TForm11 w;
+    w.show();
+    QVERIFY(!w.Panel1->isVisible());
+    QVERIFY(w.sButton2->isEnabled() && w.sButton6->isEnabled() && w.sButton5->isEnabled());
+    QCOMPARE(w.Label5->text(), QStringLiteral("11"));
+
+    // The standard card: the preview, then printing when it closes; and to PDF.
+    Report::Preview::Mode shownAs = Report::Preview::Mode::Preview;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode mode) { shownAs = mode; });
+    QVERIFY(w.printCard(OutputKind::Screen));
+    QCOMPARE(shownAs, Report::Preview::Mode::PreviewThenPrint);
+    QVERIFY(w.printCard(OutputKind::Pdf));
+    QString text = squeezedLines(pdfText(out.opened.last())).join('\n');
+    QVERIFY2(text.contains(QStringLiteral("FICHA DE REGISTRO DE EMPREGADO")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Curitiba 05 março de 2010")));
+    QVERIFY(text.contains(QStringLiteral("Funcionário (a): ANA")));
+
+    // "Gera Imagem": the picture where the dialog said.
+    QTemporaryDir pictures;
+    dialogs.chooseFile(pictures.filePath(QStringLiteral("ficha.jpg")), 1);
+    const QStringList written = w.saveImage();
+    QCOMPARE(written, QStringList{pictures.filePath(QStringLiteral("ficha.jpg"))});
+    QVERIFY(!QImage(written.first()).isNull());
+
+    // The back: ten of the eleven vacations, then an empty back.
+    w.RadioGroup1->button(1)->setChecked(true);
+    QVERIFY(w.Panel1->isVisible());
+    QVERIFY(!w.sButton2->isEnabled() && !w.sButton6->isEnabled());
+    QVERIFY(w.printBack(OutputKind::Pdf));
+    text = squeezedLines(pdfText(out.opened.last())).join('\n');
+    QVERIFY2(text.contains(QStringLiteral("10/01/2009 09/01/2010 01/02/2010 28/02/2010")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("10/01/2010")));
+    QVERIFY(text.contains(QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS")));
+    w.CheckBox2->setChecked(true);
+    QVERIFY(w.printBack(OutputKind::Pdf));
+    text = squeezedLines(pdfText(out.opened.last())).join('\n');
+    QVERIFY(!text.contains(QStringLiteral("10/01/2000")));
+    QVERIFY(text.contains(QStringLiteral("Nome: ANA")));
+    QVERIFY(text.contains(QStringLiteral("FÉRIAS")));
 }
 
 QTEST_MAIN(TestEmployeeDocuments)
