@@ -16,7 +16,12 @@ struct Line {
     // Caption and value from x; returns the x after the value.
     double at(double x, const QString &caption, const QString &field, double width, const QString &format = {})
     {
-        const double cw = caption.isEmpty() ? 0 : caption.size() * captionFont.size * 0.21 + 1;
+        // Arial's capitals are wider than its small letters: an estimate that does not clip either.
+        double cw = 0;
+        for (const QChar c : caption)
+            cw += (c.isUpper() || c.isDigit() ? 0.25 : 0.2) * captionFont.size;
+        if (!caption.isEmpty())
+            cw += 1.5;
         if (!caption.isEmpty())
             band.label(caption, {x, y, cw, 4}, captionFont);
         band.field(field, {x + cw, y, width, 4}, format, valueFont);
