@@ -1,6 +1,8 @@
 #include "reports/employee_documents/employee_row.h"
 
+#include "employees/rules/experience.h"
 #include "employees/rules/weekly_time.h"
+#include "platform/base/clock.h"
 #include "platform/money/money.h"
 
 #include <QSqlDatabase>
@@ -27,7 +29,8 @@ std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const Q
         return nullptr;
     QStringList fields = read->fields();
     fields << QStringLiteral("HorasTrabalho") << QStringLiteral("MinutosTrabalho") << QStringLiteral("Valeresidehpee")
-           << QStringLiteral("Valehpeereside") << QStringLiteral("TotalTransp");
+           << QStringLiteral("Valehpeereside") << QStringLiteral("TotalTransp")
+           << QStringLiteral("Idade");
     auto rows = std::make_shared<Report::TableSource>(fields);
     static const char *const timeColumns[] = {"HD", "ID", "IA", "HA"};
     for (QVariantList row : read->rows()) {
@@ -46,6 +49,8 @@ std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const Q
             back += Money::exact(row.value(read->indexOf(QStringLiteral("vale%1").arg(i + 3))).toDouble());
         }
         row << going.toDouble() << back.toDouble() << (going + back).toDouble();
+        const QDate birth = row.value(read->indexOf(QStringLiteral("dtnascimento"))).toDate();
+        row << (birth.isValid() ? QVariant(ObterIdade(birth, Clock::today())) : QVariant());
         rows->addRow(row);
     }
     return rows;

@@ -10,7 +10,7 @@
 // city, CNPJ (`CNPJ`), address (`EnderecoEmpresa`), telephone (`TelefoneEmpresa`), fax
 // (`FaxEmpresa`), logo (`LogoEmpresa`), name, district, state and CEP (`NomeEmpresa`,
 // `BairroEmpresa`, `EstadoEmpresa`, `CEPEmpresa`), the weekly load `HorasTrabalho`/
-// `MinutosTrabalho` and the day's fares `Valeresidehpee`, `Valehpeereside`, `TotalTransp`.
+// `MinutosTrabalho` and the day's fares `Valeresidehpee`, `Valehpeereside`, `TotalTransp`, and the age `Idade`.
 // Read by number and company, so that the employee of that company is the one printed.
 namespace EmployeeDocuments {
 

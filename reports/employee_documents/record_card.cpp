@@ -160,6 +160,188 @@ Report::Layout standardCard()
     return b.layout();
 }
 
+Report::Layout front(bool landscape)
+{
+    Builder b(landscape ? QStringLiteral("Frente") : QStringLiteral("FrenteR"), QStringLiteral("Ficha de registro de empregado"));
+    if (landscape)
+        b.landscape();
+    b.margins(10, 6.35, 6.35, 6.35);
+    const double w = b.layout().page.bodyWidth();
+    BandBuilder t = b.title(0);
+    const Font caption = arial(5.5), value = arial(8);
+    const double h = 7.5;
+    double y = 0;
+    // Landscape lays the card out in two columns, portrait in one.
+    double colX = 0, colW = landscape ? w / 2 - 2 : w;
+    // A row of boxes, each a caption over its value, widths as parts of the line.
+    struct Cell {
+        QString caption, field;
+        double part;
+        QString format{};
+        QString name{}; // a text set at print time instead of a field
+    };
+    const auto row = [&](const QList<Cell> &cells, double x0 = -1, double width = -1) {
+        if (x0 < 0)
+            x0 = colX;
+        const double span = width < 0 ? colW : width;
+        double total = 0;
+        for (const Cell &c : cells)
+            total += c.part;
+        double x = x0;
+        for (const Cell &c : cells) {
+            const double cw = span * c.part / total;
+            t.box({x, y, cw, h});
+            t.label(c.caption, {x + 0.7, y + 0.3, cw - 1.4, 2.5}, caption);
+            if (!c.name.isEmpty())
+                t.label(QString(), {x + 0.7, y + 3, cw - 1.4, 4}, value).name = c.name;
+            else if (!c.field.isEmpty())
+                t.field(c.field, {x + 0.7, y + 3, cw - 1.4, 4}, c.format, value);
+            x += cw;
+        }
+        y += h;
+    };
+    const auto heading = [&](const QString &text) {
+        t.label(text, {colX, y + 0.5, colW, 3.5}, arial(6.5, true));
+        y += 4;
+    };
+    t.label(QStringLiteral("FICHA DE REGISTRO DE EMPREGADO"), {0, 0, w, 6}, arial(11, true), Align::Center);
+    t.field(QStringLiteral("Empresa"), {0, 7, w * 0.6, 4}, {}, arial(8, true));
+    t.label(QStringLiteral("CNPJ nº"), {w * 0.6, 7, 12, 4}, arial(7));
+    t.field(QStringLiteral("CNPJ"), {w * 0.6 + 12, 7, w * 0.4 - 12, 4}, {}, arial(8));
+    t.field(QStringLiteral("EnderecoEmpresa"), {0, 11, w * 0.5, 4}, {}, arial(7));
+    t.field(QStringLiteral("BairroEmpresa"), {w * 0.5, 11, w * 0.5, 4}, {}, arial(7));
+    t.field(QStringLiteral("CidadeEmpresa"), {0, 15, w * 0.4, 4}, {}, arial(7));
+    t.field(QStringLiteral("EstadoEmpresa"), {w * 0.4, 15, 10, 4}, {}, arial(7));
+    t.label(QStringLiteral("CEP:"), {w * 0.4 + 12, 15, 8, 4}, arial(7));
+    t.field(QStringLiteral("CEPEmpresa"), {w * 0.4 + 20, 15, 25, 4}, {}, arial(7));
+    y = 21;
+    const double photoWidth = 25;
+    Element &photo = t.picture(QStringLiteral("Foto"), QStringLiteral("Fotografia"), {colW - photoWidth, y, photoWidth, 30});
+    photo.visible = false;
+    const double left = colW - photoWidth - 2;
+    const double top = y + 6;
+    t.label(QStringLiteral("Nº"), {0, y, 6, 5}, arial(7));
+    t.field(QStringLiteral("numero"), {6, y, 30, 5}, {}, arial(11, true));
+    t.label(QStringLiteral("NOME"), {38, y, 10, 5}, arial(7));
+    t.field(QStringLiteral("funcionario"), {48, y, left - 48, 5}, {}, arial(10, true));
+    y += 6;
+    heading(QStringLiteral("FILIAÇÃO"));
+    row({{QStringLiteral("PAI"), QStringLiteral("pai"), 3}, {QStringLiteral("NACIONALIDADE DO PAI"), QStringLiteral("NacionalidadePai"), 1}}, 0, left);
+    row({{QStringLiteral("MÃE"), QStringLiteral("mae"), 3}, {QStringLiteral("NACIONALIDADE DA MÃE"), QStringLiteral("NacionalidadeMae"), 1}}, 0, left);
+    row({{QStringLiteral("DATA DO NASCIMENTO"), QStringLiteral("dtnascimento"), 2, Formats::Date},
+         {QStringLiteral("IDADE"), QStringLiteral("Idade"), 1},
+         {QStringLiteral("NACIONALIDADE"), QStringLiteral("nacionalidade"), 2},
+         {QStringLiteral("ESTADO CIVIL"), QStringLiteral("estadocivil"), 2}}, 0, left);
+    y = std::max(y, 21 + 31.0);
+    row({{QStringLiteral("LOCAL DE NASCIMENTO"), QStringLiteral("CidadeNatural"), 3},
+         {QStringLiteral("CÉDULA DE IDENTIDADE"), QStringLiteral("identidade"), 2},
+         {QString(), QStringLiteral("orgaoexpcarteira"), 1},
+         {QString(), QStringLiteral("DtEmitRG"), 1, Formats::ShortDate}});
+    row({{QStringLiteral("CART PROFISSIONAL"), QStringLiteral("CartTrabalho"), 2},
+         {QStringLiteral("SÉRIE"), QStringLiteral("SerieTrabalho"), 1},
+         {QStringLiteral("DT EMISSÃO"), QStringLiteral("emissaocarteira"), 1.5, Formats::Date},
+         {QStringLiteral("UF"), QStringLiteral("UFCtps"), 0.6},
+         {QStringLiteral("CARTEIRA RESERVISTA"), QStringLiteral("reservista"), 2},
+         {landscape ? QStringLiteral("CATEG") : QStringLiteral("CATEGORIA"), QStringLiteral("categoriareservista"), 1}});
+    row({{QStringLiteral("CPF/CIC"), QStringLiteral("cic"), 2},
+         {QStringLiteral("TÍTULO DE ELEITOR"), QStringLiteral("titeleitoral"), 2},
+         {QString(), QStringLiteral("zona"), 1},
+         {QString(), QStringLiteral("secao"), 1}});
+    heading(QStringLiteral("QUANDO ESTRANGEIRO(A)"));
+    row({{QStringLiteral("DATA QUE CHEGOU AO BRASIL"), QStringLiteral("chegada"), 2, Formats::Date},
+         {QStringLiteral("CART. MÓD. 19"), QStringLiteral("CartTrabEstrang"), 2},
+         {QStringLiteral("Nº REGISTRO GERAL"), QStringLiteral("CartTrabEstrang"), 2},
+         {QStringLiteral("É CASADO(A) COM BRASILEIRA(O) ?"), QString(), 2, {}, QStringLiteral("Casado")}});
+    row({{QStringLiteral("NOME DO CÔNJUGE"), QStringLiteral("esposa"), 3},
+         {QStringLiteral("É NATURALIZADO(A) ?"), QString(), 1.5, {}, QStringLiteral("Naturalizado")},
+         {QStringLiteral("TEM FILHOS(AS) BRASILEIROS(AS) ?"), QString(), 2, {}, QStringLiteral("Filhos")},
+         {QStringLiteral("QUANTOS ?"), QStringLiteral("QuantosFilhosBras"), 1}});
+    row({{QStringLiteral("CARTEIRA DE SAÚDE"), QStringLiteral("CarteiraSaude"), 2},
+         {QStringLiteral("ESCOLARIDADE"), QStringLiteral("escolaridade"), 3},
+         {QStringLiteral("AUTENTICAÇÃO"), QString(), 2}});
+    row({{QStringLiteral("ENDEREÇO"), QStringLiteral("endereco"), 4}, {QStringLiteral("Nº"), QStringLiteral("numcasa"), 1},
+         {QStringLiteral("BAIRRO"), QStringLiteral("bairro"), 2}});
+    row({{QStringLiteral("CIDADE"), QStringLiteral("cidade"), 3}, {QStringLiteral("UF"), QStringLiteral("Estado"), 0.6},
+         {QStringLiteral("CEP"), QStringLiteral("cep"), 1.5}, {QStringLiteral("TELEFONE"), QStringLiteral("telefone"), 2}});
+    if (landscape)
+        row({{QStringLiteral("MUDANÇA DE ENDEREÇO"), QString(), 1}});
+    heading(QStringLiteral("CARACTERÍSTICAS FÍSICAS"));
+    row({{QStringLiteral("COR"), QStringLiteral("cor"), 1}, {QStringLiteral("ALTURA"), QStringLiteral("Altura"), 1},
+         {QStringLiteral("PESO"), QStringLiteral("Peso"), 1}, {QStringLiteral("CABELOS"), QStringLiteral("Cabelos"), 1},
+         {QStringLiteral("OLHOS"), QStringLiteral("Olhos"), 1}, {QStringLiteral("SINAIS"), QStringLiteral("Sinais"), 2}});
+    if (landscape) {
+        colX = w / 2 + 2;
+        y = top;
+    }
+    heading(QStringLiteral("BENEFICIÁRIOS"));
+    t.label(QStringLiteral("NOME"), {colX, y, colW * 0.6, 3}, caption);
+    t.label(QStringLiteral("PARENTESCO"), {colX + colW * 0.6, y, colW * 0.2, 3}, caption);
+    t.label(QStringLiteral("NASCIMENTO"), {colX + colW * 0.8, y, colW * 0.2, 3}, caption);
+    y += 3;
+    for (int i = 0; i < 6; ++i) {
+        t.box({colX, y, colW, 4.5});
+        t.line({colX + colW * 0.6, y, 0, 4.5});
+        t.line({colX + colW * 0.8, y, 0, 4.5});
+        y += 4.5;
+    }
+    if (landscape) {
+        heading(QStringLiteral("PROGRAMA DE INTEGRAÇÃO SOCIAL - PIS"));
+        row({{QStringLiteral("CADASTRO EM"), QStringLiteral("datacadastrapis"), 1.5, Formats::Date},
+             {QStringLiteral("SOB O Nº"), QStringLiteral("pis"), 2}, {QStringLiteral("ENDEREÇO"), QStringLiteral("EnderecoBcPIS"), 3},
+             {QStringLiteral("BANCO"), QStringLiteral("BancoPIS"), 2}, {QStringLiteral("AGÊNCIA"), QStringLiteral("AgenciaPIS"), 1}});
+    } else {
+        t.label(QStringLiteral("PROGRAMA DE INTEGRAÇÃO SOCIAL - PIS nº"), {colX, y + 0.5, 60, 3.5}, arial(6.5, true));
+        t.field(QStringLiteral("pis"), {colX + 60, y + 0.5, 40, 3.5}, {}, arial(7));
+        y += 4;
+        row({{QStringLiteral("CADASTRO EM"), QStringLiteral("datacadastrapis"), 1.5, Formats::Date},
+             {QStringLiteral("ENDEREÇO:"), QStringLiteral("EnderecoBcPIS"), 3}, {QStringLiteral("BANCO:"), QStringLiteral("BancoPIS"), 2},
+             {QStringLiteral("AGÊNCIA:"), QStringLiteral("AgenciaPIS"), 1}});
+    }
+    row({{QStringLiteral("DATA DA ADMISSÃO"), QStringLiteral("admissao"), 1.5, Formats::Date},
+         {QStringLiteral("DATA DO REGISTRO"), QStringLiteral("dataregistro"), 1.5, Formats::Date},
+         {QStringLiteral("CARGO"), QStringLiteral("cargo"), 3}, {QStringLiteral("SEÇÃO"), QStringLiteral("lotacao"), 2}});
+    row({{QStringLiteral("SALÁRIO INICIAL"), QStringLiteral("salario"), 2, Formats::Currency},
+         {QStringLiteral("OUTROS"), QStringLiteral("adicional"), 3}, {QStringLiteral("TAREFA"), QStringLiteral("tarefa"), 2},
+         {QStringLiteral("FORMA DE PAGTO"), QStringLiteral("formarenumera"), 2}});
+    heading(QStringLiteral("SITUAÇÃO PERANTE O FUNDO DE GARANTIA POR TEMPO DE SERVIÇO"));
+    row({{QStringLiteral("É optante ?"), QString(), 1, {}, QStringLiteral("Optante")},
+         {QStringLiteral("Data da opção"), QStringLiteral("DataOpcao"), 1.5, Formats::Date},
+         {QStringLiteral("Data da retratação"), QStringLiteral("DataRetratacao"), 1.5, Formats::Date},
+         {QStringLiteral("Banco depositário"), QStringLiteral("BancoDepositoFGTS"), 3}});
+    heading(QStringLiteral("HORÁRIO DE TRABALHO (base)"));
+    row({{QStringLiteral("ENTRADA"), QStringLiteral("HD6"), 1}, {QStringLiteral("SAÍDA"), QStringLiteral("ID6"), 1},
+         {QStringLiteral("ENTRADA"), QStringLiteral("IA6"), 1}, {QStringLiteral("SAÍDA"), QStringLiteral("HA6"), 1},
+         {QStringLiteral("DESCANSO SEMANAL"), QStringLiteral("Descanso"), 2}});
+    t.label(QStringLiteral("Estou de pleno acordo com as declarações acima que exprimem a verdade."), {colX, y + 1, colW, 3.5},
+            arial(7));
+    y += 16;
+    const double cx = colX, cw = colW;
+    t.line({cx, y, cw * 0.33, 0});
+    t.label(QStringLiteral("ASSINATURA DO EMPREGADO"), {cx, y + 0.5, cw * 0.33, 3}, caption, Align::Center);
+    t.label(QStringLiteral("Carimbo da Empresa"), {cx + cw * 0.34, y + 0.5, cw * 0.2, 3}, caption, Align::Center);
+    t.box({cx + cw * 0.57, y - 12, 16, 14});
+    t.label(QStringLiteral("POLEGAR DIREITO"), {cx + cw * 0.57 - 4, y + 2.5, 24, 3}, caption, Align::Center);
+    t.label(QStringLiteral("DESLIGAMENTO"), {cx + cw * 0.7, y - 12, cw * 0.3, 3}, arial(6.5, true));
+    t.label(QStringLiteral("Data:"), {cx + cw * 0.7, y - 8, 8, 4}, arial(7));
+    t.field(QStringLiteral("DtDesligamento"), {cx + cw * 0.7 + 8, y - 8, 25, 4}, Formats::Date, arial(8, true));
+    t.line({cx + cw * 0.7, y, cw * 0.3, 0});
+    t.label(QStringLiteral("ASSINATURA DO EMPREGADO"), {cx + cw * 0.7, y + 0.5, cw * 0.3, 3}, caption, Align::Center);
+    t.band().height = y + 6;
+    return b.layout();
+}
+
+void fillFront(Report::Run &run, const QVariant &casadoBrasileira, const QVariant &naturalizado, const QVariant &filhosBrasileiros,
+               const QVariant &optante, bool photo)
+{
+    // "0" prints nothing in these three boxes; only the FGTS option says "Não".
+    const auto yes = [](const QVariant &v) { return v.toString().trimmed() == QLatin1String("1") ? QStringLiteral("Sim") : QString(); };
+    run.setText(QStringLiteral("Casado"), yes(casadoBrasileira));
+    run.setText(QStringLiteral("Naturalizado"), yes(naturalizado));
+    run.setText(QStringLiteral("Filhos"), yes(filhosBrasileiros));
+    run.setText(QStringLiteral("Optante"), optante.toString().trimmed() == QLatin1String("1") ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    run.setElementVisible(QStringLiteral("Foto"), photo);
+}
+
 bool GeraVerso(const QString &numero, const QString &empresa, Back *back, QString *error)
 {
     *back = Back();

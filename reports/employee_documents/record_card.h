@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 namespace Report {
@@ -18,6 +19,13 @@ namespace EmployeeDocuments {
 Report::Layout standardCard();
 // "05       março de 2010" for 05/03/2010; empty for no date.
 QString registrationDateLine(const QDate &date);
+
+// The front of the A4 card, portrait ("FrenteR") or landscape ("Frente"). The photograph is the
+// element "Foto" (hidden unless shown); "Casado", "Naturalizado", "Filhos" and "Optante" take their
+// print-time texts from frontTexts().
+Report::Layout front(bool landscape);
+void fillFront(Report::Run &run, const QVariant &casadoBrasileira, const QVariant &naturalizado, const QVariant &filhosBrasileiros,
+               const QVariant &optante, bool photo);
 
 // What the back prints, as texts: at most 10 vacations (acquisition from and to, taken from and
 // to), 11 contributions (period, union, amount), 8 accidents (date, place, cause, discharge,

@@ -60,16 +60,25 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
 
     Panel1 = new QGroupBox(this);
     auto *panel = new QGridLayout(Panel1);
-    // The A4 front is not offered: its buttons stay disabled.
     auto *front = new QGroupBox(QStringLiteral("Frente"), Panel1);
     auto *frontBox = new QVBoxLayout(front);
-    auto *photoTick = new QCheckBox(QStringLiteral("Incluir fotografia"), front);
-    auto *frontPrint = new QPushButton(QStringLiteral("Imprimir"), front);
-    auto *frontPdf = new QPushButton(QStringLiteral("Gerar PDF"), front);
-    for (QWidget *wdg : {static_cast<QWidget *>(photoTick), static_cast<QWidget *>(frontPrint), static_cast<QWidget *>(frontPdf)}) {
-        wdg->setEnabled(false);
-        frontBox->addWidget(wdg);
+    CheckBox1 = new QCheckBox(QStringLiteral("Incluir fotografia"), front);
+    auto *orientation = new QGroupBox(QStringLiteral("Orientação"), front);
+    auto *orientationRow = new QHBoxLayout(orientation);
+    RadioGroup2 = new QButtonGroup(this);
+    for (const QString &caption : {QStringLiteral("Retrato"), QStringLiteral("Paisagem")}) {
+        auto *b = new QRadioButton(caption, orientation);
+        RadioGroup2->addButton(b, int(RadioGroup2->buttons().size()));
+        orientationRow->addWidget(b);
     }
+    RadioGroup2->button(0)->setChecked(true);
+    sBitBtn1 = new QPushButton(QStringLiteral("Imprimir"), front);
+    sBitBtn2 = new QPushButton(QStringLiteral("Gerar PDF"), front);
+    QPushButton *frontPrint = sBitBtn1, *frontPdf = sBitBtn2;
+    frontBox->addWidget(CheckBox1);
+    frontBox->addWidget(orientation);
+    frontBox->addWidget(sBitBtn1);
+    frontBox->addWidget(sBitBtn2);
     auto *back = new QGroupBox(QStringLiteral("Verso"), Panel1);
     auto *backBox = new QVBoxLayout(back);
     CheckBox2 = new QCheckBox(QStringLiteral("Verso sem informações"), back);
@@ -135,6 +144,8 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
     connect(sButton5, &QPushButton::clicked, this, [this] { printCard(OutputKind::Pdf); });
     connect(sButton6, &QPushButton::clicked, this, [this] { saveImage(); });
     connect(sButton1, &QPushButton::clicked, this, [this] { printBack(OutputKind::Screen); });
+    connect(sBitBtn1, &QPushButton::clicked, this, [this] { printFront(OutputKind::Screen); });
+    connect(sBitBtn2, &QPushButton::clicked, this, [this] { printFront(OutputKind::Pdf); });
     connect(sButton4, &QPushButton::clicked, this, [this] { printBack(OutputKind::Pdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     enableButtons();
@@ -158,6 +169,21 @@ void TForm11::enableButtons()
     sButton6->setEnabled(!a4);
     sButton5->setEnabled(!a4 && pdf);
     sButton4->setEnabled(a4 && pdf);
+    sBitBtn1->setEnabled(a4);
+    sBitBtn2->setEnabled(a4 && pdf);
+}
+
+bool TForm11::printFront(OutputKind kind)
+{
+    if (RadioGroup1->checkedId() != 1 || !m_row || m_row->rowCount() != 1)
+        return false;
+    const QVariantList &row = m_row->rows().first();
+    const auto value = [&](const char *field) { return row.value(m_row->indexOf(QLatin1String(field))); };
+    Report::Run run(EmployeeDocuments::front(RadioGroup2->checkedId() == 1));
+    run.setSource(m_row);
+    EmployeeDocuments::fillFront(run, value("CasadoBrasileira"), value("Naturalizado"), value("Filhosbrasileiros"), value("Optante"),
+                                 CheckBox1->isChecked());
+    return ReportOutput::print(run, kind, this);
 }
 
 bool TForm11::printCard(OutputKind kind)

@@ -33,12 +33,17 @@ public:
     QPushButton *sButton1 = nullptr;     // back "Imprimir"
     QPushButton *sButton4 = nullptr;     // back "Gera PDF"
     QLabel *Label5 = nullptr;            // vacations counted
+    QCheckBox *CheckBox1 = nullptr;      // "Incluir fotografia"
+    QButtonGroup *RadioGroup2 = nullptr; // "Retrato" / "Paisagem"
+    QPushButton *sBitBtn1 = nullptr;     // front "Imprimir"
+    QPushButton *sBitBtn2 = nullptr;     // front "Gerar PDF"
 
     // The standard card: preview, then print when it closes (Screen), or to the PDF printer.
     bool printCard(OutputKind kind);
     // "Gera Imagem": the files written.
     QStringList saveImage();
     bool printBack(OutputKind kind);
+    bool printFront(OutputKind kind);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -404,6 +404,25 @@ void TestEmployeeDocuments::recordCard()
     QVERIFY2(text.contains(QStringLiteral("10/01/2009 09/01/2010 01/02/2010 28/02/2010")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("10/01/2010")));
     QVERIFY(text.contains(QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS")));
+    // The fronts: "0" prints nothing in the married box, the FGTS option says "Não".
+    QVERIFY(db.exec("UPDATE registro SET CasadoBrasileira = '0', Naturalizado = '1', Optante = '0', NacionalidadePai = 'Italiana' "
+                    "WHERE funcionario = 'ANA'"));
+    TForm11 fronts;
+    fronts.show();
+    fronts.RadioGroup1->button(1)->setChecked(true);
+    for (int orientation : {0, 1}) {
+        fronts.RadioGroup2->button(orientation)->setChecked(true);
+        QVERIFY(fronts.printFront(OutputKind::Pdf));
+        const QString front = squeezedLines(pdfText(out.opened.last())).join('\n');
+        QVERIFY2(front.contains(QStringLiteral("FICHA DE REGISTRO DE EMPREGADO")), qPrintable(front));
+        QVERIFY(front.contains(QStringLiteral("Italiana")));
+        QVERIFY(front.contains(QStringLiteral("Não")));
+        QCOMPARE(front.count(QStringLiteral("Sim")), 1);
+        QCOMPARE(front.contains(QStringLiteral("MUDANÇA DE ENDEREÇO")), orientation == 1);
+        QCOMPARE(front.contains(QStringLiteral("CATEGORIA")), orientation == 0);
+        QCOMPARE(pdfText(out.opened.last()).count(QLatin1Char('\f')), 1); // one page
+    }
+
     w.CheckBox2->setChecked(true);
     QVERIFY(w.printBack(OutputKind::Pdf));
     text = squeezedLines(pdfText(out.opened.last())).join('\n');
