@@ -10,7 +10,15 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTcpServer>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace WorkCardLabels;
 
@@ -66,6 +74,7 @@ private slots:
     void contractNote();
     void sheetColumnByColumn();
     void directPrinting();
+    void directPrintingToARawQueue();
 };
 
 void TestWorkCardLabels::startPositions_data()
@@ -226,6 +235,134 @@ void TestWorkCardLabels::directPrinting()
     QVERIFY(!w.printDirect());
     QCOMPARE(int(out.opened.size()), before);
     Report::TextPrinter::setChooser({});
+}
+
+namespace {
+
+bool runProgram(const QString &program, const QStringList &args, QString *output = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+// A private CUPS scheduler with one raw queue whose backend appends what it receives to a file,
+// as the report layer's tests start it: the labels reach a dot-matrix queue as plain lines.
+void TestWorkCardLabels::directPrintingToARawQueue()
+{
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+    if (cupsd.isEmpty())
+        QSKIP("cups is not installed (scripts/setup installs it)");
+    if (geteuid() != 0)
+        QSKIP("a private CUPS scheduler needs root here");
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    QTemporaryDir dir(QStringLiteral("/tmp/tavolim-labels-cups-XXXXXX"));
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const QDir d(dir.path());
+    for (const char *sub : {"root", "cache", "state", "spool", "tmp", "log", "raw", "bin/backend"})
+        QVERIFY(d.mkpath(QLatin1String(sub)));
+    const QDir system(QStringLiteral("/usr/lib/cups"));
+    for (const QString &entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry != QLatin1String("backend"))
+            QVERIFY(QFile::link(system.filePath(entry), d.filePath(QStringLiteral("bin/") + entry)));
+    QFile capture(d.filePath("bin/backend/capture"));
+    QVERIFY(capture.open(QIODevice::WriteOnly));
+    capture.write("#!/bin/sh\n"
+                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Captura\"'; exit 0; fi\n"
+                  "out=\"${DEVICE_URI#capture:}\"\n"
+                  "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
+    capture.close();
+    QFile::setPermissions(capture.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther);
+    QFile files(d.filePath("cups-files.conf"));
+    QVERIFY(files.open(QIODevice::WriteOnly));
+    files.write(QStringLiteral("ServerRoot %1/root\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\n"
+                               "TempDir %1/tmp\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                               "PageLog %1/log/page_log\nServerBin %1/bin\nGroup lp\nSystemGroup root\n")
+                    .arg(d.path())
+                    .toUtf8());
+    files.close();
+    QFile conf(d.filePath("cupsd.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
+                   .arg(port)
+                   .toUtf8());
+    conf.close();
+    QFile::copy(d.filePath("cupsd.conf"), d.filePath("root/cupsd.conf"));
+    QVERIFY(runProgram(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:lp"), d.path()}));
+    QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+    QVERIFY(runProgram(QStringLiteral("chmod"), {QStringLiteral("1777"), d.filePath("tmp"), d.filePath("raw")}));
+    QProcess scheduler;
+    scheduler.setProcessChannelMode(QProcess::MergedChannels);
+    scheduler.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath("cupsd.conf"), QStringLiteral("-s"),
+                            d.filePath("cups-files.conf")});
+    QVERIFY(scheduler.waitForStarted(10000));
+    const auto stop = qScopeGuard([&] {
+        scheduler.terminate();
+        if (!scheduler.waitForFinished(10000))
+            scheduler.kill();
+    });
+    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
+    QElapsedTimer t;
+    t.start();
+    QString out;
+    while (!runProgram(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out) || !out.contains(QLatin1String("is running"))) {
+        QVERIFY(t.elapsed() < 15000);
+        QTest::qWait(200);
+    }
+    const QString queue = QStringLiteral("TavolimEtiquetasRaw");
+    QVERIFY2(runProgram(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"),
+                                                    QStringLiteral("capture:") + d.filePath("raw/saida.prn"), QStringLiteral("-E")},
+                        &out),
+             qPrintable(out));
+
+    OutputCase output;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm43 w;
+    w.show();
+    w.Contrato->setChecked(true);
+    w.TextoContrato->setPlainText(QStringLiteral("Experiência de 45 dias\nprorrogável"));
+    Report::TextPrinter::setChooser([&](Report::TextPrinter::Choice &c) {
+        c.kind = Report::TextPrinter::Kind::DotMatrix;
+        c.printer = queue;
+        return true;
+    });
+    const auto reset = qScopeGuard([] { Report::TextPrinter::setChooser({}); });
+    QVERIFY(w.printDirect());
+    QByteArray bytes;
+    t.restart();
+    while (t.elapsed() < 30000) {
+        QFile f(d.filePath("raw/saida.prn"));
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        if (!bytes.isEmpty())
+            break;
+        QTest::qWait(200);
+    }
+    // The label's ten lines, the rule and an empty line, each ended by one break: the memo's own
+    // break became a blank.
+    const QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.size(), 13);
+    QVERIFY2(lines[0].startsWith("Experi") && lines[0].contains(" de 45 dias prorrog"), bytes.constData());
+    QVERIFY(lines[2].startsWith(QByteArray(45, '_')));
+    QVERIFY(lines[10].startsWith(QByteArray(40, '-')));
 }
 
 QTEST_MAIN(TestWorkCardLabels)
