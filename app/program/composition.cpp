@@ -43,12 +43,15 @@
 #include "platform/desktop/qt_translations.h"
 #include "reports/contracts/contracts_window.h"
 #include "reports/contracts/template_editor_window.h"
+#include "reports/employee_documents/print_menu.h"
 #include "reports/listings/listing_windows.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
 #include "reports/menu/listings_menu.h"
 #include "reports/rules/report_tables.h"
 #include "reports/sheets/rest_interval_sheet.h"
 #include "reports/user_report/user_report_window.h"
+#include "reports/vouchers/voucher_window.h"
+#include "reports/work_card_labels/work_card_window.h"
 
 namespace {
 
@@ -121,6 +124,9 @@ void wire(TForm1 &window)
     AttendanceReportWindow::registraJanelas();
     SummaryWindow::registraJanelas();
     SheetWindow::registraJanelas();
+    Vouchers::registraJanelas();
+    EmployeeDocuments::registraJanelas();
+    WorkCardLabels::registraJanelas();
     window.verificaAtualizacao = [](TForm1 *w) {
         Updater updater(context(), w);
         return updater.verifica() != Updater::Result::Installed;

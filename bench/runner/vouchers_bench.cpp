@@ -1,0 +1,94 @@
+// The transport-voucher run of 10,000 employees in mode 2 (days of the schedule) with the absences
+// of the base period, over a month of schedule rows: the statements one run sends (a constant,
+// whatever the number of employees) and its time against a plain SELECT of the same employees and
+// schedule rows (goal: ratio <= 2). Then the receipts of 1,000 employees sent to the built-in PDF
+// printer, one document each, against 100 (goal: ratio <= 11).
+
+#include "bench/runner/bench.h"
+
+#include "core/context/working_context.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
+#include "platform/desktop/desktop.h"
+#include "platform/printing/printers.h"
+#include "platform/report/pdf_printer.h"
+#include "reports/vouchers/voucher_loader.h"
+#include "reports/vouchers/voucher_reports.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Main = QStringLiteral("tavolim");
+
+} // namespace
+
+BENCHMARK(voucher_run, "reports.vouchers",
+          "Voucher run of 10,000 employees in mode 2 with absences vs a plain SELECT; receipts of 1,000 vs 100")
+{
+    const int employees = int(run.option(QStringLiteral("employees"), 10000));
+    // About twelve schedule rows each, every third or fourth day: a month and a half back.
+    const qint64 escalaRows = run.option(QStringLiteral("escala-rows"), qint64(employees) * 12);
+    QSqlDatabase db;
+    if (!run.populatedDatabase(employees, escalaRows, Main, &db))
+        return run.fail(QStringLiteral("no database"));
+    // Every employee gets a fare, so that each one is listed.
+    if (const DbError e = Statement::run(QStringLiteral("UPDATE registro SET vale1 = 4.4, vale4 = 4.4, DtDesligamento = NULL"));
+        !e.ok())
+        return run.fail(e.message);
+    QVariant last;
+    (void)Statement::scalar(QStringLiteral("select max(DataDe) from escala"), {}, &last);
+    Vouchers::Settings s;
+    s.end = last.toDate();
+    s.start = s.end.addDays(-30);
+    s.mode = Vouchers::DayMode::Worked;
+    const Vouchers::DayCount base = Vouchers::VerDias(s.start, s.end, true);
+    s.baseStart = base.baseStart;
+    s.baseEnd = base.baseEnd;
+
+    Vouchers::EmployeeRun lines;
+    QString error;
+    const qint64 before = Dataset::statementCount();
+    const double voucher = Bench::seconds([&] { return Vouchers::loadEmployeeLines(s, {}, &lines, &error); }, 3);
+    if (voucher < 0)
+        return run.fail(error);
+    run.figure(QStringLiteral("statements-per-run"), double(Dataset::statementCount() - before) / 3, QStringLiteral("statements"));
+    run.figure(QStringLiteral("employees-listed"), lines.lines.size(), QStringLiteral("employees"));
+    const double plain = Bench::seconds([&] {
+        Statement a(QStringLiteral("select * from registro where (admissao <= :e) and ((vale1 > 0) or (vale4 > 0))"));
+        a.bind(QStringLiteral("e"), s.end);
+        Statement b(QStringLiteral("select Numero, Empresa, DataDe, Falta from escala where ((DataDe >= :s) and (DataDe <= :e)) or "
+                                   "((DataDe >= :bs) and (DataDe <= :be))"));
+        b.bind({{QStringLiteral("s"), s.start}, {QStringLiteral("e"), s.end}, {QStringLiteral("bs"), s.baseStart},
+                {QStringLiteral("be"), s.baseEnd}});
+        if (!a.exec().ok() || !b.exec().ok())
+            return false;
+        int rows = 0;
+        while (a.next())
+            rows += a.value(0).isValid() ? 1 : 0;
+        while (b.next())
+            rows += b.value(0).isValid() ? 1 : 0;
+        return rows > 0;
+    }, 3);
+    run.ratio(QStringLiteral("run"), voucher, QStringLiteral("s"), QStringLiteral("plain SELECT"), plain, 2);
+
+    QTemporaryDir folder;
+    Report::PdfPrinter::setFolder(folder.path());
+    Desktop::setOpenHandler([](const QString &) {});
+    context().ImpressoraPDF = Printers::BuiltinPdfName;
+    context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
+    if (lines.lines.size() < 1000)
+        return run.fail(QStringLiteral("fewer than 1,000 employees"));
+    const auto receipts = [&](int n) {
+        return Bench::seconds([&] {
+            return Vouchers::printReceipts(lines.lines.mid(0, n), QStringLiteral("01/03/2024 a 31/03/2024"), OutputKind::Pdf,
+                                           nullptr) == n;
+        });
+    };
+    const double hundred = receipts(100);
+    const double thousand = receipts(1000);
+    if (hundred < 0 || thousand < 0)
+        return run.fail(QStringLiteral("receipts not printed"));
+    run.ratio(QStringLiteral("receipts"), thousand, QStringLiteral("s"), QStringLiteral("100 employees"), hundred, 11);
+    return true;
+}

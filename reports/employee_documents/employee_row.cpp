@@ -1,0 +1,68 @@
+#include "reports/employee_documents/employee_row.h"
+
+#include "employees/rules/experience.h"
+#include "employees/rules/weekly_time.h"
+#include "platform/base/clock.h"
+#include "platform/money/money.h"
+
+#include <QSqlDatabase>
+
+namespace EmployeeDocuments {
+
+namespace {
+
+QSqlDatabase db() { return QSqlDatabase::database(QStringLiteral("tavolim")); }
+
+} // namespace
+
+std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const QString &empresa, QString *error)
+{
+    Report::SqlSource source(db(),
+                             QStringLiteral("select r.*, e.CidadeEmpresa, e.CNPJEmpresa as CNPJ, e.EnderecoEmpresa, "
+                                            "e.Telefone as TelefoneEmpresa, e.FAX as FaxEmpresa, e.Logo as LogoEmpresa, e.NomeEmpresa, "
+                                            "e.BairroEmpresa, e.EstadoEmpresa, e.CEP as CEPEmpresa "
+                                            "from registro r left join empresas e on (e.NomeEmpresa = r.Empresa) "
+                                            "where (r.Numero = :vmatricula) and (r.Empresa = :vEmpresa)"),
+                             {{QStringLiteral("vmatricula"), numero}, {QStringLiteral("vEmpresa"), empresa}});
+    auto read = Report::TableSource::copyOf(source, error);
+    if (!read)
+        return nullptr;
+    QStringList fields = read->fields();
+    fields << QStringLiteral("HorasTrabalho") << QStringLiteral("MinutosTrabalho") << QStringLiteral("Valeresidehpee")
+           << QStringLiteral("Valehpeereside") << QStringLiteral("TotalTransp")
+           << QStringLiteral("Idade");
+    auto rows = std::make_shared<Report::TableSource>(fields);
+    static const char *const timeColumns[] = {"HD", "ID", "IA", "HA"};
+    for (QVariantList row : read->rows()) {
+        WeekTimes times;
+        for (int n = 1; n <= 7; ++n)
+            for (int i = 0; i < 4; ++i) {
+                const int at = read->indexOf(QLatin1String(timeColumns[i]) + QString::number(n));
+                times.day[n][i] = at >= 0 ? row.value(at).toString() : QString();
+            }
+        const WeekMinutes w = tempoSemanal(times);
+        row << w.horas << w.minutos;
+        // The day's fares, summed exactly.
+        Money::Exact going, back;
+        for (int i = 1; i <= 3; ++i) {
+            going += Money::exact(row.value(read->indexOf(QStringLiteral("vale%1").arg(i))).toDouble());
+            back += Money::exact(row.value(read->indexOf(QStringLiteral("vale%1").arg(i + 3))).toDouble());
+        }
+        row << going.toDouble() << back.toDouble() << (going + back).toDouble();
+        const QDate birth = row.value(read->indexOf(QStringLiteral("dtnascimento"))).toDate();
+        row << (birth.isValid() ? QVariant(ObterIdade(birth, Clock::today())) : QVariant());
+        rows->addRow(row);
+    }
+    return rows;
+}
+
+std::shared_ptr<Report::DataSource> children(const QString &numero, const QString &empresa)
+{
+    return std::make_shared<Report::SqlSource>(
+        db(),
+        QStringLiteral("select Filho, DtNascimento, LocalNasc, Cartorio, N_Livro, N_Registro, N_Folha from salariofamilia "
+                       "where (Numero = :vmatricula) and (Empresa = :vEmpresa) order by Filho"),
+        QVariantMap{{QStringLiteral("vmatricula"), numero}, {QStringLiteral("vEmpresa"), empresa}});
+}
+
+} // namespace EmployeeDocuments

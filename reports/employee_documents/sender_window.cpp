@@ -1,0 +1,71 @@
+#include "reports/employee_documents/sender_window.h"
+
+#include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
+#include "platform/desktop/enter_navigation.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm6::TForm6(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm6"));
+    setWindowTitle(QStringLiteral("Indicar Remetente e Destinatário"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    De = new QComboBox(this);
+    Para = new QComboBox(this);
+    De->setObjectName(QStringLiteral("De"));
+    Para->setObjectName(QStringLiteral("Para"));
+    Statement q(QStringLiteral("select Remetente from remetentes order by Remetente"));
+    if (q.exec().ok())
+        while (q.next()) {
+            De->addItem(q.value(0).toString());
+            Para->addItem(q.value(0).toString());
+        }
+    for (QComboBox *c : {De, Para}) {
+        c->setMinimumContentsLength(30);
+        c->setCurrentIndex(-1);
+        c->installEventFilter(this);
+    }
+    form->addRow(QStringLiteral("De"), De);
+    form->addRow(QStringLiteral("Para"), Para);
+    layout->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setAutoDefault(false);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        // A list chosen but never left still counts.
+        leftDe();
+        Destinatario = Para->currentText();
+        accept();
+    });
+    EnterNavigation::install(this);
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == De)
+            leftDe();
+        else if (watched == Para)
+            leftPara();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm6::leftDe() { Remetente = De->currentText(); }
+
+void TForm6::leftPara()
+{
+    if (!Para->currentText().isEmpty() && De->currentText() == Para->currentText())
+        Dialogs::warning(QStringLiteral("Destinatário e remetentes são os mesmos"), this);
+    Destinatario = Para->currentText();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+
+// "Indicar Remetente e Destinatário": who sends the admission form and to whom. Each list keeps
+// its own choice; equal names are only warned about.
+class TForm6 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget *parent = nullptr);
+
+    QComboBox *De = nullptr;
+    QComboBox *Para = nullptr;
+    QString Remetente;
+    QString Destinatario;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void leftDe();
+    void leftPara();
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reports/vouchers/voucher_loader.h"
+
+#include "core/output/report_output.h"
+#include "platform/report/data_source.h"
+#include "platform/report/layout.h"
+
+#include <memory>
+
+class QWidget;
+
+// The printed outputs of a voucher run: the listing per employee ("Relatorio"), the listing per
+// carrier ("ListaConce"), the two-copy receipt page ("Recibo") and the spreadsheet export.
+namespace Vouchers {
+
+Report::Layout employeeListingLayout();
+Report::Layout carrierListingLayout();
+Report::Layout receiptLayout();
+
+// The lines as report rows; with `onlyWithAmount`, lines whose amount is 0 are left out (their
+// groups and totals with them).
+std::shared_ptr<Report::TableSource> employeeRows(const QVector<EmployeeLine> &lines, bool onlyWithAmount);
+std::shared_ptr<Report::TableSource> carrierRows(const QVector<CarrierLine> &lines, bool onlyWithAmount);
+
+// "real"/"reais", upper case: the words of a receipt.
+QString amountInWords(const Money::Exact &amount);
+
+// One receipt page (two copies) per line, also for an amount of 0: on the screen one maximised
+// preview after another, to the PDF printer one document each. Each receipt carries the logo,
+// name, address and CNPJ of the employee's own company. Returns how many were output; a failing
+// read of the companies is said and nothing is output.
+int printReceipts(const QVector<EmployeeLine> &lines, const QString &period, OutputKind kind, QWidget *parent);
+
+// The export into a new workbook: rows 1-4 titles, 5 the headers, data from row 7. Returns the
+// number of data rows written, -1 when the workbook could not be made (the message shown).
+int exportEmployees(const QVector<EmployeeLine> &lines, bool onlyWithAmount, QWidget *parent, QString *path = nullptr);
+int exportCarriers(const QVector<CarrierLine> &lines, bool onlyWithAmount, QWidget *parent, QString *path = nullptr);
+
+} // namespace Vouchers

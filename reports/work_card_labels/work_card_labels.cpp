@@ -1,0 +1,118 @@
+#include "reports/work_card_labels/work_card_labels.h"
+
+#include "platform/format/formats.h"
+#include "platform/report/builder.h"
+
+namespace WorkCardLabels {
+
+namespace {
+
+QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+// The company name centred on a label line.
+QString centred(const QString &name)
+{
+    const int pad = name.size() >= LineWidth - 1 ? 0 : (LineWidth - int(name.size())) / 2;
+    return QString(pad, QLatin1Char(' ')) + name;
+}
+
+Label cut(Label label)
+{
+    for (QString &line : label)
+        line.truncate(LineWidth);
+    return label;
+}
+
+} // namespace
+
+int startPosition(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 15 ? n : 1;
+}
+
+QVector<Label> Montar(const Choice &choice, const Employee &e)
+{
+    QVector<Label> labels;
+    for (int i = 1; i < startPosition(choice.startPosition); ++i)
+        labels.append(Label{});
+    const QString company = centred(e.empresa);
+    if (choice.dossier) {
+        const QString words = e.salarioExtenso.toUpper();
+        labels.append(cut({QStringLiteral("Empregador: ") + e.empresa, QStringLiteral("CNPJ/CEI/CPF: ") + e.cnpj, QString(),
+                           QStringLiteral("Endereço: ") + e.endereco, QStringLiteral("Bairro: ") + e.bairro,
+                           QStringLiteral("UF/Cidade: ") + e.estado + QLatin1Char('/') + e.cidade,
+                           QStringLiteral("Esp.de estab.: ") + e.especie, QString(), QStringLiteral("Cargo: ") + e.cargo,
+                           QStringLiteral("C.B.O.: ") + e.cbo}));
+        labels.append(cut({QStringLiteral("Admissão: ") + dateText(e.admissao), QStringLiteral("Registro: ") + e.numero,
+                           QStringLiteral("Remuneração especificada: ") + Format::currency(e.salario), words.mid(0, 53),
+                           words.mid(53, 53), words.mid(106, 53), QString(), QString(48, QLatin1Char('_')),
+                           QStringLiteral("  ass. do empregador ou a rogo com testemunhas"),
+                           QStringLiteral(" 1ª _________________ 2ª _________________")}));
+        labels.append(cut({QStringLiteral("          OPÇÃO         RETRATAÇÃO"),
+                           QStringLiteral("    ") + dateText(e.dataOpcao) + QStringLiteral("  ") + dateText(e.dataRetratacao),
+                           QString(), QStringLiteral("Banco depositário: ") + e.banco, QStringLiteral("Agência: ") + e.agencia,
+                           QStringLiteral("Praça: ") + e.praca, QStringLiteral("Empresa: ") + e.empresa, QString(),
+                           QString(50, QLatin1Char('_')), QStringLiteral("      Carimbo e assinatura do empregador")}));
+    }
+    if (choice.contract) {
+        // A line break prints as a blank and counts as one character, so that no label line holds
+        // a control character (a break sent to a dot-matrix printer shifts every later label).
+        QString text = choice.contractText;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        for (QChar &c : text)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+                c = QLatin1Char(' ');
+        text.truncate(7 * LineWidth);
+        Label label;
+        int line = 0;
+        for (int at = 0; at < text.size(); at += LineWidth)
+            label[line++] = text.mid(at, LineWidth);
+        line += 1; // an empty line after the text
+        label[line++] = QString(45, QLatin1Char('_'));
+        label[line] = company;
+        labels.append(cut(label));
+    }
+    if (choice.salaryChange) {
+        const Raise r = e.raise.value_or(Raise{});
+        labels.append(cut({QStringLiteral("Aumentado em ") + dateText(r.data) + QStringLiteral(" para ") + Format::currency(r.valor),
+                           QStringLiteral("Na função de ") + r.cargo,
+                           QStringLiteral("C.B.O. ") + r.cbo + QStringLiteral(" por motivo de ") + r.motivo, QStringLiteral(" "),
+                           QString(50, QLatin1Char('_')), QStringLiteral("         Assinatura do empregador"),
+                           QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")}));
+    }
+    if (choice.vacation) {
+        const Vacation v = e.vacation.value_or(Vacation{});
+        labels.append(cut({QStringLiteral("Gozou férias relativas ao período de ") + v.referencia,
+                           QStringLiteral("de ") + dateText(v.dataDe) + QStringLiteral(" a ") + dateText(v.dataAte),
+                           QStringLiteral(" "), QString(47, QLatin1Char('_')), QStringLiteral("          Assinatura do empregador"),
+                           QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")}));
+    }
+    return labels;
+}
+
+QStringList directLines(const QVector<Label> &labels)
+{
+    QStringList lines;
+    for (const Label &label : labels) {
+        for (const QString &line : label)
+            lines << line;
+        lines << QString(40, QLatin1Char('-')) << QString();
+    }
+    return lines;
+}
+
+Report::Layout layout()
+{
+    using namespace Report;
+    Builder b(QStringLiteral("Etiqueta"), QStringLiteral("Etiquetas para carteira de trabalho"));
+    b.margins(10.1, 4, 2.6, 4);
+    b.labels({10.1, 75.866, 141.632}, 65.766);
+    BandBuilder d = b.detail(45.508);
+    for (int i = 0; i < 10; ++i)
+        d.field(QStringLiteral("Linha%1").arg(i + 1), {0, 1 + i * 4.3, 63.5, 4}, {}, Font{QStringLiteral("Arial"), 7});
+    return b.layout();
+}
+
+} // namespace WorkCardLabels

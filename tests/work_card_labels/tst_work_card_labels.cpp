@@ -1,0 +1,369 @@
+#include "tests/vouchers/vouchers_fixture.h"
+
+#include "reports/work_card_labels/work_card_window.h"
+
+#include "platform/report/text_printer.h"
+#include "tests/support/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace WorkCardLabels;
+
+namespace {
+
+Employee employee()
+{
+    Employee e;
+    e.empresa = QStringLiteral("Alfa Ltda ME.");
+    e.cnpj = QStringLiteral("11.111.111/0001-11");
+    e.endereco = QStringLiteral("Rua das Flores, 10");
+    e.bairro = QStringLiteral("Centro");
+    e.cidade = QStringLiteral("Curitiba");
+    e.estado = QStringLiteral("PR");
+    e.especie = QStringLiteral("Comércio");
+    e.numero = QStringLiteral("00000001");
+    e.cargo = QStringLiteral("Pedreira");
+    e.cbo = QStringLiteral("7152-10");
+    e.admissao = QDate(2020, 1, 10);
+    e.salario = 1234.5;
+    e.salarioExtenso = QString(100, QLatin1Char('x'));
+    e.dataOpcao = QDate(2020, 1, 10);
+    e.banco = QStringLiteral("Caixa");
+    e.raise = Raise{QDate(2023, 5, 1), 1500, QStringLiteral("Mestre de obras"), QStringLiteral("7102-05"), QStringLiteral("Promoção")};
+    e.vacation = Vacation{QStringLiteral("22/23"), QDate(2023, 7, 1), QDate(2023, 7, 30)};
+    return e;
+}
+
+// Top-left corner (points) of the first word `word` on the first page.
+QPointF wordAt(const QString &pdf, const QString &word)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    static const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3) == word)
+            return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return {-1, -1};
+}
+
+} // namespace
+
+class TestWorkCardLabels : public QObject {
+    Q_OBJECT
+private slots:
+    void startPositions_data();
+    void startPositions();
+    void labels();
+    void contractNote_data();
+    void contractNote();
+    void sheetColumnByColumn();
+    void directPrinting();
+    void directPrintingToARawQueue();
+};
+
+void TestWorkCardLabels::startPositions_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("position");
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("04") << "04" << 4;
+    QTest::newRow("15") << "15" << 15;
+    QTest::newRow("20") << "20" << 1;
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("x") << "x" << 1;
+    QTest::newRow("blank") << " " << 1;
+}
+
+void TestWorkCardLabels::startPositions()
+{
+    QFETCH(QString, typed);
+    QTEST(startPosition(typed), "position");
+}
+
+void TestWorkCardLabels::labels()
+{
+    Choice only;
+    only.vacation = true;
+    only.startPosition = QStringLiteral("4");
+    QVector<Label> l = Montar(only, employee());
+    QCOMPARE(l.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(l[i], Label{});
+    QCOMPARE(l[3][0], QStringLiteral("Gozou férias relativas ao período de 22/23"));
+    QCOMPARE(l[3][1], QStringLiteral("de 01/07/2023 a 30/07/2023"));
+    QCOMPARE(l[3][3], QString(47, QLatin1Char('_')));
+
+    Choice all;
+    all.dossier = all.salaryChange = all.vacation = true;
+    l = Montar(all, employee());
+    QCOMPARE(l.size(), 5);
+    QCOMPARE(l[0][0], QStringLiteral("Empregador: Alfa Ltda ME."));
+    QCOMPARE(l[0][5], QStringLiteral("UF/Cidade: PR/Curitiba"));
+    QCOMPARE(l[0][9], QStringLiteral("C.B.O.: 7152-10"));
+    QCOMPARE(l[1][0], QStringLiteral("Admissão: 10/01/2020"));
+    QVERIFY(l[1][2].startsWith(QStringLiteral("Remuneração especificada: ")));
+    QVERIFY(l[1][2].endsWith(QStringLiteral("1,234.50")));
+    // A salary in words of 100 characters: lines 4 and 5, line 6 empty.
+    QCOMPARE(l[1][3], QString(53, QLatin1Char('X')));
+    QCOMPARE(l[1][4], QString(47, QLatin1Char('X')));
+    QCOMPARE(l[1][5], QString());
+    QCOMPARE(l[2][1], QStringLiteral("    10/01/2020  "));
+    QCOMPARE(l[2][8], QString(50, QLatin1Char('_')));
+    QVERIFY(l[3][0].startsWith(QStringLiteral("Aumentado em 01/05/2023 para ")));
+    QCOMPARE(l[3][2], QStringLiteral("C.B.O. 7102-05 por motivo de Promoção"));
+    QCOMPARE(l[4][0].left(5), QStringLiteral("Gozou"));
+    for (const Label &label : l)
+        for (const QString &line : label)
+            QVERIFY(line.size() <= 53);
+
+    QVERIFY(Montar(Choice{}, employee()).isEmpty());
+}
+
+void TestWorkCardLabels::contractNote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    const QString company = QString(20, QLatin1Char(' ')) + QStringLiteral("Alfa Ltda ME.");
+    const QString rule(45, QLatin1Char('_'));
+    const QString a(53, QLatin1Char('a'));
+    QTest::newRow("120 characters") << QString(120, QLatin1Char('a'))
+                                    << QStringList{a, a, QString(14, QLatin1Char('a')), "", rule, company, "", "", "", ""};
+    // A break is a blank and counts as one character.
+    QTest::newRow("line break") << QStringLiteral("ab\ncd") << QStringList{"ab cd", "", rule, company, "", "", "", "", "", ""};
+    QTest::newRow("beyond seven pieces") << QString(400, QLatin1Char('a')) << QStringList{a, a, a, a, a, a, a, "", rule, company};
+}
+
+void TestWorkCardLabels::contractNote()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    Choice c;
+    c.contract = true;
+    c.contractText = text;
+    const QVector<Label> l = Montar(c, employee());
+    QCOMPARE(l.size(), 1);
+    QCOMPARE(QStringList(l[0].begin(), l[0].end()), lines);
+}
+
+void TestWorkCardLabels::sheetColumnByColumn()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, DataDe, DataAte) VALUES "
+                    "('00000001', 'Alfa', '22/23', '2023-07-01', '2023-07-30'), ('00000001', 'Alfa', '23/24', '2024-01-02', '2024-01-31')"));
+    OutputCase out;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm43 w;
+    w.show();
+    w.Ferias->setChecked(true);
+    w.Dossie->setChecked(true);
+    w.Inicio->setCurrentText(QStringLiteral("6"));
+    // Six labels a column: the sixth position ends the first column, the seventh opens the second.
+    QVERIFY(w.print(OutputKind::Pdf));
+    QString text = pdfText(out.opened.last());
+    QCOMPARE(text.count(QLatin1Char('\f')), 1);
+    const QPointF employer = wordAt(out.opened.last(), QStringLiteral("Empregador:"));
+    const QPointF admission = wordAt(out.opened.last(), QStringLiteral("Admissão:"));
+    QVERIFY2(employer.x() < 40 && employer.y() > 640, qPrintable(QStringLiteral("%1 %2").arg(employer.x()).arg(employer.y())));
+    QVERIFY2(admission.x() > 200 && admission.x() < 240 && admission.y() < 40,
+             qPrintable(QStringLiteral("%1 %2").arg(admission.x()).arg(admission.y())));
+    w.moveVacation(1);
+    w.Inicio->setCurrentText(QStringLiteral("x"));
+    w.Dossie->setChecked(false);
+    QVERIFY(w.print(OutputKind::Pdf));
+    text = pdfText(out.opened.last());
+    QVERIFY2(text.contains(QStringLiteral("Gozou férias relativas ao período de 23/24")), qPrintable(text));
+    QCOMPARE(w.Inicio->currentText(), QStringLiteral("1"));
+    // "Imprimir" after "Gera PDF" still previews.
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    QVERIFY(w.print(OutputKind::Screen));
+    QCOMPARE(previews, 1);
+}
+
+void TestWorkCardLabels::directPrinting()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    OutputCase out;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm43 w;
+    w.show();
+    w.Contrato->setChecked(true);
+    w.Inicio->setCurrentText(QStringLiteral("2"));
+    const QStringList lines = directLines(w.Montar());
+    QCOMPARE(lines.size(), 24);
+    QCOMPARE(lines[10], QString(40, QLatin1Char('-')));
+    QCOMPARE(lines[11], QString());
+    QVERIFY(lines[12].startsWith(QStringLiteral("Empregado contratado pelo prazo de 90 (noventa) dias,")));
+    for (const QString &line : lines)
+        QVERIFY(!line.contains(QLatin1Char('\n')));
+
+    // The text canvas on the built-in PDF printer.
+    Report::TextPrinter::setChooser([](Report::TextPrinter::Choice &c) {
+        c.kind = Report::TextPrinter::Kind::Canvas;
+        c.printer = Printers::BuiltinPdfName;
+        return true;
+    });
+    QVERIFY(w.printDirect());
+    const QString text = pdfText(out.opened.last());
+    QVERIFY2(text.contains(QStringLiteral("Empregado contratado pelo prazo de 90 (noventa) dias,")), qPrintable(text));
+    QVERIFY(text.contains(QString(40, QLatin1Char('-'))));
+    // Cancelled: nothing printed.
+    const int before = int(out.opened.size());
+    Report::TextPrinter::setChooser([](Report::TextPrinter::Choice &) { return false; });
+    QVERIFY(!w.printDirect());
+    QCOMPARE(int(out.opened.size()), before);
+    Report::TextPrinter::setChooser({});
+}
+
+namespace {
+
+bool runProgram(const QString &program, const QStringList &args, QString *output = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return false;
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+// A private CUPS scheduler with one raw queue whose backend appends what it receives to a file,
+// as the report layer's tests start it: the labels reach a dot-matrix queue as plain lines.
+void TestWorkCardLabels::directPrintingToARawQueue()
+{
+    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
+    if (cupsd.isEmpty())
+        QSKIP("cups is not installed (scripts/setup installs it)");
+    if (geteuid() != 0)
+        QSKIP("a private CUPS scheduler needs root here");
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    QTemporaryDir dir(QStringLiteral("/tmp/tavolim-labels-cups-XXXXXX"));
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const QDir d(dir.path());
+    for (const char *sub : {"root", "cache", "state", "spool", "tmp", "log", "raw", "bin/backend"})
+        QVERIFY(d.mkpath(QLatin1String(sub)));
+    const QDir system(QStringLiteral("/usr/lib/cups"));
+    for (const QString &entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry != QLatin1String("backend"))
+            QVERIFY(QFile::link(system.filePath(entry), d.filePath(QStringLiteral("bin/") + entry)));
+    QFile capture(d.filePath("bin/backend/capture"));
+    QVERIFY(capture.open(QIODevice::WriteOnly));
+    capture.write("#!/bin/sh\n"
+                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Captura\"'; exit 0; fi\n"
+                  "out=\"${DEVICE_URI#capture:}\"\n"
+                  "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
+    capture.close();
+    QFile::setPermissions(capture.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther);
+    QFile files(d.filePath("cups-files.conf"));
+    QVERIFY(files.open(QIODevice::WriteOnly));
+    files.write(QStringLiteral("ServerRoot %1/root\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\n"
+                               "TempDir %1/tmp\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
+                               "PageLog %1/log/page_log\nServerBin %1/bin\nGroup lp\nSystemGroup root\n")
+                    .arg(d.path())
+                    .toUtf8());
+    files.close();
+    QFile conf(d.filePath("cupsd.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
+                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
+                   .arg(port)
+                   .toUtf8());
+    conf.close();
+    QFile::copy(d.filePath("cupsd.conf"), d.filePath("root/cupsd.conf"));
+    QVERIFY(runProgram(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:lp"), d.path()}));
+    QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+    QVERIFY(runProgram(QStringLiteral("chmod"), {QStringLiteral("1777"), d.filePath("tmp"), d.filePath("raw")}));
+    QProcess scheduler;
+    scheduler.setProcessChannelMode(QProcess::MergedChannels);
+    scheduler.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath("cupsd.conf"), QStringLiteral("-s"),
+                            d.filePath("cups-files.conf")});
+    QVERIFY(scheduler.waitForStarted(10000));
+    const auto stop = qScopeGuard([&] {
+        scheduler.terminate();
+        if (!scheduler.waitForFinished(10000))
+            scheduler.kill();
+    });
+    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
+    QElapsedTimer t;
+    t.start();
+    QString out;
+    while (!runProgram(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out) || !out.contains(QLatin1String("is running"))) {
+        QVERIFY(t.elapsed() < 15000);
+        QTest::qWait(200);
+    }
+    const QString queue = QStringLiteral("TavolimEtiquetasRaw");
+    QVERIFY2(runProgram(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"),
+                                                    QStringLiteral("capture:") + d.filePath("raw/saida.prn"), QStringLiteral("-E")},
+                        &out),
+             qPrintable(out));
+
+    OutputCase output;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm43 w;
+    w.show();
+    w.Contrato->setChecked(true);
+    w.TextoContrato->setPlainText(QStringLiteral("Experiência de 45 dias\nprorrogável"));
+    Report::TextPrinter::setChooser([&](Report::TextPrinter::Choice &c) {
+        c.kind = Report::TextPrinter::Kind::DotMatrix;
+        c.printer = queue;
+        return true;
+    });
+    const auto reset = qScopeGuard([] { Report::TextPrinter::setChooser({}); });
+    QVERIFY(w.printDirect());
+    QByteArray bytes;
+    t.restart();
+    while (t.elapsed() < 30000) {
+        QFile f(d.filePath("raw/saida.prn"));
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+        if (!bytes.isEmpty())
+            break;
+        QTest::qWait(200);
+    }
+    // The label's ten lines, the rule and an empty line, each ended by one break: the memo's own
+    // break became a blank.
+    const QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.size(), 13);
+    QVERIFY2(lines[0].startsWith("Experi") && lines[0].contains(" de 45 dias prorrog"), bytes.constData());
+    QVERIFY(lines[2].startsWith(QByteArray(45, '_')));
+    QVERIFY(lines[10].startsWith(QByteArray(40, '-')));
+}
+
+QTEST_MAIN(TestWorkCardLabels)
+#include "tst_work_card_labels.moc"
