@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 
 // April 2024 as the voucher period (01/04 a Monday); the base period is March.
-//   Alfa 00000001 ANA    routes 1 and 4 on "Viação Sol" "101" at 4.40; schedule 01..20/04 (01/04 twice)
+//   Alfa 00000001 ANA    routes 1 and 4 on "Viação Sol" "101" at 4.40; schedule 01..20/04
 //   Alfa 00000002 BRUNO  admitted 10/04; "Viação Sol" "Linha Longa Centro" 5.00 and "Expresso Lua" "200" 3.00;
 //                        schedule 08..12/04
 //   Alfa 00000003 CARLA  dismissed 31/03: not listed
 //   Alfa 00000004 DANI   dismissed 01/04; "Expresso Lua" "300" 3.50; schedule 01 and 02/04; absent 10 and
-//                        12/03 (10/03 twice), present 11/03
+//                        12/03, present 11/03 (a day is one schedule row: the server refuses a second)
 //   Alfa 00000005 EDU    no fare: not listed
 //   Beta 00000001 GABI   "Viação Sol" "X" 2.50; no schedule
 inline bool seedVouchers(TestDatabase &db)
@@ -25,11 +25,10 @@ inline bool seedVouchers(TestDatabase &db)
     QStringList rows;
     for (int day = 1; day <= 20; ++day)
         rows << QStringLiteral("('00000001', 'Alfa', '2024-04-%1', 'N')").arg(day, 2, 10, QLatin1Char('0'));
-    rows << QStringLiteral("('00000001', 'Alfa', '2024-04-01', 'N')");
     for (int day = 8; day <= 12; ++day)
         rows << QStringLiteral("('00000002', 'Alfa', '2024-04-%1', 'N')").arg(day, 2, 10, QLatin1Char('0'));
     rows << QStringLiteral("('00000004', 'Alfa', '2024-04-01', 'N')") << QStringLiteral("('00000004', 'Alfa', '2024-04-02', 'N')")
-         << QStringLiteral("('00000004', 'Alfa', '2024-03-10', 'S')") << QStringLiteral("('00000004', 'Alfa', '2024-03-10', 'S')")
+         << QStringLiteral("('00000004', 'Alfa', '2024-03-10', 'S')")
          << QStringLiteral("('00000004', 'Alfa', '2024-03-11', 'N')") << QStringLiteral("('00000004', 'Alfa', '2024-03-12', 'S')");
     schedule += rows.join(QStringLiteral(", "));
     return db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz Central')")
