@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,7 @@ private slots:
     void windowRefusals();
     void designerChangesSavesAndPrints();
     void damagedDesignFile();
+    void designFileFuzz();
 
 private:
     void tick(TForm40 &w, int item)
@@ -240,6 +242,41 @@ void TestUserReport::damagedDesignFile()
     QVERIFY(!d.openFrom(file));
     QVERIFY2(script.last().startsWith("Não foi possível abrir o relatório"), qPrintable(script.last()));
     QCOMPARE(d.reportLayout().name, QString("Relato"));
+}
+
+// Random damage to a saved design: opening it never crashes or hangs; a refused file leaves the
+// design that was open.
+void TestUserReport::designFileFuzz()
+{
+    ScriptedDialogs script;
+    ReportDesigner d;
+    d.setReportLayout(UserReport::relato());
+    const QString original = m_dir->filePath("relato.json");
+    QVERIFY(d.saveTo(original));
+    QFile source(original);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray json = source.readAll();
+    QRandomGenerator random(20261212);
+    const QByteArray alphabet = "{}[]\":,0123456789-.eE truefalsn";
+    const QString damaged = m_dir->filePath("damaged.json");
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = json;
+        for (int e = 0, edits = 1 + random.bounded(6); e < edits && !bytes.isEmpty(); ++e) {
+            const int at = random.bounded(bytes.size());
+            switch (random.bounded(3)) {
+            case 0: bytes[at] = alphabet.at(random.bounded(alphabet.size())); break;
+            case 1: bytes.remove(at, 1 + random.bounded(40)); break;
+            default: bytes.insert(at, alphabet.mid(random.bounded(alphabet.size()), 2)); break;
+            }
+        }
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        if (!d.openFrom(damaged))
+            QCOMPARE(d.reportLayout().name, QString("Relato"));
+        d.setReportLayout(UserReport::relato());
+    }
 }
 
 QTEST_MAIN(TestUserReport)
