@@ -5,6 +5,7 @@
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/column_values.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
@@ -21,20 +22,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    Statement q(sql);
-    if (q.exec().ok())
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
-
-} // namespace
-
 TForm70::TForm70(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Relatório de Contabilidade"));
@@ -48,13 +35,13 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     MaskEdit1->setInputMask(QStringLiteral("99/9999;_"));
     MaskEdit1->setFixedWidth(80);
     DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    DBLookupComboBox1->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     DBLookupComboBox1->setCurrentIndex(-1);
     DBLookupComboBox1->setMinimumWidth(280);
     DBLookupComboBox1->installEventFilter(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->addItem(QStringLiteral("Todas as Unidades"));
-    ComboBox1->addItems(column(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
+    ComboBox1->addItems(columnValues(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
     ComboBox2 = new QComboBox(this);
     ComboBox2->addItems({QStringLiteral("Todos os tipos"), QStringLiteral("Horista"), QStringLiteral("Diarista"),
                          QStringLiteral("Mensalista"), QStringLiteral("Comissionado")});
