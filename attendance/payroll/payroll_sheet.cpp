@@ -156,6 +156,18 @@ DbError readDelays(const QString &empresa, const Request &r, QHash<QString, int>
     return {};
 }
 
+// Who the row is about and the month it pays, as the register holds them now.
+void setIdentity(Row &row, const Employee &e, const QString &mes)
+{
+    row[Col::Matricula] = e.numero;
+    row[Col::Nome] = e.nome;
+    row[Col::Empresa] = e.empresa;
+    row[Col::Unidade] = e.lotacao;
+    row[Col::Cargo] = e.cargo;
+    row[Col::CIC] = e.cic;
+    row[Col::Mes] = mes;
+}
+
 // Sets the pay and hours of a rebuilt row by pay type.
 void setPay(Row &row, const Employee &e, int hours, bool rebuilding)
 {
@@ -442,13 +454,7 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
         if (found != stored.cend()) {
             row = *found;
         } else {
-            row[Col::Matricula] = e.numero;
-            row[Col::Nome] = e.nome;
-            row[Col::Empresa] = e.empresa;
-            row[Col::Unidade] = e.lotacao;
-            row[Col::Cargo] = e.cargo;
-            row[Col::CIC] = e.cic;
-            row[Col::Mes] = request.mes;
+            setIdentity(row, e, request.mes);
             const int hours = e.cargaMes.isNull() ? request.defaultHours : e.cargaMes.toInt();
             setPay(row, e, hours, false);
             row[Col::Adiantado] = advances.value(e.numero, 0);
@@ -519,13 +525,7 @@ Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error)
         failed = f;
     row[Col::Adiantado] = advances.value(e.numero, 0);
     row[Col::Faltas] = absences.value(e.numero, 0);
-    row[Col::Matricula] = e.numero;
-    row[Col::Nome] = e.nome;
-    row[Col::Empresa] = e.empresa;
-    row[Col::Unidade] = e.lotacao;
-    row[Col::Cargo] = e.cargo;
-    row[Col::CIC] = e.cic;
-    row[Col::Mes] = request.mes;
+    setIdentity(row, e, request.mes);
     const int hours = e.cargaMes.toInt() > 0 ? e.cargaMes.toInt() : request.defaultHours;
     setPay(row, e, hours, true);
     row[Col::PlanoSaude] = e.planoSaude;
