@@ -1,5 +1,6 @@
 #include "attendance/payroll/accounting_window.h"
 
+#include "attendance/payroll/order_box.h"
 #include "attendance/payroll/payroll_sheet.h"
 #include "core/context/working_context.h"
 #include "core/helpers/dates.h"
@@ -62,13 +63,7 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     form->addWidget(new QLabel(QStringLiteral("a"), this), 4, 2, Qt::AlignCenter);
     form->addWidget(DateEdit2, 4, 3);
 
-    auto *order = new QGroupBox(QStringLiteral("Ordenar ...."), this);
-    auto *orderLayout = new QVBoxLayout(order);
-    porMatricula = new QRadioButton(QStringLiteral("Matrícula"), order);
-    porNome = new QRadioButton(QStringLiteral("Nome"), order);
-    porMatricula->setChecked(true);
-    orderLayout->addWidget(porMatricula);
-    orderLayout->addWidget(porNome);
+    QGroupBox *order = orderBox(this, &porMatricula, &porNome);
     auto *kind = new QGroupBox(QStringLiteral("Tipo de relação"), this);
     auto *kindLayout = new QVBoxLayout(kind);
     simples = new QRadioButton(QStringLiteral("Simples (somente banco e líquido)"), kind);

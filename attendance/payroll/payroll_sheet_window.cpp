@@ -1,6 +1,7 @@
 #include "attendance/payroll/payroll_sheet_window.h"
 
 #include "attendance/payroll/calculator_popup.h"
+#include "attendance/payroll/order_box.h"
 #include "attendance/payroll/payroll_editor.h"
 #include "attendance/payroll/payroll_sheet_model.h"
 #include "core/data/data_module.h"
@@ -79,13 +80,7 @@ void TForm68::buildLayout()
     top->addWidget(ComboBox2, 2, 5);
     top->addWidget(CheckBox1, 3, 1, 1, 3);
 
-    auto *order = new QGroupBox(QStringLiteral("Ordenar ...."), this);
-    auto *orderLayout = new QVBoxLayout(order);
-    porMatricula = new QRadioButton(QStringLiteral("Matrícula"), order);
-    porNome = new QRadioButton(QStringLiteral("Nome"), order);
-    porMatricula->setChecked(true);
-    orderLayout->addWidget(porMatricula);
-    orderLayout->addWidget(porNome);
+    QGroupBox *order = orderBox(this, &porMatricula, &porNome);
     top->addWidget(order, 0, 6, 4, 1);
 
     SMDBGrid1 = new QTableView(this);
