@@ -7,6 +7,7 @@
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/column_values.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/builder.h"
@@ -186,20 +187,6 @@ void fill(Report::Run &run, const Receipt &r, const QString &receiptText)
 
 } // namespace AdvanceReceipts
 
-namespace {
-
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    Statement q(sql);
-    if (q.exec().ok())
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
-
-} // namespace
-
 TForm100::TForm100(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Adiantamentos no período"));
@@ -207,7 +194,7 @@ TForm100::TForm100(QWidget *parent) : QDialog(parent)
     DateEdit2 = new DateEdit(this);
     ComboBox3 = new QComboBox(this);
     ComboBox3->addItem(QStringLiteral("Todas as empresas"));
-    ComboBox3->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    ComboBox3->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     ComboBox3->setMinimumWidth(280);
     auto *group = new QGroupBox(QStringLiteral("Empregado"), this);
     auto *gl = new QHBoxLayout(group);

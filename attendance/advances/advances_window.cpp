@@ -5,7 +5,7 @@
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/column_values.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
@@ -23,16 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    Statement q(sql);
-    if (q.exec().ok())
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
 
 // A date field as the clerk sees it; an empty one keeps its blanks.
 QString dateText(const DateEdit *e)
@@ -61,7 +51,7 @@ TForm66::TForm66(QWidget *parent) : QDialog(parent)
     MaskEdit1->setText(QString());
     MaskEdit1->setFixedWidth(60);
     DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    DBLookupComboBox1->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     DBLookupComboBox1->setCurrentIndex(-1);
     DBLookupComboBox1->setMinimumWidth(280);
     RxCalcEdit1 = new MoneyEdit(this);
@@ -72,7 +62,7 @@ TForm66::TForm66(QWidget *parent) : QDialog(parent)
     RxCalcEdit2->setFixedWidth(110);
     ComboBox1 = new QComboBox(this);
     ComboBox1->addItem(QStringLiteral("Todos os cargos"));
-    ComboBox1->addItems(column(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao")));
+    ComboBox1->addItems(columnValues(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao")));
     ComboBox1->setMinimumWidth(280);
 
     auto *form = new QGridLayout;

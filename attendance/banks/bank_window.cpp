@@ -7,6 +7,7 @@
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/column_values.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_grid.h"
@@ -37,16 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    Statement q(sql);
-    if (q.exec().ok())
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
 
 QString reason(const DbError &e) { return e.message.isEmpty() ? e.databaseText : e.message; }
 
@@ -98,7 +89,7 @@ QWidget *TForm90::firstPage()
 
     empresa = new QComboBox(page);
     empresa->setEditable(true);
-    empresa->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    empresa->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     matricula = new QLineEdit(page);
     matricula->setMaxLength(8);
     matricula->setFixedWidth(90);
@@ -389,13 +380,13 @@ void TForm90::abreGeracao()
 {
     geraEmpresa->clear();
     geraEmpresa->addItem(QStringLiteral("Todas as empresas"));
-    geraEmpresa->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    geraEmpresa->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     geraCargo->clear();
     geraCargo->addItem(QStringLiteral("Todos os cargos"));
-    geraCargo->addItems(column(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao")));
+    geraCargo->addItems(columnValues(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao")));
     geraLotacao->clear();
     geraLotacao->addItem(QStringLiteral("Todos os setores"));
-    geraLotacao->addItems(column(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
+    geraLotacao->addItems(columnValues(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
     geraData->setDate(Clock::today());
     geraProgresso->setValue(0);
     painelGera->show();
@@ -446,10 +437,10 @@ void TForm90::iniciaSegundaPagina()
 {
     listaEmpresa->clear();
     listaEmpresa->addItem(QStringLiteral("Todas as empresas"));
-    listaEmpresa->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    listaEmpresa->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     listaBanco->clear();
     listaBanco->addItem(QStringLiteral("Todos os bancos"));
-    listaBanco->addItems(column(QStringLiteral("SELECT banco FROM bancos ORDER BY banco")));
+    listaBanco->addItems(columnValues(QStringLiteral("SELECT banco FROM bancos ORDER BY banco")));
     periodoDe->setDate(Clock::today());
     periodoAte->setDate(Clock::today());
     filtro();

@@ -1,10 +1,12 @@
 #include "attendance/payroll/accounting_window.h"
 
+#include "attendance/payroll/order_box.h"
 #include "attendance/payroll/payroll_sheet.h"
 #include "core/context/working_context.h"
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/column_values.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
@@ -21,20 +23,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    Statement q(sql);
-    if (q.exec().ok())
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
-
-} // namespace
-
 TForm70::TForm70(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Relatório de Contabilidade"));
@@ -48,13 +36,13 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     MaskEdit1->setInputMask(QStringLiteral("99/9999;_"));
     MaskEdit1->setFixedWidth(80);
     DBLookupComboBox1 = new QComboBox(this);
-    DBLookupComboBox1->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    DBLookupComboBox1->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     DBLookupComboBox1->setCurrentIndex(-1);
     DBLookupComboBox1->setMinimumWidth(280);
     DBLookupComboBox1->installEventFilter(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->addItem(QStringLiteral("Todas as Unidades"));
-    ComboBox1->addItems(column(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
+    ComboBox1->addItems(columnValues(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
     ComboBox2 = new QComboBox(this);
     ComboBox2->addItems({QStringLiteral("Todos os tipos"), QStringLiteral("Horista"), QStringLiteral("Diarista"),
                          QStringLiteral("Mensalista"), QStringLiteral("Comissionado")});
@@ -75,13 +63,7 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     form->addWidget(new QLabel(QStringLiteral("a"), this), 4, 2, Qt::AlignCenter);
     form->addWidget(DateEdit2, 4, 3);
 
-    auto *order = new QGroupBox(QStringLiteral("Ordenar ...."), this);
-    auto *orderLayout = new QVBoxLayout(order);
-    porMatricula = new QRadioButton(QStringLiteral("Matrícula"), order);
-    porNome = new QRadioButton(QStringLiteral("Nome"), order);
-    porMatricula->setChecked(true);
-    orderLayout->addWidget(porMatricula);
-    orderLayout->addWidget(porNome);
+    QGroupBox *order = orderBox(this, &porMatricula, &porNome);
     auto *kind = new QGroupBox(QStringLiteral("Tipo de relação"), this);
     auto *kindLayout = new QVBoxLayout(kind);
     simples = new QRadioButton(QStringLiteral("Simples (somente banco e líquido)"), kind);

@@ -80,19 +80,28 @@ Employee readEmployee(const Statement &q)
     return e;
 }
 
+// The statement `head` over the request's period for `empresa`, narrowed to the employee `numero`
+// (held in `numeroColumn`) when one is given, with `tail` after the conditions.
+Statement periodStatement(QString head, const QString &numeroColumn, const QString &tail, const QString &empresa,
+                          const Request &r, const QString &numero)
+{
+    if (!numero.isNull())
+        head += QStringLiteral(" AND %1 = :vmatr").arg(numeroColumn);
+    Statement q(head + tail);
+    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vdat"), r.de).bind(QStringLiteral("vdet"), r.ate);
+    if (!numero.isNull())
+        q.bind(QStringLiteral("vmatr"), numero);
+    return q;
+}
+
 // Advances of the period per employee, summed exactly and brought to four decimals, halves to even.
 DbError readAdvances(const QString &empresa, const Request &r, const QString &numero, QHash<QString, double> *out)
 {
     if (!hasPeriod(r))
         return {};
-    QString sql = QStringLiteral("SELECT Matricula, Valor FROM adiantamentos WHERE Empresa = :vempresa "
-                                 "AND Data >= :vdat AND Data <= :vdet AND Valor IS NOT NULL");
-    if (!numero.isNull())
-        sql += QStringLiteral(" AND Matricula = :vmatr");
-    Statement q(sql);
-    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vdat"), r.de).bind(QStringLiteral("vdet"), r.ate);
-    if (!numero.isNull())
-        q.bind(QStringLiteral("vmatr"), numero);
+    Statement q = periodStatement(QStringLiteral("SELECT Matricula, Valor FROM adiantamentos WHERE Empresa = :vempresa "
+                                                 "AND Data >= :vdat AND Data <= :vdet AND Valor IS NOT NULL"),
+                                  QStringLiteral("Matricula"), QString(), empresa, r, numero);
     if (DbError e = q.exec(); !e.ok())
         return e;
     QHash<QString, Money::Exact> sums;
@@ -107,15 +116,9 @@ DbError readAbsences(const QString &empresa, const Request &r, const QString &nu
 {
     if (!hasPeriod(r))
         return {};
-    QString sql = QStringLiteral("SELECT Numero, COUNT(*) FROM escala WHERE Empresa = :vempresa "
-                                 "AND DataDe >= :vdat AND DataDe <= :vdet AND Falta = 'S'");
-    if (!numero.isNull())
-        sql += QStringLiteral(" AND Numero = :vmatr");
-    sql += QStringLiteral(" GROUP BY Numero");
-    Statement q(sql);
-    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vdat"), r.de).bind(QStringLiteral("vdet"), r.ate);
-    if (!numero.isNull())
-        q.bind(QStringLiteral("vmatr"), numero);
+    Statement q = periodStatement(QStringLiteral("SELECT Numero, COUNT(*) FROM escala WHERE Empresa = :vempresa "
+                                                 "AND DataDe >= :vdat AND DataDe <= :vdet AND Falta = 'S'"),
+                                  QStringLiteral("Numero"), QStringLiteral(" GROUP BY Numero"), empresa, r, numero);
     if (DbError e = q.exec(); !e.ok())
         return e;
     while (q.next())
@@ -151,6 +154,18 @@ DbError readDelays(const QString &empresa, const Request &r, QHash<QString, int>
         (*out)[numero] += h * 60 + m;
     }
     return {};
+}
+
+// Who the row is about and the month it pays, as the register holds them now.
+void setIdentity(Row &row, const Employee &e, const QString &mes)
+{
+    row[Col::Matricula] = e.numero;
+    row[Col::Nome] = e.nome;
+    row[Col::Empresa] = e.empresa;
+    row[Col::Unidade] = e.lotacao;
+    row[Col::Cargo] = e.cargo;
+    row[Col::CIC] = e.cic;
+    row[Col::Mes] = mes;
 }
 
 // Sets the pay and hours of a rebuilt row by pay type.
@@ -439,13 +454,7 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
         if (found != stored.cend()) {
             row = *found;
         } else {
-            row[Col::Matricula] = e.numero;
-            row[Col::Nome] = e.nome;
-            row[Col::Empresa] = e.empresa;
-            row[Col::Unidade] = e.lotacao;
-            row[Col::Cargo] = e.cargo;
-            row[Col::CIC] = e.cic;
-            row[Col::Mes] = request.mes;
+            setIdentity(row, e, request.mes);
             const int hours = e.cargaMes.isNull() ? request.defaultHours : e.cargaMes.toInt();
             setPay(row, e, hours, false);
             row[Col::Adiantado] = advances.value(e.numero, 0);
@@ -516,13 +525,7 @@ Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error)
         failed = f;
     row[Col::Adiantado] = advances.value(e.numero, 0);
     row[Col::Faltas] = absences.value(e.numero, 0);
-    row[Col::Matricula] = e.numero;
-    row[Col::Nome] = e.nome;
-    row[Col::Empresa] = e.empresa;
-    row[Col::Unidade] = e.lotacao;
-    row[Col::Cargo] = e.cargo;
-    row[Col::CIC] = e.cic;
-    row[Col::Mes] = request.mes;
+    setIdentity(row, e, request.mes);
     const int hours = e.cargaMes.toInt() > 0 ? e.cargaMes.toInt() : request.defaultHours;
     setPay(row, e, hours, true);
     row[Col::PlanoSaude] = e.planoSaude;

@@ -1,12 +1,13 @@
 #include "attendance/payroll/payroll_sheet_window.h"
 
 #include "attendance/payroll/calculator_popup.h"
+#include "attendance/payroll/order_box.h"
 #include "attendance/payroll/payroll_editor.h"
 #include "attendance/payroll/payroll_sheet_model.h"
 #include "core/data/data_module.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/column_values.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/date_edit.h"
 
@@ -30,20 +31,6 @@
 #include <QVBoxLayout>
 
 using namespace Payroll;
-
-namespace {
-
-QStringList column(const QString &sql)
-{
-    QStringList out;
-    Statement q(sql);
-    if (q.exec().ok())
-        while (q.next())
-            out << q.value(0).toString();
-    return out;
-}
-
-} // namespace
 
 TForm68::TForm68(QWidget *parent) : QDialog(parent)
 {
@@ -93,13 +80,7 @@ void TForm68::buildLayout()
     top->addWidget(ComboBox2, 2, 5);
     top->addWidget(CheckBox1, 3, 1, 1, 3);
 
-    auto *order = new QGroupBox(QStringLiteral("Ordenar ...."), this);
-    auto *orderLayout = new QVBoxLayout(order);
-    porMatricula = new QRadioButton(QStringLiteral("Matrícula"), order);
-    porNome = new QRadioButton(QStringLiteral("Nome"), order);
-    porMatricula->setChecked(true);
-    orderLayout->addWidget(porMatricula);
-    orderLayout->addWidget(porNome);
+    QGroupBox *order = orderBox(this, &porMatricula, &porNome);
     top->addWidget(order, 0, 6, 4, 1);
 
     SMDBGrid1 = new QTableView(this);
@@ -167,10 +148,10 @@ void TForm68::fillLists()
 {
     const QDate today = Clock::today();
     MaskEdit1->setText(QStringLiteral("%1/%2").arg(today.month(), 2, 10, QLatin1Char('0')).arg(today.year()));
-    DBLookupComboBox1->addItems(column(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
+    DBLookupComboBox1->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->count() ? 0 : -1);
     ComboBox1->addItem(QStringLiteral("Todas as Unidades"));
-    ComboBox1->addItems(column(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
+    ComboBox1->addItems(columnValues(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
     ComboBox1->setCurrentIndex(0);
 }
 

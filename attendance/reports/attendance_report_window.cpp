@@ -1,6 +1,7 @@
 #include "attendance/reports/attendance_report_window.h"
 
 #include "attendance/reports/attendance_report.h"
+#include "attendance/reports/output_buttons.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,18 +49,10 @@ TForm49::TForm49(QWidget *parent) : QDialog(parent)
     BancoHoras->setObjectName(QStringLiteral("BancoHoras"));
     g->addWidget(BancoHoras, 2, 0, 1, 4);
     v->addLayout(g);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    GeraPDF = new QPushButton(QStringLiteral("Gera PDF"), this);
-    Fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    buttons->addWidget(Imprimir);
-    buttons->addWidget(GeraPDF);
-    buttons->addWidget(Fecha);
-    v->addLayout(buttons);
-    connect(Imprimir, &QPushButton::clicked, this, [this] { imprime(OutputKind::Screen); });
-    connect(GeraPDF, &QPushButton::clicked, this, [this] { imprime(OutputKind::Pdf); });
-    connect(Fecha, &QPushButton::clicked, this, &QDialog::close);
+    const OutputButtons out = addOutputButtons(this, v, [this](OutputKind kind) { imprime(kind); });
+    Imprimir = out.print;
+    GeraPDF = out.pdf;
+    Fecha = out.close;
     EnterNavigation::install(this);
 }
 

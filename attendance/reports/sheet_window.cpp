@@ -1,6 +1,7 @@
 #include "attendance/reports/sheet_window.h"
 
 #include "attendance/reports/attendance_sheet.h"
+#include "attendance/reports/output_buttons.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -93,15 +94,10 @@ TForm60::TForm60(QWidget *parent) : QDialog(parent)
         nv->addWidget(Linhas[i]);
     }
     v->addWidget(notes);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    GeraPDF = new QPushButton(QStringLiteral("Gera PDF"), this);
-    Fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    buttons->addWidget(Imprimir);
-    buttons->addWidget(GeraPDF);
-    buttons->addWidget(Fecha);
-    v->addLayout(buttons);
+    const OutputButtons out = addOutputButtons(this, v, [this](OutputKind kind) { imprime(kind); });
+    Imprimir = out.print;
+    GeraPDF = out.pdf;
+    Fecha = out.close;
     auto enable = [this] {
         EscolheEmpregado->setEnabled(Selecionado->isChecked());
         NomeEmpregado->setEnabled(Selecionado->isChecked());
@@ -109,9 +105,6 @@ TForm60::TForm60(QWidget *parent) : QDialog(parent)
     connect(Selecionado, &QRadioButton::toggled, this, enable);
     enable();
     connect(EscolheEmpregado, &QPushButton::clicked, this, &TForm60::escolheEmpregado);
-    connect(Imprimir, &QPushButton::clicked, this, [this] { imprime(OutputKind::Screen); });
-    connect(GeraPDF, &QPushButton::clicked, this, [this] { imprime(OutputKind::Pdf); });
-    connect(Fecha, &QPushButton::clicked, this, &QDialog::close);
     EnterNavigation::install(this);
     resize(640, 480);
 }

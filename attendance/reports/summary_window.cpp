@@ -1,6 +1,7 @@
 #include "attendance/reports/summary_window.h"
 
 #include "attendance/reports/attendance_summary.h"
+#include "attendance/reports/output_buttons.h"
 #include "core/commands/command_registry.h"
 #include "core/output/filter_lists.h"
 #include "core/output/report_output.h"
@@ -70,18 +71,10 @@ TForm52::TForm52(QWidget *parent) : QDialog(parent)
     kh->addWidget(Resumo);
     kh->addWidget(Efetivo);
     v->addWidget(kind);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    GeraPDF = new QPushButton(QStringLiteral("Gera PDF"), this);
-    Fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    buttons->addWidget(Imprimir);
-    buttons->addWidget(GeraPDF);
-    buttons->addWidget(Fecha);
-    v->addLayout(buttons);
-    connect(Imprimir, &QPushButton::clicked, this, [this] { imprime(OutputKind::Screen); });
-    connect(GeraPDF, &QPushButton::clicked, this, [this] { imprime(OutputKind::Pdf); });
-    connect(Fecha, &QPushButton::clicked, this, &QDialog::close);
+    const OutputButtons out = addOutputButtons(this, v, [this](OutputKind kind) { imprime(kind); });
+    Imprimir = out.print;
+    GeraPDF = out.pdf;
+    Fecha = out.close;
     EnterNavigation::install(this);
 }
 
