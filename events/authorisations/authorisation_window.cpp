@@ -6,6 +6,7 @@
 #include "core/output/header_source.h"
 #include "employees/pickers/employee_picker.h"
 #include "events/authorisations/exit_authorisation.h"
+#include "events/forms/employee_rows.h"
 #include "events/occurrence_log/occurrence_log.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
@@ -273,14 +274,9 @@ void TForm91::nova()
 
 void TForm91::exclui()
 {
-    Dataset &a = autorizacoes();
-    if (a.isEmpty())
-        return;
-    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente esta autorização ?"), this))
-        return;
-    if (DbError e = a.remove(); !e.ok())
-        Dialogs::warning(errorText(e), this);
-    Sincroniza();
+    if (removeAfterAsking(
+            autorizacoes(), [] { return QStringLiteral("Deseja apagar realmente esta autorização ?"); }, this))
+        Sincroniza();
 }
 
 void TForm91::gravaOcorrencia()

@@ -1,4 +1,5 @@
 #include "events/forms/employee_opener.h"
+#include "events/forms/employee_rows.h"
 #include "events/raises/employee_raises_window.h"
 
 #include "core/commands/command_registry.h"
@@ -151,25 +152,15 @@ void TForm22::novo()
 {
     if (!postRow())
         return;
-    Dataset &d = aumentos();
-    if (DbError e = d.append(); !e.ok()) {
-        Dialogs::warning(errorText(e), this);
-        return;
-    }
-    d.setValue(QStringLiteral("Matricula"), context().MatriculaAtual);
-    d.setValue(QStringLiteral("Empresa"), context().EmpresaAtual);
+    (void)appendEmployeeRow(aumentos(), this);
 }
 
 void TForm22::exclui()
 {
     Dataset &d = aumentos();
-    if (d.isEmpty())
-        return;
-    const QString key = d.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(key), this))
-        return;
-    if (DbError e = d.remove(); !e.ok())
-        Dialogs::warning(errorText(e), this);
+    (void)removeAfterAsking(
+        d, [&d] { return removeQuestion(d.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd/MM/yyyy"))); },
+        this);
 }
 
 bool TForm22::postRow()

@@ -4,6 +4,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "events/forms/employee_opener.h"
+#include "events/forms/employee_rows.h"
 #include "events/union/agreement_raise.h"
 #include "events/union/contribution_types.h"
 #include "events/union/union_amounts.h"
@@ -230,12 +231,8 @@ void TForm19::novo()
     if (!postRow())
         return;
     Dataset &d = contribuicoes();
-    if (DbError e = d.append(); !e.ok()) {
-        Dialogs::warning(errorText(e), this);
+    if (!appendEmployeeRow(d, this))
         return;
-    }
-    d.setValue(QStringLiteral("Matricula"), context().MatriculaAtual);
-    d.setValue(QStringLiteral("Empresa"), context().EmpresaAtual);
     d.setValue(QStringLiteral("Tipo"), QStringLiteral("S"));
     referencia->setFocus();
     Ver();
@@ -244,14 +241,8 @@ void TForm19::novo()
 void TForm19::exclui()
 {
     Dataset &d = contribuicoes();
-    if (d.isEmpty())
-        return;
-    if (!Dialogs::confirm(
-            QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(d.value(QStringLiteral("Referencia")).toString()), this))
-        return;
-    if (DbError e = d.remove(); !e.ok())
-        Dialogs::warning(errorText(e), this);
-    Ver();
+    if (removeAfterAsking(d, [&d] { return removeQuestion(d.value(QStringLiteral("Referencia")).toString()); }, this))
+        Ver();
 }
 
 bool TForm19::postRow()

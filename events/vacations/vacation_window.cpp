@@ -7,6 +7,7 @@
 #include "core/output/header_source.h"
 #include "core/output/report_output.h"
 #include "events/forms/employee_opener.h"
+#include "events/forms/employee_rows.h"
 #include "events/vacations/vacation_receipt.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
@@ -357,12 +358,8 @@ void TForm16::novo()
     if (!postRow())
         return;
     somaDias->setText(QStringLiteral("0"));
-    if (DbError e = ferias().append(); !e.ok()) {
-        Dialogs::warning(errorText(e), this);
+    if (!appendEmployeeRow(ferias(), this))
         return;
-    }
-    ferias().setValue(QStringLiteral("Matricula"), context().MatriculaAtual);
-    ferias().setValue(QStringLiteral("Empresa"), context().EmpresaAtual);
     ferias().setValue(QStringLiteral("NumDep"), registro().value(QStringLiteral("dependentes")));
     referencia->setFocus();
 }
@@ -370,13 +367,7 @@ void TForm16::novo()
 void TForm16::exclui()
 {
     Dataset &d = ferias();
-    if (d.isEmpty())
-        return;
-    const QString key = d.value(QStringLiteral("Referencia")).toString();
-    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(key), this))
-        return;
-    if (DbError e = d.remove(); !e.ok())
-        Dialogs::warning(errorText(e), this);
+    (void)removeAfterAsking(d, [&d] { return removeQuestion(d.value(QStringLiteral("Referencia")).toString()); }, this);
 }
 
 void TForm16::recibo(bool pdf)
