@@ -6,18 +6,21 @@
 #include "core/output/header_source.h"
 #include "employees/pickers/employee_picker.h"
 #include "events/authorisations/exit_authorisation.h"
+#include "events/forms/employee_rows.h"
 #include "events/occurrence_log/occurrence_log.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_grid.h"
+#include "platform/dataset/row_closing.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/check_sn.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/event_watch.h"
 #include "platform/widgets/time_edit.h"
 
 #include <QComboBox>
@@ -45,29 +48,6 @@ Dataset &registro()
     return *DM().TblRegistro;
 }
 
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
-class Watch : public QObject {
-public:
-    Watch(QWidget *w, QEvent::Type type, std::function<void()> f) : QObject(w), m_type(type), m_f(std::move(f))
-    {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == m_type)
-            m_f();
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    std::function<void()> m_f;
-};
-
 void fillSubjects(QComboBox *combo)
 {
     const QString text = combo->currentText();
@@ -88,7 +68,7 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Autorização de saída"));
     if (!autorizacoes().isOpen())
         if (DbError e = autorizacoes().open(); !e.ok())
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&autorizacoes(), this);
     auto *v = new QVBoxLayout(this);
     auto *emp = new QHBoxLayout;
@@ -189,13 +169,13 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     connect(imprime, &QPushButton::clicked, this, [this] { imprimir(OutputKind::Screen); });
     connect(geraPdf, &QPushButton::clicked, this, [this] { imprimir(OutputKind::Pdf); });
     connect(fecha, &QPushButton::clicked, this, &QDialog::close);
-    new Watch(numero, QEvent::FocusOut, [this] {
+    watchFocusOut(numero, [this] {
         if (numero->isModified()) {
             numero->setModified(false);
             saiNumero();
         }
     });
-    new Watch(assunto, QEvent::FocusIn, [this] { fillSubjects(assunto); });
+    watchEvent(assunto, QEvent::FocusIn, [this] { fillSubjects(assunto); });
     EnterNavigation::install(this);
     resize(760, 560);
 }
@@ -280,7 +260,7 @@ void TForm91::nova()
         return;
     Dataset &a = autorizacoes();
     if (DbError e = a.append(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
         return;
     }
     a.setValue(QStringLiteral("Matricula"), registro().value(QStringLiteral("numero")));
@@ -294,14 +274,9 @@ void TForm91::nova()
 
 void TForm91::exclui()
 {
-    Dataset &a = autorizacoes();
-    if (a.isEmpty())
-        return;
-    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente esta autorização ?"), this))
-        return;
-    if (DbError e = a.remove(); !e.ok())
-        Dialogs::warning(reason(e), this);
-    Sincroniza();
+    if (removeAfterAsking(
+            autorizacoes(), [] { return QStringLiteral("Deseja apagar realmente esta autorização ?"); }, this))
+        Sincroniza();
 }
 
 void TForm91::gravaOcorrencia()
@@ -321,7 +296,7 @@ void TForm91::gravaOcorrencia()
                                           a.value(QStringLiteral("Empresa")).toString(), v.data,
                                           ExitAuthorisation::textoOcorrencia(v));
         !e.ok())
-        Dialogs::warning(QStringLiteral("A ocorrência não foi gravada: %1").arg(reason(e)), this);
+        Dialogs::warning(QStringLiteral("A ocorrência não foi gravada: %1").arg(errorText(e)), this);
 }
 
 Report::Layout TForm91::formulario()
@@ -387,29 +362,13 @@ bool TForm91::imprimir(OutputKind kind)
 
 bool TForm91::postRow()
 {
-    (void)m_binder->submit();
-    Dataset &a = autorizacoes();
-    if (!a.isEditing() || !a.isModified())
-        return true;
-    if (DbError e = a.post(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
-        return false;
-    }
-    return true;
+    return postEditedRow(*m_binder, autorizacoes(), this);
 }
 
 void TForm91::done(int result)
 {
-    (void)m_binder->submit();
-    Dataset &a = autorizacoes();
-    if (a.isEditing() && a.isModified()) {
-        if (DbError e = a.post(); !e.ok()) {
-            if (!Dialogs::confirm(QStringLiteral("A autorização não foi gravada: %1\nDescartar e fechar?").arg(reason(e)),
-                                  this, false))
-                return;
-            a.cancel();
-        }
-    }
+    if (!postOrDiscardOnClose(*m_binder, autorizacoes(), QStringLiteral("A autorização não foi gravada"), this))
+        return;
     QDialog::done(result);
 }
 

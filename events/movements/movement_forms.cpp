@@ -43,6 +43,17 @@ struct Form {
         y += h + 2;
     }
     void next(double step = 7) { y += step; }
+    // The request's sender and date on one line, its addressee on the next.
+    void fromTo()
+    {
+        label(QStringLiteral("De:"), 0, 12);
+        field(QStringLiteral("De"), 12);
+        label(QStringLiteral("Data:"), 140, 12);
+        field(QStringLiteral("Data"), 152, 40);
+        next();
+        label(QStringLiteral("Para:"), 0, 12);
+        field(QStringLiteral("Para"), 12);
+    }
     void signatures(const QStringList &captions)
     {
         y += 18;
@@ -61,13 +72,7 @@ struct Form {
 Report::Layout mudancaFuncao()
 {
     Form f(QStringLiteral("SOLICITAÇÃO DE MUDANÇA DE FUNÇÃO"));
-    f.label(QStringLiteral("De:"), 0, 12);
-    f.field(QStringLiteral("De"), 12);
-    f.label(QStringLiteral("Data:"), 140, 12);
-    f.field(QStringLiteral("Data"), 152, 40);
-    f.next();
-    f.label(QStringLiteral("Para:"), 0, 12);
-    f.field(QStringLiteral("Para"), 12);
+    f.fromTo();
     f.next(10);
     f.label(QStringLiteral("Solicitamos a mudança de função para o funcionário abaixo:"), 0, 150, Plain);
     f.next();
@@ -155,13 +160,7 @@ Report::Layout transferencia()
 Report::Layout dispensa()
 {
     Form f(QStringLiteral("SOLICITAÇÃO DE DISPENSA"));
-    f.label(QStringLiteral("De:"), 0, 12);
-    f.field(QStringLiteral("De"), 12);
-    f.label(QStringLiteral("Data:"), 140, 12);
-    f.field(QStringLiteral("Data"), 152, 40);
-    f.next();
-    f.label(QStringLiteral("Para:"), 0, 12);
-    f.field(QStringLiteral("Para"), 12);
+    f.fromTo();
     f.next();
     f.label(QStringLiteral("Autorização:"), 0, 25);
     f.field(QStringLiteral("Autorizacao"), 25);

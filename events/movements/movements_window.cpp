@@ -41,7 +41,7 @@ void fill(QComboBox *combo, const QString &sql)
     combo->clear();
     Statement q(sql);
     if (DbError e = q.exec(); !e.ok())
-        Dialogs::warning(QStringLiteral("A lista não pôde ser lida: %1").arg(e.message.isEmpty() ? e.databaseText : e.message),
+        Dialogs::warning(QStringLiteral("A lista não pôde ser lida: %1").arg(errorText(e)),
                          combo);
     while (q.next())
         combo->addItem(q.value(0).toString());
@@ -251,7 +251,7 @@ bool TForm20::postPendingEmployee()
     if (!r.isEditing() || !r.isModified())
         return true;
     if (DbError e = r.post(); !e.ok()) {
-        Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
+        Dialogs::warning(errorText(e), this);
         return false;
     }
     return true;
@@ -328,7 +328,7 @@ void TForm20::gravaMudanca()
         c.outroMotivo = outroMotivo->text();
         if (DbError e = Movements::mudaFuncao(registro(), c); !e.ok())
             Dialogs::warning(QStringLiteral("A mudança de função não foi registrada: %1")
-                                 .arg(e.message.isEmpty() ? e.databaseText : e.message),
+                                 .arg(errorText(e)),
                              this);
     }
     VerUltimos();
@@ -349,7 +349,7 @@ void TForm20::gravaTransferencia()
         t.fichaRegistro = fichaRegistro->isChecked();
         if (DbError e = Movements::transfere(registro(), t); !e.ok())
             Dialogs::warning(QStringLiteral("A transferência não foi registrada: %1")
-                                 .arg(e.message.isEmpty() ? e.databaseText : e.message),
+                                 .arg(errorText(e)),
                              this);
         else
             horarioAtual->setText(text("DescreveHorario"));
@@ -365,7 +365,7 @@ void TForm20::gravaDispensa()
                                         chosen(autorizacao));
         !e.ok())
         Dialogs::warning(QStringLiteral("A dispensa não foi registrada: %1")
-                             .arg(e.message.isEmpty() ? e.databaseText : e.message),
+                             .arg(errorText(e)),
                          this);
 }
 
@@ -401,7 +401,7 @@ void TForm20::done(int result)
     Dataset &r = registro();
     if (r.isEditing() && r.isModified()) {
         if (DbError e = r.post(); !e.ok()) {
-            const QString reason = e.message.isEmpty() ? e.databaseText : e.message;
+            const QString reason = errorText(e);
             if (!Dialogs::confirm(QStringLiteral("O empregado não foi gravado: %1\nDescartar a alteração e fechar?").arg(reason),
                                   this, false))
                 return;

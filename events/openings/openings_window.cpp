@@ -15,6 +15,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/event_watch.h"
 #include "platform/widgets/money_edit.h"
 
 #include <QComboBox>
@@ -31,11 +32,6 @@
 
 namespace {
 
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
 void fill(QComboBox *combo, const QString &sql)
 {
     Statement q(sql);
@@ -44,20 +40,6 @@ void fill(QComboBox *combo, const QString &sql)
             combo->addItem(q.value(0).toString());
     combo->setCurrentIndex(-1);
 }
-
-class FocusOut : public QObject {
-public:
-    FocusOut(QWidget *w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
 
 QString chosen(const QComboBox *c)
 {
@@ -147,10 +129,10 @@ TForm81::TForm81(QWidget *parent) : QDialog(parent), m_list(std::make_unique<Dat
     connect(fecha, &QPushButton::clicked, this, &QDialog::close);
     connect(empresa, qOverload<int>(&QComboBox::activated), this, [this] { escolheEmpresa(); });
     connect(cargo, qOverload<int>(&QComboBox::activated), this, [this] { sugereSalario(); });
-    new FocusOut(data, [this] { Verifica(); });
-    new FocusOut(empresa, [this] { escolheEmpresa(); });
-    new FocusOut(cargo, [this] { sugereSalario(); });
-    new FocusOut(salario, [this] { sugereSalario(); });
+    watchFocusOut(data, [this] { Verifica(); });
+    watchFocusOut(empresa, [this] { escolheEmpresa(); });
+    watchFocusOut(cargo, [this] { sugereSalario(); });
+    watchFocusOut(salario, [this] { sugereSalario(); });
     EnterNavigation::install(this);
     resize(760, 600);
 }
@@ -227,7 +209,7 @@ void TForm81::adiciona()
         return;
     }
     if (DbError e = JobOpenings::adiciona(r); !e.ok())
-        Dialogs::warning(QStringLiteral("A solicitação não foi gravada: %1").arg(reason(e)), this);
+        Dialogs::warning(QStringLiteral("A solicitação não foi gravada: %1").arg(errorText(e)), this);
     Verifica();
 }
 
@@ -236,7 +218,7 @@ void TForm81::altera()
     if (m_list->isEmpty())
         return;
     if (DbError e = JobOpenings::altera(m_list->value(QStringLiteral("Numero")).toInt(), fromWindow(*this)); !e.ok())
-        Dialogs::warning(QStringLiteral("A solicitação não foi alterada: %1").arg(reason(e)), this);
+        Dialogs::warning(QStringLiteral("A solicitação não foi alterada: %1").arg(errorText(e)), this);
     Verifica();
 }
 
@@ -247,7 +229,7 @@ void TForm81::remove()
         return;
     if (!m_list->isEmpty())
         if (DbError e = JobOpenings::remove(m_list->value(QStringLiteral("Numero")).toInt()); !e.ok())
-            Dialogs::warning(QStringLiteral("A solicitação não foi removida: %1").arg(reason(e)), this);
+            Dialogs::warning(QStringLiteral("A solicitação não foi removida: %1").arg(errorText(e)), this);
     Verifica();
 }
 

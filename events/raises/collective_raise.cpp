@@ -11,11 +11,6 @@ namespace CollectiveRaise {
 
 namespace {
 
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
 bool empty(const Dataset &d, const char *field)
 {
     const QVariant v = d.value(QLatin1String(field));
@@ -131,7 +126,7 @@ QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
     };
     Transaction t;
     if (!t.isActive())
-        return reason(t.error());
+        return errorText(t.error());
     DbError e = run();
     if (e.ok())
         e = t.commit();
@@ -148,7 +143,7 @@ QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
             (void)dissidios.append();
         (void)dissidios.restoreValues(typed);
     }
-    return QStringLiteral("O aumento não foi gravado: %1").arg(reason(e));
+    return QStringLiteral("O aumento não foi gravado: %1").arg(errorText(e));
 }
 
 DbError exclui(Dataset &dissidios)

@@ -1,3 +1,5 @@
+#include "events/forms/employee_opener.h"
+#include "events/forms/employee_rows.h"
 #include "events/raises/employee_raises_window.h"
 
 #include "core/commands/command_registry.h"
@@ -6,9 +8,11 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/row_closing.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/event_watch.h"
 #include "platform/widgets/money_edit.h"
 
 #include <QComboBox>
@@ -33,11 +37,6 @@ Dataset &registro()
     return *DM().TblRegistro;
 }
 
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
 QComboBox *list(QWidget *parent, const QString &sql, bool editable)
 {
     auto *c = new QComboBox(parent);
@@ -50,20 +49,6 @@ QComboBox *list(QWidget *parent, const QString &sql, bool editable)
     return c;
 }
 
-class FocusOut : public QObject {
-public:
-    FocusOut(QWidget *w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
-
 } // namespace
 
 TForm22::TForm22(QWidget *parent) : QDialog(parent)
@@ -71,7 +56,7 @@ TForm22::TForm22(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Registro de aumentos salariais"));
     if (!aumentos().isOpen())
         if (DbError e = aumentos().open(); !e.ok())
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&aumentos(), this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("%1 - %2").arg(registro().value(QStringLiteral("numero")).toString(),
@@ -137,7 +122,7 @@ TForm22::TForm22(QWidget *parent) : QDialog(parent)
     connect(excluiButton, &QPushButton::clicked, this, &TForm22::exclui);
     connect(fecha, &QPushButton::clicked, this, &QDialog::close);
     connect(cargo, qOverload<int>(&QComboBox::activated), this, [this] { escolheFuncao(); });
-    new FocusOut(cargo, [this] { escolheFuncao(); });
+    watchFocusOut(cargo, [this] { escolheFuncao(); });
     EnterNavigation::install(this);
 }
 
@@ -167,52 +152,26 @@ void TForm22::novo()
 {
     if (!postRow())
         return;
-    Dataset &d = aumentos();
-    if (DbError e = d.append(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
-        return;
-    }
-    d.setValue(QStringLiteral("Matricula"), context().MatriculaAtual);
-    d.setValue(QStringLiteral("Empresa"), context().EmpresaAtual);
+    (void)appendEmployeeRow(aumentos(), this);
 }
 
 void TForm22::exclui()
 {
     Dataset &d = aumentos();
-    if (d.isEmpty())
-        return;
-    const QString key = d.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(key), this))
-        return;
-    if (DbError e = d.remove(); !e.ok())
-        Dialogs::warning(reason(e), this);
+    (void)removeAfterAsking(
+        d, [&d] { return removeQuestion(d.value(QStringLiteral("Data")).toDate().toString(QStringLiteral("dd/MM/yyyy"))); },
+        this);
 }
 
 bool TForm22::postRow()
 {
-    (void)m_binder->submit();
-    Dataset &d = aumentos();
-    if (!d.isEditing() || !d.isModified())
-        return true;
-    if (DbError e = d.post(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
-        return false;
-    }
-    return true;
+    return postEditedRow(*m_binder, aumentos(), this);
 }
 
 void TForm22::done(int result)
 {
-    (void)m_binder->submit();
-    Dataset &d = aumentos();
-    if (d.isEditing() && d.isModified()) {
-        if (DbError e = d.post(); !e.ok()) {
-            if (!Dialogs::confirm(QStringLiteral("O aumento não foi gravado: %1\nDescartar e fechar?").arg(reason(e)), this,
-                                  false))
-                return;
-            d.cancel();
-        }
-    }
+    if (!postOrDiscardOnClose(*m_binder, aumentos(), QStringLiteral("O aumento não foi gravado"), this))
+        return;
     QDialog::done(result);
 }
 
@@ -220,17 +179,7 @@ namespace Raises {
 
 void registraTForm22()
 {
-    Commands::registerOpener(QStringLiteral("TForm22"), [](QWidget *) {
-        Dataset &r = registro();
-        if (r.isEditing() && r.isModified())
-            if (DbError e = r.post(); !e.ok()) {
-                Dialogs::warning(reason(e));
-                return;
-            }
-        context().MatriculaAtual = r.value(QStringLiteral("numero")).toString();
-        context().EmpresaAtual = r.value(QStringLiteral("Empresa")).toString();
-        Commands::openModal<TForm22>();
-    });
+    registerEmployeeOpener(QStringLiteral("TForm22"), [] { Commands::openModal<TForm22>(); });
 }
 
 } // namespace Raises

@@ -13,6 +13,7 @@
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/event_watch.h"
 #include "platform/widgets/money_edit.h"
 
 #include <QComboBox>
@@ -38,29 +39,6 @@ Dataset &dissidiosDs()
     return *DM().TblDissidios;
 }
 
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
-// Runs `handler` when `widget` loses the keyboard focus.
-class FocusOut : public QObject {
-public:
-    FocusOut(QWidget *widget, std::function<void()> handler) : QObject(widget), m_handler(std::move(handler))
-    {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_handler();
-        return false;
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
 } // namespace
 
 TForm96::TForm96(QWidget *parent) : QDialog(parent)
@@ -69,7 +47,7 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
     for (Dataset *ds : {&funcoesDs(), &dissidiosDs()})
         if (!ds->isOpen())
             if (DbError e = ds->open(); !e.ok())
-                Dialogs::warning(reason(e), this);
+                Dialogs::warning(errorText(e), this);
     auto *v = new QVBoxLayout(this);
     auto *grids = new QHBoxLayout;
     funcoes = new QTableView(this);
@@ -126,9 +104,9 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
     m_binder->bind(tipo, QStringLiteral("Tipo"));
     m_binder->bind(anterior, QStringLiteral("SalarioAnterior"), "text");
     m_binder->bind(atual, QStringLiteral("SalarioAtual"), "text");
-    new FocusOut(percentual, [this] { saiPercentual(); });
-    new FocusOut(salario, [this] { saiSalario(); });
-    new FocusOut(sindicato, [this] { Ver(); });
+    watchFocusOut(percentual, [this] { saiPercentual(); });
+    watchFocusOut(salario, [this] { saiSalario(); });
+    watchFocusOut(sindicato, [this] { Ver(); });
 
     v->addWidget(new QLabel(QStringLiteral("Clique no botão Grava/Gera para alterar o salário na tabela de função e nos "
                                            "registros dos empregados deste cargo."),
@@ -177,7 +155,7 @@ void TForm96::novo()
     if (!postRaise())
         return;
     if (DbError e = dissidiosDs().append(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
         return;
     }
     dissidiosDs().setValue(QStringLiteral("Data"), Clock::today());
@@ -223,7 +201,7 @@ void TForm96::exclui()
     if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente o registro na data \"%1\" ?").arg(when), this))
         return;
     if (DbError e = CollectiveRaise::exclui(d); !e.ok())
-        Dialogs::warning(QStringLiteral("O aumento não foi excluído: %1").arg(reason(e)), this);
+        Dialogs::warning(QStringLiteral("O aumento não foi excluído: %1").arg(errorText(e)), this);
 }
 
 bool TForm96::postRaise()
@@ -233,7 +211,7 @@ bool TForm96::postRaise()
     if (!d.isEditing() || !d.isModified())
         return true;
     if (DbError e = d.post(); !e.ok() && e.kind != DbError::Kind::Cancelled) {
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
         return false;
     }
     return true;
@@ -246,7 +224,7 @@ void TForm96::done(int result)
     (void)m_binder->submit();
     if (d.isEditing() && d.isModified()) {
         if (DbError e = d.post(); !e.ok() && e.kind != DbError::Kind::Cancelled) {
-            if (!Dialogs::confirm(QStringLiteral("O aumento não foi gravado: %1\nDescartar e fechar?").arg(reason(e)), this,
+            if (!Dialogs::confirm(QStringLiteral("O aumento não foi gravado: %1\nDescartar e fechar?").arg(errorText(e)), this,
                                   false))
                 return;
             d.cancel();

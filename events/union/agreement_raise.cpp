@@ -14,12 +14,12 @@ QString aplicaReajusteDissidio(Dataset &registro, const QString &dissidio, doubl
     if (mesEmpregado >= *mesAcordo)
         return QStringLiteral("Dissídio não pode ser computado. Verifique no cadastramento do empregado.");
     if (DbError e = registro.edit(); !e.ok())
-        return e.message.isEmpty() ? e.databaseText : e.message;
+        return errorText(e);
     const double salario = registro.value(QStringLiteral("salario")).toDouble();
     registro.setValue(QStringLiteral("Dissidio_U"), dissidio);
     registro.setValue(QStringLiteral("salario"), UnionAmounts::salarioReajustado(salario, reajusteSalarial));
     if (DbError e = registro.post(); !e.ok()) {
-        const QString reason = e.message.isEmpty() ? e.databaseText : e.message;
+        const QString reason = errorText(e);
         registro.cancel();
         return reason;
     }

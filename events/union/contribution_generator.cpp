@@ -11,15 +11,6 @@
 
 namespace ContributionGenerator {
 
-namespace {
-
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
-} // namespace
-
 QString Result::message() const
 {
     if (!error.isEmpty())
@@ -35,7 +26,7 @@ Result gera(const Request &req)
     Result result;
     Transaction t;
     if (!t.isActive()) {
-        result.error = reason(t.error());
+        result.error = errorText(t.error());
         return result;
     }
     // Who already has a contribution of this reference: one statement for the whole company.
@@ -43,7 +34,7 @@ Result gera(const Request &req)
                                       "and (coalesce(Referencia, '') = :vre)"));
     existing.bind({{QStringLiteral("vem"), req.empresa}, {QStringLiteral("vre"), req.referencia}});
     if (DbError e = existing.exec(); !e.ok()) {
-        result.error = reason(e);
+        result.error = errorText(e);
         return result;
     }
     QSet<QString> done;
@@ -55,7 +46,7 @@ Result gera(const Request &req)
                                        "and (Sindicato is not null) and (ContribPadrao is not null) order by numero"));
     employees.bind(QStringLiteral("vem"), req.empresa);
     if (DbError e = employees.exec(); !e.ok()) {
-        result.error = reason(e);
+        result.error = errorText(e);
         return result;
     }
     const QChar tipo = req.tipo.isEmpty() ? QChar() : req.tipo.at(0);
@@ -86,11 +77,11 @@ Result gera(const Request &req)
     }
     const BulkResult r = bulk.finish();
     if (!r.fatal.ok()) {
-        result.error = reason(r.fatal);
+        result.error = errorText(r.fatal);
         return result;
     }
     if (DbError e = t.commit(); !e.ok()) {
-        result.error = reason(e);
+        result.error = errorText(e);
         return result;
     }
     result.written = int(r.inserted);

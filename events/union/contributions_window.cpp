@@ -3,15 +3,19 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "events/forms/employee_opener.h"
+#include "events/forms/employee_rows.h"
 #include "events/union/agreement_raise.h"
 #include "events/union/contribution_types.h"
 #include "events/union/union_amounts.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/row_closing.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/event_watch.h"
 #include "platform/widgets/masked_edit.h"
 #include "platform/widgets/money_edit.h"
 
@@ -39,29 +43,6 @@ Dataset &registro()
     return *DM().TblRegistro;
 }
 
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
-class Watch : public QObject {
-public:
-    Watch(QWidget *w, QEvent::Type type, std::function<void()> f) : QObject(w), m_type(type), m_f(std::move(f))
-    {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == m_type)
-            m_f();
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-    std::function<void()> m_f;
-};
-
 // The type list shows "code description" and stores the code.
 BindAdapter codeAdapter()
 {
@@ -88,7 +69,7 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Registro de Contribuições Sindicais"));
     if (!contribuicoes().isOpen())
         if (DbError e = contribuicoes().open(); !e.ok())
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&contribuicoes(), this);
     auto *v = new QVBoxLayout(this);
     auto *emp = new QLabel(QStringLiteral("%1 - %2").arg(registro().value(QStringLiteral("numero")).toString(),
@@ -194,9 +175,9 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
     connect(fecha, &QPushButton::clicked, this, &QDialog::close);
     connect(reajuste, &QPushButton::clicked, this, &TForm19::sButton6Click);
     connect(tipo, qOverload<int>(&QComboBox::activated), this, [this] { Ver(); });
-    new Watch(tipo, QEvent::FocusOut, [this] { Ver(); });
-    new Watch(percentual, QEvent::FocusOut, [this] { DBEdit5Exit(); });
-    new Watch(sindicato, QEvent::FocusOut, [this] { Ver(); });
+    watchFocusOut(tipo, [this] { Ver(); });
+    watchFocusOut(percentual, [this] { DBEdit5Exit(); });
+    watchFocusOut(sindicato, [this] { Ver(); });
     EnterNavigation::install(this);
     Ver();
 }
@@ -250,12 +231,8 @@ void TForm19::novo()
     if (!postRow())
         return;
     Dataset &d = contribuicoes();
-    if (DbError e = d.append(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+    if (!appendEmployeeRow(d, this))
         return;
-    }
-    d.setValue(QStringLiteral("Matricula"), context().MatriculaAtual);
-    d.setValue(QStringLiteral("Empresa"), context().EmpresaAtual);
     d.setValue(QStringLiteral("Tipo"), QStringLiteral("S"));
     referencia->setFocus();
     Ver();
@@ -264,41 +241,19 @@ void TForm19::novo()
 void TForm19::exclui()
 {
     Dataset &d = contribuicoes();
-    if (d.isEmpty())
-        return;
-    if (!Dialogs::confirm(
-            QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(d.value(QStringLiteral("Referencia")).toString()), this))
-        return;
-    if (DbError e = d.remove(); !e.ok())
-        Dialogs::warning(reason(e), this);
-    Ver();
+    if (removeAfterAsking(d, [&d] { return removeQuestion(d.value(QStringLiteral("Referencia")).toString()); }, this))
+        Ver();
 }
 
 bool TForm19::postRow()
 {
-    (void)m_binder->submit();
-    Dataset &d = contribuicoes();
-    if (!d.isEditing() || !d.isModified())
-        return true;
-    if (DbError e = d.post(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
-        return false;
-    }
-    return true;
+    return postEditedRow(*m_binder, contribuicoes(), this);
 }
 
 void TForm19::done(int result)
 {
-    (void)m_binder->submit();
-    Dataset &d = contribuicoes();
-    if (d.isEditing() && d.isModified()) {
-        if (DbError e = d.post(); !e.ok()) {
-            if (!Dialogs::confirm(QStringLiteral("A contribuição não foi gravada: %1\nDescartar e fechar?").arg(reason(e)),
-                                  this, false))
-                return;
-            d.cancel();
-        }
-    }
+    if (!postOrDiscardOnClose(*m_binder, contribuicoes(), QStringLiteral("A contribuição não foi gravada"), this))
+        return;
     QDialog::done(result);
 }
 
@@ -306,17 +261,7 @@ namespace UnionWindows {
 
 void registraTForm19()
 {
-    Commands::registerOpener(QStringLiteral("TForm19"), [](QWidget *) {
-        Dataset &r = registro();
-        if (r.isEditing() && r.isModified())
-            if (DbError e = r.post(); !e.ok()) {
-                Dialogs::warning(reason(e));
-                return;
-            }
-        context().MatriculaAtual = r.value(QStringLiteral("numero")).toString();
-        context().EmpresaAtual = r.value(QStringLiteral("Empresa")).toString();
-        Commands::openModal<TForm19>();
-    });
+    registerEmployeeOpener(QStringLiteral("TForm19"), [] { Commands::openModal<TForm19>(); });
 }
 
 } // namespace UnionWindows

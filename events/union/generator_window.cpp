@@ -25,7 +25,7 @@ void fill(QComboBox *combo, const QString &sql)
 {
     Statement q(sql);
     if (DbError e = q.exec(); !e.ok())
-        Dialogs::warning(QStringLiteral("A lista não pôde ser lida: %1").arg(e.message.isEmpty() ? e.databaseText : e.message),
+        Dialogs::warning(QStringLiteral("A lista não pôde ser lida: %1").arg(errorText(e)),
                          combo);
     while (q.next())
         combo->addItem(q.value(0).toString());

@@ -6,15 +6,19 @@
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
 #include "core/output/report_output.h"
+#include "events/forms/employee_opener.h"
+#include "events/forms/employee_rows.h"
 #include "events/vacations/vacation_receipt.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/row_closing.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/money/money.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/event_watch.h"
 #include "platform/widgets/money_edit.h"
 
 #include <QDoubleSpinBox>
@@ -41,25 +45,6 @@ Dataset &registro()
 {
     return *DM().TblRegistro;
 }
-
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
-class LeaveWatch : public QObject {
-public:
-    LeaveWatch(QWidget *w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            m_f();
-        return false;
-    }
-
-private:
-    std::function<void()> m_f;
-};
 
 // A small calculator of its own: what it computes stays in it and never reaches the row.
 class Calculator : public QDialog {
@@ -103,7 +88,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Registro de Férias"));
     if (!ferias().isOpen())
         if (DbError e = ferias().open(); !e.ok())
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&ferias(), this);
     m_employee = new DatasetBinder(&registro(), this);
     auto *v = new QVBoxLayout(this);
@@ -301,7 +286,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     connect(reciboButton, &QPushButton::clicked, this, [this] { recibo(false); });
     connect(reciboPdf, &QPushButton::clicked, this, [this] { recibo(true); });
     connect(fecha, &QPushButton::clicked, this, &QDialog::close);
-    new LeaveWatch(referencia, [this] { saiReferencia(); });
+    watchFocusOut(referencia, [this] { saiReferencia(); });
     EnterNavigation::install(this);
 }
 
@@ -358,7 +343,7 @@ void TForm16::calculaRemuneracao()
     (void)m_binder->submit();
     Dataset &d = ferias();
     if (DbError e = d.edit(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
         return;
     }
     try {
@@ -373,12 +358,8 @@ void TForm16::novo()
     if (!postRow())
         return;
     somaDias->setText(QStringLiteral("0"));
-    if (DbError e = ferias().append(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+    if (!appendEmployeeRow(ferias(), this))
         return;
-    }
-    ferias().setValue(QStringLiteral("Matricula"), context().MatriculaAtual);
-    ferias().setValue(QStringLiteral("Empresa"), context().EmpresaAtual);
     ferias().setValue(QStringLiteral("NumDep"), registro().value(QStringLiteral("dependentes")));
     referencia->setFocus();
 }
@@ -386,13 +367,7 @@ void TForm16::novo()
 void TForm16::exclui()
 {
     Dataset &d = ferias();
-    if (d.isEmpty())
-        return;
-    const QString key = d.value(QStringLiteral("Referencia")).toString();
-    if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(key), this))
-        return;
-    if (DbError e = d.remove(); !e.ok())
-        Dialogs::warning(reason(e), this);
+    (void)removeAfterAsking(d, [&d] { return removeQuestion(d.value(QStringLiteral("Referencia")).toString()); }, this);
 }
 
 void TForm16::recibo(bool pdf)
@@ -406,30 +381,14 @@ void TForm16::recibo(bool pdf)
 
 bool TForm16::postRow()
 {
-    (void)m_binder->submit();
-    Dataset &d = ferias();
-    if (!d.isEditing() || !d.isModified())
-        return true;
-    if (DbError e = d.post(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
-        return false;
-    }
-    return true;
+    return postEditedRow(*m_binder, ferias(), this);
 }
 
 void TForm16::done(int result)
 {
     // Closing posts the row; a refusal is shown and the clerk stays to fix it or drops it.
-    (void)m_binder->submit();
-    Dataset &d = ferias();
-    if (d.isEditing() && d.isModified()) {
-        if (DbError e = d.post(); !e.ok()) {
-            if (!Dialogs::confirm(QStringLiteral("As férias não foram gravadas: %1\nDescartar e fechar?").arg(reason(e)),
-                                  this, false))
-                return;
-            d.cancel();
-        }
-    }
+    if (!postOrDiscardOnClose(*m_binder, ferias(), QStringLiteral("As férias não foram gravadas"), this))
+        return;
     QDialog::done(result);
 }
 
@@ -437,18 +396,8 @@ namespace Vacations {
 
 void registraJanelas()
 {
-    Commands::registerOpener(QStringLiteral("TForm16"), [](QWidget *) {
-        // The record's employee is stored first, and the window writes new rows for it.
-        Dataset &r = registro();
-        if (r.isEditing() && r.isModified())
-            if (DbError e = r.post(); !e.ok()) {
-                Dialogs::warning(reason(e));
-                return;
-            }
-        context().MatriculaAtual = r.value(QStringLiteral("numero")).toString();
-        context().EmpresaAtual = r.value(QStringLiteral("Empresa")).toString();
-        Commands::openModal<TForm16>();
-    });
+    // The record's employee is stored first, and the window writes new rows for it.
+    registerEmployeeOpener(QStringLiteral("TForm16"), [] { Commands::openModal<TForm16>(); });
 }
 
 } // namespace Vacations

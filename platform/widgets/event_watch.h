@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QEvent>
+
+#include <functional>
+
+class QWidget;
+
+// Runs `action` each time `widget` itself receives an event of `type`; the event then goes on as
+// usual. The watch belongs to the widget and goes with it. Unlike onExit of the record, a child
+// taking the focus counts: it is the widget's own event that is watched.
+void watchEvent(QWidget *widget, QEvent::Type type, std::function<void()> action);
+// The same for the widget losing the keyboard focus (the old toolkit's OnExit of one control).
+void watchFocusOut(QWidget *widget, std::function<void()> action);
