@@ -1,5 +1,6 @@
 #include "reports/employee_documents/record_card_window.h"
 
+#include "reports/employee_documents/employee_heading.h"
 #include "reports/employee_documents/employee_row.h"
 #include "reports/employee_documents/record_card.h"
 
@@ -17,9 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -30,22 +29,8 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm11"));
     setWindowTitle(QStringLiteral("Impressão de ficha de registro"));
     auto *layout = new QVBoxLayout(this);
-    auto *who = new QHBoxLayout;
-    auto *names = new QGridLayout;
-    auto *numero = new QLabel(this);
-    auto *nome = new QLabel(this);
-    names->addWidget(new QLabel(QStringLiteral("Registro"), this), 0, 0);
-    names->addWidget(numero, 0, 1);
-    names->addWidget(new QLabel(QStringLiteral("Nome"), this), 1, 0);
-    names->addWidget(nome, 1, 1);
-    names->setColumnStretch(1, 1);
-    auto *photo = new QLabel(this);
-    photo->setFixedSize(64, 80);
-    photo->setFrameShape(QFrame::Box);
-    photo->setScaledContents(true);
-    who->addLayout(names, 1);
-    who->addWidget(photo);
-    layout->addLayout(who);
+    const EmployeeDocuments::EmployeeHeading who = EmployeeDocuments::employeeHeading(this);
+    layout->addLayout(who.layout);
 
     auto *which = new QGroupBox(QStringLiteral("Qual a ficha para imprimir"), this);
     auto *whichRow = new QHBoxLayout(which);
@@ -117,12 +102,8 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
 
     QString error;
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);
-    if (m_row && m_row->rowCount() == 1) {
-        const QVariantList &row = m_row->rows().first();
-        numero->setText(row.value(m_row->indexOf(QStringLiteral("numero"))).toString());
-        nome->setText(row.value(m_row->indexOf(QStringLiteral("funcionario"))).toString());
-        photo->setPixmap(QPixmap::fromImage(QImage::fromData(row.value(m_row->indexOf(QStringLiteral("Fotografia"))).toByteArray())));
-    }
+    if (m_row && m_row->rowCount() == 1)
+        who.show(*m_row);
     const QVariantMap key{{QStringLiteral("n"), context().MatriculaAtual}, {QStringLiteral("e"), context().EmpresaAtual}};
     const char *const countSql[] = {
         "select count(*) from ferias where (Matricula = :n) and (Empresa = :e)",
