@@ -45,10 +45,7 @@ SalFamiliaTab::SalFamiliaTab(EmployeeRecord &record, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *header = new QWidget(this);
     TabBuilder b(header, record, 4);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 3);
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
+    b.employee();
     b.integer(QStringLiteral("Qtas cert. filhos"), QStringLiteral("certidaofilhos"));
     b.integer(QStringLiteral("Nº filhos"), QStringLiteral("numerofilhos"));
     b.finish();
