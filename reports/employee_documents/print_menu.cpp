@@ -15,6 +15,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/window_heading.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -60,12 +61,7 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Escolha de impressão"));
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Relatórios e listagens "), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(windowHeading(QStringLiteral("Relatórios e listagens "), this));
     m_heading = EmployeeDocuments::employeeHeading(this);
     DBText1 = m_heading.numero;
     DBText2 = m_heading.nome;

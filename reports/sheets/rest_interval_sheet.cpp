@@ -13,6 +13,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/window_heading.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -115,12 +116,7 @@ TForm93::TForm93(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm93"));
     setWindowTitle(QStringLiteral("Planilha Intervalo de Descando"));
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Planilha Intervalo de Descanso"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(windowHeading(QStringLiteral("Planilha Intervalo de Descanso"), this));
     auto *form = new QFormLayout;
     Lotacao = new QComboBox(this);
     Lotacao->setObjectName(QStringLiteral("Lotacao"));

@@ -9,6 +9,7 @@
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/window_heading.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,12 +26,7 @@ TForm73::TForm73(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm73"));
     setWindowTitle(QStringLiteral("Recibo de Vale Transporte"));
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Recibo de Concessão de Vale Transporte"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(windowHeading(QStringLiteral("Recibo de Concessão de Vale Transporte"), this));
 
     auto *who = new QHBoxLayout;
     DBImage1 = new QLabel(this);
