@@ -7,6 +7,7 @@
 #include "core/context/working_context.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/button_row.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -34,16 +35,10 @@ TForm15::TForm15(QWidget *parent) : QDialog(parent)
         items->addWidget(b);
     }
     layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *print = new QPushButton(QStringLiteral("Imprimir"), this);
-    m_pdf = new QPushButton(QStringLiteral("Gera PDF"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {print, m_pdf, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons =
+        addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Fecha")}, this);
+    QPushButton *print = buttons[0], *close = buttons[2];
+    m_pdf = buttons[1];
 
     QString error;
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);

@@ -15,6 +15,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/button_row.h"
 #include "platform/widgets/window_heading.h"
 
 #include <QButtonGroup>
@@ -78,16 +79,11 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
         items->addWidget(b);
     }
     layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    sButton1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    sButton3 = new QPushButton(QStringLiteral("Gera PDF"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {sButton1, sButton3, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons =
+        addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Fecha")}, this);
+    sButton1 = buttons[0];
+    sButton3 = buttons[1];
+    QPushButton *close = buttons[2];
     connect(sButton1, &QPushButton::clicked, this, [this] { run(OutputKind::Screen); });
     connect(sButton3, &QPushButton::clicked, this, [this] { run(OutputKind::Pdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -10,6 +10,7 @@
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/button_row.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -88,17 +89,14 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
     Panel1->hide();
     layout->addWidget(Panel1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    sButton2 = new QPushButton(QStringLiteral("Imprimir"), this);
-    sButton5 = new QPushButton(QStringLiteral("Gera PDF"), this);
-    sButton6 = new QPushButton(QStringLiteral("Gera Imagem"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {sButton2, sButton5, sButton6, close, sButton1, sButton4, frontPrint, frontPdf})
+    const QList<QPushButton *> buttons = addButtonRow(
+        layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Gera Imagem"), QStringLiteral("Fecha")}, this);
+    sButton2 = buttons[0];
+    sButton5 = buttons[1];
+    sButton6 = buttons[2];
+    QPushButton *close = buttons[3];
+    for (QPushButton *b : {sButton1, sButton4, frontPrint, frontPdf})
         b->setAutoDefault(false);
-    for (QPushButton *b : {sButton2, sButton5, sButton6, close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
 
     QString error;
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);

@@ -12,6 +12,7 @@
 #include "platform/report/builder.h"
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/button_row.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/window_heading.h"
 
@@ -139,15 +140,8 @@ TForm93::TForm93(QWidget *parent) : QDialog(parent)
     period->addWidget(DataFim);
     period->addStretch();
     layout->addLayout(period);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *print = new QPushButton(QStringLiteral("Imprime selecionados"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    print->setAutoDefault(false);
-    close->setAutoDefault(false);
-    buttons->addWidget(print);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons = addButtonRow(layout, {QStringLiteral("Imprime selecionados"), QStringLiteral("Fecha")}, this);
+    QPushButton *print = buttons[0], *close = buttons[1];
 
     fillFilterList(Lotacao, QStringLiteral("select unidade from unidades order by Unidade"), AllEntry::AllSectors);
     Lotacao->setEditable(false);

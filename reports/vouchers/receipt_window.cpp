@@ -8,6 +8,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/button_row.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/window_heading.h"
 
@@ -77,16 +78,10 @@ TForm73::TForm73(QWidget *parent) : QDialog(parent)
     grid->addWidget(DateEdit4, 4, 3);
     layout->addLayout(grid);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *print = new QPushButton(QStringLiteral("Imprimir"), this);
-    m_pdf = new QPushButton(QStringLiteral("Gera PDF"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {print, m_pdf, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons =
+        addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Fecha")}, this);
+    QPushButton *print = buttons[0], *close = buttons[2];
+    m_pdf = buttons[1];
 
     // Whose receipt: read by his own number and company, whatever the main window's filter shows.
     Statement q(QStringLiteral("select numero, funcionario, Fotografia from registro where (Numero = :vmatricula) and "
