@@ -9,6 +9,7 @@
 #include "employees/record/tab_opener.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -28,11 +29,6 @@ DetailTabConfig list(const char *objectName, const char *title, const char *data
     c.newCaption.clear();
     c.deleteCaption.clear();
     return c;
-}
-
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
 }
 
 } // namespace
@@ -93,7 +89,7 @@ void SalFamiliaTab::entradaFilho()
         children->attach();
         Dataset &d = *children->dataset();
         if (const DbError e = d.append(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
             return false;
         }
         d.setValue(QStringLiteral("Numero"), m_record.numero());
@@ -116,7 +112,7 @@ void SalFamiliaTab::alteraFilho()
         if (d.isEmpty())
             return false;
         if (const DbError e = d.edit(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
             return false;
         }
         return true;
@@ -156,7 +152,7 @@ void SalFamiliaTab::excluiFilho()
         if (!e.ok()) {
             t.rollback();
             if (e.kind != DbError::Kind::Cancelled)
-                Dialogs::warning(reason(e), this);
+                Dialogs::warning(errorText(e), this);
         }
         booklets->attach();
         (void)booklets->dataset()->refresh();
@@ -174,7 +170,7 @@ void SalFamiliaTab::entradaCaderneta()
         const QString filho = children->dataset()->value(QStringLiteral("Filho")).toString();
         Dataset &d = *booklets->dataset();
         if (const DbError e = d.append(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
             return false;
         }
         d.setValue(QStringLiteral("Numero"), m_record.numero());
@@ -198,7 +194,7 @@ void SalFamiliaTab::alteraCaderneta()
         if (d.isEmpty())
             return false;
         if (const DbError e = d.edit(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
             return false;
         }
         return true;
@@ -219,7 +215,7 @@ void SalFamiliaTab::excluiCaderneta()
     if (!Dialogs::confirm(QStringLiteral("Deseja excluir realmente \"%1\" ?").arg(d.value(QStringLiteral("Filho")).toString()), this))
         return;
     if (const DbError e = d.remove(); !e.ok() && e.kind != DbError::Kind::Cancelled)
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
 }
 
 void SalFamiliaTab::fichaSalarioFamilia()

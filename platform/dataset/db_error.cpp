@@ -129,3 +129,8 @@ QString kindName(DbError::Kind kind)
     }
     return QString();
 }
+
+QString errorText(const DbError &e)
+{
+    return e.message.isEmpty() ? e.databaseText : e.message;
+}

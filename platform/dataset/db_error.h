@@ -51,3 +51,6 @@ struct DbError {
 
 // A short name of the kind, for logs and test output ("Duplicate", "TooLong", ...).
 QString kindName(DbError::Kind kind);
+
+// What a refusal says to the user: the ready Portuguese text, or the server's own when there is none.
+QString errorText(const DbError &e);
