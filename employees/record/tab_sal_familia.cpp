@@ -31,6 +31,21 @@ DetailTabConfig list(const char *objectName, const char *title, const char *data
     return c;
 }
 
+// The list's current row into edit for its window: nothing opens on an empty list, and a refusal
+// is shown.
+bool editCurrent(DetailTab &tab, QWidget *parent)
+{
+    tab.attach();
+    Dataset &d = *tab.dataset();
+    if (d.isEmpty())
+        return false;
+    if (const DbError e = d.edit(); !e.ok()) {
+        Dialogs::warning(errorText(e), parent);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SalFamiliaTab::SalFamiliaTab(EmployeeRecord &record, QWidget *parent)
@@ -106,17 +121,7 @@ void SalFamiliaTab::entradaFilho()
 void SalFamiliaTab::alteraFilho()
 {
     TabOpener o;
-    o.prepare = [this](QWidget *) {
-        children->attach();
-        Dataset &d = *children->dataset();
-        if (d.isEmpty())
-            return false;
-        if (const DbError e = d.edit(); !e.ok()) {
-            Dialogs::warning(errorText(e), this);
-            return false;
-        }
-        return true;
-    };
+    o.prepare = [this](QWidget *) { return editCurrent(*children, this); };
     o.window = [this](QWidget *parent) {
         TEntradaFilhoMenor dialog(*children->dataset(), m_record.funcionario(), parent);
         dialog.exec();
@@ -188,17 +193,7 @@ void SalFamiliaTab::entradaCaderneta()
 void SalFamiliaTab::alteraCaderneta()
 {
     TabOpener o;
-    o.prepare = [this](QWidget *) {
-        booklets->attach();
-        Dataset &d = *booklets->dataset();
-        if (d.isEmpty())
-            return false;
-        if (const DbError e = d.edit(); !e.ok()) {
-            Dialogs::warning(errorText(e), this);
-            return false;
-        }
-        return true;
-    };
+    o.prepare = [this](QWidget *) { return editCurrent(*booklets, this); };
     o.window = [this](QWidget *parent) {
         TEntradaCaderneta dialog(*booklets->dataset(), m_record.numero(), m_record.empresa(), m_record.funcionario(), parent);
         dialog.exec();
