@@ -46,6 +46,22 @@ bool editCurrent(DetailTab &tab, QWidget *parent)
     return true;
 }
 
+// The employee row is posted first, so the document prints what is stored.
+void printFamilyDocument(EmployeeRecord &record,
+                         bool (*make)(const FamilyDocuments::Employee &, Report::Document &, QString *), QWidget *parent)
+{
+    if (!record.hasEmployee() || !record.post())
+        return;
+    FamilyDocuments::Employee e;
+    QString why;
+    Report::Document doc;
+    if (!FamilyDocuments::read(record.numero(), record.empresa(), &e, &why) || !make(e, doc, &why)) {
+        Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + why, parent);
+        return;
+    }
+    ReportOutput::print(doc, OutputKind::Screen, parent);
+}
+
 } // namespace
 
 SalFamiliaTab::SalFamiliaTab(EmployeeRecord &record, QWidget *parent)
@@ -215,30 +231,10 @@ void SalFamiliaTab::excluiCaderneta()
 
 void SalFamiliaTab::fichaSalarioFamilia()
 {
-    if (!m_record.hasEmployee() || !m_record.post())
-        return;
-    FamilyDocuments::Employee e;
-    QString why;
-    Report::Document doc;
-    if (!FamilyDocuments::read(m_record.numero(), m_record.empresa(), &e, &why)
-        || !FamilyDocuments::RepSalFamilia(e, doc, &why)) {
-        Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + why, this);
-        return;
-    }
-    ReportOutput::print(doc, OutputKind::Screen, this);
+    printFamilyDocument(m_record, FamilyDocuments::RepSalFamilia, this);
 }
 
 void SalFamiliaTab::termoResponsabilidade()
 {
-    if (!m_record.hasEmployee() || !m_record.post())
-        return;
-    FamilyDocuments::Employee e;
-    QString why;
-    Report::Document doc;
-    if (!FamilyDocuments::read(m_record.numero(), m_record.empresa(), &e, &why)
-        || !FamilyDocuments::RepTermoResp(e, doc, &why)) {
-        Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + why, this);
-        return;
-    }
-    ReportOutput::print(doc, OutputKind::Screen, this);
+    printFamilyDocument(m_record, FamilyDocuments::RepTermoResp, this);
 }
