@@ -5,6 +5,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_courses_by_function_window.h"
@@ -48,7 +49,7 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_obs = m_ui->Obs;
     Statement names(QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"), funcoes().connectionName());
     if (DbError e = names.exec(); !e.ok())
-        Dialogs::warning(QStringLiteral("As funções não puderam ser lidas: %1").arg(e.message.isEmpty() ? e.databaseText : e.message), this);
+        Dialogs::warning(QStringLiteral("As funções não puderam ser lidas: %1").arg(errorText(e)), this);
     while (names.next())
         m_funcao->addItem(names.value(0).toString());
     m_funcao->setCurrentIndex(-1);
@@ -97,7 +98,7 @@ void TForm10::montaListaCursos()
     m_origem->clear();
     Statement courses(QStringLiteral("SELECT Cursos FROM cursos ORDER BY Cursos"), funcoes().connectionName());
     if (DbError e = courses.exec(); !e.ok())
-        Dialogs::warning(QStringLiteral("Os cursos não puderam ser lidos: %1").arg(e.message.isEmpty() ? e.databaseText : e.message), this);
+        Dialogs::warning(QStringLiteral("Os cursos não puderam ser lidos: %1").arg(errorText(e)), this);
     while (courses.next())
         m_origem->addItem(courses.value(0).toString());
 }

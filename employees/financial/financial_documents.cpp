@@ -45,6 +45,13 @@ bool build(Report::Run &run, Report::Document *doc, QString *error)
     return true;
 }
 
+// A form without a data source: its layout alone.
+bool build(Report::Builder &b, Report::Document *doc, QString *error)
+{
+    Report::Run run(b.layout());
+    return build(run, doc, error);
+}
+
 void logo(Report::BandBuilder &band, const QByteArray &data, const QRectF &rect)
 {
     if (data.isEmpty())
@@ -97,8 +104,13 @@ double receiptHead(Report::BandBuilder &band, const Heading &h, const QString &t
     return y + 28;
 }
 
+// The value in figures and in words from `y`, then the footnote and the signatures.
 void receiptFoot(Report::BandBuilder &band, const Heading &h, const Receipt &r, double y)
 {
+    band.label(QStringLiteral("VALOR"), {0, y, 190, 5}, font(9, true));
+    band.label(Format::number(r.valor, CurrencyFormat), {0, y + 5, 50, 6}, font(11, true));
+    band.memo({}, {52, y + 5, 138, 12}, font(9), Align::Left, r.extenso).grow = true;
+    y += 22;
     band.memo({}, {0, y, 190, 12}, font(9), Align::Justify, r.rodape).grow = true;
     band.label(h.company.cidade + QStringLiteral(", ___/___/____"), {0, y + 16, 190, 5}, font(9), Align::Right);
     band.line({60, y + 32, 70, 0});
@@ -309,12 +321,8 @@ bool paymentReceipt(const Heading &h, const Receipt &r, Report::Document *doc, Q
     band.label(QStringLiteral("DESCRIÇÃO"), {0, y, 190, 5}, font(9, true));
     band.richText({}, {0, y + 5, 190, 30}, font(9)).text = r.descricao;
     y += 38;
-    band.label(QStringLiteral("VALOR"), {0, y, 190, 5}, font(9, true));
-    band.label(Format::number(r.valor, CurrencyFormat), {0, y + 5, 50, 6}, font(11, true));
-    band.memo({}, {52, y + 5, 138, 12}, font(9), Align::Left, r.extenso).grow = true;
-    receiptFoot(band, h, r, y + 22);
-    Report::Run run(b.layout());
-    return build(run, doc, error);
+    receiptFoot(band, h, r, y);
+    return build(b, doc, error);
 }
 
 bool advanceReceipt(const Heading &h, const Receipt &r, Report::Document *doc, QString *error)
@@ -336,12 +344,8 @@ bool advanceReceipt(const Heading &h, const Receipt &r, Report::Document *doc, Q
     band.label(QStringLiteral("PERCENTUAL"), {130, y, 60, 5}, font(8, true));
     band.label(percent(r.percentual), {130, y + 5, 60, 5}, font(9));
     y += 13;
-    band.label(QStringLiteral("VALOR"), {0, y, 190, 5}, font(9, true));
-    band.label(Format::number(r.valor, CurrencyFormat), {0, y + 5, 50, 6}, font(11, true));
-    band.memo({}, {52, y + 5, 138, 12}, font(9), Align::Left, r.extenso).grow = true;
-    receiptFoot(band, h, r, y + 22);
-    Report::Run run(b.layout());
-    return build(run, doc, error);
+    receiptFoot(band, h, r, y);
+    return build(b, doc, error);
 }
 
 bool terminationForm(const Heading &h, const TerminationData &t, Report::Document *doc, QString *error)
@@ -369,8 +373,7 @@ bool terminationForm(const Heading &h, const TerminationData &t, Report::Documen
     band.label(Termination::moneyText(t.totals.debits), {160, y, 30, 4}, font(7, true), Align::Right);
     band.label(QStringLiteral("VALOR LÍQUIDO......................"), {100, y + 4, 60, 4}, font(7, true));
     band.label(Termination::moneyText(t.totals.net()), {160, y + 4, 30, 4}, font(7, true), Align::Right);
-    Report::Run run(b.layout());
-    return build(run, doc, error);
+    return build(b, doc, error);
 }
 
 bool homologation(const Heading &h, const TerminationData &t, Report::Document *doc, QString *error)
@@ -389,8 +392,7 @@ bool homologation(const Heading &h, const TerminationData &t, Report::Document *
                         QStringLiteral("156 Informações à CAIXA")},
                        y);
     notices(band, y);
-    Report::Run run(b.layout());
-    return build(run, doc, error);
+    return build(b, doc, error);
 }
 
 bool quittance(const Heading &h, const TerminationData &t, Report::Document *doc, QString *error)
@@ -406,8 +408,7 @@ bool quittance(const Heading &h, const TerminationData &t, Report::Document *doc
                         QStringLiteral("156 Informações à CAIXA")},
                        y);
     notices(band, y);
-    Report::Run run(b.layout());
-    return build(run, doc, error);
+    return build(b, doc, error);
 }
 
 bool noticePaid(const Heading &h, Report::Document *doc, QString *error)
@@ -437,8 +438,7 @@ bool noticePaid(const Heading &h, Report::Document *doc, QString *error)
     band.label(QStringLiteral("Observação: Para homologação das verbas rescisórias  a data, horário e local  a "
                               "combinar."),
                {0, y + 75, 190, 5}, font(9));
-    Report::Run run(b.layout());
-    return build(run, doc, error);
+    return build(b, doc, error);
 }
 
 bool noticeWorked(const Heading &h, Report::Document *doc, QString *error)
@@ -477,8 +477,7 @@ bool noticeWorked(const Heading &h, Report::Document *doc, QString *error)
         band.label(QStringLiteral("Atenciosamento,"), {110, y + 12, 80, 5}, font(9));
         band.label(h.company.nome, {110, y + 25, 80, 5}, font(9, true));
     }
-    Report::Run run(b.layout());
-    return build(run, doc, error);
+    return build(b, doc, error);
 }
 
 } // namespace FinancialDocuments

@@ -5,6 +5,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 
 #include <QHash>
@@ -147,7 +148,7 @@ Outcome geraaso(QWidget *parent)
     EmployeeWalk::after(out.lastNumero, out.lastEmpresa);
     if (!out.error.ok())
         Dialogs::warning(QStringLiteral("Não foi possível gerar os vencimentos de ASO: ")
-                             + (out.error.message.isEmpty() ? out.error.databaseText : out.error.message),
+                             + errorText(out.error),
                          parent);
     else if (out.refused > 0)
         Dialogs::warning(out.refusals, parent);

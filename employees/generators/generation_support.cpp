@@ -1,5 +1,7 @@
 #include "employees/generators/generation_support.h"
 
+#include "platform/dataset/db_error.h"
+
 #include <QMap>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ QString refusalText(const BulkResult &result)
         return {};
     QMap<QString, int> reasons;
     for (const BulkInserter::Refusal &r : result.refusals)
-        ++reasons[r.error.message.isEmpty() ? r.error.databaseText : r.error.message];
+        ++reasons[errorText(r.error)];
     QStringList lines{QStringLiteral("%1 registro(s) não gravado(s):").arg(result.refused)};
     for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
         lines << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());

@@ -6,6 +6,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 
 #include <QApplication>
@@ -224,7 +225,7 @@ void Geradireitoafrias1Click(QWidget *parent)
     EmployeeWalk::after(out.lastNumero, out.lastEmpresa);
     if (!out.error.ok())
         Dialogs::warning(QStringLiteral("Não foi possível gerar as férias: ")
-                             + (out.error.message.isEmpty() ? out.error.databaseText : out.error.message),
+                             + errorText(out.error),
                          parent);
     else if (out.refused > 0)
         Dialogs::warning(out.refusals, parent);

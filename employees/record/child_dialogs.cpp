@@ -6,6 +6,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/check_sn.h"
@@ -21,11 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
 
 QHBoxLayout *confirmCancel(QDialog *d, std::function<void()> ok, std::function<void()> cancel)
 {
@@ -120,7 +116,7 @@ bool TEntradaFilhoMenor::post(bool closeOnDuplicate)
         return false;
     }
     if (e.kind != DbError::Kind::Cancelled)
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
     return false;
 }
 
@@ -205,7 +201,7 @@ void TEntradaCaderneta::confirma()
             m_booklets.cancel();
         } else if (!e.ok()) {
             if (e.kind != DbError::Kind::Cancelled)
-                Dialogs::warning(reason(e), this);
+                Dialogs::warning(errorText(e), this);
             return;
         }
     }

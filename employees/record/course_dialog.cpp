@@ -7,6 +7,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/choice_combo.h"
@@ -20,15 +21,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
-} // namespace
 
 TForm38::TForm38(Dataset &courses, const QString &numero, const QString &funcionario, QWidget *parent)
     : QDialog(parent)
@@ -79,7 +71,7 @@ TForm38::TForm38(Dataset &courses, const QString &numero, const QString &funcion
         m_binder->submit();
         if (!(forward ? m_courses.next() : m_courses.prior()) && m_courses.isEditing())
             if (const DbError e = m_courses.lastError(); !e.ok())
-                Dialogs::warning(reason(e), this);
+                Dialogs::warning(errorText(e), this);
     };
     connect(anterior, &QToolButton::clicked, this, [move] { move(false); });
     connect(proximo, &QToolButton::clicked, this, [move] { move(true); });
@@ -143,7 +135,7 @@ void TForm38::novo()
         return;
     const WorkingContext &ctx = context();
     if (const DbError e = m_courses.append(); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
         return;
     }
     m_courses.setValue(QStringLiteral("Numero"), ctx.MatriculaAtual);
@@ -162,7 +154,7 @@ void TForm38::exclui()
             this))
         return;
     if (const DbError e = m_courses.remove(); !e.ok() && e.kind != DbError::Kind::Cancelled)
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
 }
 
 bool TForm38::fecha()
@@ -178,7 +170,7 @@ bool TForm38::fecha()
     if (e.ok())
         return true;
     if (e.kind != DbError::Kind::Cancelled)
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
     return !m_courses.isEditing();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 
 EmployeeRecord::EmployeeRecord(Dataset *registro, QObject *parent)
     : QObject(parent)
@@ -109,7 +110,7 @@ bool EmployeeRecord::postEmployee()
             ? m_registro->edit()
             : DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A tabela não está aberta."));
         if (!e.ok()) {
-            Dialogs::warning((e.message.isEmpty() ? e.databaseText : e.message)
+            Dialogs::warning(errorText(e)
                                  + QStringLiteral("\nO que foi digitado não foi gravado."),
                              m_parentWidget);
             return false;
@@ -128,7 +129,7 @@ bool EmployeeRecord::postEmployee()
     } else {
         e = m_registro->post();
         if (!e.ok() && e.kind != DbError::Kind::Cancelled)
-            Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, m_parentWidget);
+            Dialogs::warning(errorText(e), m_parentWidget);
     }
     // A duplicate that the data module answered itself has already been dealt with.
     return e.ok() || !m_registro->isEditing();

@@ -32,6 +32,7 @@
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 #include "platform/widgets/suggestion_combo.h"
 
 #include <QApplication>
@@ -299,7 +300,7 @@ void EmployeeRecordArea::deleteEmployee()
         e = Cascade::ExcluiEmpregado(d);
     }
     if (!e.ok())
-        Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
+        Dialogs::warning(errorText(e), this);
 }
 
 void EmployeeRecordArea::filters()

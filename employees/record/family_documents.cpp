@@ -1,5 +1,6 @@
 #include "employees/record/family_documents.h"
 
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
@@ -62,7 +63,7 @@ bool read(const QString &numero, const QString &empresa, Employee *out, QString 
     for (Statement *s : {&e, &c, &f, &v})
         if (const DbError err = s->exec(); !err.ok()) {
             if (error)
-                *error = err.message.isEmpty() ? err.databaseText : err.message;
+                *error = errorText(err);
             return false;
         }
     const QList<QVariantMap> employee = rows(e);

@@ -6,6 +6,7 @@
 #include "employees/pickers/employee_picker.h"
 #include "employees/rules/employee_key.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_new_employee_dialog.h"
@@ -58,7 +59,7 @@ TForm25::TForm25(QWidget *parent)
     Empresa = ui->DBLookupComboBox1;
     Statement q(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa"));
     if (DbError e = q.exec(); !e.ok())
-        Dialogs::warning(QStringLiteral("As empresas não puderam ser lidas: %1").arg(e.message.isEmpty() ? e.databaseText : e.message),
+        Dialogs::warning(QStringLiteral("As empresas não puderam ser lidas: %1").arg(errorText(e)),
                          this);
     while (q.next())
             Empresa->addItem(q.value(0).toString());

@@ -8,6 +8,7 @@
 #include "employees/rules/employee_key.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/db_error.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_number_change_window.h"
 
@@ -97,7 +98,7 @@ void TForm9::sButton1Click()
         if (e.isDuplicate())
             Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
         else
-            Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
+            Dialogs::warning(errorText(e), this);
         return;
     }
     ctx.MatriculaAtual = novo;

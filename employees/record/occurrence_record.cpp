@@ -1,5 +1,6 @@
 #include "employees/record/occurrence_record.h"
 
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
@@ -8,15 +9,6 @@
 
 namespace OccurrenceRecord {
 
-namespace {
-
-QString reason(const DbError &e)
-{
-    return e.message.isEmpty() ? e.databaseText : e.message;
-}
-
-} // namespace
-
 bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de, const QDate &ate, Report::Document &doc,
                  QString *error)
 {
@@ -24,7 +16,7 @@ bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de,
     using Report::Font;
     const auto fail = [error](const DbError &e) {
         if (error)
-            *error = reason(e);
+            *error = errorText(e);
         return false;
     };
     Statement emp(QStringLiteral("SELECT r.numero, r.funcionario, r.Chapa, r.Codigofunci, r.RI, e.NomeEmpresa, e.Logo "

@@ -8,6 +8,7 @@
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 
 
@@ -59,7 +60,7 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
     const QString empresa = record.empresa();
     const auto falhou = [parent](const DbError &e) {
         Dialogs::warning(QStringLiteral("A rescisão do empregado não foi criada: %1")
-                             .arg(e.message.isEmpty() ? e.databaseText : e.message),
+                             .arg(errorText(e)),
                          parent);
     };
     Statement q(QStringLiteral("SELECT Matricula, Empresa FROM rescisao WHERE Matricula = :n AND Empresa = :e"));
@@ -87,7 +88,7 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
             return falhou(e);
         if (!rescisao.isEmpty() && !rescisao.isEditing()) {
             if (DbError e = rescisao.edit(); !e.ok())
-                Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, parent);
+                Dialogs::warning(errorText(e), parent);
         }
     }
 }
@@ -187,7 +188,7 @@ void semanaPadrao(EmployeeRecord &record)
         return;
     Statement q(QStringLiteral("SELECT HD, ID, IA, HA FROM titular ORDER BY IdTitular LIMIT 1"));
     if (DbError e = q.exec(); !e.ok()) {
-        Dialogs::warning(QStringLiteral("O horário padrão não pôde ser lido: %1").arg(e.message.isEmpty() ? e.databaseText : e.message));
+        Dialogs::warning(QStringLiteral("O horário padrão não pôde ser lido: %1").arg(errorText(e)));
         return;
     }
     if (!q.next())

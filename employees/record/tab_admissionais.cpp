@@ -12,6 +12,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/widgets/choice_combo.h"
 
@@ -178,5 +179,5 @@ void AdmissionaisTab::companyChosen(const QString &name)
     if (e.isDuplicate())
         Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);
     else
-        Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
+        Dialogs::warning(errorText(e), this);
 }

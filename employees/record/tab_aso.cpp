@@ -14,6 +14,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 #include "platform/widgets/choice_combo.h"
 #include "platform/widgets/date_edit.h"
 
@@ -55,7 +56,7 @@ void AsoTab::defaults(DetailTab &tab, EmployeeRecord &record)
     if (!aso.isEditing()) {
         // On an employee without exams this starts the first one.
         if (const DbError e = aso.edit(); !e.ok()) {
-            Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, &tab);
+            Dialogs::warning(errorText(e), &tab);
             return;
         }
     }
@@ -92,7 +93,7 @@ void AsoTab::geraAso(DetailTab &tab, EmployeeRecord &record)
     }
     const ExamDue::Outcome out = ExamDue::generate(e);
     if (!out.error.ok())
-        Dialogs::warning(out.error.message.isEmpty() ? out.error.databaseText : out.error.message, &tab);
+        Dialogs::warning(errorText(out.error), &tab);
     else if (out.refused > 0)
         Dialogs::warning(out.refusals, &tab);
     if (reg.isOpen() && record.hasEmployee())

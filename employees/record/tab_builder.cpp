@@ -281,3 +281,11 @@ QPlainTextEdit *TabBuilder::memo(const QString &caption, const QString &field, i
     m_record.binder().bind(e, field);
     return e;
 }
+
+void TabBuilder::employee()
+{
+    shown(QStringLiteral("Registro"), QStringLiteral("numero"));
+    shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 3);
+    shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
+    shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
+}

@@ -42,6 +42,9 @@ public:
     static void refillWhenEntered(ChoiceCombo *combo);
     SuggestionCombo *suggest(const QString &caption, const QString &field, const QString &table,
                              const QString &column, int maxLength, const QStringList &initial = {}, int span = 1);
+    // The employee's number, name, admission and leaving date, read-only: the heading of the tabs
+    // whose page is about his sub-records, so the clerk sees whose rows they are.
+    void employee();
     CheckSN *check(const QString &caption, const QString &field, int span = 1);
     QPlainTextEdit *memo(const QString &caption, const QString &field, int span = 2);
     // Puts `button` right beside `field`, already placed, in the field's own cell.

@@ -22,10 +22,7 @@ CursosTab::CursosTab(EmployeeRecord &record, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *header = new QWidget(this);
     TabBuilder b(header, record, 4);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 3);
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
+    b.employee();
     b.choice(QStringLiteral("Escolaridade"), QStringLiteral("escolaridade"),
              QStringList{QStringLiteral("1º grau completo"), QStringLiteral("1º grau incompl"), QStringLiteral("2º grau completo"),
                          QStringLiteral("2º grau incompl"), QStringLiteral("4a.série 1º  compl"),

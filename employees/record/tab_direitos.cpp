@@ -23,10 +23,7 @@ DireitosTab::DireitosTab(EmployeeRecord &record, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *header = new QWidget(this);
     TabBuilder b(header, record, 4);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 3);
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
+    b.employee();
     b.finish();
     layout->addWidget(header);
     pages = new QTabWidget(this);

@@ -10,6 +10,7 @@
 #include "employees/rules/record_rules.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/widgets/masked_edit.h"
 
@@ -123,7 +124,7 @@ void DocumentosTab::mostraExpedidores()
     Statement q(QStringLiteral("SELECT DISTINCT orgaoexpcarteira FROM registro ORDER BY orgaoexpcarteira"));
     if (DbError e = q.exec(); !e.ok()) {
         Dialogs::warning(QStringLiteral("Os órgãos expedidores não puderam ser lidos: %1")
-                             .arg(e.message.isEmpty() ? e.databaseText : e.message),
+                             .arg(errorText(e)),
                          this);
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,7 +40,7 @@ void FeriasTab::geraFerias(EmployeeRecord &record, QWidget *parent)
     const VacationPeriods::Outcome out = VacationPeriods::generate(
         {record.numero(), record.empresa(), admissao, d.value(QStringLiteral("DtDesligamento")).toDate()}, Clock::today());
     if (!out.error.ok())
-        Dialogs::warning(out.error.message.isEmpty() ? out.error.databaseText : out.error.message, parent);
+        Dialogs::warning(errorText(out.error), parent);
     else if (out.refused > 0)
         Dialogs::warning(out.refusals, parent);
 }

@@ -19,10 +19,7 @@ FinanceiroTab::FinanceiroTab(EmployeeRecord &record, QWidget *parent)
     auto *header = new QWidget(this);
     TabBuilder b(header, record, 4);
     b.grid()->setContentsMargins(0, 0, 0, 0);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 3);
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
+    b.employee();
     b.finish();
     layout->addWidget(header);
 

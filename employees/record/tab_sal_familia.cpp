@@ -9,6 +9,7 @@
 #include "employees/record/tab_opener.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -30,9 +31,35 @@ DetailTabConfig list(const char *objectName, const char *title, const char *data
     return c;
 }
 
-QString reason(const DbError &e)
+// The list's current row into edit for its window: nothing opens on an empty list, and a refusal
+// is shown.
+bool editCurrent(DetailTab &tab, QWidget *parent)
 {
-    return e.message.isEmpty() ? e.databaseText : e.message;
+    tab.attach();
+    Dataset &d = *tab.dataset();
+    if (d.isEmpty())
+        return false;
+    if (const DbError e = d.edit(); !e.ok()) {
+        Dialogs::warning(errorText(e), parent);
+        return false;
+    }
+    return true;
+}
+
+// The employee row is posted first, so the document prints what is stored.
+void printFamilyDocument(EmployeeRecord &record,
+                         bool (*make)(const FamilyDocuments::Employee &, Report::Document &, QString *), QWidget *parent)
+{
+    if (!record.hasEmployee() || !record.post())
+        return;
+    FamilyDocuments::Employee e;
+    QString why;
+    Report::Document doc;
+    if (!FamilyDocuments::read(record.numero(), record.empresa(), &e, &why) || !make(e, doc, &why)) {
+        Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + why, parent);
+        return;
+    }
+    ReportOutput::print(doc, OutputKind::Screen, parent);
 }
 
 } // namespace
@@ -45,10 +72,7 @@ SalFamiliaTab::SalFamiliaTab(EmployeeRecord &record, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *header = new QWidget(this);
     TabBuilder b(header, record, 4);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 3);
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
+    b.employee();
     b.integer(QStringLiteral("Qtas cert. filhos"), QStringLiteral("certidaofilhos"));
     b.integer(QStringLiteral("Nº filhos"), QStringLiteral("numerofilhos"));
     b.finish();
@@ -96,7 +120,7 @@ void SalFamiliaTab::entradaFilho()
         children->attach();
         Dataset &d = *children->dataset();
         if (const DbError e = d.append(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
             return false;
         }
         d.setValue(QStringLiteral("Numero"), m_record.numero());
@@ -113,17 +137,7 @@ void SalFamiliaTab::entradaFilho()
 void SalFamiliaTab::alteraFilho()
 {
     TabOpener o;
-    o.prepare = [this](QWidget *) {
-        children->attach();
-        Dataset &d = *children->dataset();
-        if (d.isEmpty())
-            return false;
-        if (const DbError e = d.edit(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
-            return false;
-        }
-        return true;
-    };
+    o.prepare = [this](QWidget *) { return editCurrent(*children, this); };
     o.window = [this](QWidget *parent) {
         TEntradaFilhoMenor dialog(*children->dataset(), m_record.funcionario(), parent);
         dialog.exec();
@@ -159,7 +173,7 @@ void SalFamiliaTab::excluiFilho()
         if (!e.ok()) {
             t.rollback();
             if (e.kind != DbError::Kind::Cancelled)
-                Dialogs::warning(reason(e), this);
+                Dialogs::warning(errorText(e), this);
         }
         booklets->attach();
         (void)booklets->dataset()->refresh();
@@ -177,7 +191,7 @@ void SalFamiliaTab::entradaCaderneta()
         const QString filho = children->dataset()->value(QStringLiteral("Filho")).toString();
         Dataset &d = *booklets->dataset();
         if (const DbError e = d.append(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
+            Dialogs::warning(errorText(e), this);
             return false;
         }
         d.setValue(QStringLiteral("Numero"), m_record.numero());
@@ -195,17 +209,7 @@ void SalFamiliaTab::entradaCaderneta()
 void SalFamiliaTab::alteraCaderneta()
 {
     TabOpener o;
-    o.prepare = [this](QWidget *) {
-        booklets->attach();
-        Dataset &d = *booklets->dataset();
-        if (d.isEmpty())
-            return false;
-        if (const DbError e = d.edit(); !e.ok()) {
-            Dialogs::warning(reason(e), this);
-            return false;
-        }
-        return true;
-    };
+    o.prepare = [this](QWidget *) { return editCurrent(*booklets, this); };
     o.window = [this](QWidget *parent) {
         TEntradaCaderneta dialog(*booklets->dataset(), m_record.numero(), m_record.empresa(), m_record.funcionario(), parent);
         dialog.exec();
@@ -222,35 +226,15 @@ void SalFamiliaTab::excluiCaderneta()
     if (!Dialogs::confirm(QStringLiteral("Deseja excluir realmente \"%1\" ?").arg(d.value(QStringLiteral("Filho")).toString()), this))
         return;
     if (const DbError e = d.remove(); !e.ok() && e.kind != DbError::Kind::Cancelled)
-        Dialogs::warning(reason(e), this);
+        Dialogs::warning(errorText(e), this);
 }
 
 void SalFamiliaTab::fichaSalarioFamilia()
 {
-    if (!m_record.hasEmployee() || !m_record.post())
-        return;
-    FamilyDocuments::Employee e;
-    QString why;
-    Report::Document doc;
-    if (!FamilyDocuments::read(m_record.numero(), m_record.empresa(), &e, &why)
-        || !FamilyDocuments::RepSalFamilia(e, doc, &why)) {
-        Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + why, this);
-        return;
-    }
-    ReportOutput::print(doc, OutputKind::Screen, this);
+    printFamilyDocument(m_record, FamilyDocuments::RepSalFamilia, this);
 }
 
 void SalFamiliaTab::termoResponsabilidade()
 {
-    if (!m_record.hasEmployee() || !m_record.post())
-        return;
-    FamilyDocuments::Employee e;
-    QString why;
-    Report::Document doc;
-    if (!FamilyDocuments::read(m_record.numero(), m_record.empresa(), &e, &why)
-        || !FamilyDocuments::RepTermoResp(e, doc, &why)) {
-        Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + why, this);
-        return;
-    }
-    ReportOutput::print(doc, OutputKind::Screen, this);
+    printFamilyDocument(m_record, FamilyDocuments::RepTermoResp, this);
 }

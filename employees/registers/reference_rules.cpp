@@ -7,6 +7,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/db_error.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -99,7 +100,7 @@ void insertStandardRubricsInto(RegisterWindow &window)
     // The new rubrics show once the list is read again; a pending row is posted first and its
     // refusal, like a failed read, is said.
     if (DbError e = ds->refresh(); !e.ok())
-        Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, &window);
+        Dialogs::warning(errorText(e), &window);
     if (result.refused > 0) {
         GravacaoEmLote lote;
         for (const QString &why : result.reasons)

@@ -3,6 +3,7 @@
 #include "core/data/table_rules.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 
@@ -169,7 +170,7 @@ void TblFuncaoAfterPost(Dataset &funcao)
     if (!e.ok()) {
         // The function is stored; its employees keep their old salary, and the clerk is told so.
         Dialogs::warning(QStringLiteral("O salário dos empregados da função não foi atualizado: %1")
-                             .arg(e.message.isEmpty() ? e.databaseText : e.message));
+                             .arg(errorText(e)));
         return;
     }
     ChangeNotices::instance().announce(funcao.connectionName(), QStringLiteral("registro"));

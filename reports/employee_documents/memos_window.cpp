@@ -1,19 +1,17 @@
 #include "reports/employee_documents/memos_window.h"
 
+#include "reports/employee_documents/employee_heading.h"
 #include "reports/employee_documents/employee_row.h"
 #include "reports/employee_documents/form_output.h"
 
 #include "core/context/working_context.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/button_row.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -23,22 +21,9 @@ TForm15::TForm15(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm15"));
     setWindowTitle(QStringLiteral("Comunicações aos setores"));
     auto *layout = new QVBoxLayout(this);
-    auto *who = new QHBoxLayout;
-    auto *names = new QGridLayout;
-    auto *numero = new QLabel(this);
-    DBText2 = new QLabel(this);
-    names->addWidget(new QLabel(QStringLiteral("Registro"), this), 0, 0);
-    names->addWidget(numero, 0, 1);
-    names->addWidget(new QLabel(QStringLiteral("Nome"), this), 1, 0);
-    names->addWidget(DBText2, 1, 1);
-    names->setColumnStretch(1, 1);
-    auto *photo = new QLabel(this);
-    photo->setFixedSize(64, 80);
-    photo->setFrameShape(QFrame::Box);
-    photo->setScaledContents(true);
-    who->addLayout(names, 1);
-    who->addWidget(photo);
-    layout->addLayout(who);
+    const EmployeeDocuments::EmployeeHeading who = EmployeeDocuments::employeeHeading(this);
+    DBText2 = who.nome;
+    layout->addLayout(who.layout);
     auto *box = new QGroupBox(QStringLiteral("Comunicação de Admissão para o Setor"), this);
     auto *items = new QVBoxLayout(box);
     RadioGroup1 = new QButtonGroup(this);
@@ -50,25 +35,15 @@ TForm15::TForm15(QWidget *parent) : QDialog(parent)
         items->addWidget(b);
     }
     layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *print = new QPushButton(QStringLiteral("Imprimir"), this);
-    m_pdf = new QPushButton(QStringLiteral("Gera PDF"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {print, m_pdf, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons =
+        addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Fecha")}, this);
+    QPushButton *print = buttons[0], *close = buttons[2];
+    m_pdf = buttons[1];
 
     QString error;
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);
-    if (m_row && m_row->rowCount() == 1) {
-        const QVariantList &row = m_row->rows().first();
-        numero->setText(row.value(m_row->indexOf(QStringLiteral("numero"))).toString());
-        DBText2->setText(row.value(m_row->indexOf(QStringLiteral("funcionario"))).toString());
-        photo->setPixmap(QPixmap::fromImage(QImage::fromData(row.value(m_row->indexOf(QStringLiteral("Fotografia"))).toByteArray())));
-    }
+    if (m_row && m_row->rowCount() == 1)
+        who.show(*m_row);
     connect(print, &QPushButton::clicked, this, [this] { this->print(OutputKind::Screen); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { this->print(OutputKind::Pdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -15,14 +15,13 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/button_row.h"
+#include "platform/widgets/window_heading.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -63,28 +62,12 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Escolha de impressão"));
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Relatórios e listagens "), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    heading->setFont(f);
-    layout->addWidget(heading);
-    auto *who = new QHBoxLayout;
-    auto *names = new QGridLayout;
-    DBText1 = new QLabel(this);
-    DBText2 = new QLabel(this);
-    names->addWidget(new QLabel(QStringLiteral("Registro"), this), 0, 0);
-    names->addWidget(DBText1, 0, 1);
-    names->addWidget(new QLabel(QStringLiteral("Nome"), this), 1, 0);
-    names->addWidget(DBText2, 1, 1);
-    names->setColumnStretch(1, 1);
-    DBImage1 = new QLabel(this);
-    DBImage1->setFixedSize(64, 80);
-    DBImage1->setFrameShape(QFrame::Box);
-    DBImage1->setScaledContents(true);
-    who->addLayout(names, 1);
-    who->addWidget(DBImage1);
-    layout->addLayout(who);
+    layout->addWidget(windowHeading(QStringLiteral("Relatórios e listagens "), this));
+    m_heading = EmployeeDocuments::employeeHeading(this);
+    DBText1 = m_heading.numero;
+    DBText2 = m_heading.nome;
+    DBImage1 = m_heading.photo;
+    layout->addLayout(m_heading.layout);
 
     auto *box = new QGroupBox(QStringLiteral("Escoha uma das opções"), this);
     auto *items = new QVBoxLayout(box);
@@ -96,16 +79,11 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
         items->addWidget(b);
     }
     layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    sButton1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    sButton3 = new QPushButton(QStringLiteral("Gera PDF"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {sButton1, sButton3, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons =
+        addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Fecha")}, this);
+    sButton1 = buttons[0];
+    sButton3 = buttons[1];
+    QPushButton *close = buttons[2];
     connect(sButton1, &QPushButton::clicked, this, [this] { run(OutputKind::Screen); });
     connect(sButton3, &QPushButton::clicked, this, [this] { run(OutputKind::Pdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -159,10 +137,7 @@ bool TForm3::locate()
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);
     if (m_row && m_row->rowCount() == 1) {
         m_located = true;
-        const auto &row = m_row->rows().first();
-        DBText1->setText(row.value(m_row->indexOf(QStringLiteral("numero"))).toString());
-        DBText2->setText(row.value(m_row->indexOf(QStringLiteral("funcionario"))).toString());
-        DBImage1->setPixmap(QPixmap::fromImage(QImage::fromData(row.value(m_row->indexOf(QStringLiteral("Fotografia"))).toByteArray())));
+        m_heading.show(*m_row);
         return true;
     }
     if (!m_row) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/employee_documents/employee_heading.h"
+
 #include "core/output/report_output.h"
 
 #include <QDialog>
@@ -42,6 +44,7 @@ private:
     void enableItems();
     bool printReport(int choice, OutputKind kind);
 
+    EmployeeDocuments::EmployeeHeading m_heading;
     std::shared_ptr<Report::TableSource> m_row;
     bool m_located = false;
 };

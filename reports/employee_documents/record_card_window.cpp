@@ -1,5 +1,6 @@
 #include "reports/employee_documents/record_card_window.h"
 
+#include "reports/employee_documents/employee_heading.h"
 #include "reports/employee_documents/employee_row.h"
 #include "reports/employee_documents/record_card.h"
 
@@ -9,6 +10,7 @@
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/button_row.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,9 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -30,22 +30,8 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm11"));
     setWindowTitle(QStringLiteral("Impressão de ficha de registro"));
     auto *layout = new QVBoxLayout(this);
-    auto *who = new QHBoxLayout;
-    auto *names = new QGridLayout;
-    auto *numero = new QLabel(this);
-    auto *nome = new QLabel(this);
-    names->addWidget(new QLabel(QStringLiteral("Registro"), this), 0, 0);
-    names->addWidget(numero, 0, 1);
-    names->addWidget(new QLabel(QStringLiteral("Nome"), this), 1, 0);
-    names->addWidget(nome, 1, 1);
-    names->setColumnStretch(1, 1);
-    auto *photo = new QLabel(this);
-    photo->setFixedSize(64, 80);
-    photo->setFrameShape(QFrame::Box);
-    photo->setScaledContents(true);
-    who->addLayout(names, 1);
-    who->addWidget(photo);
-    layout->addLayout(who);
+    const EmployeeDocuments::EmployeeHeading who = EmployeeDocuments::employeeHeading(this);
+    layout->addLayout(who.layout);
 
     auto *which = new QGroupBox(QStringLiteral("Qual a ficha para imprimir"), this);
     auto *whichRow = new QHBoxLayout(which);
@@ -103,26 +89,19 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
     Panel1->hide();
     layout->addWidget(Panel1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    sButton2 = new QPushButton(QStringLiteral("Imprimir"), this);
-    sButton5 = new QPushButton(QStringLiteral("Gera PDF"), this);
-    sButton6 = new QPushButton(QStringLiteral("Gera Imagem"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {sButton2, sButton5, sButton6, close, sButton1, sButton4, frontPrint, frontPdf})
+    const QList<QPushButton *> buttons = addButtonRow(
+        layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Gera Imagem"), QStringLiteral("Fecha")}, this);
+    sButton2 = buttons[0];
+    sButton5 = buttons[1];
+    sButton6 = buttons[2];
+    QPushButton *close = buttons[3];
+    for (QPushButton *b : {sButton1, sButton4, frontPrint, frontPdf})
         b->setAutoDefault(false);
-    for (QPushButton *b : {sButton2, sButton5, sButton6, close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
 
     QString error;
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);
-    if (m_row && m_row->rowCount() == 1) {
-        const QVariantList &row = m_row->rows().first();
-        numero->setText(row.value(m_row->indexOf(QStringLiteral("numero"))).toString());
-        nome->setText(row.value(m_row->indexOf(QStringLiteral("funcionario"))).toString());
-        photo->setPixmap(QPixmap::fromImage(QImage::fromData(row.value(m_row->indexOf(QStringLiteral("Fotografia"))).toByteArray())));
-    }
+    if (m_row && m_row->rowCount() == 1)
+        who.show(*m_row);
     const QVariantMap key{{QStringLiteral("n"), context().MatriculaAtual}, {QStringLiteral("e"), context().EmpresaAtual}};
     const char *const countSql[] = {
         "select count(*) from ferias where (Matricula = :n) and (Empresa = :e)",

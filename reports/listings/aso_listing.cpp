@@ -1,4 +1,5 @@
 #include "reports/listings/last_exam.h"
+#include "reports/listings/listing_column.h"
 #include "reports/listings/listing_windows.h"
 
 #include "core/listing/listing_window.h"
@@ -39,12 +40,6 @@ ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
         q.where(QStringLiteral("(Aso.Data is null)"));
     q.orderBy(QStringLiteral(" order By Aso.Vencto, Registro.Funcionario "));
     return q;
-}
-
-ListingColumn col(const char *field, const char *caption, double width, const QString &format = {},
-                  Align align = Align::Left)
-{
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), width, format, align};
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "reports/listings/last_exam.h"
+#include "reports/listings/listing_column.h"
 #include "reports/listings/listing_windows.h"
 
 #include "core/listing/listing_window.h"
@@ -104,11 +105,6 @@ ListingConfig kind(const QString &title, const QList<ListingColumn> &columns)
         run.setElementVisible(QStringLiteral("NomeEmpresa"), false);
     };
     return c;
-}
-
-ListingColumn col(const char *field, const char *caption, double width, const QString &format = {})
-{
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), width, format};
 }
 
 } // namespace

@@ -90,10 +90,12 @@ void addCounts(Report::Builder &b, bool salary, double salaryAt)
     }
 }
 
-ListingConfig employeesMode()
+// The landscape lists of every employee by company with his length of service, which start with
+// who he is and where he works.
+ListingConfig serviceListing(const QString &title)
 {
     ListingConfig c = base();
-    c.title = QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS");
+    c.title = title;
     c.landscape = true;
     c.statement = [](const ListingWindow &, const ListingChoice &ch) { return listStatement(ch); };
     c.computeRows = addServiceTime;
@@ -101,11 +103,17 @@ ListingConfig employeesMode()
     c.columns = {{QStringLiteral("Numero"), QStringLiteral("Matrícula"), 18},
                  {QStringLiteral("Funcionario"), QStringLiteral("Funcionário"), 70},
                  {QStringLiteral("lotacao"), QStringLiteral("Lotação /Setor"), 45},
-                 {QStringLiteral("Cargo"), QStringLiteral("Cargo"), 45},
-                 {QStringLiteral("Salario"), QStringLiteral("Salário"), 25, Formats::Money, Align::Right},
-                 {QStringLiteral("Adicional"), QStringLiteral("Adicional"), 25},
-                 {QStringLiteral("Admissao"), QStringLiteral("Dt Admissão"), 20, Formats::ShortDate},
-                 {QStringLiteral("DtDesligamento"), QStringLiteral("Dt Demissão"), 20, Formats::ShortDate}};
+                 {QStringLiteral("Cargo"), QStringLiteral("Cargo"), 45}};
+    return c;
+}
+
+ListingConfig employeesMode()
+{
+    ListingConfig c = serviceListing(QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS"));
+    c.columns += QList<ListingColumn>{{QStringLiteral("Salario"), QStringLiteral("Salário"), 25, Formats::Money, Align::Right},
+                                      {QStringLiteral("Adicional"), QStringLiteral("Adicional"), 25},
+                                      {QStringLiteral("Admissao"), QStringLiteral("Dt Admissão"), 20, Formats::ShortDate},
+                                      {QStringLiteral("DtDesligamento"), QStringLiteral("Dt Demissão"), 20, Formats::ShortDate}};
     c.extendLayout = [](Report::Builder &b) { addCounts(b, true, 178); };
     return c;
 }
@@ -189,19 +197,10 @@ ListingConfig simpleMode()
 
 ListingConfig serviceTimeMode()
 {
-    ListingConfig c = base();
-    c.title = QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - TEMPO DE SERVIÇO");
-    c.landscape = true;
-    c.statement = [](const ListingWindow &, const ListingChoice &ch) { return listStatement(ch); };
-    c.computeRows = addServiceTime;
-    c.groups = {companyGroup(QStringLiteral("Nº de funcionários da empresa"))};
-    c.columns = {{QStringLiteral("Numero"), QStringLiteral("Matrícula"), 18},
-                 {QStringLiteral("Funcionario"), QStringLiteral("Funcionário"), 70},
-                 {QStringLiteral("lotacao"), QStringLiteral("Lotação /Setor"), 45},
-                 {QStringLiteral("Cargo"), QStringLiteral("Cargo"), 45},
-                 {QStringLiteral("Admissao"), QStringLiteral("Dt Admissão"), 20, Formats::ShortDate},
-                 {QStringLiteral("DtDesligamento"), QStringLiteral("Dt Demissão"), 20, Formats::ShortDate},
-                 {QStringLiteral("tempo"), QStringLiteral("Tempo"), 45}};
+    ListingConfig c = serviceListing(QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - TEMPO DE SERVIÇO"));
+    c.columns += QList<ListingColumn>{{QStringLiteral("Admissao"), QStringLiteral("Dt Admissão"), 20, Formats::ShortDate},
+                                      {QStringLiteral("DtDesligamento"), QStringLiteral("Dt Demissão"), 20, Formats::ShortDate},
+                                      {QStringLiteral("tempo"), QStringLiteral("Tempo"), 45}};
     // The footer sums the salary of the company, which the detail does not show.
     c.extendLayout = [](Report::Builder &b) { addCounts(b, true, 230); };
     return c;

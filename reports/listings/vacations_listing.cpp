@@ -1,3 +1,4 @@
+#include "reports/listings/listing_column.h"
 #include "reports/listings/listing_windows.h"
 #include "reports/listings/row_columns.h"
 
@@ -116,11 +117,6 @@ ListingConfig kind(int k, const QString &title, const QList<ListingColumn> &colu
         run.setElementVisible(QStringLiteral("NomeEmpresa"), false);
     };
     return c;
-}
-
-ListingColumn col(const char *field, const char *caption, double width, const QString &format = {})
-{
-    return {QString::fromUtf8(field), QString::fromUtf8(caption), width, format};
 }
 
 ListingColumn a()

@@ -7,6 +7,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/button_row.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -72,15 +73,9 @@ TForm51::TForm51(QWidget *parent) : QDialog(parent)
         grid->addWidget(b, i % perColumn, i / perColumn);
     }
     layout->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    auto *fecha = new QPushButton(QStringLiteral("Fecha"), this);
-    Imprimir->setAutoDefault(false);
-    fecha->setAutoDefault(false);
-    buttons->addWidget(Imprimir);
-    buttons->addWidget(fecha);
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons = addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Fecha")}, this);
+    Imprimir = buttons[0];
+    QPushButton *fecha = buttons[1];
     connect(Imprimir, &QPushButton::clicked, this, &TForm51::imprime);
     connect(fecha, &QPushButton::clicked, this, &QDialog::reject);
     connect(&Commands::Registry::instance(), &Commands::Registry::changed, this, [this] { enableItems(); });

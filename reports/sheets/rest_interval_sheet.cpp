@@ -12,7 +12,9 @@
 #include "platform/report/builder.h"
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/button_row.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/window_heading.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -115,12 +117,7 @@ TForm93::TForm93(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm93"));
     setWindowTitle(QStringLiteral("Planilha Intervalo de Descando"));
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Planilha Intervalo de Descanso"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(windowHeading(QStringLiteral("Planilha Intervalo de Descanso"), this));
     auto *form = new QFormLayout;
     Lotacao = new QComboBox(this);
     Lotacao->setObjectName(QStringLiteral("Lotacao"));
@@ -143,15 +140,8 @@ TForm93::TForm93(QWidget *parent) : QDialog(parent)
     period->addWidget(DataFim);
     period->addStretch();
     layout->addLayout(period);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *print = new QPushButton(QStringLiteral("Imprime selecionados"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    print->setAutoDefault(false);
-    close->setAutoDefault(false);
-    buttons->addWidget(print);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons = addButtonRow(layout, {QStringLiteral("Imprime selecionados"), QStringLiteral("Fecha")}, this);
+    QPushButton *print = buttons[0], *close = buttons[1];
 
     fillFilterList(Lotacao, QStringLiteral("select unidade from unidades order by Unidade"), AllEntry::AllSectors);
     Lotacao->setEditable(false);

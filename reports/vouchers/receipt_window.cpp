@@ -8,7 +8,9 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/button_row.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/window_heading.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,12 +27,7 @@ TForm73::TForm73(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm73"));
     setWindowTitle(QStringLiteral("Recibo de Vale Transporte"));
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Recibo de Concessão de Vale Transporte"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(windowHeading(QStringLiteral("Recibo de Concessão de Vale Transporte"), this));
 
     auto *who = new QHBoxLayout;
     DBImage1 = new QLabel(this);
@@ -81,16 +78,10 @@ TForm73::TForm73(QWidget *parent) : QDialog(parent)
     grid->addWidget(DateEdit4, 4, 3);
     layout->addLayout(grid);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *print = new QPushButton(QStringLiteral("Imprimir"), this);
-    m_pdf = new QPushButton(QStringLiteral("Gera PDF"), this);
-    auto *close = new QPushButton(QStringLiteral("Fecha"), this);
-    for (QPushButton *b : {print, m_pdf, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    const QList<QPushButton *> buttons =
+        addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Gera PDF"), QStringLiteral("Fecha")}, this);
+    QPushButton *print = buttons[0], *close = buttons[2];
+    m_pdf = buttons[1];
 
     // Whose receipt: read by his own number and company, whatever the main window's filter shows.
     Statement q(QStringLiteral("select numero, funcionario, Fotografia from registro where (Numero = :vmatricula) and "

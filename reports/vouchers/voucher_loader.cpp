@@ -58,6 +58,15 @@ bool failed(const DbError &e, QString *error)
 
 int compareText(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive); }
 
+// The company and the employee chosen narrow every statement alike.
+void bindSelection(Statement &q, const Selection &selection)
+{
+    if (!selection.company.isEmpty())
+        q.bind(QStringLiteral("vEmpresa"), selection.company);
+    if (!selection.numero.isEmpty())
+        q.bind(QStringLiteral("vmatricula"), selection.numero);
+}
+
 } // namespace
 
 bool loadEmployeeLines(const Settings &settings, const Selection &selection, EmployeeRun *run, QString *error)
@@ -70,10 +79,7 @@ bool loadEmployeeLines(const Settings &settings, const Selection &selection, Emp
         Statement q(employeeSql(selection));
         q.bind(QStringLiteral("vDete"), settings.start);
         q.bind(QStringLiteral("vDoto"), settings.end);
-        if (!selection.company.isEmpty())
-            q.bind(QStringLiteral("vEmpresa"), selection.company);
-        if (!selection.numero.isEmpty())
-            q.bind(QStringLiteral("vmatricula"), selection.numero);
+        bindSelection(q, selection);
         ++sent;
         if (failed(q.exec(), error))
             return false;
@@ -114,10 +120,7 @@ bool loadEmployeeLines(const Settings &settings, const Selection &selection, Emp
         q.bind(QStringLiteral("vAte"), scheduleDays ? QVariant(settings.end) : QVariant(QMetaType(QMetaType::QDate)));
         q.bind(QStringLiteral("vBaseDe"), settings.absences ? QVariant(settings.baseStart) : QVariant(QMetaType(QMetaType::QDate)));
         q.bind(QStringLiteral("vBaseAte"), settings.absences ? QVariant(settings.baseEnd) : QVariant(QMetaType(QMetaType::QDate)));
-        if (!selection.company.isEmpty())
-            q.bind(QStringLiteral("vEmpresa"), selection.company);
-        if (!selection.numero.isEmpty())
-            q.bind(QStringLiteral("vmatricula"), selection.numero);
+        bindSelection(q, selection);
         ++sent;
         if (failed(q.exec(), error))
             return false;

@@ -11,6 +11,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/window_heading.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -82,12 +83,7 @@ TForm47::TForm47(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm47"));
     setWindowTitle(QStringLiteral("Relação de vale transporte"));
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Relação de vales transporte"), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    heading->setFont(f);
-    layout->addWidget(heading);
+    layout->addWidget(windowHeading(QStringLiteral("Relação de vales transporte"), this));
 
     auto *form = new QFormLayout;
     ComboBox1 = new QComboBox(this);
