@@ -42,6 +42,11 @@ QHBoxLayout *confirmCancel(QDialog *d, std::function<void()> ok, std::function<v
 
 } // namespace
 
+TEntradaFilhoMenor::~TEntradaFilhoMenor()
+{
+    stopWatching(this);
+}
+
 TEntradaFilhoMenor::TEntradaFilhoMenor(Dataset &children, const QString &funcionario, QWidget *parent)
     : QDialog(parent)
     , m_children(children)

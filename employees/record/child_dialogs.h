@@ -19,6 +19,7 @@ class TEntradaFilhoMenor : public QDialog {
     Q_OBJECT
 public:
     TEntradaFilhoMenor(Dataset &children, const QString &funcionario, QWidget *parent = nullptr);
+    ~TEntradaFilhoMenor() override;
 
     QLineEdit *filho = nullptr;
     DateEdit *nascimento = nullptr;

@@ -22,6 +22,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+TForm38::~TForm38()
+{
+    stopWatching(this);
+}
+
 TForm38::TForm38(Dataset &courses, const QString &numero, const QString &funcionario, QWidget *parent)
     : QDialog(parent)
     , m_courses(courses)

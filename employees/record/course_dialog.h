@@ -15,6 +15,7 @@ class TForm38 : public QDialog {
     Q_OBJECT
 public:
     TForm38(Dataset &courses, const QString &numero, const QString &funcionario, QWidget *parent = nullptr);
+    ~TForm38() override;
 
     ChoiceCombo *curso = nullptr;
     DateEdit *conclusao = nullptr;

@@ -22,6 +22,11 @@ void onExit(QWidget *widget, QObject *context, std::function<void()> action)
     });
 }
 
+void stopWatching(QObject *context)
+{
+    QObject::disconnect(qApp, &QApplication::focusChanged, context, nullptr);
+}
+
 void onEnter(QWidget *widget, QObject *context, std::function<void()> action)
 {
     QPointer<QWidget> root(widget);
