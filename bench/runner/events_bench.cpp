@@ -265,7 +265,9 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
             query.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), choice.to}});
             QString why;
             const auto rows = Report::TableSource::copyOf(*query.source(), &why);
-            return rows && leaves.completeRows(*rows)->rowCount() == rows->rowCount();
+            if (rows)
+                leaves.computeRows(*rows);
+            return rows != nullptr;
         },
         QStringLiteral("select l.Matricula, l.Empresa, l.Data, l.DataDe, l.DataAte, l.DataRetorno, l.Abonada, "
                        "l.GrupoCid, l.Descricao, l.Medico, l.Hospital, l.HorasFora, r.funcionario from licencas l "

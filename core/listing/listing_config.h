@@ -127,9 +127,6 @@ struct ListingConfig {
 
     // Conditions of a listing's own controls, added to the statement after the common filters.
     std::function<void(ListingWindow &window, ListingQuery &query)> conditions{};
-    // Values that are not stored, computed over the rows read (columns added at the end); null
-    // hands back the rows as read.
-    std::function<std::shared_ptr<Report::TableSource>(const Report::TableSource &rows)> completeRows{};
 
     // What a listing adds to the pattern: bands or elements of its layout, hooks of its run
     // (called before every print), widgets of its window.

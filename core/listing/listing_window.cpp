@@ -226,8 +226,6 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
         rows = Report::TableSource::copyOf(*query.source(), &why);
         if (rows && config.computeRows)
             config.computeRows(*rows);
-        if (rows && m_config.completeRows)
-            rows = m_config.completeRows(*rows);
     }
     // A failure is said, never printed as an empty listing.
     if (!rows) {

@@ -2,6 +2,7 @@
 
 #include "core/data/calc_support.h"
 #include "core/listing/listing_window.h"
+#include "core/listing/row_columns.h"
 #include "core/output/filter_lists.h"
 #include "core/output/formats.h"
 #include "core/output/listing_filter.h"
@@ -78,24 +79,13 @@ void addPeriodCondition(ListingWindow &w, ListingQuery &q, const QString &name, 
 }
 
 // The part discounted from the employee, on the decimal values (no company part: all of it).
-std::shared_ptr<Report::TableSource> withDiscount(const Report::TableSource &rows)
+void addDiscount(Report::TableSource &rows)
 {
-    QStringList fields = rows.fields();
-    const auto at = [&](const QString &name) {
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    };
-    const int valor = at(QStringLiteral("VALOR")), empresa = at(QStringLiteral("VALOREMPRESA"));
-    fields << QStringLiteral("Total");
-    auto out = std::make_shared<Report::TableSource>(fields);
-    for (QVariantList row : rows.rows()) {
-        const QVariant v = row.value(valor);
-        row << (v.isNull() ? QVariant() : QVariant(Calculos::diferenca(v.toDouble(), row.value(empresa).toDouble())));
-        out->addRow(row);
-    }
-    return out;
+    RowColumns::add(rows, {QStringLiteral("Total")}, [](const RowColumns::Row &row) {
+        const QVariant v = row(QStringLiteral("VALOR"));
+        return QVariantList{v.isNull() ? QVariant()
+                                       : QVariant(Calculos::diferenca(v.toDouble(), row(QStringLiteral("VALOREMPRESA")).toDouble()))};
+    });
 }
 
 } // namespace
@@ -130,7 +120,7 @@ ListingConfig benefitListing()
                  {QStringLiteral("VALOREMPRESA"), QStringLiteral("VL EMPRESA"), 28, Money, Align::Right, true},
                  {QStringLiteral("Total"), QStringLiteral("VL DESCONTO"), 28, Money, Align::Right, true}};
     c.summaryCaption = QStringLiteral("Total geral...................");
-    c.completeRows = withDiscount;
+    c.computeRows = addDiscount;
     c.extend = [](ListingWindow &w) {
         addPeriod(w, QStringLiteral("Período de  início"), QStringLiteral("Inicio"));
         addPeriod(w, QStringLiteral("Período de  término"), QStringLiteral("Termino"));

@@ -1,6 +1,7 @@
 #include "events/leaves/leave_listing.h"
 
 #include "core/listing/listing_window.h"
+#include "core/listing/row_columns.h"
 #include "core/output/formats.h"
 #include "core/output/listing_filter.h"
 #include "events/choice/employee_choice.h"
@@ -22,31 +23,18 @@ const QString Minutes = QStringLiteral("MinutosFora");
 
 // Days and hours are not stored: the data layer's leave-day routine gives the days, the clock
 // time of the leave its minutes (an empty first day counts 0 days).
-std::shared_ptr<Report::TableSource> withDays(const Report::TableSource &rows)
+void addDays(Report::TableSource &rows)
 {
-    QStringList fields = rows.fields();
-    const auto at = [&](const char *name) {
-        return int(fields.indexOf(QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(name)),
-                                                     QRegularExpression::CaseInsensitiveOption)));
-    };
-    const int de = at("DataDe"), ate = at("DataAte"), retorno = at("DataRetorno"), horas = at("HorasFora");
-    fields << QStringLiteral("DiasLicenca") << QStringLiteral("DiasRetorno") << Minutes;
-    auto out = std::make_shared<Report::TableSource>(fields);
-    const QVariant none;
-    for (const QVariantList &read : rows.rows()) {
-        const auto cell = [&](int i) -> const QVariant & { return i >= 0 && i < read.size() ? read.at(i) : none; };
-        const QVariant &h = cell(horas);
-        const bool comHoras = h.isValid() && !h.isNull();
-        const EventTables::LeaveDays dias = EventTables::diasDeLicenca(cell(de).toDate(), cell(ate).toDate(),
-                                                                       cell(retorno).toDate(), comHoras);
-        const int m = comHoras ? HoursAway::minutes(h) : -1;
-        QVariantList row;
-        row.reserve(read.size() + 3);
-        row.append(read);
-        row << dias.licenca << dias.retorno << (m >= 0 ? QVariant(m) : QVariant());
-        out->addRow(row);
-    }
-    return out;
+    RowColumns::add(rows, {QStringLiteral("DiasLicenca"), QStringLiteral("DiasRetorno"), Minutes},
+                    [](const RowColumns::Row &row) {
+                        const QVariant h = row(QStringLiteral("HorasFora"));
+                        const bool comHoras = h.isValid() && !h.isNull();
+                        const EventTables::LeaveDays dias = EventTables::diasDeLicenca(
+                            row(QStringLiteral("DataDe")).toDate(), row(QStringLiteral("DataAte")).toDate(),
+                            row(QStringLiteral("DataRetorno")).toDate(), comHoras);
+                        const int m = comHoras ? HoursAway::minutes(h) : -1;
+                        return QVariantList{dias.licenca, dias.retorno, m >= 0 ? QVariant(m) : QVariant()};
+                    });
 }
 
 void addHours(Report::BandBuilder band, const QString &element)
@@ -98,7 +86,7 @@ ListingConfig leaveListing()
                  {QStringLiteral("DiasRetorno"), QString(), 11, Formats::Whole, Align::Center, true}};
     c.countField = QStringLiteral("Matricula");
     c.countCaption = QStringLiteral("Nº de funcionários:");
-    c.completeRows = withDays;
+    c.computeRows = addDays;
     c.conditions = [](ListingWindow &w, ListingQuery &q) {
         q.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), w.toDate()->date()}});
         const auto *employee = w.findChild<EmployeeChoice *>();

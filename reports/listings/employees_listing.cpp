@@ -1,5 +1,5 @@
 #include "reports/listings/listing_windows.h"
-#include "reports/listings/row_columns.h"
+#include "core/listing/row_columns.h"
 #include "reports/listings/service_time.h"
 
 #include "core/context/working_context.h"

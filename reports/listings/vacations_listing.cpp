@@ -1,6 +1,6 @@
 #include "reports/listings/listing_column.h"
 #include "reports/listings/listing_windows.h"
-#include "reports/listings/row_columns.h"
+#include "core/listing/row_columns.h"
 
 #include "core/listing/listing_window.h"
 #include "core/output/formats.h"

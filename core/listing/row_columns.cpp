@@ -1,20 +1,24 @@
-#include "reports/listings/row_columns.h"
+#include "core/listing/row_columns.h"
 
 #include "platform/report/data_source.h"
+
+#include <QHash>
 
 void RowColumns::add(Report::TableSource &rows, const QStringList &names,
                      const std::function<QVariantList(const Row &row)> &compute)
 {
     const QStringList fields = rows.fields();
+    // Names are looked up once per listing, not once per row: the first of two equal names wins.
+    QHash<QString, int> index;
+    for (int i = int(fields.size()) - 1; i >= 0; --i)
+        index.insert(fields[i].toLower(), i);
     const QVector<QVariantList> read = rows.rows();
     rows.clear();
     rows.setFields(fields + names);
     for (const QVariantList &values : read) {
         const Row row = [&](const QString &field) {
-            for (int i = 0; i < fields.size(); ++i)
-                if (fields[i].compare(field, Qt::CaseInsensitive) == 0)
-                    return values.value(i);
-            return QVariant();
+            const auto at = index.constFind(field.toLower());
+            return at == index.constEnd() ? QVariant() : values.value(*at);
         };
         QVariantList added = compute(row);
         while (added.size() < names.size())
