@@ -4,6 +4,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/output/header_source.h"
+#include "employees/photo/photo_view.h"
 #include "employees/pickers/employee_picker.h"
 #include "events/authorisations/exit_authorisation.h"
 #include "events/forms/employee_rows.h"
@@ -85,6 +86,8 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     empresa = new QLabel(this);
     emp->addWidget(nome, 2);
     emp->addWidget(empresa, 1);
+    foto = PhotoView::ofCurrentEmployee(this);
+    emp->addWidget(foto);
     v->addLayout(emp);
 
     auto *form = new QFormLayout;
@@ -208,6 +211,7 @@ void TForm91::Sincroniza()
         empresa->setText(emp);
         nome->setVisible(true);
         empresa->setVisible(true);
+        foto->setVisible(true);
     }
 }
 
@@ -226,6 +230,7 @@ void TForm91::saiNumero()
         Dialogs::information(QStringLiteral("Funcionário não encontrado"), this);
         nome->setVisible(false);
         empresa->setVisible(false);
+        foto->setVisible(false);
         a.cancel();
         m_binder->revert();
         return;
@@ -238,6 +243,7 @@ void TForm91::saiNumero()
     empresa->setText(registro().value(QStringLiteral("Empresa")).toString());
     nome->setVisible(true);
     empresa->setVisible(true);
+    foto->setVisible(true);
 }
 
 void TForm91::pick()

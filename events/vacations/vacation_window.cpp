@@ -6,6 +6,7 @@
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
 #include "core/output/report_output.h"
+#include "employees/photo/photo_view.h"
 #include "events/forms/employee_opener.h"
 #include "events/forms/employee_rows.h"
 #include "events/vacations/vacation_receipt.h"
@@ -111,6 +112,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     shown(emp, QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"), m_employee, 70);
     shown(emp, QStringLiteral("Salário"), QStringLiteral("salario"), m_employee, 70);
     emp->addStretch(1);
+    emp->addWidget(PhotoView::ofCurrentEmployee(this));
     v->addLayout(emp);
 
     // The periods.

@@ -2,6 +2,7 @@
 
 #include "platform/report/data_source.h"
 
+class PhotoView;
 class QHBoxLayout;
 class QLabel;
 class QWidget;
@@ -14,7 +15,7 @@ struct EmployeeHeading {
     QHBoxLayout *layout = nullptr;
     QLabel *numero = nullptr;
     QLabel *nome = nullptr;
-    QLabel *photo = nullptr;
+    PhotoView *photo = nullptr;
 
     // From the first row of what readEmployee gave.
     void show(const Report::TableSource &row) const;
