@@ -86,7 +86,9 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     empresa = new QLabel(this);
     emp->addWidget(nome, 2);
     emp->addWidget(empresa, 1);
-    foto = PhotoView::ofCurrentEmployee(this);
+    // Read for the authorisation's employee, as the name is: the employee table may stand
+    // elsewhere while there is no authorisation.
+    foto = new PhotoView(this, PhotoView::HeadingFrame);
     emp->addWidget(foto);
     v->addLayout(emp);
 
@@ -209,6 +211,7 @@ void TForm91::Sincroniza()
     if (registro().locate(QStringLiteral("numero;Empresa"), {matricula, emp})) {
         nome->setText(registro().value(QStringLiteral("funcionario")).toString());
         empresa->setText(emp);
+        foto->showEmployee(matricula, emp);
         nome->setVisible(true);
         empresa->setVisible(true);
         foto->setVisible(true);
@@ -241,6 +244,7 @@ void TForm91::saiNumero()
         a.setValue(QStringLiteral("Empresa"), registro().value(QStringLiteral("Empresa")));
     nome->setText(registro().value(QStringLiteral("funcionario")).toString());
     empresa->setText(registro().value(QStringLiteral("Empresa")).toString());
+    foto->showEmployee(n, registro().value(QStringLiteral("Empresa")).toString());
     nome->setVisible(true);
     empresa->setVisible(true);
     foto->setVisible(true);

@@ -1,7 +1,5 @@
 #include "reports/employee_documents/employee_heading.h"
 
-#include "employees/photo/photo_view.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "employees/photo/photo_view.h"
 #include "platform/report/data_source.h"
 
-class PhotoView;
 class QHBoxLayout;
 class QLabel;
 class QWidget;
