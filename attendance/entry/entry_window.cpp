@@ -5,6 +5,7 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "employees/photo/photo_view.h"
 #include "employees/pickers/employee_picker.h"
 #include "employees/record/new_employee_dialog.h"
 #include "platform/base/dialogs.h"
@@ -134,17 +135,18 @@ QWidget *TForm50::cabecalho(bool withCompany)
     auto *h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     auto add = [&](const QString &text, QList<QLabel *> &list, int stretch) {
-        h->addWidget(caption(text, w));
+        h->addWidget(caption(text, w), 0, Qt::AlignVCenter);
         auto *value = new QLabel(w);
         value->setFrameShape(QFrame::StyledPanel);
         value->setMinimumWidth(80);
-        h->addWidget(value, stretch);
+        h->addWidget(value, stretch, Qt::AlignVCenter);
         list << value;
     };
     add(QStringLiteral("Registro"), m_numero, 0);
     add(QStringLiteral("Nome"), m_nome, 2);
     if (withCompany)
         add(QStringLiteral("Empresa"), m_empresa, 1);
+    h->addWidget(PhotoView::ofCurrentEmployee(w));
     return w;
 }
 

@@ -6,6 +6,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/output/report_output.h"
+#include "employees/photo/photo_view.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
@@ -37,6 +38,7 @@ TForm49::TForm49(QWidget *parent) : QDialog(parent)
     Nome->setFrameShape(QFrame::StyledPanel);
     Nome->setMinimumWidth(240);
     g->addWidget(Nome, 0, 3, 1, 3);
+    g->addWidget(PhotoView::ofCurrentEmployee(this), 0, 6, 3, 1, Qt::AlignTop);
     g->addWidget(new QLabel(QStringLiteral("Período"), this), 1, 0);
     De = new DateEdit(this);
     De->setObjectName(QStringLiteral("De"));

@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "core/database/item_lists.h"
 #include "core/login/rights.h"
+#include "employees/photo/photo_view.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
@@ -59,7 +60,14 @@ void DetailTab::build()
         b.grid()->setContentsMargins(0, 0, 0, 0);
         b.employee();
         b.finish();
-        layout->addWidget(header);
+        auto *row = new QHBoxLayout;
+        row->addWidget(header, 1);
+        if (m_config.showsPhoto) {
+            auto *photo = new PhotoView(this, PhotoView::HeadingFrame);
+            photo->bindTo(m_record.binder());
+            row->addWidget(photo);
+        }
+        layout->addLayout(row);
     }
     m_heading = new QLabel(QStringLiteral("<b>%1</b>").arg(m_config.title.toHtmlEscaped()), this);
     m_heading->setVisible(!m_config.title.isEmpty());

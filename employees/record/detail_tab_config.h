@@ -53,6 +53,8 @@ struct DetailTabConfig {
 
     // The employee's number, name, admission and dismissal dates over the grid, read only.
     bool showsEmployee = true;
+    // ... and the photo beside them.
+    bool showsPhoto = false;
 
     QList<DetailColumn> grid{};
     bool editableGrid = false;   // typing in the grid's cells; otherwise the grid only chooses the row

@@ -7,6 +7,7 @@
 #include "employees/record/earlier_registrations_window.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/photo_box.h"
 #include "employees/record/supervisor_panel.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
@@ -31,6 +32,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
     b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
     b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
+    b.wide(new PhotoBox(record, false, this)); // the photo, as on every one of the first tabs
     b.section(QStringLiteral("Empresa"));
     b.shown(QStringLiteral("Empresa"), QStringLiteral("Empresa"), 2);
     b.newRow();

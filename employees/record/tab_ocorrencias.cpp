@@ -139,6 +139,7 @@ DetailTab *makeOcorrenciasTab(EmployeeRecord &record, QWidget *parent)
     c.right = QStringLiteral("TabSheet9");
     c.title = QStringLiteral("Registro de Ocorrências funcionais...");
     c.dataset = QStringLiteral("TblOcorrencias");
+    c.showsPhoto = true;
     c.newCaption.clear();
     c.deleteCaption.clear();
     c.grid = {{QStringLiteral("Data"), {}}, {QStringLiteral("Texto"), QStringLiteral("Ocorrência")}};

@@ -1,6 +1,7 @@
 #include "employees/record/tab_sal_familia.h"
 
 #include "core/output/report_output.h"
+#include "employees/photo/photo_view.h"
 #include "employees/record/child_dialogs.h"
 #include "employees/record/detail_tab.h"
 #include "employees/record/employee_record.h"
@@ -13,6 +14,7 @@
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -76,7 +78,12 @@ SalFamiliaTab::SalFamiliaTab(EmployeeRecord &record, QWidget *parent)
     b.integer(QStringLiteral("Qtas cert. filhos"), QStringLiteral("certidaofilhos"));
     b.integer(QStringLiteral("Nº filhos"), QStringLiteral("numerofilhos"));
     b.finish();
-    layout->addWidget(header);
+    auto *top = new QHBoxLayout;
+    top->addWidget(header, 1);
+    auto *photo = new PhotoView(this, PhotoView::HeadingFrame);
+    photo->bindTo(record.binder());
+    top->addWidget(photo);
+    layout->addLayout(top);
 
     DetailTabConfig c = list("FilhosMenores", "FILHOS MENORES DE 14 ANOS", "TblSalFamilia");
     c.grid = {{QStringLiteral("Filho"), {}},

@@ -4,6 +4,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/output/header_source.h"
+#include "employees/photo/photo_view.h"
 #include "employees/pickers/employee_picker.h"
 #include "events/authorisations/exit_authorisation.h"
 #include "events/forms/employee_rows.h"
@@ -85,6 +86,10 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     empresa = new QLabel(this);
     emp->addWidget(nome, 2);
     emp->addWidget(empresa, 1);
+    // Read for the authorisation's employee, as the name is: the employee table may stand
+    // elsewhere while there is no authorisation.
+    foto = new PhotoView(this, PhotoView::HeadingFrame);
+    emp->addWidget(foto);
     v->addLayout(emp);
 
     auto *form = new QFormLayout;
@@ -206,8 +211,10 @@ void TForm91::Sincroniza()
     if (registro().locate(QStringLiteral("numero;Empresa"), {matricula, emp})) {
         nome->setText(registro().value(QStringLiteral("funcionario")).toString());
         empresa->setText(emp);
+        foto->showEmployee(matricula, emp);
         nome->setVisible(true);
         empresa->setVisible(true);
+        foto->setVisible(true);
     }
 }
 
@@ -226,6 +233,7 @@ void TForm91::saiNumero()
         Dialogs::information(QStringLiteral("Funcionário não encontrado"), this);
         nome->setVisible(false);
         empresa->setVisible(false);
+        foto->setVisible(false);
         a.cancel();
         m_binder->revert();
         return;
@@ -236,8 +244,10 @@ void TForm91::saiNumero()
         a.setValue(QStringLiteral("Empresa"), registro().value(QStringLiteral("Empresa")));
     nome->setText(registro().value(QStringLiteral("funcionario")).toString());
     empresa->setText(registro().value(QStringLiteral("Empresa")).toString());
+    foto->showEmployee(n, registro().value(QStringLiteral("Empresa")).toString());
     nome->setVisible(true);
     empresa->setVisible(true);
+    foto->setVisible(true);
 }
 
 void TForm91::pick()

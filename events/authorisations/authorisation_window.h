@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class DatasetBinder;
+class PhotoView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,7 @@ public:
 
     QLineEdit *numero = nullptr;
     QLabel *nome = nullptr;
+    PhotoView *foto = nullptr;
     QLabel *empresa = nullptr;
     QComboBox *assunto = nullptr;
     QTableView *grade = nullptr;

@@ -3,6 +3,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/database/item_lists.h"
+#include "employees/photo/photo_view.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
@@ -57,7 +58,10 @@ void EventForm::build()
         name = DM().TblRegistro->value(QStringLiteral("funcionario")).toString();
     auto *employee = new QLabel(QStringLiteral("Registro: %1    Nome: %2").arg(ctx.MatriculaAtual, name), this);
     employee->setObjectName(QStringLiteral("Empregado"));
-    layout->addWidget(employee);
+    auto *who = new QHBoxLayout;
+    who->addWidget(employee, 1);
+    who->addWidget(PhotoView::ofCurrentEmployee(this));
+    layout->addLayout(who);
 
     auto *form = new QFormLayout;
     layout->addLayout(form);

@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/database/item_lists.h"
 #include "core/output/report_output.h"
+#include "employees/photo/photo_view.h"
 #include "employees/pickers/employee_picker.h"
 #include "events/protocols/protocol_documents.h"
 #include "events/protocols/protocol_numbers.h"
@@ -442,7 +443,11 @@ TForm77::TForm77(QWidget *parent) : QDialog(parent)
     numberRow->addWidget(Nome, 1);
     form->addRow(QStringLiteral("Registro"), numberRow);
     Empresa = new QLabel(this);
-    form->addRow(QStringLiteral("Empresa"), Empresa);
+    auto *companyRow = new QHBoxLayout;
+    companyRow->addWidget(Empresa, 1);
+    Foto = new PhotoView(this, PhotoView::HeadingFrame);
+    companyRow->addWidget(Foto);
+    form->addRow(QStringLiteral("Empresa"), companyRow);
     auto *data = new DateEdit(this);
     auto *assunto = new QLineEdit(this);
     assunto->setMaxLength(80);
@@ -588,6 +593,7 @@ void TForm77::Posiciona()
                             {{QStringLiteral("vNumero"), number}, {QStringLiteral("vEmpresa"), company}}, &name);
     Nome->setText(name.toString());
     Empresa->setText(company);
+    Foto->showEmployee(number, company);
 }
 
 void TForm77::registroLeft()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class PhotoView;
 class DatasetBinder;
 class QPushButton;
 class QGroupBox;
@@ -53,6 +54,7 @@ public:
     QLineEdit *Registro = nullptr;
     QLabel *Nome = nullptr;
     QLabel *Empresa = nullptr;
+    PhotoView *Foto = nullptr;
     QTableView *Entregas = nullptr;
     QGroupBox *Documentos = nullptr;
 

@@ -1,4 +1,5 @@
 #include "events/forms/employee_opener.h"
+#include "employees/photo/photo_view.h"
 #include "events/forms/employee_rows.h"
 #include "events/raises/employee_raises_window.h"
 
@@ -59,9 +60,13 @@ TForm22::TForm22(QWidget *parent) : QDialog(parent)
             Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&aumentos(), this);
     auto *v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(QStringLiteral("%1 - %2").arg(registro().value(QStringLiteral("numero")).toString(),
-                                                         registro().value(QStringLiteral("funcionario")).toString()),
-                            this));
+    auto *who = new QHBoxLayout;
+    who->addWidget(new QLabel(QStringLiteral("%1 - %2").arg(registro().value(QStringLiteral("numero")).toString(),
+                                                           registro().value(QStringLiteral("funcionario")).toString()),
+                              this),
+                   1);
+    who->addWidget(PhotoView::ofCurrentEmployee(this));
+    v->addLayout(who);
     auto *form = new QFormLayout;
     auto *data = new DateEdit(this);
     auto *valor = new MoneyEdit(this);

@@ -3,6 +3,7 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "employees/photo/photo_view.h"
 #include "events/forms/employee_opener.h"
 #include "events/forms/employee_rows.h"
 #include "events/union/agreement_raise.h"
@@ -75,7 +76,10 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
     auto *emp = new QLabel(QStringLiteral("%1 - %2").arg(registro().value(QStringLiteral("numero")).toString(),
                                                         registro().value(QStringLiteral("funcionario")).toString()),
                            this);
-    v->addWidget(emp);
+    auto *who = new QHBoxLayout;
+    who->addWidget(emp, 1);
+    who->addWidget(PhotoView::ofCurrentEmployee(this));
+    v->addLayout(who);
     auto *form = new QFormLayout;
     referencia = new QLineEdit(this);
     referencia->setMaxLength(5); // MM/AA or AAAA: the column keeps five characters

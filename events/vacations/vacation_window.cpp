@@ -6,6 +6,7 @@
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
 #include "core/output/report_output.h"
+#include "employees/photo/photo_view.h"
 #include "events/forms/employee_opener.h"
 #include "events/forms/employee_rows.h"
 #include "events/vacations/vacation_receipt.h"
@@ -111,7 +112,13 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     shown(emp, QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"), m_employee, 70);
     shown(emp, QStringLiteral("Salário"), QStringLiteral("salario"), m_employee, 70);
     emp->addStretch(1);
-    v->addLayout(emp);
+    // The photo beside the employee and the periods, so the window still fits 768 lines.
+    auto *top = new QHBoxLayout;
+    auto *topLeft = new QVBoxLayout;
+    topLeft->addLayout(emp);
+    top->addLayout(topLeft, 1);
+    top->addWidget(PhotoView::ofCurrentEmployee(this), 0, Qt::AlignTop);
+    v->addLayout(top);
 
     // The periods.
     auto *periods = new QGridLayout;
@@ -170,7 +177,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     periods->addWidget(numDep, 5, 1);
     periods->addWidget(new QLabel(QStringLiteral("Abono Pecuniário"), this), 5, 2);
     periods->addWidget(diasAbono, 5, 3);
-    v->addLayout(periods);
+    topLeft->addLayout(periods);
 
     // Earnings and deductions side by side.
     auto *columns = new QHBoxLayout;

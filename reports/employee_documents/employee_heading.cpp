@@ -2,9 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 
 EmployeeDocuments::EmployeeHeading EmployeeDocuments::employeeHeading(QWidget *parent)
 {
@@ -18,10 +16,7 @@ EmployeeDocuments::EmployeeHeading EmployeeDocuments::employeeHeading(QWidget *p
     names->addWidget(new QLabel(QStringLiteral("Nome"), parent), 1, 0);
     names->addWidget(h.nome, 1, 1);
     names->setColumnStretch(1, 1);
-    h.photo = new QLabel(parent);
-    h.photo->setFixedSize(64, 80);
-    h.photo->setFrameShape(QFrame::Box);
-    h.photo->setScaledContents(true);
+    h.photo = new PhotoView(parent, PhotoView::HeadingFrame);
     h.layout->addLayout(names, 1);
     h.layout->addWidget(h.photo);
     return h;
@@ -32,5 +27,5 @@ void EmployeeDocuments::EmployeeHeading::show(const Report::TableSource &row) co
     const QVariantList &values = row.rows().first();
     numero->setText(values.value(row.indexOf(QStringLiteral("numero"))).toString());
     nome->setText(values.value(row.indexOf(QStringLiteral("funcionario"))).toString());
-    photo->setPixmap(QPixmap::fromImage(QImage::fromData(values.value(row.indexOf(QStringLiteral("Fotografia"))).toByteArray())));
+    photo->showPhoto(values.value(row.indexOf(QStringLiteral("Fotografia"))).toByteArray());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "employees/photo/photo_view.h"
 #include "platform/report/data_source.h"
 
 class QHBoxLayout;
@@ -14,7 +15,7 @@ struct EmployeeHeading {
     QHBoxLayout *layout = nullptr;
     QLabel *numero = nullptr;
     QLabel *nome = nullptr;
-    QLabel *photo = nullptr;
+    PhotoView *photo = nullptr;
 
     // From the first row of what readEmployee gave.
     void show(const Report::TableSource &row) const;

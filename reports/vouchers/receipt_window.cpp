@@ -5,6 +5,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
+#include "employees/photo/photo_view.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
@@ -15,10 +16,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,10 +29,8 @@ TForm73::TForm73(QWidget *parent) : QDialog(parent)
     layout->addWidget(windowHeading(QStringLiteral("Recibo de Concessão de Vale Transporte"), this));
 
     auto *who = new QHBoxLayout;
-    DBImage1 = new QLabel(this);
-    DBImage1->setFixedSize(64, 80);
-    DBImage1->setFrameShape(QFrame::Box);
-    DBImage1->setScaledContents(true);
+    auto *photo = new PhotoView(this, PhotoView::HeadingFrame);
+    DBImage1 = photo;
     auto *names = new QVBoxLayout;
     DBText1 = new QLabel(this);
     DBText2 = new QLabel(this);
@@ -91,7 +88,7 @@ TForm73::TForm73(QWidget *parent) : QDialog(parent)
     if (q.exec().ok() && q.next()) {
         DBText1->setText(q.value(0).toString());
         DBText2->setText(q.value(1).toString());
-        DBImage1->setPixmap(QPixmap::fromImage(QImage::fromData(q.value(2).toByteArray())));
+        photo->showPhoto(q.value(2).toByteArray());
     }
 
     // The base period stays as it is until a check box is clicked (or it is typed).

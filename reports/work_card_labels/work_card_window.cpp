@@ -2,6 +2,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
+#include "employees/photo/photo_view.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
@@ -58,7 +59,12 @@ TForm43::TForm43(QWidget *parent) : QDialog(parent)
     data->addRow(QStringLiteral("Por extenso"), words);
     show(QStringLiteral("Opção / Retratação"), dateText(e.dataOpcao) + QStringLiteral("  ") + dateText(e.dataRetratacao));
     show(QStringLiteral("Banco / Agência / Praça"), e.banco + QStringLiteral(" / ") + e.agencia + QStringLiteral(" / ") + e.praca);
-    left->addLayout(data);
+    auto *top = new QHBoxLayout;
+    top->addLayout(data, 1);
+    auto *photo = new PhotoView(this, PhotoView::HeadingFrame);
+    photo->showEmployee(context().MatriculaAtual, context().EmpresaAtual);
+    top->addWidget(photo, 0, Qt::AlignTop);
+    left->addLayout(top);
 
     const auto navigator = [&](const QString &caption, QLabel **text, void (TForm43::*move)(int)) {
         auto *row = new QHBoxLayout;
