@@ -1,6 +1,7 @@
 #include "attendance/reports/attendance_summary.h"
 
 #include "attendance/schedule/bank_sums.h"
+#include "attendance/schedule/company_schedule.h"
 #include "core/helpers/clock_times.h"
 #include "core/output/header_source.h"
 #include "core/output/listing_layout.h"
@@ -119,13 +120,8 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     // The company's schedule days, manual entries and stored differences up to the end, read once
     // and computed at once for every listed employee, the changed stored differences written in
     // batches: a few statements for the whole summary, not a few per employee.
-    QHash<QString, QList<ScheduleRow>> schedule;
-    {
-        QList<ScheduleRow> all;
-        (void)readSchedule(connection, QString(), f.empresa, QDate(), f.end, &all);
-        for (ScheduleRow &r : all)
-            schedule[Attendance::employeeKey(r.day.numero, r.day.empresa)] << std::move(r);
-    }
+    CompanySchedule schedule;
+    (void)readCompanySchedule(connection, f.empresa, f.end, &schedule);
     const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
     const DayStore::DayRows stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
     // Employees are computed a few dozen at a time: the days' figures of the whole company are
@@ -134,21 +130,23 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     QList<QVariantList> rows;
     QList<DayFigures> figures;
     QList<int> offset;
+    QList<const QList<ScheduleRow> *> daysOf;
     for (int k = 0; k < employees.size(); ++k) {
         if (k % EmployeesPerPass == 0) {
             QList<ScheduleDay> passDays;
             offset.clear();
+            daysOf.clear();
             for (int j = k; j < std::min(int(employees.size()), k + EmployeesPerPass); ++j) {
                 offset << int(passDays.size());
-                for (const ScheduleRow &r : schedule.value(Attendance::employeeKey(employees[j].numero, employees[j].empresa)))
+                daysOf << &schedule.of(Attendance::employeeKey(employees[j].numero, employees[j].empresa));
+                for (const ScheduleRow &r : *daysOf.constLast())
                     passDays << r.day;
             }
             figures = store.computeFull(passDays, manual, stored, true);
         }
         const Emp &e = employees[k];
-        const QString key = Attendance::employeeKey(e.numero, e.empresa);
-        const QPair<int, int> p = paid.value(key);
-        const QList<ScheduleRow> days = schedule.value(key);
+        const QPair<int, int> p = paid.value(Attendance::employeeKey(e.numero, e.empresa));
+        const QList<ScheduleRow> &days = *daysOf[k % EmployeesPerPass];
         const PeriodFigures fig =
             sumFigures(days, figures.constData() + offset[k % EmployeesPerPass], f.start, f.end, p.first, p.second);
         const int antes = std::abs(fig.balance.previous), atual = std::abs(fig.balance.closing);

@@ -225,17 +225,29 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
 {
     DayRows rows;
     const bool manual = table == QLatin1String("entradahora");
+    // Ordered by the key of entry alone: a day's rows keep their order of entry (which counts for
+    // the manual entries), and the server reads the table in that order without sorting it.
     Statement q(manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
-                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, Contador")
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Contador")
                        : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, '' FROM entradacredito "
-                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, id"),
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY id"),
                 m_connection);
     q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vAte"), to);
     if (!q.exec().ok())
         return rows;
-    while (q.next())
-        rows.add(employeeKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toDate())
-            << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
+    // The employee's key is built when the number or company read changes, not once per row.
+    QString numero, company;
+    QHash<qint64, QList<BankRow>> *days = nullptr;
+    while (q.next()) {
+        const QString n = q.value(0).toString();
+        const QString e = q.value(1).toString();
+        if (!days || n != numero || e != company) {
+            numero = n;
+            company = e;
+            days = &rows.byEmployee[employeeKey(n, e)];
+        }
+        (*days)[q.value(2).toDate().toJulianDay()] << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
+    }
     return rows;
 }
 

@@ -1,0 +1,65 @@
+#include "attendance/schedule/company_schedule.h"
+
+#include "platform/dataset/statement.h"
+
+#include <utility>
+
+namespace Attendance {
+
+const QList<ScheduleRow> &CompanySchedule::of(const QString &employeeKey) const
+{
+    static const QList<ScheduleRow> none;
+    const auto it = indexByKey.constFind(employeeKey);
+    return it == indexByKey.cend() ? none : employees[it.value()];
+}
+
+DbError readCompanySchedule(const QString &connectionName, const QString &empresa, QDate to, CompanySchedule *out)
+{
+    // No ORDER BY: every figure of a summary is a sum over days, so the server is spared sorting a
+    // year of the company's rows, and the rows are grouped here as they come.
+    Statement q(QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, "
+                               "ExtraDe, ExtraAte, Falta, horasdebito FROM escala "
+                               "WHERE Empresa = :vEmpresa AND DataDe <= :vDet"),
+                connectionName);
+    q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vDet"), to);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    // The number and company as stored, to the employee's list: the key that ignores case and
+    // trailing blanks is built once per spelling, not once per row.
+    QHash<std::pair<QString, QString>, int> bySpelling;
+    QString numero, company;
+    int current = -1;
+    while (q.next()) {
+        const QString n = q.value(0).toString();
+        const QString e = q.value(1).toString();
+        if (current < 0 || n != numero || e != company) {
+            numero = n;
+            company = e;
+            const auto spelled = bySpelling.constFind(std::pair(n, e));
+            if (spelled != bySpelling.cend()) {
+                current = spelled.value();
+            } else {
+                const QString key = employeeKey(n, e);
+                const auto known = out->indexByKey.constFind(key);
+                if (known != out->indexByKey.cend()) {
+                    current = known.value();
+                } else {
+                    current = int(out->employees.size());
+                    out->employees.append(QList<ScheduleRow>());
+                    out->indexByKey.insert(key, current);
+                }
+                bySpelling.insert(std::pair(n, e), current);
+            }
+        }
+        ScheduleRow r;
+        // The texts of the previous row are shared, not copied, while the employee stays.
+        r.day = ScheduleDay{numero, company, q.value(2).toDate(), q.value(3), q.value(4), q.value(5), q.value(6),
+                            q.value(7), q.value(8)};
+        r.falta = q.value(9).toString();
+        r.horasdebito = q.value(10).toString();
+        out->employees[current].append(std::move(r));
+    }
+    return DbError();
+}
+
+} // namespace Attendance
