@@ -121,12 +121,12 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     // and computed at once for every listed employee, the changed stored differences written in
     // batches: a few statements for the whole summary, not a few per employee.
     CompanySchedule schedule;
-    (void)readCompanySchedule(connection, f.empresa, f.end, &schedule);
+    (void)readCompanySchedule(connection, f.empresa, f.start, f.end, &schedule);
     const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
     const DayStore::DayRows stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
     // Employees are computed a few dozen at a time: the days' figures of the whole company are
     // never held at once, and the stored differences go out in a few batches.
-    constexpr int EmployeesPerPass = 50;
+    constexpr int EmployeesPerPass = 10;
     QList<QVariantList> rows;
     QList<DayFigures> figures;
     QList<int> offset;

@@ -13,15 +13,19 @@ const QList<ScheduleRow> &CompanySchedule::of(const QString &employeeKey) const
     return it == indexByKey.cend() ? none : employees[it.value()];
 }
 
-DbError readCompanySchedule(const QString &connectionName, const QString &empresa, QDate to, CompanySchedule *out)
+DbError readCompanySchedule(const QString &connectionName, const QString &empresa, QDate from, QDate to,
+                            CompanySchedule *out)
 {
     // No ORDER BY: every figure of a summary is a sum over days, so the server is spared sorting a
     // year of the company's rows, and the rows are grouped here as they come.
+    // The absence and the late hours only of the period's days: the earlier ones add to the balance
+    // alone, and a year of texts not read is a year of texts not converted.
     Statement q(QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, "
-                               "ExtraDe, ExtraAte, Falta, horasdebito FROM escala "
+                               "ExtraDe, ExtraAte, CASE WHEN DataDe >= :vDat THEN Falta END, "
+                               "CASE WHEN DataDe >= :vDat THEN horasdebito END FROM escala "
                                "WHERE Empresa = :vEmpresa AND DataDe <= :vDet"),
                 connectionName);
-    q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vDet"), to);
+    q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vDat"), from).bind(QStringLiteral("vDet"), to);
     if (DbError e = q.exec(); !e.ok())
         return e;
     // The number and company as stored, to the employee's list: the key that ignores case and

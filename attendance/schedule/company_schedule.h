@@ -19,6 +19,8 @@ struct CompanySchedule {
     const QList<ScheduleRow> &of(const QString &employeeKey) const;
 };
 
-DbError readCompanySchedule(const QString &connectionName, const QString &empresa, QDate to, CompanySchedule *out);
+// `falta` and `horasdebito` are read for the days from `from` on; earlier days leave them empty.
+DbError readCompanySchedule(const QString &connectionName, const QString &empresa, QDate from, QDate to,
+                            CompanySchedule *out);
 
 } // namespace Attendance

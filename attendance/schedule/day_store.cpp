@@ -229,7 +229,7 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
     // the manual entries), and the server reads the table in that order without sorting it.
     Statement q(manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
                                         "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Contador")
-                       : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, '' FROM entradacredito "
+                       : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas FROM entradacredito "
                                         "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY id"),
                 m_connection);
     q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vAte"), to);
@@ -246,7 +246,8 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
             company = e;
             days = &rows.byEmployee[employeeKey(n, e)];
         }
-        (*days)[q.value(2).toDate().toJulianDay()] << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
+        (*days)[q.value(2).toDate().toJulianDay()]
+            << BankRow{q.value(3).toString(), q.value(4), manual ? q.value(5).toString() : QString()};
     }
     return rows;
 }
