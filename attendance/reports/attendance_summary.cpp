@@ -111,12 +111,7 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     }
     DayStore store(connection);
     store.setDetail(Detail::Sums);
-    {
-        QList<ScheduleDay> stubs;
-        for (const Emp &e : employees)
-            stubs << ScheduleDay{e.numero, e.empresa, {}, {}, {}, {}, {}, {}, {}};
-        store.loadEmployees(stubs);
-    }
+    store.loadCompany(f.empresa);
     // The company's schedule days, manual entries and stored differences up to the end, read once
     // and computed at once for every listed employee, the changed stored differences written in
     // batches: a few statements for the whole summary, not a few per employee.

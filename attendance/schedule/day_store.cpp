@@ -53,19 +53,10 @@ void DayStore::loadEmployees(const QList<ScheduleDay> &days)
     }
     for (int start = 0; start < wanted.size(); start += Chunk) {
         const int end = std::min(int(wanted.size()), start + Chunk);
-        QStringList columns{QStringLiteral("r.numero"), QStringLiteral("r.Empresa"), QStringLiteral("r.cargo"),
-                            QStringLiteral("r.Tolerancia")};
-        for (int n = 1; n <= 7; ++n) {
-            for (const char *c : TimeColumns)
-                columns << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
-            columns << QStringLiteral("r.Calc%1").arg(n);
-        }
         QStringList tuples;
         for (int i = start; i < end; ++i)
             tuples << QStringLiteral("(:n%1, :e%1)").arg(i - start);
-        Statement q(QStringLiteral("SELECT %1, f.Funcao AS achou, f.Adicional AS categoria FROM registro r "
-                                   "LEFT JOIN funcao f ON f.Funcao = r.cargo WHERE (r.numero, r.Empresa) IN (%2)")
-                        .arg(columns.join(QLatin1String(", ")), tuples.join(QLatin1String(", "))),
+        Statement q(employeeSelect() + QStringLiteral(" WHERE (r.numero, r.Empresa) IN (%1)").arg(tuples.join(QLatin1String(", "))),
                     m_connection);
         for (int i = start; i < end; ++i) {
             q.bind(QStringLiteral("n%1").arg(i - start), wanted[i].first);
@@ -75,26 +66,53 @@ void DayStore::loadEmployees(const QList<ScheduleDay> &days)
             m_employees.insert(employeeKey(wanted[i].first, wanted[i].second), std::nullopt);
         if (!q.exec().ok())
             continue; // unknown employees compute nothing, as when the row is not found
-        while (q.next()) {
-            const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
-            if (m_employees.value(k).has_value())
-                continue; // two functions of one name: the first one
-            Employee e;
-            e.settings.cargo = q.value(2).toString();
-            e.settings.tolerancia = q.value(3);
-            WeekTimes times;
-            for (int n = 1; n <= 7; ++n) {
-                const int base = 4 + (n - 1) * 5;
-                for (int i = 0; i < 4; ++i)
-                    times.day[n][i] = q.value(base + i).toString();
-                e.settings.calc[n] = q.value(base + 4).toString();
-            }
-            const WeekMinutes w = tempoSemanal(times);
-            for (int n = 1; n <= 7; ++n)
-                e.settings.tempo[n] = w.tempo[n];
-            e.category = categoryOf(!q.value(QStringLiteral("achou")).isNull(), q.value(QStringLiteral("categoria")));
-            m_employees.insert(k, e);
+        readEmployees(q);
+    }
+}
+
+void DayStore::loadCompany(const QString &empresa)
+{
+    Statement q(employeeSelect() + QStringLiteral(" WHERE r.Empresa = :vEmpresa"), m_connection);
+    q.bind(QStringLiteral("vEmpresa"), empresa);
+    if (q.exec().ok())
+        readEmployees(q);
+}
+
+QString DayStore::employeeSelect()
+{
+    QStringList columns{QStringLiteral("r.numero"), QStringLiteral("r.Empresa"), QStringLiteral("r.cargo"),
+                        QStringLiteral("r.Tolerancia")};
+    for (int n = 1; n <= 7; ++n) {
+        for (const char *c : TimeColumns)
+            columns << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
+        columns << QStringLiteral("r.Calc%1").arg(n);
+    }
+    return QStringLiteral("SELECT %1, f.Funcao AS achou, f.Adicional AS categoria FROM registro r "
+                          "LEFT JOIN funcao f ON f.Funcao = r.cargo")
+        .arg(columns.join(QLatin1String(", ")));
+}
+
+void DayStore::readEmployees(Statement &q)
+{
+    while (q.next()) {
+        const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
+        if (m_employees.value(k).has_value())
+            continue; // two functions of one name: the first one
+        Employee e;
+        e.settings.cargo = q.value(2).toString();
+        e.settings.tolerancia = q.value(3);
+        WeekTimes times;
+        for (int n = 1; n <= 7; ++n) {
+            const int base = 4 + (n - 1) * 5;
+            for (int i = 0; i < 4; ++i)
+                times.day[n][i] = q.value(base + i).toString();
+            e.settings.calc[n] = q.value(base + 4).toString();
         }
+        const WeekMinutes w = tempoSemanal(times);
+        for (int n = 1; n <= 7; ++n)
+            e.settings.tempo[n] = w.tempo[n];
+        e.category = categoryOf(!q.value(QStringLiteral("achou")).isNull(), q.value(QStringLiteral("categoria")));
+        m_employees.insert(k, e);
     }
 }
 
