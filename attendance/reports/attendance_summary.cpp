@@ -125,7 +125,7 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     QList<QVariantList> rows;
     QList<DayFigures> figures;
     QList<int> offset;
-    QList<const QList<ScheduleRow> *> daysOf;
+    QList<const CompanySchedule::Employee *> daysOf;
     for (int k = 0; k < employees.size(); ++k) {
         if (k % EmployeesPerPass == 0) {
             QList<ScheduleDay> passDays;
@@ -134,16 +134,15 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
             for (int j = k; j < std::min(int(employees.size()), k + EmployeesPerPass); ++j) {
                 offset << int(passDays.size());
                 daysOf << &schedule.of(Attendance::employeeKey(employees[j].numero, employees[j].empresa));
-                for (const ScheduleRow &r : *daysOf.constLast())
-                    passDays << r.day;
+                passDays << daysOf.constLast()->days;
             }
             figures = store.computeFull(passDays, manual, stored, true);
         }
         const Emp &e = employees[k];
         const QPair<int, int> p = paid.value(Attendance::employeeKey(e.numero, e.empresa));
-        const QList<ScheduleRow> &days = *daysOf[k % EmployeesPerPass];
-        const PeriodFigures fig =
-            sumFigures(days, figures.constData() + offset[k % EmployeesPerPass], f.start, f.end, p.first, p.second);
+        const CompanySchedule::Employee &days = *daysOf[k % EmployeesPerPass];
+        const PeriodFigures fig = sumDays(days.days, figures.constData() + offset[k % EmployeesPerPass], f.start, f.end,
+                                          p.first, p.second, days.faltas, days.atrasos);
         const int antes = std::abs(fig.balance.previous), atual = std::abs(fig.balance.closing);
         if (f.onlyWithEntries
             && !(fig.faltas > 0 || fig.atrasos > 0 || fig.adicional > 0 || antes > 0 || atual > 0

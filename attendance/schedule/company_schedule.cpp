@@ -1,14 +1,15 @@
 #include "attendance/schedule/company_schedule.h"
 
+#include "core/helpers/clock_times.h"
 #include "platform/dataset/statement.h"
 
 #include <utility>
 
 namespace Attendance {
 
-const QList<ScheduleRow> &CompanySchedule::of(const QString &employeeKey) const
+const CompanySchedule::Employee &CompanySchedule::of(const QString &employeeKey) const
 {
-    static const QList<ScheduleRow> none;
+    static const Employee none;
     const auto it = indexByKey.constFind(employeeKey);
     return it == indexByKey.cend() ? none : employees[it.value()];
 }
@@ -17,9 +18,9 @@ DbError readCompanySchedule(const QString &connectionName, const QString &empres
                             CompanySchedule *out)
 {
     // No ORDER BY: every figure of a summary is a sum over days, so the server is spared sorting a
-    // year of the company's rows, and the rows are grouped here as they come.
-    // The absence and the late hours only of the period's days: the earlier ones add to the balance
-    // alone, and a year of texts not read is a year of texts not converted.
+    // year of the company's rows, and the rows are grouped here as they come. The absence and the
+    // late hours come only for the period's days: the earlier ones add to the balance alone, and a
+    // year of texts not sent is a year of texts not converted.
     Statement q(QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, "
                                "ExtraDe, ExtraAte, CASE WHEN DataDe >= :vDat THEN Falta END, "
                                "CASE WHEN DataDe >= :vDat THEN horasdebito END FROM escala "
@@ -49,19 +50,22 @@ DbError readCompanySchedule(const QString &connectionName, const QString &empres
                     current = known.value();
                 } else {
                     current = int(out->employees.size());
-                    out->employees.append(QList<ScheduleRow>());
+                    out->employees.append(CompanySchedule::Employee());
                     out->indexByKey.insert(key, current);
                 }
                 bySpelling.insert(std::pair(n, e), current);
             }
         }
-        ScheduleRow r;
+        CompanySchedule::Employee &employee = out->employees[current];
         // The texts of the previous row are shared, not copied, while the employee stays.
-        r.day = ScheduleDay{numero, company, q.value(2).toDate(), q.value(3), q.value(4), q.value(5), q.value(6),
-                            q.value(7), q.value(8)};
-        r.falta = q.value(9).toString();
-        r.horasdebito = q.value(10).toString();
-        out->employees[current].append(std::move(r));
+        employee.days.append(ScheduleDay{numero, company, q.value(2).toDate(), q.value(3), q.value(4), q.value(5),
+                                         q.value(6), q.value(7), q.value(8)});
+        // Null before the period (see the statement).
+        if (q.value(9).toString() == QLatin1String("S"))
+            ++employee.faltas;
+        const QString late = q.value(10).toString();
+        if (!late.isEmpty())
+            employee.atrasos += HoraEmMinutos(late);
     }
     return DbError();
 }

@@ -6,20 +6,25 @@
 #include <QList>
 #include <QString>
 
-// The schedule rows of every employee of a company up to a day, grouped by employee, for the
-// summaries that add a year of days up. Only the columns a summary reads come back (no `ID`, no
-// `Observacao`).
+// The schedule days of every employee of a company up to a day, grouped by employee, for the
+// summaries that add a year of days up. Only what a summary reads is kept: the days as the
+// calculation takes them, and the absences and late minutes of the period counted as they are read.
 namespace Attendance {
 
 struct CompanySchedule {
-    QList<QList<ScheduleRow>> employees; // one list per employee, in the order first met
-    QHash<QString, int> indexByKey;      // employeeKey() -> index in `employees`
+    struct Employee {
+        QList<ScheduleDay> days;
+        int faltas = 0;  // period days with `Falta` "S"
+        int atrasos = 0; // minutes of the period days' `horasdebito`
+    };
+    QList<Employee> employees;      // in the order first met
+    QHash<QString, int> indexByKey; // employeeKey() -> index in `employees`
 
-    // The rows of an employee; empty when the employee has none.
-    const QList<ScheduleRow> &of(const QString &employeeKey) const;
+    // The days of an employee; an empty employee when there are none.
+    const Employee &of(const QString &employeeKey) const;
 };
 
-// `falta` and `horasdebito` are read for the days from `from` on; earlier days leave them empty.
+// Days with `DataDe` up to `to`; the period starts at `from`.
 DbError readCompanySchedule(const QString &connectionName, const QString &empresa, QDate from, QDate to,
                             CompanySchedule *out);
 

@@ -207,7 +207,9 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, bool wri
 QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
                                         bool write, DbError *error)
 {
-    QList<DayFigures> out(days.size());
+    // Each day's figures are built in place: a year of a company's days is computed per summary.
+    QList<DayFigures> out;
+    out.reserve(days.size());
     loadEmployees(days);
     QList<bool> computed(days.size(), false);
     bool any = false;
@@ -223,11 +225,13 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
             entriesOf = manual.of(key);
             previous = &d;
         }
-        if (!employee)
-            continue; // an employee not in the register: nothing computed, nothing written
+        if (!employee) {
+            out.emplaceBack(); // an employee not in the register: nothing computed, nothing written
+            continue;
+        }
         static const QList<BankRow> none;
         const QList<BankRow> &entries = entriesOf ? entriesOf->value(d.data.toJulianDay()) : none;
-        out[i] = calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail);
+        out.append(calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail));
         if (d.data.isValid())
             computed[i] = any = true;
     }
