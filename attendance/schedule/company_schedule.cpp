@@ -33,6 +33,7 @@ DbError readCompanySchedule(const QString &connectionName, const QString &empres
     // trailing blanks is built once per spelling, not once per row.
     QHash<std::pair<QString, QString>, int> bySpelling;
     QString numero, company;
+    QVariant times[6];
     int current = -1;
     while (q.next()) {
         const QString n = q.value(0).toString();
@@ -57,9 +58,17 @@ DbError readCompanySchedule(const QString &connectionName, const QString &empres
             }
         }
         CompanySchedule::Employee &employee = out->employees[current];
+        // A clock time equal to the previous row's in its column shares that row's text: a
+        // timetable repeats from day to day, and a year of days then holds a few texts, not a
+        // million.
+        for (int c = 0; c < 6; ++c) {
+            QVariant v = q.value(3 + c);
+            if (v.isNull() || times[c].isNull() || v.toString() != times[c].toString())
+                times[c] = std::move(v);
+        }
         // The texts of the previous row are shared, not copied, while the employee stays.
-        employee.days.append(ScheduleDay{numero, company, q.value(2).toDate(), q.value(3), q.value(4), q.value(5),
-                                         q.value(6), q.value(7), q.value(8)});
+        employee.days.append(ScheduleDay{numero, company, q.value(2).toDate(), times[0], times[1], times[2], times[3],
+                                         times[4], times[5]});
         // Null before the period (see the statement).
         if (q.value(9).toString() == QLatin1String("S"))
             ++employee.faltas;
