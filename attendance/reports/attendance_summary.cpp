@@ -1,6 +1,7 @@
 #include "attendance/reports/attendance_summary.h"
 
 #include "attendance/schedule/bank_sums.h"
+#include "attendance/schedule/company_schedule.h"
 #include "core/helpers/clock_times.h"
 #include "core/output/header_source.h"
 #include "core/output/listing_layout.h"
@@ -110,47 +111,38 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     }
     DayStore store(connection);
     store.setDetail(Detail::Sums);
-    {
-        QList<ScheduleDay> stubs;
-        for (const Emp &e : employees)
-            stubs << ScheduleDay{e.numero, e.empresa, {}, {}, {}, {}, {}, {}, {}};
-        store.loadEmployees(stubs);
-    }
+    store.loadCompany(f.empresa);
     // The company's schedule days, manual entries and stored differences up to the end, read once
     // and computed at once for every listed employee, the changed stored differences written in
     // batches: a few statements for the whole summary, not a few per employee.
-    QHash<QString, QList<ScheduleRow>> schedule;
-    {
-        QList<ScheduleRow> all;
-        (void)readSchedule(connection, QString(), f.empresa, QDate(), f.end, &all);
-        for (ScheduleRow &r : all)
-            schedule[Attendance::employeeKey(r.day.numero, r.day.empresa)] << std::move(r);
-    }
+    CompanySchedule schedule;
+    (void)readCompanySchedule(connection, f.empresa, f.start, f.end, &schedule);
     const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
     const DayStore::DayRows stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
     // Employees are computed a few dozen at a time: the days' figures of the whole company are
     // never held at once, and the stored differences go out in a few batches.
-    constexpr int EmployeesPerPass = 50;
+    constexpr int EmployeesPerPass = 10;
     QList<QVariantList> rows;
     QList<DayFigures> figures;
     QList<int> offset;
+    QList<const CompanySchedule::Employee *> daysOf;
     for (int k = 0; k < employees.size(); ++k) {
         if (k % EmployeesPerPass == 0) {
             QList<ScheduleDay> passDays;
             offset.clear();
+            daysOf.clear();
             for (int j = k; j < std::min(int(employees.size()), k + EmployeesPerPass); ++j) {
                 offset << int(passDays.size());
-                for (const ScheduleRow &r : schedule.value(Attendance::employeeKey(employees[j].numero, employees[j].empresa)))
-                    passDays << r.day;
+                daysOf << &schedule.of(Attendance::employeeKey(employees[j].numero, employees[j].empresa));
+                passDays << daysOf.constLast()->days;
             }
             figures = store.computeFull(passDays, manual, stored, true);
         }
         const Emp &e = employees[k];
-        const QString key = Attendance::employeeKey(e.numero, e.empresa);
-        const QPair<int, int> p = paid.value(key);
-        const QList<ScheduleRow> days = schedule.value(key);
-        const PeriodFigures fig =
-            sumFigures(days, figures.constData() + offset[k % EmployeesPerPass], f.start, f.end, p.first, p.second);
+        const QPair<int, int> p = paid.value(Attendance::employeeKey(e.numero, e.empresa));
+        const CompanySchedule::Employee &days = *daysOf[k % EmployeesPerPass];
+        const PeriodFigures fig = sumDays(days.days, figures.constData() + offset[k % EmployeesPerPass], f.start, f.end,
+                                          p.first, p.second, days.faltas, days.atrasos);
         const int antes = std::abs(fig.balance.previous), atual = std::abs(fig.balance.closing);
         if (f.onlyWithEntries
             && !(fig.faltas > 0 || fig.atrasos > 0 || fig.adicional > 0 || antes > 0 || atual > 0

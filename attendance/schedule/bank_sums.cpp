@@ -42,15 +42,20 @@ BankSums reportSums(const QString &connection, const QString &numero, const QStr
     return s;
 }
 
-PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const DayFigures *figures, QDate start, QDate end,
-                         int paidBefore, int paidIn)
+namespace {
+
+// The hour-bank and time sums of days already computed; `dateOf(i)` is the date of `figures[i]`,
+// `eachPeriodDay(i)` sees every day of the period.
+template <typename DateOf, typename PeriodDay>
+PeriodFigures sumComputed(qsizetype count, DateOf dateOf, const DayFigures *figures, QDate start, QDate end,
+                          int paidBefore, int paidIn, PeriodDay eachPeriodDay)
 {
     PeriodFigures p;
     p.sums.paidBefore = paidBefore;
     p.sums.paidInPeriod = paidIn;
-    for (int i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const DayFigures &f = figures[i];
-        const QDate d = rows[i].day.data;
+        const QDate d = dateOf(i);
         if (d < start) {
             p.sums.creditsBefore += f.Creditadas.toInt();
             p.sums.debitsBefore += f.Debitadas.toInt();
@@ -62,12 +67,35 @@ PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const DayFigures *figur
         p.sums.periodDebits += f.Debitadas.toInt();
         p.tempo += f.Tempo.toInt();
         p.adicional += f.Adicional.toInt();
-        if (!rows[i].horasdebito.isEmpty())
-            p.atrasos += HoraEmMinutos(rows[i].horasdebito);
-        if (rows[i].falta == QLatin1String("S"))
-            ++p.faltas;
+        eachPeriodDay(i, &p);
     }
     p.balance = SaldoBancoHoras(p.sums);
+    return p;
+}
+
+} // namespace
+
+PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const DayFigures *figures, QDate start, QDate end,
+                         int paidBefore, int paidIn)
+{
+    return sumComputed(
+        rows.size(), [&](qsizetype i) { return rows[i].day.data; }, figures, start, end, paidBefore, paidIn,
+        [&](qsizetype i, PeriodFigures *p) {
+            if (!rows[i].horasdebito.isEmpty())
+                p->atrasos += HoraEmMinutos(rows[i].horasdebito);
+            if (rows[i].falta == QLatin1String("S"))
+                ++p->faltas;
+        });
+}
+
+PeriodFigures sumDays(const QList<ScheduleDay> &days, const DayFigures *figures, QDate start, QDate end,
+                      int paidBefore, int paidIn, int faltas, int atrasos)
+{
+    PeriodFigures p = sumComputed(
+        days.size(), [&](qsizetype i) { return days[i].data; }, figures, start, end, paidBefore, paidIn,
+        [](qsizetype, PeriodFigures *) {});
+    p.faltas = faltas;
+    p.atrasos = atrasos;
     return p;
 }
 

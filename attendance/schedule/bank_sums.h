@@ -33,6 +33,10 @@ PeriodFigures summaryFigures(const QString &connection, DayStore &store, const Q
 // The figures of an employee's days already computed (`figures[i]` of `rows[i]`).
 PeriodFigures sumFigures(const QList<ScheduleRow> &rows, const DayFigures *figures, QDate start, QDate end,
                          int paidBefore, int paidIn);
+// The same from the days alone (`figures[i]` of `days[i]`), with the period's absences and late
+// minutes counted by the caller.
+PeriodFigures sumDays(const QList<ScheduleDay> &days, const DayFigures *figures, QDate start, QDate end,
+                      int paidBefore, int paidIn, int faltas, int atrasos);
 // With `manual` and `stored` (DayStore::readCompanyRows) nothing is read, only changed stored
 // differences written.
 PeriodFigures summaryFigures(const QString &connection, DayStore &store, const QList<ScheduleRow> &rows, QDate start,

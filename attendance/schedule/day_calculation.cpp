@@ -66,6 +66,18 @@ QVariant extraMinutes(const ScheduleDay &d)
     return MinutosTrabalhados(*de, QTime(0, 0), QTime(0, 0), *ate) + plus;
 }
 
+// MinutosEmHora() of a day's difference: the text is built at once for hours of two digits, as a
+// year of days is computed for every summary.
+QString differenceText(int minutes)
+{
+    if (minutes < 0 || minutes >= 100 * 60)
+        return MinutosEmHora(minutes);
+    const int h = minutes / 60, m = minutes % 60;
+    const QChar text[5] = {QChar(u'0' + h / 10), QChar(u'0' + h % 10), QLatin1Char(':'), QChar(u'0' + m / 10),
+                           QChar(u'0' + m % 10)};
+    return QString(text, 5);
+}
+
 // Adds the rows' minutes to the credits or debits; a row whose hours do not read ends the
 // reading, keeping what was added before. `eachMinutes` sees every row read.
 template <typename Fn>
@@ -156,7 +168,7 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
             dif -= tol;
             f.TipoDif = QStringLiteral("D");
             if (toBank)
-                f.stored = StoredDifference{QStringLiteral("D"), MinutosEmHora(dif)};
+                f.stored = StoredDifference{QStringLiteral("D"), differenceText(dif)};
         }
         f.Diferenca = dif;
     }
@@ -166,7 +178,7 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
             dif -= tol;
             f.TipoDif = QStringLiteral("C");
             if (toBank)
-                f.stored = StoredDifference{QStringLiteral("C"), MinutosEmHora(dif)};
+                f.stored = StoredDifference{QStringLiteral("C"), differenceText(dif)};
         }
         f.Diferenca = dif;
     }
@@ -190,10 +202,15 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
 
     // Step 11: the day's stored difference, which reduces the worked time whatever its type.
     int worked = tempo;
-    QList<BankRow> stored;
-    if (f.stored)
-        stored << BankRow{f.stored->tipo, f.stored->horas, QString()};
-    addRows(stored, &credits, &debits, [&](int minutes) { worked -= minutes; });
+    if (f.stored) {
+        // Read back from its text, as a stored row is read (a text that does not read adds nothing).
+        bool ok = false;
+        const int minutes = HoraEmMinutos(f.stored->horas, &ok);
+        if (ok) {
+            (f.stored->tipo == QLatin1String("C") ? credits : debits) += minutes;
+            worked -= minutes;
+        }
+    }
     f.Tempo = worked;
 
     // Steps 12-14.

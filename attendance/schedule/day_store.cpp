@@ -53,19 +53,10 @@ void DayStore::loadEmployees(const QList<ScheduleDay> &days)
     }
     for (int start = 0; start < wanted.size(); start += Chunk) {
         const int end = std::min(int(wanted.size()), start + Chunk);
-        QStringList columns{QStringLiteral("r.numero"), QStringLiteral("r.Empresa"), QStringLiteral("r.cargo"),
-                            QStringLiteral("r.Tolerancia")};
-        for (int n = 1; n <= 7; ++n) {
-            for (const char *c : TimeColumns)
-                columns << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
-            columns << QStringLiteral("r.Calc%1").arg(n);
-        }
         QStringList tuples;
         for (int i = start; i < end; ++i)
             tuples << QStringLiteral("(:n%1, :e%1)").arg(i - start);
-        Statement q(QStringLiteral("SELECT %1, f.Funcao AS achou, f.Adicional AS categoria FROM registro r "
-                                   "LEFT JOIN funcao f ON f.Funcao = r.cargo WHERE (r.numero, r.Empresa) IN (%2)")
-                        .arg(columns.join(QLatin1String(", ")), tuples.join(QLatin1String(", "))),
+        Statement q(employeeSelect() + QStringLiteral(" WHERE (r.numero, r.Empresa) IN (%1)").arg(tuples.join(QLatin1String(", "))),
                     m_connection);
         for (int i = start; i < end; ++i) {
             q.bind(QStringLiteral("n%1").arg(i - start), wanted[i].first);
@@ -75,26 +66,53 @@ void DayStore::loadEmployees(const QList<ScheduleDay> &days)
             m_employees.insert(employeeKey(wanted[i].first, wanted[i].second), std::nullopt);
         if (!q.exec().ok())
             continue; // unknown employees compute nothing, as when the row is not found
-        while (q.next()) {
-            const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
-            if (m_employees.value(k).has_value())
-                continue; // two functions of one name: the first one
-            Employee e;
-            e.settings.cargo = q.value(2).toString();
-            e.settings.tolerancia = q.value(3);
-            WeekTimes times;
-            for (int n = 1; n <= 7; ++n) {
-                const int base = 4 + (n - 1) * 5;
-                for (int i = 0; i < 4; ++i)
-                    times.day[n][i] = q.value(base + i).toString();
-                e.settings.calc[n] = q.value(base + 4).toString();
-            }
-            const WeekMinutes w = tempoSemanal(times);
-            for (int n = 1; n <= 7; ++n)
-                e.settings.tempo[n] = w.tempo[n];
-            e.category = categoryOf(!q.value(QStringLiteral("achou")).isNull(), q.value(QStringLiteral("categoria")));
-            m_employees.insert(k, e);
+        readEmployees(q);
+    }
+}
+
+void DayStore::loadCompany(const QString &empresa)
+{
+    Statement q(employeeSelect() + QStringLiteral(" WHERE r.Empresa = :vEmpresa"), m_connection);
+    q.bind(QStringLiteral("vEmpresa"), empresa);
+    if (q.exec().ok())
+        readEmployees(q);
+}
+
+QString DayStore::employeeSelect()
+{
+    QStringList columns{QStringLiteral("r.numero"), QStringLiteral("r.Empresa"), QStringLiteral("r.cargo"),
+                        QStringLiteral("r.Tolerancia")};
+    for (int n = 1; n <= 7; ++n) {
+        for (const char *c : TimeColumns)
+            columns << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
+        columns << QStringLiteral("r.Calc%1").arg(n);
+    }
+    return QStringLiteral("SELECT %1, f.Funcao AS achou, f.Adicional AS categoria FROM registro r "
+                          "LEFT JOIN funcao f ON f.Funcao = r.cargo")
+        .arg(columns.join(QLatin1String(", ")));
+}
+
+void DayStore::readEmployees(Statement &q)
+{
+    while (q.next()) {
+        const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
+        if (m_employees.value(k).has_value())
+            continue; // two functions of one name: the first one
+        Employee e;
+        e.settings.cargo = q.value(2).toString();
+        e.settings.tolerancia = q.value(3);
+        WeekTimes times;
+        for (int n = 1; n <= 7; ++n) {
+            const int base = 4 + (n - 1) * 5;
+            for (int i = 0; i < 4; ++i)
+                times.day[n][i] = q.value(base + i).toString();
+            e.settings.calc[n] = q.value(base + 4).toString();
         }
+        const WeekMinutes w = tempoSemanal(times);
+        for (int n = 1; n <= 7; ++n)
+            e.settings.tempo[n] = w.tempo[n];
+        e.category = categoryOf(!q.value(QStringLiteral("achou")).isNull(), q.value(QStringLiteral("categoria")));
+        m_employees.insert(k, e);
     }
 }
 
@@ -189,7 +207,9 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, bool wri
 QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
                                         bool write, DbError *error)
 {
-    QList<DayFigures> out(days.size());
+    // Each day's figures are built in place: a year of a company's days is computed per summary.
+    QList<DayFigures> out;
+    out.reserve(days.size());
     loadEmployees(days);
     QList<bool> computed(days.size(), false);
     bool any = false;
@@ -205,11 +225,13 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
             entriesOf = manual.of(key);
             previous = &d;
         }
-        if (!employee)
-            continue; // an employee not in the register: nothing computed, nothing written
+        if (!employee) {
+            out.emplaceBack(); // an employee not in the register: nothing computed, nothing written
+            continue;
+        }
         static const QList<BankRow> none;
         const QList<BankRow> &entries = entriesOf ? entriesOf->value(d.data.toJulianDay()) : none;
-        out[i] = calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail);
+        out.append(calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail));
         if (d.data.isValid())
             computed[i] = any = true;
     }
@@ -225,17 +247,30 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
 {
     DayRows rows;
     const bool manual = table == QLatin1String("entradahora");
+    // Ordered by the key of entry alone: a day's rows keep their order of entry (which counts for
+    // the manual entries), and the server reads the table in that order without sorting it.
     Statement q(manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
-                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, Contador")
-                       : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, '' FROM entradacredito "
-                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Matricula, Data, id"),
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY Contador")
+                       : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas FROM entradacredito "
+                                        "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY id"),
                 m_connection);
     q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vAte"), to);
     if (!q.exec().ok())
         return rows;
-    while (q.next())
-        rows.add(employeeKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toDate())
-            << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
+    // The employee's key is built when the number or company read changes, not once per row.
+    QString numero, company;
+    QHash<qint64, QList<BankRow>> *days = nullptr;
+    while (q.next()) {
+        const QString n = q.value(0).toString();
+        const QString e = q.value(1).toString();
+        if (!days || n != numero || e != company) {
+            numero = n;
+            company = e;
+            days = &rows.byEmployee[employeeKey(n, e)];
+        }
+        (*days)[q.value(2).toDate().toJulianDay()]
+            << BankRow{q.value(3).toString(), q.value(4), manual ? q.value(5).toString() : QString()};
+    }
     return rows;
 }
 

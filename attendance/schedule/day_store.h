@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class Statement;
+
 // The database side of the per-day calculation: reads what the days of a list of schedule rows
 // need (employee settings with the job function's category, the manual entries, the stored
 // differences) in a few statements per employee, never one per row, and rewrites the computed
@@ -26,6 +28,9 @@ public:
 
     // Reads the settings of the employees of `days` not read yet (one statement).
     void loadEmployees(const QList<ScheduleDay> &days);
+    // Reads the settings of every employee of `empresa` (one statement), for a caller that computes
+    // the whole company.
+    void loadCompany(const QString &empresa);
     // The settings and category of an employee; nullopt when `registro` has no such employee.
     struct Employee {
         EmployeeSettings settings;
@@ -67,6 +72,8 @@ public:
     void clear() { m_employees.clear(); }
 
 private:
+    static QString employeeSelect();
+    void readEmployees(Statement &q);
     // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
     // earliest and the latest of their dates (one statement per few hundred employees).
     DayRows readRows(const QString &table, const QList<ScheduleDay> &days);

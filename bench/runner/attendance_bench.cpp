@@ -236,10 +236,14 @@ BENCHMARK(attendanceSummary, "attendance.summary",
     const qint64 before = Dataset::statementCount();
     const double first = Bench::seconds([&] { rows = AttendanceSummary::resumo(f, connection)->rowCount(); return rows > 0; });
     const qint64 statements = Dataset::statementCount() - before;
+    const qint64 beforeCurrent = Dataset::statementCount();
     const double current = Bench::seconds([&] { return AttendanceSummary::resumo(f, connection)->rowCount() == rows; }, 3);
+    const qint64 currentStatements = (Dataset::statementCount() - beforeCurrent) / 3;
     const double select = Bench::seconds(plain, 3);
     run.ratio("first-run", first, "s", "plain SELECT of the same rows", select);
     run.ratio("current", current, "s", "plain SELECT of the same rows", select, 3.0);
     run.figure("statements-per-employee", double(statements) / std::max(1, rows), "statements");
+    // Nothing is written when the stored differences are current: the reads alone.
+    run.figure("statements-current-run", double(currentStatements), "statements");
     return true;
 }

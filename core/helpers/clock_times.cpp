@@ -71,7 +71,11 @@ int HoraEmMinutos(const QString &text, bool *ok)
         && std::all_of(mm.begin(), mm.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (ok)
         *ok = digits;
-    return digits ? hh.toInt() * 60 + mm.toInt() : 0;
+    if (!digits)
+        return 0;
+    // Read digit by digit: every summary reads a year of days' clock times through here.
+    const auto twoDigits = [](QStringView d) { return (d[0].unicode() - u'0') * 10 + (d[1].unicode() - u'0'); };
+    return twoDigits(hh) * 60 + twoDigits(mm);
 }
 
 QString MinutosEmHora(int minutes)

@@ -1,4 +1,6 @@
 #include "attendance/reports/attendance_summary.h"
+#include "attendance/schedule/bank_sums.h"
+#include "core/helpers/clock_times.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 
@@ -17,6 +19,7 @@ private slots:
     void headcount();
     void printsBothReports();
     void twoRunsAtOnceKeepTheirOwnRows();
+    void companyPassMatchesOneEmployeeAtATime();
 };
 
 namespace {
@@ -187,6 +190,101 @@ void TstAttendanceSummary::twoRunsAtOnceKeepTheirOwnRows()
         second.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("segundo"));
+}
+
+// The summary reads the company's rows in table order and computes its employees together; the
+// figures must be those of one employee computed alone, whatever order and spelling the rows have,
+// and the stale stored differences must be brought in line.
+void TstAttendanceSummary::companyPassMatchesOneEmployeeAtATime()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    // Mondays count for the bank of both; Ana's Tuesdays do not.
+    QVERIFY(f.sql(QStringLiteral(
+        "insert into registro (numero, Empresa, funcionario, cargo, admissao, HD2, ID2, IA2, HA2, Calc2, HD3, ID3, IA3, "
+        "HA3, Calc3, Tolerancia) values "
+        "('00000001', 'ACME', 'Ana', 'Auxiliar', '2020-01-01', '08:00', '12:00', '13:00', '17:00', 'S', '08:00', "
+        "'12:00', '13:00', '17:00', 'N', '00:10'), "
+        "('00000002', 'ACME', 'Bia', 'Vigia', '2020-01-01', '22:00', null, null, '06:00', 'S', null, null, null, null, "
+        "'N', null)")));
+    QVERIFY(f.sql(QStringLiteral("insert into funcao (Funcao, Adicional) values ('Vigia', 'A')")));
+    // Inserted day by day across employees, as the punch import writes them; one row spells the
+    // company in small letters.
+    QVERIFY(f.sql(QStringLiteral(
+        "insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
+        "ExtraAte, Falta, horasdebito) values "
+        "('00000001', 'ACME', '2023-12-04', '08:00', '12:00', '13:00', '17:30', null, null, 'N', null), "
+        "('00000002', 'ACME', '2023-12-04', '22:00', null, null, '07:00', null, null, 'N', null), "
+        "('00000001', 'ACME', '2023-12-11', null, null, null, null, null, null, 'S', null), "
+        "('00000002', 'acme', '2023-12-11', '22:00', null, null, '05:00', null, null, 'N', '01:00'), "
+        "('00000001', 'ACME', '2024-01-08', '08:00', '12:00', '13:00', '16:00', null, null, 'N', '00:50'), "
+        "('00000002', 'ACME', '2024-01-08', null, null, null, null, null, null, 'S', null), "
+        "('00000001', 'ACME', '2024-01-09', '08:00', '12:00', '13:00', '19:00', null, null, 'N', null), "
+        "('00000001', 'ACME', '2024-01-15', '08:00', '12:00', '13:00', '17:00', '18:00', '20:00', 'N', null), "
+        "('00000002', 'ACME', '2024-01-15', '22:00', null, null, '06:00', null, null, 'N', null), "
+        "('00000001', 'ACME', '2024-02-05', null, null, null, null, null, null, 'S', null)")));
+    QVERIFY(f.sql(QStringLiteral("insert into entradahora (Matricula, Empresa, Data, Tipo, Horas, Descricao) values "
+                                 "('00000001', 'ACME', '2023-12-04', 'C', '01:00', 'Curso'), "
+                                 "('00000002', 'ACME', '2024-01-08', 'D', '00:30', 'Atraso')")));
+    // Stale: a wrong difference, one for a day that sends nothing to the bank, and one kept for a
+    // day without schedule row.
+    QVERIFY(f.sql(QStringLiteral("insert into entradacredito (Matricula, Empresa, Data, Tipo, Horas) values "
+                                 "('00000001', 'ACME', '2023-12-04', 'C', '00:05'), "
+                                 "('00000001', 'ACME', '2024-01-09', 'D', '01:00'), "
+                                 "('00000002', 'ACME', '2023-11-01', 'C', '02:00')")));
+    QVERIFY(f.sql(QStringLiteral("insert into pagamentobanco (Matricula, Empresa, Data, Horas, Minutos) values "
+                                 "('00000001', 'ACME', '2023-12-20', 1, 0), ('00000001', 'ACME', '2024-01-20', 0, 30)")));
+    f.open();
+    const auto rows = AttendanceSummary::resumo(january());
+    QCOMPARE(column(rows, QStringLiteral("numero")), QStringList({"00000001", "00000002"}));
+    QCOMPARE(f.db.scalar(QStringLiteral("select concat(Tipo, Horas) from entradacredito where Matricula = '00000001' "
+                                        "and Data = '2023-12-04'")).toString(),
+             QStringLiteral("C00:20"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito where Matricula = '00000001' "
+                                        "and Data = '2024-01-09'")).toInt(),
+             0);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito where Data = '2023-11-01'")).toInt(), 1);
+    const QStringList storedAfter = [&] {
+        QStringList out;
+        for (const QString &n : {QStringLiteral("00000001"), QStringLiteral("00000002")})
+            out << f.db.scalar(QStringLiteral("select group_concat(concat(Data, Tipo, Horas) order by Data) from "
+                                              "entradacredito where Matricula = '%1'").arg(n)).toString();
+        return out;
+    }();
+    for (int i = 0; i < 2; ++i) {
+        Attendance::DayStore store;
+        const QString numero = column(rows, QStringLiteral("numero"))[i];
+        const auto p = Attendance::summaryFigures(QStringLiteral("tavolim"), store, numero, QStringLiteral("ACME"),
+                                                  QDate(2024, 1, 1), QDate(2024, 1, 31));
+        const QString sTempo = (p.tempo < 0 ? QStringLiteral("-") : QString()) + MinutosEmHora(std::abs(p.tempo));
+        const QStringList expected{QString::number(p.faltas), MinutosEmHora(p.atrasos), sTempo,
+                                   MinutosEmHora(p.adicional), MinutosEmHora(std::abs(p.balance.previous)),
+                                   Attendance::balanceType(p.balance.previous), MinutosEmHora(p.sums.periodCredits),
+                                   MinutosEmHora(p.sums.periodDebits), MinutosEmHora(p.sums.paidInPeriod),
+                                   MinutosEmHora(std::abs(p.balance.closing)), Attendance::balanceType(p.balance.closing)};
+        QStringList got;
+        for (const char *field : {"Faltas", "sAtrasos", "sTempo", "sAdicionalN", "sSaldoAntes", "TipoAntes", "sCreditos",
+                                  "sDebitos", "sQuitadas", "sSaldoAtual", "Tipodepois"})
+            got << column(rows, QString::fromLatin1(field))[i];
+        QCOMPARE(got, expected);
+    }
+    // Ana: +20 +60 -470 in December, 60 paid before; in January -50, +120 of extra time, 30 paid.
+    QCOMPARE(column(rows, QStringLiteral("sSaldoAntes"))[0], QStringLiteral("07:30"));
+    QCOMPARE(column(rows, QStringLiteral("TipoAntes"))[0], QStringLiteral("D"));
+    QCOMPARE(column(rows, QStringLiteral("sSaldoAtual"))[0], QStringLiteral("06:50"));
+    QCOMPARE(column(rows, QStringLiteral("Faltas")), QStringList({"0", "1"}));
+    QCOMPARE(column(rows, QStringLiteral("sAtrasos"))[0], QStringLiteral("00:50"));
+    // The second run finds the differences current and prints the same rows.
+    const auto again = AttendanceSummary::resumo(january());
+    QCOMPARE(again->rows(), rows->rows());
+    const QStringList storedAgain = [&] {
+        QStringList out;
+        for (const QString &n : {QStringLiteral("00000001"), QStringLiteral("00000002")})
+            out << f.db.scalar(QStringLiteral("select group_concat(concat(Data, Tipo, Horas) order by Data) from "
+                                              "entradacredito where Matricula = '%1'").arg(n)).toString();
+        return out;
+    }();
+    QCOMPARE(storedAgain, storedAfter);
 }
 
 QTEST_MAIN(TstAttendanceSummary)
