@@ -20,7 +20,7 @@ namespace {
 using Attendance::ScheduleDay;
 
 // Lines held before their days are written: bounds memory whatever the size of the file.
-constexpr int LinesPerBatch = 200000;
+constexpr int LinesPerBatch = 100000;
 // Days per statement within a batch; a full statement's prepared form is sent again and again.
 constexpr int RowsPerStatement = 2000;
 // Employees per reading of the stored days.
