@@ -19,12 +19,16 @@ namespace {
 
 using Attendance::ScheduleDay;
 
-// Lines held before their days are written: bounds memory whatever the size of the file.
-constexpr int LinesPerBatch = 100000;
+// Lines held before their days are written: bounds memory whatever the size of the file. A batch
+// holds a few bytes per day; the rows and figures are held for a group of employees at a time.
+constexpr int LinesPerBatch = 1000000;
 // Days per statement within a batch; a full statement's prepared form is sent again and again.
-constexpr int RowsPerStatement = 2000;
-// Employees per reading of the stored days.
+constexpr int RowsPerStatement = 2048;
+// Employees per group: per reading of their stored days and per calculation (as many as the
+// calculation reads in one statement).
 constexpr int EmployeesPerRead = 1000;
+// Days per group at most (unless one employee has more): bounds the rows and figures held.
+constexpr int DaysPerGroup = 20000;
 // A line longer than this is no punch; the rest of it is read and dropped.
 constexpr int LongestLine = 4096;
 // The log is written in pieces of about this size.
@@ -65,6 +69,18 @@ struct PendingDay {
     std::array<qint16, 4> minutes; // -1: not set by this batch
     int punches;
 };
+
+// The rows of the next statement of `remaining`: full statements, then the rest in powers of two,
+// so that the few texts sent are prepared once each (a prepared form keeps its last values).
+int piece(int remaining, int full)
+{
+    if (remaining >= full)
+        return full;
+    int size = 1;
+    while (size * 2 <= remaining)
+        size *= 2;
+    return size;
+}
 
 // A schedule row as stored before the batch writes it.
 struct StoredDay {
@@ -223,7 +239,7 @@ const Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julian
     auto found = m_byPis.constFind(p.pisKey11);
     if (found == m_byPis.cend() && p.pisKey12 != p.pisKey11)
         found = m_byPis.constFind(p.pisKey12);
-    if (found == m_byPis.cend() || p.pisKey11 == 0)
+    if (found == m_byPis.cend())
         return nullptr;
     const QDate date = QDate::fromJulianDay(julianDay);
     for (int i : *found) {
@@ -352,44 +368,59 @@ DbError Importer::flush()
         firstDay = std::min(firstDay, d.julianDay);
         lastDay = std::max(lastDay, d.julianDay);
     }
-    QHash<qint64, StoredDay> stored;
-    for (int start = 0; start < employees.size(); start += EmployeesPerRead) {
-        const int end = std::min(int(employees.size()), start + EmployeesPerRead);
-        if (DbError e = readStored(employees, start, end, firstDay, lastDay, &stored); !e.ok())
-            return e;
-    }
-    QList<ScheduleDay> days;
-    days.reserve(m_pending.size());
-    for (int start = 0; start < order.size(); start += RowsPerStatement) {
-        const int end = std::min(int(order.size()), start + RowsPerStatement);
-        if (DbError e = writeDays(order, start, end); !e.ok())
-            return e;
-        // The rows as written: a stored row keeps the times this batch did not set.
-        for (int i = start; i < end; ++i) {
-            const PendingDay &d = m_pending[order[i]];
-            const Employee &e = m_employees[d.employee];
-            std::array<QVariant, 4> times;
-            for (int j = 0; j < 4; ++j)
-                if (d.minutes[j] >= 0)
-                    times[j] = clockText(d.minutes[j]);
-            const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
-            if (old == stored.cend()) {
-                days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1],
-                                    times[2], times[3], {}, {}};
-                continue;
-            }
-            ScheduleDay day = old->day;
-            QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
-            for (int j = 0; j < 4; ++j)
-                *kept[j] = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
-            days << day;
+    // A group of employees at a time: their stored days read at once, their days written, then
+    // computed, so only one group's rows and figures are held.
+    int groupStart = 0; // in `order`
+    for (int first = 0, last; first < employees.size(); first = last) {
+        // Whole employees, up to EmployeesPerRead of them and DaysPerGroup days (one at least).
+        last = first;
+        int groupEnd = groupStart;
+        while (last < employees.size() && last - first < EmployeesPerRead) {
+            int next = groupEnd;
+            while (next < order.size() && m_pending[order[next]].employee == employees[last])
+                ++next;
+            if (last > first && next - groupStart > DaysPerGroup)
+                break;
+            groupEnd = next;
+            ++last;
         }
+        QHash<qint64, StoredDay> stored;
+        if (DbError e = readStored(employees, first, last, firstDay, lastDay, &stored); !e.ok())
+            return e;
+        QList<ScheduleDay> days;
+        days.reserve(groupEnd - groupStart);
+        for (int start = groupStart, end; start < groupEnd; start = end) {
+            end = start + piece(groupEnd - start, RowsPerStatement);
+            if (DbError e = writeDays(order, start, end); !e.ok())
+                return e;
+            // The rows as written: a stored row keeps the times this batch did not set.
+            for (int i = start; i < end; ++i) {
+                const PendingDay &d = m_pending[order[i]];
+                const Employee &e = m_employees[d.employee];
+                std::array<QVariant, 4> times;
+                for (int j = 0; j < 4; ++j)
+                    if (d.minutes[j] >= 0)
+                        times[j] = clockText(d.minutes[j]);
+                const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
+                if (old == stored.cend()) {
+                    days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1],
+                                        times[2], times[3], {}, {}};
+                    continue;
+                }
+                ScheduleDay day = old->day;
+                QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
+                for (int j = 0; j < 4; ++j)
+                    *kept[j] = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
+                days << day;
+            }
+        }
+        groupStart = groupEnd;
+        // The imported days get their figures and stored differences as a typed day would.
+        DbError differences;
+        m_store.computeFull(days, true, &differences);
+        if (!differences.ok())
+            return differences;
     }
-    // The imported days get their figures and stored differences as a typed day would.
-    DbError differences;
-    m_store.computeFull(days, true, &differences);
-    if (!differences.ok())
-        return differences;
     if (DbError e = t.commit(); !e.ok())
         return e;
     for (const PendingDay &d : m_pending)

@@ -26,6 +26,18 @@ QString trimmedRight(const QString &s)
     return s.left(n);
 }
 
+// The rows of the next statement of a write of `remaining`: full ones, then the rest in powers of
+// two, so that the few texts sent are prepared once each (a prepared form keeps its last values).
+int piece(int remaining)
+{
+    if (remaining >= Chunk)
+        return Chunk;
+    int size = 1;
+    while (size * 2 <= remaining)
+        size *= 2;
+    return size;
+}
+
 // `count` copies of `group`, comma separated.
 QString groups(int count, const QString &group)
 {
@@ -296,8 +308,8 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
         return t.error();
     // Values bound by position: a batch of thousands of days is no map of thousands of names.
     QVariantList values;
-    for (int start = 0; start < remove.size(); start += Chunk) {
-        const int end = std::min(int(remove.size()), start + Chunk);
+    for (int start = 0, end; start < remove.size(); start = end) {
+        end = start + piece(int(remove.size()) - start);
         values.clear();
         for (int i = start; i < end; ++i) {
             const ScheduleDay &d = days[remove[i]];
@@ -310,8 +322,8 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
             return e;
     }
     // Replace, so that two clerks computing the same day never leave two rows.
-    for (int start = 0; start < put.size(); start += Chunk) {
-        const int end = std::min(int(put.size()), start + Chunk);
+    for (int start = 0, end; start < put.size(); start = end) {
+        end = start + piece(int(put.size()) - start);
         values.clear();
         for (int i = start; i < end; ++i) {
             const ScheduleDay &d = days[put[i]];
