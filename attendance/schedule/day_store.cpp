@@ -148,6 +148,7 @@ Span spanOf(const QList<ScheduleDay> &days)
 {
     Span s;
     QSet<QString> seen;
+    const ScheduleDay *previous = nullptr;
     for (const ScheduleDay &d : days) {
         if (!d.data.isValid())
             continue;
@@ -155,6 +156,10 @@ Span spanOf(const QList<ScheduleDay> &days)
             s.from = d.data;
         if (!s.to.isValid() || d.data > s.to)
             s.to = d.data;
+        // Days come grouped by employee: one key per run of days.
+        if (previous && previous->numero == d.numero && previous->empresa == d.empresa)
+            continue;
+        previous = &d;
         const QString k = employeeKey(d.numero, d.empresa);
         if (!seen.contains(k)) {
             seen.insert(k);
