@@ -101,13 +101,20 @@ QString clockText(int minutes)
     return QString(text, 5);
 }
 
-// The PIS columns as the log shows them: without the blanks around them.
-QByteArray pisForLog(QByteArrayView pis)
+// Appends the PIS columns as the log shows them: without the blanks around them.
+void appendPis(QByteArray &log, QByteArrayView pis)
 {
     for (char c : pis)
-        if (c < 0x20 || c > 0x7e)
-            return QString::fromLatin1(pis.toByteArray()).trimmed().toUtf8();
-    return pis.toByteArray().trimmed();
+        if (c < 0x20 || c > 0x7e) {
+            log += QString::fromLatin1(pis.toByteArray()).trimmed().toUtf8();
+            return;
+        }
+    qsizetype from = 0, to = pis.size();
+    while (from < to && pis[from] == ' ')
+        ++from;
+    while (to > from && pis[to - 1] == ' ')
+        --to;
+    log.append(pis.sliced(from, to - from));
 }
 
 // "(?, ?, ?), (?, ?, ?)" for `rows` groups of `width` marks.
@@ -180,7 +187,8 @@ private:
     const Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay) const;
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
-    DbError writeDays(const QList<int> &order, int from, int to);
+    // Writes the days order[from..to) with their punched times (null: not set by this batch).
+    DbError writeDays(const QList<int> &order, int from, int to, const QList<std::array<QVariant, 4>> &times);
 
     QIODevice &m_log;
     QByteArray m_logBuffer;
@@ -269,7 +277,7 @@ void Importer::handle(QByteArrayView line)
     const Employee *e = employeeFor(*p, jd);
     if (!e) {
         ++counts.unidentified;
-        m_logBuffer += pisForLog(p->pis);
+        appendPis(m_logBuffer, p->pis);
         m_logBuffer += " NÃO IDENTIFICADO ";
         m_logBuffer.append(dateTime, sizeof dateTime).append('\n');
         if (m_logBuffer.size() >= LogPiece)
@@ -292,7 +300,7 @@ void Importer::handle(QByteArrayView line)
             day.minutes[i] = qint16(minutes);
     ++day.punches;
     m_logBuffer += e->logPrefix;
-    m_logBuffer += pisForLog(p->pis);
+    appendPis(m_logBuffer, p->pis);
     m_logBuffer.append(' ').append(dateTime, sizeof dateTime).append('\n');
     if (m_logBuffer.size() >= LogPiece)
         flushLog();
@@ -327,15 +335,15 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
     return DbError();
 }
 
-DbError Importer::writeDays(const QList<int> &order, int from, int to)
+DbError Importer::writeDays(const QList<int> &order, int from, int to, const QList<std::array<QVariant, 4>> &times)
 {
     m_values.clear();
     for (int i = from; i < to; ++i) {
         const PendingDay &d = m_pending[order[i]];
         const Employee &e = m_employees[d.employee];
         m_values << e.numero << e.empresa << QDate::fromJulianDay(d.julianDay);
-        for (qint16 m : d.minutes)
-            m_values << (m < 0 ? QVariant() : QVariant(clockText(m)));
+        for (const QVariant &t : times[i - from])
+            m_values << t;
     }
     if (to - from == RowsPerStatement)
         return m_write.execPositional(m_values);
@@ -389,18 +397,22 @@ DbError Importer::flush()
             return e;
         QList<ScheduleDay> days;
         days.reserve(groupEnd - groupStart);
+        QList<std::array<QVariant, 4>> punched;
         for (int start = groupStart, end; start < groupEnd; start = end) {
             end = start + piece(groupEnd - start, RowsPerStatement);
-            if (DbError e = writeDays(order, start, end); !e.ok())
+            punched.resize(end - start);
+            for (int i = start; i < end; ++i) {
+                const PendingDay &d = m_pending[order[i]];
+                for (int j = 0; j < 4; ++j)
+                    punched[i - start][j] = d.minutes[j] < 0 ? QVariant() : QVariant(clockText(d.minutes[j]));
+            }
+            if (DbError e = writeDays(order, start, end, punched); !e.ok())
                 return e;
             // The rows as written: a stored row keeps the times this batch did not set.
             for (int i = start; i < end; ++i) {
                 const PendingDay &d = m_pending[order[i]];
                 const Employee &e = m_employees[d.employee];
-                std::array<QVariant, 4> times;
-                for (int j = 0; j < 4; ++j)
-                    if (d.minutes[j] >= 0)
-                        times[j] = clockText(d.minutes[j]);
+                const std::array<QVariant, 4> &times = punched[i - start];
                 const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
                 if (old == stored.cend()) {
                     days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1],
