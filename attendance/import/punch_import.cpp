@@ -19,54 +19,186 @@ namespace {
 
 using Attendance::ScheduleDay;
 
-// Lines held before their days are written: bounds memory whatever the size of the file.
-constexpr int LinesPerBatch = 50000;
-// Rows per statement within a batch.
-constexpr int RowsPerStatement = 1000;
+// Lines held before their days are written: bounds memory whatever the size of the file. A batch
+// holds a few bytes per day; the rows and figures are held for a group of employees at a time.
+constexpr int LinesPerBatch = 1000000;
+// Days per statement within a batch; a full statement's prepared form is sent again and again.
+constexpr int RowsPerStatement = 2048;
+// Employees per group: per reading of their stored days and per calculation (as many as the
+// calculation reads in one statement).
+constexpr int EmployeesPerRead = 1000;
+// Days per group at most (unless one employee has more): bounds the rows and figures held.
+constexpr int DaysPerGroup = 20000;
 // A line longer than this is no punch; the rest of it is read and dropped.
 constexpr int LongestLine = 4096;
+// The log is written in pieces of about this size.
+constexpr int LogPiece = 256 * 1024;
 
 constexpr int Fallback[4] = {7 * 60, 12 * 60, 13 * 60, 18 * 60};
 const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
-const char *const DayColumns[4] = {"HoraDe", "HoraIntervaloDe", "HoraIntervaloAte", "HoraAte"};
+
+// The punch minutes an expected time takes, both ends included.
+struct Window {
+    int from = 0, to = -1;
+    bool contains(int minutes) const { return from <= minutes && minutes <= to; }
+};
+
+Window windowOf(const QString &expected, int fallback, const QString &tolerance)
+{
+    bool ok = false;
+    int e = HoraEmMinutos(expected, &ok);
+    if (!ok)
+        e = fallback;
+    int tol = HoraEmMinutos(tolerance, &ok);
+    if (!ok || tol == 0)
+        tol = 60;
+    return {e - tol, e + tol};
+}
 
 struct Employee {
-    QString numero, empresa, nome;
+    QString numero, empresa;
+    QByteArray logPrefix; // "empresa numero nome " as the log writes it
     QDate admissao, desligamento;
-    std::array<std::array<QString, 4>, 8> times; // [weekday 1..7][entry, break start, break end, exit]
-    QString tolerancia;
+    std::array<std::array<Window, 4>, 8> windows; // [weekday 1..7][entry, break start, break end, exit]
+    int same = 0; // the first employee the database takes for the same number and company
 };
 
 struct PendingDay {
-    QString numero, empresa;
-    QDate date;
-    std::array<QString, 4> times; // empty: not set by this batch
-    int punches = 0;
+    int employee; // the `same` of the employee
+    qint64 julianDay;
+    std::array<qint16, 4> minutes; // -1: not set by this batch
+    int punches;
 };
+
+// The rows of the next statement of `remaining`: full statements, then the rest in powers of two,
+// so that the few texts sent are prepared once each (a prepared form keeps its last values).
+int piece(int remaining, int full)
+{
+    if (remaining >= full)
+        return full;
+    int size = 1;
+    while (size * 2 <= remaining)
+        size *= 2;
+    return size;
+}
+
+// A schedule row as stored before the batch writes it.
+struct StoredDay {
+    ScheduleDay day;
+    bool absent; // `Falta` = 'S': the write clears its times
+};
+
+// Key of an employee's day among the pending ones.
+qint64 dayOf(int employee, qint64 julianDay)
+{
+    return (qint64(employee) << 32) | (julianDay & 0xffffffff);
+}
+
+QString clockText(int minutes)
+{
+    const QChar text[5] = {QChar(u'0' + minutes / 600), QChar(u'0' + minutes / 60 % 10), QChar(u':'),
+                           QChar(u'0' + minutes % 60 / 10), QChar(u'0' + minutes % 10)};
+    return QString(text, 5);
+}
+
+// Appends the PIS columns as the log shows them: without the blanks around them.
+void appendPis(QByteArray &log, QByteArrayView pis)
+{
+    for (char c : pis)
+        if (c < 0x20 || c > 0x7e) {
+            log += QString::fromLatin1(pis.toByteArray()).trimmed().toUtf8();
+            return;
+        }
+    qsizetype from = 0, to = pis.size();
+    while (from < to && pis[from] == ' ')
+        ++from;
+    while (to > from && pis[to - 1] == ' ')
+        --to;
+    log.append(pis.sliced(from, to - from));
+}
+
+// "(?, ?, ?), (?, ?, ?)" for `rows` groups of `width` marks.
+QString marks(int rows, int width, const QString &extra = QString())
+{
+    QString group = QStringLiteral("(?");
+    for (int i = 1; i < width; ++i)
+        group += QStringLiteral(", ?");
+    group += extra + QLatin1Char(')');
+    QString out;
+    out.reserve(rows * (group.size() + 2));
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            out += QStringLiteral(", ");
+        out += group;
+    }
+    return out;
+}
+
+QString readText(int employees)
+{
+    // The server compares `Falta` itself, so an absent day reads as the write below takes it.
+    return QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
+                          "ExtraAte, Falta = 'S' FROM escala WHERE (Numero, Empresa) IN (%1) AND DataDe >= ? "
+                          "AND DataDe <= ? FOR UPDATE")
+        .arg(marks(employees, 2));
+}
+
+QString writeText(int rows)
+{
+    // A time this batch did not set keeps the stored one; an absent day keeps no times.
+    return QStringLiteral("INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, "
+                          "HoraAte, Falta) VALUES %1 ON DUPLICATE KEY UPDATE "
+                          "HoraDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraDe), HoraDe)), "
+                          "HoraIntervaloDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloDe), HoraIntervaloDe)), "
+                          "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
+                          "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))")
+        .arg(marks(rows, 7, QStringLiteral(", 'N'")));
+}
 
 class Importer {
 public:
-    Importer(QIODevice &log, QString connection) : m_log(log), m_connection(std::move(connection)) {}
+    Importer(QIODevice &log, QString connection)
+        : m_log(log)
+        , m_connection(std::move(connection))
+        , m_read(readText(EmployeesPerRead), m_connection)
+        , m_write(writeText(RowsPerStatement), m_connection)
+    {
+        m_store.setDetail(Attendance::Detail::Sums); // the import keeps only the stored differences
+    }
+    ~Importer() { flushLog(); }
 
     DbError loadEmployees();
-    void handle(const QByteArray &line);
+    void handle(QByteArrayView line);
     DbError flush();
     void logLine(const QString &text)
     {
-        m_log.write(text.toUtf8());
-        m_log.write("\n");
+        m_logBuffer += text.toUtf8();
+        m_logBuffer += '\n';
+        flushLog();
+    }
+    void flushLog()
+    {
+        m_log.write(m_logBuffer);
+        m_logBuffer.clear();
     }
     Counts counts;
 
 private:
-    const Employee *employeeFor(const PunchFile::Punch &p) const;
+    const Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay) const;
+    DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
+                       QHash<qint64, StoredDay> *stored);
+    // Writes the days order[from..to) with their punched times (null: not set by this batch).
+    DbError writeDays(const QList<int> &order, int from, int to, const QList<std::array<QVariant, 4>> &times);
 
     QIODevice &m_log;
+    QByteArray m_logBuffer;
     QString m_connection;
+    Statement m_read, m_write;                 // prepared for full statements
     QList<Employee> m_employees;               // by company, then number
-    QHash<QString, QList<int>> m_byPis;        // PIS key -> employees, in that order
-    QHash<QString, int> m_pendingIndex;        // day key -> index in m_pending
+    QHash<qint64, QList<int>> m_byPis;         // PIS number -> employees, in that order
+    QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending
     QList<PendingDay> m_pending;
+    QList<QVariant> m_values;                  // a statement's values, kept for its size
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
 };
 
@@ -83,21 +215,26 @@ DbError Importer::loadEmployees()
                 m_connection);
     if (DbError e = q.exec(); !e.ok())
         return e;
+    QHash<QString, int> byKey; // employeeKey -> first employee of that key
     while (q.next()) {
+        const qint64 key = PunchFile::pisNumber(q.value(3).toString());
+        if (key == 0)
+            continue;
         Employee e;
         e.numero = q.value(0).toString();
         e.empresa = q.value(1).toString();
-        e.nome = q.value(2).toString();
+        const QString nome = q.value(2).toString();
+        e.logPrefix = (e.empresa + QLatin1Char(' ') + e.numero + QLatin1Char(' ') + nome + QLatin1Char(' ')).toUtf8();
         e.admissao = q.value(4).toDate();
         e.desligamento = q.value(5).toDate();
-        e.tolerancia = q.value(6).toString();
+        const QString tolerancia = q.value(6).toString();
         for (int n = 1; n <= 7; ++n)
             for (int i = 0; i < 4; ++i)
-                e.times[n][i] = q.value(7 + (n - 1) * 4 + i).toString();
-        const QString key = PunchFile::pisKey(q.value(3).toString());
-        if (key.isEmpty())
-            continue;
-        m_byPis[key] << int(m_employees.size());
+                e.windows[n][i] = windowOf(q.value(7 + (n - 1) * 4 + i).toString(), Fallback[i], tolerancia);
+        const int index = int(m_employees.size());
+        e.same = byKey.value(Attendance::employeeKey(e.numero, e.empresa), index);
+        byKey.insert(Attendance::employeeKey(e.numero, e.empresa), e.same);
+        m_byPis[key] << index;
         m_employees << e;
     }
     return DbError();
@@ -105,111 +242,197 @@ DbError Importer::loadEmployees()
 
 // Of several employees with one PIS, the one employed on the punch date (a rehired employee has
 // a row per contract); when none is, the first.
-const Employee *Importer::employeeFor(const PunchFile::Punch &p) const
+const Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay) const
 {
-    QList<int> found = m_byPis.value(p.pisKey11);
-    if (found.isEmpty() && p.pisKey12 != p.pisKey11)
-        found = m_byPis.value(p.pisKey12);
-    if (found.isEmpty())
+    auto found = m_byPis.constFind(p.pisKey11);
+    if (found == m_byPis.cend() && p.pisKey12 != p.pisKey11)
+        found = m_byPis.constFind(p.pisKey12);
+    if (found == m_byPis.cend())
         return nullptr;
-    for (int i : found) {
+    const QDate date = QDate::fromJulianDay(julianDay);
+    for (int i : *found) {
         const Employee &e = m_employees[i];
-        const bool admitted = !e.admissao.isValid() || e.admissao <= p.date;
-        const bool stillThere = !e.desligamento.isValid() || e.desligamento >= p.date;
+        const bool admitted = !e.admissao.isValid() || e.admissao <= date;
+        const bool stillThere = !e.desligamento.isValid() || e.desligamento >= date;
         if (admitted && stillThere)
             return &e;
     }
-    return &m_employees[found.first()];
+    return &m_employees[found->first()];
 }
 
-void Importer::handle(const QByteArray &line)
+void Importer::handle(QByteArrayView line)
 {
     ++counts.read;
-    const std::optional<PunchFile::Punch> p = PunchFile::parse(line);
+    const std::optional<PunchFile::Columns> p = PunchFile::columns(line);
     if (!p) {
         ++counts.skipped;
         logLine(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(counts.read));
         return;
     }
-    const QString date = p->date.toString(QStringLiteral("dd/MM/yyyy"));
-    const Employee *e = employeeFor(*p);
+    // "dd/MM/yyyy HH:MM", from the columns already checked to be digits.
+    const char *c = line.data();
+    const char dateTime[16] = {c[10], c[11], '/', c[12], c[13], '/', c[14], c[15], c[16], c[17], ' ',
+                               c[18], c[19], ':', c[20], c[21]};
+    const qint64 jd = p->date().toJulianDay();
+    const Employee *e = employeeFor(*p, jd);
     if (!e) {
         ++counts.unidentified;
-        logLine(p->pis + QStringLiteral(" NÃO IDENTIFICADO") + QLatin1Char(' ') + date + QLatin1Char(' ') + p->time);
+        appendPis(m_logBuffer, p->pis);
+        m_logBuffer += " NÃO IDENTIFICADO ";
+        m_logBuffer.append(dateTime, sizeof dateTime).append('\n');
+        if (m_logBuffer.size() >= LogPiece)
+            flushLog();
         return;
     }
-    const QString key = Attendance::dayKey(e->numero, e->empresa, p->date);
+    const qint64 key = dayOf(e->same, jd);
     auto it = m_pendingIndex.find(key);
     if (it == m_pendingIndex.end()) {
         it = m_pendingIndex.insert(key, int(m_pending.size()));
-        m_pending << PendingDay{e->numero, e->empresa, p->date, {}, 0};
+        m_pending << PendingDay{e->same, jd, {-1, -1, -1, -1}, 0};
     }
     PendingDay &day = m_pending[*it];
-    const int n = p->date.dayOfWeek() % 7 + 1;
+    const int n = p->date().dayOfWeek() % 7 + 1;
+    const int minutes = p->minutes();
     // Each expected time is tested by itself: one punch may set several, and a later punch in
     // the same window replaces an earlier one.
     for (int i = 0; i < 4; ++i)
-        if (takes(e->times[n][i], Fallback[i], e->tolerancia, p->minutes))
-            day.times[i] = p->time;
+        if (e->windows[n][i].contains(minutes))
+            day.minutes[i] = qint16(minutes);
     ++day.punches;
-    logLine(e->empresa + QLatin1Char(' ') + e->numero + QLatin1Char(' ') + e->nome + QLatin1Char(' ') + p->pis
-            + QLatin1Char(' ') + date + QLatin1Char(' ') + p->time);
+    m_logBuffer += e->logPrefix;
+    appendPis(m_logBuffer, p->pis);
+    m_logBuffer.append(' ').append(dateTime, sizeof dateTime).append('\n');
+    if (m_logBuffer.size() >= LogPiece)
+        flushLog();
+}
+
+// The stored days of employees[from..to) between two days, locked until the batch commits so that
+// what is computed is what is written.
+DbError Importer::readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
+                             QHash<qint64, StoredDay> *stored)
+{
+    m_values.clear();
+    QHash<QString, int> byKey; // employeeKey of the rows read -> employee
+    for (int i = from; i < to; ++i) {
+        const Employee &e = m_employees[employees[i]];
+        m_values << e.numero << e.empresa;
+        byKey.insert(Attendance::employeeKey(e.numero, e.empresa), e.same);
+    }
+    m_values << QDate::fromJulianDay(firstDay) << QDate::fromJulianDay(lastDay);
+    std::optional<Statement> partial;
+    Statement *q = &m_read;
+    if (to - from != EmployeesPerRead)
+        q = &partial.emplace(readText(to - from), m_connection);
+    if (DbError e = q->execPositional(m_values); !e.ok())
+        return e;
+    while (q->next()) {
+        ScheduleDay day{q->value(0).toString(), q->value(1).toString(), q->value(2).toDate(), q->value(3),
+                        q->value(4), q->value(5), q->value(6), q->value(7), q->value(8)};
+        const auto employee = byKey.constFind(Attendance::employeeKey(day.numero, day.empresa));
+        if (employee != byKey.cend() && day.data.isValid())
+            stored->insert(dayOf(*employee, day.data.toJulianDay()), StoredDay{day, q->value(9).toInt() == 1});
+    }
+    return DbError();
+}
+
+DbError Importer::writeDays(const QList<int> &order, int from, int to, const QList<std::array<QVariant, 4>> &times)
+{
+    m_values.clear();
+    for (int i = from; i < to; ++i) {
+        const PendingDay &d = m_pending[order[i]];
+        const Employee &e = m_employees[d.employee];
+        m_values << e.numero << e.empresa << QDate::fromJulianDay(d.julianDay);
+        for (const QVariant &t : times[i - from])
+            m_values << t;
+    }
+    if (to - from == RowsPerStatement)
+        return m_write.execPositional(m_values);
+    Statement partial(writeText(to - from), m_connection);
+    return partial.execPositional(m_values);
 }
 
 DbError Importer::flush()
 {
     if (m_pending.isEmpty())
         return DbError();
+    // Days by employee, then date: the calculation reads each employee's rows once.
+    QList<int> order(m_pending.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const PendingDay &x = m_pending[a], &y = m_pending[b];
+        return x.employee != y.employee ? x.employee < y.employee : x.julianDay < y.julianDay;
+    });
     Transaction t(m_connection);
     if (!t.isActive())
         return t.error();
-    QList<ScheduleDay> days;
-    for (int start = 0; start < m_pending.size(); start += RowsPerStatement) {
-        const int end = std::min(int(m_pending.size()), start + RowsPerStatement);
-        QStringList tuples, keys;
-        QVariantMap values, keyValues;
-        for (int i = start; i < end; ++i) {
-            const int k = i - start;
-            const PendingDay &d = m_pending[i];
-            keyValues.insert(QStringLiteral("n%1").arg(k), d.numero);
-            keyValues.insert(QStringLiteral("e%1").arg(k), d.empresa);
-            keyValues.insert(QStringLiteral("d%1").arg(k), d.date);
-            tuples << QStringLiteral("(:n%1, :e%1, :d%1, :a%1, :b%1, :c%1, :f%1, 'N')").arg(k);
-            keys << QStringLiteral("(:n%1, :e%1, :d%1)").arg(k);
-            values.insert(QStringLiteral("n%1").arg(k), d.numero);
-            values.insert(QStringLiteral("e%1").arg(k), d.empresa);
-            values.insert(QStringLiteral("d%1").arg(k), d.date);
-            const char *marks[4] = {"a", "b", "c", "f"};
-            for (int j = 0; j < 4; ++j)
-                values.insert(QStringLiteral("%1%2").arg(QLatin1String(marks[j])).arg(k),
-                              d.times[j].isEmpty() ? QVariant() : QVariant(d.times[j]));
-        }
-        // A time this batch did not set keeps the stored one; an absent day keeps no times.
-        QStringList updates;
-        for (const char *c : DayColumns)
-            updates << QStringLiteral("%1 = IF(Falta = 'S', NULL, COALESCE(VALUES(%1), %1))").arg(QLatin1String(c));
-        if (DbError e = Statement::run(QStringLiteral("INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, "
-                                                      "HoraIntervaloAte, HoraAte, Falta) VALUES %1 ON DUPLICATE KEY UPDATE %2")
-                                           .arg(tuples.join(QLatin1String(", ")), updates.join(QLatin1String(", "))),
-                                       values, nullptr, m_connection);
-            !e.ok())
-            return e;
-        Statement q(QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, "
-                                   "ExtraDe, ExtraAte FROM escala WHERE (Numero, Empresa, DataDe) IN (%1)")
-                        .arg(keys.join(QLatin1String(", "))),
-                    m_connection);
-        q.bind(keyValues);
-        if (DbError e = q.exec(); !e.ok())
-            return e;
-        while (q.next())
-            days << ScheduleDay{q.value(0).toString(), q.value(1).toString(), q.value(2).toDate(), q.value(3),
-                                q.value(4), q.value(5), q.value(6), q.value(7), q.value(8)};
+    // The batch's days as stored before it, read by employee over the batch's dates.
+    QList<int> employees;
+    qint64 firstDay = m_pending[order.first()].julianDay, lastDay = firstDay;
+    for (int i : order) {
+        const PendingDay &d = m_pending[i];
+        if (employees.isEmpty() || employees.last() != d.employee)
+            employees << d.employee;
+        firstDay = std::min(firstDay, d.julianDay);
+        lastDay = std::max(lastDay, d.julianDay);
     }
-    // The imported days get their figures and stored differences as a typed day would.
-    DbError stored;
-    m_store.computeFull(days, true, &stored);
-    if (!stored.ok())
-        return stored;
+    // A group of employees at a time: their stored days read at once, their days written, then
+    // computed, so only one group's rows and figures are held.
+    int groupStart = 0; // in `order`
+    for (int first = 0, last; first < employees.size(); first = last) {
+        // Whole employees, up to EmployeesPerRead of them and DaysPerGroup days (one at least).
+        last = first;
+        int groupEnd = groupStart;
+        while (last < employees.size() && last - first < EmployeesPerRead) {
+            int next = groupEnd;
+            while (next < order.size() && m_pending[order[next]].employee == employees[last])
+                ++next;
+            if (last > first && next - groupStart > DaysPerGroup)
+                break;
+            groupEnd = next;
+            ++last;
+        }
+        QHash<qint64, StoredDay> stored;
+        if (DbError e = readStored(employees, first, last, firstDay, lastDay, &stored); !e.ok())
+            return e;
+        QList<ScheduleDay> days;
+        days.reserve(groupEnd - groupStart);
+        QList<std::array<QVariant, 4>> punched;
+        for (int start = groupStart, end; start < groupEnd; start = end) {
+            end = start + piece(groupEnd - start, RowsPerStatement);
+            punched.resize(end - start);
+            for (int i = start; i < end; ++i) {
+                const PendingDay &d = m_pending[order[i]];
+                for (int j = 0; j < 4; ++j)
+                    punched[i - start][j] = d.minutes[j] < 0 ? QVariant() : QVariant(clockText(d.minutes[j]));
+            }
+            if (DbError e = writeDays(order, start, end, punched); !e.ok())
+                return e;
+            // The rows as written: a stored row keeps the times this batch did not set.
+            for (int i = start; i < end; ++i) {
+                const PendingDay &d = m_pending[order[i]];
+                const Employee &e = m_employees[d.employee];
+                const std::array<QVariant, 4> &times = punched[i - start];
+                const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
+                if (old == stored.cend()) {
+                    days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1],
+                                        times[2], times[3], {}, {}};
+                    continue;
+                }
+                ScheduleDay day = old->day;
+                QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
+                for (int j = 0; j < 4; ++j)
+                    *kept[j] = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
+                days << day;
+            }
+        }
+        groupStart = groupEnd;
+        // The imported days get their figures and stored differences as a typed day would.
+        DbError differences;
+        m_store.computeFull(days, true, &differences);
+        if (!differences.ok())
+            return differences;
+    }
     if (DbError e = t.commit(); !e.ok())
         return e;
     for (const PendingDay &d : m_pending)
@@ -223,16 +446,20 @@ DbError Importer::flush()
 // and the rest of it dropped. False at the end of the input or on a read error.
 bool readLine(QIODevice &input, QByteArray *line)
 {
-    line->clear();
-    QByteArray chunk = input.readLine(LongestLine + 1);
-    if (chunk.isEmpty())
+    // One buffer for every line: no allocation per line.
+    line->resize(LongestLine + 2);
+    qint64 n = input.readLine(line->data(), LongestLine + 2);
+    if (n <= 0) {
+        line->clear();
         return false;
-    *line = chunk;
-    while (!chunk.endsWith('\n') && chunk.size() >= LongestLine) {
-        chunk = input.readLine(LongestLine + 1);
-        if (chunk.isEmpty())
-            break;
     }
+    line->resize(n);
+    if (line->endsWith('\n') || n < LongestLine)
+        return true;
+    char rest[LongestLine + 2];
+    while ((n = input.readLine(rest, sizeof rest)) > 0)
+        if (rest[n - 1] == '\n' || n < LongestLine)
+            break;
     return true;
 }
 
@@ -240,14 +467,7 @@ bool readLine(QIODevice &input, QByteArray *line)
 
 bool takes(const QString &expected, int fallback, const QString &tolerance, int punchMinutes)
 {
-    bool ok = false;
-    int e = HoraEmMinutos(expected, &ok);
-    if (!ok)
-        e = fallback;
-    int tol = HoraEmMinutos(tolerance, &ok);
-    if (!ok || tol == 0)
-        tol = 60;
-    return e - tol <= punchMinutes && punchMinutes <= e + tol;
+    return windowOf(expected, fallback, tolerance).contains(punchMinutes);
 }
 
 QString countsLine(const Counts &c)

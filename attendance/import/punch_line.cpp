@@ -32,6 +32,15 @@ QByteArrayView part(QByteArrayView line, qsizetype from, qsizetype count)
     return line.sliced(from, std::min(count, line.size() - from));
 }
 
+qint64 numberOf(QByteArrayView field)
+{
+    qint64 n = 0;
+    for (char c : field)
+        if (c >= '0' && c <= '9')
+            n = n * 10 + (c - '0');
+    return n;
+}
+
 QString keyOf(QByteArrayView field)
 {
     QString digits;
@@ -52,26 +61,52 @@ QString pisKey(const QString &text)
     return digits;
 }
 
-std::optional<Punch> parse(QByteArrayView line)
+qint64 pisNumber(const QString &text)
+{
+    qint64 n = 0;
+    int digits = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9' || (digits == 0 && c == u'0'))
+            continue;
+        if (++digits > 12)
+            return 0;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+std::optional<Columns> columns(QByteArrayView line)
 {
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
         line = line.first(line.size() - 1);
     if (!digitsAt(line, 10, 12))
         return std::nullopt;
-    const QDate date(numberAt(line, 14, 4), numberAt(line, 12, 2), numberAt(line, 10, 2));
-    const int hour = numberAt(line, 18, 2), minute = numberAt(line, 20, 2);
-    if (!date.isValid() || hour > 23 || minute > 59)
+    Columns c;
+    c.day = numberAt(line, 10, 2);
+    c.month = numberAt(line, 12, 2);
+    c.year = numberAt(line, 14, 4);
+    c.hour = numberAt(line, 18, 2);
+    c.minute = numberAt(line, 20, 2);
+    if (c.hour > 23 || c.minute > 59 || !QDate::isValid(c.year, c.month, c.day))
+        return std::nullopt;
+    c.pis = part(line, 22, 11);
+    c.pisKey11 = numberOf(c.pis);
+    c.pisKey12 = numberOf(part(line, 22, 12));
+    return c;
+}
+
+std::optional<Punch> parse(QByteArrayView line)
+{
+    const std::optional<Columns> c = columns(line);
+    if (!c)
         return std::nullopt;
     Punch p;
-    p.date = date;
-    p.minutes = hour * 60 + minute;
-    p.time = QString::fromLatin1(part(line, 18, 2).toByteArray()) + QLatin1Char(':')
-        + QString::fromLatin1(part(line, 20, 2).toByteArray());
-    const QByteArrayView pis11 = part(line, 22, 11);
-    const QByteArrayView pis12 = part(line, 22, 12);
-    p.pis = QString::fromLatin1(pis11.toByteArray()).trimmed();
-    p.pisKey11 = keyOf(pis11);
-    p.pisKey12 = keyOf(pis12);
+    p.date = c->date();
+    p.minutes = c->minutes();
+    p.time = QStringLiteral("%1:%2").arg(c->hour, 2, 10, QLatin1Char('0')).arg(c->minute, 2, 10, QLatin1Char('0'));
+    p.pis = QString::fromLatin1(c->pis.toByteArray()).trimmed();
+    p.pisKey11 = keyOf(c->pis);
+    p.pisKey12 = keyOf(part(line, 22, 12));
     return p;
 }
 

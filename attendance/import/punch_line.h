@@ -20,6 +20,24 @@ struct Punch {
     QString pisKey12; // digits of columns 23-34, leading zeros dropped
 };
 
+// The fixed columns of a line read as numbers, without building a text: what an import of millions
+// of lines needs per line. PIS keys are the digits read as a number (leading zeros drop by
+// themselves); 0 when the columns hold no digit but zeros.
+struct Columns {
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0;
+    qint64 pisKey11 = 0, pisKey12 = 0;
+    QByteArrayView pis; // columns 23-33 as written (blanks around it kept)
+    QDate date() const { return QDate(year, month, day); }
+    int minutes() const { return hour * 60 + minute; }
+};
+
+// The columns of a line; nullopt when columns 11-22 do not form a date and a time.
+std::optional<Columns> columns(QByteArrayView line);
+
+// The number pisKey() forms for `text`; 0 when it has no digit but zeros or more digits than a
+// punch file's PIS columns hold (it then matches no punch).
+qint64 pisNumber(const QString &text);
+
 // The punch of a line (its line end, CR or LF, already removed or not); nullopt when columns
 // 11-22 do not form a date and a time (a header or trailer record, a short or empty line).
 std::optional<Punch> parse(QByteArrayView line);

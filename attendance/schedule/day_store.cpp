@@ -26,6 +26,31 @@ QString trimmedRight(const QString &s)
     return s.left(n);
 }
 
+// The rows of the next statement of a write of `remaining`: full ones, then the rest in powers of
+// two, so that the few texts sent are prepared once each (a prepared form keeps its last values).
+int piece(int remaining)
+{
+    if (remaining >= Chunk)
+        return Chunk;
+    int size = 1;
+    while (size * 2 <= remaining)
+        size *= 2;
+    return size;
+}
+
+// `count` copies of `group`, comma separated.
+QString groups(int count, const QString &group)
+{
+    QString out;
+    out.reserve(count * (group.size() + 2));
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out += QStringLiteral(", ");
+        out += group;
+    }
+    return out;
+}
+
 } // namespace
 
 QString employeeKey(const QString &numero, const QString &empresa)
@@ -141,6 +166,7 @@ Span spanOf(const QList<ScheduleDay> &days)
 {
     Span s;
     QSet<QString> seen;
+    const ScheduleDay *previous = nullptr;
     for (const ScheduleDay &d : days) {
         if (!d.data.isValid())
             continue;
@@ -148,6 +174,10 @@ Span spanOf(const QList<ScheduleDay> &days)
             s.from = d.data;
         if (!s.to.isValid() || d.data > s.to)
             s.to = d.data;
+        // Days come grouped by employee: one key per run of days.
+        if (previous && previous->numero == d.numero && previous->empresa == d.empresa)
+            continue;
+        previous = &d;
         const QString k = employeeKey(d.numero, d.empresa);
         if (!seen.contains(k)) {
             seen.insert(k);
@@ -196,9 +226,18 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, bool wri
 {
     loadEmployees(days);
     QList<ScheduleDay> known;
-    for (const ScheduleDay &d : days)
-        if (m_employees.value(employeeKey(d.numero, d.empresa)))
+    const ScheduleDay *previous = nullptr;
+    bool isKnown = false;
+    for (const ScheduleDay &d : days) {
+        // Days come grouped by employee: one look-up per run of days.
+        if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
+            const auto it = m_employees.constFind(employeeKey(d.numero, d.empresa));
+            isKnown = it != m_employees.cend() && it.value().has_value();
+            previous = &d;
+        }
+        if (isKnown)
             known << d;
+    }
     const DayRows manual = readRows(QStringLiteral("entradahora"), known);
     const DayRows stored = write ? readRows(QStringLiteral("entradacredito"), known) : DayRows();
     return computeFull(days, manual, stored, write, error);
@@ -307,45 +346,34 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
     Transaction t(m_connection);
     if (!t.isActive())
         return t.error();
-    for (int start = 0; start < remove.size(); start += Chunk) {
-        const int end = std::min(int(remove.size()), start + Chunk);
-        QStringList tuples;
-        QVariantMap values;
+    // Values bound by position: a batch of thousands of days is no map of thousands of names.
+    QVariantList values;
+    for (int start = 0, end; start < remove.size(); start = end) {
+        end = start + piece(int(remove.size()) - start);
+        values.clear();
         for (int i = start; i < end; ++i) {
-            const int k = i - start;
             const ScheduleDay &d = days[remove[i]];
-            tuples << QStringLiteral("(:n%1, :e%1, :d%1)").arg(k);
-            values.insert(QStringLiteral("n%1").arg(k), d.numero);
-            values.insert(QStringLiteral("e%1").arg(k), d.empresa);
-            values.insert(QStringLiteral("d%1").arg(k), d.data);
+            values << d.numero << d.empresa << d.data;
         }
-        if (DbError e = Statement::run(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
-                                           .arg(tuples.join(QLatin1String(", "))),
-                                       values, nullptr, m_connection);
-            !e.ok())
+        Statement q(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
+                        .arg(groups(end - start, QStringLiteral("(?, ?, ?)"))),
+                    m_connection);
+        if (DbError e = q.execPositional(values); !e.ok())
             return e;
     }
     // Replace, so that two clerks computing the same day never leave two rows.
-    for (int start = 0; start < put.size(); start += Chunk) {
-        const int end = std::min(int(put.size()), start + Chunk);
-        QStringList tuples;
-        QVariantMap values;
+    for (int start = 0, end; start < put.size(); start = end) {
+        end = start + piece(int(put.size()) - start);
+        values.clear();
         for (int i = start; i < end; ++i) {
-            const int k = i - start;
             const ScheduleDay &d = days[put[i]];
-            tuples << QStringLiteral("(:n%1, :e%1, :d%1, :t%1, :h%1)").arg(k);
-            values.insert(QStringLiteral("n%1").arg(k), d.numero);
-            values.insert(QStringLiteral("e%1").arg(k), d.empresa);
-            values.insert(QStringLiteral("d%1").arg(k), d.data);
-            values.insert(QStringLiteral("t%1").arg(k), figures[put[i]].stored->tipo);
-            values.insert(QStringLiteral("h%1").arg(k), figures[put[i]].stored->horas);
+            values << d.numero << d.empresa << d.data << figures[put[i]].stored->tipo << figures[put[i]].stored->horas;
         }
-        if (DbError e = Statement::run(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Tipo, Horas) "
-                                                      "VALUES %1 ON DUPLICATE KEY UPDATE Tipo = VALUES(Tipo), "
-                                                      "Horas = VALUES(Horas)")
-                                           .arg(tuples.join(QLatin1String(", "))),
-                                       values, nullptr, m_connection);
-            !e.ok())
+        Statement q(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Tipo, Horas) VALUES %1 "
+                                   "ON DUPLICATE KEY UPDATE Tipo = VALUES(Tipo), Horas = VALUES(Horas)")
+                        .arg(groups(end - start, QStringLiteral("(?, ?, ?, ?, ?)"))),
+                    m_connection);
+        if (DbError e = q.execPositional(values); !e.ok())
             return e;
     }
     return t.commit();

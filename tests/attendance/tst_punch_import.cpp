@@ -1,6 +1,7 @@
 #include "attendance/import/import_window.h"
 #include "attendance/import/punch_import.h"
 #include "attendance/import/punch_line.h"
+#include "attendance/schedule/day_store.h"
 #include "tests/data/data_fixture.h"
 
 #include <QBuffer>
@@ -21,6 +22,7 @@ private slots:
     void windowsInMinutes_data();
     void windowsInMinutes();
     void importsAFile();
+    void storedDifferencesFollowTheDaysAsWritten();
     void readErrorKeepsWhatWasWritten();
     void windowChecksTheNameAndShowsTheLog();
     void fuzzParser();
@@ -215,6 +217,63 @@ private:
 };
 
 } // namespace
+
+// The stored difference of an imported day is computed from the row as written: a typed day's
+// other times kept, an absent day's times cleared, a new day from its punches.
+void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QString columns, values;
+    for (int n = 2; n <= 6; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+    }
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
+                                 "values ('00000005', 'ACME', 'Eva', '55555555555', '00:05', '2020-01-01'%2)")
+                      .arg(columns, values)));
+    QVERIFY(f.sql(QStringLiteral(
+        "insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
+        "ExtraAte, Falta) values "
+        "('00000005', 'ACME', '2024-01-15', '07:00', '12:00', '13:00', null, '18:00', '19:30', 'N'), "
+        "('00000005', 'ACME', '2024-01-16', null, null, null, null, null, null, 'S')")));
+    const QByteArray file = punch("15012024", "1740", "55555555555\n") // outside every window
+        + punch("15012024", "1704", "55555555555\n")                    // exit of a typed day
+        + punch("16012024", "0800", "55555555555\n") + punch("16012024", "1200", "55555555555\n") // absent
+        + punch("16012024", "1300", "55555555555\n") + punch("16012024", "1700", "55555555555\n")
+        + punch("17012024", "0800", "55555555555\n") + punch("17012024", "1200", "55555555555\n")
+        + punch("17012024", "1300", "55555555555\n") + punch("17012024", "1203", "55555555555\n");
+    for (int run = 0; run < 2; ++run) {
+        const Import imp = importText(file);
+        QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+        QCOMPARE(times(f, "00000005", "2024-01-15"), QStringLiteral("07:00|12:00|13:00|17:04"));
+        QCOMPARE(times(f, "00000005", "2024-01-16"), QStringLiteral("-|-|-|-"));
+        QCOMPARE(times(f, "00000005", "2024-01-17"), QStringLiteral("08:00|12:03|13:00|-"));
+        // What the import stored is what the shared calculation gives for the rows now stored.
+        QList<Attendance::ScheduleRow> rows;
+        QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000005"), QStringLiteral("ACME"),
+                                         QDate(2024, 1, 1), QDate(2024, 1, 31), &rows)
+                    .ok());
+        QCOMPARE(rows.size(), 3);
+        QList<Attendance::ScheduleDay> days;
+        for (const Attendance::ScheduleRow &r : rows)
+            days << r.day;
+        const QList<Attendance::DayFigures> figures = Attendance::DayStore().computeFull(days, false);
+        QStringList expected, stored;
+        for (int i = 0; i < days.size(); ++i)
+            if (figures[i].stored)
+                expected << days[i].data.toString(Qt::ISODate) + QLatin1Char(' ') + figures[i].stored->tipo
+                        + QLatin1Char(' ') + figures[i].stored->horas;
+        QSqlQuery q(f.db.db());
+        QVERIFY(q.exec(QStringLiteral("select Data, Tipo, Horas from entradacredito order by Data")));
+        while (q.next())
+            stored << q.value(0).toDate().toString(Qt::ISODate) + QLatin1Char(' ') + q.value(1).toString()
+                    + QLatin1Char(' ') + q.value(2).toString();
+        QCOMPARE(stored, expected);
+        QCOMPARE(stored.size(), 3); // the early start's credit, the absence and the day without its exit
+        QVERIFY(stored.first().startsWith(QStringLiteral("2024-01-15 C ")));
+    }
+}
 
 void TstPunchImport::readErrorKeepsWhatWasWritten()
 {
