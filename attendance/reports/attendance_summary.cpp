@@ -5,6 +5,7 @@
 #include "core/helpers/clock_times.h"
 #include "core/output/header_source.h"
 #include "core/output/listing_layout.h"
+#include "platform/dataset/side_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
@@ -115,10 +116,17 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     // The company's schedule days, manual entries and stored differences up to the end, read once
     // and computed at once for every listed employee, the changed stored differences written in
     // batches: a few statements for the whole summary, not a few per employee.
+    // The stored differences, as many rows as the schedule's, are read beside it on a connection
+    // of their own.
+    DayStore::DayRows stored;
+    SideConnection side(connection, [&](const QString &sideConnection) {
+        stored = DayStore(sideConnection).readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
+    });
     CompanySchedule schedule;
     (void)readCompanySchedule(connection, f.empresa, f.start, f.end, &schedule);
     const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
-    const DayStore::DayRows stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
+    if (!side.wait())
+        stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
     // Employees are computed a few dozen at a time: the days' figures of the whole company are
     // never held at once, and the stored differences go out in a few batches.
     constexpr int EmployeesPerPass = 10;

@@ -51,9 +51,10 @@ void trim(PreparedSet &set)
     }
 }
 
+// A connection is used only by the thread that opened it, so each thread keeps the forms of its own.
 QHash<QString, PreparedSet> &preparedSets()
 {
-    static QHash<QString, PreparedSet> sets;
+    static thread_local QHash<QString, PreparedSet> sets;
     return sets;
 }
 

@@ -1,5 +1,6 @@
 // The statement runner: values bound by name, prepared forms reused per text, readers of one
 // text kept apart, errors handed back, and a reopened connection preparing afresh.
+#include "platform/dataset/side_connection.h"
 #include "platform/dataset/sql_support.h"
 #include "platform/dataset/statement.h"
 #include "tests/support/test_database.h"
@@ -13,6 +14,7 @@ private slots:
     void twoReadersOfOneTextKeepTheirRows();
     void errorsAreHandedBack();
     void aReopenedConnectionPreparesAgain();
+    void aSideConnectionReadsBesideTheCaller();
 };
 
 namespace {
@@ -111,6 +113,45 @@ void TestStatement::aReopenedConnectionPreparesAgain()
     db.close();
     QCOMPARE(Statement::scalar(sql, {{QStringLiteral("v"), 1}}, &v).kind, DbError::Kind::ConnectionLost);
     QVERIFY(db.open());
+}
+
+// The side thread prepares the same text on its own connection while the caller holds its form
+// open: each thread keeps its own prepared forms, and the side's go with its connection.
+void TestStatement::aSideConnectionReadsBesideTheCaller()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeTable(f);
+    const QString sql = QStringLiteral("SELECT Nome FROM t WHERE Valor >= :v ORDER BY id");
+    Statement mine(sql);
+    mine.bind(QStringLiteral("v"), 2);
+    QVERIFY(mine.exec().ok());
+    QStringList side;
+    QString sideName;
+    SideConnection reader(f.db().connectionName(), [&](const QString &connection) {
+        sideName = connection;
+        for (int round = 0; round < 3; ++round) {
+            Statement q(sql, connection);
+            q.bind(QStringLiteral("v"), round + 1);
+            if (q.exec().ok())
+                while (q.next())
+                    side << q.value(0).toString();
+        }
+    });
+    QStringList own;
+    while (mine.next())
+        own << mine.value(0).toString();
+    QVERIFY(reader.wait());
+    QCOMPARE(own, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    QCOMPARE(side, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("b"),
+                                QStringLiteral("c"), QStringLiteral("c")}));
+    QVERIFY(!QSqlDatabase::contains(sideName));
+
+    // A connection that cannot be cloned runs nothing and says so: the caller reads for itself.
+    bool ran = false;
+    SideConnection none(QStringLiteral("no-such-connection"), [&](const QString &) { ran = true; });
+    QVERIFY(!none.wait());
+    QVERIFY(!ran);
 }
 
 QTEST_GUILESS_MAIN(TestStatement)

@@ -1,0 +1,45 @@
+#include "platform/dataset/side_connection.h"
+
+#include "platform/dataset/statement.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+
+namespace {
+
+QString sideName(const QString &connection)
+{
+    static QAtomicInt next;
+    return QStringLiteral("%1-side-%2").arg(connection).arg(next.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+SideConnection::SideConnection(const QString &connection, std::function<void(const QString &side)> work)
+{
+    const QString name = sideName(connection);
+    m_thread = std::thread([this, connection, name, work = std::move(work)] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
+            m_opened = db.open();
+            if (m_opened)
+                work(name);
+        }
+        Statement::forgetPrepared(name);
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
+SideConnection::~SideConnection()
+{
+    wait();
+}
+
+bool SideConnection::wait()
+{
+    if (!m_joined) {
+        m_thread.join();
+        m_joined = true;
+    }
+    return m_opened;
+}
