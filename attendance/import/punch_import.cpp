@@ -3,6 +3,7 @@
 #include "attendance/import/punch_line.h"
 #include "attendance/schedule/day_store.h"
 #include "core/helpers/clock_times.h"
+#include "platform/dataset/positional_rows.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -70,18 +71,6 @@ struct PendingDay {
     int punches;
 };
 
-// The rows of the next statement of `remaining`: full statements, then the rest in powers of two,
-// so that the few texts sent are prepared once each (a prepared form keeps its last values).
-int piece(int remaining, int full)
-{
-    if (remaining >= full)
-        return full;
-    int size = 1;
-    while (size * 2 <= remaining)
-        size *= 2;
-    return size;
-}
-
 // A schedule row as stored before the batch writes it.
 struct StoredDay {
     ScheduleDay day;
@@ -117,30 +106,13 @@ void appendPis(QByteArray &log, QByteArrayView pis)
     log.append(pis.sliced(from, to - from));
 }
 
-// "(?, ?, ?), (?, ?, ?)" for `rows` groups of `width` marks.
-QString marks(int rows, int width, const QString &extra = QString())
-{
-    QString group = QStringLiteral("(?");
-    for (int i = 1; i < width; ++i)
-        group += QStringLiteral(", ?");
-    group += extra + QLatin1Char(')');
-    QString out;
-    out.reserve(rows * (group.size() + 2));
-    for (int i = 0; i < rows; ++i) {
-        if (i)
-            out += QStringLiteral(", ");
-        out += group;
-    }
-    return out;
-}
-
 QString readText(int employees)
 {
     // The server compares `Falta` itself, so an absent day reads as the write below takes it.
     return QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
                           "ExtraAte, Falta = 'S' FROM escala WHERE (Numero, Empresa) IN (%1) AND DataDe >= ? "
                           "AND DataDe <= ? FOR UPDATE")
-        .arg(marks(employees, 2));
+        .arg(PositionalRows::marks(employees, 2));
 }
 
 QString writeText(int rows)
@@ -152,7 +124,7 @@ QString writeText(int rows)
                           "HoraIntervaloDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloDe), HoraIntervaloDe)), "
                           "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
                           "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))")
-        .arg(marks(rows, 7, QStringLiteral(", 'N'")));
+        .arg(PositionalRows::marks(rows, 7, QStringLiteral(", 'N'")));
 }
 
 class Importer {
@@ -399,7 +371,7 @@ DbError Importer::flush()
         days.reserve(groupEnd - groupStart);
         QList<std::array<QVariant, 4>> punched;
         for (int start = groupStart, end; start < groupEnd; start = end) {
-            end = start + piece(groupEnd - start, RowsPerStatement);
+            end = start + PositionalRows::piece(groupEnd - start, RowsPerStatement);
             punched.resize(end - start);
             for (int i = start; i < end; ++i) {
                 const PendingDay &d = m_pending[order[i]];

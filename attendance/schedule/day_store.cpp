@@ -1,6 +1,7 @@
 #include "attendance/schedule/day_store.h"
 
 #include "employees/rules/weekly_time.h"
+#include "platform/dataset/positional_rows.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -26,30 +27,6 @@ QString trimmedRight(const QString &s)
     return s.left(n);
 }
 
-// The rows of the next statement of a write of `remaining`: full ones, then the rest in powers of
-// two, so that the few texts sent are prepared once each (a prepared form keeps its last values).
-int piece(int remaining)
-{
-    if (remaining >= Chunk)
-        return Chunk;
-    int size = 1;
-    while (size * 2 <= remaining)
-        size *= 2;
-    return size;
-}
-
-// `count` copies of `group`, comma separated.
-QString groups(int count, const QString &group)
-{
-    QString out;
-    out.reserve(count * (group.size() + 2));
-    for (int i = 0; i < count; ++i) {
-        if (i)
-            out += QStringLiteral(", ");
-        out += group;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -349,21 +326,21 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
     // Values bound by position: a batch of thousands of days is no map of thousands of names.
     QVariantList values;
     for (int start = 0, end; start < remove.size(); start = end) {
-        end = start + piece(int(remove.size()) - start);
+        end = start + PositionalRows::piece(int(remove.size()) - start, Chunk);
         values.clear();
         for (int i = start; i < end; ++i) {
             const ScheduleDay &d = days[remove[i]];
             values << d.numero << d.empresa << d.data;
         }
         Statement q(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
-                        .arg(groups(end - start, QStringLiteral("(?, ?, ?)"))),
+                        .arg(PositionalRows::marks(end - start, 3)),
                     m_connection);
         if (DbError e = q.execPositional(values); !e.ok())
             return e;
     }
     // Replace, so that two clerks computing the same day never leave two rows.
     for (int start = 0, end; start < put.size(); start = end) {
-        end = start + piece(int(put.size()) - start);
+        end = start + PositionalRows::piece(int(put.size()) - start, Chunk);
         values.clear();
         for (int i = start; i < end; ++i) {
             const ScheduleDay &d = days[put[i]];
@@ -371,7 +348,7 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
         }
         Statement q(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Tipo, Horas) VALUES %1 "
                                    "ON DUPLICATE KEY UPDATE Tipo = VALUES(Tipo), Horas = VALUES(Horas)")
-                        .arg(groups(end - start, QStringLiteral("(?, ?, ?, ?, ?)"))),
+                        .arg(PositionalRows::marks(end - start, 5)),
                     m_connection);
         if (DbError e = q.execPositional(values); !e.ok())
             return e;
