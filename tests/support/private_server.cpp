@@ -3,6 +3,7 @@
 #include "core/schema/schema.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -133,7 +134,40 @@ bool PrivateServer::createDatabase(const QString &database, ConnectionSettings *
     return true;
 }
 
-bool PrivateServer::freeze() { return processAlive(m_pid) && ::kill(pid_t(m_pid), SIGSTOP) == 0; }
+// A stop signal takes effect when each of the server's threads is next scheduled: on a busy
+// machine a statement sent right after kill() may still be answered. Frozen means every thread
+// shows as stopped.
+static bool allThreadsStopped(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return false;
+    for (const QString &id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // a thread that ended
+        const QByteArray text = stat.readAll();
+        // "pid (name) S ...": the state follows the name's closing bracket.
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0 || close + 2 >= text.size())
+            return false;
+        const char state = text.at(close + 2);
+        if (state != 'T' && state != 't')
+            return false;
+    }
+    return true;
+}
+
+bool PrivateServer::freeze()
+{
+    if (!processAlive(m_pid) || ::kill(pid_t(m_pid), SIGSTOP) != 0)
+        return false;
+    QDeadlineTimer deadline(10000);
+    while (!allThreadsStopped(m_pid) && !deadline.hasExpired())
+        QThread::msleep(5);
+    return allThreadsStopped(m_pid);
+}
 
 bool PrivateServer::thaw() { return processAlive(m_pid) && ::kill(pid_t(m_pid), SIGCONT) == 0; }
 
