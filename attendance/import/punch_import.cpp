@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 
 namespace PunchImport {
 
@@ -134,9 +135,7 @@ public:
         , m_connection(std::move(connection))
         , m_read(readText(EmployeesPerRead), m_connection)
         , m_write(writeText(RowsPerStatement), m_connection)
-    {
-        m_store.setDetail(Attendance::Detail::Sums); // the import keeps only the stored differences
-    }
+    {}
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
@@ -159,8 +158,9 @@ private:
     const Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay) const;
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
-    // Writes the days order[from..to) with their punched times (null: not set by this batch).
-    DbError writeDays(const QList<int> &order, int from, int to, const QList<std::array<QVariant, 4>> &times);
+    // Writes the pending days `days[i]` with their punched times `times[i]` (null: not set by this
+    // batch), a full statement at a time.
+    DbError writeDays(const QList<int> &days, const QList<std::array<QVariant, 4>> &times);
 
     QIODevice &m_log;
     QByteArray m_logBuffer;
@@ -307,20 +307,26 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
     return DbError();
 }
 
-DbError Importer::writeDays(const QList<int> &order, int from, int to, const QList<std::array<QVariant, 4>> &times)
+DbError Importer::writeDays(const QList<int> &days, const QList<std::array<QVariant, 4>> &times)
 {
-    m_values.clear();
-    for (int i = from; i < to; ++i) {
-        const PendingDay &d = m_pending[order[i]];
-        const Employee &e = m_employees[d.employee];
-        m_values << e.numero << e.empresa << QDate::fromJulianDay(d.julianDay);
-        for (const QVariant &t : times[i - from])
-            m_values << t;
+    for (int start = 0, end; start < days.size(); start = end) {
+        end = start + PositionalRows::piece(int(days.size()) - start, RowsPerStatement);
+        m_values.clear();
+        for (int i = start; i < end; ++i) {
+            const PendingDay &d = m_pending[days[i]];
+            const Employee &e = m_employees[d.employee];
+            m_values << e.numero << e.empresa << QDate::fromJulianDay(d.julianDay);
+            for (const QVariant &t : times[i])
+                m_values << t;
+        }
+        std::optional<Statement> partial;
+        Statement *q = &m_write;
+        if (end - start != RowsPerStatement)
+            q = &partial.emplace(writeText(end - start), m_connection);
+        if (DbError e = q->execPositional(m_values); !e.ok())
+            return e;
     }
-    if (to - from == RowsPerStatement)
-        return m_write.execPositional(m_values);
-    Statement partial(writeText(to - from), m_connection);
-    return partial.execPositional(m_values);
+    return DbError();
 }
 
 DbError Importer::flush()
@@ -349,7 +355,18 @@ DbError Importer::flush()
         lastDay = std::max(lastDay, d.julianDay);
     }
     // A group of employees at a time: their stored days read at once, their days written, then
-    // computed, so only one group's rows and figures are held.
+    // computed, so only two groups' rows and figures are held. A group's figures are computed on a
+    // thread of their own while the next group is read and written here: the calculation and the
+    // server's work run side by side. The database is used on this thread alone, in the batch's
+    // one transaction.
+    Attendance::DayStore::FullPass computing; // the group being computed
+    std::future<void> computed;               // declared after it: waited for before it goes
+    const auto writeComputed = [&]() -> DbError {
+        if (!computed.valid())
+            return DbError();
+        computed.get();
+        return m_store.writeFull(computing);
+    };
     int groupStart = 0; // in `order`
     for (int first = 0, last; first < employees.size(); first = last) {
         // Whole employees, up to EmployeesPerRead of them and DaysPerGroup days (one at least).
@@ -367,44 +384,55 @@ DbError Importer::flush()
         QHash<qint64, StoredDay> stored;
         if (DbError e = readStored(employees, first, last, firstDay, lastDay, &stored); !e.ok())
             return e;
-        QList<ScheduleDay> days;
-        days.reserve(groupEnd - groupStart);
+        // The rows as they will stand: a stored row keeps the times this batch did not set, an
+        // absent day keeps none. Only the days that change are written.
+        Attendance::DayStore::FullPass pass;
+        pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
+        pass.days.reserve(groupEnd - groupStart);
+        QList<int> changed;
         QList<std::array<QVariant, 4>> punched;
-        for (int start = groupStart, end; start < groupEnd; start = end) {
-            end = start + PositionalRows::piece(groupEnd - start, RowsPerStatement);
-            punched.resize(end - start);
-            for (int i = start; i < end; ++i) {
-                const PendingDay &d = m_pending[order[i]];
-                for (int j = 0; j < 4; ++j)
-                    punched[i - start][j] = d.minutes[j] < 0 ? QVariant() : QVariant(clockText(d.minutes[j]));
+        for (int i = groupStart; i < groupEnd; ++i) {
+            const PendingDay &d = m_pending[order[i]];
+            const Employee &e = m_employees[d.employee];
+            std::array<QVariant, 4> times;
+            for (int j = 0; j < 4; ++j)
+                if (d.minutes[j] >= 0)
+                    times[j] = clockText(d.minutes[j]);
+            const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
+            if (old == stored.cend()) {
+                pass.days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1],
+                                         times[2], times[3], {}, {}};
+                changed << order[i];
+                punched << times;
+                continue;
             }
-            if (DbError e = writeDays(order, start, end, punched); !e.ok())
-                return e;
-            // The rows as written: a stored row keeps the times this batch did not set.
-            for (int i = start; i < end; ++i) {
-                const PendingDay &d = m_pending[order[i]];
-                const Employee &e = m_employees[d.employee];
-                const std::array<QVariant, 4> &times = punched[i - start];
-                const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
-                if (old == stored.cend()) {
-                    days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1],
-                                        times[2], times[3], {}, {}};
-                    continue;
-                }
-                ScheduleDay day = old->day;
-                QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
-                for (int j = 0; j < 4; ++j)
-                    *kept[j] = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
-                days << day;
+            ScheduleDay day = old->day;
+            QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
+            bool changes = false;
+            for (int j = 0; j < 4; ++j) {
+                const QVariant now = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
+                changes = changes || now.isNull() != kept[j]->isNull() || now.toString() != kept[j]->toString();
+                *kept[j] = now;
+            }
+            pass.days << day;
+            if (changes) {
+                changed << order[i];
+                punched << times;
             }
         }
         groupStart = groupEnd;
+        if (DbError e = writeDays(changed, punched); !e.ok())
+            return e;
         // The imported days get their figures and stored differences as a typed day would.
-        DbError differences;
-        m_store.computeFull(days, true, &differences);
-        if (!differences.ok())
-            return differences;
+        if (DbError e = m_store.readFull(pass); !e.ok())
+            return e;
+        if (DbError e = writeComputed(); !e.ok())
+            return e;
+        computing = std::move(pass);
+        computed = std::async(std::launch::async, [&computing] { Attendance::DayStore::compute(computing); });
     }
+    if (DbError e = writeComputed(); !e.ok())
+        return e;
     if (DbError e = t.commit(); !e.ok())
         return e;
     for (const PendingDay &d : m_pending)

@@ -166,7 +166,7 @@ Span spanOf(const QList<ScheduleDay> &days)
 
 } // namespace
 
-DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleDay> &days)
+DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleDay> &days, DbError *error)
 {
     DayRows rows;
     const Span span = spanOf(days);
@@ -190,8 +190,11 @@ DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleD
             q.bind(QStringLiteral("e%1").arg(i - start), span.employees[i].second);
         }
         q.bind(QStringLiteral("vDe"), span.from).bind(QStringLiteral("vAte"), span.to);
-        if (!q.exec().ok())
-            continue; // a failed reading counts nothing, as an empty day
+        if (DbError e = q.exec(); !e.ok()) {
+            if (error && error->ok())
+                *error = e;
+            continue;
+        }
         while (q.next())
             rows.add(employeeKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toDate())
                 << BankRow{q.value(3).toString(), q.value(4), q.value(5).toString()};
@@ -201,34 +204,64 @@ DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleD
 
 QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, bool write, DbError *error)
 {
-    loadEmployees(days);
+    FullPass pass;
+    pass.days = days;
+    pass.detail = m_detail;
+    pass.write = write;
+    const DbError read = readFull(pass);
+    compute(pass);
+    const DbError e = !read.ok() ? read : write ? writeFull(pass) : DbError();
+    if (!e.ok() && error)
+        *error = e;
+    return pass.figures;
+}
+
+DbError DayStore::readFull(FullPass &pass)
+{
+    loadEmployees(pass.days);
     QList<ScheduleDay> known;
     const ScheduleDay *previous = nullptr;
     bool isKnown = false;
-    for (const ScheduleDay &d : days) {
+    for (const ScheduleDay &d : pass.days) {
         // Days come grouped by employee: one look-up per run of days.
         if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
-            const auto it = m_employees.constFind(employeeKey(d.numero, d.empresa));
+            const QString key = employeeKey(d.numero, d.empresa);
+            const auto it = m_employees.constFind(key);
             isKnown = it != m_employees.cend() && it.value().has_value();
+            if (isKnown)
+                pass.employees.insert(key, it.value());
             previous = &d;
         }
         if (isKnown)
             known << d;
     }
-    const DayRows manual = readRows(QStringLiteral("entradahora"), known);
-    const DayRows stored = write ? readRows(QStringLiteral("entradacredito"), known) : DayRows();
-    return computeFull(days, manual, stored, write, error);
+    DbError error;
+    pass.manual = readRows(QStringLiteral("entradahora"), known, &error);
+    if (pass.write)
+        pass.stored = readRows(QStringLiteral("entradacredito"), known, &error);
+    return error;
 }
 
-QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
-                                        bool write, DbError *error)
+void DayStore::compute(FullPass &pass)
+{
+    pass.figures = figuresOf(pass.days, pass.employees, pass.manual, pass.detail, &pass.computed);
+}
+
+DbError DayStore::writeFull(const FullPass &pass)
+{
+    if (!pass.write || !pass.computed.contains(true))
+        return DbError();
+    return writeStored(pass.days, pass.figures, pass.computed, pass.stored);
+}
+
+QList<DayFigures> DayStore::figuresOf(const QList<ScheduleDay> &days,
+                                      const QHash<QString, std::optional<Employee>> &employees, const DayRows &manual,
+                                      Detail detail, QList<bool> *computed)
 {
     // Each day's figures are built in place: a year of a company's days is computed per summary.
     QList<DayFigures> out;
     out.reserve(days.size());
-    loadEmployees(days);
-    QList<bool> computed(days.size(), false);
-    bool any = false;
+    computed->fill(false, days.size());
     const ScheduleDay *previous = nullptr;
     const Employee *employee = nullptr;
     const QHash<qint64, QList<BankRow>> *entriesOf = nullptr;
@@ -236,8 +269,8 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
         const ScheduleDay &d = days[i];
         if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
             const QString key = employeeKey(d.numero, d.empresa);
-            const auto it = m_employees.constFind(key);
-            employee = it == m_employees.cend() || !it.value() ? nullptr : &*it.value();
+            const auto it = employees.constFind(key);
+            employee = it == employees.cend() || !it.value() ? nullptr : &*it.value();
             entriesOf = manual.of(key);
             previous = &d;
         }
@@ -247,11 +280,20 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
         }
         static const QList<BankRow> none;
         const QList<BankRow> &entries = entriesOf ? entriesOf->value(d.data.toJulianDay()) : none;
-        out.append(calculaDiaCompleto(d, employee->settings, employee->category, entries, m_detail));
+        out.append(calculaDiaCompleto(d, employee->settings, employee->category, entries, detail));
         if (d.data.isValid())
-            computed[i] = any = true;
+            (*computed)[i] = true;
     }
-    if (write && any) {
+    return out;
+}
+
+QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
+                                        bool write, DbError *error)
+{
+    loadEmployees(days);
+    QList<bool> computed;
+    const QList<DayFigures> out = figuresOf(days, m_employees, manual, m_detail, &computed);
+    if (write && computed.contains(true)) {
         const DbError e = writeStored(days, out, computed, stored);
         if (!e.ok() && error)
             *error = e;

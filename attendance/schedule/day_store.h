@@ -41,7 +41,9 @@ public:
     // Full calculation of `days` (any employees, any order). The days of an unknown employee
     // get empty figures. With `write`, the stored differences of the computed days are brought
     // in line with the result in one transaction (days whose stored row is already right are not
-    // touched); a failed write leaves the stored rows as they were and is returned in *error.
+    // touched); a failed write leaves the stored rows as they were and is returned in *error. A
+    // failed reading of the days' entries is returned in *error too, and then nothing is written:
+    // figures computed without their entries would store wrong differences.
     QList<DayFigures> computeFull(const QList<ScheduleDay> &days, bool write = true, DbError *error = nullptr);
 
     // Rows by employeeKey(), then by julian day of the day.
@@ -56,6 +58,27 @@ public:
             return it == byEmployee.cend() ? nullptr : &it.value();
         }
     };
+
+    // A full calculation taken in three steps, for a caller that computes one set of days on
+    // another thread while it goes on with the database: readFull() and writeFull() on the
+    // store's connection, compute() on any thread (it touches no database and nothing of the
+    // store, only the pass).
+    struct FullPass {
+        QList<ScheduleDay> days;
+        QHash<QString, std::optional<Employee>> employees; // the days' employees, by employeeKey()
+        DayRows manual, stored;
+        Detail detail = Detail::Full;
+        bool write = true;         // false: the stored differences are not read
+        QList<DayFigures> figures; // compute()'s result, one per day
+        QList<bool> computed;      // days with figures (their employee is known, their date valid)
+    };
+    // Reads what the days of `pass` need: their employees' settings, manual entries and stored
+    // differences. A failed reading is returned, and the pass must not be written.
+    DbError readFull(FullPass &pass);
+    static void compute(FullPass &pass);
+    // Brings the stored differences of the computed days in line with their figures.
+    DbError writeFull(const FullPass &pass);
+
     // The same over rows read beforehand (readCompanyRows), for callers that compute many
     // employees at once: no statement is sent but the writes.
     QList<DayFigures> computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
@@ -75,8 +98,13 @@ private:
     static QString employeeSelect();
     void readEmployees(Statement &q);
     // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
-    // earliest and the latest of their dates (one statement per few hundred employees).
-    DayRows readRows(const QString &table, const QList<ScheduleDay> &days);
+    // earliest and the latest of their dates (one statement per few hundred employees). A failed
+    // statement is set in *error; its employees' rows are then missing.
+    DayRows readRows(const QString &table, const QList<ScheduleDay> &days, DbError *error = nullptr);
+    // The figures of `days` whose employee `employees` knows.
+    static QList<DayFigures> figuresOf(const QList<ScheduleDay> &days,
+                                       const QHash<QString, std::optional<Employee>> &employees,
+                                       const DayRows &manual, Detail detail, QList<bool> *computed);
     // The stored differences of the `computed` days brought in line with `figures`.
     DbError writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures, const QList<bool> &computed,
                         const DayRows &before);

@@ -24,6 +24,8 @@ private slots:
     void importsAFile();
     void storedDifferencesFollowTheDaysAsWritten();
     void readErrorKeepsWhatWasWritten();
+    void failedReadingOfEntriesWritesNothing();
+    void groupsComputedSideBySideMatchTheCalculation();
     void windowChecksTheNameAndShowsTheLog();
     void fuzzParser();
 };
@@ -288,6 +290,87 @@ void TstPunchImport::readErrorKeepsWhatWasWritten()
     QVERIFY(r.stopped);
     QVERIFY2(r.message.contains(QStringLiteral("linha 2")), qPrintable(r.message));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 2);
+}
+
+// Figures computed without the day's manual entries would store wrong differences: a failed
+// reading of them stops the import and its batch leaves nothing behind.
+void TstPunchImport::failedReadingOfEntriesWritesNothing()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, HD2, ID2, IA2, HA2, Calc2) "
+                                 "values ('00000003', 'ACME', 'Caio', '33333333333', '08:00', '12:00', '13:00', "
+                                 "'17:00', 'S')")));
+    QVERIFY(f.sql(QStringLiteral("rename table entradahora to entradahora_fora")));
+    const Import imp = importText(punch("15012024", "0800", "33333333333\n") + punch("15012024", "1800", "33333333333\n"));
+    QVERIFY(imp.result.stopped);
+    QVERIFY2(imp.result.message.contains(QStringLiteral("linha 2")), qPrintable(imp.result.message));
+    QCOMPARE(imp.result.counts.written, 0);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
+    QVERIFY(imp.log.last().startsWith(QStringLiteral("Linhas lidas: 2;")));
+}
+
+// More days than one group holds: each group is computed beside the next one's writes, and every
+// stored difference is still the one the shared calculation gives for the rows as stored.
+void TstPunchImport::groupsComputedSideBySideMatchTheCalculation()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    constexpr int Employees = 30, Days = 730;
+    QString columns, values;
+    for (int n = 2; n <= 6; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+    }
+    QStringList rows;
+    for (int e = 1; e <= Employees; ++e)
+        rows << QStringLiteral("('%1', 'ACME', 'Empregado %1', '%2', '00:05', '2020-01-01'%3)")
+                    .arg(e, 8, 10, QLatin1Char('0'))
+                    .arg(70000000000LL + e)
+                    .arg(values);
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) values %2")
+                      .arg(columns, rows.join(QLatin1String(", ")))));
+    // A typed day of each employee that the import completes, so stored rows meet punched ones.
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, Falta) "
+                                 "select numero, Empresa, '2023-03-01', '07:30', '12:00', 'N' from registro")));
+    QByteArray file;
+    const char *exits[] = {"1700", "1740", "1620"}; // on time, a credit, a debit
+    for (int d = 0; d < Days; ++d) {
+        const QDate day = QDate(2023, 1, 2).addDays(d);
+        const QByteArray date = day.toString(QStringLiteral("ddMMyyyy")).toLatin1();
+        for (int e = 1; e <= Employees; ++e) {
+            const QByteArray pis = QByteArray::number(70000000000LL + e) + '\n';
+            file += punch(date.constData(), "0800", pis.constData());
+            file += punch(date.constData(), exits[(d + e) % 3], pis.constData());
+        }
+    }
+    const Import imp = importText(file);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(imp.result.counts.written, qint64(2) * Employees * Days);
+    QCOMPARE(times(f, "00000001", "2023-03-01"), QStringLiteral("08:00|12:00|-|-"));
+    QList<Attendance::ScheduleRow> stored;
+    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QString(), QStringLiteral("ACME"), QDate(),
+                                     QDate(2030, 1, 1), &stored)
+                .ok());
+    QCOMPARE(stored.size(), Employees * Days);
+    QList<Attendance::ScheduleDay> days;
+    for (const Attendance::ScheduleRow &r : stored)
+        days << r.day;
+    const QList<Attendance::DayFigures> figures = Attendance::DayStore().computeFull(days, false);
+    QStringList expected, written;
+    for (int i = 0; i < days.size(); ++i)
+        if (figures[i].stored)
+            expected << days[i].numero + QLatin1Char(' ') + days[i].data.toString(Qt::ISODate) + QLatin1Char(' ')
+                    + figures[i].stored->tipo + QLatin1Char(' ') + figures[i].stored->horas;
+    QSqlQuery q(f.db.db());
+    QVERIFY(q.exec(QStringLiteral("select Matricula, Data, Tipo, Horas from entradacredito order by Matricula, Data")));
+    while (q.next())
+        written << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toDate().toString(Qt::ISODate)
+                + QLatin1Char(' ') + q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString();
+    QCOMPARE(written.size(), expected.size());
+    QCOMPARE(written, expected);
+    QVERIFY(written.size() > Employees * Days / 2);
 }
 
 void TstPunchImport::windowChecksTheNameAndShowsTheLog()
