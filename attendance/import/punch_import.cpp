@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 #include <algorithm>
@@ -60,6 +62,7 @@ Window windowOf(const QString &expected, int fallback, const QString &tolerance)
 struct Employee {
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
+    QByteArray jsonKey;   // `["numero","empresa",` as a written day starts
     QDate admissao, desligamento;
     std::array<std::array<Window, 4>, 8> windows; // [weekday 1..7][entry, break start, break end, exit]
     int same = 0; // the first employee the database takes for the same number and company
@@ -116,17 +119,19 @@ QString readText(int employees)
         .arg(PositionalRows::marks(employees, 2));
 }
 
-QString writeText(int rows)
-{
+// The days go to the server as one document per statement, bound as one value: a statement of
+// thousands of days is not thousands of bound values for the client and the server to take up.
+const QString WriteText = QStringLiteral(
+    "INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, Falta) "
+    "SELECT n, e, d, a, b, c, x, 'N' FROM JSON_TABLE(?, '$[*]' COLUMNS (n VARCHAR(8) PATH '$[0]', "
+    "e VARCHAR(50) PATH '$[1]', d DATE PATH '$[2]', a VARCHAR(5) PATH '$[3]', b VARCHAR(5) PATH '$[4]', "
+    "c VARCHAR(5) PATH '$[5]', x VARCHAR(5) PATH '$[6]')) AS j "
     // A time this batch did not set keeps the stored one; an absent day keeps no times.
-    return QStringLiteral("INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, "
-                          "HoraAte, Falta) VALUES %1 ON DUPLICATE KEY UPDATE "
-                          "HoraDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraDe), HoraDe)), "
-                          "HoraIntervaloDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloDe), HoraIntervaloDe)), "
-                          "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
-                          "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))")
-        .arg(PositionalRows::marks(rows, 7, QStringLiteral(", 'N'")));
-}
+    "ON DUPLICATE KEY UPDATE "
+    "HoraDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraDe), HoraDe)), "
+    "HoraIntervaloDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloDe), HoraIntervaloDe)), "
+    "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
+    "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))");
 
 class Importer {
 public:
@@ -134,7 +139,7 @@ public:
         : m_log(log)
         , m_connection(std::move(connection))
         , m_read(readText(EmployeesPerRead), m_connection)
-        , m_write(writeText(RowsPerStatement), m_connection)
+        , m_write(WriteText, m_connection)
     {}
     ~Importer() { flushLog(); }
 
@@ -197,6 +202,9 @@ DbError Importer::loadEmployees()
         e.empresa = q.value(1).toString();
         const QString nome = q.value(2).toString();
         e.logPrefix = (e.empresa + QLatin1Char(' ') + e.numero + QLatin1Char(' ') + nome + QLatin1Char(' ')).toUtf8();
+        e.jsonKey = QJsonDocument(QJsonArray{e.numero, e.empresa}).toJson(QJsonDocument::Compact);
+        e.jsonKey.chop(1); // the closing bracket: the day's date and times follow
+        e.jsonKey += ',';
         e.admissao = q.value(4).toDate();
         e.desligamento = q.value(5).toDate();
         const QString tolerancia = q.value(6).toString();
@@ -309,21 +317,27 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
 
 DbError Importer::writeDays(const QList<int> &days, const QList<std::array<QVariant, 4>> &times)
 {
+    QByteArray document;
     for (int start = 0, end; start < days.size(); start = end) {
-        end = start + PositionalRows::piece(int(days.size()) - start, RowsPerStatement);
-        m_values.clear();
+        end = std::min(int(days.size()), start + RowsPerStatement);
+        document.clear();
+        document += '[';
         for (int i = start; i < end; ++i) {
             const PendingDay &d = m_pending[days[i]];
             const Employee &e = m_employees[d.employee];
-            m_values << e.numero << e.empresa << QDate::fromJulianDay(d.julianDay);
-            for (const QVariant &t : times[i])
-                m_values << t;
+            if (i > start)
+                document += ',';
+            document += e.jsonKey; // ["numero","empresa",
+            document += '"';
+            document += QDate::fromJulianDay(d.julianDay).toString(Qt::ISODate).toLatin1();
+            document += '"';
+            for (const QVariant &t : times[i]) // null or a clock time "HH:MM"
+                document += t.isNull() ? QByteArray(",null") : ",\"" + t.toString().toLatin1() + '"';
+            document += ']';
         }
-        std::optional<Statement> partial;
-        Statement *q = &m_write;
-        if (end - start != RowsPerStatement)
-            q = &partial.emplace(writeText(end - start), m_connection);
-        if (DbError e = q->execPositional(m_values); !e.ok())
+        document += ']';
+        m_values = {QString::fromUtf8(document)};
+        if (DbError e = m_write.execPositional(m_values); !e.ok())
             return e;
     }
     return DbError();

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 
 // The punch import over a file made here: fixed columns, PIS forms, the windows of the expected
@@ -26,6 +27,7 @@ private slots:
     void readErrorKeepsWhatWasWritten();
     void failedReadingOfEntriesWritesNothing();
     void groupsComputedSideBySideMatchTheCalculation();
+    void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
     void fuzzParser();
 };
@@ -371,6 +373,28 @@ void TstPunchImport::groupsComputedSideBySideMatchTheCalculation()
     QCOMPARE(written.size(), expected.size());
     QCOMPARE(written, expected);
     QVERIFY(written.size() > Employees * Days / 2);
+}
+
+// Quotes, backslashes, control characters and accents in the employee's number and company reach
+// the schedule row as they are.
+void TstPunchImport::numbersAndCompaniesWithQuotesReachTheirRows()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    const QString numero = QStringLiteral("0'1\"\\é"), empresa = QStringLiteral("Sá \"Irmãos\" \\ Cia\tLtda");
+    QSqlQuery q(f.db.db());
+    QVERIFY(q.prepare(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values (?, ?, 'Ana', '44444444444')")));
+    q.addBindValue(numero);
+    q.addBindValue(empresa);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    const Import imp = importText(punch("15012024", "0700", "44444444444\n") + punch("15012024", "1800", "44444444444\n"));
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QVERIFY(q.prepare(QStringLiteral("select HoraDe, HoraAte from escala where Numero = ? and Empresa = ? and DataDe = '2024-01-15'")));
+    q.addBindValue(numero);
+    q.addBindValue(empresa);
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("07:00"));
+    QCOMPARE(q.value(1).toString(), QStringLiteral("18:00"));
 }
 
 void TstPunchImport::windowChecksTheNameAndShowsTheLog()
