@@ -56,6 +56,13 @@ Prepared prepare(const QString &numero, const QString &empresa, QDate start, QDa
 {
     Prepared p;
     p.rows = std::make_shared<Report::TableSource>(Fields);
+    // A report with days or payments missing would print totals and a balance that look right.
+    const auto failed = [](const DbError &e) {
+        Prepared none;
+        none.rows = std::make_shared<Report::TableSource>(Fields);
+        none.error = e;
+        return none;
+    };
     QString nome, cargo, lotacao;
     QVariant tolerancia;
     {
@@ -63,7 +70,9 @@ Prepared prepare(const QString &numero, const QString &empresa, QDate start, QDa
                                    "AND Empresa = :vEmpresa"),
                     connection);
         q.bind(QStringLiteral("vNumero"), numero).bind(QStringLiteral("vEmpresa"), empresa);
-        if (q.exec().ok() && q.next()) {
+        if (DbError e = q.exec(); !e.ok())
+            return failed(e);
+        if (q.next()) {
             nome = q.value(0).toString();
             cargo = q.value(1).toString();
             lotacao = q.value(2).toString();
@@ -71,13 +80,24 @@ Prepared prepare(const QString &numero, const QString &empresa, QDate start, QDa
         }
     }
     QList<ScheduleRow> rows;
-    if (start.isValid() && end.isValid())
-        (void)readSchedule(connection, numero, empresa, start, end, &rows);
+    if (start.isValid() && end.isValid()) {
+        if (DbError e = readSchedule(connection, numero, empresa, start, end, &rows); !e.ok())
+            return failed(e);
+    }
+    // The payments and the earlier days are read before the period's days are computed, since
+    // computing them rewrites their stored differences.
+    DbError summed;
+    BankSums sums = reportSums(connection, numero, empresa, start, end, 0, 0, &summed);
+    if (!summed.ok())
+        return failed(summed);
     QList<ScheduleDay> days;
     for (const ScheduleRow &r : rows)
         days << r.day;
     DayStore store(connection);
-    const QList<DayFigures> figures = store.computeFull(days, true);
+    DbError computed;
+    const QList<DayFigures> figures = store.computeFull(days, true, &computed);
+    if (!computed.ok())
+        return failed(computed);
     int tempo = 0, adicional = 0, debito = 0, faltas = 0, creditadas = 0, debitadas = 0, total = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const ScheduleRow &r = rows[i];
@@ -95,7 +115,8 @@ Prepared prepare(const QString &numero, const QString &empresa, QDate start, QDa
         if (r.falta == QLatin1String("S"))
             ++faltas;
     }
-    const BankSums sums = reportSums(connection, numero, empresa, start, end, creditadas, debitadas);
+    sums.periodCredits = creditadas;
+    sums.periodDebits = debitadas;
     const BankBalance balance = SaldoBancoHoras(sums);
 
     QVariant city;

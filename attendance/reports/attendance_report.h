@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataset/db_error.h"
 #include "platform/report/data_source.h"
 #include "platform/report/layout.h"
 
@@ -22,6 +23,7 @@ namespace AttendanceReport {
 struct Prepared {
     std::shared_ptr<Report::TableSource> rows;
     QMap<QString, QString> texts; // element name -> text
+    DbError error;                // a failed reading or write: no rows and no texts
 };
 
 // The employee (number and company, read from `registro` itself) and the period, both days

@@ -5,8 +5,10 @@
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "core/output/listing_filter.h"
 #include "core/output/report_output.h"
 #include "employees/photo/photo_view.h"
+#include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
@@ -78,6 +80,10 @@ void TForm49::imprime(OutputKind kind)
     const AttendanceReport::Prepared p =
         AttendanceReport::prepare(ctx.MatriculaAtual, ctx.EmpresaAtual, De->date(), Ate->date());
     QGuiApplication::restoreOverrideCursor();
+    if (!p.error.ok()) {
+        Dialogs::warning(listingFailureMessage(errorText(p.error)), this);
+        return;
+    }
     Report::Run run(AttendanceReport::layout(BancoHoras->isChecked()));
     AttendanceReport::apply(run, p);
     ReportOutput::print(run, kind, this);

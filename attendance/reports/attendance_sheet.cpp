@@ -52,20 +52,26 @@ Sheets prepare(const Filter &f, const QString &connection)
         Statement q(QStringLiteral("SELECT NomeEmpresa, EnderecoEmpresa, BairroEmpresa, CidadeEmpresa, EstadoEmpresa, "
                                    "CNPJEmpresa, Telefone, FAX, Logo FROM empresas"),
                     connection);
-        if (q.exec().ok()) {
-            while (q.next()) {
-                const QString endereco = q.value(2).toString().trimmed() + QLatin1Char(' ') + q.value(3).toString().trimmed()
-                    + QLatin1Char('/') + q.value(4).toString();
-                const QString tel = q.value(6).toString().trimmed() + QLatin1Char(' ') + q.value(7).toString().trimmed();
-                companies.insert(q.value(0).toString().toLower(),
-                                 {{q.value(0), q.value(1), endereco, q.value(5), tel, q.value(8)}});
-            }
+        // Without the companies every sheet would print without its employer's data, as if it
+        // had none.
+        if (DbError e = q.exec(); !e.ok()) {
+            s.error = e;
+            return s;
+        }
+        while (q.next()) {
+            const QString endereco = q.value(2).toString().trimmed() + QLatin1Char(' ') + q.value(3).toString().trimmed()
+                + QLatin1Char('/') + q.value(4).toString();
+            const QString tel = q.value(6).toString().trimmed() + QLatin1Char(' ') + q.value(7).toString().trimmed();
+            companies.insert(q.value(0).toString().toLower(),
+                             {{q.value(0), q.value(1), endereco, q.value(5), tel, q.value(8)}});
         }
     }
     Statement q(sql, connection);
     q.bind(values);
-    if (!q.exec().ok())
+    if (DbError e = q.exec(); !e.ok()) {
+        s.error = e;
         return s;
+    }
     while (q.next()) {
         const QVariant numero = q.value(QStringLiteral("numero"));
         if (numero.toString().isEmpty())

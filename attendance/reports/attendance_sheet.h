@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataset/db_error.h"
 #include "platform/report/data_source.h"
 #include "platform/report/layout.h"
 
@@ -30,6 +31,7 @@ struct Filter {
 struct Sheets {
     std::shared_ptr<Report::TableSource> employees; // one row per sheet, with its company's data
     std::shared_ptr<Report::TableSource> days;      // `TblAuxFrequencia`: every sheet's days
+    DbError error; // a failed reading of the employees or the companies: no sheets
 };
 
 // `TForm60.Filtro` and the day table of each listed employee.

@@ -63,9 +63,14 @@ QString chosen(const QString &text)
     return text.left(5) == QLatin1String("Todos") || text.left(5) == QLatin1String("Todas") ? QString() : text;
 }
 
-std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &connection)
+std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &connection, DbError *error)
 {
     auto out = std::make_shared<Report::TableSource>(ResumoFields);
+    const auto failed = [&](const DbError &e) {
+        if (error)
+            *error = e;
+        return std::make_shared<Report::TableSource>(ResumoFields);
+    };
     if (!f.start.isValid() || !f.end.isValid())
         return out;
     QVariantMap values{{QStringLiteral("vempresa"), f.empresa}};
@@ -80,8 +85,8 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     {
         Statement q(sql, connection);
         q.bind(values);
-        if (!q.exec().ok())
-            return out;
+        if (DbError e = q.exec(); !e.ok())
+            return failed(e);
         while (q.next()) {
             const QDate admissao = q.value(5).toDate();
             const QDate desligamento = q.value(6).toDate();
@@ -106,9 +111,10 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
                                    "GROUP BY Matricula, Empresa"),
                     connection);
         q.bind(QStringLiteral("vDat"), f.start).bind(QStringLiteral("vDet"), f.end).bind(QStringLiteral("vempresa"), f.empresa);
-        if (q.exec().ok())
-            while (q.next())
-                paid.insert(employeeKeyOf(q.value(0), q.value(1)), {q.value(2).toInt(), q.value(3).toInt()});
+        if (DbError e = q.exec(); !e.ok())
+            return failed(e);
+        while (q.next())
+            paid.insert(employeeKeyOf(q.value(0), q.value(1)), {q.value(2).toInt(), q.value(3).toInt()});
     }
     DayStore store(connection);
     store.setDetail(Detail::Sums);
@@ -118,15 +124,23 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     // batches: a few statements for the whole summary, not a few per employee.
     // The stored differences, as many rows as the schedule's, are read beside it on a connection
     // of their own.
+    // Every reading must succeed before anything is computed: days computed without their entries
+    // or stored differences would print wrong figures and write wrong differences back.
     DayStore::DayRows stored;
+    DbError storedError;
     SideConnection side(connection, [&](const QString &sideConnection) {
-        stored = DayStore(sideConnection).readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
+        stored = DayStore(sideConnection).readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end, &storedError);
     });
     CompanySchedule schedule;
-    (void)readCompanySchedule(connection, f.empresa, f.start, f.end, &schedule);
-    const DayStore::DayRows manual = store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end);
+    const DbError scheduleError = readCompanySchedule(connection, f.empresa, f.start, f.end, &schedule);
+    DbError manualError;
+    const DayStore::DayRows manual =
+        store.readCompanyRows(QStringLiteral("entradahora"), f.empresa, f.end, &manualError);
     if (!side.wait())
-        stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end);
+        stored = store.readCompanyRows(QStringLiteral("entradacredito"), f.empresa, f.end, &storedError);
+    for (const DbError &e : {scheduleError, manualError, storedError})
+        if (!e.ok())
+            return failed(e);
     // Employees are computed a few dozen at a time: the days' figures of the whole company are
     // never held at once, and the stored differences go out in a few batches.
     constexpr int EmployeesPerPass = 10;
@@ -144,7 +158,12 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
                 daysOf << &schedule.of(Attendance::employeeKey(employees[j].numero, employees[j].empresa));
                 passDays << daysOf.constLast()->days;
             }
-            figures = store.computeFull(passDays, manual, stored, true);
+            DbError written;
+            figures = store.computeFull(passDays, manual, stored, true, &written);
+            // The run also keeps the stored differences current: a refused write is told, not
+            // printed over.
+            if (!written.ok())
+                return failed(written);
         }
         const Emp &e = employees[k];
         const QPair<int, int> p = paid.value(Attendance::employeeKey(e.numero, e.empresa));
@@ -183,6 +202,14 @@ Headcount efetivo(const Filter &f, const QString &connection)
         QStringList{QStringLiteral("cargo"), QStringLiteral("Total"), QStringLiteral("Faltosos"), QStringLiteral("Saldo")});
     if (!f.start.isValid() || !f.end.isValid())
         return h;
+    // A failed count prints nothing: a headcount without some of its absences would look right.
+    const auto failed = [&](const DbError &e) {
+        Headcount none;
+        none.efetivo = std::make_shared<Report::TableSource>(EfetivoFields);
+        none.cargos = std::make_shared<Report::TableSource>(h.cargos->fields());
+        none.error = e;
+        return none;
+    };
     // Absence days per employee of the company in the period, one grouped statement.
     QHash<QString, int> faltas;
     {
@@ -190,9 +217,10 @@ Headcount efetivo(const Filter &f, const QString &connection)
                                    "(DataDe <= :vDet) and (Empresa = :vEmpresa) and (Falta = 'S') group by Numero, Empresa"),
                     connection);
         q.bind(QStringLiteral("vDat"), f.start).bind(QStringLiteral("vDet"), f.end).bind(QStringLiteral("vEmpresa"), f.empresa);
-        if (q.exec().ok())
-            while (q.next())
-                faltas.insert(employeeKeyOf(q.value(0), q.value(1)), q.value(2).toInt());
+        if (DbError e = q.exec(); !e.ok())
+            return failed(e);
+        while (q.next())
+            faltas.insert(employeeKeyOf(q.value(0), q.value(1)), q.value(2).toInt());
     }
     {
         QVariantMap values{{QStringLiteral("vDet"), f.end}, {QStringLiteral("vempresa"), f.empresa}};
@@ -203,17 +231,17 @@ Headcount efetivo(const Filter &f, const QString &connection)
             + (f.byName ? QStringLiteral(" order by Empresa, funcionario") : QStringLiteral(" order by Empresa, Numero"));
         Statement q(sql, connection);
         q.bind(values);
-        if (q.exec().ok()) {
-            while (q.next()) {
-                const int n = faltas.value(employeeKeyOf(q.value(0), q.value(1)), 0);
-                QVariantList row;
-                for (int i = 0; i < 9; ++i)
-                    row << q.value(i);
-                row << n;
-                h.efetivo->addRow(row);
-                ++h.empregados;
-                h.faltas += n;
-            }
+        if (DbError e = q.exec(); !e.ok())
+            return failed(e);
+        while (q.next()) {
+            const int n = faltas.value(employeeKeyOf(q.value(0), q.value(1)), 0);
+            QVariantList row;
+            for (int i = 0; i < 9; ++i)
+                row << q.value(i);
+            row << n;
+            h.efetivo->addRow(row);
+            ++h.empregados;
+            h.faltas += n;
         }
     }
     // Absence days per job function: days, not employees (three days of one employee count 3).
@@ -227,9 +255,10 @@ Headcount efetivo(const Filter &f, const QString &connection)
             + employeeConditions(f, QStringLiteral("r."), &values) + QStringLiteral(" group by r.cargo");
         Statement q(sql, connection);
         q.bind(values);
-        if (q.exec().ok())
-            while (q.next())
-                faltosos.insert(q.value(0).toString().toLower(), q.value(1).toInt());
+        if (DbError e = q.exec(); !e.ok())
+            return failed(e);
+        while (q.next())
+            faltosos.insert(q.value(0).toString().toLower(), q.value(1).toInt());
     }
     {
         QVariantMap values{{QStringLiteral("vdet"), f.end}, {QStringLiteral("vempresa"), f.empresa}};
@@ -238,12 +267,12 @@ Headcount efetivo(const Filter &f, const QString &connection)
             + employeeConditions(f, QString(), &values) + QStringLiteral(" group by cargo");
         Statement q(sql, connection);
         q.bind(values);
-        if (q.exec().ok()) {
-            while (q.next()) {
-                const qint64 total = q.value(0).toLongLong();
-                const int n = faltosos.value(q.value(1).toString().toLower(), 0);
-                h.cargos->addRow({q.value(1), total, n, total - n});
-            }
+        if (DbError e = q.exec(); !e.ok())
+            return failed(e);
+        while (q.next()) {
+            const qint64 total = q.value(0).toLongLong();
+            const int n = faltosos.value(q.value(1).toString().toLower(), 0);
+            h.cargos->addRow({q.value(1), total, n, total - n});
         }
     }
     return h;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataset/db_error.h"
 #include "platform/report/data_source.h"
 #include "platform/report/layout.h"
 
@@ -33,14 +34,18 @@ struct Filter {
 // Reads a combo's text as a filter: "Todos..." (first five characters) means none.
 QString chosen(const QString &comboText);
 
-// `TForm52.Filtro`: one row per listed employee (the columns of the summary table).
-std::shared_ptr<Report::TableSource> resumo(const Filter &filter, const QString &connection = QStringLiteral("tavolim"));
+// `TForm52.Filtro`: one row per listed employee (the columns of the summary table). A failed
+// reading gives no rows, writes no stored difference and is set in *error; so is a refused write
+// of the stored differences (the batches written before it stay).
+std::shared_ptr<Report::TableSource> resumo(const Filter &filter, const QString &connection = QStringLiteral("tavolim"),
+                                            DbError *error = nullptr);
 
 struct Headcount {
     std::shared_ptr<Report::TableSource> efetivo;  // employees with TTFaltas
     std::shared_ptr<Report::TableSource> cargos;   // cargo, Total, Faltosos, Saldo
     int empregados = 0;
     int faltas = 0;
+    DbError error; // a failed statement: no rows and no counts
 };
 // `TForm52.FiltroEfetivo` and `TForm52.FiltroCargo`, absences counted by grouped statements.
 Headcount efetivo(const Filter &filter, const QString &connection = QStringLiteral("tavolim"));

@@ -6,6 +6,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/output/filter_lists.h"
+#include "core/output/listing_filter.h"
 #include "core/output/report_output.h"
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/dialogs.h"
@@ -163,6 +164,10 @@ void TForm60::imprime(OutputKind kind)
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const AttendanceSheet::Sheets sheets = AttendanceSheet::prepare(f);
     QGuiApplication::restoreOverrideCursor();
+    if (!sheets.error.ok()) {
+        Dialogs::warning(listingFailureMessage(errorText(sheets.error)), this);
+        return;
+    }
     titular().first();
     std::array<QString, 4> notes;
     for (int i = 0; i < 4; ++i)

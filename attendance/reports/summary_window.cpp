@@ -4,7 +4,10 @@
 #include "attendance/reports/output_buttons.h"
 #include "core/commands/command_registry.h"
 #include "core/output/filter_lists.h"
+#include "core/output/listing_filter.h"
 #include "core/output/report_output.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/db_error.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
@@ -105,16 +108,29 @@ void TForm52::imprime(OutputKind kind)
     f.encarregadoText = Encarregado->currentText();
     f.byName = PorNome->isChecked();
     f.onlyWithEntries = SomenteComApontamento->isChecked();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // A summary whose rows could not all be read is not printed: its figures would look right.
+    const auto refused = [this](const DbError &e) {
+        if (e.ok())
+            return false;
+        Dialogs::warning(listingFailureMessage(errorText(e)), this);
+        return true;
+    };
     if (Resumo->isChecked()) {
-        auto rows = AttendanceSummary::resumo(f);
+        DbError error;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        auto rows = AttendanceSummary::resumo(f, QStringLiteral("tavolim"), &error);
         QGuiApplication::restoreOverrideCursor();
+        if (refused(error))
+            return;
         Report::Run run(AttendanceSummary::relato());
         AttendanceSummary::applyRelato(run, f, rows);
         ReportOutput::print(run, kind, this);
     } else {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const AttendanceSummary::Headcount h = AttendanceSummary::efetivo(f);
         QGuiApplication::restoreOverrideCursor();
+        if (refused(h.error))
+            return;
         Report::Run run(AttendanceSummary::sintese());
         AttendanceSummary::applySintese(run, f, h);
         ReportOutput::print(run, kind, this);

@@ -5,7 +5,8 @@
 
 namespace Attendance {
 
-int paidMinutes(const QString &connection, const QString &numero, const QString &empresa, QDate start, QDate end)
+int paidMinutes(const QString &connection, const QString &numero, const QString &empresa, QDate start, QDate end,
+                DbError *error)
 {
     Statement q(end.isValid() ? QStringLiteral("select Sum(Horas) as Horas, Sum(Minutos) as Minutos From PagamentoBanco "
                                                "where (Matricula = :vMatr) and (Empresa = :vEmpresa) and (Data >= :vDat) "
@@ -16,19 +17,31 @@ int paidMinutes(const QString &connection, const QString &numero, const QString 
     q.bind(QStringLiteral("vMatr"), numero).bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vDat"), start);
     if (end.isValid())
         q.bind(QStringLiteral("vDet"), end);
-    if (!q.exec().ok() || !q.next())
+    if (DbError e = q.exec(); !e.ok()) {
+        if (error)
+            *error = e;
+        return 0;
+    }
+    if (!q.next())
         return 0;
     return Attendance::paidMinutes(q.value(0).toInt(), q.value(1).toInt());
 }
 
 BankSums reportSums(const QString &connection, const QString &numero, const QString &empresa, QDate start, QDate end,
-                    int periodCredits, int periodDebits)
+                    int periodCredits, int periodDebits, DbError *error)
 {
     BankSums s;
-    s.paidBefore = paidMinutes(connection, numero, empresa, start);
-    s.paidInPeriod = paidMinutes(connection, numero, empresa, start, end);
+    DbError failed;
+    s.paidBefore = paidMinutes(connection, numero, empresa, start, QDate(), &failed);
+    s.paidInPeriod = paidMinutes(connection, numero, empresa, start, end, &failed);
     QList<ScheduleRow> before;
-    (void)readSchedule(connection, numero, empresa, QDate(), start.addDays(-1), &before);
+    if (DbError e = readSchedule(connection, numero, empresa, QDate(), start.addDays(-1), &before); !e.ok())
+        failed = e;
+    if (!failed.ok()) {
+        if (error)
+            *error = failed;
+        return s;
+    }
     QList<ScheduleDay> days;
     for (const ScheduleRow &r : before)
         days << r.day;

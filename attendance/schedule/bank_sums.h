@@ -11,14 +11,15 @@
 namespace Attendance {
 
 // Minutes paid (hours × 60 + minutes) before `start`, or from `start` to `end` both included
-// when `end` is valid. 0 when there are none or the reading fails.
+// when `end` is valid. 0 when there are none or the reading fails (set in *error).
 int paidMinutes(const QString &connection, const QString &numero, const QString &empresa, QDate start,
-                QDate end = QDate());
+                QDate end = QDate(), DbError *error = nullptr);
 
 // The attendance report's way: earlier days by the balance reading (only the differences stored
-// by earlier computations count), the period's days as computed by the caller.
+// by earlier computations count), the period's days as computed by the caller. A failed reading
+// of the payments or of the earlier days is set in *error.
 BankSums reportSums(const QString &connection, const QString &numero, const QString &empresa, QDate start, QDate end,
-                    int periodCredits, int periodDebits);
+                    int periodCredits, int periodDebits, DbError *error = nullptr);
 
 // The summary's per-employee figures: every schedule day up to the end computed in full (which
 // also refreshes the stored differences of the earlier days), the days from the start on summed.

@@ -301,7 +301,7 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const Da
     return out;
 }
 
-DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString &empresa, QDate to)
+DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString &empresa, QDate to, DbError *error)
 {
     DayRows rows;
     const bool manual = table == QLatin1String("entradahora");
@@ -313,8 +313,11 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
                                         "WHERE Empresa = :vEmpresa AND Data <= :vAte ORDER BY id"),
                 m_connection);
     q.bind(QStringLiteral("vEmpresa"), empresa).bind(QStringLiteral("vAte"), to);
-    if (!q.exec().ok())
+    if (DbError e = q.exec(); !e.ok()) {
+        if (error)
+            *error = e;
         return rows;
+    }
     // The employee's key is built when the number or company read changes, not once per row.
     QString numero, company;
     QHash<qint64, QList<BankRow>> *days = nullptr;

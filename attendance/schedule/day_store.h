@@ -83,8 +83,9 @@ public:
     // employees at once: no statement is sent but the writes.
     QList<DayFigures> computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
                                   bool write, DbError *error = nullptr);
-    // Every row of `table` ("entradahora" or "entradacredito") of the company up to `to`.
-    DayRows readCompanyRows(const QString &table, const QString &empresa, QDate to);
+    // Every row of `table` ("entradahora" or "entradacredito") of the company up to `to`. A failed
+    // statement is set in *error and gives no rows.
+    DayRows readCompanyRows(const QString &table, const QString &empresa, QDate to, DbError *error = nullptr);
     // Balance reading of `days`: reads, writes nothing.
     QList<DayFigures> computeBalance(const QList<ScheduleDay> &days);
 

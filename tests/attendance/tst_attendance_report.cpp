@@ -1,19 +1,29 @@
 #include "attendance/reports/attendance_report.h"
+#include "attendance/reports/attendance_report_window.h"
 #include "attendance/schedule/bank_sums.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 
+#include "core/output/report_output.h"
 #include "platform/report/engine.h"
+#include "platform/report/preview.h"
+#include "platform/widgets/date_edit.h"
 
+#include <QCheckBox>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
-// The attendance report read back from its PDF, and its hour-bank balance against the summary's.
+// The attendance report read back from its PDF, its hour-bank balance against the summary's, and
+// a reading that fails giving an error instead of a report (nothing written, nothing printed).
 class TstAttendanceReport : public QObject {
     Q_OBJECT
 private slots:
     void bothLayoutsPrintTheFooter_data();
     void bothLayoutsPrintTheFooter();
     void reportAndSummaryBalancesAgree();
+    void failedReadingGivesNoReportAndWritesNothing_data();
+    void failedReadingGivesNoReportAndWritesNothing();
+    void windowShowsAFailureAndPrintsNothing();
 };
 
 namespace {
@@ -104,6 +114,76 @@ void TstAttendanceReport::reportAndSummaryBalancesAgree()
     const auto again = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("ACME"), QDate(2024, 1, 1),
                                                  QDate(2024, 1, 31));
     QCOMPARE(again.texts, p.texts);
+}
+
+namespace {
+
+QString storedDifferences(const DataFixture &f)
+{
+    return f.db.scalar(QStringLiteral("select group_concat(concat(Data, Tipo, Horas) order by Data) from "
+                                      "entradacredito")).toString();
+}
+
+} // namespace
+
+void TstAttendanceReport::failedReadingGivesNoReportAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("missing"); // the table taken away before the run; empty: none
+    QTest::newRow("every table there") << "";
+    QTest::newRow("employee") << "registro";
+    QTest::newRow("schedule") << "escala";
+    QTest::newRow("payments") << "pagamentobanco";
+}
+
+void TstAttendanceReport::failedReadingGivesNoReportAndWritesNothing()
+{
+    QFETCH(QString, missing);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    const QString storedBefore = storedDifferences(f);
+    if (!missing.isEmpty())
+        QVERIFY(f.sql(QStringLiteral("drop table %1").arg(missing)));
+    const auto p = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("ACME"), QDate(2024, 1, 1),
+                                             QDate(2024, 1, 31));
+    if (missing.isEmpty()) {
+        QVERIFY(p.error.ok());
+        QCOMPARE(p.rows->rowCount(), 2);
+        // The period's two days get their differences stored.
+        QVERIFY(storedDifferences(f) != storedBefore);
+        return;
+    }
+    QVERIFY(!p.error.ok());
+    QVERIFY2(errorText(p.error).contains(missing), qPrintable(errorText(p.error)));
+    QCOMPARE(p.rows->rowCount(), 0);
+    QVERIFY(p.texts.isEmpty());
+    QCOMPARE(storedDifferences(f), storedBefore);
+}
+
+void TstAttendanceReport::windowShowsAFailureAndPrintsNothing()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("ACME");
+    QVERIFY(f.sql(QStringLiteral("drop table pagamentobanco")));
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    {
+        TForm49 w;
+        w.De->setDate(QDate(2024, 1, 1));
+        w.Ate->setDate(QDate(2024, 1, 31));
+        w.BancoHoras->setChecked(true);
+        w.imprime(OutputKind::Screen);
+    }
+    Report::Preview::setHandler({});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(previews, 0);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")), qPrintable(f.script.last()));
 }
 
 QTEST_MAIN(TstAttendanceReport)

@@ -3,19 +3,27 @@
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 
+#include "core/output/report_output.h"
 #include "platform/report/engine.h"
+#include "platform/report/preview.h"
+#include "platform/widgets/date_edit.h"
 
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 // The printed attendance sheet: the days of the period with their weekday names, who gets a sheet,
-// a page per employee, and a note line saved in the window and printed on the next sheet.
+// a page per employee, a note line saved in the window and printed on the next sheet, and a
+// failed reading shown instead of sheets without their employees or companies.
 class TstAttendanceSheet : public QObject {
     Q_OBJECT
 private slots:
     void whoGetsASheet_data();
     void whoGetsASheet();
     void daysAndNotesPrint();
+    void failedReadingPrintsNoSheet_data();
+    void failedReadingPrintsNoSheet();
 };
 
 namespace {
@@ -137,6 +145,48 @@ void TstAttendanceSheet::daysAndNotesPrint()
     const AttendanceSheet::Sheets none = AttendanceSheet::prepare(backwards);
     QCOMPARE(none.employees->rowCount(), 2);
     QCOMPARE(none.days->rowCount(), 0);
+}
+
+void TstAttendanceSheet::failedReadingPrintsNoSheet_data()
+{
+    QTest::addColumn<QString>("missing"); // the table taken away before printing; empty: none
+    QTest::newRow("every table there") << "";
+    QTest::newRow("employees") << "registro";
+    QTest::newRow("companies") << "empresas";
+}
+
+void TstAttendanceSheet::failedReadingPrintsNoSheet()
+{
+    QFETCH(QString, missing);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    if (!missing.isEmpty())
+        QVERIFY(f.sql(QStringLiteral("drop table %1").arg(missing)));
+    const AttendanceSheet::Sheets sheets = AttendanceSheet::prepare(filter(QStringLiteral("ACME")));
+    QCOMPARE(sheets.error.ok(), missing.isEmpty());
+    QCOMPARE(numbers(sheets).size(), missing.isEmpty() ? 2 : 0);
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    {
+        TForm60 w;
+        w.Empresa->setEditText(QStringLiteral("ACME"));
+        w.Local->setEditText(QStringLiteral("Todos os locais de trabalho"));
+        w.De->setDate(QDate(2024, 2, 28));
+        w.Ate->setDate(QDate(2024, 3, 2));
+        w.imprime(OutputKind::Screen);
+    }
+    Report::Preview::setHandler({});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(previews, missing.isEmpty() ? 1 : 0);
+    if (missing.isEmpty()) {
+        QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(f.script.shown.size(), 1);
+        QVERIFY2(f.script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")), qPrintable(f.script.last()));
+        QVERIFY(f.script.last().contains(missing));
+    }
 }
 
 QTEST_MAIN(TstAttendanceSheet)

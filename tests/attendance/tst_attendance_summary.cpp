@@ -1,16 +1,24 @@
 #include "attendance/reports/attendance_summary.h"
+#include "attendance/reports/summary_window.h"
 #include "attendance/schedule/bank_sums.h"
+#include "core/output/report_output.h"
 #include "core/helpers/clock_times.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 
 #include "platform/report/engine.h"
+#include "platform/report/preview.h"
+#include "platform/widgets/date_edit.h"
 
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
 // The attendance summary and the headcount: who is listed, the absence counts, the texts of the
-// rows, the printed reports, and two runs on two connections each with its own rows.
+// rows, the printed reports, two runs on two connections each with its own rows, and a reading
+// that fails giving an error instead of rows (nothing written, nothing printed).
 class TstAttendanceSummary : public QObject {
     Q_OBJECT
 private slots:
@@ -20,6 +28,10 @@ private slots:
     void printsBothReports();
     void twoRunsAtOnceKeepTheirOwnRows();
     void companyPassMatchesOneEmployeeAtATime();
+    void failedReadingGivesNoRowsAndWritesNothing_data();
+    void failedReadingGivesNoRowsAndWritesNothing();
+    void windowShowsAFailureAndPrintsNothing_data();
+    void windowShowsAFailureAndPrintsNothing();
 };
 
 namespace {
@@ -285,6 +297,114 @@ void TstAttendanceSummary::companyPassMatchesOneEmployeeAtATime()
         return out;
     }();
     QCOMPARE(storedAgain, storedAfter);
+}
+
+namespace {
+
+QString storedDifferences(const DataFixture &f)
+{
+    return f.db.scalar(QStringLiteral("select group_concat(concat(Matricula, Data, Tipo, Horas) order by id) from "
+                                      "entradacredito")).toString();
+}
+
+} // namespace
+
+void TstAttendanceSummary::failedReadingGivesNoRowsAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("missing"); // the table taken away before the run; empty: none
+    QTest::addColumn<bool>("resumoFails");
+    QTest::addColumn<bool>("efetivoFails");
+    QTest::newRow("every table there") << "" << false << false;
+    QTest::newRow("employees") << "registro" << true << true;
+    QTest::newRow("payments") << "pagamentobanco" << true << false;
+    QTest::newRow("schedule") << "escala" << true << true;
+    QTest::newRow("manual entries") << "entradahora" << true << false;
+    QTest::newRow("stored differences") << "entradacredito" << true << false;
+}
+
+void TstAttendanceSummary::failedReadingGivesNoRowsAndWritesNothing()
+{
+    QFETCH(QString, missing);
+    QFETCH(bool, resumoFails);
+    QFETCH(bool, efetivoFails);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    // A stale difference for one of Gil's absences: a complete run rewrites it as a debit.
+    QVERIFY(f.sql(QStringLiteral("insert into entradacredito (Matricula, Empresa, Data, Tipo, Horas) values "
+                                 "('00000006', 'ACME', '2024-01-08', 'C', '00:05')")));
+    f.open();
+    const QString storedBefore = storedDifferences(f);
+    if (!missing.isEmpty())
+        QVERIFY(f.sql(QStringLiteral("drop table %1").arg(missing)));
+
+    DbError error;
+    const auto rows = AttendanceSummary::resumo(january(), QStringLiteral("tavolim"), &error);
+    QCOMPARE(!error.ok(), resumoFails);
+    if (resumoFails) {
+        QCOMPARE(rows->rowCount(), 0);
+        QVERIFY2(errorText(error).contains(missing), qPrintable(errorText(error)));
+        if (missing != QLatin1String("entradacredito"))
+            QCOMPARE(storedDifferences(f), storedBefore);
+    } else {
+        QCOMPARE(rows->rowCount(), 4);
+        QVERIFY(storedDifferences(f) != storedBefore);
+    }
+
+    const AttendanceSummary::Headcount h = AttendanceSummary::efetivo(january());
+    QCOMPARE(!h.error.ok(), efetivoFails);
+    if (efetivoFails) {
+        QCOMPARE(h.efetivo->rowCount(), 0);
+        QCOMPARE(h.cargos->rowCount(), 0);
+        QCOMPARE(h.empregados, 0);
+        QCOMPARE(h.faltas, 0);
+    } else {
+        QCOMPARE(h.empregados, 3);
+    }
+}
+
+void TstAttendanceSummary::windowShowsAFailureAndPrintsNothing_data()
+{
+    QTest::addColumn<bool>("headcount");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("summary") << false << "";
+    QTest::newRow("summary, schedule missing") << false << "escala";
+    QTest::newRow("headcount") << true << "";
+    QTest::newRow("headcount, schedule missing") << true << "escala";
+}
+
+void TstAttendanceSummary::windowShowsAFailureAndPrintsNothing()
+{
+    QFETCH(bool, headcount);
+    QFETCH(QString, missing);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    if (!missing.isEmpty())
+        QVERIFY(f.sql(QStringLiteral("drop table %1").arg(missing)));
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    {
+        TForm52 w;
+        w.De->setDate(QDate(2024, 1, 1));
+        w.Ate->setDate(QDate(2024, 1, 31));
+        w.Empresa->setEditText(QStringLiteral("ACME"));
+        (headcount ? w.Efetivo : w.Resumo)->setChecked(true);
+        w.imprime(OutputKind::Screen);
+    }
+    Report::Preview::setHandler({});
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (missing.isEmpty()) {
+        QCOMPARE(previews, 1);
+        QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(previews, 0);
+        QCOMPARE(f.script.shown.size(), 1);
+        QCOMPARE(f.script.shown[0].kind, Dialogs::Kind::Warning);
+        QVERIFY2(f.script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")), qPrintable(f.script.last()));
+        QVERIFY(f.script.last().contains(missing));
+    }
 }
 
 QTEST_MAIN(TstAttendanceSummary)
