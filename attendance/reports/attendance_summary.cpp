@@ -118,7 +118,8 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     }
     DayStore store(connection);
     store.setDetail(Detail::Sums);
-    store.loadCompany(f.empresa);
+    if (DbError e = store.loadCompany(f.empresa); !e.ok())
+        return failed(e);
     // The company's schedule days, manual entries and stored differences up to the end, read once
     // and computed at once for every listed employee, the changed stored differences written in
     // batches: a few statements for the whole summary, not a few per employee.

@@ -46,7 +46,14 @@ BankSums reportSums(const QString &connection, const QString &numero, const QStr
     for (const ScheduleRow &r : before)
         days << r.day;
     DayStore store(connection);
-    for (const DayFigures &f : store.computeBalance(days)) {
+    DbError balanceError;
+    const QList<DayFigures> balance = store.computeBalance(days, &balanceError);
+    if (!balanceError.ok()) {
+        if (error)
+            *error = balanceError;
+        return s;
+    }
+    for (const DayFigures &f : balance) {
         s.creditsBefore += f.Creditadas.toInt();
         s.debitsBefore += f.Debitadas.toInt();
     }

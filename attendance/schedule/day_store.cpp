@@ -37,7 +37,7 @@ QString employeeKey(const QString &numero, const QString &empresa)
 
 DayStore::DayStore(QString connectionName) : m_connection(std::move(connectionName)) {}
 
-void DayStore::loadEmployees(const QList<ScheduleDay> &days)
+DbError DayStore::loadEmployees(const QList<ScheduleDay> &days)
 {
     QList<QPair<QString, QString>> wanted;
     QSet<QString> seen;
@@ -64,20 +64,24 @@ void DayStore::loadEmployees(const QList<ScheduleDay> &days)
             q.bind(QStringLiteral("n%1").arg(i - start), wanted[i].first);
             q.bind(QStringLiteral("e%1").arg(i - start), wanted[i].second);
         }
+        if (DbError e = q.exec(); !e.ok())
+            return e;
+        // Employees the register does not hold compute nothing.
         for (int i = start; i < end; ++i)
             m_employees.insert(employeeKey(wanted[i].first, wanted[i].second), std::nullopt);
-        if (!q.exec().ok())
-            continue; // unknown employees compute nothing, as when the row is not found
         readEmployees(q);
     }
+    return DbError();
 }
 
-void DayStore::loadCompany(const QString &empresa)
+DbError DayStore::loadCompany(const QString &empresa)
 {
     Statement q(employeeSelect() + QStringLiteral(" WHERE r.Empresa = :vEmpresa"), m_connection);
     q.bind(QStringLiteral("vEmpresa"), empresa);
-    if (q.exec().ok())
-        readEmployees(q);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    readEmployees(q);
+    return DbError();
 }
 
 QString DayStore::employeeSelect()
@@ -122,7 +126,7 @@ std::optional<DayStore::Employee> DayStore::employee(const QString &numero, cons
 {
     const QString k = employeeKey(numero, empresa);
     if (!m_employees.contains(k))
-        loadEmployees({ScheduleDay{numero, empresa, {}, {}, {}, {}, {}, {}, {}}});
+        (void)loadEmployees({ScheduleDay{numero, empresa, {}, {}, {}, {}, {}, {}, {}}}); // unread: no settings
     return m_employees.value(k);
 }
 
@@ -218,7 +222,8 @@ QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, bool wri
 
 DbError DayStore::readFull(FullPass &pass)
 {
-    loadEmployees(pass.days);
+    if (DbError e = loadEmployees(pass.days); !e.ok())
+        return e;
     QList<ScheduleDay> known;
     const ScheduleDay *previous = nullptr;
     bool isKnown = false;
@@ -290,10 +295,13 @@ QList<DayFigures> DayStore::figuresOf(const QList<ScheduleDay> &days,
 QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
                                         bool write, DbError *error)
 {
-    loadEmployees(days);
+    const DbError loaded = loadEmployees(days);
     QList<bool> computed;
     const QList<DayFigures> out = figuresOf(days, m_employees, manual, m_detail, &computed);
-    if (write && computed.contains(true)) {
+    if (!loaded.ok()) {
+        if (error)
+            *error = loaded;
+    } else if (write && computed.contains(true)) {
         const DbError e = writeStored(days, out, computed, stored);
         if (!e.ok() && error)
             *error = e;
@@ -401,11 +409,11 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
     return t.commit();
 }
 
-QList<DayFigures> DayStore::computeBalance(const QList<ScheduleDay> &days)
+QList<DayFigures> DayStore::computeBalance(const QList<ScheduleDay> &days, DbError *error)
 {
     QList<DayFigures> out(days.size());
-    const DayRows manual = readRows(QStringLiteral("entradahora"), days);
-    const DayRows stored = readRows(QStringLiteral("entradacredito"), days);
+    const DayRows manual = readRows(QStringLiteral("entradahora"), days, error);
+    const DayRows stored = readRows(QStringLiteral("entradacredito"), days, error);
     static const QList<BankRow> none;
     for (int i = 0; i < days.size(); ++i) {
         const QString k = employeeKey(days[i].numero, days[i].empresa);

@@ -27,10 +27,11 @@ public:
     explicit DayStore(QString connectionName = QStringLiteral("tavolim"));
 
     // Reads the settings of the employees of `days` not read yet (one statement).
-    void loadEmployees(const QList<ScheduleDay> &days);
+    // A failed reading is returned; its employees stay unread (a later call reads them again).
+    DbError loadEmployees(const QList<ScheduleDay> &days);
     // Reads the settings of every employee of `empresa` (one statement), for a caller that computes
     // the whole company.
-    void loadCompany(const QString &empresa);
+    DbError loadCompany(const QString &empresa);
     // The settings and category of an employee; nullopt when `registro` has no such employee.
     struct Employee {
         EmployeeSettings settings;
@@ -87,7 +88,8 @@ public:
     // statement is set in *error and gives no rows.
     DayRows readCompanyRows(const QString &table, const QString &empresa, QDate to, DbError *error = nullptr);
     // Balance reading of `days`: reads, writes nothing.
-    QList<DayFigures> computeBalance(const QList<ScheduleDay> &days);
+    // A failed reading is set in *error; its days then count without their rows.
+    QList<DayFigures> computeBalance(const QList<ScheduleDay> &days, DbError *error = nullptr);
 
     // Summaries that only add days up: the clock texts and names of the days are left empty.
     void setDetail(Detail detail) { m_detail = detail; }

@@ -320,6 +320,7 @@ void TstAttendanceSummary::failedReadingGivesNoRowsAndWritesNothing_data()
     QTest::newRow("schedule") << "escala" << true << true;
     QTest::newRow("manual entries") << "entradahora" << true << false;
     QTest::newRow("stored differences") << "entradacredito" << true << false;
+    QTest::newRow("job functions") << "funcao" << true << false;
 }
 
 void TstAttendanceSummary::failedReadingGivesNoRowsAndWritesNothing()
