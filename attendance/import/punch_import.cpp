@@ -163,6 +163,8 @@ private:
     const Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay) const;
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
+    void asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
+                   QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched) const;
     // Writes the pending days `days[i]` with their punched times `times[i]` (null: not set by this
     // batch), a full statement at a time.
     DbError writeDays(const QList<int> &days, const QList<std::array<QVariant, 4>> &times);
@@ -343,6 +345,44 @@ DbError Importer::writeDays(const QList<int> &days, const QList<std::array<QVari
     return DbError();
 }
 
+// The days order[from..to) as they will stand once written: a stored row keeps the times this
+// batch did not set, an absent day keeps none. The days that change are handed back with their
+// punched times (null: not set by this batch), the others need no write.
+void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
+                         QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched) const
+{
+    days->reserve(to - from);
+    for (int i = from; i < to; ++i) {
+        const PendingDay &d = m_pending[order[i]];
+        const Employee &e = m_employees[d.employee];
+        std::array<QVariant, 4> times;
+        for (int j = 0; j < 4; ++j)
+            if (d.minutes[j] >= 0)
+                times[j] = clockText(d.minutes[j]);
+        const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
+        if (old == stored.cend()) {
+            *days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1], times[2],
+                                 times[3], {}, {}};
+            *changed << order[i];
+            *punched << times;
+            continue;
+        }
+        ScheduleDay day = old->day;
+        QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
+        bool changes = false;
+        for (int j = 0; j < 4; ++j) {
+            const QVariant now = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
+            changes = changes || now.isNull() != kept[j]->isNull() || now.toString() != kept[j]->toString();
+            *kept[j] = now;
+        }
+        *days << day;
+        if (changes) {
+            *changed << order[i];
+            *punched << times;
+        }
+    }
+}
+
 DbError Importer::flush()
 {
     if (m_pending.isEmpty())
@@ -398,42 +438,11 @@ DbError Importer::flush()
         QHash<qint64, StoredDay> stored;
         if (DbError e = readStored(employees, first, last, firstDay, lastDay, &stored); !e.ok())
             return e;
-        // The rows as they will stand: a stored row keeps the times this batch did not set, an
-        // absent day keeps none. Only the days that change are written.
         Attendance::DayStore::FullPass pass;
         pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
-        pass.days.reserve(groupEnd - groupStart);
         QList<int> changed;
         QList<std::array<QVariant, 4>> punched;
-        for (int i = groupStart; i < groupEnd; ++i) {
-            const PendingDay &d = m_pending[order[i]];
-            const Employee &e = m_employees[d.employee];
-            std::array<QVariant, 4> times;
-            for (int j = 0; j < 4; ++j)
-                if (d.minutes[j] >= 0)
-                    times[j] = clockText(d.minutes[j]);
-            const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
-            if (old == stored.cend()) {
-                pass.days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1],
-                                         times[2], times[3], {}, {}};
-                changed << order[i];
-                punched << times;
-                continue;
-            }
-            ScheduleDay day = old->day;
-            QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
-            bool changes = false;
-            for (int j = 0; j < 4; ++j) {
-                const QVariant now = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
-                changes = changes || now.isNull() != kept[j]->isNull() || now.toString() != kept[j]->toString();
-                *kept[j] = now;
-            }
-            pass.days << day;
-            if (changes) {
-                changed << order[i];
-                punched << times;
-            }
-        }
+        asWritten(order, groupStart, groupEnd, stored, &pass.days, &changed, &punched);
         groupStart = groupEnd;
         if (DbError e = writeDays(changed, punched); !e.ok())
             return e;
