@@ -2,7 +2,6 @@
 
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
-#include "core/output/all_entry.h"
 #include "core/output/filter_lists.h"
 #include "core/output/formats.h"
 #include "core/output/listing_filter.h"
@@ -43,7 +42,7 @@ void fillEmployees(ListingWindow &w)
 bool companyChosen(ListingWindow &w)
 {
     const QString company = w.companyList()->currentText();
-    if (company.isEmpty() || AllEntry::allCompanies(company)) {
+    if (company.isEmpty()) {
         Dialogs::information(QStringLiteral("Informa a empresa!"), &w);
         return false;
     }
@@ -77,6 +76,9 @@ ListingConfig listingConfig()
     c.landscape = true;
     c.captionLeft = true;
     c.filters.company = true;
+    // One company is always listed: the box holds the companies alone, none chosen at first.
+    c.filters.companyAllEntry = false;
+    c.filters.companyFirstChosen = false;
     c.filters.companyCondition = QStringLiteral("(adiantamentos.Empresa = :vEmpresa)");
     c.filters.period = true;
     c.filters.periodColumn = QStringLiteral("adiantamentos.Data");
@@ -109,7 +111,6 @@ ListingConfig listingConfig()
         empregado->addItem(QStringLiteral("Todos os empregados"));
         w.filterArea()->addRow(QStringLiteral("Cargo"), cargo);
         w.filterArea()->addRow(QStringLiteral("Empregado"), empregado);
-        w.companyList()->setCurrentIndex(-1);
         w.companyList()->installEventFilter(new CompanyLeave(w));
         QObject::connect(w.companyList(), &QComboBox::activated, &w, [&w] {
             context().EmpresaAtual = w.companyList()->currentText();

@@ -36,10 +36,12 @@ DbError generate(const Generation &g, int *written, const std::function<void(int
             v << q.value(c);
         employees << v;
     }
-    for (int i = 0; i < employees.size(); ++i) {
+    const int total = int(employees.size());
+    // The employee each row comes from: the progress counts employees, while the time goes into
+    // writing the rows, so it moves as each chunk is written.
+    QVector<int> employeeOf;
+    for (int i = 0; i < total; ++i) {
         const QVariantList &v = employees[i];
-        if (progress)
-            progress(i + 1, int(employees.size()));
         // Exact, case-sensitive comparisons, as the lists show the names.
         if (!all(g.empresa, "Todas") && v[2].toString() != g.empresa)
             continue;
@@ -48,6 +50,7 @@ DbError generate(const Generation &g, int *written, const std::function<void(int
         if (!all(g.lotacao, "Todos") && v[7].toString() != g.lotacao)
             continue;
         rows << QVariantList{v[0], v[2], g.data.isValid() ? QVariant(g.data) : QVariant(), v[1], v[3], v[4], v[5]};
+        employeeOf << i;
     }
     Transaction t;
     if (!t.isActive())
@@ -68,9 +71,13 @@ DbError generate(const Generation &g, int *written, const std::function<void(int
         const DbError e = q.execPositional(values);
         if (!e.ok())
             return e;
+        if (progress)
+            progress(employeeOf[std::min<int>(from + Chunk, rows.size()) - 1] + 1, total);
     }
     if (DbError e = t.commit(); !e.ok())
         return e;
+    if (progress)
+        progress(total, total);
     if (written)
         *written = int(rows.size());
     return {};

@@ -17,7 +17,8 @@ class SpreadsheetWriter;
 namespace BankSheet {
 
 // "Gera": a row for every active employee who passes the three lists, on the deposit date. An
-// existing row keeps its value and remark and takes the employee's bank data again.
+// existing row keeps its value and remark and takes the employee's bank data again. `progress`
+// hears (employees done, active employees) as the rows are written.
 struct Generation {
     QString empresa;  // "Todas as empresas" or a company
     QString cargo;    // "Todos os cargos" or a job function

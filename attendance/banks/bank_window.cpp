@@ -183,12 +183,12 @@ QWidget *TForm90::firstPage()
     gl->addRow(QStringLiteral("Data do depósito"), geraData);
     gl->addRow(geraProgresso);
     auto *gb = new QHBoxLayout;
-    auto *gera = new QPushButton(QStringLiteral("Gera"), painelGera);
-    auto *geraFecha = new QPushButton(QStringLiteral("Fecha"), painelGera);
-    gera->setAutoDefault(false);
+    sButton9 = new QPushButton(QStringLiteral("Gera"), painelGera);
+    geraFecha = new QPushButton(QStringLiteral("Fecha"), painelGera);
+    sButton9->setAutoDefault(false);
     geraFecha->setAutoDefault(false);
     gb->addStretch();
-    gb->addWidget(gera);
+    gb->addWidget(sButton9);
     gb->addWidget(geraFecha);
     gl->addRow(gb);
     painelGera->hide();
@@ -217,7 +217,7 @@ QWidget *TForm90::firstPage()
     connect(fecha, &QPushButton::clicked, this, &QDialog::accept);
     connect(matricula, &QLineEdit::editingFinished, this, &TForm90::matriculaDeixada);
     connect(SpeedButton3, &QPushButton::clicked, this, &TForm90::pesquisa);
-    connect(gera, &QPushButton::clicked, this, &TForm90::gera);
+    connect(sButton9, &QPushButton::clicked, this, &TForm90::gera);
     connect(geraFecha, &QPushButton::clicked, painelGera, &QWidget::hide);
     connect(CheckBox3, &QCheckBox::toggled, this, [this](bool todos) {
         filtroDe->setEnabled(!todos);
@@ -394,16 +394,25 @@ void TForm90::abreGeracao()
 
 void TForm90::gera()
 {
-    if (!DM().grava(*m_rows, this).ok())
+    if (m_generating || !DM().grava(*m_rows, this).ok())
         return;
+    m_generating = true;
+    sButton9->setEnabled(false);
+    geraFecha->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BankSheet::Generation g{geraEmpresa->currentText(), geraCargo->currentText(), geraLotacao->currentText(), geraData->date()};
     const DbError e = BankSheet::generate(g, nullptr, [this](int done, int all) {
         geraProgresso->setMaximum(all);
         geraProgresso->setValue(done);
+        // Only painting: a click or a key now would start a second run inside this one (closing
+        // the window is refused in done() while the run goes).
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     (void)m_rows->refresh();
     QApplication::restoreOverrideCursor();
+    sButton9->setEnabled(true);
+    geraFecha->setEnabled(true);
+    m_generating = false;
     painelGera->hide();
     if (!e.ok())
         Dialogs::warning(QStringLiteral("Os registros não foram gerados:\n%1").arg(reason(e)), this);
@@ -521,6 +530,10 @@ bool TForm90::exporta(QString *path)
 
 void TForm90::done(int result)
 {
+    // The title bar still reaches the window while the generation lets it paint: it stays open
+    // until the run has written and committed its rows.
+    if (m_generating)
+        return;
     // A row being typed is posted as leaving it would; refused, the window stays with it.
     if (m_rows->isEditing() && !DM().grava(*m_rows, this).ok())
         return;

@@ -59,6 +59,8 @@ public:
     QComboBox *geraLotacao = nullptr;
     DateEdit *geraData = nullptr;
     QProgressBar *geraProgresso = nullptr;
+    QPushButton *sButton9 = nullptr;  // the panel's "Gera"
+    QPushButton *geraFecha = nullptr; // the panel's "Fecha"
 
     // Second page.
     DateEdit *periodoDe = nullptr;
@@ -98,4 +100,5 @@ private:
     std::unique_ptr<Dataset> m_rows;
     DatasetBinder *m_binder = nullptr;
     std::shared_ptr<Report::TableSource> m_selected;
+    bool m_generating = false;
 };

@@ -106,6 +106,11 @@ EmprestimosTab::EmprestimosTab(EmployeeRecord &record, QWidget *parent)
     auto *fecha = new QPushButton(QStringLiteral("Fecha"), painelItens);
     fecha->setAutoDefault(false);
     row->addWidget(fecha);
+    fechaItens = new QToolButton(painelItens);
+    fechaItens->setObjectName(QStringLiteral("SMFramePanel2Close"));
+    fechaItens->setText(QStringLiteral("X"));
+    fechaItens->setAutoRaise(true);
+    row->addWidget(fechaItens, 0, Qt::AlignRight | Qt::AlignTop);
     pl->addLayout(row);
     itensAchados = new QTableWidget(0, 3, painelItens);
     itensAchados->setObjectName(QStringLiteral("SMDBGrid11"));
@@ -122,6 +127,7 @@ EmprestimosTab::EmprestimosTab(EmployeeRecord &record, QWidget *parent)
     connect(itemBusca, &QLineEdit::textChanged, this, &EmprestimosTab::filtraItens);
     connect(itensAchados, &QTableWidget::cellDoubleClicked, this, [this](int r) { escolheItem(r); });
     connect(fecha, &QPushButton::clicked, painelItens, &QWidget::hide);
+    connect(fechaItens, &QToolButton::clicked, this, &EmprestimosTab::fechaConsulta);
 }
 
 void EmprestimosTab::novo()
@@ -210,6 +216,22 @@ void EmprestimosTab::escolheItem(int row)
     if (!itemExists(codigo) || !setItem(codigo))
         return;
     painelItens->hide();
+    codigoSaiu();
+}
+
+void EmprestimosTab::fechaConsulta()
+{
+    painelItens->hide();
+    // The highlighted item, or the first when none is; with nothing found there is no item to
+    // take, and the loan being typed stays as it is rather than being cancelled for code 0.
+    const int row = itensAchados->currentRow() >= 0 ? itensAchados->currentRow() : 0;
+    const QTableWidgetItem *cell = itensAchados->item(row, 0);
+    if (!cell)
+        return;
+    const int codigo = cell->text().toInt();
+    context().CodigoItem = codigo;
+    if (!setItem(codigo))
+        return;
     codigoSaiu();
 }
 

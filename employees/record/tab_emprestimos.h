@@ -5,6 +5,7 @@
 class QGroupBox;
 class QLineEdit;
 class QTableWidget;
+class QToolButton;
 
 // Tab "Empréstimos": the items lent to the employee (uniforms, protective equipment, tools),
 // each chosen by its code or from the item search, and their printed receipt and contract. The
@@ -28,6 +29,9 @@ public:
     void filtraItens(const QString &text);
     // A double click on a found item: it becomes the loan's item.
     void escolheItem(int row);
+    // The search panel's close box: the highlighted found item (the first when none is) becomes
+    // the loan's item, then the panel hides. Its "Fecha" only hides it.
+    void fechaConsulta();
     // "Imprime Termo" (the receipt) or "Imprime Comodato" (the contract), each from the rows as
     // stored and the templates as they are now.
     void imprime(bool contrato);
@@ -39,6 +43,7 @@ public:
     QGroupBox *painelItens = nullptr;
     QLineEdit *itemBusca = nullptr;
     QTableWidget *itensAchados = nullptr;
+    QToolButton *fechaItens = nullptr; // the panel's close box
 
 private:
     bool setItem(int codigo);

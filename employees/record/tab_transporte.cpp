@@ -6,7 +6,26 @@
 #include "employees/record/transport_fares.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/statement.h"
 #include "platform/widgets/choice_combo.h"
+
+namespace {
+
+ItemProvider routesOf(const ChoiceCombo *empresa)
+{
+    return [empresa]() -> std::optional<QStringList> {
+        Statement q(QStringLiteral("SELECT Trajeto FROM linhas WHERE Empresa = :empresa ORDER BY Trajeto"));
+        q.bind(QStringLiteral("empresa"), empresa->value().toString());
+        if (!q.exec().ok())
+            return std::nullopt;
+        QStringList routes;
+        while (q.next())
+            routes << q.value(0).toString();
+        return routes;
+    };
+}
+
+} // namespace
 
 TransporteTab::TransporteTab(EmployeeRecord &record, QWidget *parent)
     : QWidget(parent)
@@ -22,10 +41,15 @@ TransporteTab::TransporteTab(EmployeeRecord &record, QWidget *parent)
             b.section(QStringLiteral("Residência - EMPRESA"));
         if (n == 4)
             b.section(QStringLiteral("EMPRESA- Residência"));
-        lookups << b.lookup(QStringLiteral("Concessionária"), QStringLiteral("empresa%1").arg(n),
-                            QStringLiteral("SELECT Empresa FROM empresastransporte ORDER BY Empresa"));
-        lookups << b.lookup(QStringLiteral("Trajeto/linha"), QStringLiteral("trajeto%1").arg(n),
-                            QStringLiteral("SELECT DISTINCT Trajeto FROM linhas ORDER BY Trajeto"));
+        ChoiceCombo *empresa = b.lookup(QStringLiteral("Concessionária"), QStringLiteral("empresa%1").arg(n),
+                                        QStringLiteral("SELECT Empresa FROM empresastransporte ORDER BY Empresa"));
+        // A line belongs to its transport company: the list offers the routes of the company
+        // chosen beside it, read again whenever it is entered or that company changes.
+        ChoiceCombo *trajeto = b.choice(QStringLiteral("Trajeto/linha"), QStringLiteral("trajeto%1").arg(n), QStringList{});
+        trajeto->setItemProvider(routesOf(empresa));
+        TabBuilder::refillWhenEntered(trajeto);
+        connect(empresa, &ChoiceCombo::edited, trajeto, [trajeto] { (void)trajeto->refill(); });
+        lookups << empresa << trajeto;
         b.money(QStringLiteral("Valor"), QStringLiteral("vale%1").arg(n));
     }
     b.section(QStringLiteral("Totais"));

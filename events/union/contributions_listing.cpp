@@ -7,6 +7,8 @@
 #include "events/union/contribution_types.h"
 #include "events/union/generator_window.h"
 #include "platform/dataset/statement.h"
+#include "platform/report/builder.h"
+#include "platform/report/engine.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -73,6 +75,7 @@ ListingConfig relacaoContribuicoes()
     c.caption = QStringLiteral("Relação de Contribuições Sindicais");
     c.title = QStringLiteral("RELAÇÃO DE CONTRIBUIÇÕES AO SINDICATO");
     c.printTime = true;
+    c.captionLeft = true;
     // Names and type descriptions come with the rows, from joins.
     c.baseSelect = QStringLiteral(
         "select c.*, r.funcionario as Empregado, t.Descricao as Descreve from ContribSindicais c "
@@ -95,6 +98,19 @@ ListingConfig relacaoContribuicoes()
                  {QStringLiteral("DataPagto"), QStringLiteral("Data pagto"), 20, Date},
                  {QStringLiteral("Valor"), QStringLiteral("Valor"), 26, Money, Report::Align::Right, true}};
     c.summaryCaption = QStringLiteral("Total do relatório..........");
+    // Under the title the company has a line of its own, the period the line below it.
+    c.extendLayout = [](Report::Builder &b) {
+        Report::Band &header = b.layout().pageHeader;
+        for (Report::Element &e : header.elements)
+            if (e.name == QLatin1String("Legenda"))
+                e.rect.translate(0, 4);
+        b.pageHeader(header.height + 4)
+            .label(QString(), {0, 10, b.layout().page.bodyWidth(), 4}, Report::Font{QStringLiteral("Arial"), 8})
+            .name = QStringLiteral("LegendaEmpresa");
+    };
+    c.beforePrint = [](ListingWindow &w, Report::Run &run) {
+        run.setText(QStringLiteral("LegendaEmpresa"), QStringLiteral("Empresa: ") + w.companyList()->currentText());
+    };
     c.exportTitle = QStringLiteral("Registros de Contribuições ao Sindicato");
     c.exportBlankRows = 1;
     c.exportCaption = QStringLiteral("Exporta");

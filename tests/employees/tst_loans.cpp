@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -43,6 +44,8 @@ class TestLoans : public QObject {
 private slots:
     void itemsAndTheirValues();
     void itemSearchBindsTheText();
+    void searchPanelCloseBox_data();
+    void searchPanelCloseBox();
 };
 
 void TestLoans::itemsAndTheirValues()
@@ -112,6 +115,52 @@ void TestLoans::itemSearchBindsTheText()
     QCOMPARE(tab.dataset()->value("Codigo").toInt(), 1);
     QCOMPARE(tab.dataset()->value("VALOR").toDouble(), 33.0);
     QCOMPARE(f.script.texts(), QStringList{});
+}
+
+void TestLoans::searchPanelCloseBox_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("highlighted"); // -1: no row highlighted
+    QTest::addColumn<bool>("closeBox");   // false: "Fecha"
+    QTest::addColumn<int>("codigo");      // 0: none
+    QTest::newRow("close box, first found") << "a" << -1 << true << 1;
+    QTest::newRow("close box, highlighted") << "a" << 2 << true << 2;
+    QTest::newRow("close box, nothing found") << "zzz" << -1 << true << 0;
+    QTest::newRow("Fecha") << "a" << 2 << false << 0;
+}
+
+void TestLoans::searchPanelCloseBox()
+{
+    QFETCH(QString, search);
+    QFETCH(int, highlighted);
+    QFETCH(bool, closeBox);
+    QFETCH(int, codigo);
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    EmprestimosTab &tab = *a.emprestimos;
+    tab.show();
+    Dataset &d = *tab.dataset();
+    tab.button("Novo")->click();
+    d.setValue("QUANTIDADE", 2);
+    tab.consultaItens();
+    tab.itemBusca->setText(search);
+    if (highlighted >= 0)
+        tab.itensAchados->setCurrentCell(highlighted, 1);
+    if (closeBox)
+        tab.fechaItens->click();
+    else
+        tab.painelItens->findChild<QPushButton *>()->click();
+
+    QVERIFY(!tab.painelItens->isVisible());
+    QCOMPARE(f.script.texts(), QStringList{});
+    // The loan being typed is still there, with what was typed.
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    QCOMPARE(d.value("QUANTIDADE").toDouble(), 2.0);
+    QCOMPARE(d.value("Codigo").toInt(), codigo);
+    if (codigo == 1)
+        QCOMPARE(d.value("VALOR").toDouble(), 33.0);
 }
 
 QTEST_MAIN(TestLoans)

@@ -17,7 +17,8 @@ void TestTransport::faresFromTheRegisteredLines()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa')"));
     QVERIFY(f.sql("INSERT INTO empresastransporte (Empresa) VALUES ('VIACAO'), ('METRO')"));
-    QVERIFY(f.sql("INSERT INTO linhas (Empresa, Trajeto, Valor) VALUES ('VIACAO', 'CENTRO', 4.3), ('METRO', 'LINHA 1', 6.9)"));
+    QVERIFY(f.sql("INSERT INTO linhas (Empresa, Trajeto, Valor) VALUES ('VIACAO', 'CENTRO', 4.3), ('METRO', 'LINHA 1', 6.9), "
+                  "('METRO', 'LINHA 2', 7.1)"));
     // Line 1 registered; line 2 a route without a registered fare and a typed one; line 4 cleared
     // after its fare was set.
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, empresa1, trajeto1, vale1, empresa2, trajeto2, vale2, "
@@ -37,12 +38,29 @@ void TestTransport::faresFromTheRegisteredLines()
     auto *empresa3 = a.transporte->findChild<ChoiceCombo *>("empresa3");
     auto *trajeto3 = a.transporte->findChild<ChoiceCombo *>("trajeto3");
     QVERIFY(empresa3 && trajeto3);
+    const auto items = [](const ChoiceCombo *c) {
+        QStringList texts;
+        for (int i = 0; i < c->count(); ++i)
+            texts << c->itemText(i);
+        return texts;
+    };
+    const auto choose = [](ChoiceCombo *c, const QString &text) {
+        c->setCurrentIndex(c->findText(text));
+        emit c->activated(c->currentIndex());
+    };
+    // The routes offered are those of the transport company chosen beside them.
+    QCOMPARE(items(trajeto3), QStringList());
+    auto *trajeto2 = a.transporte->findChild<ChoiceCombo *>("trajeto2");
+    QVERIFY(trajeto2->refill());
+    QVERIFY(items(trajeto2).contains("CENTRO"));
+    QVERIFY(!items(trajeto2).contains("LINHA 1"));
+    QCOMPARE(trajeto2->currentText(), QString("PRAIA")); // a stored route outside the list stays
     empresa3->refill();
-    trajeto3->refill();
-    trajeto3->setCurrentIndex(trajeto3->findText("LINHA 1"));
-    emit trajeto3->activated(trajeto3->currentIndex());
-    empresa3->setCurrentIndex(empresa3->findText("METRO"));
-    emit empresa3->activated(empresa3->currentIndex());
+    choose(empresa3, "VIACAO");
+    QCOMPARE(items(trajeto3), QStringList{"CENTRO"});
+    choose(empresa3, "METRO");
+    QCOMPARE(items(trajeto3), (QStringList{"LINHA 1", "LINHA 2"}));
+    choose(trajeto3, "LINHA 1");
     QCOMPARE(d.value("vale1").toDouble(), 4.3);
     QCOMPARE(d.value("vale2").toDouble(), 5.5);
     QCOMPARE(d.value("vale3").toDouble(), 6.9);

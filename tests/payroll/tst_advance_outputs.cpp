@@ -48,6 +48,11 @@ void TestAdvanceOutputs::listingByCompanyNameAndFunction()
     ScriptedDialogs script;
     ListingWindow w(Advances::listingConfig());
     w.show();
+    // The companies alone: the listing is always of one company.
+    QCOMPARE(w.companyList()->count(), 2);
+    QCOMPARE(w.companyList()->itemText(0), QString("A"));
+    QCOMPARE(w.companyList()->itemText(1), QString("B"));
+    QCOMPARE(w.companyList()->currentText(), QString());
     Report::Document doc;
     QVERIFY(!w.prepare(doc));
     QCOMPARE(script.last(), QString("Informa a empresa!"));

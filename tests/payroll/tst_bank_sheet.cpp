@@ -12,10 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +42,7 @@ class TestBankSheet : public QObject {
     Q_OBJECT
 private slots:
     void generationTwiceKeepsValues();
+    void generationPaintsItsProgressAndHoldsTheWindow();
     void clearEmptyTakesEveryCompany();
     void firstPageFilterAndNumber();
     void selectionTotalListingAndExport();
@@ -60,6 +65,51 @@ void TestBankSheet::generationTwiceKeepsValues()
     QCOMPARE(f.db.scalar("SELECT CONCAT(VALOR, OBSERVACAO, Agencia) FROM dpbancos WHERE MATRICULA='00000001' AND EMPRESA='A'").toString(),
              QString("150ok7777"));
     QVERIFY(f.db.scalar("SELECT VALOR FROM dpbancos WHERE MATRICULA='00000002'").isNull());
+}
+
+void TestBankSheet::generationPaintsItsProgressAndHoldsTheWindow()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seed(f);
+    // Enough employees for the rows to be written in several rounds.
+    QStringList tuples;
+    for (int i = 10; i < 710; ++i)
+        tuples << QString("('%1','A','E%1','Banco X','1','1')").arg(i, 8, 10, QChar('0'));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, Banco, Agencia, ContaCorrente) VALUES " + tuples.join(',')));
+    TForm90 w;
+    w.show();
+    w.sButton7->click();
+    QVERIFY(w.painelGera->isVisible());
+
+    bool served = false;
+    QTimer::singleShot(0, &w, [&served] { served = true; });
+    QList<int> seen;
+    bool servedBeforeEnd = false;
+    bool heldWhileRunning = true;
+    QObject::connect(w.geraProgresso, &QProgressBar::valueChanged, &w, [&](int value) {
+        seen << value;
+        if (value < w.geraProgresso->maximum()) {
+            w.close(); // the title bar
+            heldWhileRunning = heldWhileRunning && w.isVisible() && !w.sButton9->isEnabled() && !w.geraFecha->isEnabled();
+        } else {
+            servedBeforeEnd = served;
+        }
+    });
+    w.sButton9->click();
+
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM dpbancos").toInt(), 703);
+    QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
+    QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+    QCOMPARE(seen.last(), 703);
+    QVERIFY(servedBeforeEnd); // the event loop ran while the rows were written
+    QVERIFY(heldWhileRunning);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.painelGera->isVisible());
+    QVERIFY(w.sButton9->isEnabled());
+    QVERIFY(w.geraFecha->isEnabled());
+    w.close();
+    QVERIFY(!w.isVisible());
 }
 
 void TestBankSheet::clearEmptyTakesEveryCompany()

@@ -107,6 +107,11 @@ void TestContributionsListing::printedAndExported()
                           "Assistencial", "Total do Sindicato....... 64.20", "03/25 00000002 Bia Sindical 05/03/2025 33.33", "Total do relatório", "74.20"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
     QVERIFY(!text.contains("99.00"));
+    // The company and the period each on a line of its own under the title.
+    const QStringList lines = text.split('\n');
+    const qsizetype company = lines.indexOf("Empresa: ACME");
+    QVERIFY2(company > 0, qPrintable(text));
+    QCOMPARE(lines.value(company + 1), QString("Período: 01/03/2025 a 31/03/2025"));
     w.findChild<QComboBox *>("sindicato")->setCurrentText("SIND");
     w.findChild<QButtonGroup *>("pagas")->button(1)->click();
     QString path;
