@@ -89,6 +89,8 @@ void DetailTab::build()
         connect(m_grid, &QTableView::doubleClicked, this, [this] { m_config.onDoubleClick(*this); });
     }
     layout->addWidget(m_grid, 1);
+    if (m_config.navigator)
+        buildNavigator(layout);
 
     if (!m_config.fields.isEmpty()) {
         auto *fields = new QGridLayout;
@@ -136,6 +138,65 @@ void DetailTab::build()
         });
     }
     m_buttons->addStretch();
+}
+
+void DetailTab::buildNavigator(QBoxLayout *layout)
+{
+    m_navigator = new QWidget(this);
+    m_navigator->setObjectName(objectName() + QStringLiteral("Navegador"));
+    auto *bar = new QHBoxLayout(m_navigator);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
+    struct Button {
+        const char *caption;
+        const char *name;
+        const char *tip;
+        Move to;
+    };
+    static const Button buttons[] = {{"|◀", "Primeiro", "Primeiro", Move::First},
+                                     {"◀", "Anterior", "Anterior", Move::Prior},
+                                     {"▶", "Proximo", "Próximo", Move::Next},
+                                     {"▶|", "Ultimo", "Último", Move::Last}};
+    for (const Button &b : buttons) {
+        const QString caption = QString::fromUtf8(b.caption);
+        auto *button = new QPushButton(caption, m_navigator);
+        button->setObjectName(QLatin1String(b.name));
+        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setAutoDefault(false);
+        button->setMaximumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+        bar->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, to = b.to] {
+            if (move(to) && m_config.afterMove)
+                m_config.afterMove(*this);
+        });
+    }
+    bar->addStretch();
+    layout->addWidget(m_navigator);
+}
+
+bool DetailTab::move(Move to)
+{
+    attach();
+    if (!post())
+        return false;
+    // The grid follows the cursor; its own row change has nothing left to post.
+    m_busy = true;
+    switch (to) {
+    case Move::First:
+        m_dataset->first();
+        break;
+    case Move::Prior:
+        m_dataset->prior();
+        break;
+    case Move::Next:
+        m_dataset->next();
+        break;
+    case Move::Last:
+        m_dataset->last();
+        break;
+    }
+    m_busy = false;
+    return true;
 }
 
 QWidget *DetailTab::makeEditor(const DetailField &field)
