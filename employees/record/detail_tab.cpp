@@ -89,8 +89,6 @@ void DetailTab::build()
         connect(m_grid, &QTableView::doubleClicked, this, [this] { m_config.onDoubleClick(*this); });
     }
     layout->addWidget(m_grid, 1);
-    if (m_config.navigator)
-        buildNavigator(layout);
 
     if (!m_config.fields.isEmpty()) {
         auto *fields = new QGridLayout;
@@ -124,6 +122,10 @@ void DetailTab::build()
 
     m_buttons = new QHBoxLayout;
     layout->addLayout(m_buttons);
+    // In the row of buttons, not a row of its own: the tallest sub-tab keeps fitting a
+    // 768-line screen.
+    if (m_config.navigator)
+        buildNavigator(m_buttons);
     if (!m_config.newCaption.isEmpty())
         connect(addButton(m_config.newCaption), &QPushButton::clicked, this, &DetailTab::newRow);
     if (!m_config.deleteCaption.isEmpty())
@@ -170,7 +172,8 @@ void DetailTab::buildNavigator(QBoxLayout *layout)
                 m_config.afterMove(*this);
         });
     }
-    bar->addStretch();
+    // Apart from the buttons that follow it.
+    bar->addSpacing(12);
     layout->addWidget(m_navigator);
 }
 

@@ -66,7 +66,7 @@ struct DetailTabConfig {
     QVariantMap defaultsOnNew{}; // values a new row starts with (the employee's key comes by itself)
 
     QList<DetailButton> buttons{};                       // the tab's own buttons, after "Novo" and "Exclui"
-    // A record navigator under the grid (first, prior, next, last). A move posts the row being
+    // A record navigator before the buttons (first, prior, next, last). A move posts the row being
     // typed first and stays where it is when that post is refused.
     bool navigator = false;
     std::function<void(DetailTab &tab)> afterMove{}; // runs after each move of the navigator
