@@ -122,6 +122,10 @@ void DetailTab::build()
 
     m_buttons = new QHBoxLayout;
     layout->addLayout(m_buttons);
+    // In the row of buttons, not a row of its own: the tallest sub-tab keeps fitting a
+    // 768-line screen.
+    if (m_config.navigator)
+        buildNavigator(m_buttons);
     if (!m_config.newCaption.isEmpty())
         connect(addButton(m_config.newCaption), &QPushButton::clicked, this, &DetailTab::newRow);
     if (!m_config.deleteCaption.isEmpty())
@@ -136,6 +140,66 @@ void DetailTab::build()
         });
     }
     m_buttons->addStretch();
+}
+
+void DetailTab::buildNavigator(QBoxLayout *layout)
+{
+    m_navigator = new QWidget(this);
+    m_navigator->setObjectName(objectName() + QStringLiteral("Navegador"));
+    auto *bar = new QHBoxLayout(m_navigator);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
+    struct Button {
+        const char *caption;
+        const char *name;
+        const char *tip;
+        Move to;
+    };
+    static const Button buttons[] = {{"|◀", "Primeiro", "Primeiro", Move::First},
+                                     {"◀", "Anterior", "Anterior", Move::Prior},
+                                     {"▶", "Proximo", "Próximo", Move::Next},
+                                     {"▶|", "Ultimo", "Último", Move::Last}};
+    for (const Button &b : buttons) {
+        const QString caption = QString::fromUtf8(b.caption);
+        auto *button = new QPushButton(caption, m_navigator);
+        button->setObjectName(QLatin1String(b.name));
+        button->setToolTip(QString::fromUtf8(b.tip));
+        button->setAutoDefault(false);
+        button->setMaximumWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+        bar->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, to = b.to] {
+            if (move(to) && m_config.afterMove)
+                m_config.afterMove(*this);
+        });
+    }
+    // Apart from the buttons that follow it.
+    bar->addSpacing(12);
+    layout->addWidget(m_navigator);
+}
+
+bool DetailTab::move(Move to)
+{
+    attach();
+    if (!post())
+        return false;
+    // The grid follows the cursor; its own row change has nothing left to post.
+    m_busy = true;
+    switch (to) {
+    case Move::First:
+        m_dataset->first();
+        break;
+    case Move::Prior:
+        m_dataset->prior();
+        break;
+    case Move::Next:
+        m_dataset->next();
+        break;
+    case Move::Last:
+        m_dataset->last();
+        break;
+    }
+    m_busy = false;
+    return true;
 }
 
 QWidget *DetailTab::makeEditor(const DetailField &field)

@@ -49,6 +49,12 @@ public:
     // Attaches now (a tab driven before it is shown).
     void attach();
 
+    // The navigator's moves. False when the row being typed was refused: it stays in edit and the
+    // cursor where it was.
+    enum class Move { First, Prior, Next, Last };
+    bool move(Move to);
+    QWidget *navigator() const { return m_navigator; }
+
     // "Novo": posts the row being typed, then starts a new row of the current employee.
     void newRow();
     // Posts the pending row. False when refused: the reason was shown and the row stays in edit.
@@ -63,6 +69,7 @@ protected:
 
 private:
     void build();
+    void buildNavigator(QBoxLayout *layout);
     QWidget *makeEditor(const DetailField &field);
     void focusFirst();
 
@@ -72,6 +79,7 @@ private:
     DatasetModel *m_model = nullptr;
     DatasetBinder *m_binder = nullptr;
     QTableView *m_grid = nullptr;
+    QWidget *m_navigator = nullptr;
     QLabel *m_heading = nullptr;
     QBoxLayout *m_buttons = nullptr;
     QBoxLayout *m_extra = nullptr;

@@ -66,6 +66,10 @@ struct DetailTabConfig {
     QVariantMap defaultsOnNew{}; // values a new row starts with (the employee's key comes by itself)
 
     QList<DetailButton> buttons{};                       // the tab's own buttons, after "Novo" and "Exclui"
+    // A record navigator before the buttons (first, prior, next, last). A move posts the row being
+    // typed first and stays where it is when that post is refused.
+    bool navigator = false;
+    std::function<void(DetailTab &tab)> afterMove{}; // runs after each move of the navigator
     std::function<void(DetailTab &tab)> onDoubleClick{}; // a double click on the grid
     // Runs once the tab is built, for what a tab has beyond the pattern.
     std::function<void(DetailTab &tab)> extend{};

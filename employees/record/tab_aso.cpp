@@ -29,8 +29,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 
 QFrame *panel(QWidget *parent, const QString &objectName, const QString &title)
@@ -137,6 +135,13 @@ DetailTab *makeAsoTab(EmployeeRecord &record, QWidget *parent)
                       if (auto *p = tab.findChild<AsoPanels *>())
                           p->guiaAso();
                   }}};
+    // After each move of the navigator the row is ready to be typed, from "Vencto".
+    c.navigator = true;
+    c.afterMove = [rec](DetailTab &tab) {
+        AsoTab::defaults(tab, *rec);
+        if (QWidget *vencto = tab.editor(QStringLiteral("vencto")))
+            vencto->setFocus();
+    };
     c.extend = [rec](DetailTab &tab) {
         auto *panels = new AsoPanels(tab, *rec);
         tab.extraArea()->addWidget(panels);
@@ -179,25 +184,6 @@ DetailTab *makeAsoTab(EmployeeRecord &record, QWidget *parent)
                 if (tab.dataset()->state() == Dataset::State::Insert)
                     AsoTab::defaults(tab, *rec);
             });
-        // The navigator: after each move the row is ready to be typed, from "Vencto".
-        const QList<QPair<QString, std::function<bool(Dataset &)>>> moves{
-            {QStringLiteral("|◀"), [](Dataset &d) { return d.first(); }},
-            {QStringLiteral("◀"), [](Dataset &d) { return d.prior(); }},
-            {QStringLiteral("▶"), [](Dataset &d) { return d.next(); }},
-            {QStringLiteral("▶|"), [](Dataset &d) { return d.last(); }}};
-        for (const auto &[caption, move] : moves) {
-            QPushButton *b = tab.addButton(caption);
-            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(caption) + 24);
-            QObject::connect(b, &QPushButton::clicked, &tab, [&tab, rec, move] {
-                tab.attach();
-                if (!tab.post())
-                    return;
-                move(*tab.dataset());
-                AsoTab::defaults(tab, *rec);
-                if (QWidget *vencto = tab.editor(QStringLiteral("vencto")))
-                    vencto->setFocus();
-            });
-        }
     };
     return new DetailTab(c, record, parent);
 }

@@ -31,6 +31,7 @@ DetailTabConfig readOnly(const char *objectName, const char *title, const char *
     c.showsEmployee = false;
     c.newCaption.clear();
     c.deleteCaption.clear();
+    c.navigator = true;
     return c;
 }
 

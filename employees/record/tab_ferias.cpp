@@ -56,6 +56,7 @@ DetailTab *makeFeriasTab(EmployeeRecord &record, QWidget *parent)
     c.showsEmployee = false;
     c.newCaption.clear();
     c.deleteCaption.clear();
+    c.navigator = true;
     c.grid = {{QStringLiteral("Referencia"), QStringLiteral("Ref.")},
               {QStringLiteral("RelatoDe"), QStringLiteral("Relativa (de)")},
               {QStringLiteral("RelatoAte"), QStringLiteral("Relativa (até)")},

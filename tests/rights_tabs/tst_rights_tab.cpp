@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -63,12 +64,15 @@ private slots:
         releaseOutput();
         for (const char *id : {"TForm16", "TForm19", "TForm22", "TForm57"})
             Commands::unregisterOpener(QLatin1String(id));
-        TableRegistry::table(QStringLiteral("TblRegistro")).beforePost.remove(QStringLiteral("teste.recusa"));
+        for (const char *table : {"TblRegistro", "Tblferias", "TblASO", "TblSindical", "TblAumentos", "TblLicencas"})
+            TableRegistry::table(QLatin1String(table)).beforePost.remove(QStringLiteral("teste.recusa"));
     }
 
     void openerSteps_data();
     void openerSteps();
     void refusedPostOpensNothing();
+    void subTabNavigators_data();
+    void subTabNavigators();
     void geraFeriasUsesTheTyping();
     void geraAsoRefusalsAndRows();
     void referralStoresGuideOnPaperAndPdf_data();
@@ -139,6 +143,101 @@ void TestRightsTab::refusedPostOpensNothing()
     QVERIFY(a.record().dataset().isEditing());
     QCOMPARE(a.record().funcionario(), QStringLiteral("ANA MARIA"));
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001'").toString(), QStringLiteral("ANA"));
+}
+
+void TestRightsTab::subTabNavigators_data()
+{
+    // Each sub-tab's rows A, B and C in this order; `field` tells them apart.
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("values"); // %1: 1, 2, 3
+    QTest::newRow("Férias") << 0 << "ferias" << "Tblferias" << "Referencia" << ", DataDe" << ", '202%1-01-01'";
+    QTest::newRow("ASO") << 1 << "aso" << "TblASO" << "lotacao" << ", Cargo, vencto" << ", 'Pedreiro', '2024-0%1-01'";
+    QTest::newRow("Contribuições Sindicais") << 2 << "contribsindicais" << "TblSindical" << "Sindicato" << "" << "";
+    QTest::newRow("Aumentos Salariais") << 3 << "aumentossalariais" << "TblAumentos" << "Motivo" << "" << "";
+    QTest::newRow("Licenças") << 4 << "licencas" << "TblLicencas" << "Descricao" << "" << "";
+}
+
+void TestRightsTab::subTabNavigators()
+{
+    QFETCH(int, page);
+    QFETCH(QString, table);
+    QFETCH(QString, dataset);
+    QFETCH(QString, field);
+    QFETCH(QString, columns);
+    QFETCH(QString, values);
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(f.sql(QStringLiteral("INSERT INTO %1 (Matricula, Empresa, %2%3) VALUES ('00000001', 'Alfa', '%4'%5)")
+                          .arg(table, field, columns, QString(QChar(u'A' + i - 1)), values.isEmpty() ? values : values.arg(i))));
+    EmployeeRecordArea &a = f.open();
+    DireitosTab *d = direitos(a);
+    a.PageControl1->setCurrentWidget(d);
+    d->pages->setCurrentIndex(page);
+    auto *tab = qobject_cast<DetailTab *>(d->pages->currentWidget());
+    QVERIFY(tab);
+    QVERIFY(tab->navigator() && tab->navigator()->isVisible());
+    Dataset &rows = *tab->dataset();
+    QTRY_COMPARE(rows.recordCount(), 3);
+    const auto click = [tab](const char *name) {
+        QPushButton *b = tab->navigator()->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(b, name);
+        b->click();
+    };
+    const auto current = [&rows, &field] { return rows.value(field).toString(); };
+    const auto stored = [&f, &table, &field](const QString &value) {
+        return f.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Matricula = '00000001' AND Empresa = 'Alfa' AND %2 = '%3'")
+                            .arg(table, field, value))
+            .toInt();
+    };
+
+    // Navigating: the cursor and the grid's row move together.
+    const QList<QPair<const char *, QString>> moves{
+        {"Ultimo", "C"}, {"Anterior", "B"}, {"Primeiro", "A"}, {"Anterior", "A"}, {"Proximo", "B"}};
+    for (const auto &[name, expected] : moves) {
+        click(name);
+        QCOMPARE(current(), expected);
+        QCOMPARE(tab->grid()->currentIndex().row(), rows.displayRow());
+    }
+
+    // Posting: the row being typed is stored before the move.
+    if (!rows.isEditing())
+        QVERIFY(rows.edit().ok());
+    rows.setValue(field, QStringLiteral("B2"));
+    click("Proximo");
+    QCOMPARE(current(), QStringLiteral("C"));
+    QCOMPARE(stored(QStringLiteral("B2")), 1);
+    QVERIFY(f.script.texts().isEmpty());
+
+    // Inserting: a new row of this employee ("Novo" where the tab has it) is stored by a move.
+    if (QPushButton *novo = tab->button(QStringLiteral("Novo")))
+        novo->click();
+    else
+        QVERIFY(rows.append().ok());
+    QCOMPARE(rows.state(), Dataset::State::Insert);
+    rows.setValue(field, QStringLiteral("D"));
+    click("Primeiro");
+    QCOMPARE(stored(QStringLiteral("D")), 1);
+    QCOMPARE(rows.recordCount(), 4);
+
+    // A refused post keeps the row in edit with what was typed, and the cursor stays.
+    TableRegistry::table(dataset).beforePost.add(QStringLiteral("teste.recusa"),
+                                                 [](Dataset &) { return QStringLiteral("Recusado pelo teste"); });
+    if (!rows.isEditing())
+        QVERIFY(rows.edit().ok());
+    rows.setValue(field, QStringLiteral("X"));
+    const int at = rows.displayRow();
+    click("Ultimo");
+    QVERIFY(f.script.texts().join('|').contains(QLatin1String("Recusado pelo teste")));
+    QVERIFY(rows.isEditing());
+    QCOMPARE(current(), QStringLiteral("X"));
+    QCOMPARE(rows.displayRow(), at);
+    QCOMPARE(stored(QStringLiteral("X")), 0);
 }
 
 void TestRightsTab::geraFeriasUsesTheTyping()
