@@ -280,7 +280,7 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
             ListingQuery query = listingStatement(leaves, choice);
             query.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), choice.to}});
             QString why;
-            const auto rows = Report::TableSource::copyOf(*query.source(), &why);
+            const auto rows = Report::TableSource::copyOf(*query.source(), &why, leaves.computedColumns);
             if (rows)
                 leaves.computeRows(*rows);
             return rows != nullptr;
@@ -321,7 +321,7 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
             ListingQuery query = listingStatement(benefits, everyBenefit);
             query.where(QStringLiteral("(r.DtDesligamento is null)"));
             QString why;
-            const auto rows = Report::TableSource::copyOf(*query.source(), &why);
+            const auto rows = Report::TableSource::copyOf(*query.source(), &why, benefits.computedColumns);
             if (rows)
                 benefits.computeRows(*rows);
             return rows != nullptr;

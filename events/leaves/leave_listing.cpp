@@ -87,6 +87,7 @@ ListingConfig leaveListing()
     c.countField = QStringLiteral("Matricula");
     c.countCaption = QStringLiteral("Nº de funcionários:");
     c.computeRows = addDays;
+    c.computedColumns = 3;
     c.conditions = [](ListingWindow &w, ListingQuery &q) {
         q.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), w.toDate()->date()}});
         const auto *employee = w.findChild<EmployeeChoice *>();
