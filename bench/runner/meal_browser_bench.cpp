@@ -73,8 +73,8 @@ BENCHMARK(mealBrowser, "events.meal-browser", "Meal browser with 10,000 rows vs 
         if (!p.exec(plainSql))
             return false;
         int n = 0;
+        const int columns = p.record().count();
         while (p.next()) {
-            const int columns = p.record().count();
             for (int c = 0; c < columns; ++c)
                 (void)p.value(c);
             ++n;
