@@ -46,14 +46,14 @@ void addTotals(Report::BandBuilder band, int level, const QString &countCaption,
     using Report::Align;
     const Report::Font font{QStringLiteral("Arial"), 8, true};
     band.height(5);
-    band.label(countCaption, {0, 0.5, 44, 4}, font);
-    band.count(QStringLiteral("Matricula"), level, {45, 0.5, 12, 4}, font, Align::Left);
+    band.label(countCaption, {0, 0.5, 35, 4}, font);
+    band.count(QStringLiteral("Matricula"), level, {36, 0.5, 12, 4}, font, Align::Left);
     band.label(QStringLiteral("Horas licença:"), {60, 0.5, 22, 4}, font);
     band.label(QString(), {83, 0.5, 30, 4}, font).name = hoursElement;
     band.label(QStringLiteral("Nº dias licença:"), {113, 0.5, 29, 4}, font, Align::Right);
-    band.sum(QStringLiteral("DiasLicenca"), level, {143, 0.5, 9.5, 4}, Formats::Whole, font, Align::Right);
+    band.sum(QStringLiteral("DiasLicenca"), level, {143, 0.5, 11, 4}, Formats::Whole, font, Align::Center);
     band.label(returnCaption, {215, 0.5, 40, 4}, font, Align::Right);
-    band.sum(QStringLiteral("DiasRetorno"), level, {256, 0.5, 9.5, 4}, Formats::Whole, font, Align::Right);
+    band.sum(QStringLiteral("DiasRetorno"), level, {256, 0.5, 11, 4}, Formats::Whole, font, Align::Center);
 }
 
 } // namespace
@@ -94,8 +94,8 @@ ListingConfig leaveListing()
                  {QStringLiteral("DiasLicenca"), QStringLiteral("Nº dias"), 11, Formats::Whole, Align::Center, true},
                  {QStringLiteral("DataRetorno"), QStringLiteral("Dt retorno"), 17, Formats::Date},
                  {QStringLiteral("Medico"), QStringLiteral("Médico"), 28},
-                 {QStringLiteral("GrupoCid"), QStringLiteral("CID/Descrição"), 15},
-                 {QStringLiteral("Descricao"), QString(), 30},
+                 {QStringLiteral("GrupoCid"), QStringLiteral("CID/Descrição"), 20},
+                 {QStringLiteral("Descricao"), QString(), 25},
                  {QStringLiteral("HorasFora"), QStringLiteral("H/Nº dias"), 12, Formats::Time, Align::Right},
                  {QStringLiteral("DiasRetorno"), QString(), 11, Formats::Whole, Align::Center, true}};
     c.computeRows = addDays;
