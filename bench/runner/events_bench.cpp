@@ -10,8 +10,10 @@
 
 #include "core/listing/listing_choice.h"
 #include "core/output/listing_filter.h"
+#include "events/benefits/benefit_listing.h"
 #include "events/items/stock_report.h"
 #include "events/leaves/leave_listing.h"
+#include "events/meals/meal_browser.h"
 #include "events/meals/meal_generators.h"
 #include "events/protocols/protocol_documents.h"
 #include "platform/dataset/dataset.h"
@@ -64,6 +66,14 @@ bool plainSelect(QSqlDatabase &db, const QString &sql, int *rows)
     }
     *rows = n;
     return true;
+}
+
+// The SELECTs the server has run for this session: listings and browsers read through the report
+// layer's sources, which the dataset layer's counter does not see.
+qint64 serverSelects(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("show session status like 'Com_select'")) && q.next() ? q.value(1).toLongLong() : -1;
 }
 
 } // namespace
@@ -220,6 +230,12 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
                         + QStringLiteral("select lpad(1 + n % 500, 8, '0'), 'Alfa', '2025-03-01', '08:00', 1, 1 + n % %1 "
                                          "from s")
                               .arg(items),
+                 run)
+        || !exec(q, QStringLiteral("insert into beneficios (MATRICULA, EMPRESA, TIPO, DATAINICIA, VALOR, VALOREMPRESA, "
+                                   "Contrato, SubTipo) ")
+                        + sequence(rows)
+                        + QStringLiteral("select lpad(n, 8, '0'), 'Alfa', 'SAUDE', '2025-01-01', 150, if(n % 4 = 0, null, "
+                                         "100), 'PLANO', concat('DEPENDENTE ', n) from s"),
                  run))
         return false;
 
@@ -230,9 +246,9 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
         qint64 statements = 0;
         for (int i = 0; i < runs; ++i) {
             const auto a = [&] {
-                const qint64 before = Dataset::statementCount();
+                const qint64 before = serverSelects(db);
                 const double s = Bench::seconds(ours);
-                statements = Dataset::statementCount() - before;
+                statements = serverSelects(db) - before;
                 return s;
             };
             const auto b = [&] { return Bench::seconds([&] { return plainSelect(db, plainSql, &plainRows); }); };
@@ -264,7 +280,7 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
             ListingQuery query = listingStatement(leaves, choice);
             query.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), choice.to}});
             QString why;
-            const auto rows = Report::TableSource::copyOf(*query.source(), &why);
+            const auto rows = Report::TableSource::copyOf(*query.source(), &why, leaves.computedColumns);
             if (rows)
                 leaves.computeRows(*rows);
             return rows != nullptr;
@@ -295,5 +311,24 @@ BENCHMARK(eventListings, "events.listings", "Leave listing, linked deliveries an
                        "e.Codigo = i.Codigo left join (select Codigo, sum(QUANTIDADE) as q from emprestado group by "
                        "Codigo) s on s.Codigo = i.Codigo order by i.Codigo"),
         2);
-    return leavesOk && linkedOk && stockOk;
+    // As the window first opens: every company's benefits, every type, contract and beneficiary,
+    // without the employees who left.
+    const ListingConfig benefits = Benefits::benefitListing();
+    ListingChoice everyBenefit;
+    const bool benefitsOk = compare(
+        QStringLiteral("benefit-listing"), QStringLiteral("plain SELECT of the joined rows"),
+        [&] {
+            ListingQuery query = listingStatement(benefits, everyBenefit);
+            query.where(QStringLiteral("(r.DtDesligamento is null)"));
+            QString why;
+            const auto rows = Report::TableSource::copyOf(*query.source(), &why, benefits.computedColumns);
+            if (rows)
+                benefits.computeRows(*rows);
+            return rows != nullptr;
+        },
+        QStringLiteral("select b.*, r.funcionario, concat(r.funcionario, '|', b.MATRICULA) as ChaveEmpregado from "
+                       "beneficios b join registro r on (b.MATRICULA = r.numero) and (b.EMPRESA = r.Empresa) where "
+                       "(r.DtDesligamento is null) order by EMPRESA, ChaveEmpregado"),
+        2);
+    return leavesOk && linkedOk && stockOk && benefitsOk;
 }

@@ -143,6 +143,9 @@ struct ListingConfig {
     // Columns worked out from each row once the rows are read (lengths of service, dates
     // derived from others): plain functions of the row, never another statement per row.
     std::function<void(Report::TableSource &rows)> computeRows{};
+    // How many columns computeRows adds: the rows are read with room for them, since growing ten
+    // thousand rows one by one afterwards costs more than reading them.
+    int computedColumns = 0;
     // The caption under the title when it is not the period and status of the filters.
     std::function<QString(const ListingWindow &window, const ListingChoice &choice)> captionText{};
 

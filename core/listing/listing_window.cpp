@@ -223,7 +223,7 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
         ListingQuery query = listingStatement(config, choice);
         if (m_config.conditions)
             m_config.conditions(*this, query);
-        rows = Report::TableSource::copyOf(*query.source(), &why);
+        rows = Report::TableSource::copyOf(*query.source(), &why, config.computedColumns);
         if (rows && config.computeRows)
             config.computeRows(*rows);
     }

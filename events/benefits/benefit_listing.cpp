@@ -121,6 +121,7 @@ ListingConfig benefitListing()
                  {QStringLiteral("Total"), QStringLiteral("VL DESCONTO"), 28, Money, Align::Right, true}};
     c.summaryCaption = QStringLiteral("Total geral...................");
     c.computeRows = addDiscount;
+    c.computedColumns = 1;
     c.extend = [](ListingWindow &w) {
         addPeriod(w, QStringLiteral("Período de  início"), QStringLiteral("Inicio"));
         addPeriod(w, QStringLiteral("Período de  término"), QStringLiteral("Termino"));

@@ -37,11 +37,23 @@ void addDays(Report::TableSource &rows)
                     });
 }
 
-void addHours(Report::BandBuilder band, const QString &element)
+// A totals line of `level` (-1: the whole listing): the count of leaves, the hours away (set
+// before the band prints, in `hoursElement`) and the two sums of days, each after its caption and
+// the sums under their columns.
+void addTotals(Report::BandBuilder band, int level, const QString &countCaption, const QString &hoursElement,
+               const QString &returnCaption)
 {
+    using Report::Align;
     const Report::Font font{QStringLiteral("Arial"), 8, true};
-    band.label(QStringLiteral("Horas licença:"), {95, 0.5, 22, 4}, font);
-    band.label(QString(), {118, 0.5, 30, 4}, font).name = element;
+    band.height(5);
+    band.label(countCaption, {0, 0.5, 35, 4}, font);
+    band.count(QStringLiteral("Matricula"), level, {36, 0.5, 12, 4}, font, Align::Left);
+    band.label(QStringLiteral("Horas licença:"), {60, 0.5, 22, 4}, font);
+    band.label(QString(), {83, 0.5, 30, 4}, font).name = hoursElement;
+    band.label(QStringLiteral("Nº dias licença:"), {113, 0.5, 29, 4}, font, Align::Right);
+    band.sum(QStringLiteral("DiasLicenca"), level, {143, 0.5, 11, 4}, Formats::Whole, font, Align::Center);
+    band.label(returnCaption, {215, 0.5, 40, 4}, font, Align::Right);
+    band.sum(QStringLiteral("DiasRetorno"), level, {256, 0.5, 11, 4}, Formats::Whole, font, Align::Center);
 }
 
 } // namespace
@@ -69,7 +81,9 @@ ListingConfig leaveListing()
     c.orders = {{QStringLiteral("Empresa, Matrícula"), {QStringLiteral("Matricula")}},
                 {QStringLiteral("Empresa, Nome"), {QStringLiteral("funcionario")}},
                 {QStringLiteral("Empresa, Data"), {QStringLiteral("DataDe")}}};
-    c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:"), {}, QStringLiteral("Total da empresa")}};
+    // The totals lines are the listing's own (extendLayout): no caption of the pattern's.
+    c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:")}};
+    c.summaryCaption.clear();
     using Report::Align;
     c.columns = {{QStringLiteral("Matricula"), QStringLiteral("Matrícula"), 16},
                  {QStringLiteral("funcionario"), QStringLiteral("Funcionário"), 48},
@@ -80,13 +94,12 @@ ListingConfig leaveListing()
                  {QStringLiteral("DiasLicenca"), QStringLiteral("Nº dias"), 11, Formats::Whole, Align::Center, true},
                  {QStringLiteral("DataRetorno"), QStringLiteral("Dt retorno"), 17, Formats::Date},
                  {QStringLiteral("Medico"), QStringLiteral("Médico"), 28},
-                 {QStringLiteral("GrupoCid"), QStringLiteral("CID/Descrição"), 15},
-                 {QStringLiteral("Descricao"), QString(), 30},
+                 {QStringLiteral("GrupoCid"), QStringLiteral("CID/Descrição"), 20},
+                 {QStringLiteral("Descricao"), QString(), 25},
                  {QStringLiteral("HorasFora"), QStringLiteral("H/Nº dias"), 12, Formats::Time, Align::Right},
                  {QStringLiteral("DiasRetorno"), QString(), 11, Formats::Whole, Align::Center, true}};
-    c.countField = QStringLiteral("Matricula");
-    c.countCaption = QStringLiteral("Nº de funcionários:");
     c.computeRows = addDays;
+    c.computedColumns = 3;
     c.conditions = [](ListingWindow &w, ListingQuery &q) {
         q.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), w.toDate()->date()}});
         const auto *employee = w.findChild<EmployeeChoice *>();
@@ -96,8 +109,10 @@ ListingConfig leaveListing()
                      {QStringLiteral("vEmpresaEscolhida"), employee->company()}});
     };
     c.extendLayout = [](Report::Builder &b) {
-        addHours(b.groupFooter(0), QStringLiteral("HorasEmpresa"));
-        addHours(b.summary(), QStringLiteral("HorasGeral"));
+        addTotals(b.groupFooter(0), 0, QStringLiteral("Nº de funcionários:"), QStringLiteral("HorasEmpresa"),
+                  QStringLiteral("Nº dias p/ retorno"));
+        addTotals(b.summary(), -1, QStringLiteral("Nº de funcionários geral:"), QStringLiteral("HorasGeral"),
+                  QStringLiteral("Nº dias p/ retorno:"));
     };
     // The company's hours start again at 0 in each group; the summary keeps every company's.
     c.beforePrint = [](ListingWindow &, Report::Run &run) {

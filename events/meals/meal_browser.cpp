@@ -4,13 +4,12 @@
 #include "core/data/data_module.h"
 #include "core/database/item_lists.h"
 #include "core/output/all_entry.h"
-#include "core/output/formats.h"
 #include "employees/pickers/employee_picker.h"
+#include "events/meals/meal_rows_model.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/data_source.h"
 #include "platform/widgets/date_edit.h"
 
 #include <QComboBox>
@@ -21,8 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -75,7 +72,7 @@ TForm63::TForm63(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Matrícula"), numberRow);
 
     Grade = new QTableView(this);
-    m_model = new QStandardItemModel(this);
+    m_model = new MealRowsModel(this);
     Grade->setModel(m_model);
     Grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -164,28 +161,22 @@ void TForm63::Filtro()
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by f.data desc, f.Empresa, f.Matricula");
-    Report::SqlSource source(QSqlDatabase::database(QStringLiteral("tavolim")), sql, binds);
-    QString error;
-    const auto rows = Report::TableSource::copyOf(source, &error);
-    m_model->clear();
-    m_model->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Matrícula"), QStringLiteral("Nome"),
-                                        QStringLiteral("Setor"), QStringLiteral("DM"), QStringLiteral("AL"),
-                                        QStringLiteral("DT"), QStringLiteral("JA"), QStringLiteral("CE"),
-                                        QStringLiteral("TC"), QStringLiteral("Valor"), QStringLiteral("Empresa")});
-    if (!rows) {
-        Dialogs::warning(error, this);
-        return;
+    Statement read(sql);
+    read.bind(binds);
+    QVector<QVariantList> rows;
+    const DbError e = read.exec();
+    while (e.ok() && read.next()) {
+        QVariantList row;
+        row.reserve(MealRowsModel::ColumnCount);
+        for (int c = 0; c < MealRowsModel::ColumnCount; ++c)
+            row << read.value(c);
+        rows << std::move(row);
     }
-    for (const QVariantList &row : rows->rows()) {
-        QList<QStandardItem *> items;
-        items << new QStandardItem(Formats::date(row.value(0).toDate()));
-        for (int c = 1; c < 10; ++c)
-            items << new QStandardItem(row.value(c).toString());
-        items << new QStandardItem(Formats::money(row.value(10).toDouble())) << new QStandardItem(row.value(11).toString());
-        items.first()->setData(row.value(0), Qt::UserRole);
-        m_model->appendRow(items);
-    }
-    Grade->setColumnHidden(11, true);
+    m_model->setRows(std::move(rows));
+    // A reset model shows every column again.
+    Grade->setColumnHidden(MealRowsModel::Company, true);
+    if (!e.ok())
+        Dialogs::warning(e.message, this);
 }
 
 void TForm63::escolhe(int row)
@@ -196,6 +187,7 @@ void TForm63::escolhe(int row)
     if (!meals.isOpen())
         (void)meals.open();
     meals.locate(QStringLiteral("Matricula;Empresa;data"),
-                 {m_model->item(row, 1)->text(), m_model->item(row, 11)->text(), m_model->item(row, 0)->data(Qt::UserRole)});
+                 {m_model->raw(row, MealRowsModel::Number), m_model->raw(row, MealRowsModel::Company),
+                  m_model->raw(row, MealRowsModel::Date)});
     accept();
 }

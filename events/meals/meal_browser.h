@@ -4,8 +4,8 @@
 
 class DateEdit;
 class QComboBox;
+class MealRowsModel;
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
 
 // "Mostra registros de refeição": the meal rows by date, company, work place and employee, read
@@ -32,5 +32,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QStandardItemModel *m_model = nullptr;
+    MealRowsModel *m_model = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace Report {
 
 int DataSource::indexOf(const QString &field) const
@@ -105,13 +107,14 @@ TableSource::TableSource(const QStringList &fields) : m_fields(fields) {}
 
 void TableSource::setFields(const QStringList &fields) { m_fields = fields; }
 void TableSource::addRow(const QVariantList &values) { m_rows.push_back(values); }
+void TableSource::addRow(QVariantList &&values) { m_rows.push_back(std::move(values)); }
 void TableSource::clear()
 {
     m_rows.clear();
     m_at = -1;
 }
 
-std::shared_ptr<TableSource> TableSource::copyOf(DataSource &source, QString *error)
+std::shared_ptr<TableSource> TableSource::copyOf(DataSource &source, QString *error, int room)
 {
     if (!source.open(error))
         return nullptr;
@@ -119,7 +122,7 @@ std::shared_ptr<TableSource> TableSource::copyOf(DataSource &source, QString *er
     const int n = int(table->m_fields.size());
     while (source.next()) {
         QVariantList row;
-        row.reserve(n);
+        row.reserve(n + std::max(room, 0));
         for (int i = 0; i < n; ++i)
             row << source.value(i);
         table->m_rows.push_back(std::move(row));

@@ -58,11 +58,13 @@ public:
 
     void setFields(const QStringList &fields);
     void addRow(const QVariantList &values);
+    void addRow(QVariantList &&values);
     void clear();
     int rowCount() const { return int(m_rows.size()); }
     const QVector<QVariantList> &rows() const { return m_rows; }
-    // Copies every remaining row of `source` (opened first) into a new table.
-    static std::shared_ptr<TableSource> copyOf(DataSource &source, QString *error);
+    // Copies every remaining row of `source` (opened first) into a new table. `room`: columns the
+    // caller will add to every row afterwards, kept free now so that adding them moves no row.
+    static std::shared_ptr<TableSource> copyOf(DataSource &source, QString *error, int room = 0);
 
     // Sub-report links: only rows whose `detailFields` equal the master's `masterFields` are read.
     void setLink(const QStringList &masterFields, const QStringList &detailFields);

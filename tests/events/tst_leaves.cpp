@@ -134,10 +134,16 @@ void TestLeaves::listingPeriodDaysAndHours()
     QCOMPARE(script.texts(), QStringList{});
     for (const QString &expected : {QStringLiteral("RELAÇÃO DE LICENÇAS NO PERÍODO"), QStringLiteral("Empresa: Alfa"),
                                     QStringLiteral("Empresa: Beta"), QStringLiteral("SANTA CASA"),
-                                    QStringLiteral("10/03/2026 12/03/2026 3 13/03/2026"),
-                                    QStringLiteral("Horas licença: 1 h 30 min"), QStringLiteral("Horas licença: 0 h 45 min"),
-                                    QStringLiteral("Horas licença: 2 h 15 min")})
+                                    QStringLiteral("10/03/2026 12/03/2026 3 13/03/2026")})
         QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
+    // Each company's totals start again; the summary's keep every company's.
+    const QStringList lines = all.split('\n');
+    for (const QString &totals :
+         {QStringLiteral("Nº de funcionários: 3 Horas licença: 1 h 30 min Nº dias licença: 3 Nº dias p/ retorno 4"),
+          QStringLiteral("Nº de funcionários: 1 Horas licença: 0 h 45 min Nº dias licença: 0 Nº dias p/ retorno 0"),
+          QStringLiteral("Nº de funcionários geral: 4 Horas licença: 2 h 15 min Nº dias licença: 3 Nº dias p/ retorno: 4")})
+        QVERIFY2(lines.contains(totals), qPrintable(totals + QStringLiteral(" not in:\n") + all));
+    QVERIFY2(!all.contains(QStringLiteral("Total")), qPrintable(all));
     // Partly outside the period, or of a dismissed employee while "Ativos" is chosen: left out.
     for (const QString &absent : {QStringLiteral("ANTES"), QStringLiteral("DEPOIS"), QStringLiteral("INATIVO")})
         QVERIFY2(!all.contains(absent), qPrintable(absent));

@@ -57,10 +57,14 @@ void TestMealWindows::browserFilters()
     QCOMPARE(rows(), 4);
     // Newest first; the name is each row's own company's employee.
     QCOMPARE(w.Grade->model()->index(0, 0).data().toString(), QStringLiteral("04/04/2025"));
+    QCOMPARE(w.Grade->model()->index(0, 10).data().toString(), QStringLiteral("5.00"));
     w.Empresa->setCurrentText(QStringLiteral("Beta"));
     w.Filtro();
     QCOMPARE(rows(), 1);
     QCOMPARE(w.Grade->model()->index(0, 2).data().toString(), QStringLiteral("EVA"));
+    // Each reading keeps the company, needed to find the row again, out of sight.
+    QCOMPARE(w.Grade->model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Empresa"));
+    QVERIFY(w.Grade->isColumnHidden(11));
     w.Empresa->setCurrentText(QStringLiteral("Todas as empresas"));
     w.Local->setCurrentText(QStringLiteral("OBRA"));
     w.Filtro();

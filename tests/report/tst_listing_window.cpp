@@ -4,12 +4,14 @@
 
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
+#include "core/listing/row_columns.h"
 #include "core/output/formats.h"
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/desktop.h"
 #include "platform/printing/printers.h"
+#include "platform/report/data_source.h"
 #include "platform/report/engine.h"
 #include "platform/report/pdf_printer.h"
 #include "platform/report/preview.h"
@@ -104,6 +106,7 @@ private slots:
     void failureIsSaidAndNothingPrints();
     void checkAndEmptyResultStopTheOutput();
     void longRunShowsItsProgress();
+    void computedColumnsExtendEveryRow();
 
 private:
     QTemporaryDir m_dir;
@@ -361,6 +364,35 @@ void TestListingWindow::longRunShowsItsProgress()
     w.statusChoice()->button(0)->click(); // five active rows
     QVERIFY(w.print(OutputKind::Pdf));
     QCOMPARE(seen, QList<int>{});
+}
+
+// Rows read with or without room for their computed columns come out the same: each row keeps
+// its own values, a name is found whatever its case (the first of two equal names), an unknown
+// name reads null, and a computation giving too few or too many values is padded or cut.
+void TestListingWindow::computedColumnsExtendEveryRow()
+{
+    for (const int room : {0, 2, 5}) {
+        Report::TableSource rows({QStringLiteral("Numero"), QStringLiteral("Valor"), QStringLiteral("valor")});
+        rows.addRow({QStringLiteral("1"), 10, 99});
+        rows.addRow({QStringLiteral("2"), 20, 99});
+        rows.addRow({QStringLiteral("3"), QVariant(), 99});
+        QString why;
+        const auto read = Report::TableSource::copyOf(rows, &why, room);
+        QVERIFY(read);
+        Report::TableSource &roomy = *read;
+        RowColumns::add(roomy, {QStringLiteral("Dobro"), QStringLiteral("Nada")}, [](const RowColumns::Row &row) {
+            const QVariant v = row(QStringLiteral("VALOR"));
+            if (!v.isValid())
+                return QVariantList{};
+            return QVariantList{v.toInt() * 2, row(QStringLiteral("Inexistente")), QStringLiteral("a mais")};
+        });
+        QCOMPARE(roomy.fields(), (QStringList{QStringLiteral("Numero"), QStringLiteral("Valor"), QStringLiteral("valor"),
+                                              QStringLiteral("Dobro"), QStringLiteral("Nada")}));
+        QCOMPARE(roomy.rowCount(), 3);
+        QCOMPARE(roomy.rows()[0], (QVariantList{QStringLiteral("1"), 10, 99, 20, QVariant()}));
+        QCOMPARE(roomy.rows()[1], (QVariantList{QStringLiteral("2"), 20, 99, 40, QVariant()}));
+        QCOMPARE(roomy.rows()[2], (QVariantList{QStringLiteral("3"), QVariant(), 99, QVariant(), QVariant()}));
+    }
 }
 
 QTEST_MAIN(TestListingWindow)
