@@ -2,6 +2,7 @@
 
 #include "attendance/import/punch_line.h"
 #include "attendance/schedule/day_store.h"
+#include "attendance/schedule/side_calculation.h"
 #include "core/helpers/clock_times.h"
 #include "platform/dataset/positional_rows.h"
 #include "platform/dataset/statement.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
 
 namespace PunchImport {
 
@@ -408,18 +408,16 @@ DbError Importer::flush()
         firstDay = std::min(firstDay, d.julianDay);
         lastDay = std::max(lastDay, d.julianDay);
     }
-    // A group of employees at a time: their stored days read at once, their days written, then
-    // computed, so only two groups' rows and figures are held. A group's figures are computed on a
-    // thread of their own while the next group is read and written here: the calculation and the
-    // server's work run side by side. The database is used on this thread alone, in the batch's
-    // one transaction.
-    Attendance::DayStore::FullPass computing; // the group being computed
-    std::future<void> computed;               // declared after it: waited for before it goes
+    // A group of employees at a time: their stored days read at once and their days written here,
+    // while the group before is read and computed on a connection of its own; its stored
+    // differences are then written here, in the batch's one transaction. At most two groups' rows
+    // and figures are held.
+    Attendance::SideCalculation side(m_store, m_connection);
     const auto writeComputed = [&]() -> DbError {
-        if (!computed.valid())
-            return DbError();
-        computed.get();
-        return m_store.writeFull(computing);
+        Attendance::DayStore::FullPass computed;
+        if (DbError e = side.take(&computed); !e.ok())
+            return e;
+        return m_store.writeFull(computed);
     };
     int groupStart = 0; // in `order`
     for (int first = 0, last; first < employees.size(); first = last) {
@@ -447,15 +445,14 @@ DbError Importer::flush()
         if (DbError e = writeDays(changed, punched); !e.ok())
             return e;
         // The imported days get their figures and stored differences as a typed day would.
-        if (DbError e = m_store.readFull(pass); !e.ok())
-            return e;
+        side.submit(std::move(pass));
+        if (side.pending() > 1)
+            if (DbError e = writeComputed(); !e.ok())
+                return e;
+    }
+    while (side.pending() > 0)
         if (DbError e = writeComputed(); !e.ok())
             return e;
-        computing = std::move(pass);
-        computed = std::async(std::launch::async, [&computing] { Attendance::DayStore::compute(computing); });
-    }
-    if (DbError e = writeComputed(); !e.ok())
-        return e;
     if (DbError e = t.commit(); !e.ok())
         return e;
     for (const PendingDay &d : m_pending)

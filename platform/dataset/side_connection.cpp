@@ -18,10 +18,13 @@ QString sideName(const QString &connection)
 SideConnection::SideConnection(const QString &connection, std::function<void(const QString &side)> work)
 {
     const QString name = sideName(connection);
-    m_thread = std::thread([this, connection, name, work = std::move(work)] {
+    auto answer = std::make_shared<std::promise<bool>>();
+    m_openedAnswer = answer->get_future().share();
+    m_thread = std::thread([this, connection, name, answer, work = std::move(work)] {
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
             m_opened = db.open();
+            answer->set_value(m_opened);
             if (m_opened)
                 work(name);
         }
@@ -33,6 +36,11 @@ SideConnection::SideConnection(const QString &connection, std::function<void(con
 SideConnection::~SideConnection()
 {
     wait();
+}
+
+bool SideConnection::opened()
+{
+    return m_openedAnswer.get();
 }
 
 bool SideConnection::wait()

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <thread>
 
 // A read that runs beside the caller's: on a thread of its own, over a connection of its own
@@ -20,9 +21,13 @@ public:
     // Waits for the work. False when the side connection could not be opened and `work` did not
     // run: the caller does the work on its own connection.
     bool wait();
+    // Waits only until the side connection opened or failed to: true when `work` runs (or ran),
+    // for a caller that hands work over to it while it runs.
+    bool opened();
 
 private:
     std::thread m_thread;
+    std::shared_future<bool> m_openedAnswer;
     bool m_opened = false;
     bool m_joined = false;
 };

@@ -1,4 +1,5 @@
 #include "attendance/schedule/day_store.h"
+#include "attendance/schedule/side_calculation.h"
 #include "tests/data/data_fixture.h"
 
 #include <QSqlQuery>
@@ -17,6 +18,7 @@ private slots:
     void paymentCarriesMinutesAboveSixty();
     void fetchedDaysKeepOneStoredDifference();
     void editedRowShowsFiguresAndWritesOnPost();
+    void sideCalculationMatchesTheCallersOwn();
 };
 
 namespace {
@@ -206,6 +208,49 @@ void TstScheduleTables::editedRowShowsFiguresAndWritesOnPost()
     QVERIFY(e.post().ok());
     QCOMPARE(f.db.scalar(QStringLiteral("select concat(Tipo, Horas) from entradacredito")).toString(),
              QStringLiteral("C01:50"));
+}
+
+
+// Passes computed on a connection of their own, or on the caller's when none can be opened, give
+// the figures the caller's own calculation gives, in the order handed over.
+void TstScheduleTables::sideCalculationMatchesTheCallersOwn()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, HoraAte, Falta) values "
+                                 "('00000001', 'ACME', '2024-01-15', '08:00', '15:45', 'N'), "
+                                 "('00000001', 'ACME', '2024-01-22', '08:00', '16:11', 'N')")));
+    QVERIFY(f.sql(QStringLiteral("insert into entradahora (Matricula, Empresa, Data, Tipo, Horas) values "
+                                 "('00000001', 'ACME', '2024-01-22', 'C', '01:30')")));
+    QList<Attendance::ScheduleRow> rows;
+    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000001"), QStringLiteral("ACME"), {},
+                                     QDate(2024, 12, 31), &rows)
+                .ok());
+    QList<Attendance::ScheduleDay> days;
+    for (const auto &r : rows)
+        days << r.day;
+    const QList<Attendance::DayFigures> own = Attendance::DayStore().computeFull(days, false);
+    QCOMPARE(own.size(), 2);
+    for (const QString &connection : {QStringLiteral("tavolim"), QStringLiteral("no-such-connection")}) {
+        Attendance::DayStore store;
+        Attendance::SideCalculation side(store, connection);
+        for (const Attendance::ScheduleDay &d : days) {
+            Attendance::DayStore::FullPass pass;
+            pass.days = {d};
+            side.submit(pass);
+        }
+        QCOMPARE(side.pending(), 2);
+        for (int i = 0; i < 2; ++i) {
+            Attendance::DayStore::FullPass pass;
+            QVERIFY(side.take(&pass).ok());
+            QCOMPARE(pass.days.first().data, days[i].data);
+            QCOMPARE(pass.figures.first().Total, own[i].Total);
+            QCOMPARE(pass.figures.first().stored, own[i].stored);
+        }
+        QCOMPARE(side.pending(), 0);
+    }
+    QCOMPARE(own[1].Total.toInt(), 91); // the credit of one minute and the entry of 1:30
 }
 
 QTEST_MAIN(TstScheduleTables)

@@ -141,6 +141,7 @@ void TestStatement::aSideConnectionReadsBesideTheCaller()
     QStringList own;
     while (mine.next())
         own << mine.value(0).toString();
+    QVERIFY(reader.opened());
     QVERIFY(reader.wait());
     QCOMPARE(own, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
     QCOMPARE(side, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("b"),
@@ -150,6 +151,7 @@ void TestStatement::aSideConnectionReadsBesideTheCaller()
     // A connection that cannot be cloned runs nothing and says so: the caller reads for itself.
     bool ran = false;
     SideConnection none(QStringLiteral("no-such-connection"), [&](const QString &) { ran = true; });
+    QVERIFY(!none.opened());
     QVERIFY(!none.wait());
     QVERIFY(!ran);
 }

@@ -1,0 +1,106 @@
+#include "attendance/schedule/side_calculation.h"
+
+#include "platform/dataset/side_connection.h"
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+
+namespace Attendance {
+
+namespace {
+
+struct Job {
+    DayStore::FullPass pass;
+    DbError error;
+    std::promise<void> done;
+};
+
+} // namespace
+
+struct SideCalculation::Shared {
+    DayStore &callerStore;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<Job>> queued; // handed to the side thread, not started
+    bool closing = false;
+    std::deque<std::pair<std::shared_ptr<Job>, std::future<void>>> handed; // not taken yet
+    std::unique_ptr<SideConnection> side;
+    bool onSide = false;
+
+    explicit Shared(DayStore &store) : callerStore(store) {}
+
+    void work(const QString &connection)
+    {
+        DayStore store(connection);
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return closing || !queued.empty(); });
+                if (queued.empty())
+                    return;
+                job = std::move(queued.front());
+                queued.pop_front();
+            }
+            job->error = store.readFull(job->pass);
+            if (job->error.ok())
+                DayStore::compute(job->pass);
+            job->done.set_value();
+        }
+    }
+};
+
+SideCalculation::SideCalculation(DayStore &store, const QString &connection) : m(std::make_unique<Shared>(store))
+{
+    m->side = std::make_unique<SideConnection>(connection, [s = m.get()](const QString &side) { s->work(side); });
+    m->onSide = m->side->opened();
+}
+
+SideCalculation::~SideCalculation()
+{
+    {
+        std::lock_guard lock(m->mutex);
+        m->closing = true;
+        m->queued.clear(); // passes nobody will take: the caller stopped
+    }
+    m->wake.notify_one();
+    m->side->wait();
+}
+
+void SideCalculation::submit(DayStore::FullPass pass)
+{
+    auto job = std::make_shared<Job>();
+    job->pass = std::move(pass);
+    std::future<void> done = job->done.get_future();
+    if (m->onSide) {
+        {
+            std::lock_guard lock(m->mutex);
+            m->queued.push_back(job);
+        }
+        m->wake.notify_one();
+    } else {
+        job->error = m->callerStore.readFull(job->pass);
+        if (job->error.ok())
+            DayStore::compute(job->pass);
+        job->done.set_value();
+    }
+    m->handed.emplace_back(std::move(job), std::move(done));
+}
+
+int SideCalculation::pending() const
+{
+    return int(m->handed.size());
+}
+
+DbError SideCalculation::take(DayStore::FullPass *pass)
+{
+    auto [job, done] = std::move(m->handed.front());
+    m->handed.pop_front();
+    done.wait();
+    *pass = std::move(job->pass);
+    return job->error;
+}
+
+} // namespace Attendance

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "attendance/schedule/day_store.h"
+
+#include <memory>
+
+// Full calculations of sets of days worked out beside the caller's own work: each pass handed
+// over is read on a connection of its own (what is committed, as another clerk's connection sees
+// it) and computed on that connection's thread, in the order handed over, while the caller goes
+// on with its own connection. Writing the stored differences stays with the caller, on its
+// connection and in its transaction. When the side connection cannot be opened, a pass is read
+// and computed on the caller's connection as it is handed over.
+namespace Attendance {
+
+class SideCalculation {
+public:
+    // `store` is the caller's, used only when the side connection cannot be opened.
+    SideCalculation(DayStore &store, const QString &connection);
+    ~SideCalculation();
+    SideCalculation(const SideCalculation &) = delete;
+    SideCalculation &operator=(const SideCalculation &) = delete;
+
+    void submit(DayStore::FullPass pass);
+    // Passes handed over and not taken yet.
+    int pending() const;
+    // Waits for the oldest pass handed over and hands it back computed; a failed reading is
+    // returned instead (the pass must then not be written).
+    DbError take(DayStore::FullPass *pass);
+
+private:
+    struct Shared;
+    std::unique_ptr<Shared> m;
+};
+
+} // namespace Attendance
