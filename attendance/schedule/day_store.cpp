@@ -27,7 +27,6 @@ QString trimmedRight(const QString &s)
     return s.left(n);
 }
 
-
 } // namespace
 
 QString employeeKey(const QString &numero, const QString &empresa)

@@ -10,18 +10,8 @@ QList<DetailButton> buttons(const QString &prefix, std::function<void(DetailTab 
 {
     const auto name = [&prefix](const char *what) { return prefix + QLatin1String(what); };
     return {
-        {QStringLiteral("Anterior"), name("Anterior"),
-         [](DetailTab &t) {
-             t.attach();
-             if (t.post())
-                 t.dataset()->prior();
-         }},
-        {QStringLiteral("Próximo"), name("Proximo"),
-         [](DetailTab &t) {
-             t.attach();
-             if (t.post())
-                 t.dataset()->next();
-         }},
+        {QStringLiteral("Anterior"), name("Anterior"), [](DetailTab &t) { t.move(DetailTab::Move::Prior); }},
+        {QStringLiteral("Próximo"), name("Proximo"), [](DetailTab &t) { t.move(DetailTab::Move::Next); }},
         {QStringLiteral("Novo"), name("Novo"), onNew},
         {QStringLiteral("Excluir"), name("Excluir"), [](DetailTab &t) { t.deleteRow(); }},
         {QStringLiteral("Editar"), name("Editar"),
