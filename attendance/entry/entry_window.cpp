@@ -7,7 +7,7 @@
 #include "core/data/data_module.h"
 #include "employees/photo/photo_view.h"
 #include "employees/pickers/employee_picker.h"
-#include "employees/record/new_employee_dialog.h"
+#include "employees/record/dialogs/new_employee_dialog.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"

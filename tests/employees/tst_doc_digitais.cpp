@@ -1,5 +1,5 @@
 #include "employees/record/employee_record.h"
-#include "employees/record/tab_doc_digitais.h"
+#include "employees/record/tabs/tab_doc_digitais.h"
 #include "employees/scanning/scan_window.h"
 #include "platform/dataset/dataset.h"
 #include "tests/employees/record_fixture.h"

@@ -1,5 +1,5 @@
-#include "employees/record/detail_tab.h"
-#include "employees/record/earlier_registrations_window.h"
+#include "employees/record/tabs/detail_tab.h"
+#include "employees/record/dialogs/earlier_registrations_window.h"
 #include "employees/record/employee_record.h"
 #include "platform/dataset/dataset.h"
 #include "tests/employees/record_fixture.h"

@@ -1,5 +1,5 @@
 #include "employees/record/employee_record.h"
-#include "employees/record/tab_emprestimos.h"
+#include "employees/record/tabs/tab_emprestimos.h"
 #include "platform/dataset/dataset.h"
 #include "tests/employees/record_fixture.h"
 

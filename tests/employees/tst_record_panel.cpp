@@ -1,5 +1,5 @@
 #include "employees/record/employee_record.h"
-#include "employees/record/record_panel.h"
+#include "employees/record/panels/record_panel.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/date_edit.h"
 #include "tests/employees/record_fixture.h"

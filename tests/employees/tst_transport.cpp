@@ -1,5 +1,5 @@
 #include "employees/record/employee_record.h"
-#include "employees/record/tab_transporte.h"
+#include "employees/record/tabs/tab_transporte.h"
 #include "employees/record/transport_fares.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/choice_combo.h"
