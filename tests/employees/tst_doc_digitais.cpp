@@ -3,6 +3,7 @@
 #include "employees/scanning/scan_window.h"
 #include "platform/dataset/dataset.h"
 #include "tests/employees/record_fixture.h"
+#include "tests/support/sane_test_backend.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,19 +24,6 @@ bool seed(RecordFixture &f, const QString &folder = QString())
         && f.sql(QStringLiteral("INSERT INTO registro (numero, Empresa, funcionario, PastaDocumentos) VALUES "
                                 "('00000005', 'Alfa', 'ANA', %1)")
                      .arg(folder.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + folder + QLatin1Char('\'')));
-}
-
-void saneTestBackend(const QTemporaryDir &config)
-{
-    QFile dll(config.filePath(QStringLiteral("dll.conf")));
-    QVERIFY(dll.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    dll.write("test\n");
-    dll.close();
-    QFile conf(config.filePath(QStringLiteral("test.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    conf.write("number_of_devices 1\nmode Color\nresolution 50.0\ntest-picture \"Color pattern\"\n");
-    conf.close();
-    qputenv("SANE_CONFIG_DIR", QFile::encodeName(config.path()));
 }
 
 // The scanning window, once shown, takes a page and saves it.
@@ -75,6 +63,7 @@ private:
 
 void TestDocDigitais::initTestCase()
 {
+    qputenv("SANE_CONFIG_DIR", QFile::encodeName(m_sane.path()));
     saneTestBackend(m_sane);
 }
 

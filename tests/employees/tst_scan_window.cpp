@@ -1,4 +1,5 @@
 #include "employees/scanning/scan_window.h"
+#include "tests/support/sane_test_backend.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QComboBox>
@@ -11,20 +12,6 @@
 #include <QTest>
 
 namespace {
-
-// SANE's `test` backend as the only scanner: a real scan with no hardware.
-void saneTestBackend(const QTemporaryDir &config, bool withBackend = true)
-{
-    QFile dll(config.filePath(QStringLiteral("dll.conf")));
-    QVERIFY(dll.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    dll.write(withBackend ? "test\n" : "\n");
-    dll.close();
-    QFile conf(config.filePath(QStringLiteral("test.conf")));
-    QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    conf.write(QByteArrayLiteral("number_of_devices 1\nmode Color\ndepth 8\nresolution 50.0\n"
-                              "test-picture \"Color pattern\"\n"));
-    conf.close();
-}
 
 // A scanner that fails the way `error` says. The test backend can fail a page too, but cancelling
 // its reader thread after a failed read sometimes leaves the C library's allocator locked, which
