@@ -7,6 +7,27 @@ function(tavolim_warnings target)
   endif()
 endfunction()
 
+# One precompiled header (cmake/pch.h) for every module and test, compiled once: every target
+# shares the warnings and the flags it is compiled with, and -Winvalid-pch (an error here) says
+# when one no longer does.
+function(tavolim_pch_target)
+  if(TARGET tavolim_pch)
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/tavolim_pch.cpp "// The precompiled header's own translation unit.\n")
+  add_library(tavolim_pch STATIC ${CMAKE_BINARY_DIR}/tavolim_pch.cpp)
+  target_link_libraries(tavolim_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
+  target_precompile_headers(tavolim_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  tavolim_warnings(tavolim_pch)
+endfunction()
+
+function(tavolim_use_pch target)
+  if(TAVOLIM_PCH)
+    tavolim_pch_target()
+    target_precompile_headers(${target} REUSE_FROM tavolim_pch)
+  endif()
+endfunction()
+
 # tavolim_module(<name> [DEPS <targets>...])
 # A static library of every .cpp/.h/.ui/.qrc in the calling folder and its subfolders. Only the source
 # root is on the include path: code includes "platform/dataset/dataset.h", naming the folder each
@@ -21,6 +42,7 @@ function(tavolim_module name)
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport ${M_DEPS})
   tavolim_warnings(${name})
+  tavolim_use_pch(${name})
   set_property(GLOBAL APPEND PROPERTY TAVOLIM_APP_MODULES ${name})
 endfunction()
 
@@ -32,6 +54,7 @@ function(tavolim_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tests_support Qt6::Test ${T_LIBS})
   tavolim_warnings(${name})
+  tavolim_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
