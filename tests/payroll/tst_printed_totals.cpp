@@ -40,6 +40,19 @@ qint64 shown(const Report::Page &page, const QString &caption, double span = 97,
     return v.value_or(-999999999);
 }
 
+// 40 % of the salary for every employee of "A", paid on 15/03/2024.
+Advances::Request fortyPercent()
+{
+    Advances::Request r;
+    r.payment = QDate(2024, 3, 15);
+    r.hora = QTime(10, 0);
+    r.empresa = QStringLiteral("A");
+    r.percentual = 40;
+    r.cargo = QStringLiteral("Todos os cargos");
+    r.skipWithAdvance = r.skipAdmittedFrom = r.skipOnLeave = r.skipOnVacation = false;
+    return r;
+}
+
 // March 2024 for three employees of "A": a monthly salary whose 31 days at the day rate cut at four
 // decimals leave 2345.677, one with two absences at 64.1177 a day, a daily wage of 83.335; an
 // advance of 40 %, overtime and night hours at a minute value of five decimals, a discount by
@@ -58,14 +71,7 @@ void seedPayroll(TestDatabase &db)
                     "('00000002','A','2024-03-11','S'), ('00000002','A','2024-03-12','S')"));
     QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES "
                     "('00000001','A','03/2024','Ótica',10.00), ('00000001','A','03/2024','Livros',5.555)"));
-    Advances::Request advance;
-    advance.payment = QDate(2024, 3, 15);
-    advance.hora = QTime(10, 0);
-    advance.empresa = QStringLiteral("A");
-    advance.percentual = 40;
-    advance.cargo = QStringLiteral("Todos os cargos");
-    advance.skipWithAdvance = advance.skipAdmittedFrom = advance.skipOnLeave = advance.skipOnVacation = false;
-    QVERIFY(Advances::generate(advance).error.ok());
+    QVERIFY(Advances::generate(fortyPercent()).error.ok());
 }
 
 void checkReceipt(const Report::Document &doc, const QString &who, QHash<QString, qint64> *nets)
@@ -332,14 +338,7 @@ void TestPrintedTotals::advancesListing()
                     "('00000001','A','Ana','M',1234.59,220,'2020-01-01','Caixa'),"
                     "('00000002','A','Bia','M',2345.69,220,'2020-01-01','Caixa'),"
                     "('00000003','A','Caio','H',10.4379,176,'2020-01-01','Caixa')"));
-    Advances::Request r;
-    r.payment = QDate(2024, 3, 15);
-    r.hora = QTime(10, 0);
-    r.empresa = QStringLiteral("A");
-    r.percentual = 40;
-    r.cargo = QStringLiteral("Todos os cargos");
-    r.skipWithAdvance = r.skipAdmittedFrom = r.skipOnLeave = r.skipOnVacation = false;
-    QCOMPARE(Advances::generate(r).written, 3);
+    QCOMPARE(Advances::generate(fortyPercent()).written, 3);
     // 40 % of 1234.59, 2345.69 and 176 × 10.4379 are 493.836, 938.276 and 734.828: paid to the cent.
     QCOMPARE(db.scalar("SELECT SUM(Valor) FROM adiantamentos").toDouble(), 493.84 + 938.28 + 734.83);
 
