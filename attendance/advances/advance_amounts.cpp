@@ -36,15 +36,18 @@ std::optional<Amounts> amounts(qint64 b, double p, double v, bool somar, double 
         return std::nullopt;
     Amounts a;
     a.salario = (Exact(b) / 10000).toDouble();
-    Exact valor = somar ? Money::exact(previous) : Exact();
+    // The advance is paid to the cent: the amount cut at three decimals is then taken to the cent
+    // (halves up), so the receipts, the listing's totals and the payroll's advances agree.
+    Exact valor = somar ? Money::cents(Money::exact(previous)) : Exact();
     if (p > 0) {
         a.percentual = p;
         const Exact advance = Money::exact(p) * Exact(b) / 100 / 10000;
-        valor = somar ? valor + Money::exact(advance.cut(3)) : Money::exact(advance.cut(3));
+        const Exact paid = Money::cents(Money::exact(advance.cut(3)));
+        valor = somar ? valor + paid : paid;
     }
     if (v > 0) {
         a.percentual = (Money::exact(v) * 100 / Exact(b) * 10000).cut(3);
-        valor = somar ? valor + Money::exact(v) : Money::exact(v);
+        valor = somar ? valor + Money::cents(Money::exact(v)) : Money::cents(Money::exact(v));
     }
     a.valor = valor.toDouble();
     return a;

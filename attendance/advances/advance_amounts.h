@@ -6,7 +6,8 @@
 #include <optional>
 
 // The arithmetic of a salary advance: the salary base in ten-thousandths of the currency, brought
-// there with halves to even, and the amount or percentage cut to three decimals.
+// there with halves to even, and the amount or percentage cut to three decimals; the amount paid
+// is then taken to the cent, halves up.
 namespace Advances {
 
 struct BaseInput {

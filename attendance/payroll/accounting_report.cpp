@@ -48,6 +48,24 @@ void header(Report::Builder &b, double width, const QString &title, const QStrin
     h.line({0, 30, width, 0});
 }
 
+// The amounts the listings print and add: read to the cent, so every sum is the sum of its printed
+// lines even for a month saved with more decimals.
+bool isAmount(const QString &field)
+{
+    static const QStringList amounts = [] {
+        QStringList a{QStringLiteral("SalarioProporcional"), QStringLiteral("VHextra60"), QStringLiteral("VHextra100"),
+                      QStringLiteral("AdicionalN"), QStringLiteral("salariofamilia"), QStringLiteral("Extra"),
+                      QStringLiteral("Adiantado"), QStringLiteral("PlanoSaude"), QStringLiteral("Refeicao"),
+                      QStringLiteral("ValeTransp"), QStringLiteral("DescontoFA"), QStringLiteral("inss"),
+                      QStringLiteral("deposbanco"), QStringLiteral("Acrescimo"), QStringLiteral("Descontos"),
+                      QStringLiteral("Liquido")};
+        for (int i = 0; i < 13; ++i)
+            a << rubric("poutro", i) << rubric("doutro", i);
+        return a;
+    }();
+    return amounts.contains(field, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QDate lastDay(const QString &mes)
@@ -92,7 +110,7 @@ DbError read(const Selection &s, std::shared_ptr<Report::TableSource> *rows)
         if (DbError e = q.exec(); !e.ok())
             return e;
         while (q.next())
-            discounts[q.value(0).toString()] += Money::exact(q.value(1).toDouble());
+            discounts[q.value(0).toString()] += Money::exact(Money::cents(q.value(1).toDouble()));
     }
     Statement q(sql);
     q.bind(binds);
@@ -106,14 +124,19 @@ DbError read(const Selection &s, std::shared_ptr<Report::TableSource> *rows)
     const int matricula = int(fields.indexOf(QStringLiteral("Matricula")));
     const int liquido = int(fields.indexOf(QStringLiteral("Liquido")));
     const int deposito = int(fields.indexOf(QStringLiteral("deposbanco")));
+    QVector<bool> amount(columns);
+    for (int c = 0; c < columns; ++c)
+        amount[c] = isAmount(fields[c]);
     fields << QStringLiteral("descontosmes") << QStringLiteral("receberfora");
     (*rows)->setFields(fields);
     while (q.next()) {
         QVariantList values;
-        for (int c = 0; c < columns; ++c)
-            values << q.value(c);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = q.value(c);
+            values << (amount[c] && !v.isNull() ? QVariant(Money::cents(v.toDouble())) : v);
+        }
         values << discounts.value(q.value(matricula).toString()).toDouble();
-        values << (Money::exact(q.value(liquido).toDouble()) - Money::exact(q.value(deposito).toDouble())).toDouble();
+        values << (Money::exact(values[liquido].toDouble()) - Money::exact(values[deposito].toDouble())).toDouble();
         (*rows)->addRow(values);
     }
     return {};

@@ -4,6 +4,7 @@
 #include "core/output/report_output.h"
 #include "platform/dataset/statement.h"
 #include "platform/format/formats.h"
+#include "platform/money/money.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
 
@@ -30,7 +31,7 @@ QString dotted(const QString &name)
 
 QString netInWords(double liquido)
 {
-    return TValorExtenso::spell(liquido, QStringLiteral("real"), QStringLiteral("reais")).toLower()
+    return TValorExtenso::spellNet(liquido, QStringLiteral("real"), QStringLiteral("reais")).toLower()
         + QString(43, QLatin1Char('*'));
 }
 
@@ -45,7 +46,8 @@ DbError readOtherDiscounts(const Row &row, QVector<OtherDiscount> *out)
     if (DbError e = q.exec(); !e.ok())
         return e;
     while (q.next())
-        out->append({q.value(0).toString(), q.value(1)});
+        // Printed and added to the cent, as the row's total of discounts adds them.
+        out->append({q.value(0).toString(), q.value(1).isNull() ? q.value(1) : QVariant(Money::cents(q.value(1).toDouble()))});
     return {};
 }
 

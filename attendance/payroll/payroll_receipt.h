@@ -31,7 +31,8 @@ bool build(const Payroll::Row &row, const Payroll::Totals &totals, const Payroll
 void preview(const Payroll::Row &row, const Payroll::Totals &totals, const Payroll::Settings &settings,
              QWidget *parent = nullptr);
 
-// The net pay in words as the receipt prints it: lower case, then 43 asterisks.
+// The net pay in words as the receipt prints it: lower case, then 43 asterisks; a net below zero
+// reads "menos ..." with a note that the discounts exceed the earnings.
 QString netInWords(double liquido);
 
 } // namespace PayrollReceipt

@@ -28,6 +28,11 @@ using Money::Exact;
 
 Exact ex(double v) { return Money::exact(v); }
 
+// An amount as the receipt pays or deducts it: to the cent, once. The totals add these, so the
+// printed lines add up to the printed totals and every document of the month shows one net pay.
+Exact paid(double v) { return Money::cents(Money::exact(v)); }
+Exact paid(const Exact &v) { return Money::cents(v); }
+
 bool monthlyRate(const QString &tipo)
 {
     // An hourly row holds the month's hours times the wage in Salario, so it is paid per day of
@@ -184,7 +189,7 @@ Totals computeTotals(const Row &row, const Inputs &in)
         Exact proportional = Exact(p) * ex(rate);
         if (monthlyRate(tipo) && ex(salario) < proportional)
             proportional = ex(salario);
-        t.SalarioProporcional = proportional.toDouble();
+        t.SalarioProporcional = paid(proportional).toDouble();
     } catch (const Money::Error &) {
     }
 
@@ -206,41 +211,42 @@ Totals computeTotals(const Row &row, const Inputs &in)
     }
     if (const auto atraso = clockMinutes(row.text(Col::Atraso)))
         fa += Exact(*atraso) * ex(mv);
-    t.DescontoFA = fa.toDouble();
+    t.DescontoFA = paid(fa).toDouble();
 
     // 11.-13. Overtime and night hours.
     const double perc = in.percHoraExtra > 0 ? in.percHoraExtra : 50;
     if (const auto m = clockMinutes(row.text(Col::Hextra60))) {
         const Exact base = Exact(*m) * ex(mv);
-        t.VHextra60 = (base + base * ex(perc) / 100).toDouble();
+        t.VHextra60 = paid(base + base * ex(perc) / 100).toDouble();
     }
     if (const auto m = clockMinutes(row.text(Col::Hextra100)))
-        t.VHextra100 = (Exact(*m) * ex(mv) * 2).toDouble();
+        t.VHextra100 = paid(Exact(*m) * ex(mv) * 2).toDouble();
     if (const auto m = clockMinutes(row.text(Col::HoraNoturna))) {
         const Exact base = Exact(*m) * ex(mv);
-        t.AdicionalN = (base + base * 20 / 100).toDouble();
+        t.AdicionalN = paid(base + base * 20 / 100).toDouble();
     }
 
-    // 14.-17. Totals.
+    // 14.-17. Totals, of the amounts as paid: the columns the clerk or the generation fill may
+    // hold more decimals (the voucher discount is cut at three, the advances kept at four).
     const Exact sp = ex(t.SalarioProporcional.value_or(0));
-    const Exact earnings = sp + ex(t.VHextra60) + ex(t.VHextra100) + ex(t.AdicionalN) + ex(row.number(Col::Extra));
-    Exact descontos = ex(row.number(Col::Adiantado)) + ex(row.number(Col::PlanoSaude)) + ex(row.number(Col::Refeicao))
-        + ex(row.number(Col::ValeTransp)) + ex(t.DescontoFA) + ex(row.number(Col::inss));
-    Exact acrescimo = earnings + ex(row.number(Col::salariofamilia));
+    const Exact earnings = sp + ex(t.VHextra60) + ex(t.VHextra100) + ex(t.AdicionalN) + paid(row.number(Col::Extra));
+    Exact descontos = paid(row.number(Col::Adiantado)) + paid(row.number(Col::PlanoSaude)) + paid(row.number(Col::Refeicao))
+        + paid(row.number(Col::ValeTransp)) + ex(t.DescontoFA) + paid(row.number(Col::inss));
+    Exact acrescimo = earnings + paid(row.number(Col::salariofamilia));
     Exact valorbase = earnings;
     for (int i = 0; i < RubricCount; ++i) {
-        descontos += ex(row.number(discount(i)));
-        const Exact pay = ex(row.number(payment(i)));
+        descontos += paid(row.number(discount(i)));
+        const Exact pay = paid(row.number(payment(i)));
         acrescimo += pay;
         if (in.paymentCountsForBase[size_t(i)])
             valorbase += pay;
     }
-    descontos += ex(t.descontosmes);
+    descontos += paid(t.descontosmes);
     t.Descontos = descontos.toDouble();
     t.Acrescimo = acrescimo.toDouble();
     t.valorbase = valorbase.toDouble();
     t.Liquido = (ex(t.Acrescimo) - ex(t.Descontos)).toDouble();
-    t.receberfora = (ex(t.Liquido) - ex(row.number(Col::deposbanco))).toDouble();
+    t.receberfora = (ex(t.Liquido) - paid(row.number(Col::deposbanco))).toDouble();
     return t;
 }
 
@@ -258,7 +264,7 @@ double voucherDiscount(double dailyFares, double salarioProporcional)
 double inssBase(const Row &row, const Totals &t)
 {
     return (ex(t.SalarioProporcional.value_or(0)) + ex(t.VHextra60) + ex(t.VHextra100) + ex(t.AdicionalN)
-            + ex(row.number(Col::Extra)))
+            + paid(row.number(Col::Extra)))
         .toDouble();
 }
 
@@ -267,7 +273,8 @@ bool inssFromPercent(Row &row, const Totals &t)
     if (row.number(Col::inss) != 0)
         return false;
     const double base = inssBase(row, t);
-    const double amount = base == 0 ? 0 : (ex(row.number(Col::percinss)) / 100 * ex(base)).toDouble();
+    // The amount becomes a line of the receipt here, so it is taken to the cent here.
+    const double amount = base == 0 ? 0 : paid(ex(row.number(Col::percinss)) / 100 * ex(base)).toDouble();
     const bool changed = row[Col::inss].isNull() || row.number(Col::inss) != amount;
     row[Col::inss] = amount;
     return changed;

@@ -93,7 +93,8 @@ std::optional<int> clockMinutes(const QString &text);
 
 // The totals of `row`. Each step is guarded on its own: a step that cannot run (an unreadable
 // clock text, no monthly hours, no period) leaves its columns at their starting value and the
-// following steps go on.
+// following steps go on. Every amount paid or deducted is taken to the cent (halves up) and the
+// totals add those amounts, so a receipt's lines add up to its totals.
 Totals computeTotals(const Row &row, const Inputs &in);
 
 // The transport-voucher discount: 6 % of the proportional pay cut to three decimals when the

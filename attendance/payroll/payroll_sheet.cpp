@@ -314,7 +314,8 @@ DbError Sheet::reloadDiscounts()
         }
         QHash<QString, Money::Exact> sums;
         while (q.next())
-            sums[q.value(0).toString()] += Money::exact(q.value(1).toDouble());
+            // Each entry is a line of the receipt's "OUTROS DESCONTOS": the sum adds them as printed.
+            sums[q.value(0).toString()] += Money::exact(Money::cents(q.value(1).toDouble()));
         for (auto it = sums.cbegin(); it != sums.cend(); ++it)
             m_discounts.insert(monthKey(it.key(), empresa, mes), it.value().toDouble());
     }

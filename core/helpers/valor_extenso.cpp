@@ -74,6 +74,16 @@ void TValorExtenso::setMoedaPlural(const QString &name)
     recompute();
 }
 
+QString TValorExtenso::spellNet(double valor, const QString &moedaSingular, const QString &moedaPlural)
+{
+    if (!(valor < 0))
+        return spell(valor, moedaSingular, moedaPlural);
+    const QString words = spell(-valor, moedaSingular, moedaPlural);
+    if (words.isEmpty())
+        return words; // less than half a cent below zero prints as zero
+    return QStringLiteral("MENOS ") + words + QStringLiteral(" (LÍQUIDO NEGATIVO: OS DESCONTOS EXCEDEM OS VENCIMENTOS)");
+}
+
 QString TValorExtenso::spell(double valor, const QString &moedaSingular, const QString &moedaPlural)
 {
     if (!std::isfinite(valor) || valor <= 0)

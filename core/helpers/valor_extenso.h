@@ -28,6 +28,9 @@ public:
 
     // The words for `valor` with the given names, without keeping anything.
     static QString spell(double valor, const QString &moedaSingular, const QString &moedaPlural);
+    // The words of a net pay, which may be below zero: "MENOS ..." and a note that the discounts
+    // exceed the earnings, so a receipt never reads as paying the amount it owes.
+    static QString spellNet(double valor, const QString &moedaSingular, const QString &moedaPlural);
 
 private:
     void recompute() { m_extenso = spell(m_valor, m_singular, m_plural); }

@@ -7,7 +7,8 @@ namespace Advances {
 std::optional<double> valueOf(double percentual, double salario)
 {
     try {
-        return (Money::exact(percentual) * salario / 100).cut(3);
+        // Cut at three decimals, then paid to the cent (halves up) as every advance is.
+        return Money::cents((Money::exact(percentual) * salario / 100).cut(3));
     } catch (const Money::Error &) {
         return std::nullopt;
     }

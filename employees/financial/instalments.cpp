@@ -88,7 +88,8 @@ Outcome registerPlan(const Plan &plan)
             const QVariant id = exists ? find.value(0) : QVariant();
             const double previous = exists ? find.value(1).toDouble() : 0.0;
             const QString old = exists ? find.value(2).toString().trimmed() : QString();
-            const double valor = (Money::exact(previous) + Money::exact(plan.value)).toDouble();
+            // Each instalment is paid to the cent: the receipts print it and the listing adds it so.
+            const double valor = Money::cents(Money::exact(previous) + Money::cents(Money::exact(plan.value))).toDouble();
             QVariant percentual; // none without a salary
             if (plan.salario > 0)
                 percentual = (Money::exact(valor) * 100 / plan.salario).cut(3);

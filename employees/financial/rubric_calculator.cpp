@@ -58,7 +58,8 @@ std::optional<double> calculate(const Rubric &r, const QVariant &cargaMes)
     }
     if (!valor)
         return std::nullopt;
-    return valor->toDouble();
+    // The value is an amount of the termination form: it is kept to the cent, as printed and added.
+    return Money::cents(*valor).toDouble();
 }
 
 int limitMonths(int meses)

@@ -6,8 +6,8 @@
 #include <optional>
 
 // The value of a termination rubric worked out from its percentage, days, hours or months over
-// its calculation base. Unlike every other amount of the program it is not cut: the clerk sees
-// the whole quotient and types over it where the form needs a rounded figure.
+// its calculation base, to the cent (halves up): the value is a line of the termination form, whose
+// totals add the lines as printed.
 namespace RubricCalculator {
 
 struct Rubric {

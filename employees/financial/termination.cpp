@@ -133,15 +133,19 @@ QList<PrintedLine> threePerLine(const QList<Entry> &entries)
 DbError readTotals(const QString &numero, const QString &empresa, Totals *out)
 {
     *out = {};
-    ::Statement s(QStringLiteral("Select sum(valor) as total from rubricas where tipo = :tipo and "
-                                 "matricula = :matricula and empresa = :empresa "));
+    // Each rubric is added as the form prints it, to the cent, so the totals are the sums of the
+    // printed lines even for a rubric kept with more decimals.
+    ::Statement s(QStringLiteral("Select valor from rubricas where tipo = :tipo and "
+                                 "matricula = :matricula and empresa = :empresa and valor is not null"));
     s.bind(QStringLiteral("matricula"), numero).bind(QStringLiteral("empresa"), empresa);
     for (const char *tipo : {"C", "D"}) {
         s.bind(QStringLiteral("tipo"), QString::fromLatin1(tipo));
         if (DbError e = s.exec(); !e.ok())
             return e;
         // An empty sum counts 0.
-        const Money::Exact total = s.next() && !s.value(0).isNull() ? Money::Exact(s.value(0).toDouble()) : Money::Exact();
+        Money::Exact total;
+        while (s.next())
+            total += Money::cents(Money::exact(s.value(0).toDouble()));
         (tipo[0] == 'C' ? out->credits : out->debits) = total;
     }
     return DbError::success();

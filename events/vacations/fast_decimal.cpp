@@ -157,6 +157,17 @@ FastDecimal cut3Quotient(const FastDecimal &x, const FastDecimal &y)
     return {num / den, 3};
 }
 
+FastDecimal cents(const FastDecimal &x)
+{
+    if (x.m_s <= 2)
+        return x;
+    // Half of the dropped unit added to the magnitude, then cut: halves go away from zero.
+    const __int128 unit = pow10(x.m_s - 2);
+    const __int128 magnitude = (x.m_m < 0 ? -x.m_m : x.m_m);
+    const __int128 c = add(magnitude, unit / 2) / unit;
+    return {x.m_m < 0 ? -c : c, 2};
+}
+
 double FastDecimal::toDouble() const
 {
     if (m_m == 0)

@@ -24,6 +24,8 @@ public:
 
     // x / y cut toward zero at three decimals; Money::Error when y is 0.
     friend FastDecimal cut3Quotient(const FastDecimal &x, const FastDecimal &y);
+    // x to the cent, halves away from zero (Money::cents).
+    friend FastDecimal cents(const FastDecimal &x);
     // The nearest double.
     double toDouble() const;
 

@@ -185,18 +185,37 @@ Result compute(const Row &row, const Tables &tables, const Prepared<N> &p, QDate
         r.situa = QStringLiteral("Venc");
     r.dataConDE = periodo.de;
     r.dataConATE = periodo.ate;
+    // Every amount paid or deducted becomes a line of the receipt here, taken to the cent once;
+    // the steps above keep their own decimals, the totals below add the lines as printed.
+    const auto paid = [](const std::optional<N> &x) -> std::optional<N> {
+        if (!x)
+            return x;
+        return cents(*x);
+    };
+    cosntitu = paid(cosntitu);
+    abono = paid(abono);
+    terco = paid(terco);
+    inssFerias = paid(inssFerias);
+    inssOutros = paid(inssOutros);
+    descontoIr = paid(descontoIr);
+    const N remuneraPaga = cents(remunera);
+    N outrosPagos[std::size(outros)];
+    for (size_t i = 0; i < std::size(outros); ++i)
+        outrosPagos[i] = cents(outros[i]);
     // 19
     totalDesc = N();
     step([&] {
         if (!descontoIr || !inssFerias || !inssOutros)
             throw Money::Error("desconto vazio");
-        totalDesc = num<N>(row.descontos) + *descontoIr + *inssFerias + num<N>(row.descAdiantados) + *inssOutros;
+        totalDesc = cents(num<N>(row.descontos)) + *descontoIr + *inssFerias + cents(num<N>(row.descAdiantados))
+            + *inssOutros;
     });
     // 20
     totalProv = N();
     step([&] {
-        totalProv = remunera + *cosntitu + outros[0] + outros[1] + outros[2] + outros[3] + outros[4] + outros[5] +
-                    outros[6] + outros[7] + outros[8] + *abono + *terco + outros[9];
+        const N *o = outrosPagos;
+        totalProv = remuneraPaga + *cosntitu + o[0] + o[1] + o[2] + o[3] + o[4] + o[5] + o[6] + o[7] + o[8] + *abono
+            + *terco + o[9];
     });
     // 21
     liquido = *totalProv - *totalDesc;

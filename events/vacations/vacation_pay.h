@@ -13,7 +13,9 @@
 // vacation window, the record's tab and the listings all compute it here, so they agree.
 //
 // Every step runs on exact decimal values (platform/money): a stored 0.29 is 29/100, and a
-// result cut at three decimals is never a mill short. Each step is guarded on its own: a step
+// result cut at three decimals is never a mill short. The amounts paid or deducted are then taken
+// to the cent once, halves up, and the totals add those amounts, so the receipt's lines add up to
+// its totals. Each step is guarded on its own: a step
 // that fails (a division by zero) leaves its field as the step table of the vacation record says
 // and the next step still runs.
 namespace VacationPay {

@@ -54,10 +54,7 @@ double liquidoImpresso(double vlLiquido)
 
 QString extenso(double vlLiquido)
 {
-    const double net = liquidoImpresso(vlLiquido);
-    if (net < 0)
-        return {};
-    return TValorExtenso::spell(net, QStringLiteral("real"), QStringLiteral("reais")).toUpper();
+    return TValorExtenso::spellNet(liquidoImpresso(vlLiquido), QStringLiteral("real"), QStringLiteral("reais")).toUpper();
 }
 
 Report::Layout layout()

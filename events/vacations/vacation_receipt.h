@@ -15,8 +15,8 @@ namespace VacationReceipt {
 
 // The net value as printed: to the cent, halves away from zero.
 double liquidoImpresso(double vlLiquido);
-// The words under "Valor por extenso": the printed net in reais, upper case; none for a net
-// below zero.
+// The words under "Valor por extenso": the printed net in reais, upper case; a net below zero
+// reads "MENOS ..." with a note that the discounts exceed the earnings.
 QString extenso(double vlLiquido);
 
 Report::Layout layout();

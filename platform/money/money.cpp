@@ -181,6 +181,15 @@ QString Exact::text(int integerDigits, int decimals) const
 
 double cut(double value, int decimals) { return Exact(value).cut(decimals); }
 
+double cents(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    return Exact(value).rounded(2, Rounding::HalfAwayFromZero).toDouble();
+}
+
+Exact cents(const Exact &value) { return value.rounded(2, Rounding::HalfAwayFromZero); }
+
 double roundHalfEven(double value, int decimals)
 {
     return Exact(value).rounded(decimals, Rounding::HalfEven).toDouble();

@@ -86,6 +86,13 @@ inline Exact exact(double value) { return Exact(value); }
 // Cut a stored amount toward zero at `decimals`: cut(0.29, 3) is 0.29, cut(-2.679, 2) is -2.67.
 double cut(double value, int decimals);
 
+// An amount as a document pays or deducts it: to the cent, halves away from zero (half up on the
+// positive amounts of receipts). A document's totals are sums of these, so a total always equals
+// the sum of its printed lines. A value that is not a finite number comes back unchanged.
+double cents(double value);
+// The same on an exact amount, kept exact.
+Exact cents(const Exact &value);
+
 // Round half to even at `decimals`, on the decimal value: roundHalfEven(2.665, 2) is 2.66.
 double roundHalfEven(double value, int decimals);
 

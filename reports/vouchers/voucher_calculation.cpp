@@ -101,14 +101,16 @@ Result CalculaValeTransporte(const Settings &s, const EmployeeDays &e, const QLi
     r.soma = count;
 
     const Money::Exact paid(count);
+    // The amount is a line of the listings and the receipt's value: taken to the cent once, so
+    // the totals of the listings add the lines as printed.
     if (fares.carrier) {
-        r.totaltransp = Money::exact(fares.values.value(0)) * paid;
+        r.totaltransp = Money::cents(Money::exact(fares.values.value(0)) * paid);
     } else {
         for (int i = 0; i < 3; ++i)
             r.residehpee += Money::exact(fares.values.value(i));
         for (int i = 3; i < 6; ++i)
             r.hpeereside += Money::exact(fares.values.value(i));
-        r.totaltransp = r.residehpee * paid + r.hpeereside * paid;
+        r.totaltransp = Money::cents(r.residehpee * paid + r.hpeereside * paid);
     }
     return r;
 }

@@ -62,7 +62,7 @@ struct Result {
     int soma = 0;                  // paid days: Dias - Faltas, never below 0
     Money::Exact residehpee;       // employee rows: fares of routes 1-3
     Money::Exact hpeereside;       // employee rows: fares of routes 4-6
-    Money::Exact totaltransp;      // the amount: exact products, neither cut nor rounded
+    Money::Exact totaltransp;      // the amount: the exact product, to the cent (halves up)
 };
 
 // A weekday of the timetable is worked when it holds a valid "HH:MM" other than "00:00"; an empty

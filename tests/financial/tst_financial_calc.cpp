@@ -64,7 +64,7 @@ private slots:
 
 void TestFinancialCalc::advanceValueAndPercentAreCut()
 {
-    QCOMPARE(*Advances::valueOf(33.33, 1000.29), 333.396); // 333.39665... cut, not rounded
+    QCOMPARE(*Advances::valueOf(33.33, 1000.29), 333.4); // 333.39665... cut to 333.396, then to the cent
     QCOMPARE(*Advances::valueOf(29, 1), 0.29);              // not 0.289 through binary noise
     QCOMPARE(*Advances::percentOf(333.33, 1000), 33.333);
     QCOMPARE(*Advances::percentOf(0.29, 1), 29.0); // 0.29 read as the decimal it was typed as
@@ -90,14 +90,15 @@ void TestFinancialCalc::instalmentsWrittenThenAddedTo()
     QCOMPARE(out.message, QString());
     QCOMPARE(out.written, 3);
     const QString sql = "SELECT Data, Hora, Valor, Salario, Percentual, Descricao FROM adiantamentos ORDER BY Data";
-    QCOMPARE(rows(db, sql), (QStringList{"2025-03-10|09:30:00|333.333|2000|16.666|Empréstimo - Parcela 1/3",
-                                         "2025-04-09|09:30:00|333.333|2000|16.666|Empréstimo - Parcela 2/3",
-                                         "2025-05-09|09:30:00|333.333|2000|16.666|Empréstimo - Parcela 3/3"}));
+    // Each instalment of 333.333 is paid to the cent.
+    QCOMPARE(rows(db, sql), (QStringList{"2025-03-10|09:30:00|333.33|2000|16.666|Empréstimo - Parcela 1/3",
+                                         "2025-04-09|09:30:00|333.33|2000|16.666|Empréstimo - Parcela 2/3",
+                                         "2025-05-09|09:30:00|333.33|2000|16.666|Empréstimo - Parcela 3/3"}));
     // The same plan again finds the rows of the first run and adds to them.
     out = Instalments::registerPlan(plan);
     QCOMPARE(out.written, 3);
     QCOMPARE(rows(db, sql).first(),
-             QStringLiteral("2025-03-10|09:30:00|666.666|2000|33.333|Empréstimo - Parcela 1/3 Empréstimo - Parcela 1/3"));
+             QStringLiteral("2025-03-10|09:30:00|666.66|2000|33.333|Empréstimo - Parcela 1/3 Empréstimo - Parcela 1/3"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 3);
 }
 
@@ -169,8 +170,8 @@ void TestFinancialCalc::rubricCalculator_data()
     QTest::newRow("percent only") << QVariantList{none, 10, 2500, none, "", none} << QVariant(220) << QVariant(250.0);
     QTest::newRow("hours over days") << QVariantList{none, none, 2200, 10, "  8:30", none} << QVariant(220)
                                      << QVariant(2200.0 / (220 * 60) * 510);
-    QTest::newRow("not cut") << QVariantList{none, none, 1000, 1, "", none} << QVariant(220)
-                             << QVariant(1000.0 / 30);
+    QTest::newRow("to the cent") << QVariantList{none, none, 1000, 1, "", none} << QVariant(220) << QVariant(33.33);
+    QTest::newRow("half a cent up") << QVariantList{none, none, 100.35, 1, "", none} << QVariant(220) << QVariant(3.35);
     QTest::newRow("hours, no monthly load") << QVariantList{none, none, 3000, 10, "008:30", none} << QVariant(0)
                                             << QVariant(1000.0);
     QTest::newRow("hours, empty load") << QVariantList{none, none, 3000, none, "008:30", none} << QVariant()

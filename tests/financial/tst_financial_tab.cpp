@@ -141,7 +141,7 @@ void TestFinancialTab::advanceExitsCutValueAndPercent()
     auto *salario = qobject_cast<MoneyEdit *>(t.editor("Salario"));
     percentual->setValue(33.33);
     t.valueFromPercent();
-    QCOMPARE(d.value("Valor").toDouble(), 333.396); // 333.39665.. cut
+    QCOMPARE(d.value("Valor").toDouble(), 333.4); // 333.39665.. cut to 333.396, paid to the cent
     valor->setValue(500);
     t.percentFromValue();
     QCOMPARE(d.value("Percentual").toDouble(), 49.985); // 49.98550.. cut
@@ -184,7 +184,7 @@ void TestFinancialTab::instalmentPanel()
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 0);
     t.start()->setText("10/03/2025");
     t.registerInstalments();
-    QCOMPARE(f.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Valor = 333.333").toInt(), 3);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Valor = 333.33").toInt(), 3);
     QVERIFY(t.instalmentPanel()->isHidden());
     QTRY_COMPARE(t.grid()->model()->rowCount(), 3);
 }

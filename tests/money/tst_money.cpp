@@ -20,6 +20,8 @@ private slots:
     void failuresThrow();
     void roundHalfEven_data();
     void roundHalfEven();
+    void cents_data();
+    void cents();
     void arredonda_data();
     void arredonda();
     void fixedText_data();
@@ -123,6 +125,28 @@ void TestMoney::roundHalfEven_data()
     QTest::newRow("1e9+0.125") << 1e9 + 0.125 << 2 << 1000000000.12;
     QTest::newRow("2.5 to 0") << 2.5 << 0 << 2.0;
     QTest::newRow("3.5 to 0") << 3.5 << 0 << 4.0;
+}
+
+void TestMoney::cents_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("2.665 half up, not to even") << 2.665 << 2.67;
+    QTest::newRow("2.675") << 2.675 << 2.68;
+    QTest::newRow("0.285 reads as its decimal") << 0.285 << 0.29; // 0.28499999... in binary
+    QTest::newRow("2999.9971") << 2999.9971 << 3000.0;
+    QTest::newRow("179.994 down") << 179.994 << 179.99;
+    QTest::newRow("-2.675 away from zero") << -2.675 << -2.68;
+    QTest::newRow("already cents") << 1670.9 << 1670.9;
+}
+
+void TestMoney::cents()
+{
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(Money::cents(value), expected);
+    QCOMPARE(Money::cents(Money::exact(value)), Money::exact(expected));
+    QVERIFY(std::isnan(Money::cents(std::nan(""))));
 }
 
 void TestMoney::roundHalfEven()

@@ -77,7 +77,7 @@ void TestAdvances::baseAndAmounts_data()
     QTest::addColumn<double>("percentual");
     QTest::addColumn<double>("valor");
     const QDate old(2020, 1, 1);
-    QTest::newRow("40 % of 1234.56") << 1234.56 << "M" << 0 << old << 40.0 << 0.0 << 1234.56 << 40.0 << 493.824;
+    QTest::newRow("40 % of 1234.56") << 1234.56 << "M" << 0 << old << 40.0 << 0.0 << 1234.56 << 40.0 << 493.82;
     QTest::newRow("hourly 40 h of 10.00") << 10.0 << "H" << 40 << old << 40.0 << 0.0 << 400.0 << 40.0 << 160.0;
     QTest::newRow("admitted on the 31st") << 3000.0 << "M" << 0 << QDate(2024, 3, 31) << 40.0 << 0.0 << 0.0 << 40.0 << 0.0;
     QTest::newRow("admitted on the 1st") << 3000.0 << "M" << 0 << QDate(2024, 3, 1) << 10.0 << 0.0 << 3000.0 << 10.0 << 300.0;
@@ -117,7 +117,7 @@ void TestAdvances::generationWritesOnePerEmployee()
     QVERIFY(Dataset::statementCount() - before <= 8);
     QCOMPARE(r.written, 3); // Ana, Bia, Caio (base 0: an advance of 0 in percentage mode)
     QCOMPARE(r.skipped, 2); // no salary, no admission; the dismissed is not even selected
-    QCOMPARE(valor(db, "00000001"), 493.824);
+    QCOMPARE(valor(db, "00000001"), 493.82);
     QCOMPARE(valor(db, "00000002"), 160.0);
     QCOMPARE(valor(db, "00000003"), 0.0);
     QCOMPARE(db.scalar("SELECT Salario FROM adiantamentos WHERE Matricula='00000002'").toDouble(), 400.0);
@@ -177,7 +177,7 @@ void TestAdvances::somarAndTimes()
     more.percentual = 0;
     more.valor = 10;
     QVERIFY(generate(more).error.ok());
-    QCOMPARE(valor(db, "00000001"), 503.824);
+    QCOMPARE(valor(db, "00000001"), 503.82);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Matricula = '00000001'").toInt(), 1);
     Request later = base();
     later.hora = QTime(15, 30);
@@ -186,7 +186,7 @@ void TestAdvances::somarAndTimes()
     Request overwrite = base();
     overwrite.percentual = 10;
     QVERIFY(generate(overwrite).error.ok());
-    QCOMPARE(db.scalar("SELECT Valor FROM adiantamentos WHERE Matricula = '00000001' AND Hora = '10:00'").toDouble(), 123.456);
+    QCOMPARE(db.scalar("SELECT Valor FROM adiantamentos WHERE Matricula = '00000001' AND Hora = '10:00'").toDouble(), 123.46);
 }
 
 void TestAdvances::twoCompaniesWithOneNumber()
@@ -199,7 +199,7 @@ void TestAdvances::twoCompaniesWithOneNumber()
     QVERIFY(generate(base("B")).error.ok());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Matricula = '00000001'").toInt(), 2);
     QCOMPARE(valor(db, "00000001", "B"), 400.0);
-    QCOMPARE(valor(db, "00000001", "A"), 493.824);
+    QCOMPARE(valor(db, "00000001", "A"), 493.82);
 }
 
 void TestAdvances::removalTakesTheCompanyInTheBox()
@@ -247,7 +247,7 @@ void TestAdvances::windowChecks()
     script.yes();
     w.sButton5->click();
     QCOMPARE(script.last(), QString("Deseja realmente gerar adiantamentos ? "));
-    QCOMPARE(valor(db, "00000001"), 493.824);
+    QCOMPARE(valor(db, "00000001"), 493.82);
 }
 
 QTEST_MAIN(TestAdvances)

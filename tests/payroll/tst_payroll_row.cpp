@@ -38,6 +38,7 @@ private slots:
     void minuteValueAndDelays_data();
     void minuteValueAndDelays();
     void totalsAndBase();
+    void totalsAddTheAmountsAsPaid();
     void voucherCutsExactly();
     void inssRule();
     void clockTexts_data();
@@ -58,14 +59,16 @@ void TestPayrollRow::payPerType_data()
     QTest::addColumn<double>("proporcional");
     QTest::addColumn<double>("descontoFA");
     QTest::addColumn<int>("diasnomes");
-    // Monthly: 31 days at 100.0000 are capped at the salary; at 96.7741 they are not.
+    // Monthly: 31 days at 100.0000 are capped at the salary; at 96.7741 they are not, and the
+    // 2999.9971 they give is paid to the cent.
     QTest::newRow("M 30-day months, capped") << "M" << 3000.0 << true << "01/03/2024" << "31/03/2024" << 0 << 31 << 3000.0 << 0.0 << 30;
-    QTest::newRow("M real month, 96.7741") << "M" << 3000.0 << false << "01/03/2024" << "31/03/2024" << 0 << 31 << 2999.9971 << 0.0 << 31;
+    QTest::newRow("M real month, 96.7741") << "M" << 3000.0 << false << "01/03/2024" << "31/03/2024" << 0 << 31 << 3000.0 << 0.0 << 31;
     QTest::newRow("M two absences at the day rate") << "M" << 3000.0 << true << "01/03/2024" << "31/03/2024" << 2 << 29 << 3000.0 << 200.0 << 30;
-    // 1000.02 / 30 is 33.334 exactly; a binary quotient cut at four decimals gives 33.3339.
-    QTest::newRow("M 1000.02 one day is 33.3340") << "M" << 1000.02 << true << "15/03/2024" << "15/03/2024" << 0 << 1 << 33.334 << 0.0 << 30;
+    // 1000.02 / 30 is 33.334 exactly (a binary quotient cut at four decimals gives 33.3339,
+    // which would pay the same cent): paid 33.33.
+    QTest::newRow("M 1000.02 one day is 33.3340") << "M" << 1000.02 << true << "15/03/2024" << "15/03/2024" << 0 << 1 << 33.33 << 0.0 << 30;
     // Hourly: Salario holds the month's hours times the wage, paid per day like a monthly salary.
-    QTest::newRow("H 2200.00 real month") << "H" << 2200.0 << false << "01/03/2024" << "31/03/2024" << 0 << 31 << 2199.9987 << 0.0 << 31;
+    QTest::newRow("H 2200.00 real month") << "H" << 2200.0 << false << "01/03/2024" << "31/03/2024" << 0 << 31 << 2200.0 << 0.0 << 31;
     QTest::newRow("H 2200.00 capped") << "H" << 2200.0 << true << "01/03/2024" << "31/03/2024" << 0 << 31 << 2200.0 << 0.0 << 30;
     QTest::newRow("D daily wage times days") << "D" << 80.0 << false << "01/03/2024" << "31/03/2024" << 1 << 30 << 2480.0 << 80.0 << 31;
     QTest::newRow("C without salary") << "C" << 0.0 << false << "01/03/2024" << "31/03/2024" << 0 << 31 << 0.0 << 0.0 << 31;
@@ -148,10 +151,11 @@ void TestPayrollRow::minuteValueAndDelays_data()
     QTest::addColumn<double>("perc");
     QTest::addColumn<double>("descontoFA");
     QTest::addColumn<double>("vhextra60");
-    // 3000.00 over 220 hours: a minute is worth 0.22727; 90 minutes late cost 90 of them.
-    QTest::newRow("delay of 90 minutes") << 220 << "001:30" << "" << 0.0 << 20.4543 << 0.0;
-    QTest::newRow("overtime at 50 % when none set") << 220 << "" << "001:00" << 0.0 << 0.0 << 20.4543;
-    QTest::newRow("overtime at the company's 70 %") << 220 << "" << "001:00" << 70.0 << 0.0 << 23.18154;
+    // 3000.00 over 220 hours: a minute is worth 0.22727; 90 minutes late cost 90 of them
+    // (20.4543), paid to the cent.
+    QTest::newRow("delay of 90 minutes") << 220 << "001:30" << "" << 0.0 << 20.45 << 0.0;
+    QTest::newRow("overtime at 50 % when none set") << 220 << "" << "001:00" << 0.0 << 0.0 << 20.45;
+    QTest::newRow("overtime at the company's 70 %") << 220 << "" << "001:00" << 70.0 << 0.0 << 23.18;
     QTest::newRow("no monthly hours: minute worth 0") << 0 << "001:30" << "001:00" << 70.0 << 0.0 << 0.0;
     QTest::newRow("leading blank counts 0") << 220 << " 12:30" << " 12:30" << 0.0 << 0.0 << 0.0;
 }
@@ -173,8 +177,8 @@ void TestPayrollRow::minuteValueAndDelays()
     const Totals t = computeTotals(r, in);
     QTEST(t.DescontoFA, "descontoFA");
     QTEST(t.VHextra60, "vhextra60");
-    QCOMPARE(t.VHextra100, carga ? 4.5454 : 0.0);
-    QCOMPARE(t.AdicionalN, carga ? 2.72724 : 0.0);
+    QCOMPARE(t.VHextra100, carga ? 4.55 : 0.0);  // 4.5454
+    QCOMPARE(t.AdicionalN, carga ? 2.73 : 0.0);  // 2.72724
 }
 
 void TestPayrollRow::totalsAndBase()
@@ -202,6 +206,40 @@ void TestPayrollRow::totalsAndBase()
     QCOMPARE(t.receberfora, t.Liquido); // no deposit
     r[Col::deposbanco] = 1500.0;
     QCOMPARE(computeTotals(r, in).receberfora, -10.6);
+}
+
+void TestPayrollRow::totalsAddTheAmountsAsPaid()
+{
+    // Cut and rounded values of more than two decimals: each line is paid to the cent (halves
+    // up) and the totals are the sums of those cents, never the cent of a sum.
+    Row r = march("M", 3000.0);          // 2999.9971 proportional (real month): 3000.00
+    r[Col::Hextra60] = QStringLiteral("000:30");   // 30 × 0.22727 × 1.5 = 10.22715: 10.23
+    r[Col::HoraNoturna] = QStringLiteral("000:30"); // 30 × 0.22727 × 1.2 = 8.18172: 8.18
+    r[Col::Adiantado] = 493.8245;        // 493.82
+    r[Col::ValeTransp] = 179.995;        // 180.00
+    r[Col::PlanoSaude] = 0.005;          // 0.01
+    r[Col::Refeicao] = 0.005;            // 0.01
+    r[Col::inss] = 80.004;               // 80.00
+    r[Col::poutro00] = 0.125;            // 0.13
+    r[Col::doutro00] = 0.125;            // 0.13
+    r[Col::deposbanco] = 1000.005;       // 1000.01
+    Inputs in;
+    in.descontosmes = 15.5;
+    const Totals t = computeTotals(r, in);
+    QCOMPARE(*t.SalarioProporcional, 3000.0);
+    QCOMPARE(t.VHextra60, 10.23);
+    QCOMPARE(t.AdicionalN, 8.18);
+    QCOMPARE(t.Acrescimo, 3018.54);   // 3000.00 + 10.23 + 8.18 + 0.13
+    QCOMPARE(t.Descontos, 769.47);    // 493.82 + 0.01 + 0.01 + 180.00 + 80.00 + 0.13 + 15.50
+    QCOMPARE(t.Liquido, 2249.07);
+    QCOMPARE(t.receberfora, 1249.06);
+
+    // An INSS worked out from its percentage is paid to the cent too: 7.5 % of 3018.41.
+    Row p = r;
+    p[Col::inss] = QVariant();
+    p[Col::percinss] = 7.5;
+    QVERIFY(inssFromPercent(p, computeTotals(p, in)));
+    QCOMPARE(p.number(Col::inss), 226.38); // 226.38075
 }
 
 void TestPayrollRow::voucherCutsExactly()
@@ -267,14 +305,14 @@ void TestPayrollRow::unreadableStoredValuesFailOnlyTheirStep_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("diasnomes");
     QTest::addColumn<double>("proporcional"); // -1: empty
-    QTest::newRow("clock ab:cd") << "Atraso" << QVariant("ab:cd") << 31 << 2999.9971;
-    QTest::newRow("clock blanks") << "Hextra60" << QVariant("  :  ") << 31 << 2999.9971;
-    QTest::newRow("clock 999:99") << "HoraNoturna" << QVariant("999:99") << 31 << 2999.9971;
+    QTest::newRow("clock ab:cd") << "Atraso" << QVariant("ab:cd") << 31 << 3000.0;
+    QTest::newRow("clock blanks") << "Hextra60" << QVariant("  :  ") << 31 << 3000.0;
+    QTest::newRow("clock 999:99") << "HoraNoturna" << QVariant("999:99") << 31 << 3000.0;
     QTest::newRow("empty salary") << "Salario" << QVariant() << 31 << 0.0;
     QTest::newRow("text salary") << "Salario" << QVariant("abc") << 31 << 0.0;
-    QTest::newRow("empty hours") << "CargaHoraria" << QVariant() << 31 << 2999.9971;
+    QTest::newRow("empty hours") << "CargaHoraria" << QVariant() << 31 << 3000.0;
     QTest::newRow("period out of order") << "DataAte" << QVariant(d("01/02/2024")) << 31 << 0.0;
-    QTest::newRow("no period") << "DataDe" << QVariant() << 31 << 2999.9971;
+    QTest::newRow("no period") << "DataDe" << QVariant() << 31 << 3000.0;
     QTest::newRow("month 13/2024") << "Mes" << QVariant("13/2024") << 30 << 3000.0;
     QTest::newRow("month ab/cdef") << "Mes" << QVariant("ab/cdef") << 30 << 3000.0;
     QTest::newRow("February without a year") << "Mes" << QVariant("02/abcd") << 30 << 3000.0;

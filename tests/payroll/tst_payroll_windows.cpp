@@ -300,6 +300,8 @@ void TestPayrollWindows::receiptPrintsRubricsDiscountsAndWords()
     QVERIFY(lines.filter("TOTAL OUTROS DESCONTOS").first().endsWith("15.50"));
     QVERIFY(text.contains("um mil e quinhentos reais" + QString(43, '*')));
     QCOMPARE(PayrollReceipt::netInWords(1500), "um mil e quinhentos reais" + QString(43, '*'));
+    QCOMPARE(PayrollReceipt::netInWords(-120.5), "menos cento e vinte reais e cinquenta centavos (líquido negativo: os "
+                                                 "descontos excedem os vencimentos)" + QString(43, '*'));
 
     QVERIFY(db.exec("DELETE FROM despesasmes"));
     Report::Document plain;

@@ -129,18 +129,19 @@ void TestVacationPay::cases_data()
                            {"BaseINSSFerias", 4000.0}, {"AliqINSS", 12.0}, {"InssFerias", 480.0},
                            {"BaseINSSOutros", 0.0}, {"AliqINSSOutros", 7.5}, {"INSSOutros", 0.0},
                            {"DescontoDep", 189.59}, {"BaseIRPF", 3330.41}, {"AliqIRRF", 15.0},
-                           {"DescontoIR", 105.401}, {"TotalProventos", 4000.0}, {"TotalDescontos", 585.401},
-                           {"VlLiquido", 3414.599}};
+                           {"DescontoIR", 105.40}, {"TotalProventos", 4000.0}, {"TotalDescontos", 585.40},
+                           {"VlLiquido", 3414.60}};
     }
     {
         Row r = taken(2000.00, 20);
         r.diasAbono = 10;
         QTest::newRow("2000.00, 20 days, 10 sold")
             << r << std
-            << QVariantMap{{"NumDias", 20}, {"Cosntitu", 666.666}, {"AbonoPecuniario", 1000.0},
-                           {"TercoAbPec", 333.333}, {"BaseINSSFerias", 2666.666}, {"AliqINSS", 9.0},
-                           {"InssFerias", 239.999}, {"BaseIRPF", 2426.667}, {"AliqIRRF", 0.0},
-                           {"DescontoIR", 0.0}, {"TotalProventos", 3999.999}, {"VlLiquido", 3760.0}};
+            // The bases keep the cut values; the amounts are paid to the cent and their sums add them.
+            << QVariantMap{{"NumDias", 20}, {"Cosntitu", 666.67}, {"AbonoPecuniario", 1000.0},
+                           {"TercoAbPec", 333.33}, {"BaseINSSFerias", 2666.666}, {"AliqINSS", 9.0},
+                           {"InssFerias", 240.0}, {"BaseIRPF", 2426.667}, {"AliqIRRF", 0.0},
+                           {"DescontoIR", 0.0}, {"TotalProventos", 4000.0}, {"VlLiquido", 3760.0}};
     }
     {
         Row r = taken(10000.00, 30);
@@ -148,17 +149,17 @@ void TestVacationPay::cases_data()
         r.numDep = 2;
         QTest::newRow("10000.00 capped, 500.00 other earnings, 2 dependants")
             << r << std
-            << QVariantMap{{"Cosntitu", 3333.333}, {"BaseINSSFerias", 8157.41}, {"AliqINSS", 14.0},
-                           {"InssFerias", 1142.037}, {"BaseINSSOutros", 500.0}, {"AliqINSSOutros", 7.5},
+            << QVariantMap{{"Cosntitu", 3333.33}, {"BaseINSSFerias", 8157.41}, {"AliqINSS", 14.0},
+                           {"InssFerias", 1142.04}, {"BaseINSSOutros", 500.0}, {"AliqINSSOutros", 7.5},
                            {"INSSOutros", 37.5}, {"DescontoDep", 379.18}, {"BaseIRPF", 12274.616},
-                           {"AliqIRRF", 27.5}, {"DescontoIR", 2466.789}, {"VlLiquido", 10187.007}};
+                           {"AliqIRRF", 27.5}, {"DescontoIR", 2466.79}, {"VlLiquido", 10187.0}};
     }
     // Cuts on the decimal value: a binary 2000.01 / 3 would lose the last mill.
     QTest::newRow("2000.01 third") << taken(2000.01, 30) << std << QVariantMap{{"Cosntitu", 666.67}};
-    QTest::newRow("1000.00 third") << taken(1000.00, 30) << std << QVariantMap{{"Cosntitu", 333.333}};
-    QTest::newRow("100.00 third") << taken(100.00, 30) << std << QVariantMap{{"Cosntitu", 33.333}};
+    QTest::newRow("1000.00 third") << taken(1000.00, 30) << std << QVariantMap{{"Cosntitu", 333.33}};
+    QTest::newRow("100.00 third") << taken(100.00, 30) << std << QVariantMap{{"Cosntitu", 33.33}};
     QTest::newRow("negative cut toward zero") << taken(-1000.00, 30) << std
-                                              << QVariantMap{{"Cosntitu", -333.333}, {"AliqINSS", 7.5},
+                                              << QVariantMap{{"Cosntitu", -333.33}, {"AliqINSS", 7.5},
                                                              {"BaseIRPF", 0.0}, {"DescontoIR", 0.0}};
     {
         Row r = taken(3000.00, 30);
@@ -208,7 +209,7 @@ void TestVacationPay::cases_data()
         QTest::newRow("no acquisition period")
             << r << std
             << QVariantMap{{"Situa", Null}, {"DataConDE", Null}, {"DataConATE", Null}, {"DataLimite", Null},
-                           {"Cosntitu", 333.333}};
+                           {"Cosntitu", 333.33}};
     }
     {
         Tables t = std;
@@ -228,9 +229,9 @@ void TestVacationPay::cases_data()
         r.descontos = 0.1;
         r.descAdiantados = 0.2;
         QTest::newRow("decimal sums") << r << std
-                                      << QVariantMap{{"Cosntitu", 0.096}, {"TotalProventos", 0.386},
-                                                     {"InssFerias", 0.028}, {"TotalDescontos", 0.328},
-                                                     {"VlLiquido", 0.058}};
+                                      << QVariantMap{{"Cosntitu", 0.1}, {"TotalProventos", 0.39},
+                                                     {"InssFerias", 0.03}, {"TotalDescontos", 0.33},
+                                                     {"VlLiquido", 0.06}};
     }
 }
 
@@ -298,14 +299,14 @@ void TestVacationPay::fetchedRowsCarryTheSameValues()
     TDM &dm = f.open();
     Dataset &ferias = *dm.Tblferias;
     QVERIFY(ferias.first());
-    QCOMPARE(ferias.value("VlLiquido").toDouble(), 3414.599);
-    QCOMPARE(ferias.value("DescontoIR").toDouble(), 105.401);
+    QCOMPARE(ferias.value("VlLiquido").toDouble(), 3414.60);
+    QCOMPARE(ferias.value("DescontoIR").toDouble(), 105.40);
     QCOMPARE(ferias.value("DataLimite").toDate(), QDate(2025, 12, 2));
     QVERIFY(ferias.next());
     QCOMPARE(ferias.value("VlLiquido").toDouble(), 3760.0);
     QCOMPARE(ferias.value("BaseIRPF").toDouble(), 2426.667);
     QVERIFY(ferias.next());
-    QCOMPARE(ferias.value("VlLiquido").toDouble(), 10187.007);
+    QCOMPARE(ferias.value("VlLiquido").toDouble(), 10187.0);
     QCOMPARE(ferias.value("INSSOutros").toDouble(), 37.5);
 
     // A bracket table edited by the program shows at the next calculation, even within the same
@@ -328,7 +329,8 @@ void TestVacationPay::receiptWordsFollowThePrintedNet()
     QCOMPARE(VacationReceipt::liquidoImpresso(3414.599), 3414.60);
     QCOMPARE(VacationReceipt::extenso(3414.599), QStringLiteral("TRES MIL E QUATROCENTOS E QUATORZE REAIS E SESSENTA CENTAVOS"));
     QCOMPARE(VacationReceipt::extenso(0.005), QStringLiteral("UM CENTAVO"));
-    QVERIFY(VacationReceipt::extenso(-10.0).isEmpty());
+    QCOMPARE(VacationReceipt::extenso(-10.0),
+             QStringLiteral("MENOS DEZ REAIS (LÍQUIDO NEGATIVO: OS DESCONTOS EXCEDEM OS VENCIMENTOS)"));
 
     DataFixture f;
     REQUIRE_DB(f);
@@ -366,7 +368,7 @@ void TestVacationPay::receiptWordsFollowThePrintedNet()
     QVERIFY(dm.Tblferias->value("VlLiquido").toDouble() < 0);
     const QString negative = receipt("negative");
     QVERIFY2(negative.contains("($376.67)"), qPrintable(negative));
-    QVERIFY(!negative.contains("REAIS"));
+    QVERIFY2(negative.contains("MENOS TREZENTOS E SETENTA E SEIS REAIS"), qPrintable(negative));
 }
 
 void TestVacationPay::windowDaySumPeriodCopyAndRemuneration()

@@ -170,9 +170,9 @@ void TestVoucherCalculation::amounts()
     QCOMPARE(r.hpeereside, Money::exact(4.40));
     QCOMPARE(r.totaltransp, Money::Exact(176));
 
-    // Neither cut nor rounded: three-decimal fares keep their thousandths.
-    const Result odd = CalculaValeTransporte(s, e, {}, Fares::routes({0.1234, 0, 0, 0, 0, 0}));
-    QCOMPARE(odd.totaltransp, Money::Exact(2468) / 1000);
+    // The amount is paid to the cent, halves up: 20 days of 0.12325 are 2.465, paid 2.47.
+    const Result odd = CalculaValeTransporte(s, e, {}, Fares::routes({0.12325, 0, 0, 0, 0, 0}));
+    QCOMPARE(odd.totaltransp, Money::Exact(247) / 100);
 
     const Result carrier = CalculaValeTransporte(s, e, {}, Fares::single(8.8));
     QCOMPARE(carrier.totaltransp, Money::Exact(176));
