@@ -102,26 +102,26 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
         QCoreApplication::processEvents();
         return !m_cancel;
     };
-    m_importing = true;
-    m_cancel = false;
-    for (QWidget *w : {static_cast<QWidget *>(Arquivo), static_cast<QWidget *>(Procura),
-                       static_cast<QWidget *>(Importar), static_cast<QWidget *>(Fecha)})
-        w->setEnabled(false);
     Progresso->setValue(0);
     Progresso->setFormat(QStringLiteral("0 linhas lidas"));
-    Progresso->setVisible(true);
     Cancela->setEnabled(true);
-    Cancela->setVisible(true);
+    m_cancel = false;
+    setImporting(true);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     const PunchImport::Result result = PunchImport::run(input, log, QStringLiteral("tavolim"), o);
     QGuiApplication::restoreOverrideCursor();
-    Progresso->setVisible(false);
-    Cancela->setVisible(false);
+    setImporting(false);
+    return result;
+}
+
+void TForm102::setImporting(bool importing)
+{
+    m_importing = importing;
     for (QWidget *w : {static_cast<QWidget *>(Arquivo), static_cast<QWidget *>(Procura),
                        static_cast<QWidget *>(Importar), static_cast<QWidget *>(Fecha)})
-        w->setEnabled(true);
-    m_importing = false;
-    return result;
+        w->setEnabled(!importing);
+    Progresso->setVisible(importing);
+    Cancela->setVisible(importing);
 }
 
 void TForm102::escolheArquivo()
@@ -160,7 +160,10 @@ void TForm102::sButton4Click()
     const PunchImport::Result result = import(input, log);
     log.flush();
     log.seek(0);
-    QString shown = QString::fromUtf8(log.read(LogShown));
+    QByteArray head = log.read(LogShown);
+    if (!log.atEnd())
+        head.truncate(head.lastIndexOf('\n') + 1); // whole lines: no character cut in two
+    QString shown = QString::fromUtf8(head);
     if (!log.atEnd()) {
         shown += QStringLiteral("\n...\n");
         shown += result.message.isEmpty() ? QString() : result.message + QLatin1Char('\n');

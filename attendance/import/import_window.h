@@ -37,6 +37,8 @@ public slots:
 
 private:
     PunchImport::Result import(QIODevice &input, QIODevice &log);
+    // While a file is imported only "Cancela" is at hand.
+    void setImporting(bool importing);
 
     bool m_importing = false;
     bool m_cancel = false;
