@@ -160,6 +160,9 @@ public:
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
+    // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
+    // its size while it moves.
+    void expectLines(qint64 lines) { m_entries.reserve(qsizetype(std::min<qint64>(lines, m_options.linesPerBatch))); }
     // From the first line on, the file is read as a clock file: by record type.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
     void handle(QByteArrayView line);
@@ -655,6 +658,8 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     };
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message);
+    // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
+    imp.expectLines(input.size() / 36 + 1);
     QByteArray line;
     int pendingLines = 0;
     bool first = true;
