@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +56,15 @@ TForm102::TForm102(QWidget *parent) : QDialog(parent)
     Log->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(Log, 1);
     auto *buttons = new QHBoxLayout;
+    Progresso = new QProgressBar(this);
+    Progresso->setObjectName(QStringLiteral("Progresso"));
+    Progresso->setRange(0, 1000);
+    Progresso->setVisible(false);
+    buttons->addWidget(Progresso, 1);
+    Cancela = new QPushButton(QStringLiteral("Cancela"), this);
+    Cancela->setObjectName(QStringLiteral("Cancela"));
+    Cancela->setVisible(false);
+    buttons->addWidget(Cancela);
     buttons->addStretch(1);
     Importar = new QPushButton(QStringLiteral("Importar"), this);
     Importar->setObjectName(QStringLiteral("Importar"));
@@ -65,6 +77,51 @@ TForm102::TForm102(QWidget *parent) : QDialog(parent)
     connect(Procura, &QPushButton::clicked, this, &TForm102::escolheArquivo);
     connect(Importar, &QPushButton::clicked, this, &TForm102::sButton4Click);
     connect(Fecha, &QPushButton::clicked, this, &QDialog::close);
+    connect(Cancela, &QPushButton::clicked, this, [this] {
+        m_cancel = true;
+        Cancela->setEnabled(false);
+    });
+}
+
+void TForm102::reject()
+{
+    if (!m_importing)
+        QDialog::reject();
+}
+
+// The import runs here, letting the window's events run between its steps: the progress bar
+// moves and "Cancela" is heard; the other buttons wait for the import's end.
+PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
+{
+    const qint64 size = input.size();
+    PunchImport::Options o = options;
+    o.progress = [&](qint64 bytesRead, qint64 linesRead) {
+        if (size > 0)
+            Progresso->setValue(int(std::min<qint64>(1000, bytesRead * 1000 / size)));
+        Progresso->setFormat(QStringLiteral("%1 linhas lidas").arg(linesRead));
+        QCoreApplication::processEvents();
+        return !m_cancel;
+    };
+    Progresso->setValue(0);
+    Progresso->setFormat(QStringLiteral("0 linhas lidas"));
+    Cancela->setEnabled(true);
+    m_cancel = false;
+    setImporting(true);
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const PunchImport::Result result = PunchImport::run(input, log, QStringLiteral("tavolim"), o);
+    QGuiApplication::restoreOverrideCursor();
+    setImporting(false);
+    return result;
+}
+
+void TForm102::setImporting(bool importing)
+{
+    m_importing = importing;
+    for (QWidget *w : {static_cast<QWidget *>(Arquivo), static_cast<QWidget *>(Procura),
+                       static_cast<QWidget *>(Importar), static_cast<QWidget *>(Fecha)})
+        w->setEnabled(!importing);
+    Progresso->setVisible(importing);
+    Cancela->setVisible(importing);
 }
 
 void TForm102::escolheArquivo()
@@ -100,19 +157,22 @@ void TForm102::sButton4Click()
         Dialogs::warning(QStringLiteral("Não foi possível criar o registro da importação: %1").arg(log.errorString()), this);
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const PunchImport::Result result = PunchImport::run(input, log);
-    QGuiApplication::restoreOverrideCursor();
+    const PunchImport::Result result = import(input, log);
     log.flush();
     log.seek(0);
-    QString shown = QString::fromUtf8(log.read(LogShown));
+    QByteArray head = log.read(LogShown);
+    if (!log.atEnd())
+        head.truncate(head.lastIndexOf('\n') + 1); // whole lines: no character cut in two
+    QString shown = QString::fromUtf8(head);
     if (!log.atEnd()) {
         shown += QStringLiteral("\n...\n");
-        shown += result.stopped ? result.message + QLatin1Char('\n') : QString();
+        shown += result.message.isEmpty() ? QString() : result.message + QLatin1Char('\n');
         shown += PunchImport::countsLine(result.counts);
     }
     Log->setPlainText(shown);
-    if (result.stopped)
+    if (result.cancelled)
+        Dialogs::information(result.message, this);
+    else if (!result.message.isEmpty())
         Dialogs::warning(result.message, this);
 }
 

@@ -1,9 +1,9 @@
 #include "attendance/import/punch_import.h"
 
 #include "attendance/import/punch_line.h"
+#include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
 #include "attendance/schedule/side_calculation.h"
-#include "core/helpers/clock_times.h"
 #include "platform/dataset/positional_rows.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace PunchImport {
 
@@ -23,9 +24,6 @@ namespace {
 
 using Attendance::ScheduleDay;
 
-// Lines held before their days are written: bounds memory whatever the size of the file. A batch
-// holds a few bytes per day; the rows and figures are held for a group of employees at a time.
-constexpr int LinesPerBatch = 1000000;
 // Days per statement within a batch; a full statement's prepared form is sent again and again.
 constexpr int RowsPerStatement = 2048;
 // Employees per group: per reading of their stored days and per calculation (as many as the
@@ -37,48 +35,43 @@ constexpr int DaysPerGroup = 20000;
 constexpr int LongestLine = 4096;
 // The log is written in pieces of about this size.
 constexpr int LogPiece = 256 * 1024;
+constexpr int Day = 24 * 60;
+// A time no punch took (a punch before midnight may count from the next day's start: below 0).
+constexpr qint16 NotSet = std::numeric_limits<qint16>::min();
 
-constexpr int Fallback[4] = {7 * 60, 12 * 60, 13 * 60, 18 * 60};
 const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
-
-// The punch minutes an expected time takes, both ends included.
-struct Window {
-    int from = 0, to = -1;
-    bool contains(int minutes) const { return from <= minutes && minutes <= to; }
-};
-
-Window windowOf(const QString &expected, int fallback, const QString &tolerance)
-{
-    bool ok = false;
-    int e = HoraEmMinutos(expected, &ok);
-    if (!ok)
-        e = fallback;
-    int tol = HoraEmMinutos(tolerance, &ok);
-    if (!ok || tol == 0)
-        tol = 60;
-    return {e - tol, e + tol};
-}
 
 struct Employee {
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
     QByteArray jsonKey;   // `["numero","empresa",` as a written day starts
     QDate admissao, desligamento;
-    std::array<std::array<Window, 4>, 8> windows; // [weekday 1..7][entry, break start, break end, exit]
-    int same = 0; // the first employee the database takes for the same number and company
+    std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
+    int same = 0;   // the first employee the database takes for the same number and company
+    QByteArray pis; // the PIS as the file wrote it first: the form most of its lines share
 };
 
 struct PendingDay {
-    int employee; // the `same` of the employee
+    int employee;  // the `same` of the employee
+    int timetable; // the employee whose timetable places the day's punches
     qint64 julianDay;
-    std::array<qint16, 4> minutes; // -1: not set by this batch
-    int punches;
+    std::array<qint16, 4> minutes; // the punch each time takes, from the start of the day; NotSet none
+    bool absent;                   // stored as absent: the day is left as it is
+};
+
+// One line read in a batch, for the log in the order read.
+enum class Kind : quint8 { Punch, Unidentified, Skipped, OtherRecord };
+struct Entry {
+    Kind kind;
+    qint16 minutes; // Punch: from the start of its row's day; Unidentified: of its date
+    qint32 day;     // Punch: index into the pending days; Unidentified: the julian day
+    qint32 pis;     // index into the batch's PIS texts; -1 the employee's usual one
 };
 
 // A schedule row as stored before the batch writes it.
 struct StoredDay {
     ScheduleDay day;
-    bool absent; // `Falta` = 'S': the write clears its times
+    bool absent; // `Falta` = 'S'
 };
 
 // Key of an employee's day among the pending ones.
@@ -87,19 +80,40 @@ qint64 dayOf(int employee, qint64 julianDay)
     return (qint64(employee) << 32) | (julianDay & 0xffffffff);
 }
 
+// 1 Sunday to 7 Saturday.
+int weekday(qint64 julianDay)
+{
+    return QDate::fromJulianDay(julianDay).dayOfWeek() % 7 + 1;
+}
+
 QString clockText(int minutes)
 {
+    minutes = (minutes % Day + Day) % Day;
     const QChar text[5] = {QChar(u'0' + minutes / 600), QChar(u'0' + minutes / 60 % 10), QChar(u':'),
                            QChar(u'0' + minutes % 60 / 10), QChar(u'0' + minutes % 10)};
     return QString(text, 5);
 }
 
-// Appends the PIS columns as the log shows them: without the blanks around them.
+// Appends "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day).
+void appendDateTime(QByteArray &log, qint64 julianDay, int minutes)
+{
+    const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
+    minutes -= shift * Day;
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(julianDay + shift).getDate(&y, &m, &d);
+    const char text[16] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
+                           char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                           char('0' + y % 10), ' ', char('0' + minutes / 600), char('0' + minutes / 60 % 10), ':',
+                           char('0' + minutes % 60 / 10), char('0' + minutes % 10)};
+    log.append(text, sizeof text);
+}
+
+// Appends the PIS as the file holds it, readable, without the blanks around it.
 void appendPis(QByteArray &log, QByteArrayView pis)
 {
     for (char c : pis)
         if (c < 0x20 || c > 0x7e) {
-            log += QString::fromLatin1(pis.toByteArray()).trimmed().toUtf8();
+            log += PunchFile::readable(pis).toUtf8();
             return;
         }
     qsizetype from = 0, to = pis.size();
@@ -126,7 +140,8 @@ const QString WriteText = QStringLiteral(
     "SELECT n, e, d, a, b, c, x, 'N' FROM JSON_TABLE(?, '$[*]' COLUMNS (n VARCHAR(8) PATH '$[0]', "
     "e VARCHAR(50) PATH '$[1]', d DATE PATH '$[2]', a VARCHAR(5) PATH '$[3]', b VARCHAR(5) PATH '$[4]', "
     "c VARCHAR(5) PATH '$[5]', x VARCHAR(5) PATH '$[6]')) AS j "
-    // A time this batch did not set keeps the stored one; an absent day keeps no times.
+    // A time this batch did not set keeps the stored one; an absent day keeps no times (the
+    // batch leaves absent days out; the rule holds for any that became absent meanwhile).
     "ON DUPLICATE KEY UPDATE "
     "HoraDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraDe), HoraDe)), "
     "HoraIntervaloDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloDe), HoraIntervaloDe)), "
@@ -135,17 +150,32 @@ const QString WriteText = QStringLiteral(
 
 class Importer {
 public:
-    Importer(QIODevice &log, QString connection)
+    Importer(QIODevice &log, QString connection, const Options &options)
         : m_log(log)
         , m_connection(std::move(connection))
+        , m_options(options)
         , m_read(readText(EmployeesPerRead), m_connection)
         , m_write(WriteText, m_connection)
     {}
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
+    // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
+    // its size while it moves.
+    void expectLines(qint64 lines) { m_entries.reserve(qsizetype(std::min<qint64>(lines, m_options.linesPerBatch))); }
+    // From the first line on, the file is read as a clock file: by record type.
+    void setClockFile(bool clockFile) { m_clockFile = clockFile; }
     void handle(QByteArrayView line);
+    // Writes the batch in one transaction, then its lines to the log: written, or not and why.
     DbError flush();
+    // Reports progress; false once the clerk asked to stop.
+    bool progress(qint64 bytesRead)
+    {
+        if (m_options.progress && !m_options.progress(bytesRead, counts.read))
+            m_cancelled = true;
+        return !m_cancelled;
+    }
+    bool cancelled() const { return m_cancelled; }
     void logLine(const QString &text)
     {
         m_logBuffer += text.toUtf8();
@@ -158,13 +188,19 @@ public:
         m_logBuffer.clear();
     }
     Counts counts;
+    qint64 bytesRead = 0;
 
 private:
-    const Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay) const;
+    Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay);
+    qint32 pisIndex(QByteArrayView pis);
+    // The time each pending day's punches fill.
+    void placePunches();
+    DbError writeBatch();
+    void logBatch(bool written);
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
     void asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                   QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched) const;
+                   QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched);
     // Writes the pending days `days[i]` with their punched times `times[i]` (null: not set by this
     // batch), a full statement at a time.
     DbError writeDays(const QList<int> &days, const QList<std::array<QVariant, 4>> &times);
@@ -172,11 +208,19 @@ private:
     QIODevice &m_log;
     QByteArray m_logBuffer;
     QString m_connection;
+    const Options &m_options;
+    bool m_clockFile = false;
+    bool m_cancelled = false;
     Statement m_read, m_write;                 // prepared for full statements
     QList<Employee> m_employees;               // by company, then number
     QHash<qint64, QList<int>> m_byPis;         // PIS number -> employees, in that order
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending
     QList<PendingDay> m_pending;
+    QList<Entry> m_entries;                    // the batch's lines
+    qint64 m_firstLine = 1;                    // number of the batch's first line
+    QList<QByteArray> m_pisTexts;              // PIS texts of the batch other than employees' usual
+    QHash<QByteArray, qint32> m_pisTextIndex;
+    QByteArray m_scratch;                      // a line read by characters
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
 };
@@ -210,9 +254,12 @@ DbError Importer::loadEmployees()
         e.admissao = q.value(4).toDate();
         e.desligamento = q.value(5).toDate();
         const QString tolerancia = q.value(6).toString();
-        for (int n = 1; n <= 7; ++n)
+        for (int n = 1; n <= 7; ++n) {
+            std::array<QString, 4> times;
             for (int i = 0; i < 4; ++i)
-                e.windows[n][i] = windowOf(q.value(7 + (n - 1) * 4 + i).toString(), Fallback[i], tolerancia);
+                times[i] = q.value(7 + (n - 1) * 4 + i).toString();
+            e.timetables[n] = PunchSlots::timetable(times, tolerancia);
+        }
         const int index = int(m_employees.size());
         e.same = byKey.value(Attendance::employeeKey(e.numero, e.empresa), index);
         byKey.insert(Attendance::employeeKey(e.numero, e.empresa), e.same);
@@ -223,17 +270,18 @@ DbError Importer::loadEmployees()
 }
 
 // Of several employees with one PIS, the one employed on the punch date (a rehired employee has
-// a row per contract); when none is, the first.
-const Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay) const
+// a row per contract); when none is, the first. A clock file's PIS is its 12-digit field; a line
+// of another file may hold it in 11 columns or 12.
+Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
 {
-    auto found = m_byPis.constFind(p.pisKey11);
-    if (found == m_byPis.cend() && p.pisKey12 != p.pisKey11)
+    auto found = m_byPis.constFind(m_clockFile ? p.pisKey12 : p.pisKey11);
+    if (!m_clockFile && found == m_byPis.cend() && p.pisKey12 != p.pisKey11)
         found = m_byPis.constFind(p.pisKey12);
     if (found == m_byPis.cend())
         return nullptr;
     const QDate date = QDate::fromJulianDay(julianDay);
     for (int i : *found) {
-        const Employee &e = m_employees[i];
+        Employee &e = m_employees[i];
         const bool admitted = !e.admissao.isValid() || e.admissao <= date;
         const bool stillThere = !e.desligamento.isValid() || e.desligamento >= date;
         if (admitted && stillThere)
@@ -242,50 +290,83 @@ const Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julian
     return &m_employees[found->first()];
 }
 
+qint32 Importer::pisIndex(QByteArrayView pis)
+{
+    const QByteArray text = pis.toByteArray();
+    auto it = m_pisTextIndex.constFind(text);
+    if (it != m_pisTextIndex.cend())
+        return *it;
+    const qint32 index = qint32(m_pisTexts.size());
+    m_pisTexts << text;
+    m_pisTextIndex.insert(text, index);
+    return index;
+}
+
 void Importer::handle(QByteArrayView line)
 {
     ++counts.read;
-    const std::optional<PunchFile::Columns> p = PunchFile::columns(line);
+    // In a clock file the header, company, adjustment, employee and trailer records hold digits
+    // where a punch holds its date, time and PIS: only a punch record is read as one.
+    if (m_clockFile && PunchFile::recordType(line) != '3') {
+        ++counts.otherRecords;
+        m_entries << Entry{Kind::OtherRecord, 0, 0, -1};
+        return;
+    }
+    const std::optional<PunchFile::Columns> p = PunchFile::columns(line, &m_scratch);
     if (!p) {
         ++counts.skipped;
-        logLine(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(counts.read));
+        m_entries << Entry{Kind::Skipped, 0, 0, -1};
         return;
     }
-    // "dd/MM/yyyy HH:MM", from the columns already checked to be digits.
-    const char *c = line.data();
-    const char dateTime[16] = {c[10], c[11], '/', c[12], c[13], '/', c[14], c[15], c[16], c[17], ' ',
-                               c[18], c[19], ':', c[20], c[21]};
     const qint64 jd = p->date().toJulianDay();
-    const Employee *e = employeeFor(*p, jd);
+    const int minutes = p->minutes();
+    Employee *e = employeeFor(*p, jd);
     if (!e) {
         ++counts.unidentified;
-        appendPis(m_logBuffer, p->pis);
-        m_logBuffer += " NÃO IDENTIFICADO ";
-        m_logBuffer.append(dateTime, sizeof dateTime).append('\n');
-        if (m_logBuffer.size() >= LogPiece)
-            flushLog();
+        m_entries << Entry{Kind::Unidentified, qint16(minutes), qint32(jd), pisIndex(p->pis)};
         return;
     }
-    const qint64 key = dayOf(e->same, jd);
+    // The end of a night shift belongs to the day the shift began.
+    const int shift = PunchSlots::dayOf(e->timetables[weekday(jd - 1)], e->timetables[weekday(jd)],
+                                        e->timetables[weekday(jd + 1)], minutes);
+    const qint64 day = jd + shift;
+    const qint64 key = dayOf(e->same, day);
     auto it = m_pendingIndex.find(key);
     if (it == m_pendingIndex.end()) {
         it = m_pendingIndex.insert(key, int(m_pending.size()));
-        m_pending << PendingDay{e->same, jd, {-1, -1, -1, -1}, 0};
+        m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
     }
-    PendingDay &day = m_pending[*it];
-    const int n = p->date().dayOfWeek() % 7 + 1;
-    const int minutes = p->minutes();
-    // Each expected time is tested by itself: one punch may set several, and a later punch in
-    // the same window replaces an earlier one.
-    for (int i = 0; i < 4; ++i)
-        if (e->windows[n][i].contains(minutes))
-            day.minutes[i] = qint16(minutes);
-    ++day.punches;
-    m_logBuffer += e->logPrefix;
-    appendPis(m_logBuffer, p->pis);
-    m_logBuffer.append(' ').append(dateTime, sizeof dateTime).append('\n');
-    if (m_logBuffer.size() >= LogPiece)
-        flushLog();
+    if (e->pis.isEmpty())
+        e->pis = p->pis.toByteArray();
+    const qint32 pis = p->pis == QByteArrayView(e->pis) ? -1 : pisIndex(p->pis);
+    m_entries << Entry{Kind::Punch, qint16(minutes - shift * Day), qint32(*it), pis};
+}
+
+void Importer::placePunches()
+{
+    // The entries of each day, by counting.
+    QList<int> first(m_pending.size() + 1, 0);
+    for (const Entry &e : m_entries)
+        if (e.kind == Kind::Punch)
+            ++first[e.day + 1];
+    for (qsizetype i = 1; i < first.size(); ++i)
+        first[i] += first[i - 1];
+    QList<int> byDay(first.last()), next = first;
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].kind == Kind::Punch)
+            byDay[next[m_entries[i].day]++] = i;
+    QList<int> punches;
+    for (int d = 0; d < m_pending.size(); ++d) {
+        punches.clear();
+        for (int k = first[d]; k < first[d + 1]; ++k)
+            punches << m_entries[byDay[k]].minutes;
+        PendingDay &day = m_pending[d];
+        const PunchSlots::Timetable &t =
+            m_employees[day.timetable].timetables[weekday(day.julianDay)];
+        const std::array<int, 4> taken = PunchSlots::assign(t, punches);
+        for (int j = 0; j < 4; ++j)
+            day.minutes[j] = taken[j] < 0 ? NotSet : qint16(punches[taken[j]]);
+    }
 }
 
 // The stored days of employees[from..to) between two days, locked until the batch commits so that
@@ -346,18 +427,19 @@ DbError Importer::writeDays(const QList<int> &days, const QList<std::array<QVari
 }
 
 // The days order[from..to) as they will stand once written: a stored row keeps the times this
-// batch did not set, an absent day keeps none. The days that change are handed back with their
-// punched times (null: not set by this batch), the others need no write.
+// batch did not set; an absent day is left as it is, and its punches are not written. The days
+// that change are handed back with their punched times (null: not set by this batch), the
+// others need no write.
 void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                         QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched) const
+                         QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched)
 {
     days->reserve(to - from);
     for (int i = from; i < to; ++i) {
-        const PendingDay &d = m_pending[order[i]];
+        PendingDay &d = m_pending[order[i]];
         const Employee &e = m_employees[d.employee];
         std::array<QVariant, 4> times;
         for (int j = 0; j < 4; ++j)
-            if (d.minutes[j] >= 0)
+            if (d.minutes[j] != NotSet)
                 times[j] = clockText(d.minutes[j]);
         const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
         if (old == stored.cend()) {
@@ -368,15 +450,22 @@ void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<
             continue;
         }
         ScheduleDay day = old->day;
-        QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
-        bool changes = false;
-        for (int j = 0; j < 4; ++j) {
-            const QVariant now = old->absent ? QVariant() : times[j].isNull() ? *kept[j] : times[j];
-            changes = changes || now.isNull() != kept[j]->isNull() || now.toString() != kept[j]->toString();
-            *kept[j] = now;
-        }
         *days << day;
+        if (old->absent) {
+            d.absent = true;
+            continue;
+        }
+        const QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
+        bool changes = false;
+        for (int j = 0; j < 4; ++j)
+            if (!times[j].isNull())
+                changes = changes || times[j].toString() != kept[j]->toString();
         if (changes) {
+            days->last() = ScheduleDay{day.numero, day.empresa, day.data,
+                                       times[0].isNull() ? day.horaDe : times[0],
+                                       times[1].isNull() ? day.horaIntervaloDe : times[1],
+                                       times[2].isNull() ? day.horaIntervaloAte : times[2],
+                                       times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
             *changed << order[i];
             *punched << times;
         }
@@ -385,8 +474,22 @@ void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<
 
 DbError Importer::flush()
 {
+    const DbError e = writeBatch();
+    logBatch(e.ok());
+    m_firstLine = counts.read + 1;
+    m_entries.clear();
+    m_pisTexts.clear();
+    m_pisTextIndex.clear();
+    m_pending.clear();
+    m_pendingIndex.clear();
+    return e;
+}
+
+DbError Importer::writeBatch()
+{
     if (m_pending.isEmpty())
         return DbError();
+    placePunches();
     // Days by employee, then date: the calculation reads each employee's rows once.
     QList<int> order(m_pending.size());
     for (int i = 0; i < order.size(); ++i)
@@ -449,17 +552,55 @@ DbError Importer::flush()
         if (side.pending() > 1)
             if (DbError e = writeComputed(); !e.ok())
                 return e;
+        progress(bytesRead);
     }
     while (side.pending() > 0)
         if (DbError e = writeComputed(); !e.ok())
             return e;
-    if (DbError e = t.commit(); !e.ok())
-        return e;
-    for (const PendingDay &d : m_pending)
-        counts.written += d.punches;
-    m_pending.clear();
-    m_pendingIndex.clear();
-    return DbError();
+    return t.commit();
+}
+
+void Importer::logBatch(bool written)
+{
+    qint64 line = m_firstLine;
+    for (const Entry &entry : m_entries) {
+        switch (entry.kind) {
+        case Kind::OtherRecord:
+            break;
+        case Kind::Skipped:
+            m_logBuffer += QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8();
+            m_logBuffer += '\n';
+            break;
+        case Kind::Unidentified:
+            appendPis(m_logBuffer, m_pisTexts[entry.pis]);
+            m_logBuffer += " NÃO IDENTIFICADO ";
+            appendDateTime(m_logBuffer, entry.day, entry.minutes);
+            m_logBuffer += '\n';
+            break;
+        case Kind::Punch: {
+            const PendingDay &d = m_pending[entry.day];
+            const Employee &e = m_employees[d.timetable];
+            m_logBuffer += e.logPrefix;
+            appendPis(m_logBuffer, entry.pis < 0 ? QByteArrayView(e.pis) : QByteArrayView(m_pisTexts[entry.pis]));
+            m_logBuffer += ' ';
+            appendDateTime(m_logBuffer, d.julianDay, entry.minutes);
+            if (!written) {
+                m_logBuffer += " NÃO GRAVADA: importação interrompida";
+            } else if (d.absent) {
+                m_logBuffer += " NÃO GRAVADA: dia marcado como falta";
+                ++counts.onAbsentDays;
+            } else {
+                ++counts.written;
+            }
+            m_logBuffer += '\n';
+            break;
+        }
+        }
+        ++line;
+        if (m_logBuffer.size() >= LogPiece)
+            flushLog();
+    }
+    flushLog();
 }
 
 // The next line of `input`, without its line end; a line longer than LongestLine is cut there
@@ -485,24 +626,24 @@ bool readLine(QIODevice &input, QByteArray *line)
 
 } // namespace
 
-bool takes(const QString &expected, int fallback, const QString &tolerance, int punchMinutes)
-{
-    return windowOf(expected, fallback, tolerance).contains(punchMinutes);
-}
-
 QString countsLine(const Counts &c)
 {
-    return QStringLiteral("Linhas lidas: %1; marcações gravadas: %2; não identificadas: %3; linhas ignoradas: %4")
-        .arg(c.read)
-        .arg(c.written)
-        .arg(c.unidentified)
-        .arg(c.skipped);
+    QString line = QStringLiteral("Linhas lidas: %1; marcações gravadas: %2; não identificadas: %3; linhas ignoradas: %4")
+                       .arg(c.read)
+                       .arg(c.written)
+                       .arg(c.unidentified)
+                       .arg(c.skipped);
+    if (c.onAbsentDays > 0)
+        line += QStringLiteral("; não gravadas em dias marcados como falta: %1").arg(c.onAbsentDays);
+    if (c.otherRecords > 0)
+        line += QStringLiteral("; registros do arquivo que não são marcações: %1").arg(c.otherRecords);
+    return line;
 }
 
-Result run(QIODevice &input, QIODevice &log, const QString &connectionName)
+Result run(QIODevice &input, QIODevice &log, const QString &connectionName, const Options &options)
 {
     Result result;
-    Importer imp(log, connectionName);
+    Importer imp(log, connectionName, options);
     auto stop = [&](const QString &why) {
         result.stopped = true;
         result.counts = imp.counts;
@@ -517,15 +658,41 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName)
     };
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message);
+    // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
+    imp.expectLines(input.size() / 36 + 1);
     QByteArray line;
     int pendingLines = 0;
+    bool first = true;
     while (readLine(input, &line)) {
-        imp.handle(line);
-        if (++pendingLines >= LinesPerBatch) {
+        QByteArrayView view = line;
+        if (first) {
+            // A byte-order mark is no part of the first line's columns.
+            view = PunchFile::withoutByteOrderMark(view);
+            imp.setClockFile(PunchFile::isClockFileHeader(view));
+            first = false;
+        }
+        imp.handle(view);
+        ++pendingLines;
+        if (imp.counts.read % options.linesPerProgress == 0)
+            imp.progress(imp.bytesRead = input.pos());
+        if (pendingLines >= options.linesPerBatch || imp.cancelled()) {
             pendingLines = 0;
             if (DbError e = imp.flush(); !e.ok())
                 return stop(e.message);
+            if (imp.cancelled())
+                break;
         }
+    }
+    if (imp.cancelled()) {
+        result.stopped = result.cancelled = true;
+        result.counts = imp.counts;
+        result.message = QStringLiteral("Importação cancelada na linha %1. As marcações lidas até ela foram "
+                                        "gravadas (%2); as linhas seguintes não foram lidas.")
+                             .arg(imp.counts.read)
+                             .arg(imp.counts.written);
+        imp.logLine(result.message);
+        imp.logLine(countsLine(result.counts));
+        return result;
     }
     // A read that ended before the end of the file is an error: what was read is written.
     if (!input.atEnd()) {
@@ -536,7 +703,15 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName)
     if (DbError e = imp.flush(); !e.ok())
         return stop(e.message);
     result.counts = imp.counts;
-    imp.logLine(countsLine(result.counts));
+    const Counts &c = result.counts;
+    if (c.read > 0 && c.written + c.unidentified + c.onAbsentDays == 0) {
+        result.message = QStringLiteral(
+            "Nenhuma linha do arquivo pôde ser lida como marcação: o arquivo não está no leiaute que a importação lê "
+            "(marcações com data DDMMAAAA, hora HHMM e PIS em colunas fixas, como no AFD da Portaria 1.510/2009). "
+            "O leiaute de 2021 (datas e horas ISO e CPF) não é lido.");
+        imp.logLine(result.message);
+    }
+    imp.logLine(countsLine(c));
     return result;
 }
 

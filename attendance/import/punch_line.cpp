@@ -1,10 +1,16 @@
 #include "attendance/import/punch_line.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
+#include <array>
 
 namespace PunchFile {
 
 namespace {
+
+// Characters up to the end of the PIS field: the columns a line is read by.
+constexpr int ReadColumns = 34;
 
 bool digitsAt(QByteArrayView line, int from, int count)
 {
@@ -50,6 +56,51 @@ QString keyOf(QByteArrayView field)
     return digits;
 }
 
+QByteArrayView withoutLineEnd(QByteArrayView line)
+{
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
+        line = line.first(line.size() - 1);
+    return line;
+}
+
+// Bytes of a UTF-8 sequence that `lead` begins; 0 when it begins none.
+int sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return 2;
+    if (lead >= 0xe0 && lead <= 0xef)
+        return 3;
+    if (lead >= 0xf0 && lead <= 0xf4)
+        return 4;
+    return 0;
+}
+
+// The first ReadColumns characters of a UTF-8 line, one byte each (a character outside ASCII
+// becomes 0x80, which no column reads as a digit), and the byte where each character begins;
+// false when the line is not UTF-8 there, so that a byte is a character (a Latin-1 file).
+bool byCharacters(QByteArrayView line, QByteArray *chars, std::array<qsizetype, ReadColumns + 1> *starts)
+{
+    chars->clear();
+    qsizetype at = 0;
+    int n = 0;
+    for (; n < ReadColumns && at < line.size(); ++n) {
+        const int length = sequenceLength(static_cast<unsigned char>(line[at]));
+        if (length == 0 || at + length > line.size())
+            return false;
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(line[at + k]) & 0xc0) != 0x80)
+                return false;
+        (*starts)[n] = at;
+        *chars += length == 1 ? line[at] : char(0x80);
+        at += length;
+    }
+    for (; n <= ReadColumns; ++n)
+        (*starts)[n] = at;
+    return true;
+}
+
 } // namespace
 
 QString pisKey(const QString &text)
@@ -75,38 +126,91 @@ qint64 pisNumber(const QString &text)
     return n;
 }
 
-std::optional<Columns> columns(QByteArrayView line)
+char recordType(QByteArrayView line)
 {
-    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
-        line = line.first(line.size() - 1);
-    if (!digitsAt(line, 10, 12))
+    return line.size() >= 10 ? line[9] : 0;
+}
+
+bool isClockFileHeader(QByteArrayView line)
+{
+    line = withoutByteOrderMark(line);
+    return line.size() >= 11 && line.first(10) == QByteArrayView("0000000001") && (line[10] == '1' || line[10] == '2');
+}
+
+QByteArrayView withoutByteOrderMark(QByteArrayView line)
+{
+    return line.startsWith("\xef\xbb\xbf") ? line.sliced(3) : line;
+}
+
+QString readable(QByteArrayView text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString out = utf8(text);
+    if (utf8.hasError())
+        out = QString::fromLatin1(text.data(), text.size());
+    out = out.trimmed();
+    for (QChar &c : out)
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode()); // the control pictures: NUL "␀" to US "␟"
+        else if (c.unicode() == 0x7f)
+            c = QChar(0x2421); // DEL "␡"
+        else if (c.unicode() >= 0x80 && c.unicode() < 0xa0)
+            c = QChar(0xfffd); // C1 controls have no picture
+    return out;
+}
+
+std::optional<Columns> columns(QByteArrayView line, QByteArray *scratch)
+{
+    line = withoutLineEnd(line);
+    // A character outside ASCII before the PIS's end shifts the columns by its extra bytes: the
+    // line is then read by characters. Without one (every clock's punch record), bytes are read.
+    QByteArrayView read = line;
+    std::array<qsizetype, ReadColumns + 1> starts;
+    bool byChars = false;
+    if (scratch) {
+        const qsizetype head = std::min<qsizetype>(line.size(), ReadColumns);
+        if (std::any_of(line.begin(), line.begin() + head, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
+            && byCharacters(line, scratch, &starts)) {
+            read = *scratch;
+            byChars = true;
+        } else if (!scratch->isEmpty()) {
+            scratch->clear();
+        }
+    }
+    if (!digitsAt(read, 10, 12))
         return std::nullopt;
     Columns c;
-    c.day = numberAt(line, 10, 2);
-    c.month = numberAt(line, 12, 2);
-    c.year = numberAt(line, 14, 4);
-    c.hour = numberAt(line, 18, 2);
-    c.minute = numberAt(line, 20, 2);
+    c.day = numberAt(read, 10, 2);
+    c.month = numberAt(read, 12, 2);
+    c.year = numberAt(read, 14, 4);
+    c.hour = numberAt(read, 18, 2);
+    c.minute = numberAt(read, 20, 2);
     if (c.hour > 23 || c.minute > 59 || !QDate::isValid(c.year, c.month, c.day))
         return std::nullopt;
-    c.pis = part(line, 22, 11);
-    c.pisKey11 = numberOf(c.pis);
-    c.pisKey12 = numberOf(part(line, 22, 12));
+    c.pisKey11 = numberOf(part(read, 22, 11));
+    c.pisKey12 = numberOf(part(read, 22, 12));
+    const int width = read.size() > 33 && read[33] >= '0' && read[33] <= '9' ? 12 : 11;
+    if (byChars)
+        c.pis = line.sliced(starts[22], starts[22 + width] - starts[22]);
+    else
+        c.pis = part(line, 22, width);
     return c;
 }
 
 std::optional<Punch> parse(QByteArrayView line)
 {
-    const std::optional<Columns> c = columns(line);
+    QByteArray scratch;
+    const std::optional<Columns> c = columns(line, &scratch);
     if (!c)
         return std::nullopt;
     Punch p;
     p.date = c->date();
     p.minutes = c->minutes();
     p.time = QStringLiteral("%1:%2").arg(c->hour, 2, 10, QLatin1Char('0')).arg(c->minute, 2, 10, QLatin1Char('0'));
-    p.pis = QString::fromLatin1(c->pis.toByteArray()).trimmed();
-    p.pisKey11 = keyOf(c->pis);
-    p.pisKey12 = keyOf(part(line, 22, 12));
+    p.pis = readable(c->pis);
+    const QByteArrayView read = scratch.isEmpty() ? withoutLineEnd(line) : QByteArrayView(scratch);
+    p.pisKey11 = keyOf(part(read, 22, 11));
+    p.pisKey12 = keyOf(part(read, 22, 12));
     return p;
 }
 

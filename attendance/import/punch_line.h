@@ -6,16 +6,17 @@
 
 #include <optional>
 
-// One line of a time clock's punch file. Only fixed columns are read (1-based): 11-12 day, 13-14
-// month, 15-18 year, 19-20 hour, 21-22 minute, 23-33 the employee's PIS (a 12-digit clock also
-// fills column 34). Every other character is ignored.
+// One line of a time clock's punch file. Only fixed columns are read (1-based, counted in
+// characters): 10 the record type of a clock file, 11-12 day, 13-14 month, 15-18 year, 19-20 hour,
+// 21-22 minute, 23-34 the employee's PIS (11 digits in 23-33, or the clock file's 12-digit field).
+// Every other character is ignored.
 namespace PunchFile {
 
 struct Punch {
     QDate date;
     QString time;     // "HH:MM"
     int minutes = 0;  // minutes since midnight
-    QString pis;      // columns 23-33 as written, for the log
+    QString pis;      // the PIS as written, for the log
     QString pisKey11; // digits of columns 23-33, leading zeros dropped
     QString pisKey12; // digits of columns 23-34, leading zeros dropped
 };
@@ -26,13 +27,29 @@ struct Punch {
 struct Columns {
     int day = 0, month = 0, year = 0, hour = 0, minute = 0;
     qint64 pisKey11 = 0, pisKey12 = 0;
-    QByteArrayView pis; // columns 23-33 as written (blanks around it kept)
+    QByteArrayView pis; // the PIS as written: columns 23-34 when 34 is a digit, else 23-33
     QDate date() const { return QDate(year, month, day); }
     int minutes() const { return hour * 60 + minute; }
 };
 
-// The columns of a line; nullopt when columns 11-22 do not form a date and a time.
-std::optional<Columns> columns(QByteArrayView line);
+// The columns of a line; nullopt when columns 11-22 do not form a date and a time. A line that
+// holds UTF-8 text before its PIS is read by characters; `scratch` then holds its columns.
+std::optional<Columns> columns(QByteArrayView line, QByteArray *scratch = nullptr);
+
+// The record type of a clock file's line (column 10), 0 when the line is shorter.
+char recordType(QByteArrayView line);
+
+// Whether `line` is the header record that opens a clock file: nine zeros, type "1" and the
+// employer's kind of identification ("1" CNPJ, "2" CPF). Such a file holds records of several
+// types, and only those of type "3" are punches.
+bool isClockFileHeader(QByteArrayView line);
+
+// `line` without a leading UTF-8 byte-order mark.
+QByteArrayView withoutByteOrderMark(QByteArrayView line);
+
+// Text of the file as a clerk can read it: UTF-8 when it is valid UTF-8, Latin-1 otherwise, with
+// each control character shown by its picture (TAB as "␉") and the blanks around it dropped.
+QString readable(QByteArrayView text);
 
 // The number pisKey() forms for `text`; 0 when it has no digit but zeros or more digits than a
 // punch file's PIS columns hold (it then matches no punch).

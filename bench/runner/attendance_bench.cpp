@@ -50,15 +50,36 @@ bool addEmployees(QSqlDatabase db, int employees, QString *error)
     return true;
 }
 
-// Four punches per working day: the punch file and the same lines as a tab-separated file.
+// A clock file's record: its sequence number (NSR) in columns 1-9, then the record.
+QByteArray record(qint64 *nsr, const QByteArray &rest)
+{
+    return QByteArray::number(++*nsr).rightJustified(9, '0') + rest + "\r\n";
+}
+
+// Four punches per working day, in a clock file as a clock writes it (a header, the company, a
+// clock adjustment and the employees before the punches, a trailer after them), and the same
+// punches as a tab-separated file.
 qint64 writePunches(const QString &file, const QString &tsv, int employees, QDate from, int days)
 {
     QFile out(file), flat(tsv);
     if (!out.open(QIODevice::WriteOnly) || !flat.open(QIODevice::WriteOnly))
         return -1;
-    qint64 lines = 0;
-    const int offsets[4] = {8 * 60 + 2, 12 * 60 + 1, 13 * 60 + 3, 17 * 60 + 4};
+    qint64 lines = 0, nsr = 0;
+    const QByteArray start = from.toString(QStringLiteral("ddMMyyyy")).toLatin1();
+    const QByteArray end = from.addDays(days - 1).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+    const QByteArray company = Company.toUtf8().leftJustified(150, ' ');
+    out.write("000000000" "1" "1" "12345678000199" "000000000000" + company + "00004004330012345" + start + end + end
+              + "1800\r\n");
+    out.write(record(&nsr, "2" + start + "0800" "1" "12345678000199" "000000000000" + company
+                               + QByteArray("Rua São João, 100 - Rio de Janeiro").leftJustified(100, ' ')));
+    out.write(record(&nsr, "4" + start + "0759" + start + "0800"));
     QByteArray buffer, buffer2;
+    for (int e = 1; e <= employees; ++e)
+        buffer += record(&nsr, "5" + start + "0800" "I" + ('0' + pis(e).toLatin1())
+                                   + QStringLiteral("Empregado %1 Conceição").arg(e).toUtf8().leftJustified(52, ' '));
+    out.write(buffer);
+    buffer.clear();
+    const int offsets[4] = {8 * 60 + 2, 12 * 60 + 1, 13 * 60 + 3, 17 * 60 + 4};
     for (int d = 0; d < days; ++d) {
         const QDate day = from.addDays(d);
         if (day.dayOfWeek() > 5)
@@ -71,7 +92,7 @@ qint64 writePunches(const QString &file, const QString &tsv, int employees, QDat
             const QByteArray hh_mm = hhmm.left(2) + ':' + hhmm.mid(2);
             for (int e = 1; e <= employees; ++e) {
                 const QByteArray p11 = pis(e).toLatin1();
-                buffer += "0000000013" + date + hhmm + p11 + "\r\n";
+                buffer += record(&nsr, "3" + date + hhmm + '0' + p11);
                 buffer2 += p11 + '\t' + iso + '\t' + hh_mm + '\n';
                 ++lines;
             }
@@ -81,6 +102,9 @@ qint64 writePunches(const QString &file, const QString &tsv, int employees, QDat
             buffer2.clear();
         }
     }
+    out.write("999999999" + QByteArray::number(1).rightJustified(9, '0') + QByteArray::number(lines).rightJustified(9, '0')
+              + QByteArray::number(1).rightJustified(9, '0') + QByteArray::number(employees).rightJustified(9, '0')
+              + "9\r\n");
     return lines;
 }
 
@@ -160,6 +184,14 @@ BENCHMARK(punchImport, "attendance.punch-import",
     const double yearPeak = peakMb();
     if (import < 0)
         return run.fail(r.message);
+    // Every punch written, the clock file's other records (header, company, adjustment,
+    // employees, trailer) read as no punch.
+    if (r.counts.written != lines || r.counts.otherRecords != employees + 4)
+        return run.fail(QStringLiteral("the import read %1 punches and %2 other records of %3 and %4")
+                            .arg(r.counts.written)
+                            .arg(r.counts.otherRecords)
+                            .arg(lines)
+                            .arg(employees + 4));
     run.figure("lines", double(lines), "lines");
     run.ratio("import", import, "s", QStringLiteral("LOAD DATA LOCAL INFILE of the same %1 lines").arg(lines), load, 2.0);
     run.figure("peak-month", monthPeak, "MB");

@@ -1,20 +1,24 @@
 #include "attendance/import/import_window.h"
 #include "attendance/import/punch_import.h"
 #include "attendance/import/punch_line.h"
+#include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
 #include "tests/data/data_fixture.h"
 
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 
-// The punch import over a file made here: fixed columns, PIS forms, the windows of the expected
-// times in minutes, skipped and unidentified lines, rehired employees, the log and its counts; and
-// a seeded fuzz of the line parser.
+// The punch import over files made here: fixed columns, PIS forms, the windows of the expected
+// times in minutes, the time each punch fills, a clock file's records, skipped and unidentified
+// lines, absent days, rehired employees, the log and its counts, the window's progress and
+// cancel; and a seeded fuzz of the line parser.
 class TstPunchImport : public QObject {
     Q_OBJECT
 private slots:
@@ -23,12 +27,16 @@ private slots:
     void windowsInMinutes_data();
     void windowsInMinutes();
     void importsAFile();
+    void punchesFillTheirTimes();
+    void clockFileReadsOnlyItsPunches();
+    void logShowsTheFileReadable();
     void storedDifferencesFollowTheDaysAsWritten();
     void readErrorKeepsWhatWasWritten();
     void failedReadingOfEntriesWritesNothing();
     void groupsComputedSideBySideMatchTheCalculation();
     void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
+    void windowShowsProgressAndCancels();
     void fuzzParser();
 };
 
@@ -85,6 +93,10 @@ void TstPunchImport::lineColumns_data()
     QTest::newRow("29/02 of a leap year") << punch("29022024", "2359", "12345678901") << "29/02/2024 23:59 12345678901";
     QTest::newRow("hour 24") << punch("15012024", "2400", "12345678901") << "";
     QTest::newRow("no PIS") << punch("15012024", "0805", "") << "15/01/2024 08:05 ";
+    QTest::newRow("UTF-8 text before the columns") << QByteArray("JOÃO SILV3" "15012024" "0805" "12345678901")
+                                                   << "15/01/2024 08:05 12345678901";
+    QTest::newRow("Latin-1 text before the columns") << QByteArray("JO\xc3O SILV3" "15012024" "0805" "12345678901")
+                                                     << "15/01/2024 08:05 12345678901";
 }
 
 void TstPunchImport::lineColumns()
@@ -104,33 +116,35 @@ void TstPunchImport::lineColumns()
 void TstPunchImport::windowsInMinutes_data()
 {
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("fallback");
+    QTest::addColumn<int>("slot"); // 0 entry (07:00 when unread), 1 break start (12:00), 2 break end (13:00)
     QTest::addColumn<QString>("tolerance");
     QTest::addColumn<QString>("punch");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("08:05 near 08:00 +-10") << "08:00" << 420 << "00:10" << "08:05" << true;
-    QTest::newRow("07:58 near 08:00 +-10") << "08:00" << 420 << "00:10" << "07:58" << true;
-    QTest::newRow("07:49 outside") << "08:00" << 420 << "00:10" << "07:49" << false;
-    QTest::newRow("11:50 inside 12:00 +-15") << "12:00" << 720 << "00:15" << "11:50" << true;
-    QTest::newRow("12:14 inside") << "12:00" << 720 << "00:15" << "12:14" << true;
-    QTest::newRow("12:16 outside") << "12:00" << 720 << "00:15" << "12:16" << false;
-    QTest::newRow("empty expected uses 13:00, tol 30") << "" << 780 << "00:30" << "13:20" << true;
-    QTest::newRow("blank mask expected") << "  :  " << 780 << "00:30" << "12:30" << true;
-    QTest::newRow("tolerance 00:00 is an hour") << "12:00" << 720 << "00:00" << "12:59" << true;
-    QTest::newRow("empty tolerance is an hour") << "12:00" << 720 << "" << "13:00" << true;
-    QTest::newRow("an hour and one") << "12:00" << 720 << "" << "13:01" << false;
+    QTest::newRow("08:05 near 08:00 +-10") << "08:00" << 0 << "00:10" << "08:05" << true;
+    QTest::newRow("07:58 near 08:00 +-10") << "08:00" << 0 << "00:10" << "07:58" << true;
+    QTest::newRow("07:49 outside") << "08:00" << 0 << "00:10" << "07:49" << false;
+    QTest::newRow("11:50 inside 12:00 +-15") << "12:00" << 1 << "00:15" << "11:50" << true;
+    QTest::newRow("12:14 inside") << "12:00" << 1 << "00:15" << "12:14" << true;
+    QTest::newRow("12:16 outside") << "12:00" << 1 << "00:15" << "12:16" << false;
+    QTest::newRow("empty expected uses 13:00, tol 30") << "" << 2 << "00:30" << "13:20" << true;
+    QTest::newRow("blank mask expected") << "  :  " << 2 << "00:30" << "12:30" << true;
+    QTest::newRow("tolerance 00:00 is an hour") << "12:00" << 1 << "00:00" << "12:59" << true;
+    QTest::newRow("empty tolerance is an hour") << "12:00" << 1 << "" << "13:00" << true;
+    QTest::newRow("an hour and one") << "12:00" << 1 << "" << "13:01" << false;
 }
 
 void TstPunchImport::windowsInMinutes()
 {
     QFETCH(QString, expected);
-    QFETCH(int, fallback);
+    QFETCH(int, slot);
     QFETCH(QString, tolerance);
     QFETCH(QString, punch);
     QFETCH(bool, taken);
-    bool ok = false;
-    const int minutes = punch.left(2).toInt(&ok) * 60 + punch.mid(3, 2).toInt();
-    QCOMPARE(PunchImport::takes(expected, fallback, tolerance, minutes), taken);
+    std::array<QString, PunchSlots::Slots> texts;
+    texts[slot] = expected;
+    const PunchSlots::Timetable t = PunchSlots::timetable(texts, tolerance);
+    const int minutes = punch.left(2).toInt() * 60 + punch.mid(3, 2).toInt();
+    QCOMPARE(std::abs(minutes - t.expected[slot]) <= t.tolerance, taken);
 }
 
 void TstPunchImport::importsAFile()
@@ -151,8 +165,7 @@ void TstPunchImport::importsAFile()
     // A day already typed keeps its other times and its extra period.
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraAte, ExtraDe, ExtraAte, Falta) values "
                                  "('00000001', 'ACME', '2024-01-22', '17:00', '18:00', '19:00', 'N')")));
-    const QByteArray file = QByteArray("000000000112345678000199ACME LTDA\r\n")
-        + punch("15012024", "0805", "12345678901\r\n")  // Monday: entry only
+    const QByteArray file = punch("15012024", "0805", "12345678901\r\n")  // Monday: entry only
         + punch("22012024", "0758", "12345678901\n")    // 07:58 is an entry with tolerance 10
         + punch("15012024", "1205", "22222222222\n")    // both break times
         + punch("15012024", "1302", "22222222222\n")    // end of break only
@@ -175,13 +188,14 @@ void TstPunchImport::importsAFile()
     QCOMPARE(f.db.scalar(QStringLiteral("select ExtraAte from escala where Numero = '00000001' and DataDe = '2024-01-22'"))
                  .toString(),
              QStringLiteral("19:00"));
-    QCOMPARE(imp.result.counts.read, 13);
+    QCOMPARE(imp.result.counts.read, 12);
     QCOMPARE(imp.result.counts.written, 7);
     QCOMPARE(imp.result.counts.unidentified, 1);
-    QCOMPARE(imp.result.counts.skipped, 5);
+    QCOMPARE(imp.result.counts.skipped, 4);
     QVERIFY(imp.log.contains(QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 08:05")));
     QVERIFY(imp.log.contains(QStringLiteral("99999999999 NÃO IDENTIFICADO 15/01/2024 07:00")));
-    QVERIFY(imp.log.contains(QStringLiteral("Linha 1 ignorada: sem data e hora")));
+    QVERIFY(imp.log.contains(QStringLiteral("ACME 00000011 Dora 044444444444 15/01/2024 07:00")));
+    QVERIFY(imp.log.contains(QStringLiteral("Linha 9 ignorada: sem data e hora")));
     QCOMPARE(imp.log.last(), PunchImport::countsLine(imp.result.counts));
     // Imported days are computed: Ana's Monday is a debit (bank flag off: nothing stored).
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
@@ -190,6 +204,179 @@ void TstPunchImport::importsAFile()
     imp = importText(file);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), rows);
     QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("-|12:05|13:02|-"));
+}
+
+namespace {
+
+// Every schedule row of an employee, "dd HH:MM|HH:MM|HH:MM|HH:MM" by date, "," between them.
+QString rowsOf(const DataFixture &f, const QString &numero)
+{
+    QSqlQuery q(f.db.db());
+    q.prepare(QStringLiteral("select concat(date_format(DataDe, '%d '), concat_ws('|', ifnull(HoraDe, '-'), "
+                             "ifnull(HoraIntervaloDe, '-'), ifnull(HoraIntervaloAte, '-'), ifnull(HoraAte, '-'))) "
+                             "from escala where Numero = ? order by DataDe"));
+    q.addBindValue(numero);
+    QStringList rows;
+    if (q.exec())
+        while (q.next())
+            rows << q.value(0).toString();
+    return rows.join(QLatin1String(", "));
+}
+
+// An employee with the same timetable every weekday.
+bool addEmployee(const DataFixture &f, int n, const QString &pis, const QStringList &timetable, const QVariant &tolerance)
+{
+    QString columns, values;
+    for (int d = 1; d <= 7; ++d) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1").arg(d);
+        for (const QString &t : timetable)
+            values += QStringLiteral(", '%1'").arg(t);
+    }
+    QSqlQuery q(f.db.db());
+    q.prepare(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
+                             "values (?, 'ACME', ?, ?, ?, '2020-01-01'%2)")
+                  .arg(columns, values));
+    q.addBindValue(QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')));
+    q.addBindValue(QStringLiteral("Empregado %1").arg(n));
+    q.addBindValue(pis);
+    q.addBindValue(tolerance.isNull() ? QVariant(QMetaType::fromType<QString>()) : tolerance);
+    return q.exec();
+}
+
+} // namespace
+
+// One punch fills at most one time: where windows overlap it goes to the nearest expected time,
+// a time keeps the punch nearest to it, and a night shift's punches after midnight belong to the
+// day the shift began. Monday 15/01/2024 unless a case says otherwise.
+void TstPunchImport::punchesFillTheirTimes()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    const QStringList day{QStringLiteral("08:00"), QStringLiteral("12:00"), QStringLiteral("13:00"), QStringLiteral("17:00")};
+    const QStringList night{QStringLiteral("22:00"), QStringLiteral("02:00"), QStringLiteral("03:00"), QStringLiteral("06:00")};
+    const QStringList early{QStringLiteral("00:30"), QStringLiteral("04:00"), QStringLiteral("05:00"), QStringLiteral("08:30")};
+    struct Case {
+        const char *name;
+        QStringList timetable;
+        const char *tolerance; // nullptr: empty (an hour)
+        QStringList punches;   // "ddmmyyyy HHMM" in file order
+        const char *rows;
+    };
+    const QList<Case> cases = {
+        {"lunch break, empty tolerance", day, nullptr,
+         {"15012024 0802", "15012024 1205", "15012024 1250", "15012024 1701"}, "15 08:02|12:05|12:50|17:01"},
+        {"lunch break, 00:30", day, "00:30",
+         {"15012024 0800", "15012024 1205", "15012024 1230", "15012024 1700"}, "15 08:00|12:05|12:30|17:00"},
+        {"punches in another order", day, nullptr,
+         {"15012024 1701", "15012024 1250", "15012024 1205", "15012024 0802"}, "15 08:02|12:05|12:50|17:01"},
+        {"early and late within 00:15", day, "00:15",
+         {"15012024 0746", "15012024 1214", "15012024 1247", "15012024 1715"}, "15 07:46|12:14|12:47|17:15"},
+        {"outside every window", day, "00:10", {"15012024 0745", "15012024 1430"}, "15 -|-|-|-"},
+        {"break punches missing", day, nullptr, {"15012024 0758", "15012024 1703"}, "15 07:58|-|-|17:03"},
+        {"one break punch, nearer its end", day, nullptr,
+         {"15012024 0800", "15012024 1240", "15012024 1700"}, "15 08:00|-|12:40|17:00"},
+        {"two punches near the entry: the nearer", day, nullptr,
+         {"15012024 0740", "15012024 0758", "15012024 1200", "15012024 1300", "15012024 1700"},
+         "15 07:58|12:00|13:00|17:00"},
+        {"two punches near the break start, one window", day, "00:05",
+         {"15012024 1203", "15012024 1200"}, "15 -|12:00|-|-"},
+        {"a short break in overlapping windows", day, nullptr,
+         {"15012024 0800", "15012024 1200", "15012024 1220", "15012024 1700"}, "15 08:00|12:00|12:20|17:00"},
+        {"night shift", night, nullptr,
+         {"15012024 2155", "16012024 0202", "16012024 0301", "16012024 0558", "16012024 2205"},
+         "15 21:55|02:02|03:01|05:58, 16 22:05|-|-|-"},
+        {"night shift without its break", night, "00:30", {"15012024 2203", "16012024 0610"}, "15 22:03|-|-|06:10"},
+        {"entry due after midnight, punched before", early, nullptr,
+         {"14012024 2350", "15012024 0400", "15012024 0500", "15012024 0831"}, "15 23:50|04:00|05:00|08:31"},
+    };
+    QByteArray file;
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString pis = QString::number(80000000000LL + i);
+        QVERIFY2(addEmployee(f, i + 1, pis, cases[i].timetable,
+                             cases[i].tolerance ? QVariant(QString::fromLatin1(cases[i].tolerance)) : QVariant()),
+                 cases[i].name);
+        for (const QString &p : cases[i].punches)
+            file += punch(p.left(8).toLatin1().constData(), p.mid(9).toLatin1().constData(),
+                          (pis + QLatin1Char('\n')).toLatin1().constData());
+    }
+    const Import imp = importText(file);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    for (int i = 0; i < cases.size(); ++i)
+        QVERIFY2(rowsOf(f, QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'))) == QLatin1String(cases[i].rows),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(cases[i].name),
+                                                         rowsOf(f, QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'))))));
+    // Each punch is logged on the date and time the file gives, whatever day it belongs to.
+    QVERIFY(imp.log.contains(QStringLiteral("ACME 00000011 Empregado 11 80000000010 16/01/2024 05:58")));
+}
+
+// A file that opens with a clock file's header: its company, adjustment, employee and trailer
+// records are counted apart, whatever digits they hold where a punch holds its PIS; the PIS is
+// logged as the file holds it; a punch on a day marked absent is not written and the log says so.
+void TstPunchImport::clockFileReadsOnlyItsPunches()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral(
+        "insert into registro (numero, Empresa, funcionario, pis, HD2, ID2, IA2, HA2, HD3, ID3, IA3, HA3, Tolerancia) "
+        "values ('00000001', 'ACME', 'Ana', '123.45678.90-1', '08:00', '12:00', '13:00', '17:00', '08:00', '12:00', "
+        "'13:00', '17:00', '00:10'), "
+        // The adjustment record's new date and time, 01/01/2024 08:05, read as a PIS.
+        "('00000002', 'ACME', 'Gil', '101.20240.80-5', null, null, null, null, null, null, null, null, null)")));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Observacao, Falta) values "
+                                 "('00000001', 'ACME', '2024-01-16', 'Falta', 'S')")));
+    const QByteArray file = QByteArray("\xef\xbb\xbf" "0000000001" "1" "12345678000199" "000000000000")
+        + QByteArray("Padaria São João Ltda").leftJustified(150, ' ') + "0000400433001234501012024310120243101202418 00\r\n"
+        + "000000001" "2" "150120240800" "1" "12345678000199" "000000000000" "Padaria São João Ltda\r\n"
+        + "000000002" "4" "311220232359" "010120240805\r\n"
+        + "000000003" "5" "150120240800" "I" "012345678901" "José da Conceição\r\n"
+        + "000000004" "3" "15012024" "0805" "012345678901\r\n"
+        + "000000005" "3" "15012024" "0700" "099999999999\r\n"
+        + "000000006" "3" "16012024" "0802" "012345678901\r\n"
+        + "000000007" "3" "16012024" "1201" "012345678901\r\n"
+        + "999999999" "000000001" "000000004" "000000001" "000000001" "9\r\n";
+    const Import imp = importText(file);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QVERIFY2(imp.result.message.isEmpty(), qPrintable(imp.result.message));
+    QCOMPARE(rowsOf(f, QStringLiteral("00000001")), QStringLiteral("15 08:05|-|-|-, 16 -|-|-|-"));
+    QCOMPARE(rowsOf(f, QStringLiteral("00000002")), QString());
+    QCOMPARE(f.db.scalar(QStringLiteral("select concat(Falta, Observacao) from escala where DataDe = '2024-01-16'"))
+                 .toString(),
+             QStringLiteral("SFalta"));
+    const PunchImport::Counts &c = imp.result.counts;
+    QCOMPARE(QList<qint64>({c.read, c.written, c.unidentified, c.skipped, c.onAbsentDays, c.otherRecords}),
+             QList<qint64>({9, 1, 1, 0, 2, 5}));
+    QCOMPARE(imp.log, QStringList({
+        QStringLiteral("ACME 00000001 Ana 012345678901 15/01/2024 08:05"),
+        QStringLiteral("099999999999 NÃO IDENTIFICADO 15/01/2024 07:00"),
+        QStringLiteral("ACME 00000001 Ana 012345678901 16/01/2024 08:02 NÃO GRAVADA: dia marcado como falta"),
+        QStringLiteral("ACME 00000001 Ana 012345678901 16/01/2024 12:01 NÃO GRAVADA: dia marcado como falta"),
+        QStringLiteral("Linhas lidas: 9; marcações gravadas: 1; não identificadas: 1; linhas ignoradas: 0; "
+                       "não gravadas em dias marcados como falta: 2; registros do arquivo que não são marcações: 5"),
+    }));
+}
+
+// A byte-order mark does not cost the first punch; the log shows the file's text as it reads,
+// UTF-8 or Latin-1, with control characters shown by their pictures; a file in which no line is
+// a punch (the 2021 layout) says so.
+void TstPunchImport::logShowsTheFileReadable()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia) values "
+                                 "('00000001', 'ACME', 'Ana', '12345678901', '00:10')")));
+    Import imp = importText(QByteArray("\xef\xbb\xbf") + punch("15012024", "0705", "12345678901\n")
+                            + punch("15012024", "0700", "9é\x01\n") + punch("15012024", "0700", "98\xe7\t7\n"));
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(rowsOf(f, QStringLiteral("00000001")), QStringLiteral("15 07:05|-|-|-"));
+    QCOMPARE(imp.log.mid(0, 3), QStringList({QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 07:05"),
+                                             QStringLiteral("9é␁ NÃO IDENTIFICADO 15/01/2024 07:00"),
+                                             QStringLiteral("98ç␉7 NÃO IDENTIFICADO 15/01/2024 07:00")}));
+    imp = importText(QByteArray("0000000001" "1" "12345678000199" "ACME\r\n")
+                     + "000000002" "3" "2024-01-15T08:05:00-0300" "012345678901" "ABCD\r\n"
+                     + "000000003" "7" "2024-01-15T08:05:00-0300" "012345678901" "1" "ABCD\r\n");
+    QVERIFY(!imp.result.stopped);
+    QVERIFY2(imp.result.message.contains(QStringLiteral("não está no leiaute")), qPrintable(imp.result.message));
+    QCOMPARE(imp.log.mid(imp.log.size() - 2, 1), QStringList(imp.result.message));
 }
 
 namespace {
@@ -246,13 +433,15 @@ void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
         + punch("16012024", "0800", "55555555555\n") + punch("16012024", "1200", "55555555555\n") // absent
         + punch("16012024", "1300", "55555555555\n") + punch("16012024", "1700", "55555555555\n")
         + punch("17012024", "0800", "55555555555\n") + punch("17012024", "1200", "55555555555\n")
-        + punch("17012024", "1300", "55555555555\n") + punch("17012024", "1203", "55555555555\n");
+        + punch("17012024", "1300", "55555555555\n") + punch("17012024", "1203", "55555555555\n"); // 12:00 stays
     for (int run = 0; run < 2; ++run) {
         const Import imp = importText(file);
         QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
         QCOMPARE(times(f, "00000005", "2024-01-15"), QStringLiteral("07:00|12:00|13:00|17:04"));
         QCOMPARE(times(f, "00000005", "2024-01-16"), QStringLiteral("-|-|-|-"));
-        QCOMPARE(times(f, "00000005", "2024-01-17"), QStringLiteral("08:00|12:03|13:00|-"));
+        QCOMPARE(times(f, "00000005", "2024-01-17"), QStringLiteral("08:00|12:00|13:00|-"));
+        QCOMPARE(imp.result.counts.onAbsentDays, 4);
+        QCOMPARE(imp.result.counts.written, 6);
         // What the import stored is what the shared calculation gives for the rows now stored.
         QList<Attendance::ScheduleRow> rows;
         QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000005"), QStringLiteral("ACME"),
@@ -407,10 +596,10 @@ void TstPunchImport::windowChecksTheNameAndShowsTheLog()
     TForm102 w;
     w.show();
     w.Arquivo->setText(QStringLiteral("/tmp/ponto.csv"));
-    w.sButton4Click();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.last(), QStringLiteral("A extensão do arquivo deve ser TXT"));
     w.Arquivo->setText(QStringLiteral(" ponto.txt"));
-    w.sButton4Click();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.last(), QStringLiteral("Informe o local e arquivo para importar!"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ponto.TXT"));
@@ -421,16 +610,77 @@ void TstPunchImport::windowChecksTheNameAndShowsTheLog()
     }
     w.Arquivo->setText(path);
     f.script.no();
-    w.sButton4Click();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
     QVERIFY(w.Log->toPlainText().isEmpty());
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
     f.script.yes();
-    w.sButton4Click();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.unanswered, QStringList());
     const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(log.first(), QStringLiteral("ACME 00000002 Bia 22222222222 15/01/2024 07:00"));
     QCOMPARE(log.last(), QStringLiteral("Linhas lidas: 1; marcações gravadas: 1; não identificadas: 0; linhas ignoradas: 0"));
     QCOMPARE(f.db.scalar(QStringLiteral("select HoraDe from escala")).toString(), QStringLiteral("07:00"));
+    // A file with no punch in it says so.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0000000001" "1" "12345678000199" "ACME\r\n" "000000002" "7" "2024-01-15T08:05:00-0300" "022222222222\r\n");
+    }
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY2(f.script.last().contains(QStringLiteral("não está no leiaute")), qPrintable(f.script.last()));
+}
+
+// A long file shows how far the import got and can be stopped: what was read before "Cancela"
+// is written in one piece, with its stored differences, and nothing after it.
+void TstPunchImport::windowShowsProgressAndCancels()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addEmployee(f, 1, QStringLiteral("22222222222"), {QStringLiteral("08:00"), QStringLiteral("12:00"),
+                                                               QStringLiteral("13:00"), QStringLiteral("17:00")},
+                        QStringLiteral("00:10")));
+    QVERIFY(f.sql(QStringLiteral("update registro set Calc1 = 'S', Calc2 = 'S', Calc3 = 'S', Calc4 = 'S', Calc5 = 'S', "
+                                 "Calc6 = 'S', Calc7 = 'S'")));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int d = 0; d < 1000; ++d) {
+            const QByteArray date = QDate(2022, 1, 1).addDays(d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+            file.write(punch(date.constData(), "0800", "22222222222\r\n"));
+            file.write(punch(date.constData(), "1710", "22222222222\r\n"));
+        }
+    }
+    TForm102 w;
+    w.options.linesPerBatch = 500;
+    w.options.linesPerProgress = 100;
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    bool progressShown = false, buttonsWaited = false, clicked = false;
+    // The clerk clicks "Cancela" once the bar has moved.
+    QObject::connect(w.Progresso, &QProgressBar::valueChanged, &w, [&](int value) {
+        if (value == 0 || clicked)
+            return;
+        clicked = true;
+        progressShown = w.Progresso->isVisible() && w.Progresso->format() == QStringLiteral("100 linhas lidas");
+        buttonsWaited = !w.Importar->isEnabled() && !w.Fecha->isEnabled();
+        QTest::mouseClick(w.Cancela, Qt::LeftButton);
+    }, Qt::QueuedConnection);
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(progressShown);
+    QVERIFY(buttonsWaited);
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 100. As marcações lidas até ela foram "
+                                             "gravadas (100); as linhas seguintes não foram lidas."));
+    QVERIFY(!w.Cancela->isVisible());
+    QVERIFY(w.Importar->isEnabled());
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 50);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 50);
+    QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), QDate(2022, 2, 19));
+    QCOMPARE(w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 102);
 }
 
 void TstPunchImport::fuzzParser()
