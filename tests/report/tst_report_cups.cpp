@@ -133,11 +133,13 @@ void TestReportCups::initTestCase()
     QVERIFY2(m_cupsd.waitForStarted(10000), qPrintable(m_cupsd.errorString()));
     // libcups reads the server once per process: set it before anything asks for printers.
     qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
+    // A scheduler that a loaded machine starts slowly is waited for; one that died is not.
     QElapsedTimer t;
     t.start();
     QString out;
     while (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out) || !out.contains(QLatin1String("is running"))) {
-        QVERIFY2(t.elapsed() < 15000, qPrintable(QString::fromLocal8Bit(m_cupsd.readAll())));
+        QVERIFY2(m_cupsd.state() == QProcess::Running && t.elapsed() < 120000,
+                 qPrintable(QString::fromLocal8Bit(m_cupsd.readAll())));
         QTest::qWait(200);
     }
     QVERIFY2(run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_queue, QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),

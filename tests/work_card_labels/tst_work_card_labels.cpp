@@ -319,11 +319,12 @@ void TestWorkCardLabels::directPrintingToARawQueue()
             scheduler.kill();
     });
     qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
+    // A scheduler that a loaded machine starts slowly is waited for; one that died is not.
     QElapsedTimer t;
     t.start();
     QString out;
     while (!runProgram(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out) || !out.contains(QLatin1String("is running"))) {
-        QVERIFY(t.elapsed() < 15000);
+        QVERIFY(scheduler.state() == QProcess::Running && t.elapsed() < 120000);
         QTest::qWait(200);
     }
     const QString queue = QStringLiteral("TavolimEtiquetasRaw");
