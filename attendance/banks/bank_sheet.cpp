@@ -4,10 +4,10 @@
 #include "core/output/spreadsheet_writer.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
+#include "platform/format/formats.h"
 #include "platform/money/money.h"
 #include "platform/report/builder.h"
 
-#include <QLocale>
 
 namespace BankSheet {
 
@@ -170,8 +170,8 @@ DbError periodTotal(const QDate &de, const QDate &ate, double *total)
 
 QString totalText(double total)
 {
-    return QStringLiteral("Total neste período ........... R$ %1")
-        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'f', 2));
+    // The currency format of the regional settings with the program's separators.
+    return QStringLiteral("Total neste período ........... ") + Format::currency(total);
 }
 
 Report::Layout layout(const QString &title, const QString &period)

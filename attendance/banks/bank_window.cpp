@@ -247,7 +247,8 @@ QWidget *TForm90::secondPage()
     listaBanco->setMinimumWidth(250);
     somenteComValor = new QCheckBox(QStringLiteral("Somente com valores>0"), page);
     somenteComValor->setChecked(true);
-    total = new QLabel(BankSheet::totalText(0), page);
+    // The caption as the window is first shown; the first selection writes the period's total.
+    total = new QLabel(QStringLiteral("Total neste período ........... R$ 0,00"), page);
     QFont bold = total->font();
     bold.setBold(true);
     total->setFont(bold);

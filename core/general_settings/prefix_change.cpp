@@ -14,7 +14,7 @@ Outcome troca(const QString &from, const QString &to)
     {
         Statement q(QStringLiteral("SELECT Numero, Caminho FROM bancoimagens ORDER BY Numero"));
         if (DbError e = q.exec(); !e.ok()) {
-            out.error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+            out.error = errorText(e);
             return out;
         }
         while (q.next()) {
@@ -35,7 +35,7 @@ Outcome troca(const QString &from, const QString &to)
         return out;
     // All paths or none: a refused update or commit leaves every path as it was.
     const auto failed = [&out](const DbError &e) {
-        out.error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+        out.error = errorText(e);
         out.changed = 0;
         return out;
     };

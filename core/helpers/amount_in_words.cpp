@@ -14,7 +14,7 @@ QList<CurrencyNames> SqlCurrencyRepository::moedas()
     QList<CurrencyNames> rows;
     Statement query(QStringLiteral("SELECT Sigla, Moeda, Moedas FROM moeda ORDER BY Sigla"), m_db.connectionName());
     if (DbError e = query.exec(); !e.ok()) {
-        m_lastError = e.databaseText.isEmpty() ? e.message : e.databaseText;
+        m_lastError = errorText(e);
         return rows;
     }
     while (query.next())

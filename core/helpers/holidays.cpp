@@ -13,7 +13,7 @@ QStringList SqlHolidayRepository::diasMes()
     QStringList rows;
     Statement query(QStringLiteral("SELECT DiaMes FROM feriados ORDER BY DiaMes"), m_db.connectionName());
     if (DbError e = query.exec(); !e.ok()) {
-        m_lastError = e.databaseText.isEmpty() ? e.message : e.databaseText;
+        m_lastError = errorText(e);
         return rows;
     }
     while (query.next())

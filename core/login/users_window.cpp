@@ -311,7 +311,7 @@ bool TForm33::grava()
     for (int i = 0; i < 12; ++i)
         q.bind(QLatin1String(rights()[i].column), m_row.rights.value(i));
     if (DbError e = q.exec(); !e.ok()) {
-        const QString why = e.isDuplicate() ? QStringLiteral("Usuário já cadastrado!") : e.databaseText;
+        const QString why = e.isDuplicate() ? QStringLiteral("Usuário já cadastrado!") : errorText(e);
         Dialogs::information(why, this);
         return false;
     }
@@ -370,7 +370,7 @@ void TForm33::Exclui()
         return;
     if (DbError e = Statement::run(QStringLiteral("DELETE FROM usuarios WHERE id = :id"), {{QStringLiteral("id"), m_row.id}});
         !e.ok()) {
-        Dialogs::information(e.databaseText.isEmpty() ? e.message : e.databaseText, this);
+        Dialogs::information(errorText(e), this);
         return;
     }
     audit(QStringLiteral("DELETADO registro na tabela de Usuários ") + m_original.usuario);
@@ -392,7 +392,7 @@ void TForm33::ApagaRegistros()
     }
     if (DbError e = Statement::run(QStringLiteral("DELETE FROM acessos WHERE Data <= :d"), {{QStringLiteral("d"), limit}});
         !e.ok())
-        Dialogs::information(e.databaseText.isEmpty() ? e.message : e.databaseText, this);
+        Dialogs::information(errorText(e), this);
     reloadAudit();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/db_error.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,14 +98,14 @@ bool ListingQuery::exec(QSqlQuery &query, QString *error) const
     query.setForwardOnly(false);
     if (!query.prepare(sql())) {
         if (error)
-            *error = query.lastError().text();
+            *error = errorText(DbError::fromSql(query.lastError()));
         return false;
     }
     for (auto it = m_binds.cbegin(); it != m_binds.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!query.exec()) {
         if (error)
-            *error = query.lastError().text();
+            *error = errorText(DbError::fromSql(query.lastError()));
         return false;
     }
     return true;

@@ -16,6 +16,8 @@ using Report::Align;
 using Report::Font;
 
 const QString DateFormat = QStringLiteral("dd/mm/yyyy");
+// The receipts' own layout format, with its literal "$"; the termination documents write money with
+// the regional currency symbol instead (Termination::moneyText).
 const QString CurrencyFormat = QStringLiteral("$#,0.00;($#,0.00)");
 
 Font font(double size, bool bold = false)
@@ -170,7 +172,7 @@ double termHead(Report::BandBuilder &band, const Heading &h, const TerminationDa
         field(band, QStringLiteral("22 CAUSA DO AFASTAMENTO"), t.causa, {95, y, 95, 9});
         y += 9;
         field(band, QStringLiteral("23 REMUNERAÇÃO MÊS ANT."),
-              t.salantes.isNull() ? QString() : Format::number(t.salantes.toDouble(), CurrencyFormat), {0, y, 40, 9});
+              t.salantes.isNull() ? QString() : Termination::moneyText(Money::exact(t.salantes.toDouble())), {0, y, 40, 9});
     } else {
         field(band, QStringLiteral("22 CAUSA DO AFASTAMENTO"), t.causa, {0, y, 190, 9});
         y += 9;

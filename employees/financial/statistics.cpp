@@ -53,9 +53,10 @@ void bindFilter(::Statement &s, const Filter &f)
         s.bind(QStringLiteral("vLotacao"), f.unidade);
 }
 
+// The regional currency symbol with the program's separators.
 QString currency(double v)
 {
-    return Format::number(v, QStringLiteral("$#,0.00;($#,0.00)"));
+    return Format::currency(v);
 }
 
 QString whole(long long v)

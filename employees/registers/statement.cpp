@@ -11,7 +11,7 @@ bool runStatement(QSqlDatabase db, const QString &sql, const Bindings &values, Q
         query.bind(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
     if (DbError e = query.exec(); !e.ok()) {
         if (error)
-            *error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+            *error = errorText(e);
         return false;
     }
     if (rowsAffected)

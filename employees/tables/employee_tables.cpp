@@ -113,6 +113,9 @@ constexpr TableRegistry::MoneyRow MoneyColumns[] = {
     {"TblTabelaINSS", "DE;Ate"},
     {"TblTabelaIRRF", "DE;Ate;Deducao"},
     {"TblVagas", "Salario"},
+    {"TblSindical", "Valor"},
+    {"TblAumentos", "Valor"},
+    {"TblPensao", "Valor"},
 };
 
 constexpr TableRegistry::FormatRow Formats[] = {

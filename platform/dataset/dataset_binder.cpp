@@ -112,7 +112,9 @@ QString DatasetBinder::formattedText(const Binding &b, const QVariant &value) co
     if (!b.widget || !displayOnly(b.widget) || !m_dataset || !m_dataset->isOpen() || b.fieldIndex < 0)
         return QString();
     const FieldInfo &info = m_dataset->fieldInfo(b.fieldIndex);
-    if (info.pattern.isEmpty() || !value.isValid() || value.isNull())
+    // A money field shows the program's money form ("1,235,416.24") like its grid column does,
+    // with or without a display pattern of its own.
+    if ((info.pattern.isEmpty() && info.format != FieldFormat::Money) || !value.isValid() || value.isNull())
         return QString();
     return DatasetModel::displayText(value, info);
 }

@@ -11,7 +11,9 @@
 
 namespace Desktop {
 
-QString execFileMessage(int code)
+namespace {
+
+QString mainWindowMessage(int code)
 {
     switch (code) {
     case 2: return QStringLiteral("The specified file was not found.");
@@ -32,6 +34,34 @@ QString execFileMessage(int code)
     }
 }
 
+QString loanAgreementMessage(int code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("O arquivo especificado não foi encontrado.");
+    case 3: return QStringLiteral("O caminho especificado não foi encontrado.");
+    case 5: return QStringLiteral("Windows 95 somente: O sistema operacional negou acesso ao arquivo especificado .");
+    case 8: return QStringLiteral("Windows 95 somente:. Não havia memória suficiente para concluir a operação.");
+    case 11: return QStringLiteral("O arquivo EXE é inválido.");
+    case 26: return QStringLiteral("Ocorreu uma violação de compartilhamento.");
+    case 27: return QStringLiteral("A associação do arquivo é incompleta ou inválida.");
+    case 28: return QStringLiteral("A transação DDE não pôde ser concluída porque o pedido excedeu o tempo limite.");
+    case 29: return QStringLiteral("A transação DDE falhou");
+    case 30:
+        return QStringLiteral(
+            "A transação DDE não pode ser concluída porque outras transações DDE estão sendo processadas.");
+    case 31: return QStringLiteral("Não há nenhum aplicativo associado à esta extensão.");
+    case 32: return QStringLiteral("Windows 95 somente:. A biblioteca de vínculo dinâmico especificado não foi encontrado.");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QString execFileMessage(int code, ExecFileTexts texts)
+{
+    return texts == ExecFileTexts::LoanAgreement ? loanAgreementMessage(code) : mainWindowMessage(code);
+}
+
 int codeForOpenerExit(int exitStatus)
 {
     // xdg-open: 2 a file does not exist, 3 a required tool is missing, 4 the action failed.
@@ -45,20 +75,23 @@ int codeForOpenerExit(int exitStatus)
 
 namespace {
 
-void report(int code, QWidget *parent)
+void report(int code, ExecFileTexts texts, QWidget *parent)
 {
-    const QString text = execFileMessage(code);
+    const QString text = execFileMessage(code, texts);
     if (!text.isEmpty())
         Dialogs::information(text, parent);
 }
 
 } // namespace
 
-int execFile(const QString &path, QWidget *parent)
+int execFile(const QString &path, QWidget *parent, ExecFileTexts texts)
 {
     const QFileInfo info(path);
     int code = 0;
-    if (path.trimmed().isEmpty() || !info.absoluteDir().exists())
+    // A blank name (the loan-agreement editor's after "new") names no file in an existing folder.
+    if (path.trimmed().isEmpty())
+        code = 2;
+    else if (!info.absoluteDir().exists())
         code = 3;
     else if (!info.exists())
         code = 2;
@@ -67,18 +100,18 @@ int execFile(const QString &path, QWidget *parent)
     else if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         code = 31;
     if (code != 0) {
-        report(code, parent);
+        report(code, texts, parent);
         return code;
     }
     auto *process = new QProcess(parent);
     QPointer<QWidget> owner(parent);
-    QObject::connect(process, &QProcess::finished, process, [process, owner](int exitCode, QProcess::ExitStatus) {
-        report(codeForOpenerExit(exitCode), owner);
+    QObject::connect(process, &QProcess::finished, process, [process, owner, texts](int exitCode, QProcess::ExitStatus) {
+        report(codeForOpenerExit(exitCode), texts, owner);
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, owner](QProcess::ProcessError e) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, owner, texts](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
-            report(31, owner);
+            report(31, texts, owner);
             process->deleteLater();
         }
     });

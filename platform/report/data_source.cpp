@@ -1,5 +1,7 @@
 #include "platform/report/data_source.h"
 
+#include "platform/dataset/db_error.h"
+
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,7 +65,7 @@ bool SqlSource::open(QString *error, const DataSource *master)
     d->query->setForwardOnly(true);
     if (!d->query->prepare(d->sql)) {
         if (error)
-            *error = d->query->lastError().text();
+            *error = errorText(DbError::fromSql(d->query->lastError()));
         return false;
     }
     for (auto it = d->binds.cbegin(); it != d->binds.cend(); ++it) {
@@ -79,7 +81,7 @@ bool SqlSource::open(QString *error, const DataSource *master)
         }
     if (!d->query->exec()) {
         if (error)
-            *error = d->query->lastError().text();
+            *error = errorText(DbError::fromSql(d->query->lastError()));
         return false;
     }
     d->fields.clear();

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/spreadsheet.h"
 
+#include "platform/base/c_numbers.h"
 #include "platform/desktop/desktop.h"
 
 #include <QDir>
@@ -83,8 +84,10 @@ Spreadsheet::Spreadsheet(const QString &sheetName, const QString &fontName, doub
 
 Spreadsheet::~Spreadsheet()
 {
-    if (d->book && !d->closed)
+    if (d->book && !d->closed) {
+        CNumbers::Scope cNumbers;
         workbook_close(d->book);
+    }
     if (!d->path.isEmpty())
         QFile::remove(d->path);
 }
@@ -217,7 +220,12 @@ bool Spreadsheet::save(const QString &path)
         return false;
     }
     d->closed = true;
-    const lxw_error rc = workbook_close(d->book);
+    // The library prints every number of the file (cells, column widths, page margins) with
+    // printf as it closes the workbook; a decimal comma there makes the file unreadable.
+    const lxw_error rc = [this] {
+        CNumbers::Scope cNumbers;
+        return workbook_close(d->book);
+    }();
     d->book = nullptr;
     if (rc != LXW_NO_ERROR) {
         d->error = QString::fromUtf8(lxw_strerror(rc));

@@ -10,7 +10,7 @@
 // The merge of a contract template with one employee: placeholders "#" + a column name in upper
 // case + "#" take the employee's value (then the company's, for columns the employee row does not
 // have), "#EXTENSO$=" + twelve digits of cents + "#" the amount in words. Values go in through the
-// shared FindReplace, so letters a-z are upper-cased and a value holding its own placeholder does
+// shared FindReplace, so every letter is upper-cased and a value holding its own placeholder does
 // not loop. Placeholders are matched within a line; the block keeps its line breaks.
 namespace ContractMerge {
 

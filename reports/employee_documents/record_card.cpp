@@ -382,7 +382,7 @@ bool GeraVerso(const QString &numero, const QString &empresa, Back *back, QStrin
         Statement q{QString::fromUtf8(r.sql)};
         q.bind(key);
         if (const DbError e = q.exec(); !e.ok()) {
-            *error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+            *error = errorText(e);
             return false;
         }
         while (q.next())

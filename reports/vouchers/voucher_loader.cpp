@@ -52,7 +52,7 @@ bool failed(const DbError &e, QString *error)
     if (e.ok())
         return false;
     if (error)
-        *error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+        *error = errorText(e);
     return true;
 }
 

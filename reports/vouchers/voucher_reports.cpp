@@ -257,7 +257,7 @@ bool readCompanies(QHash<QString, CompanyBlock> *companies, QString *error)
 {
     Statement q(QStringLiteral("select NomeEmpresa, EnderecoEmpresa, CNPJEmpresa, Logo from empresas"));
     if (DbError e = q.exec(); !e.ok()) {
-        *error = e.databaseText.isEmpty() ? e.message : e.databaseText;
+        *error = errorText(e);
         return false;
     }
     while (q.next())

@@ -41,7 +41,7 @@ void TestContractMerge::merge_data()
     QTest::addColumn<bool>("withCompany");
     QTest::addColumn<QString>("merged");
     QTest::newRow("upper-case placeholder; lower case stays")
-        << "#FUNCIONARIO# e #funcionario#" << true << "JOãO DA SILVA e #funcionario#";
+        << "#FUNCIONARIO# e #funcionario#" << true << "JOÃO DA SILVA e #funcionario#";
     QTest::newRow("date and number") << "Nº #NUMERO#, admitido em #ADMISSAO#, #HORAS# h" << true
                                      << "Nº 45, admitido em 05/03/2024, 7.5 h";
     QTest::newRow("null closes up") << "Cargo: [#CARGO#]" << true << "Cargo: []";
@@ -54,9 +54,9 @@ void TestContractMerge::merge_data()
                                  << true << "UM REAL\r\na UM REAL\r\nUM REAL";
     QTest::newRow("two amounts on one line") << "#EXTENSO$=000000000100# e #EXTENSO$=000000000200#" << true
                                              << "UM REAL e DOIS REAIS";
-    QTest::newRow("company fields") << "#NOMEEMPRESA#, #CIDADEEMPRESA#" << true << "COMERCIAL LTDA, SUMARé";
+    QTest::newRow("company fields") << "#NOMEEMPRESA#, #CIDADEEMPRESA#" << true << "COMERCIAL LTDA, SUMARÉ";
     QTest::newRow("employee before company") << "#CIDADE#" << true << "CAMPINAS";
-    QTest::newRow("missing company") << "#NOMEEMPRESA# #FUNCIONARIO#" << false << "#NOMEEMPRESA# JOãO DA SILVA";
+    QTest::newRow("missing company") << "#NOMEEMPRESA# #FUNCIONARIO#" << false << "#NOMEEMPRESA# JOÃO DA SILVA";
     QTest::newRow("derived name stays") << "#IDADE# anos" << true << "#IDADE# anos";
     QTest::newRow("value holding its placeholder") << "#OBSERVA#" << true << "VEJA #OBSERVA#";
     QTest::newRow("placeholder split by a line break stays") << "#FUNCIO\nNARIO#" << true << "#FUNCIO\nNARIO#";

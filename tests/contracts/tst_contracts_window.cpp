@@ -101,7 +101,7 @@ void TestContractsWindow::oneEmployee()
     QVERIFY2(t.contains("CONTRATO DE EXPERIÊNCIA"), qPrintable(t));
     QVERIFY2(t.contains("Eu, MARIA SOUZA, admitido por FILIAL, salário UM MIL E QUINHENTOS REAIS."), qPrintable(t));
     QVERIFY2(t.contains("Sumaré/SP, 5 de Março de 2024"), qPrintable(t));
-    QVERIFY2(t.contains("Assinam SUMARé."), qPrintable(t));
+    QVERIFY2(t.contains("Assinam SUMARÉ."), qPrintable(t));
     // Clauses 3, 1, 2 print as 1, 2, 3, each with its number and title.
     const qsizetype first = t.indexOf("1 DO OBJETO"), second = t.indexOf("2 DA JORNADA"), third = t.indexOf("3 DO PRAZO");
     QVERIFY2(first >= 0 && first < second && second < third, qPrintable(t));
@@ -128,7 +128,7 @@ void TestContractsWindow::groupWithDismissedAndNamesakes()
     w.sButton1Click();
     const QStringList texts = printed();
     QCOMPARE(texts.size(), 3);
-    QVERIFY2(texts[0].contains("Acordo de JOãO DA SILVA"), qPrintable(texts[0]));
+    QVERIFY2(texts[0].contains("Acordo de JOÃO DA SILVA"), qPrintable(texts[0]));
     QVERIFY2(texts[1].contains("Acordo de MARIA SOUZA"), qPrintable(texts[1]));
     QVERIFY2(texts[2].contains("Acordo de PEDRO DIAS"), qPrintable(texts[2]));
     QVERIFY(!texts[0].contains("ACORDO DE HORAS"));

@@ -22,6 +22,7 @@ private slots:
     void numbersShowTheirDisplayFormat_data();
     void numbersShowTheirDisplayFormat();
     void formattedNumbersInGridsAndDisplays();
+    void moneyDisplaysShowTheMoneyForm();
     void gridEditsAndFollowsTheCursor();
     void gridShowsTheRowBeingInserted();
     void loopOverMasterReadsShownDetailsOnce();
@@ -139,6 +140,42 @@ void TestDatasetViews::numbersShowTheirDisplayFormat()
     QCOMPARE(DatasetModel::displayText(value, QMetaType::Double, int(FieldFormat::Default), pattern), shown);
     // Money keeps its currency form whatever pattern it is given.
     QCOMPARE(DatasetModel::displayText(1021.0, QMetaType::Double, int(FieldFormat::Money), pattern), QString("1,021.00"));
+}
+
+void TestDatasetViews::moneyDisplaysShowTheMoneyForm()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 2);
+    QVERIFY(f.exec("UPDATE gente SET Salario = 1235416.24 WHERE id = 1"));
+    QVERIFY(f.exec("UPDATE gente SET Salario = 55.6166666666667 WHERE id = 2"));
+    Dataset ds;
+    ds.setTable("gente");
+    ds.setFieldFormat("Salario", FieldFormat::Money); // money without a pattern of its own
+    QVERIFY(ds.open().ok());
+    DatasetBinder binder(&ds);
+    QWidget form;
+    auto *shown = new QLineEdit(&form);
+    shown->setReadOnly(true);
+    auto *label = new QLabel(&form);
+    auto *typed = new QLineEdit(&form);
+    binder.bind(shown, "Salario");
+    binder.bind(label, "Salario");
+    binder.bind(typed, "Salario");
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(ds.first());
+    QCOMPARE(shown->text(), QString("1,235,416.24"));
+    QCOMPARE(label->text(), QString("1,235,416.24"));
+    QVERIFY(ds.next());
+    QCOMPARE(shown->text(), QString("55.62"));
+    QCOMPARE(label->text(), QString("55.62"));
+    // Passing through the display changes nothing: the row keeps its whole value.
+    shown->setFocus(Qt::TabFocusReason);
+    typed->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE id = 2").toDouble(), 55.6166666666667);
 }
 
 void TestDatasetViews::formattedNumbersInGridsAndDisplays()

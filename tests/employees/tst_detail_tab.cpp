@@ -1,5 +1,6 @@
 #include "core/login/rights.h"
 #include "employees/record/tabs/detail_tab.h"
+#include "employees/record/tabs/tab_event_lists.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/panels/supervisor_panel.h"
 #include "platform/dataset/dataset.h"
@@ -7,6 +8,7 @@
 #include "tests/employees/record_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -55,6 +57,7 @@ private slots:
     void readsNothingUntilShownThenFollowsTheEmployee();
     void newRowAndRefusedRow();
     void descriptionsNameAViewRight();
+    void amountsReadAsMoney();
 };
 
 void TestDetailTab::readsNothingUntilShownThenFollowsTheEmployee()
@@ -148,6 +151,35 @@ void TestDetailTab::descriptionsNameAViewRight()
     DetailTabConfig wrong = occurrencesTab();
     wrong.right = QStringLiteral("TabSheet99");
     QVERIFY(!DetailTabs::rightOf(wrong));
+}
+
+// The union contributions and the raises are amounts of money: their grid column and their field
+// read in the program's money form, not as the stored double.
+void TestDetailTab::amountsReadAsMoney()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO contribsindicais (Matricula, Empresa, Referencia, Sindicato, Valor) VALUES "
+                  "('00000005', 'Alfa', '03/25', 'SIND', 55.6166666666667)"));
+    QVERIFY(f.sql("INSERT INTO aumentossalariais (Matricula, Empresa, Data, Motivo, Valor) VALUES "
+                  "('00000005', 'Alfa', '2025-03-01', 'Promoção', 3672.5)"));
+    EmployeeRecordArea &a = f.open();
+    QCOMPARE(a.record().funcionario(), QStringLiteral("ANA"));
+    const struct {
+        DetailTab *tab;
+        int column;
+        QString shown;
+    } cases[] = {{makeSindicalTab(a.record()), 3, QStringLiteral("55.62")},
+                 {makeAumentosTab(a.record()), 3, QStringLiteral("3,672.50")}};
+    for (const auto &c : cases) {
+        std::unique_ptr<DetailTab> tab(c.tab);
+        tab->show();
+        QTRY_COMPARE(column(tab->grid(), c.column), QStringList{c.shown});
+        auto *field = qobject_cast<QLineEdit *>(tab->editor(QStringLiteral("Valor")));
+        QVERIFY(field);
+        QCOMPARE(field->text(), c.shown);
+    }
 }
 
 QTEST_MAIN(TestDetailTab)

@@ -44,7 +44,7 @@ void TestLoanReports::placeholdersReplaced()
     const auto t = LoanReports::contractTexts(QStringLiteral("#EMPRESA# e #EMPRESA# #empresa#\nsem nada"),
                                               QStringLiteral("#DATA#"), data);
     QCOMPARE(t.opening, (QStringList{"ALFA LTDA e ALFA LTDA #empresa#", "sem nada"}));
-    QCOMPARE(t.closing, QStringList{"NITERóI, 10/03/2025"});
+    QCOMPARE(t.closing, QStringList{"NITERÓI, 10/03/2025"});
     // Each print starts from the templates: the defaults keep their placeholders.
     QVERIFY(LoanReports::defaultOpening().contains("#EMPRESA#"));
 }
@@ -83,8 +83,8 @@ void TestLoanReports::comodatoForEachEmployee()
     QVERIFY2(ana.contains("ALFA LTDA, pessoa jurídica"), qPrintable(ana));
     QVERIFY(ana.contains("CNPJ nº 11.222.333/0001-44"));
     QVERIFY(ana.contains("ANA SOUZA, RG nº 998877"));
-    QVERIFY(ana.contains("Comarca de NITERóI"));
-    QVERIFY(ana.contains("NITERóI, 10/03/2025"));
+    QVERIFY(ana.contains("Comarca de NITERÓI"));
+    QVERIFY(ana.contains("NITERÓI, 10/03/2025"));
     QVERIFY(!ana.contains("Bota") && !ana.contains("Capacete"));
 
     // The next employee prints with his own data only.

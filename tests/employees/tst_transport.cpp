@@ -5,6 +5,8 @@
 #include "platform/widgets/choice_combo.h"
 #include "tests/employees/record_fixture.h"
 
+#include <QLineEdit>
+
 class TestTransport : public QObject {
     Q_OBJECT
 private slots:
@@ -69,6 +71,15 @@ void TestTransport::faresFromTheRegisteredLines()
     QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT CONCAT(vale1, ' ', vale2, ' ', vale3, ' ', vale4) FROM registro").toString(),
              QStringLiteral("4.3 5.5 6.9 3.2"));
+    // Each fare and the totals beside it read alike, in the program's money form.
+    const auto shown = [&a](const char *name) {
+        auto *e = a.transporte->findChild<QLineEdit *>(QLatin1String(name));
+        return e ? e->text() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+    };
+    QCOMPARE(shown("vale1"), QStringLiteral("4.30"));
+    QCOMPARE(shown("Valeresidehpee"), QStringLiteral("16.70"));
+    QCOMPARE(shown("Valehpeereside"), QStringLiteral("3.20"));
+    QCOMPARE(shown("TotalTransp"), QStringLiteral("19.90"));
 }
 
 QTEST_MAIN(TestTransport)

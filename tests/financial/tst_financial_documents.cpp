@@ -1,7 +1,9 @@
 #include "core/helpers/valor_extenso.h"
 #include "employees/financial/financial_documents.h"
+#include "platform/format/formats.h"
 #include "tests/report/pdf_text.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,19 +98,24 @@ void TestFinancialDocuments::homologationAndQuittanceCarryTheNet()
     t.totals.credits = Money::Exact(2500.5);
     t.totals.debits = Money::Exact(500.25);
     const QString net = Termination::moneyText(t.totals.net());
-    QVERIFY(net.contains("2,000.25"));
+    // The regional currency symbol with the program's separators: "R$ 2,000.25" on a Brazilian desktop.
+    QCOMPARE(net, Format::currency(2000.25));
+    if (QLocale::system().name() == "pt_BR")
+        QCOMPARE(net, QString("R$ 2,000.25"));
     Report::Document doc;
     QString error;
     QVERIFY(homologation(heading(), t, &doc, &error));
     QString text = pdf(doc, "homologa");
     QVERIFY(text.contains("TERMO DE HOMOLOGAÇÃO DE RESCISÃO DO CONTRATO DE TRABALHO"));
     QVERIFY2(text.contains("de " + net + ", o qual, devidamente rubricado pelas partes"), qPrintable(text));
+    QVERIFY2(text.contains("especificadas do TRCT, no valor líquido"), qPrintable(text));
     QVERIFY(text.contains("155 Ressalvas"));
     QVERIFY(text.contains("A ASSISTÊNCIA NO ATO DA RESCISÃO CONTRATUAL É GRATUITA"));
     QVERIFY(quittance(heading(), t, &doc, &error));
     text = pdf(doc, "quitacao");
     QVERIFY(text.contains("TERMO DE QUITAÇÃO DE RESCISÃO DO CONTRATO DE TRABALHO"));
-    QVERIFY2(text.contains("no valor de " + net + ", o qual, devidamente rubricado"), qPrintable(text));
+    QVERIFY2(text.contains("verbas rescisórias especificadas no corpo do TRCT, no valor de " + net + ", o qual, devidamente rubricado"),
+             qPrintable(text));
     QVERIFY(!text.contains("155 Ressalvas"));
 }
 

@@ -68,6 +68,7 @@ class TestFinancialTab : public QObject {
     Q_OBJECT
 private slots:
     void entriesDefaultsAndExits();
+    void balanceReadsAsMoney();
     void advanceExitsCutValueAndPercent();
     void instalmentPanel();
     void statementPrintsOrSaysWhyNot();
@@ -122,6 +123,23 @@ void TestFinancialTab::entriesDefaultsAndExits()
     t.clearDocument();
     QVERIFY(t.post());
     QVERIFY(f.scalar("SELECT CaminhoDocumento FROM lancamentos").isNull());
+}
+
+void TestFinancialTab::balanceReadsAsMoney()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO conta (Descricao, Tipo) VALUES ('Prêmio', 'C'), ('Vale', 'D')"));
+    QVERIFY(f.sql("INSERT INTO lancamentos (Matricula, Empresa, Data, Hora, Conta, Descricao, Valor) VALUES "
+                  "('00000001', 'Alfa', '2025-03-01', '09:00', 'Prêmio', 'Prêmio', 1235616.24), "
+                  "('00000001', 'Alfa', '2025-03-02', '09:00', 'Vale', 'Vale', 200)"));
+    f.open();
+    EntriesTab &t = *financeiro(f).entries;
+    t.attach();
+    auto *saldo = qobject_cast<QLineEdit *>(t.editor("Saldo"));
+    QVERIFY(saldo);
+    QCOMPARE(saldo->text(), QStringLiteral("1,235,416.24"));
 }
 
 void TestFinancialTab::advanceExitsCutValueAndPercent()

@@ -1,6 +1,8 @@
 #include "employees/financial/statistics.h"
+#include "platform/format/formats.h"
 #include "tests/support/test_database.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTest>
@@ -127,6 +129,10 @@ void TestStatistics::headersByFilterMode()
     for (const QString &v : values(salario))
         shown << amount(v);
     QCOMPARE(shown, (QStringList{"5,000.00", "1,666.67", "1,000.00", "10.00", "496.69"}));
+    // The regional currency symbol with the program's separators: "R$ 5,000.00" on a Brazilian desktop.
+    QCOMPARE(values(salario).first(), Format::currency(5000));
+    if (QLocale::system().name() == "pt_BR")
+        QCOMPARE(values(salario).first(), QString("R$ 5,000.00"));
     QCOMPARE(list(compute(Setor, filter(1), Today)), (QStringList{"=1", "Adm=2", "Fab=1"}));
     QCOMPARE(list(compute(Empresa, filter(1), Today)), (QStringList{"Alfa=2", "Beta=2"}));
     // Active.

@@ -51,9 +51,11 @@ void TestNumbersAndText::findReplace_data()
         << "#N#" << "x" << QStringList{"#N# e #N#"} << QStringList{"X e X"};
     QTest::newRow("placeholder absent leaves lines unchanged")
         << "#CPF#" << "123" << QStringList{"Nada aqui", ""} << QStringList{"Nada aqui", ""};
-    QTest::newRow("accented letters stay as typed")
+    QTest::newRow("accented letters upper-cased too")
         << "#END#" << "Rua da Conceição, nº 5 - São José"
-        << QStringList{"Endereço: #END#"} << QStringList{"Endereço: RUA DA CONCEIçãO, Nº 5 - SãO JOSé"};
+        << QStringList{"Endereço: #END#"} << QStringList{"Endereço: RUA DA CONCEIÇÃO, Nº 5 - SÃO JOSÉ"};
+    QTest::newRow("every accent of the language")
+        << "#T#" << "serviços falcão àéêíóôõúü" << QStringList{"#T#"} << QStringList{"SERVIÇOS FALCÃO ÀÉÊÍÓÔÕÚÜ"};
     QTest::newRow("case-sensitive search")
         << "#Nome#" << "ana" << QStringList{"#NOME# #Nome#"} << QStringList{"#NOME# ANA"};
     QTest::newRow("replacement holding the placeholder ends")

@@ -195,7 +195,7 @@ void TestLoanAgreement::newDocumentForgetsTheFile()
     // Printing now has no file to hand over (or no printer to print it on).
     script.clear();
     window.ToolButton2Click();
-    QVERIFY2(script.last() == Desktop::execFileMessage(2) || script.last() == "Não há impressoras instaladas.",
+    QVERIFY2(script.last() == "O arquivo especificado não foi encontrado." || script.last() == "Não há impressoras instaladas.",
              qPrintable(script.last()));
     // "Sim" saves and nothing else: the document stays.
     QTest::keyClicks(editor(window), "Outro");

@@ -237,6 +237,11 @@ void TestMovements::windowKeepsTheCompanyOfTheEmployeeItShows()
     QCOMPARE(w.funcaoAnterior(), QStringLiteral("Vendedor"));
     QVERIFY(w.nome[TForm20::Funcao]->text().startsWith("Beto"));
     QCOMPARE(w.numero[TForm20::Dispensa]->text(), QStringLiteral("00000001"));
+    QStringList reasons;
+    for (int i = 0; i < w.motivoMudanca->count(); ++i)
+        reasons << w.motivoMudanca->itemText(i);
+    QCOMPARE(reasons, (QStringList{"Reenquadramento", "Avaliação de Desempenho pós treinamento", "Promoção",
+                                   "Outro (especificar)"}));
     // The movement goes to the employee shown, not to the other company's namesake.
     w.novaFuncao->setCurrentText("Analista");
     f.script.yes();

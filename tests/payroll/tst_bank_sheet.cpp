@@ -2,6 +2,7 @@
 // and the second page's selection, total, printed listing and export.
 #include "attendance/banks/bank_window.h"
 #include "platform/dataset/dataset.h"
+#include "platform/format/formats.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
 #include "tests/registers/dm_fixture.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -179,6 +181,7 @@ void TestBankSheet::selectionTotalListingAndExport()
                       "('00000001','B','2024-03-05',50,'Banco Y','0009','999',NULL),"
                       "('00000077','A','2024-03-05',1000,'Banco X','1','1',NULL)"));
     TForm90 w;
+    QCOMPARE(w.total->text(), QString("Total neste período ........... R$ 0,00"));
     w.PageControl1->setCurrentIndex(1);
     QCOMPARE(w.listaEmpresa->itemText(0), QString("Todas as empresas"));
     QCOMPARE(w.listaBanco->itemText(0), QString("Todos os bancos"));
@@ -186,7 +189,10 @@ void TestBankSheet::selectionTotalListingAndExport()
     w.periodoAte->setDate(QDate(2024, 3, 31));
     w.filtro();
     QCOMPARE(w.listagem->rowCount(), 3); // no value, hidden; the deleted employee's row is not listed
-    QCOMPARE(w.total->text(), QString("Total neste período ........... R$ 1.350,30")); // every row of the period
+    // The regional symbol with the program's separators: "R$ 1,350.30" on a Brazilian desktop.
+    if (QLocale::system().name() == "pt_BR")
+        QCOMPARE(w.total->text(), QString("Total neste período ........... R$ 1,350.30"));
+    QCOMPARE(w.total->text(), QString("Total neste período ........... " + Format::currency(1350.30))); // every row of the period
     w.somenteComValor->setChecked(false);
     w.filtro();
     QCOMPARE(w.listagem->rowCount(), 4);
@@ -194,7 +200,7 @@ void TestBankSheet::selectionTotalListingAndExport()
     w.listaBanco->setCurrentText("Banco Y");
     w.filtro();
     QCOMPARE(w.listagem->rowCount(), 2);
-    QCOMPARE(w.total->text(), QString("Total neste período ........... R$ 1.350,30"));
+    QCOMPARE(w.total->text(), QString("Total neste período ........... " + Format::currency(1350.30)));
     w.listaBanco->setCurrentText("Banco Inexistente");
     w.filtro();
     QCOMPARE(w.listagem->rowCount(), 0);

@@ -9,6 +9,7 @@
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/statement.h"
 #include "platform/desktop/desktop.h"
 #include "platform/printing/printers.h"
 #include "platform/report/data_source.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -104,6 +106,7 @@ private slots:
     void spreadsheetReadBack();
     void pdfButtonFollowsThePrinterFoundAtShow();
     void failureIsSaidAndNothingPrints();
+    void lostConnectionIsSaidInPortuguese();
     void checkAndEmptyResultStopTheOutput();
     void longRunShowsItsProgress();
     void computedColumnsExtendEveryRow();
@@ -298,6 +301,33 @@ void TestListingWindow::failureIsSaidAndNothingPrints()
     QVERIFY(!w.exportSpreadsheet());
     QVERIFY(script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")));
     QVERIFY(m_opened.isEmpty());
+}
+
+void TestListingWindow::lostConnectionIsSaidInPortuguese()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    ScriptedDialogs script;
+    ListingWindow w(paymentsListing());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The server drops the program's connection (a restart, a network cut, an administrator).
+    const QString id = db.scalar("SELECT CONNECTION_ID()").toString();
+    QString why;
+    QSqlDatabase server = TestDatabase::serverConnection(&why);
+    QVERIFY2(server.isOpen(), qPrintable(why));
+    QVERIFY(QSqlQuery(server).exec("KILL " + id));
+    server.close();
+    QTest::mouseClick(w.button("Imprimir"), Qt::LeftButton);
+    QCOMPARE(script.texts(),
+             QStringList{"Não foi possível gerar o relatório: A conexão com o banco de dados foi perdida."});
+    QVERIFY(m_opened.isEmpty());
+    // The test's own database is dropped through the main connection: open it again.
+    QSqlDatabase main = db.db();
+    Statement::forgetPrepared(main.connectionName());
+    main.close();
+    QVERIFY(main.open());
 }
 
 void TestListingWindow::checkAndEmptyResultStopTheOutput()

@@ -59,6 +59,11 @@ private:
 bool TestReportCups::run(const QString &program, const QStringList &args, QString *output)
 {
     QProcess p;
+    // The CUPS tools answer in the user's language ("Agendador em execução" under pt_BR); the
+    // test reads their English answers.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForFinished(30000))
         return false;

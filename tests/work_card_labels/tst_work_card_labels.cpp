@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QDir>
 #include <QElapsedTimer>
@@ -242,6 +243,11 @@ namespace {
 bool runProgram(const QString &program, const QStringList &args, QString *output = nullptr)
 {
     QProcess p;
+    // The CUPS tools answer in the user's language ("Agendador em execução" under pt_BR); the
+    // test reads their English answers.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForFinished(30000))
         return false;
