@@ -12,8 +12,6 @@ namespace OccurrenceRecord {
 bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de, const QDate &ate, Report::Document &doc,
                  QString *error)
 {
-    using Report::Align;
-    using Report::Font;
     const auto fail = [error](const DbError &e) {
         if (error)
             *error = errorText(e);
@@ -44,6 +42,16 @@ bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de,
         if (q.value(0).toString() == numero && q.value(1).toString() == empresa)
             rows->addRow({q.value(2), q.value(3)});
 
+    Report::Run run(layout(head));
+    run.setPicture(QStringLiteral("Logo"), logo);
+    run.setSource(rows);
+    return run.build(doc, error);
+}
+
+Report::Layout layout(const QStringList &head)
+{
+    using Report::Align;
+    using Report::Font;
     const Font bold{QStringLiteral("Arial"), 9, true};
     const Font small{QStringLiteral("Arial"), 8};
     Report::Builder b(QStringLiteral("FichaOcorre"), QStringLiteral("FICHA DE OCORRÊNCIAS"));
@@ -67,11 +75,7 @@ bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de,
     auto d = b.detail(6);
     d.field(QStringLiteral("Data"), {0, 0, 25, 5}, QStringLiteral("dd/mm/yyyy"), bold);
     d.memo(QStringLiteral("Ocorrencia"), {27, 0, 163, 5}, small).grow = true;
-
-    Report::Run run(b.layout());
-    run.setPicture(QStringLiteral("Logo"), logo);
-    run.setSource(rows);
-    return run.build(doc, error);
+    return b.layout();
 }
 
 } // namespace OccurrenceRecord
