@@ -162,7 +162,7 @@ void TestWorkCardLabels::contractNote_data()
     QTest::newRow("two sentences") << words + words << int(printedLines(words + words).size()) << true;
     QTest::newRow("a word longer than a line") << QString(120, QLatin1Char('a')) << int(printedLines(QString(120, QLatin1Char('a'))).size()) << true;
     const QString full = fullNote(words);
-    QTest::newRow("as much as a label holds") << full << ContractLines << true;
+    QTest::newRow("as much as a label holds") << full << int(printedLines(full).size()) << true;
     QTest::newRow("beyond seven lines") << full + words << ContractLines << false;
 }
 
