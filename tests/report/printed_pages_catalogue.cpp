@@ -275,7 +275,6 @@ const QStringList &pending()
         QStringLiteral("contract"),
         QStringLiteral("rest interval sheet"),
         QStringLiteral("job opening"),
-        QStringLiteral("occurrence record"),
         QStringLiteral("family allowance record"),
         QStringLiteral("family responsibility"),
         QStringLiteral("termination form"),

@@ -67,7 +67,9 @@ Report::Layout layout(const QStringList &head)
     const double ws[] = {24, 94, 24, 19, 25};
     for (int i = 0; i < 5; ++i) {
         h.label(heads[i], {xs[i], 20, ws[i], 4}, small);
-        h.label(head[i], {xs[i], 24, ws[i], 5}, bold);
+        // A long name goes on in a second line; the rule and the captions move under it.
+        Report::Element &value = h.label(head[i], {xs[i], 24, ws[i], 5}, bold);
+        value.wordWrap = value.grow = true;
     }
     h.line({0, 31, 190, 0});
     h.label(QStringLiteral("DATA"), {0, 33, 25, 5}, bold);
