@@ -162,8 +162,11 @@ Report::Layout simpleLayout(const Selection &s, const Header &h)
     auto detail = b.detail(5);
     for (const C &c : cols) {
         captions.label(QString::fromUtf8(c.caption), {c.x, 31.5, c.w, 4}, Bold, c.money ? Report::Align::Right : Report::Align::Left);
-        detail.field(QLatin1String(c.field), {c.x, 0.5, c.w, 4}, c.money ? QStringLiteral("#,0.00;(#,0.00)") : QString(), Text,
-                     c.money ? Report::Align::Right : Report::Align::Left);
+        Report::Element &e = detail.field(QLatin1String(c.field), {c.x, 0.5, c.w, 4},
+                                          c.money ? QStringLiteral("#,0.00;(#,0.00)") : QString(), Text,
+                                          c.money ? Report::Align::Right : Report::Align::Left);
+        // Long names and bank names go on in a second line; the rule moves under it.
+        e.wordWrap = e.grow = !c.money;
     }
     detail.line({0, 4.8, width, 0}, 0.1);
     auto summary = b.summary(50);
@@ -196,7 +199,9 @@ Report::Layout fullLayout(const Selection &s, const Header &h, const std::array<
     // A value under its small caption.
     auto cell = [&](const QString &caption, const QString &field, double x, double y, double w, const QString &format,
                     bool bold = false, Report::Align align = Report::Align::Right) {
-        detail.label(caption, {x, y, w, 2.8}, Small, align);
+        // A rubric's name longer than its cell goes on in a second line; the line moves down.
+        Report::Element &c = detail.label(caption, {x, y, w, 2.8}, Small, align);
+        c.wordWrap = c.grow = true;
         detail.field(field, {x, y + 2.8, w, 3.6}, format, bold ? Bold : Text, align);
     };
     const auto L = Report::Align::Left;

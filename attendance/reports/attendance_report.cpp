@@ -147,6 +147,7 @@ Report::Layout layout(bool bh)
     b.margins(10, 8, 10, 8);
     addListingHeader(b, QStringLiteral("FREQUÊNCIA"), false, true);
     b.group(QStringLiteral("Numero"), {QStringLiteral("Numero")});
+    b.repeatHeader(); // the column captions
     auto head = b.groupHeader(0, 22);
     head.label(QStringLiteral("MATRÍCULA"), {0, 1, 20, 4}, SmallBold);
     head.field(QStringLiteral("Numero"), {20, 1, 20, 4}, {}, Small);
@@ -180,15 +181,20 @@ Report::Layout layout(bool bh)
                 {"TEMPO", "", "HTempo", "", 14},            {"Adicional", "Noturno", "HAdicional", "", 16},
                 {"EVENTO", "", "Observacao", "", 60}};
     double x = 0;
-    for (const Col &c : cols) {
+    for (int i = 0; i < cols.size(); ++i) {
+        const Col &c = cols[i];
         const QByteArray field(c.field);
         const bool bankColumn = field == "HCreditadas" || field == "HDebitadas" || field == "HTotal" || field == "Tipo";
         if (bh && field == "HCreditadas")
             head.label(QStringLiteral("BANCO DE HORAS"), {x, 13, 39, 4}, SmallBold, Report::Align::Center);
+        // A caption spans the columns after it that have none (a period's two times).
+        double span = c.width;
+        for (int next = i + 1; next < cols.size() && !*cols[next].cap1; ++next)
+            span += cols[next].width;
         if (*c.cap1)
-            head.label(QString::fromUtf8(c.cap1), {x, bankColumn ? 17.0 : 13.0, c.width + (*c.cap2 ? 0 : 9), 4}, SmallBold);
+            head.label(QString::fromUtf8(c.cap1), {x, bankColumn ? 17.0 : 13.0, span, 4}, SmallBold);
         if (*c.cap2)
-            head.label(QString::fromUtf8(c.cap2), {x, 17, c.width, 4}, SmallBold);
+            head.label(QString::fromUtf8(c.cap2), {x, 17, span, 4}, SmallBold);
         detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small);
         x += c.width;
     }

@@ -75,6 +75,12 @@ void TForm49::showEvent(QShowEvent *event)
 
 void TForm49::imprime(OutputKind kind)
 {
+    // Without both dates the report would be a page without lines under "Período:  a ".
+    if (De->isBlank() || Ate->isBlank()) {
+        Dialogs::information(QStringLiteral("Informe o período!"), this);
+        (De->isBlank() ? De : Ate)->setFocus();
+        return;
+    }
     const WorkingContext &ctx = context();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const AttendanceReport::Prepared p =

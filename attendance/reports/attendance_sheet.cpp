@@ -137,15 +137,18 @@ Report::Layout layout()
     }
     b.detail(0.1).subReport(QStringLiteral("Folha"), {0, 0, 190, 0.1});
     b.subReport(QStringLiteral("Folha"), QStringLiteral("Folha"));
-    auto day = b.subReportDetail(QStringLiteral("Folha"), 7);
+    // A month of 31 days fits the employee's page with the header and the notes: 52 mm, 31 lines
+    // of 5.5 mm and 50 mm in 278 mm.
+    constexpr double dayHeight = 5.5;
+    auto day = b.subReportDetail(QStringLiteral("Folha"), dayHeight);
     x = 0;
     for (const Col &c : cols) {
-        day.box({x, 0, c.width, 7});
+        day.box({x, 0, c.width, dayHeight});
         x += c.width;
     }
-    day.field(QStringLiteral("DiaSemana"), {1, 1.5, 24, 4}, {}, Small);
-    day.field(QStringLiteral("data"), {26, 1.5, 22, 4}, QStringLiteral("dd/mm/yyyy"), Small, Report::Align::Center);
-    auto foot = b.groupFooter(0, 62);
+    day.field(QStringLiteral("DiaSemana"), {1, 1, 24, 4}, {}, Small);
+    day.field(QStringLiteral("data"), {26, 1, 22, 4}, QStringLiteral("dd/mm/yyyy"), Small, Report::Align::Center);
+    auto foot = b.groupFooter(0, 50);
     foot.label(QStringLiteral("OBSERVAÇÕES IMPORTANTES"), {0, 3, 100, 4}, Bold);
     for (int i = 0; i < 4; ++i)
         foot.label(QString(), {0, 8.0 + i * 4.5, 190, 4}, Small).name = QStringLiteral("Linha%1").arg(i + 1);

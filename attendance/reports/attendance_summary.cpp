@@ -328,6 +328,12 @@ Report::Layout sintese()
     b.margins(8);
     auto head = addListingHeader(b, QStringLiteral("RESUMO DE EFETIVO"), false, true);
     head.label(QString(), {0, 15, 140, 4}, Small).name = QStringLiteral("EmpresaTexto");
+    head.height(19.5);
+    // The column captions head the employees' lines on every page they run on, and no page that
+    // holds only the totals and the job functions.
+    b.group(QStringLiteral("Efetivo"), {});
+    b.repeatHeader();
+    auto captions = b.groupHeader(0, 5.5);
     struct Col {
         const char *cap, *field, *format;
         double width;
@@ -341,11 +347,11 @@ Report::Layout sintese()
     auto detail = b.detail(4.5);
     double x = 0;
     for (const Col &c : cols) {
-        head.label(QString::fromUtf8(c.cap), {x, 20, c.width, 4}, SmallBold, c.align);
+        captions.label(QString::fromUtf8(c.cap), {x, 0.5, c.width, 4}, SmallBold, c.align);
         detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small, c.align);
         x += c.width;
     }
-    head.line({0, 24.5, x, 0});
+    captions.line({0, 5, x, 0});
     auto sum = b.summary(30);
     sum.label(QStringLiteral("Nº de empregados..."), {0, 3, 40, 4}, SmallBold);
     sum.label(QString(), {40, 3, 14, 4}, Small, A::Right).name = QStringLiteral("NEmpregados");

@@ -88,6 +88,7 @@ struct ListingConfig {
     bool landscape = false;
     bool printTime = false;   // the print date with the time
     bool captionLeft = false; // the period or status caption left under the title
+    bool framed = false;      // the page header, the column captions and every line's cells in frames
 
     ListingFilters filters;
     QString baseSelect{};         // without where and order clauses

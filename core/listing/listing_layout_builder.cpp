@@ -41,11 +41,25 @@ QVector<double> columnEdges(const ListingConfig &c)
     return x;
 }
 
+// A caption spans the columns after it that have none (a period's two dates and the "a" between
+// them), and breaks into lines when it is still longer than that.
 void addCaptions(BandBuilder &band, const ListingConfig &c, double top)
 {
     const QVector<double> x = columnEdges(c);
-    for (int i = 0; i < c.columns.size(); ++i)
-        band.label(c.columns[i].caption, cell(c.columns[i], x[i], top, 3.5), captionFont, c.columns[i].align);
+    for (int i = 0; i < c.columns.size(); ++i) {
+        const ListingColumn &col = c.columns[i];
+        if (col.caption.isEmpty())
+            continue;
+        QRectF box = cell(col, x[i], top, 3.5);
+        if (col.align == Align::Left)
+            for (int next = i + 1; next < c.columns.size() && c.columns[next].caption.isEmpty(); ++next)
+                box.setRight(x[next] + c.columns[next].width);
+        if (c.framed)
+            band.box({box.left(), top - 0.5, box.width() + (col.align == Align::Right ? rightGap : 0), 4.5}).stretch = true;
+        Element &e = band.label(col.caption, box, captionFont, col.align);
+        e.wordWrap = true;
+        e.grow = true;
+    }
 }
 
 // The count and the sums of one level (`level` -1: the whole listing) on a totals line.
@@ -71,6 +85,8 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
     if (c.landscape)
         b.landscape();
     BandBuilder header = addListingHeader(b, c.title, c.printTime, c.captionLeft);
+    if (c.framed)
+        header.box({0, 0, b.layout().page.bodyWidth(), 14.5});
     if (c.groups.isEmpty()) {
         addCaptions(header, c, 15);
         header.height(19);
@@ -82,6 +98,8 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
         keys << g.key;
         b.group(QStringLiteral("Grupo%1").arg(level), keys, g.keepTogether, g.newPage);
         const bool outer = level == 0;
+        if (outer) // it carries the column captions
+            b.repeatHeader();
         const Font &font = outer ? companyFont : innerFont;
         const double indent = outer ? 0 : 3.0 * level;
         BandBuilder head = b.groupHeader(level, outer ? 10.5 : 5);
@@ -89,7 +107,9 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
         const double labelWidth = captionWidth(g.caption, font.size);
         head.label(g.caption, {indent, top, labelWidth, font.size * 0.5}, font);
         double at = indent + labelWidth + 1;
-        const QList<ListingColumn> shown = g.shown.isEmpty() ? QList<ListingColumn>{{g.key, {}, 100}} : g.shown;
+        // The key alone (a company's name) has the rest of the line.
+        const QList<ListingColumn> shown =
+            g.shown.isEmpty() ? QList<ListingColumn>{{g.key, {}, b.layout().page.bodyWidth() - at}} : g.shown;
         for (const ListingColumn &col : shown) {
             head.field(col.field, {at, top, col.width, font.size * 0.5}, col.format, font, col.align);
             at += col.width + 2;
@@ -106,10 +126,22 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
     const QVector<double> x = columnEdges(c);
     for (int i = 0; i < c.columns.size(); ++i) {
         const ListingColumn &col = c.columns[i];
-        if (col.field.isEmpty())
-            detail.label(col.text, cell(col, x[i], 0, 4), detailFont, col.align);
-        else
-            detail.field(col.field, cell(col, x[i], 0, 4), col.format, detailFont, col.align);
+        // Framed cells keep their texts off the frame's sides.
+        QRectF box = cell(col, x[i], 0, 4);
+        if (c.framed) {
+            detail.box({x[i], 0, col.width, 4}).stretch = true;
+            box.adjust(col.align == Align::Left ? 0.7 : 0, 0.3, col.align == Align::Right ? 0 : -0.7, 0);
+        }
+        if (col.field.isEmpty()) {
+            detail.label(col.text, box, detailFont, col.align);
+            continue;
+        }
+        Element &e = detail.field(col.field, box, col.format, detailFont, col.align);
+        // A text longer than its column goes on in lines under it, the line growing with it.
+        if (col.format.isEmpty() && col.align == Align::Left) {
+            e.wordWrap = true;
+            e.grow = true;
+        }
     }
     if (!c.summaryCaption.isEmpty()) {
         BandBuilder summary = b.summary(6);

@@ -8,7 +8,8 @@ Report::BandBuilder addListingHeader(Report::Builder &builder, const QString &ti
     const Font smallBold{QStringLiteral("Arial"), 7, true};
     BandBuilder band = builder.pageHeader(15);
     band.picture(QStringLiteral("Logo"), QString(), {0, 0, 13.2, 13.2});
-    band.label(QString(), {14.5, 0.5, w / 2 - 40, 3.5}, smallBold).name = QStringLiteral("NomeEmpresa");
+    // The company's name runs up to the print date, which stands right-aligned above the page count.
+    band.label(QString(), {14.5, 0.5, w - 45 - 14.5 - 1, 3.5}, smallBold).name = QStringLiteral("NomeEmpresa");
     band.label(title, {40, 4, w - 80, 5}, Font{QStringLiteral("Arial"), 10, true}, Align::Center).name =
         QStringLiteral("Titulo");
     Element &date = band.system(withTime ? SystemValue::DateTime : SystemValue::Date, {w - 45, 0.5, 45, 3.5}, small,

@@ -247,8 +247,11 @@ double threeColumns(Report::BandBuilder &band, const QList<Termination::Entry> &
     }
     y += 4;
     for (const Termination::PrintedLine &line : Termination::threePerLine(entries)) {
+        // A rubric longer than its column goes on in lines under it; the next printed line moves
+        // down with it.
         for (int k = 0; k < 3; ++k) {
-            band.label(line.text[k], {k * 63.0 + 1, y, 47, 4}, font(6));
+            Report::Element &text = band.label(line.text[k], {k * 63.0 + 1, y, 47, 4}, font(6));
+            text.wordWrap = text.grow = true;
             band.label(line.value[k], {k * 63.0 + 48, y, 14, 4}, font(6), Align::Right);
         }
         y += 4;

@@ -12,6 +12,9 @@ namespace Report {
 
 namespace {
 
+// Measuring and painting round apart by less than this (mm).
+constexpr double cutTolerance = 0.15;
+
 bool truthy(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -51,13 +54,21 @@ void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items,
         item.font = font;
         item.rect = e.rect;
         item.text = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+        // The painter cuts a line at the sides of its box.
+        item.cut = !e.cut && textWidth(font, item.text) > e.rect.width() + cutTolerance;
         items.push_back(std::move(item));
     } else {
         QVector<bool> ends;
-        const QStringList lines = Fonts::wrap(e.font, text, e.rect.width(), &ends);
+        // Most texts of a listing's wrapping columns fit on their line: measured, not laid out.
+        const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
+                             && textWidth(font, text) <= e.rect.width();
+        const QStringList lines = oneLine ? QStringList{text} : Fonts::wrap(e.font, text, e.rect.width(), &ends);
+        if (oneLine)
+            ends = {true};
         const double lh = lineHeight(font);
         const int fit = std::max(1, int(std::floor(e.rect.height() / lh + 0.01)));
         const int n = e.grow ? int(lines.size()) : std::min(int(lines.size()), fit);
+        const int first = int(items.size());
         for (int i = 0; i < n; ++i) {
             if (lines[i].isEmpty())
                 continue;
@@ -70,6 +81,9 @@ void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items,
             item.text = lines[i];
             items.push_back(std::move(item));
         }
+        // Lines beyond the box's height are dropped: the last one shown carries the cut.
+        if (n < lines.size() && !e.cut && items.size() > first)
+            items.last().cut = true;
         if (e.grow)
             elementHeight = std::max(e.rect.height(), n * lh);
     }
@@ -144,6 +158,9 @@ QVector<Item> Run::State::layoutElements(Band &band, const DataSource *row, doub
         l.bottom = e.rect.bottom();
         for (int i = l.first; i < l.end; ++i)
             l.bottom = std::max(l.bottom, items[i].rect.bottom());
+        // A band holds its rules, frames and pictures whole: what prints next starts under them.
+        if (l.first < l.end && e.type != ElementType::SubReport)
+            height = std::max(height, l.bottom);
         laid.push_back(l);
     }
     return items;
@@ -247,6 +264,8 @@ void Run::State::layoutElement(Element &e, const DataSource *row, QVector<Item> 
             double h = e.rect.height();
             if (e.grow)
                 h = std::max(h, Fonts::richTextHeight(e.font, text, e.rect.width()));
+            else if (!e.cut && !text.isEmpty())
+                item.cut = Fonts::richTextHeight(e.font, text, e.rect.width()) > h + cutTolerance;
             item.rect = QRectF(e.rect.x(), e.rect.y(), e.rect.width(), h);
             items.push_back(std::move(item));
             height = std::max(height, e.rect.y() + h);

@@ -266,6 +266,13 @@ Builder &Builder::group(const QString &name, const QStringList &fields, bool kee
     return *this;
 }
 
+Builder &Builder::repeatHeader()
+{
+    if (!m_layout.groups.isEmpty())
+        m_layout.groups.last().repeatHeader = true;
+    return *this;
+}
+
 BandBuilder Builder::groupHeader(int level, double h)
 {
     return band([this, level]() -> Band & { return m_layout.groups[level].header; }, h);

@@ -74,6 +74,8 @@ public:
 
     // Adds the next inner group (at most three).
     Builder &group(const QString &name, const QStringList &fields, bool keepTogether = false, bool newPage = false);
+    // The group added last prints its header again on every page it runs on to (column captions).
+    Builder &repeatHeader();
     BandBuilder groupHeader(int level, double height = 0);
     BandBuilder groupFooter(int level, double height = 0);
 

@@ -22,6 +22,8 @@ struct Item {
     quint16 font = 0;              // index into Document::fonts
     float pen = 0.2f;              // mm
     float clipTop = 0;             // RichText: mm of the text above this piece (printed on the page before)
+    bool cut = false;              // Text/RichText: the text did not fit its box, which does not grow, and
+                                   // its layout does not say the cut is meant (see page_check.h)
     QRectF rect;
     QString text;                  // Text: one line; RichText: the rich text
     QImage image;

@@ -1,6 +1,7 @@
 #include "platform/report/engine_private.h"
 
 #include "platform/report/fonts.h"
+#include "platform/report/page_check.h"
 
 namespace Report {
 
@@ -226,6 +227,7 @@ bool Run::build(Document &doc, QString *error)
             item.text = pattern.arg(ref.page + 1).arg(total);
         }
     }
+    notifyBuilt(doc);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/report/engine.h"
 #include "platform/report/fonts.h"
 
+#include <unordered_map>
+
 namespace Report {
 
 // The current row of the main report as a source that hooks and sub-reports can read.
@@ -91,6 +93,7 @@ struct Run::State {
 
     QHash<const Element *, QString> lastPrinted;
     QHash<quint16, double> lineHeights;
+    std::unordered_map<quint16, QFontMetricsF> metrics;
     QHash<const Element *, QPair<QByteArray, QImage>> pictures;
     QVector<PageVarRef> pageVars;
 
@@ -103,11 +106,15 @@ struct Run::State {
         double y = 0;
         bool atTop = false;
         int rows = 0;              // detail rows (of any level) printed before the group began
+        bool headerPrinted = false;
     };
     // One per open group: the report's groups first, then those of the sub-report printing now
     // (and of a sub-report inside it), so that a group kept together carries its sub-reports along.
     QVector<Checkpoint> checkpoints;
     int detailsPrinted = 0;
+    // Groups of the main report below this index repeat their headers on a new page (a group
+    // moved whole to a new page carries its own header).
+    int repeatBelow = 1 << 30;
 
     // The last group moved to a fresh page, so that the move can be undone when the group turns
     // out not to fit on a page at all.
@@ -129,6 +136,15 @@ struct Run::State {
     State(Run &r, Document &d) : run(r), doc(d), layout(r.m_layout) {}
 
     int pageIndex() const { return int(doc.pages.size()) - 1; }
+
+    // Width in mm of `text` in the document's font `font`.
+    double textWidth(quint16 font, const QString &text)
+    {
+        auto it = metrics.find(font);
+        if (it == metrics.end())
+            it = metrics.emplace(font, Fonts::metrics(doc.fonts[font])).first;
+        return Fonts::toMm(it->second.horizontalAdvance(text));
+    }
 
     double lineHeight(quint16 font)
     {
@@ -165,11 +181,17 @@ struct Run::State {
 
     void append(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double top, double height = -1);
     void newPage();
+    void repeatHeaders();
+    // Height of what a header must keep on its page: the least heights of the inner groups'
+    // headers from `level` on and of one detail row.
+    static double followingHeight(const QVector<Group> &groups, int level, const Band &detail);
     void finishPage();
     void keepTogether(double h);
     bool undoMove();
     void ensureSpace(double h);
-    void placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h);
+    void placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h, bool breakable = false);
+    // Whether a breakable band's lines may start on this page: two of them fit in what is left.
+    bool linesFit(const QVector<Item> &items) const;
     bool printBand(Band &band, const DataSource *row, double x = 0, bool label = false, bool countRow = false);
 
     // --- bands with sub-reports standing inside them (inline_subreports.cpp)
@@ -184,7 +206,7 @@ struct Run::State {
     void resetLevels(int fromLevel);
     void accumulate(const QVariantList &row);
     bool fetch(RowCursor &c);
-    void openGroup(Group &group, int level, int checkpoint, RowView &row, bool first);
+    void openGroup(Group &group, int level, int checkpoint, RowView &row, bool first, double follow);
     void closeGroup(Group &group, int checkpoint, RowView &row);
     // Prints the rows of `c` (its first row already fetched when `have`) through `groups` and
     // `detail`; `checkpointBase` is where the groups' checkpoints begin. The main report's rows

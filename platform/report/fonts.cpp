@@ -27,7 +27,6 @@ const QImage &reference()
     return image;
 }
 
-double toMm(double px) { return px * 25.4 / referenceDpi; }
 double toPx(double mm) { return mm * referenceDpi / 25.4; }
 
 } // namespace
@@ -56,6 +55,10 @@ QFont toQFont(const Font &font)
     f.setKerning(false);
     return f;
 }
+
+double toMm(double px) { return px * 25.4 / referenceDpi; }
+
+QFontMetricsF metrics(const Font &font) { return QFontMetricsF(toQFont(font), &reference()); }
 
 double width(const Font &font, const QString &text)
 {

@@ -3,6 +3,7 @@
 #include "platform/report/layout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStringList>
 #include <QVector>
 
@@ -17,6 +18,10 @@ QFont toQFont(const Font &font);
 
 // Measures in millimetres, independent of the output device.
 double width(const Font &font, const QString &text);
+// The metrics behind width(), for callers that measure many texts of one font (their pixels turn
+// into millimetres by toMm()).
+QFontMetricsF metrics(const Font &font);
+double toMm(double pixels);
 double lineHeight(const Font &font);
 // Breaks `text` into lines no wider than `width` mm (line breaks in the text are kept).
 QStringList wrap(const Font &font, const QString &text, double width, QVector<bool> *paragraphEnds = nullptr);

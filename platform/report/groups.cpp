@@ -44,11 +44,21 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     std::swap(rowCount, masterCount);
     const int base = int(checkpoints.size());
     checkpoints.resize(base + sub->groups.size());
-    if (!sub->header.isEmpty())
-        printBand(sub->header, master, x);
     RowCursor c(*source, fields);
+    const bool have = fetch(c);
+    if (!sub->header.isEmpty()) {
+        // The sub-report's title goes to the next page with its first rows rather than alone.
+        if (have && sub->header.visible) {
+            double h = 0;
+            QVector<int> vars;
+            layoutBand(sub->header, master, h, vars);
+            if (y + h + followingHeight(sub->groups, 0, sub->detail) > bodyBottom + 1e-6 && !atTop)
+                newPage();
+        }
+        printBand(sub->header, master, x);
+    }
     if (!failed)
-        walk(c, fetch(c), sub->groups, base, sub->detail, x, false);
+        walk(c, have, sub->groups, base, sub->detail, x, false);
     if (!sub->footer.isEmpty() && !failed)
         printBand(sub->footer, c.havePrevious ? static_cast<const DataSource *>(&c.previous) : master, x);
     checkpoints.resize(base);
@@ -110,7 +120,7 @@ bool Run::State::fetch(RowCursor &c)
     return more;
 }
 
-void Run::State::openGroup(Group &group, int level, int cp, RowView &row, bool first)
+void Run::State::openGroup(Group &group, int level, int cp, RowView &row, bool first, double follow)
 {
     resetLevels(level + 1);
     if (group.newPage && !first && !atTop)
@@ -137,11 +147,13 @@ void Run::State::openGroup(Group &group, int level, int cp, RowView &row, bool f
         const auto printed = lastPrinted; // measuring must not count as printing
         layoutBand(group.header, &row, h, vars);
         lastPrinted = printed;
-        if (y + h > bodyBottom + 1e-6 && !atTop) {
+        // Nor does a header print alone at the foot of a page: its first row goes with it.
+        if (y + h + follow > bodyBottom + 1e-6 && !atTop) {
             newPage();
             mark(true);
         }
         printBand(group.header, &row);
+        checkpoints[cp].headerPrinted = true;
     }
 }
 
@@ -189,7 +201,7 @@ bool Run::State::walk(RowCursor &c, bool have, QVector<Group> &groups, int base,
         }
         if (changed >= 0)
             for (int g = changed; g < count; ++g)
-                openGroup(groups[g], g, base + g, c.current, !c.havePrevious);
+                openGroup(groups[g], g, base + g, c.current, !c.havePrevious, followingHeight(groups, g + 1, detail));
         // The band is laid out after its hooks, so counts and sums include this row.
         if (printBand(detail, &c.current, x, labels, true) && main)
             ++rowsPrinted;

@@ -68,6 +68,8 @@ struct Element {
     bool suppressRepeated = false; // blank when equal to the value printed just above it
     bool visible = true;
     bool frame = false;            // draw a frame around Label/Field/Memo
+    bool cut = false;              // a text longer than its box is cut there on purpose (a width the
+                                   // form fixes): the page check (page_check.h) lets it pass
     bool stretch = false;          // Box/Line: grows with its band, keeping its distance to the bottom
     double penWidth = 0.2;         // mm, lines, boxes and frames
     bool checked = false;          // CheckBox without a field
@@ -83,6 +85,10 @@ struct Band {
     double height = 0;             // mm, the least height of the band
     QVector<Element> elements;
     bool visible = true;
+    // Paragraphs of a document: when the band does not fit the rest of the page it breaks between
+    // its lines there (two lines at least on each side), as a word processor does, instead of
+    // moving whole to the next page.
+    bool breakable = false;
 
     bool isEmpty() const { return height <= 0 && elements.isEmpty(); }
 };
@@ -94,6 +100,8 @@ struct Group {
     Band footer;
     bool keepTogether = false;     // start the group on a new page when it would not fit
     bool newPage = false;          // every group after the first starts on a new page
+    bool repeatHeader = false;     // the header prints again at the top of every page the group runs
+                                   // on to (a table's column captions)
 };
 
 // Rows of another data source printed inside a band, once per row of the main report. Its rows

@@ -101,6 +101,7 @@ QJsonObject elementJson(const Element &e)
     if (e.suppressRepeated) o["suppressRepeated"] = true;
     if (!e.visible) o["visible"] = false;
     if (e.frame) o["frame"] = true;
+    if (e.cut) o["cut"] = true;
     if (e.stretch) o["stretch"] = true;
     if (e.penWidth != d.penWidth) o["pen"] = e.penWidth;
     if (e.checked) o["checked"] = true;
@@ -137,6 +138,7 @@ Element elementOf(const QJsonObject &o)
     e.suppressRepeated = o.value("suppressRepeated").toBool();
     e.visible = o.value("visible").toBool(true);
     e.frame = o.value("frame").toBool();
+    e.cut = o.value("cut").toBool();
     e.stretch = o.value("stretch").toBool();
     e.penWidth = o.value("pen").toDouble(e.penWidth);
     e.checked = o.value("checked").toBool();
@@ -155,6 +157,7 @@ QJsonObject bandJson(const Band &b)
     if (!b.name.isEmpty()) o["name"] = b.name;
     if (b.height > 0) o["height"] = b.height;
     if (!b.visible) o["visible"] = false;
+    if (b.breakable) o["breakable"] = true;
     QJsonArray elements;
     for (const Element &e : b.elements)
         elements.append(elementJson(e));
@@ -170,6 +173,7 @@ Band bandOf(const QJsonValue &v)
     b.name = o.value("name").toString();
     b.height = o.value("height").toDouble();
     b.visible = o.value("visible").toBool(true);
+    b.breakable = o.value("breakable").toBool();
     for (const QJsonValue &e : o.value("elements").toArray())
         b.elements.push_back(elementOf(e.toObject()));
     return b;
@@ -197,6 +201,7 @@ QJsonArray groupsJson(const QVector<Group> &groups)
                                {"header", bandJson(g.header)},
                                {"footer", bandJson(g.footer)},
                                {"keepTogether", g.keepTogether},
+                               {"repeatHeader", g.repeatHeader},
                                {"newPage", g.newPage}});
     return out;
 }
@@ -212,6 +217,7 @@ QVector<Group> groupsOf(const QJsonValue &v)
         g.header = bandOf(go.value("header"));
         g.footer = bandOf(go.value("footer"));
         g.keepTogether = go.value("keepTogether").toBool();
+        g.repeatHeader = go.value("repeatHeader").toBool();
         g.newPage = go.value("newPage").toBool();
         out.push_back(g);
     }

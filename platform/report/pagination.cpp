@@ -42,6 +42,36 @@ void Run::State::newPage()
     columnTop = y;
     column = 0;
     atTop = true;
+    repeatHeaders();
+}
+
+// A table running on to a new page shows its column captions again: the headers of the groups
+// still open print under the page header, without their hooks (the texts they set for the group
+// stay in the layout).
+void Run::State::repeatHeaders()
+{
+    const int count = std::min({int(layout.groups.size()), int(checkpoints.size()), repeatBelow});
+    for (int g = 0; g < count; ++g) {
+        Band &header = layout.groups[g].header;
+        if (!checkpoints[g].active || !checkpoints[g].headerPrinted || !layout.groups[g].repeatHeader || header.isEmpty()
+            || !header.visible)
+            continue;
+        double h = 0;
+        QVector<int> vars;
+        QVector<Item> items = layoutBand(header, context, h, vars);
+        append(items, vars, page.left, y, h);
+        y += h;
+    }
+    columnTop = y;
+}
+
+double Run::State::followingHeight(const QVector<Group> &groups, int level, const Band &detail)
+{
+    double h = detail.visible ? detail.height : 0;
+    for (int g = level; g < groups.size(); ++g)
+        if (groups[g].header.visible)
+            h += groups[g].header.height;
+    return h;
 }
 
 void Run::State::finishPage()
@@ -86,7 +116,9 @@ void Run::State::keepTogether(double h)
                 pageVars.removeAt(i);
             }
         const double used = y - c.y;
+        repeatBelow = from;
         newPage();
+        repeatBelow = 1 << 30;
         const double dy = y - c.y;
         Page &fresh = doc.pages.last();
         const int base = int(fresh.items.size());
@@ -198,9 +230,26 @@ void Run::State::ensureSpace(double h)
 // Places a laid-out body band at `x` mm from the left margin, on the next page when it does not
 // fit. A band taller than a whole page (a long memo, clause or rich text) runs on over the
 // following pages, cut between its lines; a frame or line crossing a cut is cut with it.
-void Run::State::placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h)
+bool Run::State::linesFit(const QVector<Item> &items) const
 {
-    ensureSpace(h);
+    QVector<double> bottoms;
+    for (const Item &item : items)
+        if (item.kind == Item::Kind::Text)
+            bottoms << item.rect.bottom();
+    std::sort(bottoms.begin(), bottoms.end());
+    bottoms.erase(std::unique(bottoms.begin(), bottoms.end(), [](double a, double b) { return qAbs(a - b) < 0.01; }),
+                  bottoms.end());
+    // Two lines here and two on the next page; fewer lines than that move together.
+    if (bottoms.size() < 4)
+        return false;
+    const double room = bodyBottom - y;
+    return bottoms[1] <= room + 1e-6 && bottoms[bottoms.size() - 2] > room + 1e-6;
+}
+
+void Run::State::placeBody(QVector<Item> &items, const QVector<int> &pageVarItems, double x, double h, bool breakable)
+{
+    if (!(breakable && y + h > bodyBottom + 1e-6 && linesFit(items)))
+        ensureSpace(h);
     if (y + h <= bodyBottom + 1e-6) {
         append(items, pageVarItems, page.left + x, y, h);
         y += h;
@@ -311,7 +360,7 @@ bool Run::State::printBand(Band &band, const DataSource *row, double x, bool lab
         append(items, vars, page.left + x, y);
         y += h;
     } else {
-        placeBody(items, vars, x, h);
+        placeBody(items, vars, x, h, band.breakable);
     }
     for (Element &e : band.elements)
         if (e.type == ElementType::SubReport && e.visible)

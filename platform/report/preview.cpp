@@ -23,7 +23,7 @@ PreviewDialog::PreviewDialog(const Document &doc, QWidget *parent) : QDialog(par
     setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Visualização") : doc.title);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
+    auto *bar = m_bar = new QHBoxLayout;
     auto *print = new QPushButton(QStringLiteral("Imprimir"), this);
     auto *first = new QPushButton(QStringLiteral("|<"), this);
     auto *previous = new QPushButton(QStringLiteral("<"), this);
@@ -63,6 +63,15 @@ PreviewDialog::PreviewDialog(const Document &doc, QWidget *parent) : QDialog(par
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     showPage(0);
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void PreviewDialog::setSeries(int number, int count)
+{
+    setWindowTitle(QStringLiteral("%1 (%2 de %3)").arg(windowTitle()).arg(number).arg(count));
+    auto *stop = new QPushButton(QStringLiteral("Parar"), this);
+    stop->setToolTip(QStringLiteral("Não mostrar os próximos"));
+    m_bar->insertWidget(m_bar->count() - 1, stop);
+    connect(stop, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void PreviewDialog::showPage(int page)
@@ -128,6 +137,17 @@ void show(const Document &doc, Mode mode, QWidget *parent)
     dialog.exec();
     if (mode == Mode::PreviewThenPrint)
         dialog.printWithDialog();
+}
+
+bool showInSeries(const Document &doc, int number, int count, QWidget *parent)
+{
+    if (handler()) {
+        handler()(doc, Mode::Preview);
+        return true;
+    }
+    PreviewDialog dialog(doc, parent);
+    dialog.setSeries(number, count);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void setHandler(std::function<void(const Document &, Mode)> h)

@@ -26,6 +26,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/layout.h"
 #include "platform/report/layout_io.h"
+#include "platform/report/page_check.h"
 #include "platform/report/pdf_printer.h"
 #include "platform/report/preview.h"
 #include "platform/report/render.h"

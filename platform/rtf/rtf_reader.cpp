@@ -270,6 +270,30 @@ private:
         } else if (word == "pard") {
             align = Qt::AlignLeft;
             bullet = false;
+            spaceBefore = spaceAfter = lineSpacing = 0;
+            lineMultiple = false;
+        } else if (word == "sb") {
+            spaceBefore = std::max(0, param);
+        } else if (word == "sa") {
+            spaceAfter = std::max(0, param);
+        } else if (word == "sl") {
+            lineSpacing = param;
+        } else if (word == "slmult") {
+            lineMultiple = param != 0;
+        } else if (word == "paperw") {
+            result.page.width = std::max(0, param);
+        } else if (word == "paperh") {
+            result.page.height = std::max(0, param);
+        } else if (word == "margl") {
+            result.page.left = std::max(0, param);
+        } else if (word == "margr") {
+            result.page.right = std::max(0, param);
+        } else if (word == "margt") {
+            result.page.top = std::max(0, param);
+        } else if (word == "margb") {
+            result.page.bottom = std::max(0, param);
+        } else if (word == "landscape") {
+            result.page.landscape = true;
         } else if (word == "ql") {
             align = Qt::AlignLeft;
         } else if (word == "qc") {
@@ -437,6 +461,15 @@ private:
     {
         QTextBlockFormat format = cursor.blockFormat();
         format.setAlignment(align);
+        // Twips become the editor's units (a fifteenth of a twip is a pixel at 96 dots per inch).
+        format.setTopMargin(spaceBefore / 15.0);
+        format.setBottomMargin(spaceAfter / 15.0);
+        if (lineSpacing != 0 && lineMultiple)
+            format.setLineHeight(std::abs(lineSpacing) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+        else if (lineSpacing > 0)
+            format.setLineHeight(lineSpacing / 15.0, QTextBlockFormat::MinimumHeight);
+        else if (lineSpacing < 0)
+            format.setLineHeight(-lineSpacing / 15.0, QTextBlockFormat::FixedHeight);
         cursor.setBlockFormat(format);
         if (!bullet) {
             list = nullptr;
@@ -463,6 +496,8 @@ private:
     QString text;
     QTextCharFormat textFormat;
     Qt::Alignment align = Qt::AlignLeft;
+    int spaceBefore = 0, spaceAfter = 0, lineSpacing = 0; // twips; \sl < 0 is an exact spacing
+    bool lineMultiple = false;
     bool bullet = false;
     QTextList *list = nullptr;
     Rtf::ReadResult result;

@@ -70,13 +70,16 @@ QByteArray alignmentWord(Qt::Alignment alignment)
 
 namespace Rtf {
 
-QByteArray write(const QTextDocument &document)
+QByteArray write(const QTextDocument &document, const Page &page)
 {
     QStringList fonts{document.defaultFont().family()};
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    bool lists = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        lists = lists || block.textList();
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (const QString family = familyOf(it.fragment().charFormat(), document); !fonts.contains(family))
                 fonts << family;
+    }
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
     for (qsizetype i = 0; i < fonts.size(); ++i) {
@@ -84,12 +87,48 @@ QByteArray write(const QTextDocument &document)
         appendEscaped(out, fonts.at(i));
         out += ";}";
     }
+    // Bullets are drawn with the Symbol face, whose character B7 is the round bullet (in a text
+    // face it is a middle dot).
+    const QByteArray symbol = QByteArray::number(fonts.size());
+    if (lists)
+        out += "{\\f" + symbol + "\\fnil\\fcharset2 Symbol;}";
     out += "}\r\n";
+    const auto measure = [&out](const char *word, int twips) {
+        if (twips > 0)
+            out += QByteArray(word) + QByteArray::number(twips);
+    };
+    measure("\\paperw", page.width);
+    measure("\\paperh", page.height);
+    measure("\\margl", page.left);
+    measure("\\margr", page.right);
+    measure("\\margt", page.top);
+    measure("\\margb", page.bottom);
+    if (page.landscape)
+        out += "\\landscape";
+    out += "\r\n";
 
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        out += "\\pard" + alignmentWord(block.blockFormat().alignment());
+        const QTextBlockFormat format = block.blockFormat();
+        out += "\\pard" + alignmentWord(format.alignment());
+        measure("\\sb", qRound(format.topMargin() * 15));
+        measure("\\sa", qRound(format.bottomMargin() * 15));
+        switch (format.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (qRound(format.lineHeight()) != 100)
+                out += "\\sl" + QByteArray::number(qRound(format.lineHeight() * 240 / 100)) + "\\slmult1";
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            measure("\\sl", qRound(format.lineHeight() * 15));
+            break;
+        case QTextBlockFormat::FixedHeight:
+            out += "\\sl-" + QByteArray::number(qRound(format.lineHeight() * 15));
+            break;
+        default:
+            break;
+        }
         if (block.textList())
-            out += "{\\pntext\\f0\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720";
+            out += "{\\pntext\\f" + symbol + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + symbol
+                   + "\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720";
         out += ' ';
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -38,12 +38,15 @@ Layout contractLayout()
     header.label(QString(), QRectF(width - 110, 22, 110, 5), arial(10), Align::Right).name = QStringLiteral("DataCabecalho");
     header.picture(QStringLiteral("Logo"), QString(), QRectF(0, 0, 22, 24));
 
+    // The opening, every clause and the closing text break across pages between their lines.
     BandBuilder title = b.title(6);
     title.name(QStringLiteral("Abertura"));
+    title.band().breakable = true;
     title.memo(QString(), QRectF(20, 1, width - 20, 5), arial(10), Align::Justify).name = QStringLiteral("Caput");
 
     BandBuilder detail = b.detail(13);
     detail.name(QStringLiteral("Clausulas"));
+    detail.band().breakable = true;
     detail.field(QStringLiteral("Ordem"), QRectF(0, 1, 12, 5), QString(), arial(10, true)).name = QStringLiteral("Ordem");
     detail.field(QStringLiteral("Titulo"), QRectF(14, 1, width - 14, 5), QString(), arial(10, true)).name =
         QStringLiteral("TituloClausula");
@@ -52,6 +55,7 @@ Layout contractLayout()
 
     BandBuilder summary = b.summary(8);
     summary.name(QStringLiteral("Encerramento"));
+    summary.band().breakable = true;
     summary.memo(QString(), QRectF(0, 1, width, 5), arial(10), Align::Justify).name = QStringLiteral("Rodape");
     auto closing = [&](Element &e) { e.name = Closing; };
     closing(summary.label(QStringLiteral("De acordo:"), QRectF(0, 12, 60, 5), arial(10)));

@@ -434,8 +434,10 @@ Report::Layout backLayout()
             for (int c = 0; c < bl.captions.size(); ++c) {
                 const double ry = cy + 4 + r * rowHeight;
                 t.box({cx, ry, bl.widths[c], rowHeight});
-                const bool amount = bl.captions[c] == QLatin1String("IMPORTÂNCIA") || bl.captions[c] == QLatin1String("SALÁRIO");
-                const bool date = bl.captions[c].startsWith(QLatin1String("DATA")) || which == 0 || bl.captions[c] == QLatin1String("PERÍODO");
+                // Captions with accents compare as the text they are (a Latin-1 view of this file's
+                // UTF-8 would never match them).
+                const bool amount = bl.captions[c] == QStringLiteral("IMPORTÂNCIA") || bl.captions[c] == QStringLiteral("SALÁRIO");
+                const bool date = bl.captions[c].startsWith(QLatin1String("DATA")) || which == 0 || bl.captions[c] == QStringLiteral("PERÍODO");
                 Element &e = t.label(QString(), {cx + 0.5, ry + 0.4, bl.widths[c] - 1, 3.5}, cell,
                                      amount ? Align::Right : (date ? Align::Center : Align::Left));
                 e.name = QStringLiteral("%1%2_%3").arg(QLatin1String(bl.prefix)).arg(r).arg(c);

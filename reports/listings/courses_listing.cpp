@@ -54,6 +54,7 @@ ListingConfig Listings::courses()
     c.title = QStringLiteral("RELAÇÃO DE CURSOS");
     c.landscape = true;
     c.printTime = true;
+    c.framed = true;
     c.filters.company = true;
     c.filters.period = true;
     c.filters.periodEmpty = true;

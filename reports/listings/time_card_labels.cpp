@@ -23,8 +23,9 @@ Layout labels()
     d.field(QStringLiteral("Empresa"), {1.5, 1, 63, 3.5}, {}, bold);
     d.field(QStringLiteral("numero"), {1.5, 4.5, 14, 3.5}, {}, f);
     d.field(QStringLiteral("funcionario"), {16, 4.5, 48.5, 3.5}, {}, bold);
-    d.label(QStringLiteral("CTPS nº"), {1.5, 8, 11, 3.5}, f);
-    d.field(QStringLiteral("CartTrabalho"), {12.5, 8, 22, 3.5}, {}, f);
+    // The caption ends a space's width before the number.
+    d.label(QStringLiteral("CTPS nº"), {1.5, 8, 11.5, 3.5}, f);
+    d.field(QStringLiteral("CartTrabalho"), {14, 8, 21.5, 3.5}, {}, f);
     d.label(QStringLiteral("Série:"), {36, 8, 9, 3.5}, f);
     d.field(QStringLiteral("SerieTrabalho"), {45, 8, 19, 3.5}, {}, f);
     d.label(QStringLiteral("Setor:"), {1.5, 11.5, 9, 3.5}, f);

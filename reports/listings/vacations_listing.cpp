@@ -173,8 +173,11 @@ ListingConfig Listings::vacations()
         }
         return true;
     };
-    taken.captionText = [](const ListingWindow &w, const ListingChoice &) {
-        return QStringLiteral(" - ") + dateEdit(w, "DateEdit3")->text();
+    // The title ends "A PARTIR DE": the date follows it on its line, and the caption line stays empty.
+    taken.captionText = [](const ListingWindow &, const ListingChoice &) { return QString(); };
+    taken.beforePrint = [hide = taken.beforePrint, title = taken.title](ListingWindow &w, Report::Run &run) {
+        hide(w, run);
+        run.setText(QStringLiteral("Titulo"), title + dateEdit(w, "DateEdit3")->text());
     };
     ListingConfig overdue = kind(2, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS COM FÉRIAS VENCIDAS ATÉ"),
                                  {col("numero", "MATRÍCULA", 16), col("Funcionario", "NOME", 60),

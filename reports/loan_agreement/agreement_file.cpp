@@ -28,14 +28,23 @@ Loaded load(const QString &path, QTextDocument &document)
         return loaded;
     }
     loaded.content = Rtf::read(bytes, document);
+    // A file that names no sheet is kept on A4.
+    if (loaded.content.page.width <= 0 || loaded.content.page.height <= 0) {
+        const Rtf::Page margins = loaded.content.page;
+        loaded.content.page = Rtf::A4;
+        loaded.content.page.left = margins.left;
+        loaded.content.page.right = margins.right;
+        loaded.content.page.top = margins.top;
+        loaded.content.page.bottom = margins.bottom;
+    }
     loaded.ok = true;
     return loaded;
 }
 
-bool save(const QString &path, const QTextDocument &document, QString *error)
+bool save(const QString &path, const QTextDocument &document, const Rtf::Page &page, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Rtf::write(document)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(Rtf::write(document, page)) < 0 || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -22,8 +22,9 @@ struct Loaded {
 // Reads the file into the document; a file that cannot be read leaves the document empty.
 Loaded load(const QString &path, QTextDocument &document);
 
-// Writes the document as rich text, replacing the file only once all of it was written.
-bool save(const QString &path, const QTextDocument &document, QString *error);
+// Writes the document as rich text for `page` (the sheet the opened file had), replacing the file
+// only once all of it was written.
+bool save(const QString &path, const QTextDocument &document, const Rtf::Page &page, QString *error);
 
 // "imagens, tabelas e objetos": what a read could not keep, for the editor's messages.
 QString listOfDropped(const QStringList &dropped);

@@ -140,6 +140,7 @@ void TForm65::load(const QString &path)
     const AgreementFile::Loaded loaded = AgreementFile::load(path, *document);
     m_lossyFile.clear();
     m_lost.clear();
+    m_page = loaded.ok ? loaded.content.page : Rtf::A4;
     if (!loaded.ok) {
         Dialogs::warning(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, loaded.error), this);
     } else if (!loaded.content.dropped.isEmpty()) {
@@ -165,7 +166,7 @@ bool TForm65::saveTo(const QString &path)
                              this, false))
         return false;
     QString error;
-    if (!AgreementFile::save(path, *ui->RichEdit1->document(), &error)) {
+    if (!AgreementFile::save(path, *ui->RichEdit1->document(), m_page, &error)) {
         Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, error), this);
         return false;
     }
@@ -202,6 +203,7 @@ void TForm65::BtNewClick()
     ui->RichEdit1->document()->setModified(false);
     m_dialogFileName.clear();
     m_lossyFile.clear();
+    m_page = Rtf::A4;
     m_fileName = QStringLiteral(" ");
     storePath(QString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtf/rtf.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -57,4 +59,5 @@ private:
     // A file whose pictures, tables or objects the editor could not keep, and what they were.
     QString m_lossyFile;
     QStringList m_lost;
+    Rtf::Page m_page = Rtf::A4; // the sheet of the opened file, written back with it
 };

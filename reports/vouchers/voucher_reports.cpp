@@ -9,6 +9,7 @@
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
 #include "platform/report/pdf_printer.h"
+#include "platform/report/preview.h"
 
 #include <QHash>
 
@@ -44,6 +45,7 @@ Report::Layout employeeListingLayout()
     const double days = 72, go = 94, back = 180, total = w - 24;
     const double route = 28, carrier = 36, fare = 14;
     b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")}, true);
+    b.repeatHeader();
     BandBuilder gh = b.groupHeader(0, 17);
     gh.label(QStringLiteral("Empresa:"), {0, 1, 14, 4}, smallBold);
     gh.field(QStringLiteral("Empresa"), {14, 1, 150, 4}, {}, smallBold);
@@ -62,14 +64,16 @@ Report::Layout employeeListingLayout()
 
     BandBuilder d = b.detail(12);
     d.field(QStringLiteral("Numero"), {0, 0, 60, 3.5}, {}, small);
-    d.field(QStringLiteral("Funcionario"), {0, 4, 70, 3.5}, {}, small);
+    // Long names and routes go on in lines under them; the line grows.
+    const auto wrapping = [](Element &e) { e.wordWrap = e.grow = true; };
+    wrapping(d.field(QStringLiteral("Funcionario"), {0, 4, 70, 3.5}, {}, small));
     d.field(QStringLiteral("Dias"), {days, 0, 18, 3.5}, Formats::Whole, small, Align::Right);
     d.field(QStringLiteral("Faltas"), {days, 4, 18, 3.5}, Formats::Whole, small, Align::Right);
     d.field(QStringLiteral("Soma"), {days, 8, 18, 3.5}, Formats::Whole, small, Align::Right);
     for (int line = 0; line < 3; ++line) {
         for (const auto &[x, r] : {std::pair{go, line + 1}, std::pair{back, line + 4}}) {
-            d.field(n("Trajeto", r), {x, line * 4.0, route - 1, 3.5}, {}, small);
-            d.field(n("Empresa", r), {x + route, line * 4.0, carrier - 1, 3.5}, {}, small);
+            wrapping(d.field(n("Trajeto", r), {x, line * 4.0, route - 1, 3.5}, {}, small));
+            wrapping(d.field(n("Empresa", r), {x + route, line * 4.0, carrier - 1, 3.5}, {}, small));
             d.field(n("Vale", r), {x + route + carrier, line * 4.0, fare, 3.5}, Formats::Money, small, Align::Right);
         }
     }
@@ -115,6 +119,7 @@ Report::Layout carrierListingLayout()
     BandBuilder ge = b.groupHeader(0, 6);
     ge.label(QStringLiteral("Empresa:"), {0, 1, 14, 4}, smallBold);
     ge.field(QStringLiteral("Empresa"), {14, 1, 150, 4}, {}, smallBold);
+    b.repeatHeader();
     BandBuilder gc = b.groupHeader(1, 10);
     gc.label(QStringLiteral("Concessionária"), {0, 0.5, 20, 4}, smallBold);
     gc.field(QStringLiteral("Concessionaria"), {21, 0.5, 120, 4}, {}, smallBold);
@@ -282,7 +287,8 @@ int printReceipts(const QVector<EmployeeLine> &lines, const QString &period, Out
     if (kind == OutputKind::Pdf)
         batch.emplace();
     int printed = 0;
-    for (const EmployeeLine &line : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const EmployeeLine &line = lines[i];
         auto row = employeeRows({line}, false);
         Report::Run run(layout);
         run.setSource(row);
@@ -293,6 +299,16 @@ int printReceipts(const QVector<EmployeeLine> &lines, const QString &period, Out
         run.setPicture(QStringLiteral("Logo"), company.logo);
         run.setText(QStringLiteral("Periodo"), period);
         run.setText(QStringLiteral("Extenso"), amountInWords(line.result.totaltransp));
+        if (kind == OutputKind::Screen) {
+            // One preview after another: the clerk may stop the series at any of them.
+            Report::Document doc;
+            if (!ReportOutput::build(run, doc, parent))
+                break;
+            ++printed;
+            if (!Report::Preview::showInSeries(doc, i + 1, int(lines.size()), parent))
+                break;
+            continue;
+        }
         if (ReportOutput::print(run, kind, parent))
             ++printed;
         else if (kind == OutputKind::Pdf)

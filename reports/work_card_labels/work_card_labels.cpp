@@ -2,6 +2,7 @@
 
 #include "platform/format/formats.h"
 #include "platform/report/builder.h"
+#include "platform/report/fonts.h"
 
 namespace WorkCardLabels {
 
@@ -16,6 +17,10 @@ QString centred(const QString &name)
     return QString(pad, QLatin1Char(' ')) + name;
 }
 
+// The labels' face and the width a line may fill on the sheet.
+const Report::Font labelFont{QStringLiteral("Arial"), 7};
+constexpr double lineMm = 63.5;
+
 Label cut(Label label)
 {
     for (QString &line : label)
@@ -24,6 +29,21 @@ Label cut(Label label)
 }
 
 } // namespace
+
+QStringList printedLines(const QString &text)
+{
+    QStringList out;
+    for (QString line : Report::Fonts::wrap(labelFont, text, lineMm)) {
+        while (line.size() > LineWidth) {
+            out << line.left(LineWidth);
+            line = line.mid(LineWidth);
+        }
+        out << line;
+    }
+    while (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
 
 int startPosition(const QString &text)
 {
@@ -39,15 +59,16 @@ QVector<Label> Montar(const Choice &choice, const Employee &e)
         labels.append(Label{});
     const QString company = centred(e.empresa);
     if (choice.dossier) {
-        const QString words = e.salarioExtenso.toUpper();
+        // The words in capitals run over three lines, broken between words.
+        const QStringList words = printedLines(e.salarioExtenso.toUpper());
         labels.append(cut({QStringLiteral("Empregador: ") + e.empresa, QStringLiteral("CNPJ/CEI/CPF: ") + e.cnpj, QString(),
                            QStringLiteral("Endereço: ") + e.endereco, QStringLiteral("Bairro: ") + e.bairro,
                            QStringLiteral("UF/Cidade: ") + e.estado + QLatin1Char('/') + e.cidade,
                            QStringLiteral("Esp.de estab.: ") + e.especie, QString(), QStringLiteral("Cargo: ") + e.cargo,
                            QStringLiteral("C.B.O.: ") + e.cbo}));
         labels.append(cut({QStringLiteral("Admissão: ") + dateText(e.admissao), QStringLiteral("Registro: ") + e.numero,
-                           QStringLiteral("Remuneração especificada: ") + Format::currency(e.salario), words.mid(0, 53),
-                           words.mid(53, 53), words.mid(106, 53), QString(), QString(48, QLatin1Char('_')),
+                           QStringLiteral("Remuneração especificada: ") + Format::currency(e.salario), words.value(0),
+                           words.value(1), words.value(2), QString(), QString(48, QLatin1Char('_')),
                            QStringLiteral("  ass. do empregador ou a rogo com testemunhas"),
                            QStringLiteral(" 1ª _________________ 2ª _________________")}));
         labels.append(cut({QStringLiteral("          OPÇÃO         RETRATAÇÃO"),
@@ -64,11 +85,10 @@ QVector<Label> Montar(const Choice &choice, const Employee &e)
         for (QChar &c : text)
             if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
                 c = QLatin1Char(' ');
-        text.truncate(7 * LineWidth);
         Label label;
         int line = 0;
-        for (int at = 0; at < text.size(); at += LineWidth)
-            label[line++] = text.mid(at, LineWidth);
+        for (const QString &piece : printedLines(text).mid(0, ContractLines))
+            label[line++] = piece;
         line += 1; // an empty line after the text
         label[line++] = QString(45, QLatin1Char('_'));
         label[line] = company;
@@ -111,7 +131,9 @@ Report::Layout layout()
     b.labels({10.1, 75.866, 141.632}, 65.766);
     BandBuilder d = b.detail(45.508);
     for (int i = 0; i < 10; ++i)
-        d.field(QStringLiteral("Linha%1").arg(i + 1), {0, 1 + i * 4.3, 63.5, 4}, {}, Font{QStringLiteral("Arial"), 7});
+        // Lines are cut to 53 characters before they get here; a line of capitals that still runs
+        // past the label's edge is cut there (texts that run on are broken into lines above).
+        d.field(QStringLiteral("Linha%1").arg(i + 1), {0, 1 + i * 4.3, lineMm, 4}, {}, labelFont).cut = true;
     return b.layout();
 }
 

@@ -51,6 +51,13 @@ struct Choice {
     QString startPosition;     // "Iniciar na etiqueta nº"
 };
 
+// Lines of the contract note a label holds.
+inline constexpr int ContractLines = 7;
+
+// `text` as a label prints it: lines of at most LineWidth characters that fit the label's width,
+// broken between words (inside a word only when it fills a whole line).
+QStringList printedLines(const QString &text);
+
 // The start position as typed: 1 to 15, anything else 1.
 int startPosition(const QString &text);
 

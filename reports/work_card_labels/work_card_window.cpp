@@ -128,8 +128,10 @@ TForm43::TForm43(QWidget *parent) : QDialog(parent)
     layout->addLayout(right, 1);
 
     connect(TextoContrato, &QPlainTextEdit::textChanged, this, [this] {
-        // Rows counted from 1: a seventh row is one more than a label holds.
-        if (TextoContrato->textCursor().blockNumber() + 1 > 6)
+        // Counted as the label prints the note (a break is a blank there), not as the edit shows it.
+        QString text = TextoContrato->toPlainText();
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (WorkCardLabels::printedLines(text).size() > WorkCardLabels::ContractLines)
             Dialogs::information(QStringLiteral("Limite de linhas excedido"), this);
     });
     connect(print, &QPushButton::clicked, this, [this] { this->print(OutputKind::Screen); });

@@ -11,7 +11,9 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 // The attendance report read back from its PDF, its hour-bank balance against the summary's, and
 // a reading that fails giving an error instead of a report (nothing written, nothing printed).
@@ -24,6 +26,7 @@ private slots:
     void failedReadingGivesNoReportAndWritesNothing_data();
     void failedReadingGivesNoReportAndWritesNothing();
     void windowShowsAFailureAndPrintsNothing();
+    void windowAsksForThePeriod();
 };
 
 namespace {
@@ -184,6 +187,31 @@ void TstAttendanceReport::windowShowsAFailureAndPrintsNothing()
     QCOMPARE(previews, 0);
     QCOMPARE(f.script.shown.size(), 1);
     QVERIFY2(f.script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")), qPrintable(f.script.last()));
+}
+
+void TstAttendanceReport::windowAsksForThePeriod()
+{
+    // Without its dates the report would be a blank page under "Período:  a ": the clerk is told.
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("ACME");
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    {
+        TForm49 w;
+        w.show();
+        QTest::mouseClick(w.Imprimir, Qt::LeftButton);
+        QCOMPARE(previews, 0);
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Informe o período!")});
+        w.De->setDate(QDate(2024, 1, 1));
+        w.Ate->setDate(QDate(2024, 1, 31));
+        QTest::mouseClick(w.Imprimir, Qt::LeftButton);
+        QCOMPARE(previews, 1);
+    }
+    Report::Preview::setHandler({});
 }
 
 QTEST_MAIN(TstAttendanceReport)

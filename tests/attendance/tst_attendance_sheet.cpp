@@ -139,6 +139,22 @@ void TstAttendanceSheet::daysAndNotesPrint()
     QVERIFY(pages[0].contains(QStringLiteral("Trazer o cartao assinado")));
     QVERIFY(pages[1].contains(QStringLiteral("Bia")));
     QVERIFY(pages[1].contains(QStringLiteral("Trazer o cartao assinado")));
+    // A month of 31 days still fits each employee's one page, the notes and signatures under it.
+    AttendanceSheet::Filter month = fl;
+    month.start = QDate(2024, 1, 1);
+    month.end = QDate(2024, 1, 31);
+    Report::Run monthRun(AttendanceSheet::layout());
+    AttendanceSheet::apply(monthRun, month, AttendanceSheet::prepare(month), notes);
+    Report::Document monthDoc;
+    QVERIFY(monthRun.build(monthDoc));
+    QCOMPARE(monthDoc.pageCount(), 2);
+    for (const Report::Page &page : monthDoc.pages) {
+        QStringList texts;
+        for (const Report::Item &item : page.items)
+            texts << item.text;
+        QVERIFY(texts.contains(QStringLiteral("31/01/2024")));
+        QVERIFY(texts.contains(QStringLiteral("ASSINATURA DO ENCARREGADO/SUPERVISOR")));
+    }
     // A period that ends before it starts: sheets without day lines.
     AttendanceSheet::Filter backwards = fl;
     backwards.end = QDate(2024, 2, 27);

@@ -59,6 +59,7 @@ class TestEmployeeDocuments : public QObject {
     Q_OBJECT
 private slots:
     void pdfEnabling();
+    void recordCardBackAlignsItsColumns();
     void texts();
     void workCardReceipt();
     void registrationForm();
@@ -429,6 +430,28 @@ void TestEmployeeDocuments::recordCard()
     QVERIFY(!text.contains(QStringLiteral("10/01/2000")));
     QVERIFY(text.contains(QStringLiteral("Nome: ANA")));
     QVERIFY(text.contains(QStringLiteral("FÉRIAS")));
+}
+
+void TestEmployeeDocuments::recordCardBackAlignsItsColumns()
+{
+    // Amounts stand right under "IMPORTÂNCIA" and "SALÁRIO", periods and dates centred, texts left.
+    EmployeeDocuments::Back back;
+    back.contribuicoes << QStringList{QStringLiteral("03/2024"), QStringLiteral("SINDICATO DOS COMERCIÁRIOS"),
+                                      QStringLiteral("1,234.50")};
+    back.alteracoes << QStringList{QStringLiteral("01/05/2024"), QStringLiteral("Promoção"), QStringLiteral("Mestre"),
+                                   QStringLiteral("3,000.00"), QStringLiteral("08:00 às 17:00"), QString()};
+    Report::Run run(EmployeeDocuments::backLayout());
+    EmployeeDocuments::fillBack(run, back);
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    QHash<QString, Report::Align> align;
+    for (const Report::Item &item : doc.pages.value(0).items)
+        if (item.kind == Report::Item::Kind::Text)
+            align.insert(item.text, item.align);
+    QCOMPARE(align.value(QStringLiteral("1,234.50")), Report::Align::Right);
+    QCOMPARE(align.value(QStringLiteral("3,000.00")), Report::Align::Right);
+    QCOMPARE(align.value(QStringLiteral("03/2024")), Report::Align::Center);
+    QCOMPARE(align.value(QStringLiteral("SINDICATO DOS COMERCIÁRIOS")), Report::Align::Left);
 }
 
 QTEST_MAIN(TestEmployeeDocuments)

@@ -1,6 +1,7 @@
 #include "core/helpers/valor_extenso.h"
 #include "employees/financial/financial_documents.h"
 #include "platform/format/formats.h"
+#include "platform/report/page_check.h"
 #include "tests/report/pdf_text.h"
 
 #include <QLocale>
@@ -59,8 +60,13 @@ void TestFinancialDocuments::terminationFormWithoutRubrics()
     QString error;
     QVERIFY2(terminationForm(heading(), t, &doc, &error), qPrintable(error));
     const QStringList texts = doc.texts();
+    // Every standard line prints whole: a long one goes on in a second line under itself.
+    const QString all = texts.join(QLatin1Char(' '));
     for (const QString &line : Termination::standardCredits() + Termination::standardDebits())
-        QVERIFY2(texts.contains(line), qPrintable(line));
+        QVERIFY2(all.contains(line), qPrintable(line));
+    QVERIFY(!texts.contains(QStringLiteral("115.2 Outros Descontos (CONVÊNIO DE FARMÁCIA)")));
+    for (const Report::PageFault &f : Report::pageFaults(doc))
+        QVERIFY2(f.kind != Report::PageFault::Kind::Cut, qPrintable(f.describe()));
     QCOMPARE(texts.count("-"), 21 + 10);
     QCOMPARE(doc.pageCount(), 1);
     const QString text = pdf(doc, "rescisao");

@@ -237,8 +237,11 @@ void TestListings::vacationKinds()
     radio(w, "Tipo", 1)->click();
     dateEdit(w, "DateEdit3")->setDate(QDate(2023, 1, 1));
     text = out.pdf(w);
-    QVERIFY2(text.contains(QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS COM FÉRIAS GOZADAS A PARTIR DE")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("\n- 01/01/2023\n")));
+    // The date follows the title on its line.
+    QVERIFY2(text.contains(QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS COM FÉRIAS GOZADAS A PARTIR DE 01/01/2023 Página 1 de 1\n")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("- 01/01/2023")));
+    // The period captions span their two dates whole.
+    QVERIFY(text.contains(QStringLiteral("REF PERÍODO AQUISITIVO GOZADAS DIAS")));
     QVERIFY(text.contains(QStringLiteral("01/02/2023 a 15/02/2023 15")));
     QVERIFY2(text.contains(QStringLiteral("R5 01/01/2023 a 31/12/2023 01/02/2024 a\n")), qPrintable(text));
 

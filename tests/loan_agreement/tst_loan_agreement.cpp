@@ -47,6 +47,7 @@ private slots:
     void saveNames_data();
     void saveNames();
     void editSaveAndReopen();
+    void keepsTheOpenedFilesSheet();
     void styleButtons();
     void newDocumentForgetsTheFile();
     void contentTheEditorCannotKeep();
@@ -130,6 +131,45 @@ void TestLoanAgreement::editSaveAndReopen()
     TForm65 again;
     again.show();
     QCOMPARE(editor(again)->toPlainText(), QString("TERMO\nRecebi o item. Devolvo em ordem.!"));
+}
+
+void TestLoanAgreement::keepsTheOpenedFilesSheet()
+{
+    // A Letter sheet, spaced paragraphs and a bulleted list stay as the word processor wrote them.
+    REQUIRE_DB(*m_db);
+    const QString path = m_dir->filePath("carta.rtf");
+    writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\paperw12240\\paperh15840\\margl1440"
+                    "\\pard\\sb240\\sa120 TERMO\\par"
+                    "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-360\\li720 Item\\par"
+                    "\\pard Fim}");
+    QVERIFY(m_db->exec(QString("INSERT INTO titular (Empresa, TermoEmprestimo) VALUES ('Matriz', '%1')").arg(path)));
+    createDM();
+    QVERIFY(DM().abreTabelas().isEmpty());
+    ScriptedDialogs script;
+    TForm65 window;
+    window.show();
+    QTextEdit *edit = editor(window);
+    QTextCursor end = edit->textCursor();
+    end.movePosition(QTextCursor::End);
+    edit->setTextCursor(end);
+    QTest::keyClicks(edit, " do termo");
+    script.chooseFile(m_dir->filePath("salvo"));
+    window.BtSaveClick();
+    QFile saved(m_dir->filePath("salvo.rtf"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.contains("\\paperw12240\\paperh15840\\margl1440"), bytes.constData());
+    QVERIFY2(bytes.contains("\\sb240\\sa120"), bytes.constData());
+    QVERIFY2(bytes.contains("fcharset2 Symbol;}") && bytes.contains("{\\pntext\\f"), bytes.constData());
+    // A new document is written for A4.
+    script.no(); // nothing unsaved to keep
+    window.BtNewClick();
+    QTest::keyClicks(edit, "Novo");
+    script.chooseFile(m_dir->filePath("novo"));
+    window.BtSaveClick();
+    QFile fresh(m_dir->filePath("novo.rtf"));
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QVERIFY(fresh.readAll().contains("\\paperw11906\\paperh16838"));
 }
 
 void TestLoanAgreement::styleButtons()

@@ -51,6 +51,10 @@ private slots:
     void subReportPrintsWhereItStandsInItsBand();
     void fontsAndPaper();
     void previewWindow();
+    void pageCheckFindsCutsAndOverlaps();
+    void continuedTablesRepeatTheirCaptions();
+    void headersKeepTheirFirstRow();
+    void paragraphsBreakAcrossPages();
 
 private:
     static Layout employeeListing();
@@ -1016,6 +1020,162 @@ void TestReportEngine::previewWindow()
     for (QLabel *label : dialog.findChildren<QLabel *>())
         showsPage |= !label->pixmap().isNull() || label->text() == QStringLiteral("Página 1 de 1");
     QVERIFY(showsPage);
+}
+
+void TestReportEngine::pageCheckFindsCutsAndOverlaps()
+{
+    const QString longName = QStringLiteral("MARIA DA CONCEIÇÃO ÂNGELO DE ASSUNÇÃO BRÁS");
+    const auto faultsOf = [](const Layout &layout) {
+        Run run(layout);
+        Document doc;
+        run.build(doc);
+        QStringList out;
+        for (const PageFault &f : pageFaults(doc))
+            out << f.describe();
+        return out;
+    };
+    // Cut at the side of its box, cut at its foot, meant to be cut, grown whole.
+    Builder cut(QStringLiteral("corte"));
+    cut.detail(20).label(longName, {0, 0, 30, 4});
+    QCOMPARE(faultsOf(cut.layout()), QStringList{QStringLiteral("page 1: cut \"%1\"").arg(longName)});
+    Builder foot(QStringLiteral("pe"));
+    foot.detail(20).memo(QString(), {0, 0, 30, 4}, {}, Align::Left, longName).grow = false;
+    QCOMPARE(faultsOf(foot.layout()).size(), 1);
+    Builder meant(QStringLiteral("declarado"));
+    meant.detail(20).label(longName, {0, 0, 30, 4}).cut = true;
+    QCOMPARE(faultsOf(meant.layout()), QStringList{});
+    Builder grown(QStringLiteral("cresce"));
+    grown.detail(20).memo(QString(), {0, 0, 30, 4}, {}, Align::Left, longName);
+    QCOMPARE(faultsOf(grown.layout()), QStringList{});
+
+    // Two texts over each other, a rule through a text; side by side and under a rule is fine.
+    Builder over(QStringLiteral("sobre"));
+    auto band = over.detail(30);
+    band.label(QStringLiteral("PERÍODO AQUISITIVO"), {0, 0, 60, 4});
+    band.label(QStringLiteral("REF"), {15, 0, 20, 4});
+    band.label(QStringLiteral("Nome:"), {0, 10, 10, 4});
+    band.label(QStringLiteral("ANA"), {10.5, 10, 20, 4});
+    band.line({0, 21.5, 60, 0});
+    band.label(QStringLiteral("RELAÇÃO DE CARGOS"), {0, 20, 60, 4});
+    band.line({0, 25, 60, 0});
+    QCOMPARE(faultsOf(over.layout()), (QStringList{QStringLiteral("page 1: \"PERÍODO AQUISITIVO\" overlaps \"REF\""),
+                                                   QStringLiteral("page 1: a line crosses \"RELAÇÃO DE CARGOS\"")}));
+
+    // A band holds its rule: the next band starts under it.
+    Builder rule(QStringLiteral("regua"));
+    auto head = rule.pageHeader(4);
+    head.label(QStringLiteral("NOME"), {0, 0, 30, 4});
+    head.line({0, 5.5, 60, 0});
+    rule.detail(4).label(QStringLiteral("ANA"), {0, 0, 30, 4});
+    QCOMPARE(faultsOf(rule.layout()), QStringList{});
+}
+
+void TestReportEngine::continuedTablesRepeatTheirCaptions()
+{
+    TableSource rows({QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    for (int i = 0; i < 130; ++i)
+        rows.addRow({i < 120 ? QStringLiteral("Alfa") : QStringLiteral("Beta"), QStringLiteral("n%1").arg(i)});
+    Builder b(QStringLiteral("continua"));
+    b.pageHeader(8).label(QStringLiteral("RELAÇÃO"), {0, 0, 50, 5});
+    b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")});
+    b.repeatHeader();
+    auto head = b.groupHeader(0, 10);
+    head.field(QStringLiteral("Empresa"), {0, 0, 50, 5});
+    head.label(QStringLiteral("NOME"), {0, 5, 50, 4});
+    b.detail(5).field(QStringLiteral("Nome"), {0, 0, 50, 5});
+    b.summary(5).label(QStringLiteral("FIM"), {0, 0, 50, 5});
+    Run run(b.layout());
+    run.setSource(std::make_shared<TableSource>(rows));
+    Document doc;
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.pageCount(), 3);
+    // Every page that goes on with a company's rows opens with its captions, right under the page
+    // header; Beta's own header prints once, where it begins.
+    for (const Page &page : doc.pages) {
+        QCOMPARE(page.items[0].text, QStringLiteral("RELAÇÃO"));
+        QCOMPARE(page.items[1].text, QStringLiteral("Alfa"));
+        QCOMPARE(page.items[2].text, QStringLiteral("NOME"));
+        QCOMPARE(page.items[2].rect.top(), page.items[1].rect.top() + 5);
+    }
+    QStringList texts = doc.texts();
+    QCOMPARE(texts.count(QStringLiteral("NOME")), 4);
+    QCOMPARE(texts.count(QStringLiteral("Beta")), 1);
+    // Rows follow the repeated captions without a gap or an overlap.
+    QCOMPARE(doc.pages[1].items[3].text, QStringLiteral("n%1").arg(doc.pages[0].items.size() - 3));
+    QVERIFY(pageFaults(doc).isEmpty());
+}
+
+void TestReportEngine::headersKeepTheirFirstRow()
+{
+    // A group's header, or a sub-report's title, that would end a page goes to the next with its
+    // first row.
+    const int fill = 53; // rows of 5 mm: 11.3 mm left under them, room for the header, not for a row too
+    TableSource rows({QStringLiteral("Empresa"), QStringLiteral("Nome")});
+    for (int i = 0; i < fill; ++i)
+        rows.addRow({QStringLiteral("Alfa"), QStringLiteral("a%1").arg(i)});
+    rows.addRow({QStringLiteral("Beta"), QStringLiteral("b0")});
+    Builder b(QStringLiteral("cabecalho"));
+    b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")});
+    b.groupHeader(0, 8).field(QStringLiteral("Empresa"), {0, 0, 50, 5});
+    b.detail(5).field(QStringLiteral("Nome"), {0, 0, 50, 5});
+    Run run(b.layout());
+    run.setSource(std::make_shared<TableSource>(rows));
+    Document doc;
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.pages[1].items.first().text, QStringLiteral("Beta"));
+
+    Builder s(QStringLiteral("titulo"));
+    s.detail(5).field(QStringLiteral("Nome"), {0, 0, 50, 5});
+    s.summary(1).subReport(QStringLiteral("cargos"), {0, 0, 100, 1});
+    s.subReport(QStringLiteral("cargos"), QStringLiteral("cargos"));
+    s.subReportHeader(QStringLiteral("cargos"), 6).label(QStringLiteral("RELAÇÃO DE CARGOS"), {0, 0, 60, 5});
+    s.subReportDetail(QStringLiteral("cargos"), 5).field(QStringLiteral("cargo"), {0, 0, 60, 5});
+    TableSource names({QStringLiteral("Nome")});
+    for (int i = 0; i < 55; ++i)
+        names.addRow({QStringLiteral("n%1").arg(i)});
+    TableSource jobs({QStringLiteral("cargo")});
+    jobs.addRow({QStringLiteral("Pedreiro")});
+    Run titled(s.layout());
+    titled.setSource(std::make_shared<TableSource>(names));
+    titled.setSource(QStringLiteral("cargos"), std::make_shared<TableSource>(jobs));
+    QVERIFY(titled.build(doc));
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.pages[1].items.first().text, QStringLiteral("RELAÇÃO DE CARGOS"));
+}
+
+void TestReportEngine::paragraphsBreakAcrossPages()
+{
+    QString clause;
+    for (int i = 0; i < 40; ++i)
+        clause += QStringLiteral("O empregado cumprirá a jornada combinada e as normas internas da empresa. ");
+    TableSource rows({QStringLiteral("Texto")});
+    rows.addRow({QStringLiteral("Primeira cláusula, curta.")});
+    rows.addRow({clause});
+    for (bool breakable : {false, true}) {
+        Builder b(QStringLiteral("contrato"));
+        auto d = b.detail(6);
+        d.band().breakable = breakable;
+        d.memo(QStringLiteral("Texto"), {0, 0, 180, 5}, Font{QStringLiteral("Arial"), 10}, Align::Justify);
+        // Room left on the first page: the short clause and a page's worth less 200 mm.
+        b.title(200).label(QStringLiteral("CONTRATO"), {0, 0, 60, 5});
+        Run run(b.layout());
+        run.setSource(std::make_shared<TableSource>(rows));
+        Document doc;
+        QVERIFY(run.build(doc));
+        QCOMPARE(doc.pageCount(), 2);
+        // Moved whole, the long clause leaves the first page after the short one; broken like a
+        // word processor's paragraph, it fills the first page and goes on at the top of the next.
+        const int onFirst = int(doc.pages[0].items.size());
+        if (breakable) {
+            QVERIFY2(onFirst > 10, qPrintable(QString::number(onFirst)));
+            QVERIFY(doc.pages[0].items.last().rect.bottom() > 270);
+            QVERIFY(doc.pages[1].items.size() >= 2);
+            QVERIFY(doc.pages[1].items.first().rect.top() < 10);
+        } else {
+            QCOMPARE(onFirst, 2);
+        }
+    }
 }
 
 QTEST_MAIN(TestReportEngine)

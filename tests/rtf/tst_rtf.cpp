@@ -77,6 +77,7 @@ private slots:
     void roundTripKeepsEveryEditorStyle();
     void readsTheRichTextControlsForm();
     void readsListTextBullets();
+    void keepsTheSheetSpacingAndBullets();
     void plainTextIsWindows1252();
     void namesWhatItCannotKeep();
     void damagedInput_data();
@@ -189,6 +190,39 @@ void TestRtf::readsListTextBullets()
     QVERIFY(p[0].bullet && p[1].bullet && !p[2].bullet);
     QCOMPARE(document.toPlainText(), QStringLiteral("Um\nDois\nTrês"));
     QCOMPARE(p[0].runs.value(0).family, QStringLiteral("Arial"));
+}
+
+void TestRtf::keepsTheSheetSpacingAndBullets()
+{
+    // What a word processor writes: its sheet and margins, spaced paragraphs, a bulleted list.
+    const QByteArray file =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+        "{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+        "\\paperw11906\\paperh16838\\margl1701\\margr1134\\margt1417\\margb1134\r\n"
+        "\\pard\\sb120\\sa240\\sl360\\slmult1\\qj\\f0\\fs24 Primeira cl\\'e1usula.\\par\r\n"
+        "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720\\sa120 Item\\par\r\n"
+        "\\pard\\sl-280\\slmult0 Fim}";
+    QTextDocument document;
+    const Rtf::ReadResult r = Rtf::read(file, document);
+    QCOMPARE(r.page.width, 11906);
+    QCOMPARE(r.page.height, 16838);
+    QCOMPARE(r.page.left, 1701);
+    QCOMPARE(r.page.bottom, 1134);
+    const QByteArray written = Rtf::write(document, r.page);
+    QVERIFY2(written.contains("\\paperw11906\\paperh16838\\margl1701\\margr1134\\margt1417\\margb1134"), written.constData());
+    QVERIFY2(written.contains("\\pard\\qj\\sb120\\sa240\\sl360\\slmult1 "), written.constData());
+    QVERIFY2(written.contains("\\pard\\ql\\sa120{\\pntext\\f1\\'b7\\tab}"), written.constData());
+    QVERIFY2(written.contains("\\pard\\ql\\sl-280 "), written.constData());
+    // The bullet is the Symbol face's, not a text face's middle dot.
+    QVERIFY2(written.contains("{\\f1\\fnil\\fcharset2 Symbol;}"), written.constData());
+    QVERIFY(written.contains("\\pnf1"));
+    // And it reads back alike.
+    QTextDocument again;
+    QCOMPARE(Rtf::write(again, Rtf::read(written, again).page), written);
+    // A document that never had a sheet is written on A4.
+    QTextDocument fresh;
+    fresh.setPlainText(QStringLiteral("Termo"));
+    QVERIFY(Rtf::write(fresh).contains("\\paperw11906\\paperh16838"));
 }
 
 void TestRtf::plainTextIsWindows1252()

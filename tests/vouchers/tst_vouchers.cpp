@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -237,6 +240,33 @@ void TestVouchers::receipts()
     });
     w.button(QStringLiteral("Imprimir"), true)->click();
     QCOMPARE(previews, 3); // every listed employee, also at 0
+
+    // In the real preview "Fecha" goes on to the next receipt and Esc stops the series there.
+    Report::Preview::setHandler({});
+    QStringList titles;
+    QPointer<QWidget> last;
+    std::function<void()> answer = [&] {
+        auto *dialog = qobject_cast<Report::PreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == last) {
+            QTimer::singleShot(20, answer);
+            return;
+        }
+        last = dialog;
+        titles << dialog->windowTitle();
+        if (titles.size() == 1) {
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Fecha"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            QTimer::singleShot(20, answer);
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    };
+    QTimer::singleShot(20, answer);
+    w.button(QStringLiteral("Imprimir"), true)->click();
+    QCOMPARE(titles.size(), 2);
+    QVERIFY2(titles[0].endsWith(QStringLiteral("(1 de 3)")), qPrintable(titles[0]));
+    QVERIFY2(titles[1].endsWith(QStringLiteral("(2 de 3)")), qPrintable(titles[1]));
 
     QCOMPARE(w.printReceipts(OutputKind::Pdf), 3);
     const QStringList files = out.pdfs();

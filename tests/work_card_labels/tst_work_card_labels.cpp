@@ -2,6 +2,7 @@
 
 #include "reports/work_card_labels/work_card_window.h"
 
+#include "platform/report/fonts.h"
 #include "platform/report/text_printer.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -40,12 +41,21 @@ Employee employee()
     e.cbo = QStringLiteral("7152-10");
     e.admissao = QDate(2020, 1, 10);
     e.salario = 1234.5;
-    e.salarioExtenso = QString(100, QLatin1Char('x'));
+    e.salarioExtenso = QStringLiteral("cinquenta e cinco mil, quinhentos e cinquenta e cinco reais e cinquenta e cinco centavos");
     e.dataOpcao = QDate(2020, 1, 10);
     e.banco = QStringLiteral("Caixa");
     e.raise = Raise{QDate(2023, 5, 1), 1500, QStringLiteral("Mestre de obras"), QStringLiteral("7102-05"), QStringLiteral("Promoção")};
     e.vacation = Vacation{QStringLiteral("22/23"), QDate(2023, 7, 1), QDate(2023, 7, 30)};
     return e;
+}
+
+// As many sentences as fill a label's seven lines of contract note, and no more.
+QString fullNote(const QString &sentence)
+{
+    QString text;
+    while (printedLines(text + sentence).size() <= ContractLines)
+        text += sentence;
+    return text;
 }
 
 // Top-left corner (points) of the first word `word` on the first page.
@@ -73,6 +83,7 @@ private slots:
     void labels();
     void contractNote_data();
     void contractNote();
+    void contractLimitCountsPrintedLines();
     void sheetColumnByColumn();
     void directPrinting();
     void directPrintingToARawQueue();
@@ -120,10 +131,15 @@ void TestWorkCardLabels::labels()
     QCOMPARE(l[1][0], QStringLiteral("Admissão: 10/01/2020"));
     QVERIFY(l[1][2].startsWith(QStringLiteral("Remuneração especificada: ")));
     QVERIFY(l[1][2].endsWith(QStringLiteral("1,234.50")));
-    // A salary in words of 100 characters: lines 4 and 5, line 6 empty.
-    QCOMPARE(l[1][3], QString(53, QLatin1Char('X')));
-    QCOMPARE(l[1][4], QString(47, QLatin1Char('X')));
-    QCOMPARE(l[1][5], QString());
+    // The salary in words, in capitals, on lines 4 to 6: broken between words, every line within
+    // the label's width.
+    QCOMPARE(QStringList({l[1][3], l[1][4], l[1][5]}).join(QLatin1Char(' ')).trimmed(),
+             employee().salarioExtenso.toUpper());
+    QVERIFY(l[1][3].startsWith(QStringLiteral("CINQUENTA E CINCO MIL,")));
+    for (int i = 3; i <= 5; ++i) {
+        QVERIFY2(Report::Fonts::width(Report::Font{QStringLiteral("Arial"), 7}, l[1][i]) <= 63.5, qPrintable(l[1][i]));
+        QVERIFY(!l[1][i].endsWith(QStringLiteral("CINQUEN")));
+    }
     QCOMPARE(l[2][1], QStringLiteral("    10/01/2020  "));
     QCOMPARE(l[2][8], QString(50, QLatin1Char('_')));
     QVERIFY(l[3][0].startsWith(QStringLiteral("Aumentado em 01/05/2023 para ")));
@@ -139,27 +155,64 @@ void TestWorkCardLabels::labels()
 void TestWorkCardLabels::contractNote_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("lines");
-    const QString company = QString(20, QLatin1Char(' ')) + QStringLiteral("Alfa Ltda ME.");
-    const QString rule(45, QLatin1Char('_'));
-    const QString a(53, QLatin1Char('a'));
-    QTest::newRow("120 characters") << QString(120, QLatin1Char('a'))
-                                    << QStringList{a, a, QString(14, QLatin1Char('a')), "", rule, company, "", "", "", ""};
+    QTest::addColumn<int>("textLines");
+    QTest::addColumn<bool>("whole"); // every word of the text printed
+    const QString words = QStringLiteral("Empregado contratado pelo prazo de noventa dias em caráter experimental. ");
     // A break is a blank and counts as one character.
-    QTest::newRow("line break") << QStringLiteral("ab\ncd") << QStringList{"ab cd", "", rule, company, "", "", "", "", "", ""};
-    QTest::newRow("beyond seven pieces") << QString(400, QLatin1Char('a')) << QStringList{a, a, a, a, a, a, a, "", rule, company};
+    QTest::newRow("line break") << QStringLiteral("ab\ncd") << 1 << true;
+    QTest::newRow("two sentences") << words + words << int(printedLines(words + words).size()) << true;
+    QTest::newRow("a word longer than a line") << QString(120, QLatin1Char('a')) << int(printedLines(QString(120, QLatin1Char('a'))).size()) << true;
+    const QString full = fullNote(words);
+    QTest::newRow("as much as a label holds") << full << int(printedLines(full).size()) << true;
+    QTest::newRow("beyond seven lines") << full + words << ContractLines << false;
 }
 
 void TestWorkCardLabels::contractNote()
 {
     QFETCH(QString, text);
-    QFETCH(QStringList, lines);
+    QFETCH(int, textLines);
+    QFETCH(bool, whole);
     Choice c;
     c.contract = true;
     c.contractText = text;
     const QVector<Label> l = Montar(c, employee());
     QCOMPARE(l.size(), 1);
-    QCOMPARE(QStringList(l[0].begin(), l[0].end()), lines);
+    const QStringList lines(l[0].begin(), l[0].end());
+    // The text's lines, an empty line, the rule and the centred company.
+    QCOMPARE(lines.mid(textLines, 3),
+             (QStringList{QString(), QString(45, QLatin1Char('_')), QString(20, QLatin1Char(' ')) + QStringLiteral("Alfa Ltda ME.")}));
+    QString printed;
+    for (int i = 0; i < textLines; ++i) {
+        QVERIFY(!lines[i].isEmpty());
+        QVERIFY(lines[i].size() <= LineWidth);
+        QVERIFY2(Report::Fonts::width(Report::Font{QStringLiteral("Arial"), 7}, lines[i]) <= 63.5, qPrintable(lines[i]));
+        printed += lines[i];
+    }
+    const QString flat = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char(' '));
+    QCOMPARE(QString(printed).remove(QLatin1Char(' ')) == flat, whole);
+    QCOMPARE(printedLines(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))).size() > ContractLines, !whole);
+}
+
+void TestWorkCardLabels::contractLimitCountsPrintedLines()
+{
+    // One paragraph longer than a label's seven lines: the clerk is told while typing it.
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    ScriptedDialogs script;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    TForm43 w;
+    w.show();
+    w.Contrato->setChecked(true);
+    w.TextoContrato->setFocus();
+    QTest::keyClick(w.TextoContrato, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.TextoContrato, Qt::Key_Delete);
+    const QString sentence = QStringLiteral("Empregado contratado pelo prazo de noventa dias em carater experimental. ");
+    QTest::keyClicks(w.TextoContrato, fullNote(sentence));
+    QVERIFY2(!script.texts().contains(QStringLiteral("Limite de linhas excedido")), qPrintable(script.texts().join('|')));
+    QTest::keyClicks(w.TextoContrato, sentence);
+    QVERIFY2(script.texts().contains(QStringLiteral("Limite de linhas excedido")), qPrintable(script.texts().join('|')));
 }
 
 void TestWorkCardLabels::sheetColumnByColumn()

@@ -133,8 +133,14 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
                            {"Dt Entrega", "DtEntrega", 145, 16}, {"Dt Baixa", "DtBaixa", 161, 16},
                            {"Visto INSS", nullptr, 177, 13}};
     double y = 65;
-    for (const Column &col : cols)
-        t.label(QString::fromUtf8(col.head), {col.x, y, col.w, 4}, Bold).frame = true;
+    // Captions break into two lines inside their columns; the rows under them keep the form's grid,
+    // so a value is cut at its cell.
+    const Font captionFont{QStringLiteral("Arial"), 7, true};
+    for (const Column &col : cols) {
+        Report::Element &caption = t.label(QString::fromUtf8(col.head), {col.x, y, col.w, 7}, captionFont);
+        caption.frame = caption.wordWrap = true;
+    }
+    y += 7 - 4.5;
     for (int k = 0; k < lines; ++k) {
         y += 4.5;
         const bool child = k < e.children.size();
@@ -145,7 +151,8 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
                 value = child ? QString::number(k + 1) : QStringLiteral("0");
             else if (col.field && child)
                 value = text(e.children[k], col.field);
-            t.label(value, {col.x, y, col.w, 4.5}, Small).frame = true;
+            Report::Element &cell = t.label(value, {col.x, y, col.w, 4.5}, Small);
+            cell.frame = cell.cut = true;
         }
     }
     y += 7;

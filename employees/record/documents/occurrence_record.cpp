@@ -12,8 +12,6 @@ namespace OccurrenceRecord {
 bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de, const QDate &ate, Report::Document &doc,
                  QString *error)
 {
-    using Report::Align;
-    using Report::Font;
     const auto fail = [error](const DbError &e) {
         if (error)
             *error = errorText(e);
@@ -44,6 +42,16 @@ bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de,
         if (q.value(0).toString() == numero && q.value(1).toString() == empresa)
             rows->addRow({q.value(2), q.value(3)});
 
+    Report::Run run(layout(head));
+    run.setPicture(QStringLiteral("Logo"), logo);
+    run.setSource(rows);
+    return run.build(doc, error);
+}
+
+Report::Layout layout(const QStringList &head)
+{
+    using Report::Align;
+    using Report::Font;
     const Font bold{QStringLiteral("Arial"), 9, true};
     const Font small{QStringLiteral("Arial"), 8};
     Report::Builder b(QStringLiteral("FichaOcorre"), QStringLiteral("FICHA DE OCORRÊNCIAS"));
@@ -59,7 +67,9 @@ bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de,
     const double ws[] = {24, 94, 24, 19, 25};
     for (int i = 0; i < 5; ++i) {
         h.label(heads[i], {xs[i], 20, ws[i], 4}, small);
-        h.label(head[i], {xs[i], 24, ws[i], 5}, bold);
+        // A long name goes on in a second line; the rule and the captions move under it.
+        Report::Element &value = h.label(head[i], {xs[i], 24, ws[i], 5}, bold);
+        value.wordWrap = value.grow = true;
     }
     h.line({0, 31, 190, 0});
     h.label(QStringLiteral("DATA"), {0, 33, 25, 5}, bold);
@@ -67,11 +77,7 @@ bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de,
     auto d = b.detail(6);
     d.field(QStringLiteral("Data"), {0, 0, 25, 5}, QStringLiteral("dd/mm/yyyy"), bold);
     d.memo(QStringLiteral("Ocorrencia"), {27, 0, 163, 5}, small).grow = true;
-
-    Report::Run run(b.layout());
-    run.setPicture(QStringLiteral("Logo"), logo);
-    run.setSource(rows);
-    return run.build(doc, error);
+    return b.layout();
 }
 
 } // namespace OccurrenceRecord

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/document.h"
+#include "platform/report/layout.h"
 
 #include <QDate>
 #include <QString>
@@ -12,5 +13,9 @@ namespace OccurrenceRecord {
 
 bool FichaOcorre(const QString &numero, const QString &empresa, const QDate &de, const QDate &ate,
                  Report::Document &doc, QString *error = nullptr);
+
+// Its layout, with the employee's number, name, plate, code and book registration in `head` and
+// the company's name after them; its rows are `Data` and `Ocorrencia`.
+Report::Layout layout(const QStringList &head);
 
 } // namespace OccurrenceRecord

@@ -1,0 +1,292 @@
+#include "tests/report/printed_pages_catalogue.h"
+
+#include "attendance/advances/advance_receipts.h"
+#include "attendance/advances/advances_listing.h"
+#include "attendance/banks/bank_sheet.h"
+#include "attendance/payroll/accounting_report.h"
+#include "attendance/reports/attendance_report.h"
+#include "attendance/reports/attendance_sheet.h"
+#include "attendance/reports/attendance_summary.h"
+#include "core/context/working_context.h"
+#include "core/listing/listing_layout_builder.h"
+#include "employees/financial/financial_documents.h"
+#include "employees/record/documents/family_documents.h"
+#include "employees/record/documents/loan_reports.h"
+#include "employees/record/documents/occurrence_record.h"
+#include "events/authorisations/authorisation_window.h"
+#include "events/benefits/benefit_listing.h"
+#include "events/leaves/leave_listing.h"
+#include "events/meals/meal_listing.h"
+#include "events/movements/movement_forms.h"
+#include "events/openings/openings_window.h"
+#include "events/raises/functions_listing.h"
+#include "events/union/contributions_listing.h"
+#include "events/vacations/vacation_receipt.h"
+#include "reports/contracts/contract_report.h"
+#include "reports/employee_documents/employee_reports.h"
+#include "reports/employee_documents/forms.h"
+#include "reports/employee_documents/record_card.h"
+#include "reports/listings/listing_windows.h"
+#include "reports/sheets/rest_interval_sheet.h"
+#include "reports/user_report/user_layouts.h"
+#include "reports/vouchers/voucher_reports.h"
+#include "reports/work_card_labels/work_card_labels.h"
+
+namespace PrintedPages {
+
+QString longText(int n)
+{
+    static const QString words = QStringLiteral("ÇÃÉÍ JOSÉ DA CONCEIÇÃO ÂNGELO BRÁS MÔNICA ÚRSULA ");
+    QString s;
+    while (s.size() < n)
+        s += words;
+    s.truncate(n);
+    if (s.endsWith(QLatin1Char(' ')))
+        s[s.size() - 1] = QLatin1Char('X');
+    return s;
+}
+
+namespace {
+
+// A listing window's report, or each of the reports it prints by kind.
+void addListing(QVector<Entry> &out, const QString &name, const std::function<ListingConfig()> &config)
+{
+    const ListingConfig c = config();
+    const auto layoutOf = [](const ListingConfig &k) { return k.ownLayout ? k.ownLayout() : Listing::layoutOf(k); };
+    if (c.kinds.empty()) {
+        out.push_back({name, [config, layoutOf] { return layoutOf(config()); }});
+        return;
+    }
+    for (int i = 0; i < int(c.kinds.size()); ++i)
+        out.push_back({QStringLiteral("%1 %2 (%3)").arg(name).arg(i).arg(c.kinds[i].title),
+                       [config, layoutOf, i] { return layoutOf(config().kinds[i]); }});
+}
+
+QVector<Entry> build()
+{
+    QVector<Entry> out;
+    for (int mode = 0; mode < 4; ++mode)
+        addListing(out, QStringLiteral("employees mode %1").arg(mode), [mode] {
+            context().ModoListagem = mode;
+            return Listings::employeesByCompany();
+        });
+    addListing(out, QStringLiteral("vacations"), Listings::vacations);
+    addListing(out, QStringLiteral("due dates"), Listings::dueDates);
+    addListing(out, QStringLiteral("admitted dismissed"), Listings::admittedDismissed);
+    addListing(out, QStringLiteral("aso"), Listings::asoDueDates);
+    addListing(out, QStringLiteral("courses"), Listings::courses);
+    addListing(out, QStringLiteral("alimonies"), Listings::alimonies);
+    addListing(out, QStringLiteral("work hours"), Listings::workHours);
+    addListing(out, QStringLiteral("occurrences"), Listings::occurrences);
+    addListing(out, QStringLiteral("time card labels"), Listings::timeCardLabels);
+    addListing(out, QStringLiteral("advances"), Advances::listingConfig);
+    addListing(out, QStringLiteral("contributions"), UnionWindows::relacaoContribuicoes);
+    addListing(out, QStringLiteral("meals"), Meals::mealListing);
+    addListing(out, QStringLiteral("benefits"), Benefits::benefitListing);
+    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing);
+    addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
+    addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
+
+    const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60) {
+        out.push_back({name, std::move(f), rows});
+    };
+    layout(QStringLiteral("advance receipts"), AdvanceReceipts::layout);
+    layout(QStringLiteral("bank sheet"), [] { return BankSheet::layout(longText(60), longText(30)); });
+    layout(QStringLiteral("accounting simple"), [] {
+        return Accounting::simpleLayout(Accounting::Selection{}, Accounting::Header{longText(50), longText(100)});
+    });
+    layout(QStringLiteral("accounting full"), [] {
+        std::array<QString, 13> names;
+        names.fill(longText(20));
+        return Accounting::fullLayout(Accounting::Selection{}, Accounting::Header{longText(50), longText(100)}, names, names);
+    });
+    layout(QStringLiteral("attendance report"), [] { return AttendanceReport::layout(false); });
+    layout(QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); });
+    layout(QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31);
+    layout(QStringLiteral("attendance relato"), AttendanceSummary::relato);
+    layout(QStringLiteral("attendance headcount"), AttendanceSummary::sintese);
+    layout(QStringLiteral("loan term"), LoanReports::termoLayout);
+    layout(QStringLiteral("loan comodato"), LoanReports::comodatoLayout);
+    layout(QStringLiteral("movement function"), MovementForms::mudancaFuncao);
+    layout(QStringLiteral("movement transfer"), MovementForms::transferencia);
+    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa);
+    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout);
+    layout(QStringLiteral("ctps receipt"), EmployeeDocuments::reciboCTPS);
+    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro);
+    layout(QStringLiteral("dct"), EmployeeDocuments::dct);
+    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard);
+    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); });
+    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); });
+    layout(QStringLiteral("record card back"), EmployeeDocuments::backLayout);
+    layout(QStringLiteral("transport voucher form"), EmployeeDocuments::valeTransporte);
+    layout(QStringLiteral("no voucher statement"), EmployeeDocuments::declaraNaoVale);
+    layout(QStringLiteral("union card"), EmployeeDocuments::fichaSindicato);
+    layout(QStringLiteral("documents receipt"), EmployeeDocuments::comprovante);
+    for (int sector = 0; sector < 2; ++sector)
+        layout(QStringLiteral("memo %1").arg(sector), [sector] { return EmployeeDocuments::memo(sector); });
+    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao);
+    layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8);
+    layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
+    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout);
+    layout(QStringLiteral("voucher receipt"), Vouchers::receiptLayout);
+    layout(QStringLiteral("user report"), UserReport::relato);
+    layout(QStringLiteral("contract"), Contracts::contractLayout);
+    layout(QStringLiteral("rest interval sheet"), TForm93::layout);
+    layout(QStringLiteral("exit authorisation"), TForm91::formulario);
+    layout(QStringLiteral("job opening"), TForm81::formulario);
+    layout(QStringLiteral("occurrence record"), [] {
+        return OccurrenceRecord::layout({longText(8), longText(60), longText(10), longText(4), longText(7), longText(50)});
+    });
+
+    const auto document = [&out](const QString &name, std::function<bool(Report::Document &, QString *)> f) {
+        Entry e{name};
+        e.document = std::move(f);
+        out.push_back(e);
+    };
+    const auto family = [] {
+        FamilyDocuments::Employee e;
+        for (const char *f : {"Empresa", "funcionario", "CartTrabalho", "SerieTrabalho", "cic", "Identidade", "telefone",
+                              "endereco", "bairro", "cidade", "cep", "Estado", "ObsFilho"})
+            e.row.insert(QLatin1String(f), longText(f == QByteArray("ObsFilho") ? 300 : 14));
+        e.row.insert(QStringLiteral("Empresa"), longText(50));
+        e.row.insert(QStringLiteral("funcionario"), longText(60));
+        for (const char *f : {"admissao", "DtDesligamento", "emissaocarteira"})
+            e.row.insert(QLatin1String(f), QDate(2026, 12, 28));
+        for (const char *f : {"CNPJEmpresa", "EnderecoEmpresa", "BairroEmpresa", "CidadeEmpresa", "EstadoEmpresa", "Telefone", "CEP"})
+            e.company.insert(QLatin1String(f), longText(18));
+        for (int i = 0; i < 8; ++i) {
+            QVariantMap child{{QStringLiteral("Filho"), longText(50)}, {QStringLiteral("DtNascimento"), QDate(2026, 12, 28)},
+                              {QStringLiteral("LocalNasc"), longText(30)}, {QStringLiteral("Cartorio"), longText(30)},
+                              {QStringLiteral("N_Livro"), longText(6)}, {QStringLiteral("N_Registro"), longText(8)},
+                              {QStringLiteral("N_Folha"), longText(5)}, {QStringLiteral("DtEntrega"), QDate(2026, 12, 28)},
+                              {QStringLiteral("DtBaixa"), QDate(2026, 12, 28)}};
+            e.children << child;
+            e.booklets << QVariantMap{{QStringLiteral("Filho"), longText(50)},
+                                      {QStringLiteral("DtApresentacao"), QDate(2026, 12, 28)},
+                                      {QStringLiteral("Observacao"), longText(100)}};
+        }
+        return e;
+    };
+    document(QStringLiteral("family allowance record"),
+             [family](Report::Document &doc, QString *error) { return FamilyDocuments::RepSalFamilia(family(), doc, error); });
+    document(QStringLiteral("family responsibility"),
+             [family](Report::Document &doc, QString *error) { return FamilyDocuments::RepTermoResp(family(), doc, error); });
+
+    const auto heading = [] {
+        FinancialDocuments::Heading h;
+        EmployeeData &e = h.employee;
+        for (QString *t : {&e.numero, &e.cic, &e.identidade, &e.pis, &e.numcasa, &e.cep, &e.estado, &e.cartTrabalho,
+                           &e.serieTrabalho, &e.ufCtps, &e.telefone})
+            *t = longText(10);
+        for (QString *t : {&e.empresa, &e.cargo, &e.lotacao, &e.mae, &e.endereco, &e.complemento, &e.bairro, &e.cidade})
+            *t = longText(50);
+        e.funcionario = longText(60);
+        e.dtnascimento = e.admissao = e.avisoDe = e.avisoAte = e.dtDesligamento = QDate(2026, 12, 28);
+        e.salario = 999999.99;
+        h.company.found = true;
+        h.company.nome = h.company.endereco = h.company.cidade = longText(50);
+        h.company.cnpj = longText(18);
+        return h;
+    };
+    const auto termination = [] {
+        FinancialDocuments::TerminationData t;
+        for (QString *s : {&t.tipo, &t.causa, &t.categoria, &t.sindicato, &t.codsindical, &t.cnpjsind, &t.codafasta})
+            *s = longText(20);
+        t.dtafasta = QDate(2026, 12, 28);
+        for (int i = 0; i < 9; ++i) {
+            t.lists.credits << Termination::Entry{QStringLiteral("115.%1 Outros Proventos (%2)").arg(i).arg(longText(40)), 99999.99};
+            t.lists.debits << Termination::Entry{QStringLiteral("115.%1 Outros Descontos (%2)").arg(i).arg(longText(40)), 99999.99};
+        }
+        return t;
+    };
+    document(QStringLiteral("termination form"), [heading, termination](Report::Document &doc, QString *error) {
+        return FinancialDocuments::terminationForm(heading(), termination(), &doc, error);
+    });
+    document(QStringLiteral("termination homologation"), [heading, termination](Report::Document &doc, QString *error) {
+        return FinancialDocuments::homologation(heading(), termination(), &doc, error);
+    });
+    document(QStringLiteral("termination quittance"), [heading, termination](Report::Document &doc, QString *error) {
+        return FinancialDocuments::quittance(heading(), termination(), &doc, error);
+    });
+    document(QStringLiteral("notice paid"), [heading](Report::Document &doc, QString *error) {
+        return FinancialDocuments::noticePaid(heading(), &doc, error);
+    });
+    document(QStringLiteral("notice worked"), [heading](Report::Document &doc, QString *error) {
+        return FinancialDocuments::noticeWorked(heading(), &doc, error);
+    });
+    return out;
+}
+
+} // namespace
+
+const QStringList &pending()
+{
+    static const QStringList names{
+        QStringLiteral("employees mode 0 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
+        QStringLiteral("employees mode 1 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
+        QStringLiteral("employees mode 2 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
+        QStringLiteral("employees mode 3 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
+        QStringLiteral("vacations 1 (RELAÇÃO DE FUNCIONÁRIOS COM FÉRIAS GOZADAS A PARTIR DE )"),
+        QStringLiteral("due dates 0 (RELAÇÃO DE EMPREGADOS X EXAME MÉDICO)"),
+        QStringLiteral("admitted dismissed 0 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
+        QStringLiteral("admitted dismissed 1 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
+        QStringLiteral("admitted dismissed 2 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
+        QStringLiteral("admitted dismissed 3 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
+        QStringLiteral("admitted dismissed 4 (RELAÇÃO DE ADMITIDOS)"),
+        QStringLiteral("admitted dismissed 5 (RELAÇÃO DE ADMITIDOS)"),
+        QStringLiteral("admitted dismissed 6 (RELAÇÃO DE DEMITIDOS)"),
+        QStringLiteral("admitted dismissed 7 (RELAÇÃO DE DEMITIDOS)"),
+        QStringLiteral("admitted dismissed 8 (RELAÇÃO DE AFASTADOS)"),
+        QStringLiteral("admitted dismissed 9 (RELAÇÃO DE AFASTADOS)"),
+        QStringLiteral("occurrences 1 (RELAÇÃO DE MUDANÇAS DE FUNÇÃO E LOTAÇÃO)"),
+        QStringLiteral("time card labels"),
+        QStringLiteral("benefits"),
+        QStringLiteral("leaves"),
+        QStringLiteral("advance receipts"),
+        QStringLiteral("bank sheet"),
+        QStringLiteral("accounting simple"),
+        QStringLiteral("accounting full"),
+        QStringLiteral("attendance report"),
+        QStringLiteral("attendance report hour bank"),
+        QStringLiteral("attendance sheet"),
+        QStringLiteral("attendance relato"),
+        QStringLiteral("attendance headcount"),
+        QStringLiteral("loan term"),
+        QStringLiteral("loan comodato"),
+        QStringLiteral("movement function"),
+        QStringLiteral("movement transfer"),
+        QStringLiteral("movement dismissal"),
+        QStringLiteral("vacation receipt"),
+        QStringLiteral("ctps receipt"),
+        QStringLiteral("registration card"),
+        QStringLiteral("dct"),
+        QStringLiteral("record card"),
+        QStringLiteral("record card front"),
+        QStringLiteral("record card front landscape"),
+        QStringLiteral("transport voucher form"),
+        QStringLiteral("no voucher statement"),
+        QStringLiteral("union card"),
+        QStringLiteral("memo 0"),
+        QStringLiteral("memo 1"),
+        QStringLiteral("admission card"),
+        QStringLiteral("voucher carriers"),
+        QStringLiteral("voucher receipt"),
+        QStringLiteral("user report"),
+        QStringLiteral("contract"),
+        QStringLiteral("rest interval sheet"),
+        QStringLiteral("job opening"),
+        QStringLiteral("family allowance record"),
+        QStringLiteral("family responsibility"),
+        QStringLiteral("termination form"),
+        QStringLiteral("notice worked"),
+    };
+    return names;
+}
+
+const QVector<Entry> &catalogue()
+{
+    static const QVector<Entry> all = build();
+    return all;
+}
+
+} // namespace PrintedPages

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/report/document.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+// Every printed report of the program: the layouts of the listings, forms, receipts, labels,
+// sheets and contracts, and the documents that their own code lays out from data already read.
+namespace PrintedPages {
+
+struct Entry {
+    QString name;
+    // A layout, printed with the longest value of every column it shows...
+    std::function<Report::Layout()> layout{};
+    int rows = 60;
+    std::function<void(Report::Run &run)> prepare{};
+    // ...or a document laid out by its own code, from long values the entry gives it.
+    std::function<bool(Report::Document &doc, QString *error)> document{};
+};
+
+const QVector<Entry> &catalogue();
+
+// Reports whose pages still have faults to mend, by entry name: their check is expected to fail
+// (and fails the run once they print whole, so that the list only shrinks).
+const QStringList &pending();
+
+// A text of `n` characters as long names are: capitals, accents, spaces between words.
+QString longText(int n);
+
+} // namespace PrintedPages

@@ -1,0 +1,235 @@
+#include "tests/report/printed_pages_catalogue.h"
+
+#include "platform/base/clock.h"
+#include "platform/report/builder.h"
+#include "platform/report/engine.h"
+#include "platform/report/page_check.h"
+#include "platform/report/render.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Report;
+
+// Every report of the program printed with the longest values its columns hold: no text may be
+// cut at its box unless the layout says so, and none may print over another or under a rule.
+namespace {
+
+struct Column {
+    QString type; // "varchar", "decimal", "int", "date", ...
+    int length = 0;
+    int scale = 0;
+};
+
+// The declared columns of every table, by name (the widest where tables differ).
+QHash<QString, Column> schemaColumns()
+{
+    QHash<QString, Column> out;
+    QFile f(qEnvironmentVariable("TAVOLIM_SOURCE_DIR") + QStringLiteral("/resources/schema/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    static const QRegularExpression line(QStringLiteral("^\\s+`(\\w+)`\\s+(\\w+)(?:\\((\\d+)(?:,(\\d+))?\\))?"));
+    for (const QString &text : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const auto m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        Column c{m.captured(2).toLower(), m.captured(3).toInt(), m.captured(4).toInt()};
+        Column &known = out[m.captured(1).toLower()];
+        if (known.type.isEmpty() || c.length > known.length)
+            known = c;
+    }
+    return out;
+}
+
+using PrintedPages::longText;
+
+bool isDateFormat(const QString &format)
+{
+    return format.contains(QLatin1String("dd")) || format.contains(QLatin1String("yy")) || format.contains(QLatin1String("mm/"));
+}
+
+bool isNumberFormat(const QString &format)
+{
+    return !isDateFormat(format) && (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#')));
+}
+
+class LongValues {
+public:
+    LongValues() : m_columns(schemaColumns()) {}
+    bool haveSchema() const { return !m_columns.isEmpty(); }
+
+    QVariant of(const QString &field, const QString &format) const
+    {
+        const auto it = m_columns.constFind(field.toLower());
+        if (isDateFormat(format) || (it != m_columns.cend() && it->type.startsWith(QLatin1String("date"))))
+            return QDate(2026, 12, 28);
+        if (it == m_columns.cend())
+            return isNumberFormat(format) ? QVariant(999999.99) : QVariant(QStringLiteral("Ç"));
+        const QString &t = it->type;
+        if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
+            return it->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, it->length - it->scale) - 0.01))
+                                 : QVariant(9999);
+        if (t.endsWith(QLatin1String("int")))
+            return 9999;
+        if (t == QLatin1String("time"))
+            return QStringLiteral("23:59");
+        if (t.endsWith(QLatin1String("text")))
+            return longText(600);
+        if (t.endsWith(QLatin1String("char")))
+            return longText(std::max(1, it->length));
+        return QVariant();
+    }
+    bool known(const QString &name) const { return m_columns.contains(name.toLower()); }
+
+private:
+    QHash<QString, Column> m_columns;
+};
+
+struct Fields {
+    QStringList names;
+    QHash<QString, QString> formats;
+    void add(const QString &field, const QString &format = {})
+    {
+        if (field.isEmpty())
+            return;
+        if (!names.contains(field, Qt::CaseInsensitive))
+            names << field;
+        if (!format.isEmpty())
+            formats.insert(field.toLower(), format);
+    }
+    void add(const Band &band)
+    {
+        for (const Element &e : band.elements)
+            if (e.type != ElementType::SubReport && e.type != ElementType::Picture)
+                add(e.field, e.format);
+    }
+};
+
+std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, int count)
+{
+    auto rows = std::make_shared<TableSource>(f.names);
+    for (int r = 0; r < count; ++r) {
+        QVariantList row;
+        for (const QString &name : f.names)
+            row << values.of(name, f.formats.value(name.toLower()));
+        rows->addRow(row);
+    }
+    return rows;
+}
+
+// Labels filled at print time carry the name of what they show ("NomeEmpresa"): they get its
+// longest value too.
+void fillNamedLabels(Layout &layout, const LongValues &values)
+{
+    for (Band *band : allBands(layout))
+        for (Element &e : band->elements)
+            if (e.type == ElementType::Label && e.text.isEmpty() && values.known(e.name))
+                e.text = values.of(e.name, e.format).toString();
+}
+
+} // namespace
+
+class TestPrintedPages : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 28), QTime(23, 59))); }
+    void cleanup() { Clock::reset(); }
+    void everyReportPrintsLongValuesWhole_data();
+    void everyReportPrintsLongValuesWhole();
+
+private:
+    static void verifyWhole(const Document &doc);
+};
+
+void TestPrintedPages::everyReportPrintsLongValuesWhole_data()
+{
+    QTest::addColumn<int>("index");
+    const QVector<PrintedPages::Entry> &all = PrintedPages::catalogue();
+    for (int i = 0; i < all.size(); ++i)
+        QTest::newRow(qPrintable(all[i].name)) << i;
+}
+
+void TestPrintedPages::everyReportPrintsLongValuesWhole()
+{
+    QFETCH(int, index);
+    static const LongValues values;
+    QVERIFY2(values.haveSchema(), "the schema's declared columns could not be read");
+    const PrintedPages::Entry &entry = PrintedPages::catalogue()[index];
+    Document doc;
+    QString error;
+    if (entry.document) {
+        QVERIFY2(entry.document(doc, &error), qPrintable(error));
+        verifyWhole(doc);
+        return;
+    }
+    Layout layout = entry.layout();
+    fillNamedLabels(layout, values);
+
+    Fields main;
+    for (Band *band : {&layout.titleBand, &layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter})
+        main.add(*band);
+    for (Group &g : layout.groups) {
+        for (const QString &f : g.fields)
+            main.add(f);
+        main.add(g.header);
+        main.add(g.footer);
+    }
+    for (const SubReport &s : layout.subreports)
+        for (const QString &f : s.masterFields)
+            main.add(f);
+    Run run(layout);
+    // Enough rows that a listing runs on to further pages; a form prints one.
+    run.setSource(rowsFor(main, values, layout.form ? 1 : entry.rows));
+    for (const SubReport &s : layout.subreports) {
+        if (s.source.isEmpty())
+            continue;
+        Fields sub;
+        for (const QString &f : s.detailFields)
+            sub.add(f);
+        for (const Band *band : {&s.header, &s.detail, &s.footer})
+            sub.add(*band);
+        for (const Group &g : s.groups) {
+            for (const QString &f : g.fields)
+                sub.add(f);
+            sub.add(g.header);
+            sub.add(g.footer);
+        }
+        auto rows = rowsFor(sub, values, 6);
+        if (!s.masterFields.isEmpty()) {
+            // The rows belong to the master row: their link columns hold its values.
+            TableSource linked(rows->fields());
+            for (QVariantList row : rows->rows()) {
+                for (int k = 0; k < s.detailFields.size() && k < s.masterFields.size(); ++k)
+                    row[rows->indexOf(s.detailFields[k])] = values.of(s.masterFields[k], main.formats.value(s.masterFields[k].toLower()));
+                linked.addRow(row);
+            }
+            *rows = linked;
+            rows->setLink(s.masterFields, s.detailFields);
+        }
+        run.setSource(s.source, rows);
+    }
+    if (entry.prepare)
+        entry.prepare(run);
+    QVERIFY2(run.build(doc, &error), qPrintable(error));
+    verifyWhole(doc);
+}
+
+void TestPrintedPages::verifyWhole(const Document &doc)
+{
+    QStringList faults;
+    for (const PageFault &f : pageFaults(doc))
+        faults << f.describe();
+    faults.removeDuplicates();
+    if (!faults.isEmpty() && !qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {
+        // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of each faulty report.
+        const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
+        writePdf(doc, qEnvironmentVariable("TAVOLIM_PAGES_DIR") + QLatin1Char('/') + name + QStringLiteral(".pdf"), nullptr);
+    }
+    if (PrintedPages::pending().contains(QString::fromUtf8(QTest::currentDataTag())))
+        QEXPECT_FAIL("", "pages not yet mended", Continue);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(TestPrintedPages)
+#include "tst_printed_pages.moc"
