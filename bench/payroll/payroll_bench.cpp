@@ -2,6 +2,7 @@
 #include "attendance/payroll/accounting_report.h"
 #include "attendance/payroll/payroll_sheet.h"
 #include "bench/datagen/mariadb_client.h"
+#include "bench/datagen/replay.h"
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
@@ -79,32 +80,6 @@ bool fill(int employees)
             lic.add({number(i), Company, QDate(2024, 3, 4), QDate(2024, 3, 8), QStringLiteral("N")});
     }
     return !adv.finish().refused && !desp.finish().refused && !lic.finish().refused;
-}
-
-// The same input rows the generation reads, by plain SELECTs read to the end.
-bool plainSelects()
-{
-    const QStringList sqls = {
-        QStringLiteral("SELECT * FROM registro WHERE Empresa = :e"),
-        QStringLiteral("SELECT * FROM folha WHERE Empresa = :e AND Mes = '03/2024'"),
-        QStringLiteral("SELECT * FROM adiantamentos WHERE Empresa = :e AND Data BETWEEN '2024-03-01' AND '2024-03-31'"),
-        QStringLiteral("SELECT * FROM escala WHERE Empresa = :e AND DataDe BETWEEN '2024-03-01' AND '2024-03-31'"),
-        QStringLiteral("SELECT * FROM despesasmes WHERE Empresa = :e AND mes = '03/2024'"),
-        QStringLiteral("SELECT * FROM licencas WHERE Empresa = :e AND DataDe >= '2024-03-01' AND DataAte <= '2024-03-31'"),
-        QStringLiteral("SELECT * FROM ferias WHERE Empresa = :e AND DataDe >= '2024-03-01' AND DataAte <= '2024-03-31'"),
-    };
-    for (const QString &sql : sqls) {
-        Statement q(sql);
-        q.bind(QStringLiteral("e"), Company);
-        if (!q.exec().ok())
-            return false;
-        int n = 0;
-        const int columns = q.columnCount();
-        while (q.next())
-            for (int c = 0; c < columns; ++c)
-                n += q.value(c).isNull() ? 0 : 1;
-    }
-    return true;
 }
 
 Payroll::Request request()
@@ -193,15 +168,25 @@ int main(int argc, char **argv)
     }
     std::printf("payroll: %d employees, %s schedule rows\n", employees, qPrintable(db.scalar("SELECT COUNT(*) FROM escala").toString()));
 
-    // Generation against the plain SELECTs of its inputs, alternated.
+    // Generation against its own statements sent by a plain client, alternated.
     QVector<double> gen, plain;
     qint64 statements = 0;
     Payroll::Sheet sheet;
+    QStringList generation;
+    QString why;
+    Replay::start();
+    const Payroll::Outcome recorded = Payroll::generate(request(), sheet);
+    if (!Replay::stop(&generation, &why) || !recorded.error.ok()) {
+        std::fprintf(stderr, "payroll: %s\n", qPrintable(why + recorded.error.message));
+        return 1;
+    }
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
-        if (!plainSelects())
+        if (!Replay::run(QSqlDatabase::database(QStringLiteral("tavolim")), generation, &why)) {
+            std::fprintf(stderr, "payroll: replay: %s\n", qPrintable(why));
             return 1;
+        }
         plain << t.nsecsElapsed() / 1e9;
         const qint64 before = Dataset::statementCount();
         t.restart();
@@ -213,7 +198,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    ratio("generate", median(gen), "plain SELECTs of the same rows", median(plain), 3);
+    ratio("generate", median(gen), qPrintable(QStringLiteral("its %1 statements sent by a plain client").arg(generation.size())),
+          median(plain), 3);
     std::printf("payroll.generate.statements: %lld for %d rows\n", statements, sheet.size());
     std::printf("payroll.generate.peak-memory: %.1f MB\n", peakMb());
 

@@ -2,10 +2,12 @@
 // to the next employee against a plain SELECT of the same row; the statements of one post; the
 // filter switch from all to active employees against the statements it needs sent by hand; and the
 // move of one employee with all its rows to another company against the same UPDATEs run by the
-// mariadb client in one transaction, in one client session kept open for all the runs.
+// mariadb client in one transaction, in one client session kept open for all the runs; then the
+// same again at 20 ms each way through a delaying relay, with the round trips each action takes.
 
 #include "attendance/rules/attendance_tables.h"
 #include "bench/datagen/datagen.h"
+#include "bench/datagen/delay_relay.h"
 #include "bench/datagen/mariadb_client.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -20,6 +22,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
+#include "platform/dataset/sql_support.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -64,6 +67,29 @@ qint64 questions()
 }
 
 using MariadbClient::quoted;
+
+// With --trace, the statements an action sends are printed after its figure.
+bool g_trace = false;
+QStringList g_traced;
+int g_tracedBound = 0;
+
+void traceStart()
+{
+    g_traced.clear();
+    g_tracedBound = 0;
+    if (g_trace)
+        DatasetSql::recordStatements(&g_traced, &g_tracedBound);
+}
+
+void traceEnd(const char *action)
+{
+    if (!g_trace)
+        return;
+    DatasetSql::recordStatements(nullptr, nullptr);
+    std::printf("  statements of %s (%d more with bound values):\n", action, g_tracedBound);
+    for (const QString &s : std::as_const(g_traced))
+        std::printf("    %s\n", qPrintable(s.left(300)));
+}
 
 // Messages are counted, never shown (a bench must not block).
 class Silent : public Dialogs::Provider {
@@ -160,8 +186,10 @@ int main(int argc, char *argv[])
                                       QStringLiteral("N"), QStringLiteral("300"));
     const QCommandLineOption escalaOpt(QStringLiteral("escala"), QStringLiteral("Schedule rows in all."),
                                        QStringLiteral("N"), QStringLiteral("200000"));
-    parser.addOptions({employeesOpt, movesOpt, escalaOpt});
+    const QCommandLineOption traceOpt(QStringLiteral("trace"), QStringLiteral("Print the statements of each action."));
+    parser.addOptions({employeesOpt, movesOpt, escalaOpt, traceOpt});
     parser.process(app);
+    g_trace = parser.isSet(traceOpt);
     const int employees = parser.value(employeesOpt).toInt();
     const int moves = parser.value(movesOpt).toInt();
 
@@ -292,11 +320,13 @@ int main(int argc, char *argv[])
     record.edit();
     const qint64 p0 = questions();
     QElapsedTimer postTimer;
+    traceStart();
     postTimer.start();
     reg.setValue(QStringLiteral("funcionario"), reg.value(QStringLiteral("funcionario")).toString() + QStringLiteral(" X"));
     if (!record.post())
         fail(QStringLiteral("post refused"));
     const double postMs = postTimer.nsecsElapsed() / 1e6;
+    traceEnd("the post");
     std::printf("one post with a change: %lld statements, %.2f ms\n", static_cast<long long>(questions() - p0 - 1), postMs);
 
     // ---- filter switch: all -> active ---------------------------------------------------------
@@ -388,9 +418,13 @@ int main(int argc, char *argv[])
         if (!record.locate(numero, current))
             fail(QStringLiteral("employee not found"));
         QElapsedTimer t;
+        if (round == rounds - 1)
+            traceStart();
         t.start();
         const DbError e = Cascade::moveEmployee(reg, numero, a);
         ours << t.nsecsElapsed() / 1e6;
+        if (round == rounds - 1)
+            traceEnd("the move to another company");
         if (!e.ok())
             fail(e.message);
         client << clientMove(session, numero, a, b);
@@ -400,8 +434,102 @@ int main(int argc, char *argv[])
     }
     std::printf("move one employee (%lld detail rows) to another company: %.1f ms (median of %d, alternated with the "
                 "client); mariadb client, same statements in one transaction in one open session %.1f ms; ratio %.2f "
-                "(goal <= 1.5)\n",
+                "(goal <= 1.3)\n",
                 static_cast<long long>(rows), median(ours), rounds, median(client), median(ours) / median(client));
+
+    // ---- the same at 20 ms each way, through a delaying relay, with the round trips ------------
+    {
+        DelayRelay relay(server.server, server.port.toInt(), 20, 900);
+        if (!relay.listening())
+            fail(QStringLiteral("relay"));
+        ConnectionSettings far = server;
+        far.server = QStringLiteral("127.0.0.1");
+        far.port = QString::number(relay.port());
+        far.database = name;
+        if (!Connection::open(far, QLatin1String(ConnName), &why, 20))
+            fail(why);
+        context().ModoFiltro = 1;
+        area.Filtra();
+        area.PageControl1->setCurrentIndex(0);
+        reg.first();
+        QApplication::processEvents();
+
+        const int farMoves = 10;
+        for (int i = 0; i < 3; ++i) // warm up
+            record.move(1);
+        QApplication::processEvents();
+        long long r0 = relay.roundTrips();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < farMoves; ++i) {
+            record.move(1);
+            QApplication::processEvents();
+        }
+        std::printf("at 20 ms: move to the next employee, tab \"%s\": %.1f round trips, %.0f ms per move\n",
+                    qPrintable(area.PageControl1->tabText(0)), double(relay.roundTrips() - r0) / farMoves,
+                    t.nsecsElapsed() / 1e6 / farMoves);
+
+        record.edit();
+        r0 = relay.roundTrips();
+        t.restart();
+        reg.setValue(QStringLiteral("funcionario"), reg.value(QStringLiteral("funcionario")).toString() + QStringLiteral(" Y"));
+        if (!record.post())
+            fail(QStringLiteral("post refused"));
+        std::printf("at 20 ms: post of one changed field: %lld round trips, %.0f ms\n", relay.roundTrips() - r0,
+                    t.nsecsElapsed() / 1e6);
+
+        // Each tab opened on an employee, then the move to the next one on that tab.
+        for (int tab = 1; tab < area.PageControl1->count(); ++tab) {
+            if (!area.PageControl1->isTabEnabled(tab) || !area.PageControl1->isTabVisible(tab))
+                continue;
+            r0 = relay.roundTrips();
+            t.restart();
+            area.PageControl1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            const long long opening = relay.roundTrips() - r0;
+            const double openingMs = t.nsecsElapsed() / 1e6;
+            r0 = relay.roundTrips();
+            record.move(1);
+            QApplication::processEvents();
+            std::printf("at 20 ms: tab \"%s\": opening %lld round trips (%.0f ms), next employee on it %lld\n",
+                        qPrintable(area.PageControl1->tabText(tab)), opening, openingMs, relay.roundTrips() - r0);
+        }
+        area.PageControl1->setCurrentIndex(0);
+        QApplication::processEvents();
+
+        QList<double> farOurs, farClient;
+        long long ourTrips = 0, clientTrips = 0;
+        ClientSession farSession(far, name);
+        for (int round = 0; round < 5; ++round) {
+            const QString a = QStringLiteral("Longe A %1").arg(round);
+            const QString b = QStringLiteral("Longe B %1").arg(round);
+            if (!record.locate(numero, current))
+                fail(QStringLiteral("employee not found"));
+            QApplication::processEvents();
+            r0 = relay.roundTrips();
+            t.restart();
+            const DbError e = Cascade::moveEmployee(reg, numero, a);
+            farOurs << t.nsecsElapsed() / 1e6;
+            ourTrips = relay.roundTrips() - r0;
+            if (!e.ok())
+                fail(e.message);
+            r0 = relay.roundTrips();
+            farClient << clientMove(farSession, numero, a, b);
+            clientTrips = relay.roundTrips() - r0 - 1; // less the marker query
+            current = b;
+            if (const DbError r = reg.refresh(); !r.ok())
+                fail(r.message);
+        }
+        std::printf("at 20 ms: move one employee (%lld detail rows) to another company: %.0f ms, %lld round trips "
+                    "(median of 5); mariadb client, same statements in one session %.0f ms, %lld round trips; ratio "
+                    "%.2f (goal <= 1.3)\n",
+                    static_cast<long long>(rows), median(farOurs), ourTrips, median(farClient), clientTrips,
+                    median(farOurs) / median(farClient));
+    }
+    ConnectionSettings near = server;
+    near.database = name;
+    if (!Connection::open(near, QLatin1String(ConnName), &why, 20))
+        fail(why);
     area.close();
     destroyDM();
     return silent.shown > 0 ? 1 : 0;

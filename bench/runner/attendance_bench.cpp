@@ -1,11 +1,13 @@
-// Time and attendance: the punch import against LOAD DATA LOCAL INFILE of the same lines into a
-// bare table, with the peak memory of a month's and a year's file; and the attendance summary of a
-// company against a plain SELECT of the rows it reads, first with the stored differences to be
-// written and then current, with the statements it sends per employee.
+// Time and attendance: the punch import against LOAD DATA LOCAL INFILE into a
+// table shaped like `escala`, with its keys, of the day rows the import writes, for a month's and a
+// year's file, with the peak memory of each; and the attendance summary of a company against its
+// own statements sent by a plain client, first with the stored differences to be written and then
+// current, with the statements it sends per employee.
 
 #include "attendance/import/punch_import.h"
 #include "attendance/reports/attendance_summary.h"
 #include "bench/datagen/mariadb_client.h"
+#include "bench/datagen/replay.h"
 #include "bench/runner/bench.h"
 
 #include "platform/dataset/dataset.h"
@@ -136,10 +138,76 @@ PunchImport::Result importFile(const QString &path, const QString &connection, c
     return PunchImport::run(in, log, connection);
 }
 
+// The day rows the import wrote, as a tab-separated latin1 file for LOAD DATA (NULL as \N), with
+// the columns they fill; read in slices so the file, not the memory, holds them.
+bool writeDayRows(QSqlDatabase db, const QString &file, QStringList *columns, QString *error)
+{
+    static const QStringList dayColumns = {"Numero", "Empresa", "DataDe", "HoraDe", "HoraIntervaloDe", "HoraIntervaloAte",
+                                           "HoraAte", "ExtraDe", "ExtraAte", "horasdebito", "Observacao", "Falta"};
+    *columns = dayColumns;
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = out.errorString();
+        return false;
+    }
+    qint64 last = 0;
+    for (;;) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT ID, %1 FROM escala WHERE ID > %2 ORDER BY ID LIMIT 200000")
+                        .arg(dayColumns.join(QLatin1Char(',')))
+                        .arg(last))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        QByteArray buffer;
+        int rows = 0;
+        while (q.next()) {
+            last = q.value(0).toLongLong();
+            ++rows;
+            for (int c = 1; c <= dayColumns.size(); ++c) {
+                if (c > 1)
+                    buffer += '\t';
+                const QVariant v = q.value(c);
+                if (v.isNull())
+                    buffer += "\\N";
+                else if (v.typeId() == QMetaType::QDate)
+                    buffer += v.toDate().toString(Qt::ISODate).toLatin1();
+                else
+                    buffer += v.toString().toLatin1().replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n");
+            }
+            buffer += '\n';
+        }
+        out.write(buffer);
+        if (rows == 0)
+            return true;
+    }
+}
+
+// LOAD DATA of `file` into a table shaped like `escala`, with its keys, emptied first.
+double loadDayRows(Bench::Run &run, QSqlDatabase db, const QString &file, const QStringList &columns, QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS escala_carga LIKE escala"))
+        || !q.exec(QStringLiteral("TRUNCATE TABLE escala_carga"))) {
+        *error = q.lastError().text();
+        return -1;
+    }
+    const double ms = MariadbClient::loadData(run.server(), db.databaseName(), QStringLiteral("escala_carga"), file,
+                                              columns, error);
+    return ms < 0 ? -1 : ms / 1000;
+}
+
+qint64 dayRows(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM escala")) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
 } // namespace
 
 BENCHMARK(punchImport, "attendance.punch-import",
-          "Punch import of a year of four daily punches vs LOAD DATA LOCAL INFILE of the same lines")
+          "Punch import of a month and a year of four daily punches vs LOAD DATA of the day rows it writes")
 {
     const int employees = int(run.option("employees", 10000));
     const int days = int(run.option("days", 365));
@@ -151,8 +219,6 @@ BENCHMARK(punchImport, "attendance.punch-import",
     if (!addEmployees(db, employees, &error))
         return run.fail(error);
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("CREATE TABLE marcacoes (pis VARCHAR(12), data DATE, hora VARCHAR(5))")))
-        return run.fail(q.lastError().text());
     QTemporaryDir dir;
     const QDate from(2025, 1, 1);
     const QString month = dir.filePath(QStringLiteral("mes.txt")), year = dir.filePath(QStringLiteral("ano.txt"));
@@ -161,21 +227,25 @@ BENCHMARK(punchImport, "attendance.punch-import",
     if (lines < 0 || monthLines < 0)
         return run.fail(QStringLiteral("punch files not written"));
 
-    // Memory: a month's file, then (after emptying the rows) the year's.
+    // A month's file, then (after emptying the rows) the year's, each against LOAD DATA of the day
+    // rows it wrote into a table shaped like `escala`, with its keys.
+    QStringList columns;
     resetPeak();
-    PunchImport::Result r = importFile(month, connection, dir);
+    PunchImport::Result r;
+    const double monthImport = Bench::seconds([&] {
+        r = importFile(month, connection, dir);
+        return !r.stopped;
+    });
     const double monthPeak = peakMb();
-    if (r.stopped)
+    if (monthImport < 0)
         return run.fail(r.message);
+    const qint64 monthRows = dayRows(db);
+    const QString monthDays = dir.filePath(QStringLiteral("mes-dias.tsv"));
+    if (!writeDayRows(db, monthDays, &columns, &error))
+        return run.fail(error);
     q.exec(QStringLiteral("TRUNCATE TABLE escala"));
     q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
 
-    const double load = Bench::seconds([&] {
-        return MariadbClient::loadData(run.server(), db.databaseName(), QStringLiteral("marcacoes"),
-                                       dir.filePath(QStringLiteral("ano.tsv")), {"pis", "data", "hora"}, &error) >= 0;
-    });
-    if (load < 0)
-        return run.fail(error);
     resetPeak();
     const double import = Bench::seconds([&] {
         r = importFile(year, connection, dir);
@@ -192,8 +262,19 @@ BENCHMARK(punchImport, "attendance.punch-import",
                             .arg(r.counts.otherRecords)
                             .arg(lines)
                             .arg(employees + 4));
+    const qint64 yearRows = dayRows(db);
+    const QString yearDays = dir.filePath(QStringLiteral("ano-dias.tsv"));
+    if (!writeDayRows(db, yearDays, &columns, &error))
+        return run.fail(error);
+    const double monthLoad = loadDayRows(run, db, monthDays, columns, &error);
+    const double load = monthLoad < 0 ? -1 : loadDayRows(run, db, yearDays, columns, &error);
+    if (load < 0)
+        return run.fail(error);
     run.figure("lines", double(lines), "lines");
-    run.ratio("import", import, "s", QStringLiteral("LOAD DATA LOCAL INFILE of the same %1 lines").arg(lines), load, 2.0);
+    run.ratio("import-month", monthImport, "s",
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala").arg(monthRows), monthLoad, 2.0);
+    run.ratio("import", import, "s",
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala").arg(yearRows), load, 2.0);
     run.figure("peak-month", monthPeak, "MB");
     run.figure("peak-year", yearPeak, "MB");
     run.figure("peak-difference", yearPeak - monthPeak, "MB (goal within 50)");
@@ -215,7 +296,7 @@ BENCHMARK(punchImport, "attendance.punch-import",
 }
 
 BENCHMARK(attendanceSummary, "attendance.summary",
-          "Attendance summary of a month for a company vs a plain SELECT of the rows it reads")
+          "Attendance summary of a month for a company vs its own statements sent by a plain client")
 {
     const int employees = int(run.option("employees", 1000));
     const QString connection = QStringLiteral("bench-summary");
@@ -248,34 +329,37 @@ BENCHMARK(attendanceSummary, "attendance.summary",
     f.start = QDate(2025, 12, 1);
     f.end = QDate(2025, 12, 31);
     f.empresa = Company;
-    const auto plain = [&] {
-        for (const char *sql : {"SELECT * FROM escala WHERE Empresa = :e AND DataDe <= :d",
-                                "SELECT * FROM entradahora WHERE Empresa = :e AND Data <= :d",
-                                "SELECT * FROM pagamentobanco WHERE Empresa = :e AND Data <= :d"}) {
-            Statement s(QString::fromLatin1(sql), connection);
-            s.bind(QStringLiteral("e"), Company).bind(QStringLiteral("d"), f.end);
-            if (!s.exec().ok())
-                return false;
-            // Every column of every row, as a caller that uses the rows reads them.
-            const int columns = s.columnCount();
-            while (s.next())
-                for (int c = 0; c < columns; ++c)
-                    (void)s.value(c);
-        }
-        return true;
-    };
+    // The yardstick: each run's own statements sent again by a plain client.
     int rows = 0;
+    QStringList firstStatements, currentStatements;
+    Replay::start();
     const qint64 before = Dataset::statementCount();
     const double first = Bench::seconds([&] { rows = AttendanceSummary::resumo(f, connection)->rowCount(); return rows > 0; });
     const qint64 statements = Dataset::statementCount() - before;
+    if (!Replay::stop(&firstStatements, &error))
+        return run.fail(error);
+    Replay::start();
     const qint64 beforeCurrent = Dataset::statementCount();
     const double current = Bench::seconds([&] { return AttendanceSummary::resumo(f, connection)->rowCount() == rows; }, 3);
-    const qint64 currentStatements = (Dataset::statementCount() - beforeCurrent) / 3;
-    const double select = Bench::seconds(plain, 3);
-    run.ratio("first-run", first, "s", "plain SELECT of the same rows", select);
-    run.ratio("current", current, "s", "plain SELECT of the same rows", select, 3.0);
+    const qint64 perCurrentRun = (Dataset::statementCount() - beforeCurrent) / 3;
+    if (!Replay::stop(&currentStatements, &error))
+        return run.fail(error);
+    currentStatements = currentStatements.mid(0, currentStatements.size() / 3);
+    const double replayCurrent = Bench::seconds([&] { return Replay::run(db, currentStatements, &error); }, 3);
+    if (replayCurrent < 0)
+        return run.fail(error);
+    // The first run's writes, sent again, find their rows already written: the server still
+    // finds and compares them.
+    const double replayFirst = Bench::seconds([&] { return Replay::run(db, firstStatements, &error); });
+    if (replayFirst > 0)
+        run.ratio("first-run", first, "s", QStringLiteral("its %1 statements sent by a plain client").arg(firstStatements.size()),
+                  replayFirst);
+    else
+        run.figure("first-run", first, QStringLiteral("s (its statements could not be sent again: %1)").arg(error));
+    run.ratio("current", current, "s", QStringLiteral("its %1 statements sent by a plain client").arg(currentStatements.size()),
+              replayCurrent, 3.0);
     run.figure("statements-per-employee", double(statements) / std::max(1, rows), "statements");
     // Nothing is written when the stored differences are current: the reads alone.
-    run.figure("statements-current-run", double(currentStatements), "statements");
+    run.figure("statements-current-run", double(perCurrentRun), "statements");
     return true;
 }

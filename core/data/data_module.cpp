@@ -179,8 +179,11 @@ void TDM::fechaTabelas()
 
 void TDM::AplicaAtualizacoes(Dataset &dataset)
 {
-    if (dataset.isOpen())
-        (void)dataset.applyUpdates(); // the wrapper swallows its errors; the post before it told its own
+    // Sends a row still pending; the wrapper swallows its errors (the post before it told its own).
+    // A row just posted or deleted is not read again: the post read back whatever the server may
+    // hold other than what was sent, and a distant server pays for every statement.
+    if (dataset.isOpen() && dataset.isEditing())
+        (void)dataset.post();
 }
 
 void TDM::RegistraAcesso()

@@ -74,8 +74,7 @@ public:
     void fechaTabelas();
 
     // ---- posting ------------------------------------------------------------------------------
-    // The posting wrapper: when `dataset` is open, posts a pending row and re-reads the current
-    // row. Errors are swallowed.
+    // The posting wrapper: when `dataset` is open, posts a pending row. Errors are swallowed.
     static void AplicaAtualizacoes(Dataset &dataset);
     // Appends an audit row: today, now, context().Usuario, context().AcaoAcesso (cut to 200
     // characters). Errors are swallowed: a failed audit row never stops what caused it.

@@ -28,16 +28,28 @@ DbError run(const QString &sql, const QVariantMap &values, const char *table = n
 
 QString col(const char *c) { return QLatin1String(c); }
 
-DbError moveRows(const CascadeTable &t, const EmployeeKey &from, const EmployeeKey &to)
+using Batch = QList<std::pair<QString, QVariantMap>>;
+
+// The statements of one action, one per table, sent together; a refusal names its table.
+DbError runTogether(const Batch &batch, const QList<const char *> &tables)
+{
+    g_statements += batch.size();
+    int failed = -1;
+    DbError e = Statement::runTogether(batch, &failed);
+    if (!e.ok() && failed >= 0 && failed < tables.size())
+        e.message += QStringLiteral(" (tabela %1)").arg(QLatin1String(tables[failed]));
+    return e;
+}
+
+std::pair<QString, QVariantMap> moveRows(const CascadeTable &t, const EmployeeKey &from, const EmployeeKey &to)
 {
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vMatriculaD, %3 = :vEmpresaD WHERE %2 = :vMatriculaA AND %3 = :vEmpresaA")
                             .arg(col(t.table), col(t.numberColumn), col(t.companyColumn));
-    return run(sql,
-               {{QStringLiteral("vMatriculaD"), to.numero},
-                {QStringLiteral("vEmpresaD"), to.empresa},
-                {QStringLiteral("vMatriculaA"), from.numero},
-                {QStringLiteral("vEmpresaA"), from.empresa}},
-               t.table);
+    return {sql,
+            {{QStringLiteral("vMatriculaD"), to.numero},
+             {QStringLiteral("vEmpresaD"), to.empresa},
+             {QStringLiteral("vMatriculaA"), from.numero},
+             {QStringLiteral("vEmpresaA"), from.empresa}}};
 }
 
 } // namespace
@@ -71,12 +83,16 @@ DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
     Transaction t;
     if (!t.isActive())
         return t.error();
+    Batch batch;
+    QList<const char *> tables;
     for (const CascadeTable &table : dependentTables()) {
         if (!table.numberColumn)
             continue;
-        if (DbError e = moveRows(table, from, to); !e.ok())
-            return e;
+        batch << moveRows(table, from, to);
+        tables << table.table;
     }
+    if (DbError e = runTogether(batch, tables); !e.ok())
+        return e;
     return t.commit();
 }
 
@@ -85,16 +101,18 @@ DbError deleteDependents(const EmployeeKey &key)
     Transaction t;
     if (!t.isActive())
         return t.error();
+    Batch batch;
+    QList<const char *> tables;
     for (const CascadeTable &table : dependentTables()) {
         if (!table.numberColumn)
             continue;
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = :vMatriculaA AND %3 = :vEmpresaA")
                                 .arg(col(table.table), col(table.numberColumn), col(table.companyColumn));
-        if (DbError e = run(sql, {{QStringLiteral("vMatriculaA"), key.numero}, {QStringLiteral("vEmpresaA"), key.empresa}},
-                            table.table);
-            !e.ok())
-            return e;
+        batch.append({sql, {{QStringLiteral("vMatriculaA"), key.numero}, {QStringLiteral("vEmpresaA"), key.empresa}}});
+        tables << table.table;
     }
+    if (DbError e = runTogether(batch, tables); !e.ok())
+        return e;
     return t.commit();
 }
 
@@ -104,20 +122,21 @@ DbError renameCompanyRows(const QString &from, const QString &to)
     if (!t.isActive())
         return t.error();
     const CascadeTable &reg = employeeTable();
-    if (DbError e = run(QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD WHERE %2 = :vEmpresaA OR %2 IS NULL")
-                            .arg(col(reg.table), col(reg.companyColumn)),
-                        {{QStringLiteral("vEmpresaD"), to}, {QStringLiteral("vEmpresaA"), from}}, reg.table);
-        !e.ok())
-        return e;
+    const QVariantMap values{{QStringLiteral("vEmpresaD"), to}, {QStringLiteral("vEmpresaA"), from}};
+    Batch batch{{QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD WHERE %2 = :vEmpresaA OR %2 IS NULL")
+                     .arg(col(reg.table), col(reg.companyColumn)),
+                 values}};
+    QList<const char *> tables{reg.table};
     if (from != to) {
         for (const CascadeTable &table : dependentTables()) {
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD WHERE %2 = :vEmpresaA")
-                                    .arg(col(table.table), col(table.companyColumn));
-            if (DbError e = run(sql, {{QStringLiteral("vEmpresaD"), to}, {QStringLiteral("vEmpresaA"), from}}, table.table);
-                !e.ok())
-                return e;
+            batch.append({QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD WHERE %2 = :vEmpresaA")
+                              .arg(col(table.table), col(table.companyColumn)),
+                          values});
+            tables << table.table;
         }
     }
+    if (DbError e = runTogether(batch, tables); !e.ok())
+        return e;
     return t.commit();
 }
 
@@ -138,7 +157,7 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
         return err;
     if (DbError e = moveDependents(from, to); !e.ok())
         return e;
-    if (DbError e = moveRows(employeeTable(), from, to); !e.ok())
+    if (DbError e = runTogether({moveRows(employeeTable(), from, to)}, {employeeTable().table}); !e.ok())
         return e;
     Dataset::invalidateAll(QLatin1String(Connection::MainName));
     return t.commit();
@@ -298,11 +317,15 @@ DbError AlteraGeral(const QString &nome)
         return t.error();
     QList<CascadeTable> all = dependentTables();
     all.append(employeeTable());
+    Batch batch;
+    QList<const char *> tables;
     for (const CascadeTable &table : all) {
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD").arg(col(table.table), col(table.companyColumn));
-        if (DbError e = run(sql, {{QStringLiteral("vEmpresaD"), nome}}, table.table); !e.ok())
-            return e;
+        batch.append({QStringLiteral("UPDATE %1 SET %2 = :vEmpresaD").arg(col(table.table), col(table.companyColumn)),
+                      {{QStringLiteral("vEmpresaD"), nome}}});
+        tables << table.table;
     }
+    if (DbError e = runTogether(batch, tables); !e.ok())
+        return e;
     DbError e = t.commit();
     Dataset::invalidateAll(QLatin1String(Connection::MainName));
     return e;

@@ -1,5 +1,6 @@
 #include "platform/dataset/bulk_insert.h"
 
+#include "platform/dataset/sql_literal.h"
 #include "platform/dataset/sql_support.h"
 
 #include <QSqlDatabase>
@@ -56,6 +57,19 @@ struct BulkInserterPrivate {
             q.bindValue(pos, queue.at(from * width + pos));
         return runPrepared(q, error);
     }
+    // The first `n` queued rows in one statement with their values written in by the driver's
+    // escaping: one round trip, where a kept prepared form takes two (the driver resets it before
+    // each execute). False when a value has no literal form: the caller binds them.
+    bool sendText(QSqlDatabase &db, int n, bool *ok, DbError *error)
+    {
+        const int width = int(columns.size());
+        QString text;
+        if (!withLiterals(*db.driver(), insertText(n), queue.mid(0, qsizetype(n) * width), &text))
+            return false;
+        QSqlQuery q(db);
+        *ok = run(q, text, {}, error);
+        return true;
+    }
     void flush();
 };
 
@@ -69,6 +83,8 @@ void BulkInserterPrivate::flush()
     bool ok = false;
     if (!db.isOpen()) {
         error = DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
+    } else if (sendText(db, n, &ok, &error)) {
+        // sent whole
     } else if (n == rowsPerStatement) {
         if (!full) {
             full = std::make_unique<QSqlQuery>(db);

@@ -409,7 +409,9 @@ DbError Dataset::post()
             d->lastError = readError;
         }
     }
-    stored.blobsLoaded = d->blobStored.isEmpty() || inserting;
+    // A photo read with the row and not written by this post is what the row holds as much as
+    // its other columns are: it is not read again.
+    stored.blobsLoaded = d->blobStored.isEmpty() || inserting || d->edit.origRow.blobsLoaded;
     if (!stored.blobsLoaded)
         for (int i : d->blobStored)
             if (d->edit.isModified(i))

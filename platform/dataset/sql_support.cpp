@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <QMutex>
+
 #include <atomic>
 #include <cmath>
 
@@ -14,6 +16,17 @@ namespace DatasetSql {
 namespace {
 
 std::atomic<qint64> statements{0};
+
+QMutex recorderLock;
+QStringList *recorded = nullptr;
+int *recordedBound = nullptr;
+
+void recordBound()
+{
+    QMutexLocker lock(&recorderLock);
+    if (recordedBound)
+        ++*recordedBound;
+}
 
 // connection name -> database name + tables (lower-case names)
 struct SchemaCache {
@@ -139,9 +152,10 @@ QString quote(const QString &identifier)
 
 namespace {
 
-// Calls `onParam(start, length)` for each ":name" outside quotes and comments.
-template <typename F>
-void scanParameters(const QString &sql, F onParam)
+// Calls `onParam(start, length)` for each ":name" and `onMark(position)` for each "?" outside
+// quotes and comments.
+template <typename F, typename M>
+void scanPlaceholders(const QString &sql, F onParam, M onMark)
 {
     const int n = int(sql.size());
     for (int i = 0; i < n; ++i) {
@@ -179,8 +193,16 @@ void scanParameters(const QString &sql, F onParam)
                 ++j;
             onParam(i, j - i);
             i = j - 1;
+        } else if (c == QLatin1Char('?')) {
+            onMark(i);
         }
     }
+}
+
+template <typename F>
+void scanParameters(const QString &sql, F onParam)
+{
+    scanPlaceholders(sql, onParam, [](int) {});
 }
 
 } // namespace
@@ -215,9 +237,30 @@ QStringList parameterNames(const QString &sql)
     return names;
 }
 
+QList<int> markPositions(const QString &sql)
+{
+    QList<int> marks;
+    scanPlaceholders(sql, [](int, int) {}, [&](int at) { marks.append(at); });
+    return marks;
+}
+
 void countStatement()
 {
     ++statements;
+}
+
+void recordStatements(QStringList *into, int *bound)
+{
+    QMutexLocker lock(&recorderLock);
+    recorded = into;
+    recordedBound = bound;
+}
+
+void recordSent(const QString &text)
+{
+    QMutexLocker lock(&recorderLock);
+    if (recorded)
+        recorded->append(text);
 }
 
 qint64 statementCount()
@@ -230,8 +273,10 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
     countStatement();
     bool ok;
     if (values.isEmpty()) {
+        recordSent(sql);
         ok = query.exec(sql);
     } else {
+        recordBound();
         ok = query.prepare(sql);
         if (ok) {
             for (int i = 0; i < values.size(); ++i)
@@ -251,6 +296,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
 bool runPrepared(QSqlQuery &query, DbError *error)
 {
     countStatement();
+    recordBound();
     const bool ok = query.exec();
     if (!ok && error)
         *error = DbError::fromSql(query.lastError());

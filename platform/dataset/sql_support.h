@@ -48,12 +48,19 @@ QString quote(const QString &identifier);
 // `values` is keyed by lower-case names; a name without a value binds NULL.
 QString positional(const QString &sql, const QVariantMap &values, QVariantList *ordered);
 QStringList parameterNames(const QString &sql);
+// Where the "?" marks of `sql` stand, outside quoted texts and comments.
+QList<int> markPositions(const QString &sql);
 
 // Runs `sql` with positional values; counts it. On failure fills `error`.
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error);
 bool runPrepared(QSqlQuery &query, DbError *error); // an already prepared and bound query
 qint64 statementCount();
 void countStatement();
+// For benchmarks that set a piece of work beside its own statements sent by a plain client: while
+// `into` is set, each statement text sent on any connection is appended to it as sent, and a
+// statement sent with bound values (not replayable as text) is counted in `*bound`.
+void recordStatements(QStringList *into, int *bound);
+void recordSent(const QString &text); // transaction control sent by the driver's own calls
 
 // A database NULL as an invalid QVariant; other values as they came.
 inline QVariant normalize(const QVariant &v) { return v.isNull() ? QVariant() : v; }

@@ -1,5 +1,6 @@
 #include "platform/dataset/statement.h"
 
+#include "platform/dataset/sql_literal.h"
 #include "platform/dataset/sql_support.h"
 
 #include <QHash>
@@ -144,13 +145,16 @@ DbError Statement::execText(const QString &text, const QVariantList &ordered)
                              QStringLiteral("A conexão com o banco de dados não está aberta."));
 
     DbError error;
-    if (ordered.isEmpty()) {
-        // Without parameters the text runs as it is; the server cannot prepare every statement.
+    // With its values written in by the driver's escaping the statement costs one round trip; a
+    // kept prepared form costs two on every run, since the driver resets it before each execute.
+    // Without parameters the text runs as it is (the server cannot prepare every statement).
+    QString literal;
+    if (ordered.isEmpty() || DatasetSql::withLiterals(*db.driver(), text, ordered, &literal)) {
         m_slot = std::make_shared<Slot>();
         m_slot->query = QSqlQuery(db);
         m_slot->query.setForwardOnly(true);
         m_slot->busy = true;
-        if (!DatasetSql::run(m_slot->query, text, {}, &error))
+        if (!DatasetSql::run(m_slot->query, ordered.isEmpty() ? text : literal, {}, &error))
             return error;
         return DbError::success();
     }
@@ -259,6 +263,63 @@ DbError Statement::run(const QString &sql, const QVariantMap &values, int *affec
     if (affected)
         *affected = e.ok() ? s.rowsAffected() : 0;
     return e;
+}
+
+DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &statements, int *failed,
+                               const QString &connectionName)
+{
+    if (failed)
+        *failed = -1;
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isValid() || !db.isOpen())
+        return DbError::make(DbError::Kind::ConnectionLost,
+                             QStringLiteral("A conexão com o banco de dados não está aberta."));
+    QStringList texts;
+    for (const auto &[sql, values] : statements) {
+        QVariantList ordered;
+        const QString marked = DatasetSql::positional(sql, lowerKeys(values), &ordered);
+        QString text;
+        if (!DatasetSql::withLiterals(*db.driver(), marked, ordered, &text)) {
+            texts.clear();
+            break;
+        }
+        texts << text;
+    }
+    if (texts.isEmpty()) {
+        // A value that stays bound: each statement on its own.
+        for (int i = 0; i < statements.size(); ++i) {
+            if (DbError e = run(statements[i].first, statements[i].second, nullptr, connectionName); !e.ok()) {
+                if (failed)
+                    *failed = i;
+                return e;
+            }
+        }
+        return {};
+    }
+    // The driver opens its sessions taking several statements at once; the server runs them in
+    // order and stops at the first it refuses.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    DbError error;
+    for (int i = 1; i < texts.size(); ++i)
+        DatasetSql::countStatement();
+    if (!DatasetSql::run(q, texts.join(QStringLiteral(";\n")), {}, &error)) {
+        if (failed)
+            *failed = 0;
+        return error;
+    }
+    for (int i = 1; i < texts.size(); ++i) {
+        if (!q.nextResult()) {
+            if (failed)
+                *failed = i;
+            error = DbError::fromSql(q.lastError());
+            if (!db.isOpen())
+                error = DbError::make(DbError::Kind::ConnectionLost,
+                                      QStringLiteral("A conexão com o banco de dados não está aberta."));
+            return error;
+        }
+    }
+    return {};
 }
 
 void Statement::forgetPrepared(const QString &connectionName)

@@ -7,14 +7,16 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
 
 class QSqlRecord;
 
 // One SQL statement of the program: its text with named parameters (":vEmpresa"), the values
-// bound, never written into the text. Every piece of code keeps its own Statement, so no caller
-// changes the text another one runs. The server-side prepared form is kept per connection and text
-// and reused while no other Statement of the same text is reading it, so a statement sent again
-// costs one round trip instead of four (prepare, reset, execute, close).
+// given apart from the text and written into it only by the driver's own escaping (sql_literal.h),
+// so each run costs one round trip to the server. A value that has no such form (bytes,
+// timestamps) is bound on a server-side prepared form instead, kept per connection and text and
+// reused while no other Statement of the same text is reading it. Every piece of code keeps its
+// own Statement, so no caller changes the text another one runs.
 //
 //     Statement s(QStringLiteral("SELECT Salario FROM funcao WHERE Funcao = :vFuncao"));
 //     s.bind(QStringLiteral("vFuncao"), name);
@@ -63,6 +65,14 @@ public:
     // Runs `sql` with `values` when no row is read back; rows affected in `*affected` when given.
     [[nodiscard]] static DbError run(const QString &sql, const QVariantMap &values = {}, int *affected = nullptr,
                                      const QString &connectionName = QStringLiteral("tavolim"));
+
+    // Statements of one action that read no rows and need nothing of one another, each with its
+    // values: sent together, in one round trip, when every value has a literal form (see
+    // sql_literal.h), one by one otherwise. Stops at the first statement refused; `*failed` is
+    // its index (-1 when none was).
+    [[nodiscard]] static DbError runTogether(const QList<std::pair<QString, QVariantMap>> &statements,
+                                             int *failed = nullptr,
+                                             const QString &connectionName = QStringLiteral("tavolim"));
 
     // Forgets the prepared forms kept for `connectionName` (before it is closed or reopened).
     static void forgetPrepared(const QString &connectionName);

@@ -29,6 +29,7 @@ Transaction::Transaction(const QString &connectionName) : m_connection(connectio
     int &depth = depths()[m_connection];
     if (depth == 0) {
         DatasetSql::countStatement();
+        DatasetSql::recordSent(QStringLiteral("BEGIN"));
         if (!db.transaction()) {
             m_error = DbError::fromSql(db.lastError());
             return;
@@ -59,6 +60,7 @@ DbError Transaction::commit()
     DbError error;
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();
+        DatasetSql::recordSent(QStringLiteral("COMMIT"));
         if (!db.commit()) {
             error = DbError::fromSql(db.lastError());
             // A refused commit leaves nothing done: undo on our side and let datasets re-read.
@@ -85,6 +87,7 @@ DbError Transaction::rollback()
     DbError error;
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();
+        DatasetSql::recordSent(QStringLiteral("ROLLBACK"));
         if (!db.rollback())
             error = DbError::fromSql(db.lastError());
         ChangeNotices::instance().rolledBack(m_connection);

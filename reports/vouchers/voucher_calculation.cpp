@@ -106,10 +106,11 @@ Result CalculaValeTransporte(const Settings &s, const EmployeeDays &e, const QLi
     if (fares.carrier) {
         r.totaltransp = Money::cents(Money::exact(fares.values.value(0)) * paid);
     } else {
-        for (int i = 0; i < 3; ++i)
-            r.residehpee += Money::exact(fares.values.value(i));
-        for (int i = 3; i < 6; ++i)
-            r.hpeereside += Money::exact(fares.values.value(i));
+        // Most of the six fares are empty: only the others are added (exact sums cost a run of
+        // ten thousand employees more than reading them does).
+        for (int i = 0; i < 6; ++i)
+            if (const double fare = fares.values.value(i); fare != 0)
+                (i < 3 ? r.residehpee : r.hpeereside) += Money::exact(fare);
         r.totaltransp = Money::cents(r.residehpee * paid + r.hpeereside * paid);
     }
     return r;

@@ -1,5 +1,8 @@
 #include "tests/data/data_fixture.h"
 
+#include "platform/dataset/sql_support.h"
+
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 // Posting through the data module: duplicate keys, refused posts, loops, the edit error of the
@@ -22,6 +25,7 @@ private slots:
     void openingListsTablesThatFail();
     void shutdownPostsPendingRows();
     void hooksOfTheEmployeeRecordRun();
+    void aPostedEmployeeIsNotReadAgain();
 };
 
 namespace {
@@ -40,6 +44,34 @@ int count(const DataFixture &f, const QString &table)
 }
 
 } // namespace
+
+// On a distant server each statement is a round trip: after the post, the row, its lookups and its
+// photo are not read again, since the post read back whatever the server may hold differently.
+void TestPosting::aPostedEmployeeIsNotReadAgain()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, Fotografia) values ('00000001', 'ACME', 'Ana', 'foto')"));
+    TDM &dm = f.open();
+    Dataset &reg = *dm.TblRegistro;
+    QCOMPARE(reg.value("Fotografia").toByteArray(), QByteArray("foto"));
+    QVERIFY(reg.edit().ok());
+    QVERIFY(reg.setValue("funcionario", "Ana Maria"));
+    QStringList sent;
+    int bound = 0;
+    DatasetSql::recordStatements(&sent, &bound);
+    const DbError e = dm.grava(reg, nullptr);
+    QCOMPARE(reg.value("Fotografia").toByteArray(), QByteArray("foto"));
+    QCOMPARE(reg.value("funcionario").toString(), QStringLiteral("Ana Maria"));
+    DatasetSql::recordStatements(nullptr, nullptr);
+    QVERIFY(e.ok());
+    QCOMPARE(f.db.scalar("select funcionario from registro").toString(), QStringLiteral("Ana Maria"));
+    const qsizetype update = sent.indexOf(QRegularExpression(QStringLiteral("UPDATE `registro` SET .*funcionario.*")));
+    QVERIFY2(update >= 0, qPrintable(sent.join('\n')));
+    for (const QString &sql : sent.mid(update + 1))
+        QVERIFY2(!sql.contains(QRegularExpression(QStringLiteral("^SELECT .*`funcionario`.* FROM `registro`|`Fotografia`"))),
+                 qPrintable(sql));
+}
 
 void TestPosting::duplicateIsReportedCancelledAndLocated_data()
 {

@@ -1,16 +1,22 @@
-// The statement runner: values bound by name, prepared forms reused per text, readers of one
-// text kept apart, errors handed back, and a reopened connection preparing afresh.
+// The statement runner: values bound by name, written in by the driver's escaping exactly as bound
+// values are stored, one server command per run, statements of one action sent together, readers
+// of one text kept apart, errors handed back, and a reopened connection preparing afresh.
 #include "platform/dataset/side_connection.h"
 #include "platform/dataset/sql_support.h"
 #include "platform/dataset/statement.h"
 #include "tests/support/test_database.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 class TestStatement : public QObject {
     Q_OBJECT
 private slots:
     void bindsByNameAndReusesThePreparedForm();
+    void valuesWrittenInAreStoredAsBoundOnes();
+    void eachRunIsOneServerCommand();
+    void statementsSentTogetherStopAtTheFirstRefused();
     void twoReadersOfOneTextKeepTheirRows();
     void errorsAreHandedBack();
     void aReopenedConnectionPreparesAgain();
@@ -24,6 +30,13 @@ void makeTable(TestDatabase &f)
     QVERIFY(f.exec("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(10), Valor DOUBLE) "
                    "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
     QVERIFY(f.exec("INSERT INTO t (Nome, Valor) VALUES ('a', 1), ('b', 2), ('c', 3)"));
+}
+
+qlonglong sessionStatus(TestDatabase &f, const char *name)
+{
+    return f.scalar(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = '%1'")
+                        .arg(QLatin1String(name)))
+        .toLongLong();
 }
 
 } // namespace
@@ -48,7 +61,7 @@ void TestStatement::bindsByNameAndReusesThePreparedForm()
     QVERIFY(Statement::scalar(QStringLiteral("SELECT Valor FROM t WHERE Nome = :vNome"), {}, &v).ok());
     QVERIFY(!v.isValid());
 
-    // The same text again is one statement per execution on a kept prepared form.
+    // The same text again is one statement per execution.
     Statement s(QStringLiteral("SELECT Nome FROM t WHERE Valor = :v"));
     const qint64 before = DatasetSql::statementCount();
     QStringList names;
@@ -59,6 +72,135 @@ void TestStatement::bindsByNameAndReusesThePreparedForm()
     }
     QCOMPARE(names, (QStringList{"a", "b", "c"}));
     QCOMPARE(DatasetSql::statementCount() - before, 3);
+}
+
+// Each value goes once through the runner and once bound on a prepared statement by hand; the
+// server must hold the same in both rows, and find the row by the value again.
+void TestStatement::valuesWrittenInAreStoredAsBoundOnes()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE v (id INT AUTO_INCREMENT PRIMARY KEY, Lado INT, Caso INT, Texto VARCHAR(40), "
+                   "Numero DOUBLE, Dinheiro DECIMAL(15,4), Inteiro BIGINT, Dia DATE, Hora VARCHAR(20), Quando DATETIME) "
+                   "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    const QList<std::pair<const char *, QVariant>> cases = {
+        {"Texto", QStringLiteral("o'brien")},
+        {"Texto", QStringLiteral("'; DELETE FROM v; -- ")},
+        {"Texto", QStringLiteral("\\' OR 1=1 #")},
+        {"Texto", QStringLiteral("a\"b`c%_?:x")},
+        {"Texto", QStringLiteral("Ação € “aspas” ½")},
+        {"Texto", QString(QChar(0)) + QStringLiteral("nul")},
+        {"Texto", QStringLiteral("")},
+        {"Texto", QVariant(QString())},
+        {"Texto", 12.5},
+        {"Numero", 0.1},
+        {"Numero", 1.0 / 3},
+        {"Numero", -2.5e-300},
+        {"Numero", 1e20},
+        {"Dinheiro", 1234.5678},
+        {"Dinheiro", QStringLiteral("10.25")},
+        {"Inteiro", 9007199254740993LL},
+        {"Inteiro", -7},
+        {"Inteiro", true},
+        {"Dia", QDate(2024, 2, 29)},
+        {"Dia", QVariant(QDate())},
+        {"Dia", QStringLiteral("2024-03-01")},
+        {"Hora", QTime(8, 5)},
+        {"Hora", QTime(23, 59, 59, 120)},
+        {"Quando", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))},
+        {"Texto", QByteArray("bytes\x01\xff")},
+    };
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString column = QLatin1String(cases[i].first);
+        const QVariant &value = cases[i].second;
+        const QString insert = QStringLiteral("INSERT INTO v (Lado, Caso, %1) VALUES (%2, %3, ?)").arg(column);
+        QSqlQuery bound(f.db());
+        QVERIFY(bound.prepare(insert.arg(0).arg(i)));
+        bound.addBindValue(value);
+        QVERIFY2(bound.exec(), qPrintable(bound.lastError().text()));
+        const DbError e = Statement::run(QStringLiteral("INSERT INTO v (Lado, Caso, %1) VALUES (1, :c, :v)").arg(column),
+                                         {{QStringLiteral("c"), i}, {QStringLiteral("v"), value}});
+        QVERIFY2(e.ok(), qPrintable(QStringLiteral("case %1: %2").arg(i).arg(e.message + e.databaseText)));
+        QVERIFY2(f.scalar(QStringLiteral("SELECT COUNT(*) FROM v a JOIN v b ON a.Caso = b.Caso AND a.Lado = 0 AND b.Lado = 1 "
+                                         "AND a.%1 <=> b.%1 AND BINARY a.%1 <=> BINARY b.%1 WHERE a.Caso = %2")
+                              .arg(column)
+                              .arg(i))
+                         .toInt()
+                     == 1,
+                 qPrintable(QStringLiteral("case %1: %2 / %3").arg(i)
+                                .arg(f.scalar(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM v WHERE Caso = %2 AND Lado = 0").arg(column).arg(i)).toString(),
+                                     f.scalar(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM v WHERE Caso = %2 AND Lado = 1").arg(column).arg(i)).toString())));
+        QVariant found;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM v WHERE Caso = :c AND %1 <=> :v").arg(column),
+                                  {{QStringLiteral("c"), i}, {QStringLiteral("v"), value}}, &found)
+                    .ok());
+        QCOMPARE(found.toInt(), 2);
+    }
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM v").toInt(), 2 * int(cases.size()));
+}
+
+// A statement run again costs one command: the driver's reset of a kept prepared form, sent before
+// every execute, is a round trip of its own on a distant link.
+void TestStatement::eachRunIsOneServerCommand()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeTable(f);
+    const qlonglong resets = sessionStatus(f, "Com_stmt_reset");
+    const qlonglong prepares = sessionStatus(f, "Com_stmt_prepare");
+    const qlonglong executes = sessionStatus(f, "Com_stmt_execute");
+    Statement s(QStringLiteral("SELECT Nome FROM t WHERE Valor = :v AND Nome <> :n"));
+    QStringList names;
+    for (int i = 1; i <= 5; ++i) {
+        QVERIFY(s.bind(QStringLiteral("v"), 1 + i % 3).bind(QStringLiteral("n"), QStringLiteral("x")).exec().ok());
+        QVERIFY(s.next());
+        names << s.value(0).toString();
+    }
+    QCOMPARE(names, (QStringList{"b", "c", "a", "b", "c"}));
+    QCOMPARE(sessionStatus(f, "Com_stmt_reset") - resets, 0);
+    QCOMPARE(sessionStatus(f, "Com_stmt_prepare") - prepares, 0);
+    QCOMPARE(sessionStatus(f, "Com_stmt_execute") - executes, 0);
+}
+
+void TestStatement::statementsSentTogetherStopAtTheFirstRefused()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeTable(f);
+    QVERIFY(f.exec("ALTER TABLE t ADD UNIQUE KEY uk (Nome)"));
+    const QString update = QStringLiteral("UPDATE t SET Valor = :v WHERE Nome = :n");
+    const QString insert = QStringLiteral("INSERT INTO t (Nome, Valor) VALUES (:n, :v)");
+    const qlonglong queries = sessionStatus(f, "Com_update");
+    int failed = -2;
+    QVERIFY(Statement::runTogether({{update, {{QStringLiteral("v"), 10}, {QStringLiteral("n"), QStringLiteral("a")}}},
+                                    {update, {{QStringLiteral("v"), 20}, {QStringLiteral("n"), QStringLiteral("b")}}}},
+                                   &failed)
+                .ok());
+    QCOMPARE(failed, -1);
+    QCOMPARE(sessionStatus(f, "Com_update") - queries, 2);
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Valor ORDER BY Nome) FROM t").toString(), QStringLiteral("10,20,3"));
+
+    // The second is refused: the first stays done, the third is never run, and the error says which.
+    const DbError e = Statement::runTogether(
+        {{update, {{QStringLiteral("v"), 11}, {QStringLiteral("n"), QStringLiteral("a")}}},
+         {insert, {{QStringLiteral("v"), 0}, {QStringLiteral("n"), QStringLiteral("b")}}},
+         {update, {{QStringLiteral("v"), 33}, {QStringLiteral("n"), QStringLiteral("c")}}}},
+        &failed);
+    QCOMPARE(e.kind, DbError::Kind::Duplicate);
+    QCOMPARE(failed, 1);
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Valor ORDER BY Nome) FROM t").toString(), QStringLiteral("11,20,3"));
+    // The session is usable afterwards.
+    QVariant v;
+    QVERIFY(Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE Valor > :v"), {{QStringLiteral("v"), 5}}, &v).ok());
+    QCOMPARE(v.toInt(), 2);
+
+    // A value kept bound (bytes) sends them one by one, with the same result.
+    QVERIFY(Statement::runTogether({{update, {{QStringLiteral("v"), 12}, {QStringLiteral("n"), QStringLiteral("a")}}},
+                                    {QStringLiteral("UPDATE t SET Nome = :n WHERE Nome = :x"),
+                                     {{QStringLiteral("n"), QByteArray("d")}, {QStringLiteral("x"), QStringLiteral("c")}}}},
+                                   &failed)
+                .ok());
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Nome, Valor ORDER BY Nome) FROM t").toString(), QStringLiteral("a12,b20,d3"));
 }
 
 void TestStatement::twoReadersOfOneTextKeepTheirRows()
