@@ -175,7 +175,7 @@ QStringList homologationText(const QString &net)
         QStringLiteral("Foi prestada, gratuitamente, assistência na rescisão do contrato de trabalho, nos termos do "
                        "artigo nº 477, § 1º, da Consolidação das Leis"),
         QStringLiteral("do Trabalho (CLT), sendo comprovado neste ato o efetivo pagamento  das verbas rescisórias "
-                       "discriminadas do TRCT, no valor líquido "),
+                       "especificadas do TRCT, no valor líquido "),
         QStringLiteral("de ") + net
             + QStringLiteral(", o qual, devidamente rubricado pelas partes, é parte integrante do presente Termo de "
                              "Homologação."),
@@ -203,7 +203,7 @@ QStringList quittanceText(const QString &net)
         QString(),
         QStringLiteral("No dia ____/___/______ foi realizado, nos termos do art. 23 da Instrução Normativa/SRT nº "
                        "15/2010, o efetivo pagamento das"),
-        QStringLiteral("verbas rescisórias discriminadas no corpo do TRCT, no valor de ") + net
+        QStringLiteral("verbas rescisórias especificadas no corpo do TRCT, no valor de ") + net
             + QStringLiteral(", o qual, devidamente rubricado"),
         QStringLiteral("pelas partes, é parte integrante do presente Termo de Quitação."),
         QString(),

@@ -70,7 +70,7 @@ DbError finish(Transaction &t, Dataset &registro, DbError e)
 QStringList motivosMudanca()
 {
     return {QStringLiteral("Reenquadramento"), QStringLiteral("Avaliação de Desempenho pós treinamento"),
-            QStringLiteral("Promoção"), QStringLiteral("Outro (descrever)")};
+            QStringLiteral("Promoção"), QStringLiteral("Outro (especificar)")};
 }
 
 QString motivoOcorrencia(int motivo, const QString &outro)
