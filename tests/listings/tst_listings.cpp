@@ -221,7 +221,7 @@ void TestListings::employeeExportReadBack()
         return QString();
     };
     QCOMPARE(cell("NumDias"), QStringLiteral("int:30"));
-    QCOMPARE(cell("Cosntitu"), QStringLiteral("float:1000.0"));
+    QCOMPARE(cell("Cosntitu"), QStringLiteral("int:1000"));
     QVERIFY(!ferias.join('\n').contains(QStringLiteral("Observa\n")) && !ferias.join('\n').contains(QStringLiteral("memo")));
 }
 
