@@ -72,6 +72,7 @@ ListingConfig listingConfig()
     ListingConfig c;
     c.className = QStringLiteral("TForm67");
     c.caption = QStringLiteral("Relação de adiantamentos no período");
+    c.heading = QStringLiteral("Relação de Adiantamentos");
     c.title = QStringLiteral("RELAÇÃO DE ADIANTAMENTOS");
     c.landscape = true;
     c.captionLeft = true;
@@ -82,6 +83,8 @@ ListingConfig listingConfig()
     c.filters.companyCondition = QStringLiteral("(adiantamentos.Empresa = :vEmpresa)");
     c.filters.period = true;
     c.filters.periodColumn = QStringLiteral("adiantamentos.Data");
+    c.filters.periodEmpty = true;
+    c.filters.periodTo = QStringLiteral("até");
     c.baseSelect = QStringLiteral(
         "select registro.funcionario, registro.cargo, registro.admissao, registro.banco, registro.agencia, "
         "registro.contacorrente, registro.contaccpoupe, adiantamentos.* from registro, adiantamentos "

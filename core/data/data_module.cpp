@@ -440,6 +440,8 @@ void TDM::erroAoGravar(Dataset &ds, const QString &name, const DbError &error)
         values << ds.value(f);
     if (!rules->duplicate.message.isEmpty())
         Dialogs::information(rules->duplicate.message);
+    if (rules->duplicate.keepsTyping)
+        return;
     ds.cancel();
     if (fields.isEmpty())
         return;

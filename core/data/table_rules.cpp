@@ -113,7 +113,7 @@ void declare(std::span<const AuditRow> rows)
 void declare(std::span<const DuplicateRow> rows)
 {
     for (const DuplicateRow &r : rows)
-        table(QLatin1String(r.dataset)).duplicate = {true, text(r.message), columns(r.fields)};
+        table(QLatin1String(r.dataset)).duplicate = {true, text(r.message), columns(r.fields), r.keepsTyping};
 }
 
 void declare(std::span<const CalculatedRow> rows)

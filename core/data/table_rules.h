@@ -90,11 +90,14 @@ struct AuditText {
 };
 
 // A refused duplicate key answered by the data module: the message (when there is one) in an
-// information box, the pending row cancelled, the dataset moved to the row holding the key.
+// information box, the pending row cancelled, the dataset moved to the row holding the key. A
+// table whose rows are typed in full before the key is known keeps the refused row in edit
+// instead, with what was typed, for the clerk to correct the key.
 struct DuplicateRule {
     bool answered = false;
     QString message;    // empty: no message
     QStringList fields; // search columns, values from the refused row; empty: only cancel
+    bool keepsTyping = false;
 };
 
 // The columns of a table that carry an employee's key (number + company).
@@ -178,6 +181,7 @@ struct DuplicateRow {
     const char *dataset;
     const char *message; // nullptr: none
     const char *fields;  // empty: only cancel
+    bool keepsTyping = false;
 };
 struct CalculatedRow {
     const char *dataset;

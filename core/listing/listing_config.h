@@ -46,6 +46,7 @@ struct ListingGroup {
     QString footerCaption{};      // the totals line ("Total da empresa"); empty: no footer
     bool keepTogether = false;    // starts on a new page when it would not fit
     bool newPage = false;         // every group after the first on a new page
+    QString footerField{};        // printed after the footer's caption (the company, the name)
 };
 
 // One choice of the order radio group: its caption and the columns it sorts by, after the groups.
@@ -84,6 +85,7 @@ struct ListingFilters {
 struct ListingConfig {
     QString className{}; // the window's name in the program ("TForm98")
     QString caption{};   // the window's caption
+    QString heading{};   // the heading drawn at the top of the window; empty: none
     QString title{};     // the report's title, in capitals
     bool landscape = false;
     bool printTime = false;   // the print date with the time

@@ -63,9 +63,14 @@ void addCaptions(BandBuilder &band, const ListingConfig &c, double top)
 }
 
 // The count and the sums of one level (`level` -1: the whole listing) on a totals line.
-void addTotals(BandBuilder &band, const ListingConfig &c, int level, double indent, const QString &caption)
+void addTotals(BandBuilder &band, const ListingConfig &c, int level, double indent, const QString &caption,
+               const QString &field = QString())
 {
     band.label(caption, {indent, 0.5, 50, 4}, innerFont);
+    if (!field.isEmpty()) {
+        const double at = indent + captionWidth(caption, innerFont.size) + 1;
+        band.field(field, {at, 0.5, 90, 4}, QString(), innerFont, Align::Left);
+    }
     if (!c.countField.isEmpty()) {
         band.label(c.countCaption, {indent + 50, 0.5, 20, 4}, innerFont, Align::Right);
         band.count(c.countField, level, {indent + 71, 0.5, 14, 4}, innerFont, Align::Left);
@@ -118,7 +123,7 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
             addCaptions(head, c, 6.5);
         if (!g.footerCaption.isEmpty()) {
             BandBuilder foot = b.groupFooter(level, 5);
-            addTotals(foot, c, level, indent, g.footerCaption);
+            addTotals(foot, c, level, indent, g.footerCaption, g.footerField);
         }
     }
 

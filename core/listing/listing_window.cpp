@@ -75,6 +75,15 @@ void ListingWindow::build()
 {
     const ListingFilters &f = m_config.filters;
     auto *layout = new QVBoxLayout(this);
+    if (!m_config.heading.isEmpty()) {
+        auto *heading = new QLabel(m_config.heading, this);
+        heading->setObjectName(QStringLiteral("Titulo"));
+        QFont font = heading->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        heading->setFont(font);
+        layout->addWidget(heading);
+    }
     m_form = new QFormLayout;
     layout->addLayout(m_form);
     // A list to choose from or to type into, named and labelled by what it filters.

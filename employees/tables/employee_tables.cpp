@@ -186,6 +186,20 @@ QString TblLinhasBeforePost(Dataset &linhas)
     return {};
 }
 
+// A loan is of a registered item: a code typed that names none is refused with the message the
+// code field gives, and the loan stays being typed.
+QString TblEmprestadoBeforePost(Dataset &emprestado)
+{
+    const QVariant codigo = emprestado.value(QStringLiteral("Codigo"));
+    if (codigo.isNull() || codigo.toString().isEmpty())
+        return {};
+    Statement q(QStringLiteral("SELECT Codigo FROM itens WHERE Codigo = :c"), emprestado.connectionName());
+    q.bind(QStringLiteral("c"), codigo);
+    if (const DbError e = q.exec(); !e.ok())
+        return errorText(e);
+    return q.next() ? QString() : QStringLiteral("Item não cadastrado!");
+}
+
 void TblEmpresasAfterPost(Dataset &empresas)
 {
     ChangeNotices::instance().announce(empresas.connectionName(), QStringLiteral("registro"));
@@ -217,6 +231,8 @@ void registra()
     funcao.afterPost.add(QStringLiteral("TDM.TblFuncaoAfterPost"), TblFuncaoAfterPost);
     TableRegistry::table(QStringLiteral("TblLinhas"), QStringLiteral("linhas"))
         .beforePost.add(QStringLiteral("TDM.TblLinhasBeforePost"), TblLinhasBeforePost);
+    TableRegistry::table(QStringLiteral("tblEmprestado"), QStringLiteral("emprestado"))
+        .beforePost.add(QStringLiteral("TDM.tblEmprestadoBeforePost"), TblEmprestadoBeforePost);
     TableRegistry::table(QStringLiteral("TblEmpresas"), QStringLiteral("empresas"))
         .afterPost.add(QStringLiteral("TDM.TblEmpresasAfterPost"), TblEmpresasAfterPost);
 }

@@ -104,11 +104,13 @@ ListingConfig benefitListing()
     c.baseSelect = QStringLiteral(
         "select b.*, r.funcionario, concat(r.funcionario, '|', b.MATRICULA) as ChaveEmpregado from beneficios b "
         "join registro r on (b.MATRICULA = r.numero) and (b.EMPRESA = r.Empresa)");
-    c.groups = {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa:"), {}, QStringLiteral("Total da empresa")},
+    // Each totals line names what it totals: the company, the employee.
+    c.groups = {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa:"), {}, QStringLiteral("Total da empresa"), false, false,
+                 QStringLiteral("EMPRESA")},
                 {QStringLiteral("ChaveEmpregado"),
                  QStringLiteral("Empregado:"),
                  {{QStringLiteral("MATRICULA"), {}, 18}, {QStringLiteral("funcionario"), {}, 100}},
-                 QStringLiteral("Total do empregado")}};
+                 QStringLiteral("Total do empregado"), false, false, QStringLiteral("funcionario")}};
     using Report::Align;
     c.columns = {{QStringLiteral("SubTipo"), QStringLiteral("BENEFICIÁRIO"), 50},
                  {QStringLiteral("Contrato"), QStringLiteral("CONTRATO"), 25},

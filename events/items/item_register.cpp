@@ -75,6 +75,12 @@ void addAcquisitions(RegisterWindow &w)
                         });
     layout->addWidget(grid);
 
+    auto *registra = new QLabel(QStringLiteral("Registra Aquisição"), box);
+    registra->setObjectName(QStringLiteral("RegistraAquisicao"));
+    QFont bold = registra->font();
+    bold.setBold(true);
+    registra->setFont(bold);
+    layout->addWidget(registra);
     auto *form = new QFormLayout;
     layout->addLayout(form);
     auto *supplierRow = new QHBoxLayout;

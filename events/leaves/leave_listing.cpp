@@ -63,6 +63,9 @@ ListingConfig leaveListing()
     ListingConfig c;
     c.className = QStringLiteral("TForm58");
     c.caption = QStringLiteral("Relação de licenças");
+    c.heading = QStringLiteral("Relação de Licenças");
+    c.filters.periodLabel = QStringLiteral("Período da licença");
+    c.filters.orderLabel = QStringLiteral("Ordenação do relatório");
     c.title = QStringLiteral("RELAÇÃO DE LICENÇAS NO PERÍODO");
     c.landscape = true;
     c.printTime = true;

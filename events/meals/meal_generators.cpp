@@ -20,10 +20,11 @@ const QStringList MealColumns = {QStringLiteral("Matricula"), QStringLiteral("Em
                                  QStringLiteral("Janta"),     QStringLiteral("Ceia"),    QStringLiteral("Ticket"),
                                  QStringLiteral("Valor")};
 
-// A date edit's text: empty when it starts with a blank (or holds nothing).
+// A date edit's text: empty when it starts with a blank (or holds nothing). The blank is the
+// mask's: a space, or the '_' an edit shows where nothing was typed.
 bool isEmptyDate(const QString &text)
 {
-    return text.isEmpty() || text.at(0) == QLatin1Char(' ');
+    return text.isEmpty() || text.at(0) == QLatin1Char(' ') || text.at(0) == QLatin1Char('_');
 }
 
 QDate readDate(const QString &text)
@@ -57,6 +58,28 @@ void announce()
 
 } // namespace
 
+QString readTypedMeals(const TypedMeals &meals, QVariantList *values)
+{
+    values->clear();
+    for (int i = 0; i < 6; ++i) {
+        const QString text = meals.counts.value(i).trimmed();
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok)
+            return notAWholeNumber(text);
+        *values << n;
+    }
+    double amount = 0;
+    if (!meals.amount.trimmed().isEmpty()) {
+        const TypedNumber typed = readTypedNumber(meals.amount.trimmed(), 2);
+        if (!typed.ok)
+            return typed.refusal.isEmpty() ? QStringLiteral("'%1' não é um valor válido").arg(meals.amount) : typed.refusal;
+        amount = typed.value;
+    }
+    *values << amount;
+    return {};
+}
+
 Outcome generatePeriod(const QString &company, const QString &number, const QString &from, const QString &to,
                        const TypedMeals &meals, const EmployeeFilter &shown)
 {
@@ -74,23 +97,8 @@ Outcome generatePeriod(const QString &company, const QString &number, const QStr
     // Every value is read before the first day is written: a value that is no number stops the
     // run with nothing changed.
     QVariantList values;
-    for (int i = 0; i < 6; ++i) {
-        const QString text = meals.counts.value(i).trimmed();
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        if (!ok)
-            return refuse(notAWholeNumber(text));
-        values << n;
-    }
-    double amount = 0;
-    if (!meals.amount.trimmed().isEmpty()) {
-        const TypedNumber typed = readTypedNumber(meals.amount.trimmed(), 2);
-        if (!typed.ok)
-            return refuse(typed.refusal.isEmpty() ? QStringLiteral("'%1' não é um valor válido").arg(meals.amount)
-                                                  : typed.refusal);
-        amount = typed.value;
-    }
-    values << amount;
+    if (const QString why = readTypedMeals(meals, &values); !why.isEmpty())
+        return refuse(why);
 
     Outcome out;
     const auto done = [&out] {

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The meal register filled and emptied in bulk. Each routine reads what it needs with one
 // statement per kind of row (the employee, the absences of the range, the meals already there)
@@ -29,6 +30,10 @@ struct TypedMeals {
     QStringList counts; // DesjejumM, Almoco, DesjejumT, Janta, Ceia, Ticket
     QString amount;     // Valor; empty is 0
 };
+
+// The seven values as they are written: six whole numbers and the amount, read the way a clerk
+// types numbers ("12,50" and "12.50" alike). Empty when read; otherwise why not.
+QString readTypedMeals(const TypedMeals &meals, QVariantList *values);
 
 // One employee over a period: every day from `from` to `to` gets the typed meals, a day of
 // absence loses its row. Dates, company, number and the seven values are all checked before

@@ -37,6 +37,8 @@ ListingConfig mealListing()
     c.filters.companyCondition = QStringLiteral("(s.Empresa = :vEmpresa)");
     c.filters.sector = true;
     c.filters.sectorCondition = QStringLiteral("(r.lotacao = :lotacao)");
+    c.filters.sectorLabel = QStringLiteral("Local de trabalho");
+    c.filters.sectorAllEntry = QStringLiteral("Todos os locais de trabalho");
     // The meals are summed per employee of a company inside the period first, so every employee
     // gives one line whatever his days held.
     c.baseSelect = QStringLiteral(

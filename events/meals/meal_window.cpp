@@ -234,23 +234,14 @@ void TForm62::buscaEmpregado()
 
 void TForm62::sButton10Click()
 {
+    QStringList counts;
+    for (int i = 0; i < 6; ++i)
+        counts << Valores[i]->text();
     QVariantList values;
-    for (int i = 0; i < 6; ++i) {
-        bool ok = false;
-        const int n = Valores[i]->text().trimmed().toInt(&ok);
-        if (!ok) {
-            Dialogs::information(QStringLiteral("'%1' não é um valor inteiro válido").arg(Valores[i]->text()), this);
-            return;
-        }
-        values << n;
-    }
-    bool ok = false;
-    const double amount = Valores[6]->text().trimmed().isEmpty() ? 0 : Valores[6]->text().trimmed().toDouble(&ok);
-    if (!ok && !Valores[6]->text().trimmed().isEmpty()) {
-        Dialogs::information(QStringLiteral("'%1' não é um valor válido").arg(Valores[6]->text()), this);
+    if (const QString why = Meals::readTypedMeals({counts, Valores[6]->text()}, &values); !why.isEmpty()) {
+        Dialogs::information(why, this);
         return;
     }
-    values << amount;
     // Through the employee table's own rules, as a post of the record would be.
     std::unique_ptr<Dataset> employee = DM().ownDataset(QStringLiteral("TblRegistro"));
     if (DbError e = employee->setFilter(QStringLiteral("(numero = :vNumero) and (Empresa = :vEmpresa)"),
@@ -284,7 +275,7 @@ void TForm62::sButton9Click()
     QStringList counts;
     for (int i = 0; i < 6; ++i)
         counts << Valores[i]->text();
-    say(Meals::generatePeriod(Empresa->currentText(), Matricula->text(), De->text(), Ate->text(),
+    say(Meals::generatePeriod(Empresa->currentText(), Matricula->text(), De->displayText(), Ate->displayText(),
                               {counts, Valores[6]->text()}, mainFilter()),
         this);
 }
@@ -295,13 +286,13 @@ void TForm62::excluiPeriodo()
         return;
     if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente registro de refeição no período ?"), this))
         return;
-    say(Meals::deletePeriod(Empresa->currentText(), Matricula->text(), De->text(), Ate->text()), this);
+    say(Meals::deletePeriod(Empresa->currentText(), Matricula->text(), De->displayText(), Ate->displayText()), this);
 }
 
 void TForm62::sButton7Click()
 {
     const Meals::Outcome o =
-        Meals::generateDate(DataPainel->text(), EmpresaPainel->currentText(), LocalPainel->currentText(), mainFilter());
+        Meals::generateDate(DataPainel->displayText(), EmpresaPainel->currentText(), LocalPainel->currentText(), mainFilter());
     say(o, this);
     if (!o.refusedInput)
         Manutencao->hide();
@@ -309,7 +300,7 @@ void TForm62::sButton7Click()
 
 void TForm62::sButton8Click()
 {
-    const Meals::Outcome o = Meals::deleteDate(DataPainel->text(), EmpresaPainel->currentText(), LocalPainel->currentText());
+    const Meals::Outcome o = Meals::deleteDate(DataPainel->displayText(), EmpresaPainel->currentText(), LocalPainel->currentText());
     say(o, this);
     if (!o.refusedInput)
         Manutencao->hide();

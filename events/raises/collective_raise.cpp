@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
+#include "platform/format/formats.h"
 #include "platform/money/money.h"
 
 namespace CollectiveRaise {
@@ -47,6 +48,19 @@ QString confere(const Dataset &d)
     if (empty(d, "Motivo"))
         return QStringLiteral("Informe motivo!");
     return {};
+}
+
+QString reducao(const Dataset &d)
+{
+    const double percentual = d.value(QStringLiteral("Percentual")).toDouble();
+    const double salario = d.value(QStringLiteral("Salario")).toDouble();
+    const double anterior = d.value(QStringLiteral("SalarioAnterior")).toDouble();
+    if (!(percentual < 0) && !(anterior > 0 && salario < anterior))
+        return {};
+    return QStringLiteral("Este aumento reduz o salário da função de %1 para %2 (%3 %).\n"
+                          "Deseja gravar e reduzir o salário de todos os empregados deste cargo?")
+        .arg(Format::number(anterior, QStringLiteral("#,0.00;-#,0.00")), Format::number(salario, QStringLiteral("#,0.00;-#,0.00")),
+             Format::number(percentual, QStringLiteral("0.00;-0.00")));
 }
 
 DbError Atualiza(const QString &cargo, const QString &cbo, const QString &moeda)
@@ -102,12 +116,28 @@ QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
         return falta;
     const QVariantMap typed = dissidios.pendingValues();
     const bool wasInsert = dissidios.state() == Dataset::State::Insert;
-    const QString cargo = funcoes.value(QStringLiteral("Funcao")).toString();
-    const QString cbo = funcoes.value(QStringLiteral("CBO")).toString();
+    // The raise belongs to the function it names, whichever function the list shows now (after a
+    // lost connection the list is read again from its first row).
+    QString cargo = dissidios.value(QStringLiteral("Cargo")).toString();
+    if (cargo.isEmpty())
+        cargo = funcoes.value(QStringLiteral("Funcao")).toString();
+    if (cargo.isEmpty())
+        return QStringLiteral("O aumento não foi gravado: escolha a função do aumento.");
+    QString cbo;
     const auto run = [&]() -> DbError {
-        if (dissidios.isEditing())
+        Statement funcao(QStringLiteral("select CBO from funcao where Funcao = :vfuncao"));
+        funcao.bind(QStringLiteral("vfuncao"), cargo);
+        if (DbError e = funcao.exec(); !e.ok())
+            return e;
+        if (!funcao.next())
+            return DbError::make(DbError::Kind::RowGone, QStringLiteral("A função %1 não foi encontrada.").arg(cargo));
+        cbo = funcao.value(0).toString();
+        if (dissidios.isEditing()) {
+            if (dissidios.value(QStringLiteral("Cargo")).toString() != cargo)
+                dissidios.setValue(QStringLiteral("Cargo"), cargo);
             if (DbError e = dissidios.post(); !e.ok())
                 return e;
+        }
         Statement last(QStringLiteral("select Salario from historicodissidios where (cargo = :vcargo) "
                                       "order by data desc, Vinculo desc limit 1"));
         last.bind(QStringLiteral("vcargo"), cargo);

@@ -25,14 +25,18 @@ std::optional<double> percentualDoSalario(double salario, double anterior);
 // told; empty when it can.
 QString confere(const Dataset &dissidios);
 
+// The question to ask before a raise that lowers the function's salary (a negative percentage or
+// a salary below the previous one) touches every employee; empty when it does not lower it.
+QString reducao(const Dataset &dissidios);
+
 // Carries the latest raise of `cargo` into its employees and writes every employee's raise rows
 // (three statements whatever the number of employees). `moeda` names the currency of the words.
 [[nodiscard]] DbError Atualiza(const QString &cargo, const QString &cbo, const QString &moeda);
 
-// "Grava/Gera": posts the raise on the current row of `dissidios`, sets the function on the
-// current row of `funcoes` to its latest raise's salary and runs Atualiza, all in one
-// transaction. Empty when done; otherwise what to tell the clerk (nothing was written then, and
-// the raise row keeps what was typed).
+// "Grava/Gera": posts the raise on the current row of `dissidios`, sets the function the raise
+// names (made the current row of `funcoes`, whichever row that showed) to its latest raise's
+// salary and runs Atualiza, all in one transaction. Empty when done; otherwise what to tell the
+// clerk (nothing was written then, and the raise row keeps what was typed).
 QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda);
 
 // "Exclui": the raise on the current row and its rows in every employee's history go together;

@@ -74,8 +74,9 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout;
     auto *cargo = new QLabel(this);
     data = new DateEdit(this);
-    salario = new MoneyEdit(this);
+    // Created in the order they are drawn, which is the order Tab takes: "Perc" before "Salário".
     percentual = new MoneyEdit(this);
+    salario = new MoneyEdit(this);
     motivo = new QLineEdit(this);
     motivo->setMaxLength(50);
     sindicato = new QComboBox(this);
@@ -186,6 +187,10 @@ void TForm96::saiSalario()
 void TForm96::grava()
 {
     (void)m_binder->submit();
+    // A lower salary would reach every employee of the function at once: the clerk says so first.
+    if (const QString question = CollectiveRaise::reducao(dissidiosDs());
+        !question.isEmpty() && CollectiveRaise::confere(dissidiosDs()).isEmpty() && !Dialogs::confirm(question, this, false))
+        return;
     const QString message = CollectiveRaise::gravaGera(funcoesDs(), dissidiosDs(), DM().TblRegistro->value(QStringLiteral("Moeda")).toString());
     if (!message.isEmpty())
         Dialogs::information(message, this);

@@ -36,7 +36,8 @@ constexpr TableRegistry::AuditRow Audit[] = {
 constexpr TableRegistry::DuplicateRow Duplicates[] = {
     {"tblFornecedores", "Código de fornecedor já cadastrado!", "Codigo"},
     {"TblItens", "Código de Item já cadastrado!", "Codigo"},
-    {"TblRubricas", "Rubrica para o empregado já cadastrada!", "Matricula;Empresa;Rubrica"},
+    // A rubric is typed in full (days, percentage, base, value) before it is posted.
+    {"TblRubricas", "Rubrica para o empregado já cadastrada!", "Matricula;Empresa;Rubrica", true},
     {"TblCadRubricas", "Rubrica já cadastrada!", "Rubrica"},
     {"TblRefeicao", nullptr, ""},
 };
@@ -247,8 +248,9 @@ void TblDissidiosCalcFields(Dataset &dataset, CalcBatch &batch)
     if (batch.size() == 0)
         return;
     // Per row: the function of the raise (starting and current salary) and the latest other raise
-    // of the same function dated on or before this one (the same day included); a row that has
-    // no number yet or no date compares with nothing, so it falls back to the starting salary.
+    // of the same function dated on or before this one (the same day included). A raise being
+    // typed has no number yet: every recorded raise is another one, so a second raise starts from
+    // the first. Only a row without a date falls back to the starting salary.
     QStringList parts;
     QVariantMap params;
     for (int k = 0; k < batch.size(); ++k) {
@@ -260,7 +262,7 @@ void TblDissidiosCalcFields(Dataset &dataset, CalcBatch &batch)
                      "left join funcao f on f.Funcao = :c%1 "
                      "left join historicodissidios h on h.Vinculo = ("
                      "select h2.Vinculo from historicodissidios h2 where (h2.cargo = :k%1) "
-                     "and (cast(h2.data as date) <= :d%1) and (h2.Vinculo <> :v%1) "
+                     "and (cast(h2.data as date) <= :d%1) and (h2.Vinculo <> coalesce(:v%1, 0)) "
                      "order by h2.data desc, h2.Vinculo desc limit 1)")
                      .arg(k);
         params.insert(QStringLiteral("c%1").arg(k), row.value(QStringLiteral("Cargo")));

@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
 
 #include <QHash>
 #include <QTimer>
@@ -21,7 +22,9 @@ double amount(const QVariant &v)
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-bool readTables(const Dataset &dataset, VacationPay::Tables &tables)
+} // namespace
+
+bool tabelasFerias(const QString &connectionName, VacationPay::Tables &tables)
 {
     // Bound values give the statement a prepared form on the server, kept and reused for every
     // page instead of parsed again (the bounds hold every row: keys start at 1).
@@ -31,7 +34,11 @@ bool readTables(const Dataset &dataset, VacationPay::Tables &tables)
         "union all select * from (select 3, 0, DeducaoIRdepende, TempoAvisoFerias, null from titular "
         "order by Empresa, IdTitular limit 1) h "
         "order by 1, 2");
-    return executa(dataset, sql, {{QStringLiteral("vInss"), 0}, {QStringLiteral("vIrrf"), 0}}, [&](Statement &q) {
+    Statement q(sql, connectionName);
+    q.bind(QStringLiteral("vInss"), 0).bind(QStringLiteral("vIrrf"), 0);
+    if (!q.exec().ok())
+        return false;
+    while (q.next()) {
         const int t = q.value(0).toInt();
         if (t == 1) {
             tables.inss.append({amount(q.value(2)), amount(q.value(3))});
@@ -43,8 +50,36 @@ bool readTables(const Dataset &dataset, VacationPay::Tables &tables)
             if (!q.value(3).isNull())
                 tables.tempoAvisoFerias = q.value(3).toInt();
         }
-    });
+    }
+    return true;
 }
+
+VacationPay::Row vacationRow(const std::function<QVariant(const QString &)> &value)
+{
+    VacationPay::Row r;
+    const auto n = [&](const char *field) { return amount(value(QLatin1String(field))); };
+    r.relatoAte = value(QStringLiteral("RelatoAte")).toDate();
+    r.dataDe = value(QStringLiteral("DataDe")).toDate();
+    r.dataAte = value(QStringLiteral("DataAte")).toDate();
+    r.diasAbono = value(QStringLiteral("DiasAbono")).toInt();
+    r.numDep = value(QStringLiteral("NumDep")).toInt();
+    r.vlRemunera = n("VlRemunera");
+    r.adiantamentos = n("Adiantamentos");
+    r.vlMediaExtra = n("VlMediaExtra");
+    r.adNoturno = n("AdNoturno");
+    r.periculosidade = n("Periculosidade");
+    r.insalubridade = n("Insalubridade");
+    r.premios = n("Premios");
+    r.abonoHabitual = n("AbonoHabitual");
+    r.ajudaCusto = n("AjudaCusto");
+    r.dsr = n("DSR");
+    r.adiantamento13 = n("Adiantamento13");
+    r.descAdiantados = n("DescAdiantados");
+    r.descontos = n("Descontos");
+    return r;
+}
+
+namespace {
 
 // The positions of the fields, looked up once per batch rather than by name for every row.
 enum Stored {
@@ -130,7 +165,7 @@ const VacationPay::Tables *tablesFor(Dataset &dataset)
     if (auto it = c.byDataset.constFind(&dataset); it != c.byDataset.constEnd())
         return &it.value();
     VacationPay::Tables tables;
-    if (!readTables(dataset, tables))
+    if (!tabelasFerias(dataset.connectionName(), tables))
         return nullptr;
     const Dataset *key = &dataset;
     // A dataset that goes away takes its entry along (another may be created at its address).

@@ -1,5 +1,6 @@
 #include "events/union/agreement_raise.h"
 
+#include "employees/derived/derived_values.h"
 #include "events/union/union_amounts.h"
 #include "platform/dataset/dataset.h"
 
@@ -13,6 +14,14 @@ QString aplicaReajusteDissidio(Dataset &registro, const QString &dissidio, doubl
         return QStringLiteral("Deve ser informado o valor do reajuste.");
     if (mesEmpregado >= *mesAcordo)
         return QStringLiteral("Dissídio não pode ser computado. Verifique no cadastramento do empregado.");
+    // The salary of an employee whose function is registered is the function's: posting would
+    // put it back. Nothing is changed then, and the agreement is not marked as applied, so it can
+    // still be applied once the salary is the employee's own.
+    const QString cargo = registro.value(QStringLiteral("cargo")).toString();
+    if (double salarioFuncao = 0; DerivedValues::salarioDaFuncao(cargo, &salarioFuncao))
+        return QStringLiteral("O reajuste não foi aplicado: o salário deste empregado é o da função \"%1\" e muda "
+                              "com os aumentos dela (Histórico de aumentos).")
+            .arg(cargo);
     if (DbError e = registro.edit(); !e.ok())
         return errorText(e);
     const double salario = registro.value(QStringLiteral("salario")).toDouble();

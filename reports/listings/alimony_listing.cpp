@@ -45,6 +45,7 @@ ListingConfig Listings::alimonies()
     ListingConfig c;
     c.className = QStringLiteral("TForm98");
     c.caption = QStringLiteral("Relação - Pensão alimentícia");
+    c.heading = QStringLiteral("Relação de Pensão Alimentícia");
     c.title = QStringLiteral("RELAÇÃO - PENSÃO ALIMENTÍCIA");
     c.landscape = true;
     c.printTime = true;

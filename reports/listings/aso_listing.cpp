@@ -49,6 +49,7 @@ ListingConfig Listings::asoDueDates()
     ListingConfig c;
     c.className = QStringLiteral("TForm48");
     c.caption = QStringLiteral("Relação de ASO");
+    c.heading = QStringLiteral("Relação de ASO pela data de vencto");
     c.title = QStringLiteral("RELAÇÃO DE ASO PELA DATA DE VENCTO");
     c.landscape = true;
     c.filters.company = true;

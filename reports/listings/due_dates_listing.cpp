@@ -48,7 +48,10 @@ ListingQuery birthdays(const ListingWindow &w, const ListingChoice &ch)
     const int from = ch.from.isValid() ? monthDay(ch.from) : -1;
     const int to = ch.to.isValid() ? monthDay(ch.to) : -1;
     q.bind(QStringLiteral("vOrdem"), from);
-    if (from <= to)
+    // A range with a bound left empty holds no birthday: nothing is listed, as with both empty.
+    if (from < 0 || to < 0)
+        q.where(QStringLiteral("(1 = 0)"));
+    else if (from <= to)
         q.where(QStringLiteral("((extract(month from Registro.DtNascimento) * 100 + extract(day from Registro.DtNascimento)) "
                                "between :vDe and :vAte)"),
                 {{QStringLiteral("vDe"), from}, {QStringLiteral("vAte"), to}});

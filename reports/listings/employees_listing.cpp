@@ -7,6 +7,8 @@
 #include "core/output/dataset_exporter.h"
 #include "core/output/formats.h"
 #include "core/output/listing_filter.h"
+#include "events/rules/vacation_pay_rule.h"
+#include "events/vacations/vacation_pay.h"
 #include "platform/base/clock.h"
 #include "platform/report/builder.h"
 #include "platform/report/data_source.h"
@@ -118,6 +120,32 @@ ListingConfig employeesMode()
     return c;
 }
 
+// Mode 1 exports each vacation's pay as the vacation record computes it: the calculated columns
+// are worked out from the row's stored values (empty when the tables cannot be read).
+const QStringList VacationPayColumns = {
+    QStringLiteral("AbonoPecuniario"), QStringLiteral("TercoAbPec"), QStringLiteral("AliqINSS"),
+    QStringLiteral("AliqINSSOutros"),  QStringLiteral("AliqIRRF"),   QStringLiteral("INSSOutros"),
+    QStringLiteral("NumDias"),         QStringLiteral("Cosntitu"),   QStringLiteral("VlLiquido"),
+    QStringLiteral("DescontoIR"),      QStringLiteral("InssFerias")};
+
+void addVacationPay(Report::TableSource &rows)
+{
+    VacationPay::Tables tables;
+    const bool read = EventTables::tabelasFerias(QStringLiteral("tavolim"), tables);
+    const VacationPay::Calculator calculator(tables);
+    const QDate today = Clock::today();
+    const auto value = [](const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); };
+    RowColumns::add(rows, VacationPayColumns, [&](const RowColumns::Row &row) {
+        if (!read)
+            return QVariantList(VacationPayColumns.size());
+        const VacationPay::Result r = calculator.calcula(EventTables::vacationRow(row), today);
+        return QVariantList{value(r.abonoPecuniario), value(r.tercoAbPec), value(r.aliqINSS),
+                            value(r.aliqINSSOutros),  value(r.aliqIRRF),   value(r.inssOutros),
+                            r.numDias ? QVariant(*r.numDias) : QVariant(), value(r.cosntitu),
+                            value(r.vlLiquido),       value(r.descontoIR), value(r.inssFerias)};
+    });
+}
+
 ListingConfig vacationsMode()
 {
     ListingConfig c = base();
@@ -150,6 +178,7 @@ ListingConfig vacationsMode()
                     RowColumns::rename(rows, i, QStringLiteral("Empresa_1"));
                 seen = true;
             }
+        addVacationPay(rows);
     };
     c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:")},
                 {QStringLiteral("lotacao"), QStringLiteral("Setor:"), {}, {}, true},
@@ -213,6 +242,22 @@ QStringList exportFields(int mode, const Report::TableSource &rows)
         return {QStringLiteral("Empresa"), QStringLiteral("Admissao"), QStringLiteral("Adicional"), QStringLiteral("lotacao"),
                 QStringLiteral("DtDesligamento"), QStringLiteral("Numero"), QStringLiteral("Funcionario"),
                 QStringLiteral("Cargo"), QStringLiteral("tempo"), QStringLiteral("Salario")};
+    if (mode == 1)
+        // The vacation listing's fields in the order it keeps them, the memo `Observa` left out.
+        return {QStringLiteral("Registro"),       QStringLiteral("Referencia"),    QStringLiteral("Observacao"),
+                QStringLiteral("DataDe"),         QStringLiteral("DataAte"),       QStringLiteral("Admissao"),
+                QStringLiteral("Empresa_1"),      QStringLiteral("RelatoDe"),      QStringLiteral("RelatoAte"),
+                QStringLiteral("lotacao"),        QStringLiteral("Numero"),        QStringLiteral("Funcionario"),
+                QStringLiteral("Matricula"),      QStringLiteral("Empresa"),       QStringLiteral("DSR"),
+                QStringLiteral("Insalubridade"),  QStringLiteral("Premios"),       QStringLiteral("AjudaCusto"),
+                QStringLiteral("AbonoHabitual"),  QStringLiteral("DescAdiantados"), QStringLiteral("AbonoPecuniario"),
+                QStringLiteral("TercoAbPec"),     QStringLiteral("Adiantamento13"), QStringLiteral("AliqINSS"),
+                QStringLiteral("AliqINSSOutros"), QStringLiteral("AliqIRRF"),      QStringLiteral("INSSOutros"),
+                QStringLiteral("NumDias"),        QStringLiteral("DiasAbono"),     QStringLiteral("NumDep"),
+                QStringLiteral("Solicitacao"),    QStringLiteral("VlRemunera"),    QStringLiteral("Cosntitu"),
+                QStringLiteral("Descontos"),      QStringLiteral("Adiantamentos"), QStringLiteral("VlLiquido"),
+                QStringLiteral("VlMediaExtra"),   QStringLiteral("DescontoIR"),    QStringLiteral("AdNoturno"),
+                QStringLiteral("Periculosidade"), QStringLiteral("InssFerias")};
     QStringList fields = rows.fields();
     fields.removeIf([](const QString &f) { return f.compare(QStringLiteral("Observa"), Qt::CaseInsensitive) == 0; });
     return fields;

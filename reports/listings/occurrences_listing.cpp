@@ -154,6 +154,7 @@ ListingConfig Listings::occurrences()
     ListingConfig c;
     c.className = QStringLiteral("TForm80");
     c.caption = QStringLiteral("Relação de Ocorrências");
+    c.heading = QStringLiteral("Relação de ocorrências");
     c.filters.company = true;
     c.filters.sector = true;
     c.filters.sectorLabel = QStringLiteral("Lotação/Setor/unidade da empresa");

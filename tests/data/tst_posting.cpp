@@ -80,9 +80,11 @@ void TestPosting::duplicateIsReportedCancelledAndLocated_data()
     QTest::addColumn<QVariantMap>("other");    // a second row, where the cursor stands before
     QTest::addColumn<QString>("message");      // empty: no message
     QTest::addColumn<bool>("locates");
+    QTest::addColumn<bool>("keeps"); // the refused row stays in edit with what was typed
 
-    const auto row = [](const char *tag, const char *ds, QVariantMap a, QVariantMap b, const char *msg, bool loc) {
-        QTest::newRow(tag) << QString::fromLatin1(ds) << a << b << QString::fromUtf8(msg) << loc;
+    const auto row = [](const char *tag, const char *ds, QVariantMap a, QVariantMap b, const char *msg, bool loc,
+                        bool keeps = false) {
+        QTest::newRow(tag) << QString::fromLatin1(ds) << a << b << QString::fromUtf8(msg) << loc << keeps;
     };
     const QVariantMap emp = m({{"Matricula", "00000001"}, {"Empresa", "ACME"}});
     row("funcao", "TblFuncao", m({{"Funcao", "Motorista"}}), m({{"Funcao", "Pintor"}}), "Cargo já cadastrado!", true);
@@ -99,9 +101,9 @@ void TestPosting::duplicateIsReportedCancelledAndLocated_data()
     QVariantMap dep2 = dep;
     dep2.insert("Data", QDate(2025, 4, 5));
     row("dpbancos", "TblDPBancos", dep, dep2, "", true);
-    row("tipocontrib", "TblTipoContrib", m({{"Tipo", "A"}}), m({{"Tipo", "B"}}), "Tipo já cadastrado!", true);
-    row("rubricas", "TblRubricas", m({{"Rubrica", "Saldo de salário"}}), m({{"Rubrica", "Aviso prévio"}}),
-        "Rubrica para o empregado já cadastrada!", true);
+    row("tipocontrib", "TblTipoContrib", m({{"Tipo", "X"}}), m({{"Tipo", "Y"}}), "Tipo já cadastrado!", true);
+    row("rubricas", "TblRubricas", m({{"Rubrica", "Saldo de salário"}, {"dias", 12}, {"valor", 480.5}}),
+        m({{"Rubrica", "Aviso prévio"}}), "Rubrica para o empregado já cadastrada!", false, true);
     row("cadrubricas", "TblCadRubricas", m({{"rubrica", "13º salário"}}), m({{"rubrica", "Férias vencidas"}}),
         "Rubrica já cadastrada!", true);
     QVariantMap desp = emp;
@@ -124,6 +126,7 @@ void TestPosting::duplicateIsReportedCancelledAndLocated()
     QFETCH(QVariantMap, other);
     QFETCH(QString, message);
     QFETCH(bool, locates);
+    QFETCH(bool, keeps);
 
     DataFixture f;
     REQUIRE_DB(f);
@@ -143,8 +146,14 @@ void TestPosting::duplicateIsReportedCancelledAndLocated()
     QVERIFY(e.isDuplicate());
     // Only the table's own message, never a second box with the database's text.
     QCOMPARE(f.script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(ds->state(), Dataset::State::Browse);
     QCOMPARE(count(f, ds->table()), rows);
+    if (keeps) {
+        QCOMPARE(ds->state(), Dataset::State::Insert);
+        for (auto it = existing.cbegin(); it != existing.cend(); ++it)
+            QCOMPARE(ds->value(it.key()).toString(), it.value().toString());
+        return;
+    }
+    QCOMPARE(ds->state(), Dataset::State::Browse);
     if (locates) {
         for (auto it = existing.cbegin(); it != existing.cend(); ++it)
             QCOMPARE(ds->value(it.key()), it.value());

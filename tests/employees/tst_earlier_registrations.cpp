@@ -33,6 +33,8 @@ class TestEarlierRegistrations : public QObject {
 private slots:
     void numbersPaddedAndDuplicatesFound();
     void atualizaFromTheEmployeeTable();
+    void onlyThisEmployeesRowsFillOnlyWhatIsEmpty_data();
+    void onlyThisEmployeesRowsFillOnlyWhatIsEmpty();
 };
 
 void TestEarlierRegistrations::numbersPaddedAndDuplicatesFound()
@@ -88,17 +90,57 @@ void TestEarlierRegistrations::atualizaFromTheEmployeeTable()
     w.entries()->attach();
     QVERIFY(w.atualiza());
     QCOMPARE(f.script.texts(), QStringList{});
-    // The number of another company is refreshed too; a number no employee has stays as it was.
+    // The number of another company is refreshed too, in the fields left empty; a number no
+    // employee has stays as it was.
     QCOMPARE(f.scalar("SELECT CONCAT(DataAdmite, ' ', DataDesliga, ' ', Cargo) FROM registroantes WHERE Registro = '00000123'")
                  .toString(),
-             QStringLiteral("2019-03-04 2021-05-06 AUXILIAR"));
+             QStringLiteral("2019-03-04 2021-05-06 VELHO"));
     QCOMPARE(f.scalar("SELECT Cargo FROM registroantes WHERE Registro = '00000999'").toString(), QStringLiteral("SEM REGISTRO"));
 
-    // "Fecha" refreshes as well and closes.
+    // "Fecha" refreshes as well and closes; what the entry holds stays.
     QVERIFY(f.sql("UPDATE registro SET cargo = 'SUPERVISOR' WHERE numero = '00000123'"));
     w.findChild<QPushButton *>("sButton5")->click();
     QVERIFY(!w.isVisible());
-    QCOMPARE(f.scalar("SELECT Cargo FROM registroantes WHERE Registro = '00000123'").toString(), QStringLiteral("SUPERVISOR"));
+    QCOMPARE(f.scalar("SELECT Cargo FROM registroantes WHERE Registro = '00000123'").toString(), QStringLiteral("VELHO"));
+}
+
+void TestEarlierRegistrations::onlyThisEmployeesRowsFillOnlyWhatIsEmpty_data()
+{
+    QTest::addColumn<bool>("withCpf");
+    QTest::newRow("known by the CPF") << true;
+    QTest::newRow("known by the name, without a CPF") << false;
+}
+
+// Another employee holds number 123 now (same company, admitted earlier): the clerk's function
+// is kept and nothing of that other employee lands on the entry.
+void TestEarlierRegistrations::onlyThisEmployeesRowsFillOnlyWhatIsEmpty()
+{
+    QFETCH(bool, withCpf);
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, admissao, cargo, cic) VALUES "
+                  "('00000123', 'Alfa', 'BRUNO', '2015-01-02', 'Almoxarife', '222.222.222-22')"));
+    if (withCpf) // the earlier registration under another spelling of the name
+        QVERIFY(f.sql("UPDATE registro SET cic = '111.111.111-11', funcionario = IF(numero = '00000123', 'ANA M.', "
+                      "funcionario) WHERE funcionario LIKE 'ANA%'"));
+    EmployeeRecordArea &a = f.open();
+    TForm34 w(a.record());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.entries()->button("Nova"), Qt::LeftButton);
+    w.registro()->setFocus();
+    QTRY_VERIFY(w.registro()->hasFocus());
+    QTest::keyClicks(w.registro(), "123");
+    QWidget *cargo = w.entries()->editor("Cargo");
+    cargo->setFocus();
+    QTRY_VERIFY(cargo->hasFocus());
+    QTest::keyClicks(cargo, "Servente de obra");
+    QTest::mouseClick(w.findChild<QPushButton *>("sButton5"), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{});
+    QCOMPARE(f.scalar("SELECT CONCAT(Registro, ' ', DataAdmite, ' ', DataDesliga, ' ', Cargo) FROM registroantes")
+                 .toString(),
+             QStringLiteral("00000123 2019-03-04 2021-05-06 Servente de obra"));
 }
 
 QTEST_MAIN(TestEarlierRegistrations)

@@ -43,6 +43,7 @@ class TestLoans : public QObject {
     Q_OBJECT
 private slots:
     void itemsAndTheirValues();
+    void unknownItemKeepsTheLoanBeingTyped();
     void itemSearchBindsTheText();
     void searchPanelCloseBox_data();
     void searchPanelCloseBox();
@@ -58,7 +59,7 @@ void TestLoans::itemsAndTheirValues()
     tab.show();
     Dataset &d = *tab.dataset();
 
-    // An item not registered cancels the loan.
+    // An item not registered is told; the loan stays being typed.
     tab.button("Novo")->click();
     QCOMPARE(d.state(), Dataset::State::Insert);
     QCOMPARE(d.value("DATA").toDate(), QDate(2025, 3, 10));
@@ -66,7 +67,8 @@ void TestLoans::itemsAndTheirValues()
     QCOMPARE(d.value("Comodato").toString(), QStringLiteral("N"));
     typeCode(tab, "9");
     QCOMPARE(f.script.last(), QStringLiteral("Item não cadastrado!"));
-    QCOMPARE(d.state(), Dataset::State::Browse);
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    d.cancel();
 
     // A typed value stays; an empty one takes the item's mean value.
     f.script.clear();
@@ -87,6 +89,48 @@ void TestLoans::itemsAndTheirValues()
     tab.button("Exclui")->click();
     QCOMPARE(f.script.last(), QStringLiteral("Deseja apagar realmente \"Bota\" ?"));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM emprestado").toInt(), 2);
+}
+
+// A wrong code is told and the loan keeps everything typed: the clerk corrects the code, and the
+// loan cannot be stored with a code that names no item.
+void TestLoans::unknownItemKeepsTheLoanBeingTyped()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    EmprestimosTab &tab = *a.emprestimos;
+    a.PageControl1->setCurrentWidget(&tab);
+    Dataset &d = *tab.dataset();
+    QTest::mouseClick(tab.button("Novo"), Qt::LeftButton);
+    auto *valor = tab.editor("VALOR");
+    valor->setFocus();
+    QTRY_VERIFY(valor->hasFocus());
+    QTest::keyClicks(valor, "12,50");
+    auto *codigo = qobject_cast<QLineEdit *>(tab.editor("Codigo"));
+    codigo->setFocus();
+    QTRY_VERIFY(codigo->hasFocus());
+    QTest::keyClicks(codigo, "9");
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(f.script.texts(), QStringList{"Item não cadastrado!"});
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    QCOMPARE(codigo->text(), QStringLiteral("9"));
+    QCOMPARE(d.value("VALOR").toDouble(), 12.5);
+    // Stored as it is, it is refused with the same reason and stays.
+    f.script.clear();
+    QVERIFY(!tab.post());
+    QCOMPARE(f.script.texts(), QStringList{"Item não cadastrado!"});
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM emprestado").toInt(), 0);
+    // Corrected, it is stored with what was typed.
+    f.script.clear();
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClicks(codigo, "1");
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QVERIFY(tab.post());
+    QCOMPARE(f.script.texts(), QStringList{});
+    QCOMPARE(f.scalar("SELECT CONCAT(Codigo, ' ', VALOR) FROM emprestado").toString(), QStringLiteral("1 12.5"));
 }
 
 void TestLoans::itemSearchBindsTheText()

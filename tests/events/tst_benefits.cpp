@@ -93,6 +93,11 @@ void TestBenefits::totalsNamesakesAndTwoCompanies()
         QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
     // Each namesake has his own employee total; the dismissed employee is left out.
     QCOMPARE(all.count(QStringLiteral("Total do empregado")), 4);
+    // Each totals line names what it totals.
+    QCOMPARE(all.count(QStringLiteral("Total do empregado JOSE")), 2);
+    QCOMPARE(all.count(QStringLiteral("Total do empregado MARIA")), 2);
+    QVERIFY2(all.contains(QStringLiteral("Total da empresa Alfa")) && all.contains(QStringLiteral("Total da empresa Beta")),
+             qPrintable(all));
     QVERIFY(!all.contains(QStringLiteral("LUIS")));
     QVERIFY(all.indexOf(QStringLiteral("00000001 JOSE")) < all.indexOf(QStringLiteral("00000003 MARIA")));
 }

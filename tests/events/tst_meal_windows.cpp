@@ -42,6 +42,7 @@ private slots:
     void listingOneLinePerEmployee();
     void windowLoadsDefaultsAndGenerates();
     void browserFilters();
+    void typedAmountAndEmptyStartDate();
 };
 
 void TestMealWindows::browserFilters()
@@ -169,6 +170,40 @@ void TestMealWindows::windowLoadsDefaultsAndGenerates()
     w.Manutencao->findChild<QPushButton *>(QStringLiteral("PainelAdiciona"))->click();
     QVERIFY(!w.Manutencao->isVisible());
     QCOMPARE(f.db.scalar("select count(*) from refeicao where data = '2025-03-20'").toInt(), 2);
+}
+
+// The amount typed the clerk's way is stored by "Grava valores por padrão"; a start date left
+// empty is named as such.
+void TestMealWindows::typedAmountAndEmptyStartDate()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    context().ModoFiltro = 2;
+    context().FiltroEmpresa = QStringLiteral("Todas");
+    context().FiltroUnidade = QStringLiteral("Todas");
+    TForm62 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Matricula->setFocus();
+    QTRY_VERIFY(w.Matricula->hasFocus());
+    QTest::keyClicks(w.Matricula, "1");
+    QTest::keyClick(w.Matricula, Qt::Key_Tab);
+    QTRY_COMPARE(w.Nome->text(), QStringLiteral("ANA"));
+    w.Valores[6]->setFocus();
+    w.Valores[6]->selectAll();
+    QTest::keyClicks(w.Valores[6], "12,50");
+    QTest::mouseClick(w.button(QStringLiteral("Grava valores por padrão para a matrícula")), Qt::LeftButton);
+    QCOMPARE(f.script.last(), QStringLiteral("Valores gravados no registro do empregado!"));
+    QCOMPARE(f.db.scalar("select Valor from registro where numero = '00000001' and Empresa = 'Alfa'").toDouble(), 12.5);
+
+    w.De->setFocus();
+    w.De->selectAll();
+    QTest::keyClick(w.De, Qt::Key_Delete);
+    w.Ate->setDate(QDate(2025, 3, 12));
+    QTest::mouseClick(w.button(QStringLiteral("Gera movimento para a matrícula")), Qt::LeftButton);
+    QCOMPARE(f.script.last(), QStringLiteral("Data de não pode ser vazia"));
 }
 
 QTEST_MAIN(TestMealWindows)

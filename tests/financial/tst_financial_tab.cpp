@@ -1,3 +1,4 @@
+#include "core/data/table_rules.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/financial/financeiro_advances.h"
 #include "employees/record/financial/financeiro_entries.h"
@@ -6,6 +7,7 @@
 #include "employees/record/financial/financeiro_termination.h"
 #include "employees/record/panels/statistics_bar.h"
 #include "employees/record/financial/tab_financeiro.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "employees/scanning/scan_window.h"
 #include "platform/dataset/dataset.h"
 #include "platform/report/preview.h"
@@ -14,7 +16,10 @@
 #include "platform/widgets/time_edit.h"
 #include "tests/employees/record_fixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,8 +82,31 @@ private slots:
     void rubricsCalculatorAndDeletion();
     void terminationRowStartedByTyping();
     void terminationFormOfAnEmployeeWithoutRubrics();
+    void noticeLettersPrintWhatWasTyped_data();
+    void noticeLettersPrintWhatWasTyped();
+    void duplicateRubricKeepsTheTyping();
     void statisticsBarFollowsTheFilter();
 };
+
+namespace {
+
+TerminationTab &showTermination(RecordFixture &f)
+{
+    FinanceiroTab &fin = financeiro(f);
+    f.area->PageControl1->setCurrentWidget(&fin);
+    fin.pages->setCurrentWidget(fin.termination);
+    return *fin.termination;
+}
+
+QPushButton *captioned(QWidget *in, const QString &caption)
+{
+    for (QPushButton *b : in->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+} // namespace
 
 void TestFinancialTab::entriesDefaultsAndExits()
 {
@@ -371,6 +399,90 @@ void TestFinancialTab::terminationFormOfAnEmployeeWithoutRubrics()
     QVERIFY(!t.printDocument(TerminationTab::Document::Quitacao));
     QCOMPARE(shown.texts.size(), 3);
     QVERIFY(f.script.last().startsWith("Não foi possível gerar o relatório: "));
+}
+
+void TestFinancialTab::noticeLettersPrintWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("paid notice") << "Aviso Indenizado";
+    QTest::newRow("worked notice") << "Aviso Trabalhado";
+}
+
+// The notice dates typed and not yet saved are in the letter; a refused employee row prints
+// nothing and says why.
+void TestFinancialTab::noticeLettersPrintWhatWasTyped()
+{
+    QFETCH(QString, button);
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TerminationTab &t = showTermination(f);
+    auto *avisoDe = t.findChild<DateEdit *>("AvisoDe");
+    QVERIFY(avisoDe);
+    avisoDe->setFocus();
+    QTRY_VERIFY(avisoDe->hasFocus());
+    avisoDe->selectAll();
+    QTest::keyClicks(avisoDe, "05032025");
+    Shown shown;
+    QTest::mouseClick(captioned(&t, button), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList());
+    QCOMPARE(shown.texts.size(), 1);
+    QVERIFY2(shown.texts[0].join('\n').contains("a partir de 05/03/2025"), qPrintable(shown.texts[0].join('\n')));
+    QCOMPARE(f.scalar("SELECT DATE_FORMAT(AvisoDe, '%d/%m/%Y') FROM registro").toString(), QStringLiteral("05/03/2025"));
+
+    TableRegistry::table(QStringLiteral("TblRegistro"))
+        .beforePost.add(QStringLiteral("teste.recusa"), [](Dataset &) { return QStringLiteral("Recusado pelo teste"); });
+    avisoDe->setFocus();
+    avisoDe->selectAll();
+    QTest::keyClicks(avisoDe, "07032025");
+    QTest::mouseClick(captioned(&t, button), Qt::LeftButton);
+    TableRegistry::table(QStringLiteral("TblRegistro")).beforePost.remove(QStringLiteral("teste.recusa"));
+    QCOMPARE(shown.texts.size(), 1);
+    QVERIFY2(f.script.texts().join('|').contains("Recusado pelo teste"), qPrintable(f.script.texts().join('|')));
+}
+
+// "Rubrica para o empregado já cadastrada!": the rubric being typed stays, for the clerk to
+// choose another name.
+void TestFinancialTab::duplicateRubricKeepsTheTyping()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO cadrubricas (rubrica) VALUES ('50 Saldo de Salário'), ('51 Comissões')"));
+    QVERIFY(f.sql("INSERT INTO rubricas (Matricula, Empresa, Rubrica, tipo, valor) VALUES "
+                  "('00000001', 'Alfa', '50 Saldo de Salário', 'C', 100)"));
+    f.open();
+    TerminationTab &t = showTermination(f);
+    DetailTab &r = *t.rubrics();
+    QTest::mouseClick(captioned(&r, "Nova"), Qt::LeftButton);
+    Dataset &d = *r.dataset();
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    auto *rubrica = qobject_cast<QComboBox *>(r.editor("Rubrica"));
+    QVERIFY(rubrica);
+    rubrica->setFocus();
+    QTRY_VERIFY(rubrica->hasFocus());
+    QTest::keyClicks(rubrica, "50");
+    QCOMPARE(rubrica->currentText(), QStringLiteral("50 Saldo de Salário"));
+    auto *dias = qobject_cast<QLineEdit *>(r.editor("dias"));
+    dias->setFocus();
+    QTest::keyClicks(dias, "12");
+    QTest::mouseClick(captioned(&r, "Grava"), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{"Rubrica para o empregado já cadastrada!"});
+    QCOMPARE(d.state(), Dataset::State::Insert);
+    QCOMPARE(d.value("dias").toInt(), 12);
+    QCOMPARE(dias->text(), QStringLiteral("12"));
+    // Another rubric, and the row is stored with what was typed.
+    f.script.clear();
+    rubrica->setFocus();
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(rubrica, "51");
+    QCOMPARE(rubrica->currentText(), QStringLiteral("51 Comissões"));
+    QTest::mouseClick(captioned(&r, "Grava"), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{});
+    QCOMPARE(f.scalar("SELECT CONCAT(Rubrica, ' ', dias) FROM rubricas WHERE Rubrica LIKE '51%'").toString(),
+             QStringLiteral("51 Comissões 12"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rubricas").toInt(), 2);
 }
 
 void TestFinancialTab::statisticsBarFollowsTheFilter()

@@ -52,6 +52,8 @@ private slots:
     void vacationChecks();
     void birthdays_data();
     void birthdays();
+    void birthdaysWithABoundLeftEmpty_data();
+    void birthdaysWithABoundLeftEmpty();
     void examsContractsAndLicences();
     void admittedDismissedOnLeave();
     void asoListing();
@@ -171,8 +173,8 @@ void TestListings::employeeExportReadBack()
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
-    QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, DataDe, DataAte, Observacao, Observa) VALUES "
-                    "('00000001', 'Alfa', '2023', '2023-05-02', '2023-05-31', 'recente', 'memo')"));
+    QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, DataDe, DataAte, Observacao, Observa, VlRemunera) "
+                    "VALUES ('00000001', 'Alfa', '2023', '2023-05-02', '2023-05-31', 'recente', 'memo', 3000)"));
     ListingsCase out;
     context().ModoListagem = 3;
     ListingWindow w(Listings::employeesByCompany());
@@ -190,13 +192,36 @@ void TestListings::employeeExportReadBack()
     QVERIFY(cells.contains(QStringLiteral("I3 str:1 dia")));
     QVERIFY(cells.contains(QStringLiteral("I2 str:4 anos 2 meses 27 dias")));
 
-    // Mode 1: the statement's columns without the memo.
+    // Mode 1: the vacation listing's fields in their order, the calculated pay included, without
+    // the memo.
     context().ModoListagem = 1;
     QVERIFY(w.exportSpreadsheet(&path));
     const QStringList ferias = readCells(path);
     QCOMPARE(ferias.first(), QStringLiteral("sheet:QFerias"));
-    QVERIFY(ferias.contains(QStringLiteral("A1 str:Numero")));
-    QVERIFY(ferias.join('\n').contains(QStringLiteral("str:Empresa_1")));
+    const QStringList fields{"Registro", "Referencia", "Observacao", "DataDe", "DataAte", "Admissao", "Empresa_1",
+                             "RelatoDe", "RelatoAte", "lotacao", "Numero", "Funcionario", "Matricula", "Empresa", "DSR",
+                             "Insalubridade", "Premios", "AjudaCusto", "AbonoHabitual", "DescAdiantados",
+                             "AbonoPecuniario", "TercoAbPec", "Adiantamento13", "AliqINSS", "AliqINSSOutros", "AliqIRRF",
+                             "INSSOutros", "NumDias", "DiasAbono", "NumDep", "Solicitacao", "VlRemunera", "Cosntitu",
+                             "Descontos", "Adiantamentos", "VlLiquido", "VlMediaExtra", "DescontoIR", "AdNoturno",
+                             "Periculosidade", "InssFerias"};
+    const auto column = [](int i) {
+        return i < 26 ? QString(QChar('A' + i)) : QString(QChar('A' + i / 26 - 1)) + QChar('A' + i % 26);
+    };
+    QStringList header;
+    for (int i = 0; i < fields.size(); ++i)
+        header << column(i) + "1 str:" + fields[i];
+    QCOMPARE(ferias.mid(1, fields.size()), header);
+    // The pay worked out for the row: 30 days of 3,000.00 and their third.
+    const auto cell = [&](const char *field) {
+        const QString at = column(fields.indexOf(QLatin1String(field))) + "2 ";
+        for (const QString &c : ferias)
+            if (c.startsWith(at))
+                return c.mid(at.size());
+        return QString();
+    };
+    QCOMPARE(cell("NumDias"), QStringLiteral("int:30"));
+    QCOMPARE(cell("Cosntitu"), QStringLiteral("int:1000"));
     QVERIFY(!ferias.join('\n').contains(QStringLiteral("Observa\n")) && !ferias.join('\n').contains(QStringLiteral("memo")));
 }
 
@@ -326,6 +351,33 @@ void TestListings::birthdays()
     // Nobody: the message, nothing printed.
     w.fromDate()->setDate(QDate(2024, 7, 1));
     w.toDate()->setDate(QDate(2024, 7, 31));
+    QCOMPARE(out.pdf(w), QString());
+    QCOMPARE(script.texts(), QStringList{"Nenhum aniversariante para o período"});
+}
+
+void TestListings::birthdaysWithABoundLeftEmpty_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("first bound empty") << QDate() << QDate(2024, 3, 31);
+    QTest::newRow("second bound empty") << QDate(2024, 3, 1) << QDate();
+    QTest::newRow("both empty") << QDate() << QDate();
+}
+
+void TestListings::birthdaysWithABoundLeftEmpty()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedListings(db));
+    ListingsCase out;
+    ScriptedDialogs script;
+    ListingWindow w(Listings::dueDates());
+    w.show();
+    radio(w, "Tipo", 1)->click();
+    w.fromDate()->setDate(from);
+    w.toDate()->setDate(to);
     QCOMPARE(out.pdf(w), QString());
     QCOMPARE(script.texts(), QStringList{"Nenhum aniversariante para o período"});
 }

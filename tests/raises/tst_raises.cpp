@@ -37,14 +37,16 @@ QStringList rows(const DataFixture &f, const QString &sql)
 }
 
 // A function with two employees (one in another company) and one of another function.
-TDM &function(DataFixture &f)
+TDM &function(DataFixture &f, const QString &analista = QStringLiteral("1500"))
 {
-    f.sql("insert into funcao (Funcao, salario, SalarioInicial, CBO) values ('Analista', 1500, 1500, '2124-05'), "
-          "('Auxiliar', 1000, 1000, '4110-10')");
+    f.sql(QStringLiteral("insert into funcao (Funcao, salario, SalarioInicial, CBO) values ('Analista', %1, %1, '2124-05'), "
+                         "('Auxiliar', 1000, 1000, '4110-10')")
+              .arg(analista));
     f.sql("insert into moeda (Sigla, Moeda, Moedas) values ('R$', 'Real', 'Reais')");
-    f.sql("insert into registro (numero, Empresa, funcionario, cargo, salario, Moeda) values "
-          "('00000001', 'ACME', 'Ana', 'Analista', 1500, 'R$'), ('00000001', 'BETA', 'Beto', 'Analista', 1500, 'R$'), "
-          "('00000002', 'ACME', 'Caio', 'Auxiliar', 1000, 'R$')");
+    f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, cargo, salario, Moeda) values "
+                         "('00000001', 'ACME', 'Ana', 'Analista', %1, 'R$'), ('00000001', 'BETA', 'Beto', 'Analista', %1, "
+                         "'R$'), ('00000002', 'ACME', 'Caio', 'Auxiliar', 1000, 'R$')")
+              .arg(analista));
     TDM &dm = f.open();
     dm.TblFuncao->locate("Funcao", "Analista");
     return dm;
@@ -80,7 +82,23 @@ private slots:
     void windowRecordsARaise();
     void employeeRaiseTakesTheFunctionsCbo();
     void functionListings();
+    void typedRaiseStartsFromThePreviousOne_data();
+    void typedRaiseStartsFromThePreviousOne();
+    void retryAppliesToTheFunctionOfTheRaise();
+    void loweringTheSalaryAsksFirst();
 };
+
+namespace {
+
+QPushButton *buttonOf(QWidget &w, const QString &caption)
+{
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
+} // namespace
 
 void TestRaises::percentageAndSalary()
 {
@@ -269,6 +287,131 @@ void TestRaises::functionListings()
                           "SIND 1,500.00 01/03/2024 Acordo Dissídio 10.00 % 1,650.00",
                           "SIND 1,650.00 01/03/2025 Dissídio 2025 Dissídio 8.00 % 1,782.00"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
+}
+
+void TestRaises::typedRaiseStartsFromThePreviousOne_data()
+{
+    QTest::addColumn<QStringList>("recorded"); // "yyyy-MM-dd|salary|percentage", recorded before
+    QTest::addColumn<QString>("date");         // typed
+    QTest::addColumn<QString>("perc");         // typed
+    QTest::addColumn<double>("anterior");
+    QTest::addColumn<double>("salario");
+    QTest::addColumn<QString>("afterwards");   // the function's and every employee's salary
+    QTest::newRow("first") << QStringList{} << "01032024" << "7,5" << 3672.50 << 3947.93 << "3947.93";
+    QTest::newRow("second") << QStringList{"2024-03-01|3947.93|7.5"} << "01032025" << "5" << 3947.93 << 4145.32
+                            << "4145.32";
+    QTest::newRow("third") << QStringList{"2024-03-01|3947.93|7.5", "2025-03-01|4145.32|5"} << "01032026" << "2"
+                           << 4145.32 << 4228.22 << "4228.22";
+    // Dated before the recorded one: it starts from the starting salary, and the latest raise
+    // still decides what the function pays.
+    QTest::newRow("before an existing one") << QStringList{"2025-03-01|3947.93|7.5"} << "01032024" << "5" << 3672.50
+                                            << 3856.12 << "3947.93";
+}
+
+// Typed as the clerk types it, Tab after each field: the previous salary is the latest recorded
+// raise's, and the new one reaches every employee of the function in both companies.
+void TestRaises::typedRaiseStartsFromThePreviousOne()
+{
+    QFETCH(QStringList, recorded);
+    QFETCH(QString, date);
+    QFETCH(QString, perc);
+    QFETCH(double, anterior);
+    QFETCH(double, salario);
+    QFETCH(QString, afterwards);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f, "3672.50");
+    for (const QString &r : recorded) {
+        const QStringList p = r.split('|');
+        QVERIFY(typeRaise(*dm.TblDissidios, QDate::fromString(p[0], Qt::ISODate), p[1].toDouble(), p[2].toDouble()).ok());
+        QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    }
+    TForm96 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(buttonOf(w, "Novo"), Qt::LeftButton);
+    QTRY_VERIFY(w.data->hasFocus());
+    w.data->selectAll();
+    QTest::keyClicks(w.data, date);
+    QTest::keyClick(w.data, Qt::Key_Tab);
+    // "Perc" is drawn above "Salário", and Tab goes there first.
+    QTRY_VERIFY(w.percentual->hasFocus());
+    QTest::keyClicks(w.percentual, perc);
+    QTest::keyClick(w.percentual, Qt::Key_Tab);
+    QTRY_VERIFY(w.salario->hasFocus());
+    QCOMPARE(dm.TblDissidios->value("SalarioAnterior").toDouble(), anterior);
+    QCOMPARE(dm.TblDissidios->value("Salario").toDouble(), salario);
+    w.motivo->setFocus();
+    QTest::keyClicks(w.motivo, "Acordo");
+    w.sindicato->setFocus();
+    QTest::keyClicks(w.sindicato, "SIND");
+    QTest::mouseClick(w.gravaGera, Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList());
+    QCOMPARE(rows(f, "select distinct salario from funcao where Funcao = 'Analista' union all "
+                     "select distinct concat(Empresa, ' ', salario) from registro where cargo = 'Analista' order by 1"),
+             QStringList({afterwards, "ACME " + afterwards, "BETA " + afterwards}));
+    QCOMPARE(rows(f, "select count(*) from aumentossalariais"), QStringList({QString::number(2 * (recorded.size() + 1))}));
+    w.close();
+}
+
+void TestRaises::retryAppliesToTheFunctionOfTheRaise()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    // The function list was read again and shows another function; the raise brought back for
+    // the retry still names its own.
+    QVERIFY(dm.TblFuncao->locate("Funcao", "Auxiliar"));
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2024, 3, 1), 1650, 10).ok());
+    dm.TblDissidios->setValue("Cargo", "Analista");
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"), QString());
+    QCOMPARE(rows(f, "select Funcao, salario from funcao order by Funcao"), QStringList({"Analista|1650", "Auxiliar|1000"}));
+    QCOMPARE(rows(f, "select Empresa, numero, salario from registro order by Empresa, numero"),
+             QStringList({"ACME|00000001|1650", "ACME|00000002|1000", "BETA|00000001|1650"}));
+    QCOMPARE(rows(f, "select Cargo, count(*) from aumentossalariais group by Cargo"), QStringList({"Analista|2"}));
+    // The window stands on the function of the raise.
+    QCOMPARE(dm.TblFuncao->value("Funcao").toString(), QStringLiteral("Analista"));
+
+    // A raise whose function is gone is refused with the reason; nothing is written.
+    QVERIFY(typeRaise(*dm.TblDissidios, QDate(2025, 3, 1), 1700, 3).ok());
+    dm.TblDissidios->setValue("Cargo", "Extinta");
+    QCOMPARE(CollectiveRaise::gravaGera(*dm.TblFuncao, *dm.TblDissidios, "R$"),
+             QStringLiteral("O aumento não foi gravado: A função Extinta não foi encontrada."));
+    QCOMPARE(rows(f, "select count(*) from historicodissidios"), QStringList({"1"}));
+    QVERIFY(dm.TblDissidios->isEditing());
+}
+
+void TestRaises::loweringTheSalaryAsksFirst()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    TForm96 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(buttonOf(w, "Novo"), Qt::LeftButton);
+    // "7,5" meant as a percentage, typed into "Salário".
+    w.salario->setFocus();
+    QTRY_VERIFY(w.salario->hasFocus());
+    QTest::keyClicks(w.salario, "7,5");
+    QTest::keyClick(w.salario, Qt::Key_Tab);
+    QTRY_COMPARE(dm.TblDissidios->value("Percentual").toDouble(), -99.5);
+    w.motivo->setFocus();
+    QTest::keyClicks(w.motivo, "Acordo");
+    w.sindicato->setFocus();
+    QTest::keyClicks(w.sindicato, "SIND");
+    f.script.no();
+    QTest::mouseClick(w.gravaGera, Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList({"Este aumento reduz o salário da função de 1,500.00 para 7.50 (-99.50 %).\n"
+                                            "Deseja gravar e reduzir o salário de todos os empregados deste cargo?"}));
+    QCOMPARE(rows(f, "select count(*) from historicodissidios"), QStringList({"0"}));
+    QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista'"), QStringList({"1500"}));
+    QVERIFY(dm.TblDissidios->isEditing());
+    // Confirmed, it is recorded as typed.
+    f.script.yes();
+    QTest::mouseClick(w.gravaGera, Qt::LeftButton);
+    QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista'"), QStringList({"7.5"}));
+    w.close();
 }
 
 QTEST_MAIN(TestRaises)

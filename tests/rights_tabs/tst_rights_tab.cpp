@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTabWidget>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -77,6 +78,7 @@ private slots:
     void geraAsoRefusalsAndRows();
     void referralStoresGuideOnPaperAndPdf_data();
     void referralStoresGuideOnPaperAndPdf();
+    void referralNeverOverwritesADoneExam();
     void certificatePrints();
     void leavingTheReferralGoesToThePrintMode();
     void menuWalksPostFirstAndEndOnTheLast();
@@ -355,6 +357,44 @@ void TestRightsTab::referralStoresGuideOnPaperAndPdf()
     QVERIFY(d->aso->post());
     QCOMPARE(f.scalar("SELECT CONCAT(DATE_FORMAT(DataGuia, '%d/%m/%Y'), ' ', Clinica) FROM aso").toString(),
              QStringLiteral("10/03/2025 Clinica Sul"));
+}
+
+// A referral printed with no clinic chosen while a done exam is shown: the done exam keeps its
+// clinic and date, and the referral starts the next exam.
+void TestRightsTab::referralNeverOverwritesADoneExam()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO clinicas (Nome) VALUES ('Clínica São Lucas')"));
+    QVERIFY(f.sql("INSERT INTO aso (Matricula, Empresa, vencto, data, Clinica, Cargo, lotacao) VALUES "
+                  "('00000001', 'Alfa', '2024-09-16', '2024-09-10', 'Clínica São Lucas', 'Pedreiro', 'Obra')"));
+    QTemporaryDir dir;
+    QStringList opened;
+    captureOutput(QDateTime(QDate(2025, 3, 10), QTime(9, 30)), dir.path(), &opened);
+    Report::Preview::setHandler([](const Report::Document &, Report::Preview::Mode) {});
+    EmployeeRecordArea &a = f.open();
+    DireitosTab *d = direitos(a);
+    a.PageControl1->setCurrentWidget(d);
+    d->pages->setCurrentWidget(d->aso);
+    d->aso->attach();
+    auto *panels = d->aso->findChild<AsoPanels *>();
+    QTest::mouseClick(button(d->aso, "sBitBtn20"), Qt::LeftButton);
+    QTest::mouseClick(button(panels->referral, "sBitBtn9"), Qt::LeftButton);
+    panels->mode->paperButton()->setChecked(true);
+    QTest::mouseClick(button(panels->printMode, "sBitBtn21"), Qt::LeftButton);
+    QVERIFY(d->aso->post());
+    QCOMPARE(f.script.texts(), QStringList());
+    const auto stored = [&f] {
+        QStringList out;
+        QSqlQuery q(f.db.db());
+        q.exec("SELECT CONCAT_WS(' ', DATE_FORMAT(data, '%d/%m/%Y'), Clinica, DATE_FORMAT(DataGuia, '%d/%m/%Y'), Cargo) "
+               "FROM aso ORDER BY id");
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    QCOMPARE(stored(), QStringList({"10/09/2024 Clínica São Lucas Pedreiro", "10/03/2025 Pedreiro"}));
 }
 
 void TestRightsTab::certificatePrints()

@@ -83,7 +83,7 @@ void TestContributionsListing::printedAndExported()
     captureOutput(QDateTime(QDate(2025, 3, 10), QTime(9, 30)), dir.filePath("Documentos"), &opened);
     QVERIFY(f.sql("insert into titular (Empresa) values ('Matriz')"));
     QVERIFY(f.sql("insert into empresas (NomeEmpresa) values ('ACME'), ('BETA')"));
-    QVERIFY(f.sql("insert into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
+    QVERIFY(f.sql("insert ignore into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
     QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'ACME', 'Ana'), "
                   "('00000002', 'ACME', 'Bia')"));
     QVERIFY(f.sql("insert into contribsindicais (Matricula, Empresa, Referencia, Sindicato, Valor, DataGuia, DataPagto, "

@@ -48,6 +48,7 @@ private slots:
     void generatorAmountsByType();
     void generatorWindowReports();
     void builtInTypesKeepCodeAndRow();
+    void builtInTypesComeWithTheDatabase();
     void contributionsWindow();
 };
 
@@ -88,14 +89,23 @@ void TestUnion::agreementRaise_data()
     QTest::addColumn<double>("raise");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("after"); // salario|Dissidio_U
+    QTest::addColumn<QString>("cargo");
     const QString order = "Dissídio não pode ser computado. Verifique no cadastramento do empregado.";
-    QTest::newRow("first agreement") << "" << "05/2023" << 7.5 << "" << "1075|05/2023";
-    QTest::newRow("a later one") << "05/2023" << "03/2024" << 7.3 << "" << "1073|03/2024";
-    QTest::newRow("an earlier one") << "03/2024" << "05/2023" << 7.5 << order << "1000|03/2024";
-    QTest::newRow("the same one") << "03/2024" << "03/2024" << 7.5 << order << "1000|03/2024";
-    QTest::newRow("no raise") << "" << "05/2023" << 0.0 << "Deve ser informado o valor do reajuste." << "1000|";
-    QTest::newRow("bad month") << "" << "13/2024" << 7.5 << "Informe campo dissídio no formato MM/AAAA" << "1000|";
-    QTest::newRow("letters") << "" << "ab/cdef" << 7.5 << "Informe campo dissídio no formato MM/AAAA" << "1000|";
+    QTest::newRow("first agreement") << "" << "05/2023" << 7.5 << "" << "1075|05/2023" << "";
+    QTest::newRow("a later one") << "05/2023" << "03/2024" << 7.3 << "" << "1073|03/2024" << "";
+    QTest::newRow("an earlier one") << "03/2024" << "05/2023" << 7.5 << order << "1000|03/2024" << "";
+    QTest::newRow("the same one") << "03/2024" << "03/2024" << 7.5 << order << "1000|03/2024" << "";
+    QTest::newRow("no raise") << "" << "05/2023" << 0.0 << "Deve ser informado o valor do reajuste." << "1000|" << "";
+    QTest::newRow("bad month") << "" << "13/2024" << 7.5 << "Informe campo dissídio no formato MM/AAAA" << "1000|" << "";
+    QTest::newRow("letters") << "" << "ab/cdef" << 7.5 << "Informe campo dissídio no formato MM/AAAA" << "1000|" << "";
+    // The function's salary is the employee's: the agreement is told, not marked, and can still
+    // be applied later.
+    QTest::newRow("registered function")
+        << "05/2023" << "03/2024" << 7.3
+        << "O reajuste não foi aplicado: o salário deste empregado é o da função \"Analista\" e muda com os aumentos "
+           "dela (Histórico de aumentos)."
+        << "1000|05/2023" << "Analista";
+    QTest::newRow("function not registered") << "05/2023" << "03/2024" << 7.3 << "" << "1073|03/2024" << "Avulso";
 }
 
 void TestUnion::agreementRaise()
@@ -105,11 +115,14 @@ void TestUnion::agreementRaise()
     QFETCH(double, raise);
     QFETCH(QString, message);
     QFETCH(QString, after);
+    QFETCH(QString, cargo);
     DataFixture f;
     REQUIRE_DB(f);
-    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, salario, Dissidio_U) values "
-                                 "('00000001', 'ACME', 'Ana', 1000, %1)")
-                      .arg(employeeMonth.isEmpty() ? "null" : "'" + employeeMonth + "'")));
+    QVERIFY(f.sql("insert into funcao (Funcao, salario) values ('Analista', 1000)"));
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, salario, Dissidio_U, cargo) values "
+                                 "('00000001', 'ACME', 'Ana', 1000, %1, %2)")
+                      .arg(employeeMonth.isEmpty() ? "null" : "'" + employeeMonth + "'",
+                           cargo.isEmpty() ? "null" : "'" + cargo + "'")));
     TDM &dm = f.open();
     QCOMPARE(aplicaReajusteDissidio(*dm.TblRegistro, agreement, raise), message);
     QCOMPARE(rows(f, "select salario, Dissidio_U from registro"), QStringList({after}));
@@ -171,7 +184,7 @@ void TestUnion::generatorWindowReports()
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql("insert into empresas (NomeEmpresa) values ('BETA'), ('ACME')"));
-    QVERIFY(f.sql("insert into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
+    QVERIFY(f.sql("insert ignore into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
     QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario, Sindicato, ContribPadrao) values "
                   "('00000001', 'ACME', 'Ana', 1000, 'SIND', 2), ('00000002', 'ACME', 'Bia', 1000, 'SIND', 2)"));
     f.open();
@@ -181,7 +194,7 @@ void TestUnion::generatorWindowReports()
     w.sindicato->setCurrentText("SIND");
     w.referencia->setCurrentText("03/2025"); // longer than the column: cut as typed
     QCOMPARE(w.referencia->currentText(), QStringLiteral("03/20"));
-    w.tipo->setCurrentIndex(1);
+    w.tipo->setCurrentIndex(w.tipo->findText(QStringLiteral("S Sindical")));
     w.GeraContribuicao();
     QCOMPARE(f.script.last(), QStringLiteral("Contribuições geradas: 2. Recusadas: 0."));
     w.GeraContribuicao();
@@ -192,7 +205,7 @@ void TestUnion::builtInTypesKeepCodeAndRow()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QVERIFY(f.sql("insert into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('M', 'Mensalidade'), "
+    QVERIFY(f.sql("insert ignore into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('M', 'Mensalidade'), "
                   "('X', 'Extra')"));
     TDM &dm = f.open();
     RegisterWindow w(UnionWindows::tiposContribuicao());
@@ -211,21 +224,31 @@ void TestUnion::builtInTypesKeepCodeAndRow()
     QVERIFY(w.postRow().ok());
     QVERIFY(d.locate("Tipo", "M"));
     w.button("Exclui")->click();
-    QCOMPARE(rows(f, "select count(*) from tipocontrib"), QStringList({"3"}));
+    QCOMPARE(rows(f, "select count(*) from tipocontrib"), QStringList({"5"}));
     QVERIFY(d.locate("Tipo", "X"));
     f.script.yes();
     w.button("Exclui")->click();
     QCOMPARE(f.script.texts().last(), QStringLiteral("Deseja apagar realmente \"Extra\" ?"));
-    QCOMPARE(rows(f, "select Tipo from tipocontrib order by Tipo"), QStringList({"A", "M"}));
+    QCOMPARE(rows(f, "select Tipo from tipocontrib order by Tipo"), QStringList({"A", "C", "M", "S"}));
     (void)dm;
     w.close();
+}
+
+void TestUnion::builtInTypesComeWithTheDatabase()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QCOMPARE(rows(f, "select Tipo from tipocontrib order by Tipo"), QStringList({"A", "C", "M", "S"}));
+    f.open();
+    TForm89 w;
+    QCOMPARE(w.tipo->count(), 4);
 }
 
 void TestUnion::contributionsWindow()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QVERIFY(f.sql("insert into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
+    QVERIFY(f.sql("insert ignore into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
     QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario) values ('00000001', 'ACME', 'Ana', 2000)"));
     TDM &dm = f.open();
     context().MatriculaAtual = "00000001";

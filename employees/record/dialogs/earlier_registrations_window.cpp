@@ -118,8 +118,17 @@ bool TForm34::atualiza()
         return false;
     if (d.isEmpty())
         return true;
-    // The earlier number may be of any company: the earlier registration keeps none.
-    Statement q(QStringLiteral("SELECT admissao, DtDesligamento, cargo FROM registro WHERE numero = :qNum LIMIT 1"));
+    // The earlier number may be of any company: the earlier registration keeps none. Only a row
+    // of this same person is taken (the same CPF, or the same name where the record has no CPF):
+    // another employee who holds the number now is no earlier registration of this one.
+    const QString cpf = m_record.dataset().value(QStringLiteral("cic")).toString().trimmed();
+    Statement q(cpf.isEmpty()
+                    ? QStringLiteral("SELECT admissao, DtDesligamento, cargo FROM registro WHERE numero = :qNum "
+                                     "AND funcionario = :qPessoa LIMIT 1")
+                    : QStringLiteral("SELECT admissao, DtDesligamento, cargo FROM registro WHERE numero = :qNum "
+                                     "AND cic = :qPessoa LIMIT 1"));
+    q.bind(QStringLiteral("qPessoa"),
+           cpf.isEmpty() ? m_record.dataset().value(QStringLiteral("funcionario")).toString().trimmed() : cpf);
     GravacaoEmLote batch;
     const int keep = d.row();
     for (bool more = d.first(); more && !d.eof(); more = d.next()) {
@@ -130,12 +139,14 @@ bool TForm34::atualiza()
         }
         if (!q.next())
             continue;
+        // What the clerk typed on the entry stays; only the empty fields are filled.
+        const auto empty = [&d](const char *field) { return d.value(QLatin1String(field)).toString().isEmpty(); };
         QVariantMap values;
-        if (!q.value(0).isNull())
+        if (!q.value(0).isNull() && empty("DataAdmite"))
             values.insert(QStringLiteral("DataAdmite"), q.value(0).toDate());
-        if (!q.value(1).isNull())
+        if (!q.value(1).isNull() && empty("DataDesliga"))
             values.insert(QStringLiteral("DataDesliga"), q.value(1).toDate());
-        if (!q.value(2).toString().isEmpty())
+        if (!q.value(2).toString().isEmpty() && empty("Cargo"))
             values.insert(QStringLiteral("Cargo"), q.value(2).toString());
         bool changed = false;
         for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -338,11 +338,12 @@ bool TerminationTab::printDocument(Document which)
     if (!m_record.hasEmployee())
         return false;
     const bool term = which == Document::Homologacao || which == Document::Quitacao || which == Document::Rescisao;
-    if (term) {
-        // What was typed goes into the documents.
-        if (!m_rubrics->post() || !m_record.post())
-            return false;
-    }
+    // What was typed goes into the documents, which print from the stored rows: the notice
+    // letters print the notice dates of the employee row. A refused post prints nothing.
+    if (term && !m_rubrics->post())
+        return false;
+    if (!m_record.post())
+        return false;
     FinancialDocuments::Heading h;
     FinancialDocuments::TerminationData t;
     const QString numero = m_record.numero(), empresa = m_record.empresa();

@@ -343,13 +343,31 @@ void AsoPanels::print()
         return;
     }
     ReportOutput::print(doc, kind, this);
-    if (referralDoc) {
-        // The exam is now referred, on paper as in PDF; the row is stored with its next post.
-        m_tab.attach();
-        Dataset &aso = *m_tab.dataset();
-        if (!aso.isEditing() && !aso.edit().ok())
+    if (referralDoc)
+        recordReferral();
+}
+
+void AsoPanels::recordReferral()
+{
+    // The exam is now referred, on paper as in PDF; the row is stored with its next post. A done
+    // exam (it has its date) keeps what it records: the referral starts the next exam.
+    m_tab.attach();
+    Dataset &aso = *m_tab.dataset();
+    if (!aso.isOpen())
+        return;
+    if (aso.value(QStringLiteral("data")).toDate().isValid()) {
+        if (!m_tab.post())
             return;
-        aso.setValue(QStringLiteral("DataGuia"), referralDate->date());
-        aso.setValue(QStringLiteral("Clinica"), clinic->currentText());
+        if (const DbError e = aso.append(); !e.ok()) {
+            Dialogs::warning(errorText(e), this);
+            return;
+        }
     }
+    AsoTab::defaults(m_tab, m_record);
+    if (!aso.isEditing())
+        return;
+    aso.setValue(QStringLiteral("DataGuia"), referralDate->date());
+    // No clinic chosen on the referral leaves the exam's own clinic as it is.
+    if (!clinic->currentText().trimmed().isEmpty())
+        aso.setValue(QStringLiteral("Clinica"), clinic->currentText());
 }

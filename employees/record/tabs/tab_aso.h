@@ -40,6 +40,9 @@ public:
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The referral printed is recorded on the exam it refers to: the open one being typed or
+    // shown, or a new one when the exam shown is done.
+    void recordReferral();
     DetailTab &m_tab;
     EmployeeRecord &m_record;
     QList<bool> m_ticked; // the referral's boxes as copied by its "Imprimir"

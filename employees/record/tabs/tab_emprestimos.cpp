@@ -163,7 +163,6 @@ bool EmprestimosTab::setItem(int codigo)
 
 bool EmprestimosTab::codigoSaiu()
 {
-    Dataset &d = *dataset();
     // The code as typed: the row takes it only once the item is known.
     const auto *edit = qobject_cast<QLineEdit *>(editor(QStringLiteral("Codigo")));
     bool number = false;
@@ -172,8 +171,8 @@ bool EmprestimosTab::codigoSaiu()
         return false;
     context().CodigoItem = codigo;
     if (!itemExists(codigo)) {
+        // The loan being typed stays as it is, for the clerk to correct the code.
         Dialogs::information(QStringLiteral("Item não cadastrado!"), this);
-        d.cancel();
         return false;
     }
     if (!setItem(codigo))
