@@ -64,6 +64,22 @@ bool seed(RecordFixture &f)
                  "'12:00', '13:00', '17:00')");
 }
 
+// The session of every case: its rows, the data module and the record open on the employee.
+bool start(RecordFixture &f)
+{
+    if (!f.ok() || !seed(f))
+        return false;
+    f.open();
+    return true;
+}
+
+// The focus put on `w` as Tab puts it; false when it did not get there.
+bool focusOn(QWidget *w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([w] { return w->hasFocus(); }, 2000);
+}
+
 // The windows of the cases, each with the box that a case works on.
 struct Window {
     std::unique_ptr<QWidget> window;
@@ -137,6 +153,9 @@ void clickItem(QComboBox *box, const QString &text)
     QAbstractItemView *view = box->view();
     const QModelIndex index = view->model()->index(box->findText(text), 0);
     view->scrollTo(index);
+    // The list settles where it opened before the click is aimed.
+    (void)QTest::qWaitForWindowExposed(view->window());
+    QTest::qWait(50);
     const QRect item = view->visualRect(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
     (void)QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
@@ -174,16 +193,13 @@ void TestClerkInput::wheelTurnsOnlyTheFocusedBox()
 {
     QFETCH(QString, kind);
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
     Window w = open(kind);
     QVERIFY(w.box && w.box->count() > 1);
     w.box->setCurrentIndex(0);
     QWidget *other = elsewhere(w.box);
     QVERIFY(other);
-    other->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(other->hasFocus());
+    QVERIFY(focusOn(other));
     // The wheel gives the box no focus, and the box keeps its choice.
     QVERIFY(w.box->focusPolicy() != Qt::WheelFocus);
     const QString before = w.box->currentText();
@@ -194,8 +210,7 @@ void TestClerkInput::wheelTurnsOnlyTheFocusedBox()
     QVERIFY(other->hasFocus());
     QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
     // With the focus, the wheel turns it.
-    w.box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.box->hasFocus());
+    QVERIFY(focusOn(w.box));
     turnWheel(w.box);
     QVERIFY(w.box->currentText() != before);
 }
@@ -203,9 +218,8 @@ void TestClerkInput::wheelTurnsOnlyTheFocusedBox()
 void TestClerkInput::wheelOverTheRecordScrollsItsPage()
 {
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    EmployeeRecordArea &a = f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = *f.area;
     a.resize(900, 300);
     auto *unidade = a.admissionais->findChild<QComboBox *>(QStringLiteral("lotacao"));
     QVERIFY(unidade);
@@ -248,9 +262,7 @@ void TestClerkInput::leaveCheckWaitsForTheFocusToLeave()
     QFETCH(QString, choose);
     QFETCH(QString, message);
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
     Window w = open(kind);
     QVERIFY(w.box);
     if (auto *sender = qobject_cast<TForm6 *>(w.window.get()))
@@ -260,8 +272,7 @@ void TestClerkInput::leaveCheckWaitsForTheFocusToLeave()
         first->setCurrentIndex(-1);
         first->setEditText(QString());
     }
-    w.box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.box->hasFocus());
+    QVERIFY(focusOn(w.box));
     f.script.clear();
 
     // Its own list opening and closing is no leave.
@@ -287,13 +298,10 @@ void TestClerkInput::leaveCheckWaitsForTheFocusToLeave()
 void TestClerkInput::clickOnFechaAfterAnEmptyBoxCloses()
 {
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
     Window w = open(QStringLiteral("accounting company"));
     auto *accounting = static_cast<TForm70 *>(w.window.get());
-    w.box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.box->hasFocus());
+    QVERIFY(focusOn(w.box));
     // The click that takes the focus from the empty box closes the window; the box's check does not
     // stand in its way, and a closed window has nothing to be told.
     QTest::mouseClick(accounting->sButton1, Qt::LeftButton);
@@ -304,8 +312,7 @@ void TestClerkInput::clickOnFechaAfterAnEmptyBoxCloses()
     // Clicking another control of the window: told once, after the click.
     Window again = open(QStringLiteral("accounting company"));
     accounting = static_cast<TForm70 *>(again.window.get());
-    again.box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(again.box->hasFocus());
+    QVERIFY(focusOn(again.box));
     QTest::mouseClick(accounting->DateEdit1, Qt::LeftButton);
     QTRY_COMPARE(f.script.texts(), QStringList{QStringLiteral("Informa a empresa!")});
     QTest::qWait(50);
@@ -326,14 +333,11 @@ void TestClerkInput::enterLeavesAnEditableList()
     QFETCH(QString, kind);
     QFETCH(bool, listOpen);
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
     Window w = open(kind);
     QVERIFY(w.box && w.box->isEditable());
     const int items = w.box->count();
-    w.box->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(w.box->hasFocus());
+    QVERIFY(focusOn(w.box));
     if (listOpen) {
         QAbstractItemView *view = openList(w.box);
         QVERIFY(view);
@@ -355,9 +359,7 @@ void TestClerkInput::enterLeavesAnEditableList()
 void TestClerkInput::escapeInTheScheduleEntryClosesAsItsCloseDoes()
 {
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
     Dataset &escala = *DM().TblEscala;
     TForm50 w;
     w.show();
@@ -390,9 +392,8 @@ void TestClerkInput::escapeInTheScheduleEntryClosesAsItsCloseDoes()
 void TestClerkInput::escapeInTheChildEntryIsCancela()
 {
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    EmployeeRecordArea &a = f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = *f.area;
     auto *tab = a.PageControl1->findChild<SalFamiliaTab *>();
     QVERIFY(tab);
     bool shown = false;
@@ -415,9 +416,7 @@ void TestClerkInput::escapeInTheChildEntryIsCancela()
 void TestClerkInput::doubleClickOnGeraPdfWritesOneFile()
 {
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
     QTemporaryDir dir;
     QStringList opened;
     captureOutput(QDateTime(QDate(2026, 4, 9), QTime(9, 30)), dir.filePath(QStringLiteral("Documentos")), &opened);
@@ -490,9 +489,8 @@ void TestClerkInput::longListOfRefusalsScrolls()
 void TestClerkInput::badDateLeftForAnotherTabToldOnceWithItsField()
 {
     RecordFixture f;
-    REQUIRE_DB(f);
-    QVERIFY(seed(f));
-    EmployeeRecordArea &a = f.open();
+    QVERIFY2(start(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = *f.area;
     auto *nascimento = a.PageControl1->findChild<DateEdit *>(QStringLiteral("dtnascimento"));
     QVERIFY(nascimento);
     a.PageControl1->setCurrentIndex(0);
