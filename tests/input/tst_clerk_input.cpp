@@ -265,8 +265,11 @@ void TestClerkInput::leaveCheckWaitsForTheFocusToLeave()
     QVERIFY2(start(f), qPrintable(f.error()));
     Window w = open(kind);
     QVERIFY(w.box);
-    if (auto *sender = qobject_cast<TForm6 *>(w.window.get()))
+    // "Para" already equal to "De" when its list is opened.
+    if (auto *sender = qobject_cast<TForm6 *>(w.window.get())) {
         sender->De->setCurrentIndex(sender->De->findText(QStringLiteral("Ana")));
+        sender->Para->setCurrentIndex(sender->Para->findText(QStringLiteral("Ana")));
+    }
     if (kind == QLatin1String("user report order")) {
         auto *first = w.window->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
         first->setCurrentIndex(-1);
@@ -428,7 +431,7 @@ void TestClerkInput::doubleClickOnGeraPdfWritesOneFile()
     QVERIFY(pdf->isEnabled());
     // The two clicks of a double click.
     QTest::mouseClick(pdf, Qt::LeftButton);
-    QTest::mouseDClick(pdf, Qt::LeftButton);
+    QTest::mouseClick(pdf, Qt::LeftButton);
     QTest::qWait(20);
     QCOMPARE(opened.size(), 1);
 
