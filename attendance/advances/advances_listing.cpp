@@ -9,9 +9,9 @@
 #include "platform/dataset/statement.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/leave_watch.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -49,21 +49,6 @@ bool companyChosen(ListingWindow &w)
     context().EmpresaAtual = company;
     return true;
 }
-
-// Leaving the company box: the context takes the company and the employee list follows it.
-class CompanyLeave : public QObject {
-public:
-    explicit CompanyLeave(ListingWindow &w) : QObject(&w), m_window(w) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut && m_window.isVisible() && companyChosen(m_window))
-            fillEmployees(m_window);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ListingWindow &m_window;
-};
 
 } // namespace
 
@@ -114,7 +99,11 @@ ListingConfig listingConfig()
         empregado->addItem(QStringLiteral("Todos os empregados"));
         w.filterArea()->addRow(QStringLiteral("Cargo"), cargo);
         w.filterArea()->addRow(QStringLiteral("Empregado"), empregado);
-        w.companyList()->installEventFilter(new CompanyLeave(w));
+        // Leaving the company box: the context takes the company and the employee list follows it.
+        watchLeave(w.companyList(), &w, [&w] {
+            if (companyChosen(w))
+                fillEmployees(w);
+        });
         QObject::connect(w.companyList(), &QComboBox::activated, &w, [&w] {
             context().EmpresaAtual = w.companyList()->currentText();
             fillEmployees(w);

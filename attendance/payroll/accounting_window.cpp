@@ -11,9 +11,9 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/leave_watch.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,7 +39,6 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     DBLookupComboBox1->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     DBLookupComboBox1->setCurrentIndex(-1);
     DBLookupComboBox1->setMinimumWidth(280);
-    DBLookupComboBox1->installEventFilter(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->addItem(QStringLiteral("Todas as Unidades"));
     ComboBox1->addItems(columnValues(QStringLiteral("SELECT Unidade FROM unidades ORDER BY Unidade")));
@@ -98,19 +97,14 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     connect(sButton5, &QPushButton::clicked, this, [this] { imprime(OutputKind::Screen); });
     connect(sButton3, &QPushButton::clicked, this, [this] { imprime(OutputKind::Pdf); });
     connect(sButton1, &QPushButton::clicked, this, &QDialog::accept);
-    EnterNavigation::install(this);
-    MaskEdit1->setFocus();
-}
-
-bool TForm70::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DBLookupComboBox1 && event->type() == QEvent::FocusOut && isVisible()) {
+    watchLeave(DBLookupComboBox1, this, [this] {
         if (DBLookupComboBox1->currentIndex() < 0)
             Dialogs::information(QStringLiteral("Informa a empresa!"), this);
         else
             context().EmpresaAtual = DBLookupComboBox1->currentText();
-    }
-    return QDialog::eventFilter(watched, event);
+    });
+    EnterNavigation::install(this);
+    MaskEdit1->setFocus();
 }
 
 void TForm70::mesDeixado()

@@ -37,9 +37,6 @@ public:
     // Lays the chosen report out, for the outputs and the tests.
     bool prepare(Report::Document &doc);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool run(const std::function<bool(Report::Run &)> &out);
 };

@@ -6,6 +6,7 @@
 #include "core/output/header_source.h"
 #include "core/output/hourglass.h"
 #include "core/output/listing_filter.h"
+#include "core/output/output_clicks.h"
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
@@ -287,6 +288,8 @@ bool ListingWindow::print(OutputKind kind)
     m_running = true;
     Report::Document doc;
     const bool ok = prepare(doc) && ReportOutput::print(doc, kind, this);
+    // A listing refused before it was laid out (its check, no rows) ends here too.
+    OutputClicks::ended(this);
     m_running = false;
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "core/output/hourglass.h"
 #include "core/output/listing_filter.h"
+#include "core/output/output_clicks.h"
 
 #include "core/context/working_context.h"
 #include "platform/base/dialogs.h"
@@ -10,9 +11,19 @@
 #include "platform/report/render.h"
 
 namespace ReportOutput {
+namespace {
+
+// The end of an output, however the function leaves.
+struct Ending {
+    QWidget *parent;
+    ~Ending() { OutputClicks::ended(parent); }
+};
+
+} // namespace
 
 bool build(Report::Run &run, Report::Document &doc, QWidget *parent)
 {
+    const Ending ending{parent};
     QString why;
     bool built = false;
     {
@@ -27,6 +38,7 @@ bool build(Report::Run &run, Report::Document &doc, QWidget *parent)
 
 bool print(const Report::Document &doc, OutputKind kind, QWidget *parent)
 {
+    const Ending ending{parent};
     if (kind == OutputKind::Screen) {
         Report::Preview::show(doc, Report::Preview::Mode::Preview, parent);
         return true;
@@ -44,6 +56,7 @@ bool print(Report::Run &run, OutputKind kind, QWidget *parent)
 
 bool previewThenPrint(Report::Run &run, QWidget *parent)
 {
+    const Ending ending{parent};
     Report::Document doc;
     if (!build(run, doc, parent))
         return false;
@@ -53,6 +66,7 @@ bool previewThenPrint(Report::Run &run, QWidget *parent)
 
 bool printTo(const Report::Document &doc, const QString &printerName, QWidget *parent)
 {
+    const Ending ending{parent};
     QString why;
     if (Report::printToPrinter(doc, printerName, &why))
         return true;

@@ -8,6 +8,7 @@
 #include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/leave_watch.h"
 #include "ui_courses_by_function_window.h"
 
 #include <QComboBox>
@@ -65,7 +66,7 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_binder->bind(m_obs, QStringLiteral("Obs"));
 
     connect(m_funcao, qOverload<int>(&QComboBox::activated), this, [this] { escolheFuncao(); });
-    m_funcao->installEventFilter(this);
+    watchLeave(m_funcao, this, [this] { escolheFuncao(); });
     m_origem->installEventFilter(this);
     connect(m_ui->sBitBtn1, &QPushButton::clicked, this, &TForm10::busca);
     connect(m_ui->sBitBtn2, &QPushButton::clicked, this, &TForm10::adiciona);
@@ -79,9 +80,7 @@ TForm10::~TForm10() = default;
 
 bool TForm10::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_funcao && event->type() == QEvent::FocusOut)
-        escolheFuncao();
-    else if (watched == m_origem && event->type() == QEvent::FocusIn)
+    if (watched == m_origem && event->type() == QEvent::FocusIn)
         cursoFuncao();
     return QDialog::eventFilter(watched, event);
 }

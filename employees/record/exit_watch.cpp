@@ -1,25 +1,12 @@
 #include "employees/record/exit_watch.h"
 
+#include "platform/widgets/leave_watch.h"
+
 #include <QApplication>
-#include <QPointer>
-#include <QWidget>
-
-namespace {
-
-bool inside(QWidget *w, QWidget *root)
-{
-    return w && root && (w == root || root->isAncestorOf(w));
-}
-
-} // namespace
 
 void onExit(QWidget *widget, QObject *context, std::function<void()> action)
 {
-    QPointer<QWidget> root(widget);
-    QObject::connect(qApp, &QApplication::focusChanged, context, [root, action](QWidget *old, QWidget *now) {
-        if (root && inside(old, root) && !inside(now, root))
-            action();
-    });
+    watchLeave(widget, context, std::move(action));
 }
 
 void stopWatching(QObject *context)
@@ -29,9 +16,5 @@ void stopWatching(QObject *context)
 
 void onEnter(QWidget *widget, QObject *context, std::function<void()> action)
 {
-    QPointer<QWidget> root(widget);
-    QObject::connect(qApp, &QApplication::focusChanged, context, [root, action](QWidget *old, QWidget *now) {
-        if (root && inside(now, root) && !inside(old, root))
-            action();
-    });
+    watchEnter(widget, context, std::move(action));
 }

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// Runs `action` when the focus leaves `widget` (or a child of it): the old toolkit's OnExit.
+// Runs `action` when the focus leaves `widget` (or a child of it) for another control of the
+// window: the old toolkit's OnExit (see watchLeave).
 void onExit(QWidget *widget, QObject *context, std::function<void()> action);
 // Runs `action` when the focus enters `widget`: OnEnter.
 void onEnter(QWidget *widget, QObject *context, std::function<void()> action);

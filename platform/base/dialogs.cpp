@@ -1,12 +1,21 @@
 #include "platform/base/dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Dialogs {
 namespace {
@@ -32,6 +41,71 @@ public:
     }
 };
 
+// A text of more lines than this (a list of refused rows) would make a box taller than the screen,
+// with its buttons out of reach: its first line then heads a scrollable list of the others.
+constexpr int longFrom = 15;
+
+// The box of a long text: the first line, the list, and the lines after the list's last blank line
+// (a question about the list) under it. Returns the button that closed it, or null for Esc.
+class LongTextBox : public QDialog {
+public:
+    LongTextBox(QStyle::StandardPixmap icon, const QString &title, const QString &text, QWidget *parent)
+        : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("LongTextBox"));
+        setWindowTitle(titleOr(title));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        const QString head = lines.takeFirst();
+        QStringList tail;
+        if (const int blank = lines.lastIndexOf(QString()); blank >= 0) {
+            tail = lines.mid(blank + 1);
+            lines = lines.mid(0, blank);
+        }
+        auto *layout = new QVBoxLayout(this);
+        auto *top = new QHBoxLayout;
+        auto *picture = new QLabel(this);
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        picture->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(side, side));
+        top->addWidget(picture, 0, Qt::AlignTop);
+        top->addWidget(new QLabel(head, this), 1);
+        layout->addLayout(top);
+        list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("Linhas"));
+        list->addItems(lines);
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 40);
+        list->setMinimumHeight(list->sizeHintForRow(0) * 10);
+        layout->addWidget(list, 1);
+        if (!tail.isEmpty())
+            layout->addWidget(new QLabel(tail.join(QLatin1Char('\n')), this));
+        buttons = new QDialogButtonBox(this);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton *b) {
+            clicked = b;
+            accept();
+        });
+        // Never taller than the screen it opens on.
+        const QRect screen = (parent ? parent->screen() : QApplication::primaryScreen())->availableGeometry();
+        setMaximumHeight(screen.height() * 3 / 4);
+        resize(sizeHint().width(), std::min(sizeHint().height() + list->sizeHintForRow(0) * int(lines.size()),
+                                            screen.height() * 3 / 4));
+    }
+    QPushButton *add(const QString &caption)
+    {
+        auto *b = buttons->addButton(caption, QDialogButtonBox::AcceptRole);
+        b->setAutoDefault(false);
+        return b;
+    }
+
+    QListWidget *list = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+    QAbstractButton *clicked = nullptr;
+};
+
+bool isLong(const QString &text)
+{
+    return text.count(QLatin1Char('\n')) >= longFrom;
+}
+
 class WidgetProvider final : public Provider {
 public:
     void message(Kind kind, const QString &text, const QString &title, QWidget *parent) override
@@ -41,6 +115,15 @@ public:
             icon = QMessageBox::Warning;
         else if (kind == Kind::Error)
             icon = QMessageBox::Critical;
+        if (isLong(text)) {
+            LongTextBox box(icon == QMessageBox::Information ? QStyle::SP_MessageBoxInformation
+                            : icon == QMessageBox::Warning   ? QStyle::SP_MessageBoxWarning
+                                                             : QStyle::SP_MessageBoxCritical,
+                            title, text, parent);
+            box.add(QStringLiteral("OK"))->setDefault(true);
+            box.exec();
+            return;
+        }
         QMessageBox box(icon, titleOr(title), text, QMessageBox::Ok, parent);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.exec();
@@ -49,6 +132,21 @@ public:
     Answer ask(const QString &text, bool withCancel, Answer defaultAnswer, const QString &title,
                QWidget *parent) override
     {
+        if (isLong(text)) {
+            LongTextBox box(QStyle::SP_MessageBoxQuestion, title, text, parent);
+            QPushButton *yes = box.add(QStringLiteral("Sim"));
+            QPushButton *no = box.add(QStringLiteral("Não"));
+            QPushButton *cancel = withCancel ? box.add(QStringLiteral("Cancelar")) : nullptr;
+            (defaultAnswer == Answer::Yes ? yes : (defaultAnswer == Answer::No || !cancel ? no : cancel))
+                ->setDefault(true);
+            box.exec();
+            // Esc or the close box: answered neither way, as in the short box.
+            if (box.clicked == yes)
+                return Answer::Yes;
+            if (box.clicked == no)
+                return Answer::No;
+            return Answer::Cancel;
+        }
         QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::NoButton, parent);
         QPushButton *yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);

@@ -1,5 +1,6 @@
 #include "platform/widgets/date_edit.h"
 
+#include "platform/widgets/field_caption.h"
 #include "platform/widgets/refusal_on_leave.h"
 
 #include <QFocusEvent>
@@ -41,7 +42,7 @@ bool DateEdit::isAcceptable() const
 
 QString DateEdit::refusal() const
 {
-    return isAcceptable() ? QString() : QStringLiteral("\"%1\" não é uma data válida.").arg(displayText());
+    return isAcceptable() ? QString() : aboutField(this, QStringLiteral("\"%1\" não é uma data válida.").arg(displayText()));
 }
 
 QVariant DateEdit::value() const

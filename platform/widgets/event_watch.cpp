@@ -1,5 +1,7 @@
 #include "platform/widgets/event_watch.h"
 
+#include "platform/widgets/leave_watch.h"
+
 #include <QObject>
 #include <QWidget>
 
@@ -33,5 +35,5 @@ void watchEvent(QWidget *widget, QEvent::Type type, std::function<void()> action
 
 void watchFocusOut(QWidget *widget, std::function<void()> action)
 {
-    watchEvent(widget, QEvent::FocusOut, std::move(action));
+    watchLeave(widget, widget, std::move(action));
 }

@@ -1,5 +1,6 @@
 #include "platform/widgets/time_edit.h"
 
+#include "platform/widgets/field_caption.h"
 #include "platform/widgets/refusal_on_leave.h"
 
 #include <QFocusEvent>
@@ -44,7 +45,8 @@ bool TimeEdit::isAcceptable() const
 
 QString TimeEdit::refusal() const
 {
-    return isAcceptable() ? QString() : QStringLiteral("\"%1\" não é um horário válido.").arg(displayText());
+    return isAcceptable() ? QString()
+                          : aboutField(this, QStringLiteral("\"%1\" não é um horário válido.").arg(displayText()));
 }
 
 QString TimeEdit::time() const

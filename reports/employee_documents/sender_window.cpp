@@ -3,9 +3,9 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/leave_watch.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,8 +30,9 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     for (QComboBox *c : {De, Para}) {
         c->setMinimumContentsLength(30);
         c->setCurrentIndex(-1);
-        c->installEventFilter(this);
     }
+    watchLeave(De, this, [this] { leftDe(); });
+    watchLeave(Para, this, [this] { leftPara(); });
     form->addRow(QStringLiteral("De"), De);
     form->addRow(QStringLiteral("Para"), Para);
     layout->addLayout(form);
@@ -48,17 +49,6 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
         accept();
     });
     EnterNavigation::install(this);
-}
-
-bool TForm6::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == De)
-            leftDe();
-        else if (watched == Para)
-            leftPara();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TForm6::leftDe() { Remetente = De->currentText(); }

@@ -16,9 +16,6 @@ public:
     QString Remetente;
     QString Destinatario;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void leftDe();
     void leftPara();

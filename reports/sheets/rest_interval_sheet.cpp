@@ -14,10 +14,10 @@
 #include "platform/report/engine.h"
 #include "platform/widgets/button_row.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/leave_watch.h"
 #include "platform/widgets/window_heading.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,18 +147,11 @@ TForm93::TForm93(QWidget *parent) : QDialog(parent)
     Lotacao->setEditable(false);
     // Choosing a sector or merely leaving the list rebuilds the employee list.
     connect(Lotacao, &QComboBox::activated, this, [this] { ListaAtivos(); });
-    Lotacao->installEventFilter(this);
+    watchLeave(Lotacao, this, [this] { ListaAtivos(); });
     connect(print, &QPushButton::clicked, this, [this] { imprimeSelecionados(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     ListaAtivos();
     EnterNavigation::install(this);
-}
-
-bool TForm93::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Lotacao && event->type() == QEvent::FocusOut)
-        ListaAtivos();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TForm93::ListaAtivos()

@@ -31,9 +31,6 @@ public:
 
     static Report::Layout layout();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QStringList m_numbers, m_companies;
 };

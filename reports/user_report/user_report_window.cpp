@@ -11,14 +11,13 @@
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
+#include "platform/widgets/leave_watch.h"
 #include "reports/user_report/employee_export.h"
 #include "reports/user_report/pipelines.h"
 #include "reports/user_report/report_designer.h"
 #include "reports/user_report/user_layouts.h"
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QSqlDatabase>
 
@@ -48,8 +47,10 @@ TForm40::TForm40(QWidget *parent) : QDialog(parent), ui(new Ui::TForm40)
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(Qt::Unchecked);
     }
-    for (QComboBox *box : {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5})
-        box->lineEdit()->installEventFilter(this);
+    // The order boxes are filled one after the other: leaving one chosen past an empty one.
+    const QList<QComboBox *> later = {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
+    for (int i = 0; i < later.size(); ++i)
+        watchLeave(later[i], this, [this, i] { orderBoxLeft(i + 2); });
     connect(ui->sBitBtn1, &QPushButton::clicked, this, &TForm40::sBitBtn1Click);
     connect(ui->sButton2, &QPushButton::clicked, this, &TForm40::sButton2Click);
     connect(ui->sButton3, &QPushButton::clicked, this, &QDialog::accept);
@@ -96,17 +97,6 @@ void TForm40::FormShow()
     while (sectors.next())
         ui->ComboBox6->addItem(sectors.value(0).toString());
     ui->ComboBox6->setCurrentIndex(0);
-}
-
-bool TForm40::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        const QList<QComboBox *> boxes = {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
-        for (int i = 0; i < boxes.size(); ++i)
-            if (watched == boxes[i]->lineEdit())
-                orderBoxLeft(i + 2);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TForm40::orderBoxLeft(int box)

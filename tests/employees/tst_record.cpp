@@ -1122,12 +1122,12 @@ void TestRecord::typingThatIsNoValueIsRefusedAndKept()
     nascimento->setCursorPosition(0);
     QTest::keyClicks(nascimento, "31022024");
     leaveFor(nome);
-    QCOMPARE(f.script.texts(), QStringList{"\"31/02/2024\" não é uma data válida."});
+    QCOMPARE(f.script.texts(), QStringList{"Nascimento: \"31/02/2024\" não é uma data válida."});
     QTRY_VERIFY(nascimento->hasFocus());
     QCOMPARE(nascimento->text(), QStringLiteral("31/02/2024"));
     f.script.clear();
     QVERIFY(!a.record().post());
-    QCOMPARE(f.script.texts(), QStringList{"\"31/02/2024\" não é uma data válida."});
+    QCOMPARE(f.script.texts(), QStringList{"Nascimento: \"31/02/2024\" não é uma data válida."});
     QVERIFY(d.isEditing());
     QCOMPARE(nascimento->text(), QStringLiteral("31/02/2024"));
     QVERIFY(f.scalar("SELECT dtnascimento" + row).isNull());

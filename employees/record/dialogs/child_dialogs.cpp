@@ -150,8 +150,14 @@ void TEntradaFilhoMenor::confirma()
 
 void TEntradaFilhoMenor::cancela()
 {
-    m_children.cancel();
     reject();
+}
+
+void TEntradaFilhoMenor::reject()
+{
+    // What was typed is discarded however the dialog is left without "Confirma".
+    m_children.cancel();
+    QDialog::reject();
 }
 
 TEntradaCaderneta::TEntradaCaderneta(Dataset &booklets, const QString &numero, const QString &empresa,
@@ -215,6 +221,11 @@ void TEntradaCaderneta::confirma()
 
 void TEntradaCaderneta::cancela()
 {
-    m_booklets.cancel();
     reject();
+}
+
+void TEntradaCaderneta::reject()
+{
+    m_booklets.cancel();
+    QDialog::reject();
 }

@@ -33,6 +33,8 @@ public:
     void cancela();
     // Leaving one of the three dates.
     void dateLeft();
+    // Esc and the close box are "Cancela".
+    void reject() override;
 
 private:
     // Posts the row. Duplicate: message, cancel, close. Another refusal: told, stays.
@@ -54,6 +56,7 @@ public:
 
     void confirma();
     void cancela();
+    void reject() override;
 
 private:
     Dataset &m_booklets;

@@ -1,0 +1,516 @@
+#include "attendance/advances/advances_listing.h"
+#include "attendance/entry/entry_window.h"
+#include "attendance/payroll/accounting_window.h"
+#include "core/listing/listing_window.h"
+#include "employees/record/dialogs/child_dialogs.h"
+#include "employees/record/employee_record.h"
+#include "employees/record/tabs/detail_tab.h"
+#include "employees/record/tabs/tab_admissionais.h"
+#include "employees/record/tabs/tab_sal_familia.h"
+#include "platform/base/dialogs.h"
+#include "platform/dataset/dataset.h"
+#include "platform/printing/printers.h"
+#include "platform/report/pdf_printer.h"
+#include "platform/widgets/date_edit.h"
+#include "reports/employee_documents/sender_window.h"
+#include "reports/user_report/user_report_window.h"
+#include "tests/employees/record_fixture.h"
+#include "tests/report/output_seams.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+
+// The windows driven as a clerk drives them: the wheel over boxes, pop-up lists opened and chosen
+// from with the mouse, the focus moving on with Tab, Enter and Esc pressed, buttons clicked twice.
+namespace {
+
+// A listing with both editable filter lists, over the companies themselves.
+ListingConfig companiesListing()
+{
+    ListingConfig c;
+    c.className = QStringLiteral("TFormTeste");
+    c.caption = QStringLiteral("Relação de empresas");
+    c.title = QStringLiteral("RELAÇÃO DE EMPRESAS");
+    c.filters.company = true;
+    c.filters.companyCondition = QStringLiteral("(NomeEmpresa = :vEmpresa)");
+    c.filters.sector = true;
+    c.filters.sectorCondition = QStringLiteral("(NomeEmpresa <> :vUnidade)");
+    c.filters.sectorParam = QStringLiteral("vUnidade");
+    c.baseSelect = QStringLiteral("select NomeEmpresa as Empresa from empresas");
+    c.columns = {{QStringLiteral("Empresa"), QStringLiteral("Empresa"), 80}};
+    return c;
+}
+
+bool seed(RecordFixture &f)
+{
+    return f.sql("INSERT INTO titular (Empresa) VALUES ('Matriz')")
+        && f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')")
+        && f.sql("INSERT INTO unidades (Unidade) VALUES ('Loja'), ('Obra')")
+        && f.sql("INSERT INTO remetentes (Remetente) VALUES ('Ana'), ('Bia')")
+        && f.sql("INSERT INTO registro (numero, Empresa, funcionario, lotacao, admissao, horatrabalhode, intervalode, "
+                 "intervaloate, horatrabalhoate) VALUES ('00000001', 'Alfa', 'ANA', 'Loja', '2024-03-15', '08:00', "
+                 "'12:00', '13:00', '17:00')");
+}
+
+// The session of every case: its rows, the data module and the record open on the employee.
+bool start(RecordFixture &f)
+{
+    if (!f.ok() || !seed(f))
+        return false;
+    f.open();
+    return true;
+}
+
+// The focus put on `w` as Tab puts it; false when it did not get there.
+bool focusOn(QWidget *w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([w] { return w->hasFocus(); }, 2000);
+}
+
+// The windows of the cases, each with the box that a case works on.
+struct Window {
+    std::unique_ptr<QWidget> window;
+    QComboBox *box = nullptr;
+};
+
+Window open(const QString &kind)
+{
+    Window w;
+    if (kind == QLatin1String("listing company") || kind == QLatin1String("listing sector")) {
+        auto *l = new ListingWindow(companiesListing());
+        w.window.reset(l);
+        w.box = kind.endsWith(QLatin1String("company")) ? l->companyList() : l->sectorList();
+    } else if (kind == QLatin1String("advances company")) {
+        auto *l = new ListingWindow(Advances::listingConfig());
+        w.window.reset(l);
+        w.box = l->companyList();
+    } else if (kind == QLatin1String("accounting company")) {
+        auto *a = new TForm70;
+        w.window.reset(a);
+        w.box = a->DBLookupComboBox1;
+    } else if (kind == QLatin1String("sender to")) {
+        auto *s = new TForm6;
+        w.window.reset(s);
+        w.box = s->Para;
+    } else if (kind == QLatin1String("user report order")) {
+        w.window.reset(new TForm40);
+        w.box = w.window->findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    }
+    if (w.window) {
+        w.window->show();
+        w.window->activateWindow();
+        (void)QTest::qWaitForWindowActive(w.window.get());
+    }
+    return w;
+}
+
+// One notch of the wheel over the middle of `w`, downwards.
+void turnWheel(QWidget *w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Another control of the box's window that takes the focus.
+QWidget *elsewhere(QWidget *box)
+{
+    for (QWidget *w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain())
+        if (w->window() == box->window() && !box->isAncestorOf(w) && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
+// Opens the box's list with a click, as the clerk does.
+QAbstractItemView *openList(QComboBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+    QAbstractItemView *view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 2000))
+        return nullptr;
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    return view;
+}
+
+// Chooses `text` in the open list with a click on its item.
+void clickItem(QComboBox *box, const QString &text)
+{
+    QAbstractItemView *view = box->view();
+    const QModelIndex index = view->model()->index(box->findText(text), 0);
+    view->scrollTo(index);
+    // The list settles where it opened before the click is aimed.
+    (void)QTest::qWaitForWindowExposed(view->window());
+    QTest::qWait(50);
+    const QRect item = view->visualRect(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    (void)QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
+}
+
+} // namespace
+
+class TestClerkInput : public QObject {
+    Q_OBJECT
+private slots:
+    void wheelTurnsOnlyTheFocusedBox_data();
+    void wheelTurnsOnlyTheFocusedBox();
+    void wheelOverTheRecordScrollsItsPage();
+    void leaveCheckWaitsForTheFocusToLeave_data();
+    void leaveCheckWaitsForTheFocusToLeave();
+    void clickOnFechaAfterAnEmptyBoxCloses();
+    void enterLeavesAnEditableList_data();
+    void enterLeavesAnEditableList();
+    void escapeInTheScheduleEntryClosesAsItsCloseDoes();
+    void escapeInTheChildEntryIsCancela();
+    void doubleClickOnGeraPdfWritesOneFile();
+    void longListOfRefusalsScrolls();
+    void badDateLeftForAnotherTabToldOnceWithItsField();
+};
+
+void TestClerkInput::wheelTurnsOnlyTheFocusedBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"listing company", "listing sector", "advances company", "accounting company",
+                             "sender to", "user report order"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestClerkInput::wheelTurnsOnlyTheFocusedBox()
+{
+    QFETCH(QString, kind);
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    Window w = open(kind);
+    QVERIFY(w.box && w.box->count() > 1);
+    w.box->setCurrentIndex(0);
+    QWidget *other = elsewhere(w.box);
+    QVERIFY(other);
+    QVERIFY(focusOn(other));
+    // The wheel gives the box no focus, and the box keeps its choice.
+    QVERIFY(w.box->focusPolicy() != Qt::WheelFocus);
+    const QString before = w.box->currentText();
+    turnWheel(w.box);
+    if (w.box->lineEdit())
+        turnWheel(w.box->lineEdit());
+    QCOMPARE(w.box->currentText(), before);
+    QVERIFY(other->hasFocus());
+    QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
+    // With the focus, the wheel turns it.
+    QVERIFY(focusOn(w.box));
+    turnWheel(w.box);
+    QVERIFY(w.box->currentText() != before);
+}
+
+void TestClerkInput::wheelOverTheRecordScrollsItsPage()
+{
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = *f.area;
+    a.resize(900, 300);
+    auto *unidade = a.admissionais->findChild<QComboBox *>(QStringLiteral("lotacao"));
+    QVERIFY(unidade);
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        if (a.PageControl1->widget(i)->isAncestorOf(unidade))
+            a.PageControl1->setCurrentIndex(i);
+    QScrollArea *page = nullptr;
+    for (QWidget *p = unidade->parentWidget(); p && !page; p = p->parentWidget())
+        page = qobject_cast<QScrollArea *>(p);
+    QVERIFY(page);
+    page->ensureWidgetVisible(unidade);
+    QTRY_VERIFY(unidade->isVisible());
+    QScrollBar *bar = page->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    page->ensureWidgetVisible(unidade);
+    const int at = bar->value();
+    const QString before = unidade->currentText();
+    QVERIFY(!unidade->hasFocus());
+    turnWheel(unidade);
+    QCOMPARE(unidade->currentText(), before);
+    QVERIFY(!unidade->hasFocus());
+    QVERIFY2(bar->value() > at, qPrintable(QString::number(bar->value())));
+}
+
+void TestClerkInput::leaveCheckWaitsForTheFocusToLeave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("choose"); // the item chosen in the open list; empty: the list is closed with Esc
+    QTest::addColumn<QString>("message");
+    QTest::newRow("accounting, no company") << "accounting company" << QString() << "Informa a empresa!";
+    QTest::newRow("advances, no company") << "advances company" << QString() << "Informa a empresa!";
+    QTest::newRow("sender, to = from") << "sender to" << "Ana" << "Destinatário e remetentes são os mesmos";
+    QTest::newRow("user report, order skipped") << "user report order" << "Cargo" << "Selecione na sequencia";
+}
+
+void TestClerkInput::leaveCheckWaitsForTheFocusToLeave()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, choose);
+    QFETCH(QString, message);
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    Window w = open(kind);
+    QVERIFY(w.box);
+    // "Para" already equal to "De" when its list is opened.
+    if (auto *sender = qobject_cast<TForm6 *>(w.window.get())) {
+        sender->De->setCurrentIndex(sender->De->findText(QStringLiteral("Ana")));
+        sender->Para->setCurrentIndex(sender->Para->findText(QStringLiteral("Ana")));
+    }
+    if (kind == QLatin1String("user report order")) {
+        auto *first = w.window->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+        first->setCurrentIndex(-1);
+        first->setEditText(QString());
+    }
+    QVERIFY(focusOn(w.box));
+    f.script.clear();
+
+    // Its own list opening and closing is no leave.
+    QAbstractItemView *view = openList(w.box);
+    QVERIFY(view);
+    QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
+    if (choose.isEmpty()) {
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(!view->isVisible());
+    } else {
+        clickItem(w.box, choose);
+        QCOMPARE(w.box->currentText(), choose);
+    }
+    QVERIFY(w.window->isVisible());
+    QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
+
+    // Moving on to the next control: the message, once.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(50);
+    QCOMPARE(f.script.texts(), QStringList{message});
+}
+
+void TestClerkInput::clickOnFechaAfterAnEmptyBoxCloses()
+{
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    Window w = open(QStringLiteral("accounting company"));
+    auto *accounting = static_cast<TForm70 *>(w.window.get());
+    QVERIFY(focusOn(w.box));
+    // The click that takes the focus from the empty box closes the window; the box's check does not
+    // stand in its way, and a closed window has nothing to be told.
+    QTest::mouseClick(accounting->sButton1, Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(!accounting->isVisible());
+    QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
+
+    // Clicking another control of the window: told once, after the click.
+    Window again = open(QStringLiteral("accounting company"));
+    accounting = static_cast<TForm70 *>(again.window.get());
+    QVERIFY(focusOn(again.box));
+    QTest::mouseClick(accounting->DateEdit1, Qt::LeftButton);
+    QTRY_COMPARE(f.script.texts(), QStringList{QStringLiteral("Informa a empresa!")});
+    QTest::qWait(50);
+    QCOMPARE(f.script.texts().size(), 1);
+}
+
+void TestClerkInput::enterLeavesAnEditableList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("listOpen");
+    QTest::newRow("company typed") << "listing company" << false;
+    QTest::newRow("sector typed") << "listing sector" << false;
+    QTest::newRow("company from its list") << "listing company" << true;
+}
+
+void TestClerkInput::enterLeavesAnEditableList()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, listOpen);
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    Window w = open(kind);
+    QVERIFY(w.box && w.box->isEditable());
+    const int items = w.box->count();
+    QVERIFY(focusOn(w.box));
+    if (listOpen) {
+        QAbstractItemView *view = openList(w.box);
+        QVERIFY(view);
+        clickItem(w.box, QStringLiteral("Beta"));
+        QTRY_VERIFY(w.box->hasFocus());
+    } else {
+        w.box->lineEdit()->selectAll();
+        QTest::keyClicks(w.box, QStringLiteral("Beta"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    QVERIFY2(!w.box->hasFocus(), qPrintable(kind));
+    // The next key belongs to the next control.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_9);
+    QCOMPARE(w.box->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(w.box->count(), items);
+}
+
+void TestClerkInput::escapeInTheScheduleEntryClosesAsItsCloseDoes()
+{
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    Dataset &escala = *DM().TblEscala;
+    TForm50 w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // A row started without its date.
+    QTest::mouseClick(w.NovoEscala, Qt::LeftButton);
+    QVERIFY(escala.isEditing());
+    f.script.clear();
+    f.script.no();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // The close steps ran: asked before dropping the row, and the clerk kept it.
+    QCOMPARE(f.script.texts(),
+             QStringList{QStringLiteral("Este registro está sem data e não será gravado. Deseja descartá-lo?")});
+    QVERIFY(w.isVisible());
+    QVERIFY(escala.isEditing());
+    // Typing a date: Esc stores it at once, as the close box does, and the filter goes off.
+    w.DataDe->setFocus();
+    w.DataDe->setCursorPosition(0);
+    QTest::keyClicks(w.DataDe, QStringLiteral("15012024"));
+    (void)escala.setFilter(QStringLiteral("DataDe >= '2030-01-01'"));
+    f.script.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM escala WHERE DataDe = '2024-01-15'").toInt(), 1);
+    QVERIFY(escala.filter().isEmpty());
+}
+
+void TestClerkInput::escapeInTheChildEntryIsCancela()
+{
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = *f.area;
+    auto *tab = a.PageControl1->findChild<SalFamiliaTab *>();
+    QVERIFY(tab);
+    bool shown = false;
+    whenShown<TEntradaFilhoMenor>([&](TEntradaFilhoMenor *d) {
+        shown = true;
+        d->filho->setFocus();
+        QTest::keyClicks(d->filho, QStringLiteral("JOAO"));
+        QTest::keyClick(d->filho, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (d->isVisible())
+            d->reject();
+    });
+    tab->children->findChild<QPushButton *>(QStringLiteral("sButton28"))->click();
+    QVERIFY(shown);
+    // Nothing typed is stored, now or when the record posts later.
+    QVERIFY(a.record().post());
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM salariofamilia").toInt(), 0);
+}
+
+void TestClerkInput::doubleClickOnGeraPdfWritesOneFile()
+{
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    QTemporaryDir dir;
+    QStringList opened;
+    captureOutput(QDateTime(QDate(2026, 4, 9), QTime(9, 30)), dir.filePath(QStringLiteral("Documentos")), &opened);
+    context().ImpressoraPDF = Printers::LegacyPdfName;
+    context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
+    ListingWindow w(companiesListing());
+    w.show();
+    QPushButton *pdf = w.button(QStringLiteral("Gera PDF"));
+    QVERIFY(pdf->isEnabled());
+    // The two clicks of a double click.
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(opened.size(), 1);
+
+    // A click made while the report is being made reaches the window only when it is done.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    Desktop::setOpenHandler([&](const QString &path) {
+        opened << path;
+        if (opened.size() == 2)
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(pdf, new QMouseEvent(type, QPointF(5, 5), pdf->mapToGlobal(QPointF(5, 5)),
+                                                                  Qt::LeftButton, type == QEvent::MouseButtonPress
+                                                                      ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    });
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(opened.size(), 2);
+    // Later clicks work as ever.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(opened.size(), 3);
+    releaseOutput();
+}
+
+void TestClerkInput::longListOfRefusalsScrolls()
+{
+    // The program's own boxes, not the script.
+    Dialogs::setProvider(nullptr);
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    QStringList rows;
+    for (int i = 1; i <= 282; ++i)
+        rows << QStringLiteral("Linha %1: 00000%2 EMPREGADO %2 - valor recusado").arg(i).arg(i, 3, 10, QLatin1Char('0'));
+    const QRect screen = parent.screen()->availableGeometry();
+    bool seen = false;
+    QTimer::singleShot(100, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        seen = true;
+        auto *list = box->findChild<QListWidget *>();
+        QVERIFY(list);
+        QCOMPARE(list->count(), 282);
+        QVERIFY2(box->frameGeometry().height() <= screen.height(), qPrintable(QString::number(box->height())));
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : box->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("OK"))
+                ok = b;
+        QVERIFY(ok && ok->isVisible());
+        QVERIFY(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Dialogs::warning(QStringLiteral("282 registro(s) não gravado(s):\n") + rows.join('\n'), &parent);
+    QVERIFY(seen);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestClerkInput::badDateLeftForAnotherTabToldOnceWithItsField()
+{
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = *f.area;
+    auto *nascimento = a.PageControl1->findChild<DateEdit *>(QStringLiteral("dtnascimento"));
+    QVERIFY(nascimento);
+    a.PageControl1->setCurrentIndex(0);
+    QTRY_VERIFY(nascimento->isVisible());
+    nascimento->setFocus(Qt::TabFocusReason);
+    nascimento->setCursorPosition(0);
+    QTest::keyClicks(nascimento, QStringLiteral("31022024"));
+    f.script.clear();
+    QTabBar *tabs = a.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTest::qWait(100);
+    const QStringList texts = f.script.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().contains(QStringLiteral("31/02/2024")) && texts.first().contains(QStringLiteral("Nascimento")),
+             qPrintable(texts.first()));
+    QVERIFY(a.record().dataset().isEditing());
+}
+
+QTEST_MAIN(TestClerkInput)
+#include "tst_clerk_input.moc"
