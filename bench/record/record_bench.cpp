@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -197,7 +198,9 @@ int main(int argc, char *argv[])
     const QStringList failed = DM().abreTabelas();
     if (!failed.isEmpty())
         fail(QStringLiteral("tables not opened: ") + failed.join(QLatin1String(", ")));
-    EmployeeRecordArea area;
+    // Owned here and released before the data module, whose datasets its tabs are bound to.
+    auto areaOwner = std::make_unique<EmployeeRecordArea>();
+    EmployeeRecordArea &area = *areaOwner;
     area.resize(1100, 800);
     area.show();
     QApplication::processEvents();
@@ -403,6 +406,7 @@ int main(int argc, char *argv[])
                 "(goal <= 1.5)\n",
                 static_cast<long long>(rows), median(ours), rounds, median(client), median(ours) / median(client));
     area.close();
+    areaOwner.reset();
     destroyDM();
     return silent.shown > 0 ? 1 : 0;
 }
