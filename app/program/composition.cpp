@@ -40,7 +40,9 @@
 #include "events/rules/event_tables.h"
 #include "events/union/generator_window.h"
 #include "events/vacations/vacation_window.h"
+#include "core/shell/splash.h"
 #include "platform/desktop/qt_translations.h"
+#include "platform/desktop/single_instance.h"
 #include "reports/contracts/contracts_window.h"
 #include "reports/contracts/template_editor_window.h"
 #include "reports/employee_documents/print_menu.h"
@@ -52,6 +54,10 @@
 #include "reports/user_report/user_report_window.h"
 #include "reports/vouchers/voucher_window.h"
 #include "reports/work_card_labels/work_card_window.h"
+
+#include <QApplication>
+
+#include <memory>
 
 namespace {
 
@@ -132,6 +138,36 @@ void wire(TForm1 &window)
         return updater.verifica() != Updater::Result::Installed;
     };
     window.localizaImpressoraPDF = [] { LocalizaImpressoraPDF(context()); };
+}
+
+int run(QApplication &app)
+{
+    // A copy already running is remembered, to be brought to the front when this one ends.
+    SingleInstance instance(QStringLiteral("tavolim-") + qEnvironmentVariable("USER"));
+
+    auto *splash = new TForm14;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    QApplication::setApplicationName(QStringLiteral("Tavolim"));
+
+    prepare();
+    auto window = std::make_unique<TForm1>();
+    instance.setWindow(window.get());
+    wire(*window);
+    delete splash;
+
+    QObject::connect(window.get(), &TForm1::encerrar, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    window->show();
+    const int rc = app.exec();
+    instance.raiseOther();
+    // What is bound to the data module goes before it: the main window with the record's tabs,
+    // then the watcher that reconnects it, then the module itself.
+    instance.setWindow(nullptr);
+    window.reset();
+    ConnectionRecovery::uninstall();
+    destroyDM();
+    return rc;
 }
 
 } // namespace Program

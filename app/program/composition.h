@@ -1,5 +1,6 @@
 #pragma once
 
+class QApplication;
 class TForm1;
 
 // The composition root: what the program's entry point assembles, shared with the programs that
@@ -14,5 +15,11 @@ void prepare();
 // Wires every subsystem's windows and the start-up's program update and PDF printer into the
 // main window's commands.
 void wire(TForm1 &window);
+
+// The program from its splash to its end: the main window and its start-up sequence, the message
+// loop, then the tear-down in the order things depend on each other (the main window, whose
+// record tabs are bound to the data module's datasets, before the data module). Returns the exit
+// status, also after a start that ended on a failure.
+int run(QApplication &app);
 
 } // namespace Program

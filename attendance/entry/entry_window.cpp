@@ -214,6 +214,13 @@ QWidget *TForm50::paginaEscala()
     difRow->addStretch(1);
     v->addLayout(difRow);
 
+    // Messages about a field name it as this window shows it.
+    const std::pair<const char *, const char *> fieldLabels[] = {
+        {"DataDe", "Data"}, {"HoraDe", "1º período: das"}, {"HoraIntervaloDe", "1º período: às"},
+        {"HoraIntervaloAte", "2º período: das"}, {"HoraAte", "2º período: às"}, {"ExtraDe", "Extra: das"},
+        {"ExtraAte", "Extra: às"}, {"horasdebito", "Falta/débitos"}, {"Falta", "Falta"}, {"Observacao", "Evento"}};
+    for (const auto &[field, label] : fieldLabels)
+        escala().setFieldLabel(QLatin1String(field), QString::fromUtf8(label));
     m_escala = new DatasetBinder(&escala(), this);
     m_escala->bind(DataDe, QStringLiteral("DataDe"));
     for (TimeEdit *t : {HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, ExtraAte, horasdebito})

@@ -444,12 +444,20 @@ void TForm69::writeEmployeeBank()
     const Row &r = m_sheet.rows[m_row];
     if (Banco->text() == m_bank[0] && Agencia->text() == m_bank[1] && ContaCorrente->text() == m_bank[2])
         return;
-    const DbError e = Statement::run(
+    int affected = 0;
+    DbError e = Statement::run(
         QStringLiteral("UPDATE registro SET Banco = :banco, Agencia = :agencia, ContaCorrente = :conta "
                        "WHERE numero = :vmatr AND Empresa = :vempresa"),
         {{QStringLiteral("banco"), Banco->text()}, {QStringLiteral("agencia"), Agencia->text()},
          {QStringLiteral("conta"), ContaCorrente->text()}, {QStringLiteral("vmatr"), r.text(Col::Matricula)},
-         {QStringLiteral("vempresa"), r.text(Col::Empresa)}});
+         {QStringLiteral("vempresa"), r.text(Col::Empresa)}},
+        &affected);
+    // No row changed: the same values stored meanwhile, or no employee under this key any more.
+    bool exists = true;
+    if (e.ok() && affected == 0)
+        e = employeeExists(r.text(Col::Matricula), r.text(Col::Empresa), &exists);
+    if (e.ok() && !exists)
+        e = DbError::make(DbError::Kind::RowGone, employeeGoneReason());
     if (!e.ok())
         Dialogs::warning(QStringLiteral("Os dados bancários não foram gravados no cadastro do empregado:\n%1").arg(reason(e)), this);
     else
@@ -638,15 +646,28 @@ bool TForm69::gravaDesconto()
                        {QStringLiteral("vvalor"), amount->value()}};
     DbError e;
     if (m_discountId == 0) {
+        // One statement: the entry is stored only while its employee stands under the row's key.
+        int affected = 0;
         e = Statement::run(QStringLiteral("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) "
-                                          "VALUES (:vmatr, :vempresa, :vmes, :vrubrica, :vvalor)"),
-                           values);
+                                          "SELECT :vmatr, :vempresa, :vmes, :vrubrica, :vvalor FROM registro "
+                                          "WHERE numero = :vmatr AND Empresa = :vempresa LIMIT 1"),
+                           values, &affected);
+        if (e.ok() && affected == 0)
+            e = DbError::make(DbError::Kind::MasterGone, employeeGoneReason());
     } else {
         values.insert(QStringLiteral("vid"), m_discountId);
         e = Statement::run(QStringLiteral("UPDATE despesasmes SET rubrica = :vrubrica, valor = :vvalor WHERE id = :vid"), values);
     }
     if (!e.ok()) {
         Dialogs::warning(QStringLiteral("O desconto não foi gravado:\n%1").arg(reason(e)), this);
+        // No employee under the row's key: the entry can never be stored for this row, so it no
+        // longer holds the panel or the window open once the clerk has been told.
+        if (e.kind == DbError::Kind::MasterGone) {
+            m_discountOpen = false;
+            m_discountId = 0;
+            rubrica->setReadOnly(true);
+            valor->setReadOnly(true);
+        }
         return false;
     }
     m_discountOpen = false;

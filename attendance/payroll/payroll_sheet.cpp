@@ -41,6 +41,11 @@ int monthNumber(const QString &mes)
     return mes.left(2).toInt();
 }
 
+QString reasonOf(const DbError &e)
+{
+    return e.message.isEmpty() ? e.databaseText : e.message;
+}
+
 // The employee columns the sheet reads.
 const QString EmployeeColumns = QStringLiteral(
     "numero, funcionario, Empresa, lotacao, cargo, cic, TipoHM, TipoEmpregado, CargaMes, salario, PlanoSaude, "
@@ -250,6 +255,7 @@ DbError Sheet::loadInputs()
         if (first.ok() && !e.ok())
             first = e;
     };
+    m_inputsUnread.clear();
     keep(readSettings(&settings));
 
     m_percByCompany.clear();
@@ -292,6 +298,8 @@ DbError Sheet::loadInputs()
                     Span{q.value(1).toDate(), q.value(2).toDate(), q.value(3).toString()});
         }
     }
+    if (!first.ok())
+        m_inputsUnread = reasonOf(first);
     keep(reloadDiscounts());
     return first;
 }
@@ -319,6 +327,8 @@ DbError Sheet::reloadDiscounts()
         for (auto it = sums.cbegin(); it != sums.cend(); ++it)
             m_discounts.insert(monthKey(it.key(), empresa, mes), it.value().toDouble());
     }
+    // Without them a row's net pay would lack the month's discounts.
+    m_discountsUnread = first.ok() ? QString() : reasonOf(first);
     recomputeAll();
     return first;
 }
@@ -357,6 +367,42 @@ void Sheet::removeAt(int i)
         totals.removeAt(i);
 }
 
+QString Sheet::unreadReason() const
+{
+    for (const QString *why : {&m_generationUnread, &m_inputsUnread, &m_discountsUnread})
+        if (!why->isEmpty())
+            return *why;
+    for (const Row &r : rows) {
+        const QString why = m_rowsUnread.value(monthKey(r.text(Col::Matricula), r.text(Col::Empresa), r.text(Col::Mes)));
+        if (!why.isEmpty())
+            return r.text(Col::Nome) + QStringLiteral(": ") + why;
+    }
+    return {};
+}
+
+void Sheet::markUnread(const Row &row, const QString &reason)
+{
+    m_rowsUnread.insert(monthKey(row.text(Col::Matricula), row.text(Col::Empresa), row.text(Col::Mes)), reason);
+}
+
+void Sheet::clearUnread(const Row &row)
+{
+    m_rowsUnread.remove(monthKey(row.text(Col::Matricula), row.text(Col::Empresa), row.text(Col::Mes)));
+}
+
+QString Sheet::readStamp(const Row &row) const
+{
+    return m_stamps.value(monthKey(row.text(Col::Matricula), row.text(Col::Empresa), row.text(Col::Mes)));
+}
+
+void Sheet::setReadStamp(const QString &numero, const QString &empresa, const QString &mes, const QString &stamp)
+{
+    if (stamp.isEmpty())
+        m_stamps.remove(monthKey(numero, empresa, mes));
+    else
+        m_stamps.insert(monthKey(numero, empresa, mes), stamp);
+}
+
 QString validate(const Request &r)
 {
     const QString mes = r.mes.trimmed();
@@ -380,6 +426,8 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
     Outcome out;
     sheet.rows.clear();
     sheet.totals.clear();
+    sheet.clearReadStamps();
+    sheet.setGenerationUnread(QString());
     auto keep = [&out](const DbError &e) {
         if (out.error.ok() && !e.ok())
             out.error = e;
@@ -402,11 +450,18 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
         q.bind(QStringLiteral("vempresa"), request.empresa);
         if (DbError e = q.exec(); !e.ok()) {
             keep(e);
+            sheet.setGenerationUnread(reasonOf(e));
             return out;
         }
         while (q.next())
             employees.append(readEmployee(q));
     }
+
+    // What each stored row was when read, to know at the save whether someone changed it since.
+    QHash<QString, QString> stamps;
+    keep(readStamps(request.empresa, request.mes, &stamps));
+    for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
+        sheet.setReadStamp(it.key(), request.empresa, request.mes, it.value());
 
     QHash<QString, Row> stored;
     if (!request.recriar) {
@@ -428,6 +483,9 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
     keep(readAdvances(request.empresa, request, QString(), &advances));
     keep(readAbsences(request.empresa, request, QString(), &absences));
     keep(readDelays(request.empresa, request, &delays));
+    // Rows built without part of their month cannot replace the stored ones.
+    if (!out.error.ok())
+        sheet.setGenerationUnread(reasonOf(out.error));
 
     const int month = monthNumber(request.mes);
     const bool allUnits = request.unidade.left(5) == QLatin1String("Todas");
@@ -495,15 +553,23 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
         writes.append({sheet.rows[i].text(Col::Matricula), sheet.rows[i].text(Col::Empresa), voucher});
     }
     if (DbError e = writeVoucherDiscounts(writes); !e.ok()) {
-        keep(e);
+        out.voucherError = e;
         out.voucherRefused = int(writes.size());
     }
     return out;
 }
 
-Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error)
+Rebuild rebuild(Sheet &sheet, int i, const Request &window, DbError *error)
 {
     Row &row = sheet.rows[i];
+    // The row's own month: the window's month field may show another one by now, and its period
+    // belongs to that month only.
+    Request request = window;
+    if (!row.text(Col::Mes).isEmpty() && row.text(Col::Mes) != window.mes) {
+        request.mes = row.text(Col::Mes);
+        request.de = row.date(Col::DataDe);
+        request.ate = row.date(Col::DataAte);
+    }
     Statement q(QStringLiteral("SELECT %1 FROM registro WHERE numero = :vmatr AND Empresa = :vempresa").arg(EmployeeColumns));
     q.bind(QStringLiteral("vmatr"), row.text(Col::Matricula)).bind(QStringLiteral("vempresa"), row.text(Col::Empresa));
     if (DbError e = q.exec(); !e.ok()) {
@@ -541,6 +607,11 @@ Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error)
     const double voucher = voucherDiscount(e.fares, sheet.totals[i].SalarioProporcional.value_or(0));
     row[Col::ValeTransp] = voucher;
     sheet.recompute(i);
+    // Rebuilt without its advances or absences, the row cannot replace the stored one.
+    if (failed.ok())
+        sheet.clearUnread(row);
+    else
+        sheet.markUnread(row, reasonOf(failed));
     if (DbError f = writeVoucherDiscounts({{e.numero, e.empresa, voucher}}); failed.ok())
         failed = f;
     if (error)
@@ -586,14 +657,15 @@ QVariantList savedValues(const Row &row, const Totals &t)
     return v;
 }
 
-DbError saveChunk(const Sheet &sheet, int from, int to)
+DbError saveChunk(const Sheet &sheet, const QVector<int> &indexes, int from, int to)
 {
     const QStringList &cols = savedColumns();
     // Marks in order rather than by name: thousands of named marks cost more to bind than to send.
     const QString tuple = QLatin1Char('(') + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     QStringList tuples, updates;
     QVariantList values;
-    for (int r = from; r < to; ++r) {
+    for (int k = from; k < to; ++k) {
+        const int r = indexes[k];
         values << savedValues(sheet.rows[r], sheet.totals[r]);
         tuples << tuple;
     }
@@ -611,29 +683,149 @@ DbError saveChunk(const Sheet &sheet, int from, int to)
     return q.execPositional(values);
 }
 
+// The server's fingerprint of a stored row: every column a save writes, NULL told from empty.
+QString stampExpression()
+{
+    QStringList parts;
+    for (const QString &c : savedColumns())
+        parts << QStringLiteral("IFNULL(CAST(%1 AS CHAR), '~')").arg(c);
+    return QStringLiteral("MD5(CONCAT_WS('|', %1))").arg(parts.join(QLatin1String(", ")));
+}
+
+// The registration numbers that exist in `empresa` now, held against a move or deletion until
+// the transaction ends.
+DbError readNumbers(const QString &empresa, QSet<QString> *out)
+{
+    Statement q(QStringLiteral("SELECT numero FROM registro WHERE Empresa = :vempresa LOCK IN SHARE MODE"));
+    q.bind(QStringLiteral("vempresa"), empresa);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next())
+        out->insert(q.value(0).toString());
+    return {};
+}
+
+const QString GoneReason =
+    QStringLiteral("o empregado não existe mais com esta matrícula nesta empresa (foi excluído ou mudou de matrícula "
+                   "ou de empresa por outro usuário).");
+const QString ChangedReason =
+    QStringLiteral("a linha deste mês foi gravada por outro usuário depois que esta planilha foi gerada; a linha não "
+                   "foi gravada. Gere a tabela de novo para ver o que foi gravado.");
+
 } // namespace
 
-DbError save(const Sheet &sheet, QStringList *refused)
+const QString UnreadMessage =
+    QStringLiteral("A planilha foi gerada sem parte dos dados e não pode ser gravada sobre a folha do mês:\n%1\n"
+                   "Gere a tabela de novo quando os dados puderem ser lidos.");
+
+DbError readStamps(const QString &empresa, const QString &mes, QHash<QString, QString> *out, bool lock)
 {
+    Statement q(QStringLiteral("SELECT Matricula, %1 FROM folha WHERE Empresa = :vempresa AND Mes = :vmes%2")
+                    .arg(stampExpression(), lock ? QStringLiteral(" FOR UPDATE") : QString()));
+    q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vmes"), mes);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next())
+        out->insert(q.value(0).toString(), q.value(1).toString());
+    return {};
+}
+
+DbError save(Sheet &sheet, QStringList *refused)
+{
+    if (const QString why = sheet.unreadReason(); !why.isEmpty())
+        return DbError::make(DbError::Kind::NotEditable, UnreadMessage.arg(why));
     Transaction t;
     if (!t.isActive())
         return t.error();
-    constexpr int Chunk = 500;
-    for (int from = 0; from < sheet.size(); from += Chunk) {
-        const int to = std::min<int>(from + Chunk, sheet.size());
-        DbError e = saveChunk(sheet, from, to);
-        if (e.ok())
+
+    // What the register and the month hold now, locked until the commit.
+    QHash<QString, QSet<QString>> numbers;               // empresa -> numero
+    QHash<QString, QHash<QString, QString>> stamps;      // empresa|mes -> numero -> stamp
+    for (const Row &r : sheet.rows) {
+        const QString empresa = r.text(Col::Empresa), mes = r.text(Col::Mes);
+        if (!numbers.contains(empresa)) {
+            if (DbError e = readNumbers(empresa, &numbers[empresa]); !e.ok())
+                return e;
+        }
+        const QString group = empresa + QLatin1Char('|') + mes;
+        if (!stamps.contains(group)) {
+            if (DbError e = readStamps(empresa, mes, &stamps[group], true); !e.ok())
+                return e;
+        }
+    }
+    auto refuse = [refused](const Row &r, const QString &why) {
+        if (refused)
+            *refused << QStringLiteral("%1 (%2): %3").arg(r.text(Col::Nome), r.text(Col::Matricula), why);
+    };
+    QVector<int> writable;
+    for (int i = 0; i < sheet.size(); ++i) {
+        const Row &r = sheet.rows[i];
+        const QString empresa = r.text(Col::Empresa);
+        if (!numbers.value(empresa).contains(r.text(Col::Matricula))) {
+            refuse(r, GoneReason);
             continue;
+        }
+        const QString now = stamps.value(empresa + QLatin1Char('|') + r.text(Col::Mes)).value(r.text(Col::Matricula));
+        if (now != sheet.readStamp(r)) {
+            refuse(r, ChangedReason);
+            continue;
+        }
+        writable << i;
+    }
+
+    constexpr int Chunk = 500;
+    QVector<int> written;
+    for (int from = 0; from < writable.size(); from += Chunk) {
+        const int to = std::min<int>(from + Chunk, writable.size());
+        DbError e = saveChunk(sheet, writable, from, to);
+        if (e.ok()) {
+            written << writable.mid(from, to - from);
+            continue;
+        }
         if (e.kind == DbError::Kind::ConnectionLost)
             return e;
         // Find the rows the server refuses; the others are kept.
-        for (int r = from; r < to; ++r) {
-            if (DbError one = saveChunk(sheet, r, r + 1); !one.ok() && refused)
-                *refused << QStringLiteral("%1: %2").arg(sheet.rows[r].text(Col::Nome),
-                                                          one.message.isEmpty() ? one.databaseText : one.message);
+        for (int k = from; k < to; ++k) {
+            if (DbError one = saveChunk(sheet, writable, k, k + 1); !one.ok())
+                refuse(sheet.rows[writable[k]], reasonOf(one));
+            else
+                written << writable[k];
         }
     }
-    return t.commit();
+
+    // What this save stored is what the sheet has read from now on.
+    QHash<QString, QHash<QString, QString>> after;
+    for (int i : written) {
+        const Row &r = sheet.rows[i];
+        const QString group = r.text(Col::Empresa) + QLatin1Char('|') + r.text(Col::Mes);
+        if (!after.contains(group)) {
+            if (DbError e = readStamps(r.text(Col::Empresa), r.text(Col::Mes), &after[group]); !e.ok())
+                return e;
+        }
+    }
+    if (DbError e = t.commit(); !e.ok())
+        return e;
+    for (int i : written) {
+        const Row &r = sheet.rows[i];
+        const QString group = r.text(Col::Empresa) + QLatin1Char('|') + r.text(Col::Mes);
+        sheet.setReadStamp(r.text(Col::Matricula), r.text(Col::Empresa), r.text(Col::Mes),
+                           after.value(group).value(r.text(Col::Matricula)));
+    }
+    return {};
+}
+
+QString employeeGoneReason()
+{
+    return GoneReason;
+}
+
+DbError employeeExists(const QString &numero, const QString &empresa, bool *exists)
+{
+    QVariant n;
+    const DbError e = Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM registro WHERE numero = :vmatr AND Empresa = :vempresa"),
+                                        {{QStringLiteral("vmatr"), numero}, {QStringLiteral("vempresa"), empresa}}, &n);
+    *exists = e.ok() && n.toInt() > 0;
+    return e;
 }
 
 DbError deleteStored(const Row &row)

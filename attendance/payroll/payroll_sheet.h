@@ -44,11 +44,36 @@ public:
     Inputs inputsFor(const Row &row) const;
     void removeAt(int i);
 
+    // Why the sheet cannot be saved over the month's stored rows: a reading the rows or their
+    // totals depend on failed (the stored month, advances, absences, the month's discounts...).
+    // Empty when every reading succeeded. Saved over, such rows would replace the clerk's hand
+    // entries with the gaps of the reading.
+    QString unreadReason() const;
+    void setGenerationUnread(const QString &reason) { m_generationUnread = reason; }
+    void markUnread(const Row &row, const QString &reason);
+    void clearUnread(const Row &row);
+
+    // What the stored row of `row`'s employee, company and month looked like when this sheet read
+    // it (empty when there was none): a save compares it with what is stored then, so a row saved
+    // by another clerk meanwhile is never overwritten without a word.
+    QString readStamp(const Row &row) const;
+    void setReadStamp(const QString &numero, const QString &empresa, const QString &mes, const QString &stamp);
+    void clearReadStamps() { m_stamps.clear(); }
+
 private:
     QHash<QString, double> m_percByCompany;
     QHash<QString, double> m_discounts;                // matricula|empresa|mes
     QHash<QString, QList<Span>> m_leaves, m_vacations; // matricula|empresa
+    QString m_generationUnread;                        // the employees' month as a generation read it
+    QString m_inputsUnread;                            // settings, companies, leaves, vacations
+    QString m_discountsUnread;                         // the month's discounts
+    QHash<QString, QString> m_rowsUnread;              // matricula|empresa|mes: the row's own readings
+    QHash<QString, QString> m_stamps;                  // matricula|empresa|mes
 };
+
+// The fingerprint of the stored `folha` rows of `empresa` and `mes` by registration number, as
+// the server computes it from every column a save writes.
+DbError readStamps(const QString &empresa, const QString &mes, QHash<QString, QString> *out, bool lock = false);
 
 // What "Gerar Tabela" was asked for.
 struct Request {
@@ -65,7 +90,8 @@ struct Request {
 QString validate(const Request &request);
 
 struct Outcome {
-    DbError error;          // a statement that failed; the rows built so far stay
+    DbError error;          // a reading that failed; the rows built so far stay, and cannot be saved
+    DbError voucherError;   // the write of the employees' DescontoVT that failed
     int voucherRefused = 0; // employees whose DescontoVT could not be written
 };
 
@@ -74,15 +100,23 @@ struct Outcome {
 // DescontoVT in one batch. `progress(done, total)` is called once per employee.
 Outcome generate(const Request &request, Sheet &sheet, const std::function<void(int, int)> &progress = {});
 
-// "Refazer": rebuilds row `i` from the employee record. NotFound leaves it as it was; OutOfPeriod
-// means the employee does not belong to the period and the row was removed.
+// "Refazer": rebuilds row `i` from the employee record, for the month the row belongs to (the
+// window's period only when the window shows that month; otherwise the row's own). NotFound leaves
+// it as it was; OutOfPeriod means the employee does not belong to the period and the row was removed.
 enum class Rebuild { Done, NotFound, OutOfPeriod };
 Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error = nullptr);
 
 // Writes every row into `folha` (insert or update by employee, company and month; a stored
-// dismissal date is never cleared), in one transaction. The names of the rows refused, with the
-// reasons, come back in `refused`.
-DbError save(const Sheet &sheet, QStringList *refused);
+// dismissal date is never cleared), in one transaction. A row is refused when its employee key no
+// longer exists in the register (deleted, renumbered or moved meanwhile) or when its stored row
+// changed since the sheet read it; the others are written. The names of the rows refused, with the
+// reasons, come back in `refused`. A sheet with unread data is not saved at all (NotEditable).
+DbError save(Sheet &sheet, QStringList *refused);
+
+// Why a row, or what the row editor writes for it, was not stored: its employee key is gone.
+QString employeeGoneReason();
+// True when `numero` exists in `empresa` now.
+DbError employeeExists(const QString &numero, const QString &empresa, bool *exists);
 
 // Deletes the stored row of `row`'s own employee, company and month.
 DbError deleteStored(const Row &row);

@@ -189,15 +189,18 @@ void TForm68::gerarTabela()
     ProgressBar1->hide();
     m_model->sortByName(porNome->isChecked());
     m_unsaved = m_sheet.size() > 0;
+    auto reason = [](const DbError &e) { return e.message.isEmpty() ? e.databaseText : e.message; };
+    QStringList told;
+    if (!out.error.ok())
+        told << QStringLiteral("A planilha foi gerada sem parte dos dados e não poderá ser gravada sobre a folha do mês "
+                               "até ser gerada de novo:\n%1")
+                    .arg(reason(out.error));
     if (out.voucherRefused > 0)
-        Dialogs::warning(QStringLiteral("O desconto de vale-transporte de %1 empregado(s) não foi gravado no cadastro:\n%2")
-                             .arg(out.voucherRefused)
-                             .arg(out.error.message.isEmpty() ? out.error.databaseText : out.error.message),
-                         this);
-    else if (!out.error.ok())
-        Dialogs::warning(QStringLiteral("A planilha foi gerada sem parte dos dados:\n%1")
-                             .arg(out.error.message.isEmpty() ? out.error.databaseText : out.error.message),
-                         this);
+        told << QStringLiteral("O desconto de vale-transporte de %1 empregado(s) não foi gravado no cadastro:\n%2")
+                    .arg(out.voucherRefused)
+                    .arg(reason(out.voucherError));
+    if (!told.isEmpty())
+        Dialogs::warning(told.join(QStringLiteral("\n\n")), this);
 }
 
 bool TForm68::gravar()
@@ -210,7 +213,12 @@ bool TForm68::gravar()
         return false;
     }
     if (!refused.isEmpty()) {
-        Dialogs::warning(QStringLiteral("%1 registro(s) não gravado(s):\n%2").arg(refused.size()).arg(refused.join(QLatin1Char('\n'))),
+        // A long list names its first rows and counts the rest: a box taller than the screen hides its button.
+        constexpr int Named = 20;
+        QStringList named = refused.mid(0, Named);
+        if (refused.size() > Named)
+            named << QStringLiteral("... e mais %1.").arg(refused.size() - Named);
+        Dialogs::warning(QStringLiteral("%1 registro(s) não gravado(s):\n%2").arg(refused.size()).arg(named.join(QLatin1Char('\n'))),
                          this);
         return false;
     }

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -225,7 +226,9 @@ int main(int argc, char *argv[])
     const QStringList failed = DM().abreTabelas();
     if (!failed.isEmpty())
         fail(QStringLiteral("tables not opened: ") + failed.join(QLatin1String(", ")));
-    EmployeeRecordArea area;
+    // Owned here and released before the data module, whose datasets its tabs are bound to.
+    auto areaOwner = std::make_unique<EmployeeRecordArea>();
+    EmployeeRecordArea &area = *areaOwner;
     area.resize(1100, 800);
     area.show();
     QApplication::processEvents();
@@ -531,6 +534,7 @@ int main(int argc, char *argv[])
     if (!Connection::open(near, QLatin1String(ConnName), &why, 20))
         fail(why);
     area.close();
+    areaOwner.reset();
     destroyDM();
     return silent.shown > 0 ? 1 : 0;
 }

@@ -8,7 +8,6 @@
 // is still the built-in one is asked to be replaced first, which this program does not answer.
 
 #include "app/program/composition.h"
-#include "core/data/data_module.h"
 #include "core/login/login_window.h"
 #include "core/shell/main_window.h"
 
@@ -29,14 +28,12 @@ int main(int argc, char *argv[])
     const QString credentials = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QApplication::setApplicationName(QStringLiteral("Tavolim"));
 
-    Program::prepare();
-    TForm1 window;
-    Program::wire(window);
-    TForm1::setModalDriver([prefix, credentials, &window](QDialog *dialog) {
+    // The program's own start and end; the login is answered from here.
+    TForm1::setModalDriver([prefix, credentials](QDialog *dialog) {
         auto *login = qobject_cast<TForm32 *>(dialog);
         if (!login)
             return;
-        QTimer::singleShot(700, login, [login, prefix, credentials, &window] {
+        QTimer::singleShot(700, login, [login, prefix, credentials] {
             login->grab().save(prefix + QStringLiteral("-login.png"));
             if (credentials.isEmpty()) {
                 login->sButton2Click();
@@ -45,15 +42,14 @@ int main(int argc, char *argv[])
             login->userEdit()->setText(credentials.section(QLatin1Char(':'), 0, 0));
             login->passwordEdit()->setText(credentials.section(QLatin1Char(':'), 1));
             login->sButton1Click();
-            QTimer::singleShot(1500, &window, [&window, prefix] {
-                window.grab().save(prefix + QStringLiteral("-main.png"));
-                window.close();
+            QTimer::singleShot(1500, qApp, [prefix] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *window = qobject_cast<TForm1 *>(w)) {
+                        window->grab().save(prefix + QStringLiteral("-main.png"));
+                        window->close();
+                    }
             });
         });
     });
-    QObject::connect(&window, &TForm1::encerrar, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    window.show();
-    const int rc = app.exec();
-    destroyDM();
-    return rc;
+    return Program::run(app);
 }

@@ -97,6 +97,14 @@ void TDM::criaTabelas()
     // An employee row has some 260 columns and the record shows one at a time: read them in
     // small pages.
     TblRegistro->setPageSize(50);
+    // Messages about a detail row's master name it as the windows do.
+    TblRegistro->setTitle(QStringLiteral("empregado"));
+    TblEmpresas->setTitle(QStringLiteral("empresa"));
+    TblFuncao->setTitle(QStringLiteral("função"));
+    TblItens->setTitle(QStringLiteral("item"));
+    TblProtocolo->setTitle(QStringLiteral("protocolo"));
+    TblTransporte->setTitle(QStringLiteral("empresa de transporte"));
+    TblCaput->setTitle(QStringLiteral("contrato"));
 
     for (const DataCatalog::LookupDef &l : DataCatalog::lookups()) {
         m_byName.value(QLatin1String(l.dataset))

@@ -168,6 +168,7 @@ void TForm33::reloadUsers(qint64 keepId)
     m_loading = true;
     m_usersModel->setQuery(QStringLiteral("SELECT id, Usuario AS `Usuário`, Tipo FROM usuarios ORDER BY Usuario, id"),
                            Connection::main());
+    toldFailure(m_usersModel->lastError());
     while (m_usersModel->canFetchMore())
         m_usersModel->fetchMore();
     m_users->hideColumn(0);
@@ -193,6 +194,14 @@ void TForm33::reloadAudit()
     m_auditModel->setQuery(QStringLiteral("SELECT DATE_FORMAT(Data, '%d/%m/%Y') AS Data, Hora, Usuario AS `Usuário`, "
                                           "Acao AS `Ação` FROM acessos ORDER BY Registro"),
                            Connection::main());
+    toldFailure(m_auditModel->lastError());
+}
+
+void TForm33::toldFailure(const QSqlError &error)
+{
+    // Classified as every read of the program: a lost connection is reconnected before the next action.
+    if (error.type() != QSqlError::NoError)
+        Dialogs::warning(errorText(DbError::fromSql(error)), this);
 }
 
 void TForm33::rowChanged(int newRow)

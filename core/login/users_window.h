@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSqlError>
 #include <QList>
 #include <QStringList>
 
@@ -55,6 +56,8 @@ private:
 
     void reloadUsers(qint64 keepId);
     void reloadAudit();
+    // Tells the clerk why a list could not be read.
+    void toldFailure(const QSqlError &error);
     void showRow();
     void markEdited();
     void leaveSenha();

@@ -96,16 +96,19 @@ bool ListingQuery::exec(QSqlQuery &query, QString *error) const
 {
     Hourglass wait;
     query.setForwardOnly(false);
+    // Classified as every read of the program: a lost connection is reconnected before the next action.
     if (!query.prepare(sql())) {
+        const QString why = errorText(DbError::fromSql(query.lastError()));
         if (error)
-            *error = errorText(DbError::fromSql(query.lastError()));
+            *error = why;
         return false;
     }
     for (auto it = m_binds.cbegin(); it != m_binds.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!query.exec()) {
+        const QString why = errorText(DbError::fromSql(query.lastError()));
         if (error)
-            *error = errorText(DbError::fromSql(query.lastError()));
+            *error = why;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "events/choice/search_panel.h"
 
+#include "platform/dataset/like_pattern.h"
 #include "platform/dataset/statement.h"
 
 #include <QHBoxLayout>
@@ -39,11 +40,7 @@ SearchPanel::SearchPanel(const QString &title, const QString &sql, const QString
 
 QString SearchPanel::pattern(const QString &typed)
 {
-    QString t = typed.toUpper();
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + t + QLatin1Char('%');
+    return LikePattern::containing(typed.toUpper());
 }
 
 int SearchPanel::rowCount() const

@@ -195,7 +195,17 @@ void Dataset::setFieldLabel(const QString &field, const QString &label)
 
 QString Dataset::fieldLabel(const QString &field) const
 {
-    return d->labels.value(field.toLower(), field);
+    return d->labelOf(field);
+}
+
+void Dataset::setTitle(const QString &title)
+{
+    d->title = title;
+}
+
+QString Dataset::title() const
+{
+    return d->title.isEmpty() ? d->info.name : d->title;
 }
 
 void Dataset::setFieldChangeHandler(const QString &field, std::function<void(Field)> handler)

@@ -224,6 +224,10 @@ public:
     // name it so. Without one they name the column. The first caption given stays.
     void setFieldLabel(const QString &field, const QString &label);
     QString fieldLabel(const QString &field) const;
+    // What the user calls one row of the table ("empregado" for `registro`): messages about the
+    // row name it so. Without one they name the table.
+    void setTitle(const QString &title);
+    QString title() const;
 
     // ---- calculation handlers ---------------------------------------------------------------
     // Per-row calculation without database access (dates, differences, texts). Runs for every

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -186,6 +188,9 @@ DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent
     // empty dataset the first key typed starts a new row).
     connect(dataset, &Dataset::currentChanged, this, [this] {
         ++m_moves;
+        // The clerk moved the record: the row shown now is the one he chose.
+        if (!m_starting)
+            setHolding(false);
         // A row in edit keeps its typing while a re-read waits for it to be posted or cancelled.
         if (m_dataset && m_dataset->isEditing() && m_dataset->rereadPending())
             return;
@@ -235,6 +240,7 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
     b.fieldIndex = m_dataset && m_dataset->isOpen() ? m_dataset->fieldIndex(field) : -1;
     b.adapter = adapter;
     m_bindings.append(b);
+    watchKeys(widget);
     if (m_dataset)
         m_dataset->setFieldLabel(field, captionOf(widget));
     QPointer<QWidget> w(widget);
@@ -247,6 +253,12 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
         Binding *b = find(w);
         if (!b)
             return;
+        if (holdingTyping()) {
+            // Typing that got past the key filter (a paste from a menu) reaches no row either.
+            b->dirty = false;
+            show(*b);
+            return;
+        }
         b->dirty = true;
         if (!m_dataset->isEditing() && m_dataset->isOpen())
             startEdit(w);
@@ -283,6 +295,8 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
 
 void DatasetBinder::unbind(QWidget *widget)
 {
+    if (widget)
+        widget->removeEventFilter(this);
     for (int i = 0; i < m_bindings.size(); ++i)
         if (m_bindings[i].widget == widget) {
             m_bindings.removeAt(i);
@@ -362,14 +376,72 @@ bool DatasetBinder::startEdit(QWidget *w)
     if (b && m_moves != moves) {
         b->dirty = false;
         show(*b);
-    } else {
+    } else if (e.kind != DbError::Kind::RowGone) {
         m_typingKey = currentKey();
     }
     QString text = e.message.isEmpty() ? e.databaseText : e.message;
-    if (e.kind == DbError::Kind::RowGone)
+    if (e.kind == DbError::Kind::RowGone) {
         text = QStringLiteral("O registro foi excluído por outro usuário (ou teve a chave alterada).");
+        // The keys that follow the message were meant for the row that is gone: they reach no
+        // row until the clerk has seen the one shown now.
+        setHolding(true);
+        for (Binding &other : m_bindings) {
+            other.dirty = false;
+            show(other);
+        }
+    }
     Dialogs::warning(text + QStringLiteral("\nO que foi digitado não foi gravado."), w ? w->window() : nullptr);
     return false;
+}
+
+void DatasetBinder::watchKeys(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+namespace {
+constexpr const char *HoldProperty = "tavolimTypingHeld";
+}
+
+bool DatasetBinder::holdingTyping() const
+{
+    return m_dataset && m_dataset->property(HoldProperty).toBool();
+}
+
+void DatasetBinder::setHolding(bool on)
+{
+    if (m_dataset)
+        m_dataset->setProperty(HoldProperty, on);
+}
+
+bool DatasetBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!holdingTyping())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A click in a field: the clerk looks at the record again.
+        setHolding(false);
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool typing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+            || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)
+            || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (typing) {
+            QApplication::beep();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QVariantList DatasetBinder::currentKey() const

@@ -57,6 +57,15 @@ public:
     // The adapter used for a plain widget and property.
     static BindAdapter propertyAdapter(QWidget *widget, const QByteArray &property = {});
 
+    // True while typing is held back after the row being typed on was found deleted by another
+    // user: the record moved to another row, and no key reaches it until the clerk has seen which
+    // row is shown now (a click in the window's fields or a move of the record ends the hold).
+    // The hold belongs to the dataset, so every binder of the row (each tab of a record) keeps it.
+    bool holdingTyping() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Binding {
         QPointer<QWidget> widget;
@@ -89,4 +98,6 @@ private:
     // answer): the typing stays while that row is current, also across a re-read.
     QVariantList m_typingKey;
     QVariantList currentKey() const;
+    void setHolding(bool on);
+    void watchKeys(QWidget *widget);
 };

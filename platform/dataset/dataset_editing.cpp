@@ -52,8 +52,12 @@ DbError DatasetPrivate::fail(const DbError &e)
     return e;
 }
 
-DbError DatasetPrivate::postError(const DbError &e)
+DbError DatasetPrivate::postError(const DbError &given)
 {
+    // The server names the column ("HoraDe"); the clerk knows the field by its caption ("Entrada").
+    DbError e = given;
+    if (!e.field.isEmpty() && labels.contains(e.field.toLower()))
+        e.message.replace(QLatin1Char('"') + e.field + QLatin1Char('"'), QLatin1Char('"') + labelOf(e.field) + QLatin1Char('"'));
     lastError = e;
     if (q->onPostError)
         q->onPostError(*q, e);
@@ -211,7 +215,11 @@ DbError DatasetPrivate::update(const QVector<int> &written)
         if (changed.isEmpty())
             for (int i : written)
                 changed << QLatin1Char('"') + fields[i].name + QLatin1Char('"');
-        const QString names = changed.join(QLatin1String(", "));
+        // Named by the captions the clerk reads them under ("Entrada", not "HoraDe").
+        QStringList labelled;
+        for (const QString &quoted : std::as_const(changed))
+            labelled << QLatin1Char('"') + labelOf(quoted.mid(1, quoted.size() - 2)) + QLatin1Char('"');
+        const QString names = labelled.join(QLatin1String(", "));
         DbError e = DbError::make(
             DbError::Kind::Changed,
             (changed.size() == 1 ? QStringLiteral("O campo %1 foi alterado por outro usuário depois que este registro foi lido. ")
@@ -377,7 +385,7 @@ DbError Dataset::post()
                 DbError::Kind::MasterGone,
                 QStringLiteral("O registro de \"%1\" a que esta linha pertence não existe mais: foi excluído ou mudou de "
                                "chave por outro usuário. Releia-o e inclua a linha de novo.")
-                    .arg(d->links.master()->d->info.name)));
+                    .arg(d->links.master()->title())));
         for (int pk : d->pkFields) {
             if (d->fields[pk].autoIncrement && !d->curRow.v[pk].isValid()) {
                 const QVariant id = q.lastInsertId();

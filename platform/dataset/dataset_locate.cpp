@@ -2,23 +2,11 @@
 
 #include "platform/dataset/dataset_private.h"
 
+#include "platform/dataset/like_pattern.h"
 #include "platform/dataset/statement.h"
 
 using namespace DatasetSql;
 using namespace DatasetInternal;
-
-namespace {
-
-QString likePattern(const QString &text)
-{
-    QString s = text;
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return s + QLatin1Char('%');
-}
-
-} // namespace
 
 bool Dataset::locate(const QString &field, const QVariant &value, LocateOptions options)
 {
@@ -87,7 +75,7 @@ static Match search(DatasetPrivate *d, const QString &fieldList, const QVariantL
                 conds << col + QStringLiteral(" IS NULL");
         } else if (partial && f.type == QMetaType::QString) {
             conds << col + QStringLiteral(" LIKE ?");
-            condValues << likePattern(v.toString());
+            condValues << LikePattern::startingWith(v.toString());
         } else {
             conds << col + QStringLiteral(" = ?");
             condValues << v;

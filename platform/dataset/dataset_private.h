@@ -73,6 +73,9 @@ struct DatasetPrivate {
     QHash<QString, FieldFormat> formats;                         // lower-case names
     QHash<QString, QString> patterns;                            // lower-case names
     QHash<QString, QString> labels;                              // lower-case names
+    QString title;                                               // what a row is called; empty: the table
+    // The caption of `field` when it has one, else the column's name.
+    QString labelOf(const QString &field) const { return labels.value(field.toLower(), field); }
     QHash<QString, std::function<void(Field)>> changeHandlers; // lower-case names
     int pageSize = 200;
 

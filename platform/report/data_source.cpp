@@ -59,13 +59,25 @@ SqlSource::SqlSource(const QSqlDatabase &db, const QString &sql, const QVariantL
 
 SqlSource::~SqlSource() = default;
 
+namespace {
+
+// The reason a read failed, classified as every read of the program is: a lost connection is
+// told to whoever reconnects before the user's next action, so the next print reads again.
+QString failure(const QSqlQuery &query)
+{
+    return errorText(DbError::fromSql(query.lastError()));
+}
+
+} // namespace
+
 bool SqlSource::open(QString *error, const DataSource *master)
 {
     d->query = std::make_unique<QSqlQuery>(d->db);
     d->query->setForwardOnly(true);
     if (!d->query->prepare(d->sql)) {
+        const QString why = failure(*d->query);
         if (error)
-            *error = errorText(DbError::fromSql(d->query->lastError()));
+            *error = why;
         return false;
     }
     for (auto it = d->binds.cbegin(); it != d->binds.cend(); ++it) {
@@ -80,8 +92,9 @@ bool SqlSource::open(QString *error, const DataSource *master)
             d->query->bindValue(QLatin1Char(':') + name, master->value(name));
         }
     if (!d->query->exec()) {
+        const QString why = failure(*d->query);
         if (error)
-            *error = errorText(DbError::fromSql(d->query->lastError()));
+            *error = why;
         return false;
     }
     d->fields.clear();

@@ -68,16 +68,19 @@ void TestDatasetConflicts::columnChangedByAnotherUserIsNotOverwritten()
     Dataset ds;
     ds.setTable("pessoas");
     QVERIFY(ds.setOrder("Nome").ok());
+    ds.setFieldLabel("Obs", "Observação");
     QVERIFY(ds.open().ok());
 
-    // The other clerk changes the column typed here: refused, named, typing kept.
+    // The other clerk changes the column typed here: refused, named as the window names it, typing kept.
     QVERIFY(ds.edit().ok());
     QVERIFY(otherExec("UPDATE pessoas SET Obs = 'dele', Valor = 9.25 WHERE Nome = 'Bia'"));
     QVERIFY(ds.setValue("Obs", "minha"));
     QVERIFY(ds.setValue("Valor", 7.5));
     const DbError e = ds.post();
     QCOMPARE(kindName(e.kind), kindName(DbError::Kind::Changed));
-    QVERIFY2(e.message.contains("\"Obs\"") && e.message.contains("\"Valor\""), qPrintable(e.message));
+    QVERIFY2(e.message.contains("\"Observação\"") && e.message.contains("\"Valor\"") && !e.message.contains("\"Obs\""),
+             qPrintable(e.message));
+    QCOMPARE(e.field, QString("Obs"));
     QCOMPARE(ds.state(), Dataset::State::Edit);
     QCOMPARE(ds.value("Obs").toString(), QString("minha"));
     QCOMPARE(f.scalar("SELECT CONCAT(Obs, '/', Valor) FROM pessoas WHERE Nome = 'Bia'").toString(), QString("dele/9.25"));
@@ -122,6 +125,7 @@ void TestDatasetConflicts::detailRowNeedsItsMasterStill()
     QVERIFY(otherClerk(f).isOpen());
     Dataset master;
     master.setTable("emp");
+    master.setTitle("empregado");
     QVERIFY(master.setOrder("numero;Empresa").ok());
     QVERIFY(master.open().ok());
     Dataset detail;
@@ -142,7 +146,7 @@ void TestDatasetConflicts::detailRowNeedsItsMasterStill()
     QVERIFY(detail.setValue("Nome", "Beto"));
     const DbError e = detail.post();
     QCOMPARE(kindName(e.kind), kindName(DbError::Kind::MasterGone));
-    QVERIFY2(e.message.contains("emp"), qPrintable(e.message));
+    QVERIFY2(e.message.contains("O registro de \"empregado\" a que esta linha pertence"), qPrintable(e.message));
     QCOMPARE(detail.state(), Dataset::State::Insert);
     QCOMPARE(detail.value("Nome").toString(), QString("Beto"));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM dep").toInt(), 1);
@@ -224,6 +228,7 @@ void TestDatasetConflicts::refusedDetailPostKeepsTheMasterInPlace()
     QVERIFY(f.exec("INSERT INTO dep (Matricula, Nome) VALUES ('1','a')"));
     Dataset master;
     master.setTable("emp");
+    master.setTitle("empregado");
     QVERIFY(master.setOrder("numero").ok());
     QVERIFY(master.open().ok());
     Dataset detail;

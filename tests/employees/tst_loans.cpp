@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -45,6 +47,7 @@ private slots:
     void itemsAndTheirValues();
     void unknownItemKeepsTheLoanBeingTyped();
     void itemSearchBindsTheText();
+    void itemSearchTakesWildcardsAsTypedAndClearsWhenItFails();
     void searchPanelCloseBox_data();
     void searchPanelCloseBox();
 };
@@ -159,6 +162,39 @@ void TestLoans::itemSearchBindsTheText()
     QCOMPARE(tab.dataset()->value("Codigo").toInt(), 1);
     QCOMPARE(tab.dataset()->value("VALOR").toDouble(), 33.0);
     QCOMPARE(f.script.texts(), QStringList{});
+}
+
+void TestLoans::itemSearchTakesWildcardsAsTypedAndClearsWhenItFails()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    EmployeeRecordArea &a = f.open();
+    EmprestimosTab &tab = *a.emprestimos;
+    tab.show();
+    tab.consultaItens();
+    QVERIFY(tab.itemBusca->hasFocus());
+    // As wildcards, "_" would find every item and "a%a" "Capa d'água".
+    for (const char *typed : {"_", "a%a"}) {
+        tab.itemBusca->clear();
+        QTest::keyClicks(tab.itemBusca, typed);
+        QVERIFY2(found(tab).isEmpty(), typed);
+    }
+    tab.itemBusca->clear();
+    QTest::keyClicks(tab.itemBusca, "0%");
+    QCOMPARE(found(tab), QStringList{"Luva 100% couro"});
+
+    // A search that cannot be made says so and shows no list of an earlier search.
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(f.db.db(), QStringLiteral("outro"));
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("RENAME TABLE itens TO itens_fora"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
+    QTest::keyClick(tab.itemBusca, Qt::Key_Backspace);
+    QCOMPARE(found(tab), QStringList{});
+    QVERIFY2(f.script.last().startsWith("A consulta de itens não pôde ser feita"), qPrintable(f.script.last()));
+    QVERIFY(f.sql("RENAME TABLE itens_fora TO itens"));
 }
 
 void TestLoans::searchPanelCloseBox_data()

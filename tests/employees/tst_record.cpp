@@ -32,6 +32,7 @@
 #include "platform/widgets/rich_text_edit.h"
 #include "platform/widgets/suggestion_combo.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QTableView>
@@ -396,7 +397,24 @@ void TestRecord::typingOnAnEmployeeDeletedByAnotherClerk()
     QCOMPARE(a.record().empresa(), QStringLiteral("Beta"));
     QCOMPARE(nome->text(), QStringLiteral("DAVI"));
     QVERIFY(!a.record().dataset().isEditing());
-    // What is typed from here on is typing on the employee shown.
+    // The keys that follow were typed for the employee that is gone: they reach no one, in this
+    // field or the next, and F2 stores nothing.
+    QTest::keyClicks(nome, " da Ana");
+    QTest::keyClick(nome, Qt::Key_Backspace);
+    auto *endereco = a.pessoais->findChild<QLineEdit *>(QStringLiteral("endereco"));
+    QVERIFY(endereco);
+    endereco->setFocus();
+    QTest::keyClicks(endereco, "Rua Nova");
+    QTest::keyClick(endereco, Qt::Key_F2);
+    QCOMPARE(endereco->text(), a.record().dataset().value("endereco").toString());
+    QCOMPARE(nome->text(), QStringLiteral("DAVI"));
+    QVERIFY(!a.record().dataset().isEditing());
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
+             QStringLiteral("DAVI"));
+    QCOMPARE(f.script.shown.size(), 1);
+    // A click in the field: the clerk has seen who is shown, and typing is his again.
+    QTest::mouseClick(nome, Qt::LeftButton);
+    QTest::keyClick(nome, Qt::Key_End);
     QTest::keyClick(nome, Qt::Key_Y);
     QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),

@@ -13,12 +13,15 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
+#include "platform/report/data_source.h"
 #include "tests/employees/record_fixture.h"
 #include "tests/support/private_server.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -118,6 +121,8 @@ private slots:
     void companyMoveCutOffKeepsTheTyping();
     void rowLockedByAnotherClerkIsToldWithinSeconds();
     void noReconnectionInsideATransaction();
+    void aReportReadsAgainOnceTheServerIsBack();
+    void serverFilesAreTheOwnersOnly();
 };
 
 void TestRecordFaults::typingWithTheServerGoneIsToldAndKeptUntilItReturns()
@@ -341,6 +346,60 @@ void TestRecordFaults::noReconnectionInsideATransaction()
                               {{QStringLiteral("n"), QStringLiteral("00000005")}}, &name)
                 .ok());
     QCOMPARE(name.toString(), QStringLiteral("ANA"));
+}
+
+// A report's rows read outside the statement runner: after a restart of the server, the next
+// action reconnects and the same source reads again, without reopening its window.
+void TestRecordFaults::aReportReadsAgainOnceTheServerIsBack()
+{
+    FaultFixture f;
+    REQUIRE_FAULTS(f);
+    Report::SqlSource source(Connection::main(), QStringLiteral("SELECT funcionario FROM registro WHERE numero = :n"),
+                             QVariantMap{{QStringLiteral("n"), QStringLiteral("00000005")}});
+    QString why, read;
+    QPushButton geraPdf(QStringLiteral("Gera PDF"));
+    connect(&geraPdf, &QPushButton::clicked, &geraPdf, [&] {
+        why.clear();
+        read.clear();
+        if (source.open(&why) && source.next())
+            read = source.value(0).toString();
+    });
+    geraPdf.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&geraPdf));
+    QTest::mouseClick(&geraPdf, Qt::LeftButton);
+    QCOMPARE(read, QStringLiteral("ANA"));
+
+    QVERIFY(f.server.kill());
+    QVERIFY2(f.server.start(), qPrintable(f.server.error()));
+    QTest::mouseClick(&geraPdf, Qt::LeftButton);
+    QVERIFY2(why.contains(QStringLiteral("conexão")), qPrintable(why));
+    QTest::mouseClick(&geraPdf, Qt::LeftButton);
+    QVERIFY2(why.isEmpty(), qPrintable(why + " | " + f.script.texts().join('|')));
+    QCOMPARE(read, QStringLiteral("ANA"));
+}
+
+// Nothing of the private server's folder is readable by other users, from its install on.
+void TestRecordFaults::serverFilesAreTheOwnersOnly()
+{
+    PrivateServer server;
+    REQUIRE_SERVER(server);
+    QStringList open;
+    QDirIterator it(server.folder(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        // The socket is reached only through the folder, which is the owner's alone.
+        if (!info.isFile() && !info.isDir())
+            continue;
+        if (info.isFile())
+            ++files;
+        if (info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                  | QFile::WriteOther | QFile::ExeOther))
+            open << info.filePath();
+    }
+    QVERIFY(files > 10);
+    QVERIFY2(open.isEmpty(), qPrintable(open.join('\n')));
 }
 
 QTEST_MAIN(TestRecordFaults)

@@ -4,6 +4,9 @@
 #include "platform/dataset/dataset.h"
 #include "tests/support/test_database.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Payroll;
@@ -62,6 +65,29 @@ void seed(TestDatabase &db)
                     "('00000002','A','2024-03-06','N','00:20')"));
 }
 
+// Another clerk's session on the same database: a connection of its own.
+class OtherClerk {
+public:
+    explicit OtherClerk(const TestDatabase &db)
+    {
+        QSqlDatabase c = QSqlDatabase::cloneDatabase(db.db(), QStringLiteral("outro"));
+        m_ok = c.open();
+    }
+    ~OtherClerk() { QSqlDatabase::removeDatabase(QStringLiteral("outro")); }
+    bool ok() const { return m_ok; }
+    bool exec(const QString &sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("outro")));
+        if (q.exec(sql))
+            return true;
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+
+private:
+    bool m_ok = false;
+};
+
 } // namespace
 
 class TestPayrollSheet : public QObject {
@@ -75,6 +101,10 @@ private slots:
     void savingWritesEveryRowOnceAndReportsRefusals();
     void removingDeletesTheRowsOwnMonthOnly();
     void rebuildKeepsADailyWageAndDropsTheDismissed();
+    void rebuildKeepsTheRowsOwnMonth();
+    void saveRefusesMovedEmployeesAndRowsSavedMeanwhile();
+    void sheetWithUnreadDataIsNotSaved_data();
+    void sheetWithUnreadDataIsNotSaved();
 };
 
 void TestPayrollSheet::validation_data()
@@ -225,9 +255,11 @@ void TestPayrollSheet::savingWritesEveryRowOnceAndReportsRefusals()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
-    Sheet sheet;
-    QVERIFY(generate(march(), sheet).error.ok());
     QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes, DtDesligamento) VALUES ('00000002','A','03/2024','2024-05-05')"));
+    Sheet sheet;
+    Request recriar = march();
+    recriar.recriar = true; // rebuilt without a dismissal date: the stored one stays
+    QVERIFY(generate(recriar, sheet).error.ok());
     QVERIFY(db.exec("CREATE TRIGGER recusa BEFORE INSERT ON folha FOR EACH ROW "
                     "IF NEW.Matricula = '00000004' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
     QStringList refused;
@@ -281,6 +313,124 @@ void TestPayrollSheet::rebuildKeepsADailyWageAndDropsTheDismissed()
     QCOMPARE(sheet.size(), size - 1);
     QCOMPARE(find(sheet, "00000003"), -1);
     QVERIFY(find(sheet, "00000004") >= 0);
+}
+
+void TestPayrollSheet::rebuildKeepsTheRowsOwnMonth()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    Sheet sheet;
+    QVERIFY(generate(march(), sheet).error.ok());
+    const int ana = find(sheet, "00000001");
+    // The window shows April by now, never generated: "Refazer" still rebuilds March's row.
+    Request april = march();
+    april.mes = "04/2024";
+    april.de = d("01/04/2024");
+    april.ate = d("30/04/2024");
+    QCOMPARE(rebuild(sheet, ana, april), Rebuild::Done);
+    QCOMPARE(sheet.rows[ana].text(Col::Mes), QString("03/2024"));
+    QCOMPARE(sheet.rows[ana].date(Col::DataDe), d("01/03/2024"));
+    QCOMPARE(sheet.rows[ana].date(Col::DataAte), d("31/03/2024"));
+    QCOMPARE(sheet.rows[ana].number(Col::Adiantado), 100.1); // March's advances, not April's 999
+    QCOMPARE(sheet.rows[ana].number(Col::Faltas), 1.0);
+    QStringList refused;
+    QVERIFY(save(sheet, &refused).ok());
+    QVERIFY(refused.isEmpty());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Mes = '04/2024'").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT Adiantado FROM folha WHERE Matricula = '00000001' AND Empresa = 'A' AND Mes = '03/2024'").toDouble(),
+             100.1);
+}
+
+void TestPayrollSheet::saveRefusesMovedEmployeesAndRowsSavedMeanwhile()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    OtherClerk other(db);
+    QVERIFY(other.ok());
+    Sheet first;
+    QVERIFY(generate(march(), first).error.ok());
+    QStringList refused;
+    QVERIFY(save(first, &refused).ok());
+
+    // This clerk's sheet is read; then the other clerk saves a correction of Ana's row and moves
+    // Bia to company B (the cascade carries her stored row along).
+    Sheet sheet;
+    QVERIFY(generate(march(), sheet).error.ok());
+    QVERIFY(other.exec("UPDATE folha SET Extra = 2222 WHERE Matricula = '00000001' AND Empresa = 'A'"));
+    QVERIFY(other.exec("START TRANSACTION"));
+    QVERIFY(other.exec("UPDATE registro SET Empresa = 'B' WHERE numero = '00000002' AND Empresa = 'A'"));
+    QVERIFY(other.exec("UPDATE folha SET Empresa = 'B' WHERE Matricula = '00000002' AND Empresa = 'A'"));
+    QVERIFY(other.exec("COMMIT"));
+
+    const int ana = find(sheet, "00000001"), bia = find(sheet, "00000002"), caio = find(sheet, "00000003");
+    for (int i : {ana, bia, caio}) {
+        sheet.rows[i][Col::Extra] = 2000.0;
+        sheet.recompute(i);
+    }
+    for (int round = 0; round < 2; ++round) {
+        refused.clear();
+        QVERIFY(save(sheet, &refused).ok());
+        QCOMPARE(refused.size(), 2);
+        QVERIFY2(refused[0].startsWith("Ana (00000001): a linha deste mês foi gravada por outro usuário"), qPrintable(refused[0]));
+        QVERIFY2(refused[1].startsWith("Bia (00000002): o empregado não existe mais"), qPrintable(refused[1]));
+        // The correction stands, no row is written under the old key, the moved row keeps its figures.
+        QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'").toDouble(), 2222.0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Matricula = '00000002' AND Empresa = 'A'").toInt(), 0);
+        QVERIFY(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000002' AND Empresa = 'B'").isNull());
+        // The rest is saved, and saved again by the second "Gravar" without being taken for a change.
+        QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000003' AND Empresa = 'A'").toDouble(), 2000.0);
+    }
+}
+
+void TestPayrollSheet::sheetWithUnreadDataIsNotSaved_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("the month's discounts") << "despesasmes";
+    QTest::newRow("the advances") << "adiantamentos";
+    QTest::newRow("the saved month") << "folha";
+}
+
+void TestPayrollSheet::sheetWithUnreadDataIsNotSaved()
+{
+    QFETCH(QString, table);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    OtherClerk other(db);
+    QVERIFY(other.ok());
+    QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES ('00000001','A','03/2024','Farmácia',100)"));
+    {
+        Sheet sheet;
+        QVERIFY(generate(march(), sheet).error.ok());
+        const int ana = find(sheet, "00000001");
+        sheet.rows[ana][Col::Extra] = 50.0;
+        sheet.recompute(ana);
+        QStringList refused;
+        QVERIFY(save(sheet, &refused).ok());
+    }
+    const QVariant liquido = db.scalar("SELECT Liquido FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'");
+
+    // A table that cannot be read while the sheet is generated, as with a server gone half-way.
+    QVERIFY(other.exec(QString("RENAME TABLE %1 TO %1_fora").arg(table)));
+    Sheet sheet;
+    const Outcome out = generate(march(), sheet);
+    QVERIFY(!out.error.ok());
+    QVERIFY(sheet.size() > 0);
+    QVERIFY(!sheet.unreadReason().isEmpty());
+    QVERIFY(other.exec(QString("RENAME TABLE %1_fora TO %1").arg(table)));
+    QStringList refused;
+    const DbError e = save(sheet, &refused);
+    QCOMPARE(e.kind, DbError::Kind::NotEditable);
+    QVERIFY2(e.message.startsWith("A planilha foi gerada sem parte dos dados e não pode ser gravada"), qPrintable(e.message));
+    QCOMPARE(db.scalar("SELECT Liquido FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'"), liquido);
+    QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'").toDouble(), 50.0);
+
+    // Generated again with every reading, it saves.
+    QVERIFY(generate(march(), sheet).error.ok());
+    QVERIFY(sheet.unreadReason().isEmpty());
+    QVERIFY(save(sheet, &refused).ok());
 }
 
 QTEST_GUILESS_MAIN(TestPayrollSheet)

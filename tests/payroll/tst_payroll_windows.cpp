@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 
@@ -74,6 +76,7 @@ private slots:
     void editorRebuildsAndDrops();
     void editorOpensTheRubricAlreadyEntered();
     void receiptPrintsRubricsDiscountsAndWords();
+    void editorAndSaveWriteNothingUnderAMovedKey();
 };
 
 void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
@@ -307,6 +310,72 @@ void TestPayrollWindows::receiptPrintsRubricsDiscountsAndWords()
     Report::Document plain;
     QVERIFY(PayrollReceipt::build(r, s.totals[0], s.settings, plain, &why));
     QVERIFY(!documentText(plain, dir, "plain").contains("OUTROS DESCONTOS"));
+}
+
+void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('B')"));
+    ScriptedDialogs script;
+    TForm68 w;
+    fillMarch(w);
+    w.show();
+    QTest::mouseClick(w.sButton1, Qt::LeftButton);
+    QCOMPARE(w.SMDBGrid1->model()->rowCount(), 2);
+
+    TForm69 e(w.sheet(), 1, w.request(), &w);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QCOMPARE(w.sheet().rows[1].text(Col::Nome), QString("Bia"));
+    {
+        // Another clerk moves Bia to company B while her row is open here.
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(db.db(), "outro");
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("UPDATE registro SET Empresa = 'B' WHERE numero = '00000002'"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("outro");
+
+    // A monthly discount typed for her: refused with the reason, the panel keeps what was typed.
+    QTest::mouseClick(e.sButton6, Qt::LeftButton);
+    auto *novo = e.discountPanel->findChildren<QPushButton *>().value(0);
+    QCOMPARE(novo->text(), QString("Novo"));
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QTest::keyClicks(e.rubrica, "Farmacia");
+    e.valor->setFocus();
+    QTest::keyClicks(e.valor, "100,00");
+    auto *fecha = e.discountPanel->findChildren<QPushButton *>().value(3);
+    QCOMPARE(fecha->text(), QString("Fecha"));
+    QTest::mouseClick(fecha, Qt::LeftButton);
+    QVERIFY2(script.last().startsWith("O desconto não foi gravado:\no empregado não existe mais"), qPrintable(script.last()));
+    QVERIFY(e.discountPanel->isVisible());
+    QCOMPARE(e.rubrica->text(), QString("Farmacia"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM despesasmes").toInt(), 0);
+
+    // Bank data typed for her reach no other row and are not taken for stored.
+    script.clear();
+    QTest::mouseClick(fecha, Qt::LeftButton); // told once, the panel closes
+    QVERIFY(!e.discountPanel->isVisible());
+    QVERIFY(script.shown.isEmpty());
+    e.Banco->setFocus();
+    QTest::keyClicks(e.Banco, "Banco X");
+    QTest::mouseClick(e.sButton2, Qt::LeftButton);
+    QVERIFY(!e.isVisible());
+    QVERIFY2(script.last().startsWith("Os dados bancários não foram gravados no cadastro do empregado:\no empregado não existe mais"),
+             qPrintable(script.last()));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM registro WHERE Banco = 'Banco X'").toInt(), 0);
+
+    // "Gravar": Ana's row is saved, Bia's is refused by name, and the sheet stays open.
+    script.clear();
+    QTest::mouseClick(w.sButton2, Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.hasUnsavedRows());
+    QVERIFY2(script.last().startsWith("1 registro(s) não gravado(s):\nBia (00000002): o empregado não existe mais"),
+             qPrintable(script.last()));
+    QCOMPARE(db.scalar("SELECT GROUP_CONCAT(CONCAT(Matricula, Empresa)) FROM folha").toString(), QString("00000001A"));
 }
 
 QTEST_MAIN(TestPayrollWindows)

@@ -24,6 +24,8 @@ public:
     bool unavailable() const { return m_unavailable; }
 
     qint64 pid() const { return m_pid; }
+    // The server's folder (settings, data, socket, logs).
+    QString folder() const { return m_dir; }
     // Creates `database` with the program's schema and returns the settings that reach it.
     bool createDatabase(const QString &database, ConnectionSettings *settings, QString *error);
 

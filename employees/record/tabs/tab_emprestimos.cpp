@@ -10,6 +10,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/like_pattern.h"
 #include "platform/dataset/statement.h"
 
 #include <QGroupBox>
@@ -191,12 +192,16 @@ void EmprestimosTab::consultaItens()
 void EmprestimosTab::filtraItens(const QString &text)
 {
     // What was typed is a value bound to the statement, never part of its text.
+    // '%' and '_' are searched as typed, as in every other search of the program.
     Statement q(QStringLiteral("SELECT Codigo, Descricao, Tamanho FROM itens WHERE UPPER(Descricao) LIKE :descreve "
                                "ORDER BY Descricao"));
-    q.bind(QStringLiteral("descreve"), QStringLiteral("%") + text.toUpper() + QStringLiteral("%"));
-    if (!q.exec().ok())
-        return; // the list keeps what it showed
+    q.bind(QStringLiteral("descreve"), LikePattern::containing(text.toUpper()));
+    // A list left from an earlier search would offer items this one did not find.
     itensAchados->setRowCount(0);
+    if (const DbError e = q.exec(); !e.ok()) {
+        Dialogs::warning(QStringLiteral("A consulta de itens não pôde ser feita:\n%1").arg(errorText(e)), this);
+        return;
+    }
     while (q.next()) {
         const int r = itensAchados->rowCount();
         itensAchados->insertRow(r);

@@ -92,6 +92,8 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
             auto *t = new TimeEdit(week);
             const QString field = QLatin1String(RecordActions::slotPrefix(s)) + QString::number(n);
             t->setObjectName(field);
+            // Messages name the time as the timetable shows it: "Entrada (Segunda-feira)".
+            record.dataset().setFieldLabel(field, QStringLiteral("%1 (%2)").arg(heads[s], days[n - 1]));
             record.binder().bind(t, field);
             wg->addWidget(t, n, s + 1);
             onExit(t, this, [rec, n, s] { RecordActions::horarioSaiu(*rec, n, s); });
