@@ -74,6 +74,7 @@ constexpr TableRegistry::AuditRow Audit[] = {
 };
 
 constexpr TableRegistry::DuplicateRow Duplicates[] = {
+    // `TDM.TblFuncaoPostError`
     {"TblFuncao", "Cargo já cadastrado!", "Funcao"},
     {"TblUnidades", "Unidade já cadastrada!", "Unidade"},
     {"TblFeriados", "Feriado já cadastrado!", "DiaMes"},
