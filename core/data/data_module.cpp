@@ -183,6 +183,7 @@ void TDM::AplicaAtualizacoes(Dataset &dataset)
         (void)dataset.applyUpdates(); // the wrapper swallows its errors; the post before it told its own
 }
 
+// `TDM.RegistraAcesso`.
 void TDM::RegistraAcesso()
 {
     const QTime agora = Clock::time();

@@ -62,6 +62,7 @@ void TForm230::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm230.FormShow`.
 void TForm230::FormShow()
 {
     const QSignalBlocker blockTabs(ui->PageControl1);
@@ -87,6 +88,7 @@ void TForm230::FormShow()
     m_contrato = 1;
 }
 
+// `TForm230.Filtro`.
 void TForm230::Filtro()
 {
     Contracts::Selection selection;
@@ -126,6 +128,7 @@ void TForm230::fillGrid()
     ui->DBGrid1->resizeColumnsToContents();
 }
 
+// `TForm230.SpeedButton3Click`.
 void TForm230::SpeedButton3Click()
 {
     WorkingContext &ctx = context();
@@ -159,6 +162,7 @@ Contracts::PrintOptions TForm230::options() const
     return o;
 }
 
+// "Imprimir" (`TForm230.sButton1Click`).
 void TForm230::sButton1Click()
 {
     // No template chosen prints the one kept (template 1 when none was ever chosen).

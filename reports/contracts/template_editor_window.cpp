@@ -121,6 +121,7 @@ void TForm27::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm27.FormShow`.
 void TForm27::FormShow()
 {
     // Every field of the employee dataset, calculated and looked-up ones included: the merge fills
@@ -167,6 +168,7 @@ bool TForm27::postShowingRefusal(Dataset &dataset)
 }
 
 // A template given another number takes its clauses along, in the same transaction.
+// "Contrato" (`TForm27.DBEdit1Exit`).
 void TForm27::DBEdit1Exit()
 {
     m_caput->submit();
@@ -198,6 +200,7 @@ void TForm27::DBEdit1Exit()
     (void)clauses().refresh();
 }
 
+// "Ordem" (`TForm27.DBEdit3Exit`).
 void TForm27::DBEdit3Exit()
 {
     m_clause->submit();
@@ -216,6 +219,7 @@ bool TForm27::postPending()
     return postShowingRefusal(templates()) && postShowingRefusal(clauses());
 }
 
+// `TForm27.Button1Click`.
 void TForm27::Button1Click()
 {
     if (!postPending())
@@ -228,6 +232,7 @@ void TForm27::Button1Click()
     ui->DBEdit1->setFocus();
 }
 
+// `TForm27.Button2Click`.
 void TForm27::Button2Click()
 {
     Dataset &t = templates();
@@ -253,6 +258,7 @@ void TForm27::Button2Click()
     (void)clauses().refresh();
 }
 
+// "Localiza" (`TForm27.sButton1Click`).
 void TForm27::sButton1Click()
 {
     QString typed;
@@ -277,6 +283,7 @@ int TForm27::nextClauseNumber(const QList<int> &existing)
     return *std::max_element(existing.cbegin(), existing.cend()) + 1;
 }
 
+// `TForm27.sButton3Click`.
 void TForm27::sButton3Click()
 {
     if (templates().isEmpty())
@@ -305,6 +312,7 @@ void TForm27::sButton3Click()
     ui->DBEdit3->setFocus();
 }
 
+// `TForm27.sButton4Click`.
 void TForm27::sButton4Click()
 {
     Dataset &c = clauses();
@@ -322,6 +330,7 @@ void TForm27::sButton4Click()
         Dialogs::error(e.message, this);
 }
 
+// "Fecha" (`TForm27.sButton2Click`).
 void TForm27::sButton2Click()
 {
     if (!postPending()

@@ -331,7 +331,8 @@ Report::Layout front(bool landscape)
     return b.layout();
 }
 
-// The print-time texts of both fronts (`TForm11.ppLabel79Print` .. `TForm11.ppLabel82Print`).
+// The print-time texts of both fronts (`TForm11.ppLabel79Print`, `TForm11.ppLabel80Print`,
+// `TForm11.ppLabel81Print`, `TForm11.ppLabel82Print`).
 void fillFront(Report::Run &run, const QVariant &casadoBrasileira, const QVariant &naturalizado, const QVariant &filhosBrasileiros,
                const QVariant &optante, bool photo)
 {

@@ -121,6 +121,7 @@ void TForm65::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm65.FormShow`.
 void TForm65::FormShow()
 {
     Dataset *titular = DM().TblTitular;
@@ -192,6 +193,7 @@ void TForm65::storePath(const QString &path)
     }
 }
 
+// `TForm65.BtNewClick`.
 void TForm65::BtNewClick()
 {
     if (Dialogs::confirm(UnsavedQuestion, this)) {
@@ -206,6 +208,7 @@ void TForm65::BtNewClick()
     storePath(QString());
 }
 
+// `TForm65.BtOpenClick`.
 void TForm65::BtOpenClick()
 {
     const QString path = Dialogs::openFile(QStringLiteral("Abrir"), m_dialogFileName, Filter, this);
@@ -217,6 +220,7 @@ void TForm65::BtOpenClick()
     storePath(path);
 }
 
+// `TForm65.BtSaveClick`.
 void TForm65::BtSaveClick()
 {
     if (!m_dialogFileName.isEmpty()) {
@@ -254,9 +258,13 @@ void TForm65::toggle(Style style)
     ui->RichEdit1->mergeCurrentCharFormat(change);
 }
 
+// `TForm65.BtBoldClick`.
 void TForm65::BtBoldClick() { toggle(Style::Bold); }
+// `TForm65.BtItalicClick`.
 void TForm65::BtItalicClick() { toggle(Style::Italic); }
+// `TForm65.BtUnderlineClick`.
 void TForm65::BtUnderlineClick() { toggle(Style::Underline); }
+// `TForm65.BtStrikeClick`.
 void TForm65::BtStrikeClick() { toggle(Style::Strike); }
 
 void TForm65::align(Qt::Alignment alignment)
@@ -264,6 +272,7 @@ void TForm65::align(Qt::Alignment alignment)
     ui->RichEdit1->setAlignment(alignment);
 }
 
+// `TForm65.BtBulletsClick`.
 void TForm65::BtBulletsClick()
 {
     QTextCursor cursor = ui->RichEdit1->textCursor();
@@ -284,6 +293,7 @@ void TForm65::BtBulletsClick()
     }
 }
 
+// `TForm65.ComboFontChange`.
 void TForm65::ComboFontChange(const QString &family)
 {
     QTextCharFormat change;
@@ -291,6 +301,7 @@ void TForm65::ComboFontChange(const QString &family)
     ui->RichEdit1->mergeCurrentCharFormat(change);
 }
 
+// `TForm65.ComboSizeChange`.
 void TForm65::ComboSizeChange(const QString &size)
 {
     bool ok = false;
@@ -306,6 +317,7 @@ void TForm65::ComboSizeChange(const QString &size)
     ui->RichEdit1->mergeCurrentCharFormat(change);
 }
 
+// `TForm65.ToolButton2Click`.
 void TForm65::ToolButton2Click()
 {
     if (!systemPrinterInstalled()) {

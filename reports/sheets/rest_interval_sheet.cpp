@@ -161,6 +161,7 @@ bool TForm93::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// `TForm93.ListaAtivos`.
 void TForm93::ListaAtivos()
 {
     Empregados->clear();

@@ -76,6 +76,7 @@ void TForm40::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm40.FormShow`.
 void TForm40::FormShow()
 {
     const QList<QComboBox *> boxes = {ui->ComboBox1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
@@ -133,6 +134,7 @@ UserReport::Status TForm40::status() const
     return UserReport::Status::Both;
 }
 
+// `TForm40.Filtro`.
 bool TForm40::Filtro()
 {
     QString refused;
@@ -167,6 +169,7 @@ bool TForm40::someEmployee()
     return true;
 }
 
+// "MONTA RELATÓRIO" (`TForm40.sBitBtn1Click`).
 void TForm40::sBitBtn1Click()
 {
     if (!someEmployee())
@@ -206,12 +209,14 @@ void TForm40::sBitBtn1Click()
     m_designer->raise();
 }
 
+// "Exporta para planilha" (`TForm40.sButton2Click`).
 void TForm40::sButton2Click()
 {
     if (someEmployee())
         ExportaExcel();
 }
 
+// `TForm40.ExportaExcel`.
 bool TForm40::ExportaExcel(QString *path)
 {
     QSet<int> ticked;
@@ -221,6 +226,7 @@ bool TForm40::ExportaExcel(QString *path)
     return EmployeeExport::write(m_query.sql, m_query.binds, ticked, this, path);
 }
 
+// `TForm40.SpeedButton3Click`.
 void TForm40::SpeedButton3Click()
 {
     Commands::open(QStringLiteral("TForm24"), this);

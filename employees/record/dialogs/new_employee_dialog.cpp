@@ -80,6 +80,7 @@ TForm25::TForm25(QWidget *parent)
 
 TForm25::~TForm25() = default;
 
+// `TForm25.DBLookupComboBox1Click`.
 void TForm25::DBLookupComboBox1Click()
 {
     WorkingContext &ctx = context();
@@ -94,6 +95,7 @@ void TForm25::DBLookupComboBox1Click()
     ctx.MatriculaValida = true;
 }
 
+// `TForm25.Edit1Exit`.
 void TForm25::Edit1Exit()
 {
     if (m_finished)
@@ -114,6 +116,7 @@ void TForm25::Edit1Exit()
     }
 }
 
+// `TForm25.SpeedButton1Click`.
 void TForm25::SpeedButton1Click()
 {
     WorkingContext &ctx = context();
@@ -125,6 +128,7 @@ void TForm25::SpeedButton1Click()
     Edit1Exit();
 }
 
+// "Confirma" (`TForm25.sButton1Click`).
 void TForm25::sButton1Click()
 {
     WorkingContext &ctx = context();
@@ -161,6 +165,7 @@ void TForm25::devolveNumero()
     }
 }
 
+// "Cancela" (`TForm25.sButton2Click`).
 void TForm25::sButton2Click()
 {
     reject();
