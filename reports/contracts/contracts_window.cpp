@@ -32,6 +32,9 @@ TForm230::TForm230(QWidget *parent) : QDialog(parent), ui(new Ui::TForm230)
     ui->DBGrid1->verticalHeader()->hide();
     ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
+    // Changing the page (`TForm230.PageControl1Change`) or clicking or leaving a list (`TForm230.ComboBox2Click`,
+    // `TForm230.ComboBox3Click`, `TForm230.ComboBox4Click`, `TForm230.ComboBox2Exit`, `TForm230.ComboBox3Exit`,
+    // `TForm230.ComboBox4Exit`) selects again.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm230::Filtro);
     for (QComboBox *list : {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4}) {
         connect(list, &QComboBox::activated, this, &TForm230::Filtro);

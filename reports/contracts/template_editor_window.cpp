@@ -99,6 +99,7 @@ TForm27::TForm27(QWidget *parent) : QDialog(parent), ui(new Ui::TForm27)
     connect(ui->SpeedButton2, &QToolButton::clicked, this, [this, step] { step(clauses(), true); });
     connect(ui->SpeedButton3, &QToolButton::clicked, this, [this, step] { step(templates(), false); });
     connect(ui->SpeedButton4, &QToolButton::clicked, this, [this, step] { step(templates(), true); });
+    // Enter moves on, except in the multi-line texts (`TForm27.FormKeyPress`).
     EnterNavigation::install(this);
 }
 
@@ -137,6 +138,8 @@ void TForm27::FormShow()
     ui->ListBox2->addItems(CompanyFields);
 }
 
+// Entering and leaving "Contrato" (`TForm27.DBEdit1Enter`, `TForm27.DBEdit1Exit`) and "Ordem" or the
+// clause title (`TForm27.DBEdit3Enter`, `TForm27.DBEdit3Exit`).
 bool TForm27::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {

@@ -85,6 +85,7 @@ TForm65::TForm65(QWidget *parent) : QDialog(parent), ui(new Ui::TForm65)
     connect(ui->BtItalic, &QToolButton::clicked, this, &TForm65::BtItalicClick);
     connect(ui->BtUnderline, &QToolButton::clicked, this, &TForm65::BtUnderlineClick);
     connect(ui->BtStrike, &QToolButton::clicked, this, &TForm65::BtStrikeClick);
+    // Paragraph alignment (`TForm65.BtAlLeftClick`, `TForm65.BtAlCenterClick`, `TForm65.BtAlRightClick`).
     connect(ui->BtAlLeft, &QToolButton::clicked, this, [this] { align(Qt::AlignLeft); });
     connect(ui->BtAlCenter, &QToolButton::clicked, this, [this] { align(Qt::AlignHCenter); });
     connect(ui->BtAlRight, &QToolButton::clicked, this, [this] { align(Qt::AlignRight); });
@@ -99,6 +100,7 @@ TForm65::TForm65(QWidget *parent) : QDialog(parent), ui(new Ui::TForm65)
         if (f.fontPointSize() > 0)
             ui->ComboSize->setCurrentText(QString::number(qRound(f.fontPointSize())));
     });
+    // Enter moves on, except in the editing area (`TForm65.FormKeyPress`).
     EnterNavigation::install(this);
 }
 
@@ -317,14 +319,14 @@ void TForm65::ComboSizeChange(const QString &size)
     ui->RichEdit1->mergeCurrentCharFormat(change);
 }
 
-// `TForm65.ToolButton2Click`.
+// Print (`TForm65.ToolButton2Click`).
 void TForm65::ToolButton2Click()
 {
     if (!systemPrinterInstalled()) {
         Dialogs::information(QStringLiteral("Não há impressoras instaladas."), this);
         return;
     }
-    // The file on disk is printed: changes not yet saved are not in it.
+    // The file on disk is printed: changes not yet saved are not in it (`TForm65.ExecFile`).
     Desktop::execFile(m_fileName, this);
 }
 

@@ -186,6 +186,7 @@ void TForm93::ListaAtivos()
     }
 }
 
+// Prints the ticked employees (`TForm93.sButton2Click`).
 int TForm93::imprimeSelecionados()
 {
     const auto days = restIntervalDays(DataInicio->date(), DataFim->date());

@@ -36,6 +36,8 @@ std::shared_ptr<Report::SqlSource> sourceOf(const UserReport::Query &q)
 
 } // namespace
 
+// Enter moves to the next control (`TForm40.FormKeyPress`); the employee query lives only while printing, so
+// closing has nothing to close (`TForm40.FormClose`).
 TForm40::TForm40(QWidget *parent) : QDialog(parent), ui(new Ui::TForm40)
 {
     ui->setupUi(this);
@@ -110,6 +112,8 @@ bool TForm40::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Leaving order box 2 to 5 (`TForm40.ComboBox2Exit`, `TForm40.ComboBox3Exit`,
+// `TForm40.ComboBox4Exit`, `TForm40.ComboBox5Exit`).
 void TForm40::orderBoxLeft(int box)
 {
     const QList<QComboBox *> boxes = {ui->ComboBox1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
