@@ -49,6 +49,7 @@ QString confere(const Dataset &d)
     return {};
 }
 
+// Original name: `TForm96.Atualiza`.
 DbError Atualiza(const QString &cargo, const QString &cbo, const QString &moeda)
 {
     Statement last(QStringLiteral("select Vinculo, Salario from historicodissidios where (cargo = :vcargo) "

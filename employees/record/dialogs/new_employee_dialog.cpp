@@ -50,6 +50,7 @@ bool devolve(const QString &empresa, int numero)
 
 } // namespace Sequencia
 
+// Opening the window (`TForm25.FormShow`); Enter moves on (`TForm25.FormKeyPress`).
 TForm25::TForm25(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TForm25>())
