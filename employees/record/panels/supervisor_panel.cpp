@@ -3,7 +3,6 @@
 #include "employees/record/employee_record.h"
 #include "platform/dataset/dataset.h"
 
-// The supervisor panel, shown and hidden by `TForm1.sBitBtn16Click` / `TForm1.sButton22Click`.
 DetailTabConfig SupervisorPanel::description()
 {
     DetailTabConfig c;
@@ -28,7 +27,6 @@ SupervisorPanel::SupervisorPanel(EmployeeRecord &record, QWidget *parent)
 {
 }
 
-// The supervisor picker (`TForm1.SpeedButton7Click`).
 void SupervisorPanel::choose()
 {
     if (!post())
