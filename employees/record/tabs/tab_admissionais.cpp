@@ -106,6 +106,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.finish();
 
     fillCompanies();
+    // Entering the company list (`TForm1.DBLookupComboBox11Enter`).
     onEnter(companyChange, this, [this] { fillCompanies(); });
     connect(companyChange, &QComboBox::textActivated, this, &AdmissionaisTab::companyChosen);
     connect(&record, &EmployeeRecord::employeeChanged, this, &AdmissionaisTab::showCompany);

@@ -179,6 +179,8 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
         rec->binder().submit();
         DerivedValues::VerProrroga(rec->dataset());
     };
+    // The contract-length lists (`TForm1.DBComboBox13Click`, `TForm1.DBComboBox13Exit`) and "Considera contrato
+    // experiência" (`TForm1.DBCheckBox8Click`).
     connect(prazo1, &ChoiceCombo::edited, this, prorroga);
     connect(prazo2, &ChoiceCombo::edited, this, prorroga);
     onExit(prazo1, this, prorroga);
