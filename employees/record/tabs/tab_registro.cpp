@@ -103,7 +103,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
         record.binder().bind(bh, QStringLiteral("Calc%1").arg(n));
         wg->addWidget(bh, n, 5);
         connect(bh, &CheckSN::clicked, this, [] {
-            // The attendance views recompute with the new flag.
+            // The attendance views recompute with the new flag (`TForm1.DBCheckBox1Click`).
             if (!hasDM())
                 return;
             for (Dataset *ds : {DM().TblEscala, DM().TblEntradaHora, DM().TblPagamentoBanco})
