@@ -227,6 +227,7 @@ void EmployeeRecordArea::editMode()
     m_record->editMode();
 }
 
+// The record navigator's previous and next (`TForm1.DBNavigator10Click`).
 void EmployeeRecordArea::navigate(int delta)
 {
     m_record->move(delta);
