@@ -154,6 +154,7 @@ QList<Command> build()
         menu({cfg, "Senhas e usuários"}, "TForm33"),
         // `TForm1.Sincronizacampocontrato1Click`
         menu({cfg, "Configura contrato"}, "TForm27"),
+        // `TForm1.Mudaskin1Click`
         menu({cfg, "Configurações Gerais"}, "TForm42", posta()),
         // The rest of the menu bar
         // `TForm1.Alternarbases1Click`
