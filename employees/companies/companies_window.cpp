@@ -43,6 +43,7 @@ Dataset &empresas()
 
 } // namespace
 
+// Enter moves to the next control (`TForm24.FormKeyPress`).
 TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm24>())
 {
     m_ui->setupUi(this);
@@ -136,7 +137,7 @@ QWidget *TForm24::editor(const QString &field) const
     return nullptr;
 }
 
-// Opening the window (`TForm24.FormShow`); Enter moves on (`TForm24.FormKeyPress`).
+// Opening the window (`TForm24.FormShow`).
 void TForm24::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -38,6 +38,7 @@ Dataset &titular()
 
 } // namespace
 
+// Enter moves to the next control (`TForm18.FormKeyPress`).
 TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm18>())
 {
     m_ui->setupUi(this);
@@ -77,7 +78,7 @@ QWidget *TForm18::editor(const QString &field) const
     return nullptr;
 }
 
-// Opening the window (`TForm18.FormShow`); Enter moves on (`TForm18.FormKeyPress`).
+// Opening the window (`TForm18.FormShow`).
 void TForm18::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
