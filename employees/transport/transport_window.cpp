@@ -51,6 +51,7 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
 
 } // namespace
 
+// Enter moves to the next control (`TForm4.FormKeyPress`).
 TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm4>())
 {
     m_ui->setupUi(this);
@@ -110,7 +111,7 @@ void TForm4::showEvent(QShowEvent *event)
     m_empresa->setFocus();
 }
 
-// The first activation (`TForm4.FormActivate`); Enter moves on (`TForm4.FormKeyPress`).
+// The first activation (`TForm4.FormActivate`).
 bool TForm4::event(QEvent *event)
 {
     // The first activation only: coming back from a message box keeps the focus where it was.
