@@ -50,6 +50,7 @@ QVariantMap rowOf(const Statement &q, const QStringList &names)
 
 } // namespace
 
+// The receipts to print (the selection of `TForm100.GeraRecibos`).
 DbError collect(const Filter &f, QVector<Receipt> *out)
 {
     out->clear();
@@ -99,6 +100,7 @@ DbError collect(const Filter &f, QVector<Receipt> *out)
     return {};
 }
 
+// The receipt page (`TForm100.ReciboAdiantaPreviewFormCreate`).
 Report::Layout layout()
 {
     Report::Builder b(QStringLiteral("ReciboAdianta"), QStringLiteral("ADIANTAMENTO"));
@@ -187,6 +189,7 @@ void fill(Report::Run &run, const Receipt &r, const QString &receiptText)
 
 } // namespace AdvanceReceipts
 
+// Opening the window (`TForm100.FormShow`).
 TForm100::TForm100(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Adiantamentos no período"));
@@ -245,11 +248,14 @@ TForm100::TForm100(QWidget *parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
+    // The company list (`TForm100.ComboBox3Click`); "Selecionado"/"Todos" (`TForm100.RadioGroup3Click`).
     connect(ComboBox3, &QComboBox::currentTextChanged, this, &TForm100::empresaEscolhida);
     connect(selecionado, &QRadioButton::toggled, this, [this](bool on) {
         SpeedButton3->setEnabled(on);
         Label4->setEnabled(on);
     });
+    // The employee search (`TForm100.SpeedButton3Click`); "Imprimir" (`TForm100.sBitBtn30Click`) and
+    // "Gera PDF" (`TForm100.sButton3Click`).
     connect(SpeedButton3, &QPushButton::clicked, this, &TForm100::pesquisa);
     connect(sBitBtn30, &QPushButton::clicked, this, [this] { GeraRecibos(OutputKind::Screen); });
     connect(sButton3, &QPushButton::clicked, this, [this] { GeraRecibos(OutputKind::Pdf); });
@@ -291,6 +297,7 @@ AdvanceReceipts::Filter TForm100::filter() const
     return f;
 }
 
+// `TForm100.GeraRecibos`: one receipt printed per advance (`TForm100.ImprimeRecibo`).
 int TForm100::GeraRecibos(OutputKind kind)
 {
     QVector<AdvanceReceipts::Receipt> receipts;
@@ -311,6 +318,7 @@ int TForm100::GeraRecibos(OutputKind kind)
     return printed;
 }
 
+// Closing the window (`TForm100.FormClose`).
 void TForm100::done(int result)
 {
     // The receipt text belongs to the head office: what was typed is kept there.

@@ -39,6 +39,7 @@ void fillEmployees(ListingWindow &w)
     box->setCurrentIndex(0);
 }
 
+// Leaving the company box (`TForm67.DBLookupComboBox1Exit`).
 bool companyChosen(ListingWindow &w)
 {
     const QString company = w.companyList()->currentText();
@@ -52,6 +53,8 @@ bool companyChosen(ListingWindow &w)
 
 } // namespace
 
+// The listing window (`TForm67.FormShow`, `TForm67.sButton5Click` "Imprimir", `TForm67.sButton3Click`
+// "Gera PDF", `TForm67.RelatorioPreviewFormCreate`) runs this selection (`TForm67.Filtro`).
 ListingConfig listingConfig()
 {
     ListingConfig c;
@@ -104,6 +107,7 @@ ListingConfig listingConfig()
             if (companyChosen(w))
                 fillEmployees(w);
         });
+        // Choosing a company (`TForm67.DBLookupComboBox1Click`).
         QObject::connect(w.companyList(), &QComboBox::activated, &w, [&w] {
             context().EmpresaAtual = w.companyList()->currentText();
             fillEmployees(w);

@@ -34,6 +34,7 @@ QString reason(const DbError &e) { return e.message.isEmpty() ? e.databaseText :
 
 } // namespace
 
+// The function list and the defaults are filled here (`TForm66.FormShow`).
 TForm66::TForm66(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Gera adiantamentos - Geral"));
@@ -171,6 +172,7 @@ TForm66::TForm66(QWidget *parent) : QDialog(parent)
     DateEdit1->setFocus();
 }
 
+// "Gerar" (`TForm66.sButton5Click`).
 void TForm66::gerar()
 {
     const QTime hora = Advances::paymentTime(MaskEdit1->text());
@@ -218,6 +220,7 @@ void TForm66::gerar()
         Dialogs::warning(QStringLiteral("Os adiantamentos não foram gerados:\n%1").arg(reason(result.error)), this);
 }
 
+// "Excluir" (`TForm66.sButton2Click`).
 void TForm66::excluir()
 {
     // The company shown in the box, not whichever one the last "Gerar" used.

@@ -48,6 +48,7 @@ QString dateText(const DateEdit *e)
 
 } // namespace
 
+// Opening the window (`TForm90.FormShow`).
 TForm90::TForm90(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Planilha para bancos"));
@@ -58,6 +59,7 @@ TForm90::TForm90(QWidget *parent) : QDialog(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->addTab(firstPage(), QStringLiteral("Gera planilha"));
     PageControl1->addTab(secondPage(), QStringLiteral("Filtro e Impressão"));
+    // Going to the second page initialises it (`TForm90.PageControl1MouseDown`).
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1)
             iniciaSegundaPagina();
@@ -219,6 +221,7 @@ QWidget *TForm90::firstPage()
     connect(SpeedButton3, &QPushButton::clicked, this, &TForm90::pesquisa);
     connect(sButton9, &QPushButton::clicked, this, &TForm90::gera);
     connect(geraFecha, &QPushButton::clicked, painelGera, &QWidget::hide);
+    // The period filter of the first page (`TForm90.CheckBox3Click`, `TForm90.FiltraPeriodo`).
     connect(CheckBox3, &QCheckBox::toggled, this, [this](bool todos) {
         filtroDe->setEnabled(!todos);
         filtroAte->setEnabled(!todos);
@@ -298,6 +301,7 @@ QWidget *TForm90::secondPage()
         connect(c->lineEdit(), &QLineEdit::editingFinished, this, &TForm90::filtro);
     }
     connect(somenteComValor, &QCheckBox::clicked, this, &TForm90::filtro);
+    // "Imprimir" (`TForm90.sButton1Click`), "Gera PDF" (`TForm90.sButton3Click`), "Exporta Planilha" (`TForm90.sButton10Click`).
     connect(imprimir, &QPushButton::clicked, this, [this] { imprime(OutputKind::Screen); });
     connect(sButton3, &QPushButton::clicked, this, [this] { imprime(OutputKind::Pdf); });
     connect(exportaBotao, &QPushButton::clicked, this, [this] { exporta(); });
@@ -305,6 +309,7 @@ QWidget *TForm90::secondPage()
     return page;
 }
 
+// "Novo" (`TForm90.sButton5Click`).
 void TForm90::novo()
 {
     if (!DM().grava(*m_rows, this).ok())
@@ -316,6 +321,7 @@ void TForm90::novo()
     empresa->setFocus();
 }
 
+// "Exclui" (`TForm90.sButton6Click`).
 void TForm90::exclui()
 {
     if (m_rows->isEmpty() && !m_rows->isEditing())
@@ -336,6 +342,7 @@ void TForm90::copyEmployee(const BankSheet::Employee &e)
     m_binder->revert();
 }
 
+// Leaving the number (`TForm90.DBEdit1Exit`).
 void TForm90::matriculaDeixada()
 {
     if (!matricula->isModified() && !m_rows->isEditing())
@@ -360,6 +367,7 @@ void TForm90::matriculaDeixada()
     copyEmployee(e);
 }
 
+// The employee search (`TForm90.SpeedButton3Click`).
 void TForm90::pesquisa()
 {
     m_binder->submit();
@@ -377,6 +385,7 @@ void TForm90::pesquisa()
     copyEmployee(e);
 }
 
+// Bulk generation: the panel (`TForm90.sButton7Click`).
 void TForm90::abreGeracao()
 {
     geraEmpresa->clear();
@@ -393,6 +402,7 @@ void TForm90::abreGeracao()
     painelGera->show();
 }
 
+// The panel's "Gera" (`TForm90.sButton9Click`).
 void TForm90::gera()
 {
     if (m_generating || !DM().grava(*m_rows, this).ok())
@@ -419,6 +429,7 @@ void TForm90::gera()
         Dialogs::warning(QStringLiteral("Os registros não foram gerados:\n%1").arg(reason(e)), this);
 }
 
+// Deleting the rows without value (`TForm90.sButton11Click`).
 void TForm90::limpaValorZero()
 {
     if (!DM().grava(*m_rows, this).ok())
@@ -429,6 +440,7 @@ void TForm90::limpaValorZero()
         Dialogs::warning(reason(e), this);
 }
 
+// The period filter of the first page (`TForm90.FiltraPeriodo`).
 void TForm90::filtraPeriodo()
 {
     if (CheckBox3->isChecked() || filtroDe->isBlank())
@@ -467,6 +479,7 @@ QString TForm90::periodCaption() const
     return QStringLiteral("Período: %1 a %2").arg(dateText(periodoDe), dateText(periodoAte));
 }
 
+// The selection and its total (`TForm90.Filtro`, `TForm90.vertotal`).
 void TForm90::filtro()
 {
     const BankSheet::Filter f = currentFilter();
@@ -508,6 +521,7 @@ bool TForm90::prepare(Report::Document &doc)
     return ReportOutput::build(run, doc, this);
 }
 
+// The printed sheet (`TForm90.RelatorioPreviewFormCreate`).
 bool TForm90::imprime(OutputKind kind)
 {
     filtro();

@@ -78,6 +78,7 @@ QDate lastDay(const QString &mes)
     return first.isValid() ? end : QDate();
 }
 
+// The selection (`TForm70.Filtro`) with its two computed values (`TForm70.qRegistrosCalcFields`).
 DbError read(const Selection &s, std::shared_ptr<Report::TableSource> *rows)
 {
     *rows = std::make_shared<Report::TableSource>();

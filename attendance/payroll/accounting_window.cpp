@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+// Lists, defaults and "Gera PDF" are set up here, once (`TForm70.FormShow`).
 TForm70::TForm70(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Relatório de Contabilidade"));
@@ -92,8 +93,10 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     connect(MaskEdit1, &QLineEdit::editingFinished, this, &TForm70::mesDeixado);
+    // The chosen company (`TForm70.DBLookupComboBox1Click`; leaving it: `TForm70.DBLookupComboBox1Exit`).
     connect(DBLookupComboBox1, &QComboBox::activated, this,
             [this] { context().EmpresaAtual = DBLookupComboBox1->currentText(); });
+    // "Imprimir" (`TForm70.sButton5Click`) and "Gera PDF" (`TForm70.sButton3Click`).
     connect(sButton5, &QPushButton::clicked, this, [this] { imprime(OutputKind::Screen); });
     connect(sButton3, &QPushButton::clicked, this, [this] { imprime(OutputKind::Pdf); });
     connect(sButton1, &QPushButton::clicked, this, &QDialog::accept);
@@ -107,6 +110,7 @@ TForm70::TForm70(QWidget *parent) : QDialog(parent)
     MaskEdit1->setFocus();
 }
 
+// Leaving the month (`TForm70.MaskEdit1Exit`).
 void TForm70::mesDeixado()
 {
     const QString mes = MaskEdit1->text();
@@ -129,6 +133,7 @@ Accounting::Selection TForm70::selection() const
     return s;
 }
 
+// The report with the head office's header (`TForm70.RelatorioPreviewFormCreate`, `TForm70.ResumoPreviewFormCreate`).
 bool TForm70::run(const std::function<bool(Report::Run &)> &out)
 {
     const Accounting::Selection s = selection();

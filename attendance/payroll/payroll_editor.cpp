@@ -41,6 +41,7 @@ QString reason(const DbError &e) { return e.message.isEmpty() ? e.databaseText :
 
 } // namespace
 
+// Opening the window (`TForm69.FormShow`): rubric captions and the row; Enter moves on (`TForm69.FormKeyPress`).
 TForm69::TForm69(Sheet &sheet, int row, const Request &request, QWidget *parent)
     : QDialog(parent), m_sheet(sheet), m_row(row), m_request(request)
 {
@@ -215,6 +216,7 @@ void TForm69::build()
     ContaCorrente->setMaxLength(12);
     caption(banco, QStringLiteral("Depósito no banco"), 6, 98, 124);
     addEdit(banco, Col::deposbanco, 132, 98, 82);
+    // Leaving the bank, branch or account (`TForm69.DBEdit45Exit`, `TForm69.DBEdit46Exit`, `TForm69.DBEdit47Exit`).
     connect(Banco, &QLineEdit::editingFinished, this, [this] { m_sheet.rows[m_row][Col::banco] = Banco->text(); });
     connect(Agencia, &QLineEdit::editingFinished, this, [this] { m_sheet.rows[m_row][Col::agencia] = Agencia->text(); });
     connect(ContaCorrente, &QLineEdit::editingFinished, this,
@@ -232,6 +234,8 @@ void TForm69::build()
         b->setAutoDefault(false);
         by += 36;
     }
+    // "Refazer" (`TForm69.sButton1Click`), "Imprimir" (`TForm69.sButton3Click`), "Fecha" (`TForm69.sButton2Click`),
+    // "Rubricas" (`TForm69.sButton4Click`), "Descontos Relacionados" (`TForm69.sButton6Click`).
     connect(sButton1, &QPushButton::clicked, this, &TForm69::refazer);
     connect(sButton3, &QPushButton::clicked, this, &TForm69::imprimir);
     connect(sButton2, &QPushButton::clicked, this, &QDialog::accept);
@@ -241,6 +245,7 @@ void TForm69::build()
         CalculatorPopup calc(this);
         calc.exec();
     };
+    // The calculator (`TForm69.sBitBtn1Click`).
     connect(sBitBtn1, &QPushButton::clicked, this, calculator);
     connect(familia, &QPushButton::clicked, this, calculator);
 
@@ -282,6 +287,7 @@ void TForm69::build()
     auto *rubricClose = new QPushButton(QStringLiteral("Fecha"), rubricPanel);
     rubricClose->setGeometry(530, 555, 100, 30);
     rubricClose->setAutoDefault(false);
+    // The rubric panel's "Fecha" (`TForm69.sButton5Click`).
     connect(rubricClose, &QPushButton::clicked, this, &TForm69::fechaRubricas);
     rubricPanel->hide();
 
@@ -318,6 +324,8 @@ void TForm69::build()
         db[i]->setGeometry(525, 56 + i * 40, 105, 30);
         db[i]->setAutoDefault(false);
     }
+    // The discounts panel's buttons (`TForm69.sButton7Click` .. `TForm69.sButton10Click`), the rubric
+    // leaving (`TForm69.DBEdit80Exit`) and a double click on a discount (`TForm69.DBGrid1DblClick`).
     connect(db[0], &QPushButton::clicked, this, &TForm69::novoDesconto);
     connect(db[1], &QPushButton::clicked, this, &TForm69::gravaDesconto);
     connect(db[2], &QPushButton::clicked, this, [this] { excluiDesconto(discountGrid->currentRow()); });
@@ -327,6 +335,8 @@ void TForm69::build()
     discountPanel->hide();
 }
 
+// Leaving an amount or percent: `TForm69.DBEdit25Exit` (percent from the INSS amount), `TForm69.DBEdit44Exit`
+// and `TForm69.DBEdit29Exit` (amounts from percents).
 void TForm69::applyEdit(Col column)
 {
     QLineEdit *e = edit(column);
@@ -395,6 +405,7 @@ void TForm69::showRow()
     m_shown[QStringLiteral("Liquido")]->setText(money(t.Liquido));
 }
 
+// The rubric captions (`TForm69.RotulaRubricas`).
 void TForm69::RotulaRubricas()
 {
     const Settings &s = m_sheet.settings;
@@ -729,6 +740,7 @@ void TForm69::fechaDescontos()
     showRow();
 }
 
+// Closing the window (`TForm69.FormClose`).
 void TForm69::done(int result)
 {
     if (!m_removed && m_row < m_sheet.size()) {

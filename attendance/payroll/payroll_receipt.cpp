@@ -51,6 +51,7 @@ DbError readOtherDiscounts(const Row &row, QVector<OtherDiscount> *out)
     return {};
 }
 
+// The receipt's page with its rubric lines (`TForm69.ReciboPreviewFormCreate`).
 Report::Layout layout(const Row &row, const Totals &t, const Settings &settings, const QVector<OtherDiscount> &others)
 {
     Report::Builder b(QStringLiteral("Recibo"), QStringLiteral("RECIBO DE PAGAMENTO"));
@@ -151,7 +152,7 @@ Report::Layout layout(const Row &row, const Totals &t, const Settings &settings,
     footer.label(QStringLiteral("CONTA CORRENTE"), {74, 30, 26, 3.5}, small);
     footer.label(row.text(Col::contacorrente), {74, 33.5, 26, 4}, text);
     footer.label(QStringLiteral("Vl para depósito.........."), {Right, 25.9, 50, 4}, text);
-    // The deposit prints only when the row has one; its caption stays.
+    // The deposit prints only when the row has one; its caption stays (`TForm69.ppDBText53Print`).
     footer.label(row[Col::deposbanco].isNull() ? QString() : amount(row.number(Col::deposbanco)),
                  {RightValue, 25.9, ValueWidth, 4}, text, Report::Align::Right);
     footer.label(QStringLiteral("Restante à receber....."), {Right, 30.5, 50, 4}, text);

@@ -120,6 +120,7 @@ QString clockText(int minutes)
     return QStringLiteral("%1:%2").arg(minutes / 60, 3, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The calculated columns of a sheet row (`TForm68.tblFolhaAuxCalcFields`).
 Totals computeTotals(const Row &row, const Inputs &in)
 {
     Totals t;

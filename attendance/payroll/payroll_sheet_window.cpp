@@ -32,6 +32,8 @@
 
 using namespace Payroll;
 
+// Presets the inputs and focuses the month when the window opens (`TForm68.FormShow`); Enter moves
+// the focus on (`TForm68.FormKeyPress`).
 TForm68::TForm68(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Espelho de Relatório de Contabilidade"));
@@ -136,11 +138,13 @@ void TForm68::buildLayout()
             accept();
         }
     });
+    // The calculator button (`TForm68.sBitBtn1Click`).
     connect(sBitBtn1, &QPushButton::clicked, this, [this] {
         CalculatorPopup calc(this);
         calc.exec();
     });
     connect(SMDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { editaLinha(i.row()); });
+    // "Ordenar ...." (`TForm68.RadioGroup1Click`).
     connect(porMatricula, &QRadioButton::toggled, this, [this](bool on) { m_model->sortByName(!on); });
 }
 
@@ -169,6 +173,7 @@ Request TForm68::request() const
     return r;
 }
 
+// "Gerar Tabela" (`TForm68.sButton1Click`).
 void TForm68::gerarTabela()
 {
     m_sheet.rows.clear();
@@ -203,6 +208,7 @@ void TForm68::gerarTabela()
         Dialogs::warning(told.join(QStringLiteral("\n\n")), this);
 }
 
+// "Gravar" (`TForm68.sButton3Click`); "Fecha" (`TForm68.sButton2Click`) saves through it too.
 bool TForm68::gravar()
 {
     QStringList refused;
@@ -226,6 +232,7 @@ bool TForm68::gravar()
     return true;
 }
 
+// `TForm68.ExcluiDaFolha`, run by F11 (`TForm68.FormKeyDown`).
 void TForm68::ExcluiDaFolha()
 {
     const int row = SMDBGrid1->currentIndex().isValid() ? SMDBGrid1->currentIndex().row() : 0;
@@ -245,6 +252,7 @@ void TForm68::ExcluiDaFolha()
         SMDBGrid1->selectRow(std::min(row, m_sheet.size() - 1));
 }
 
+// Double click on the grid (`TForm68.SMDBGrid1DblClick`): the row editor.
 void TForm68::editaLinha(int row)
 {
     if (row < 0 || row >= m_sheet.size())
@@ -270,6 +278,7 @@ void TForm68::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+// Closing the window (`TForm68.FormClose`).
 void TForm68::reject()
 {
     // The title bar and Escape close the window this way: unsaved rows are not dropped unasked.

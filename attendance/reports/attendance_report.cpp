@@ -52,6 +52,7 @@ QString placeAndDate(const QString &city, QDate end)
         + QStringLiteral(" de ") + QString::number(end.year());
 }
 
+// The report's period query (`TForm49.filtro`) and its days computed in full (`TForm49.qEscalaCalcFields`).
 Prepared prepare(const QString &numero, const QString &empresa, QDate start, QDate end, const QString &connection)
 {
     Prepared p;

@@ -19,6 +19,8 @@ const Report::Font Big{QStringLiteral("Arial"), 11, true};
 
 } // namespace
 
+// The employees (`TForm60.Filtro`) and each one's day table (`TForm60.ppDetailBand1BeforePrint`), the
+// weekday names included (`TForm60.TblAuxFrequenciaCalcFields`).
 Sheets prepare(const Filter &f, const QString &connection)
 {
     Sheets s;

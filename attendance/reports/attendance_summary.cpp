@@ -63,6 +63,8 @@ QString chosen(const QString &text)
     return text.left(5) == QLatin1String("Todos") || text.left(5) == QLatin1String("Todas") ? QString() : text;
 }
 
+// The summary query's employees with their figures (`TForm52.qResumoCalcFields`), each day computed in full
+// (`TForm52.qEscalaCalcFields`).
 std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &connection, DbError *error)
 {
     auto out = std::make_shared<Report::TableSource>(ResumoFields);
@@ -195,6 +197,8 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     return out;
 }
 
+// The absence counts per employee and per job function (`TForm52.qEfetivoCalcFields`,
+// `TForm52.qFunciCargoCalcFields`).
 Headcount efetivo(const Filter &f, const QString &connection)
 {
     Headcount h;
@@ -382,6 +386,7 @@ void applyRelato(Report::Run &run, const Filter &f, std::shared_ptr<Report::Tabl
     applyHeader(run, headerFor(f.empresa));
 }
 
+// The active-employees figure (`TForm52.ppLabel33Print`) is set here.
 void applySintese(Report::Run &run, const Filter &f, const Headcount &h)
 {
     run.setSource(h.efetivo);

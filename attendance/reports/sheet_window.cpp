@@ -146,6 +146,7 @@ void TForm60::escolheEmpregado()
         Dialogs::information(QStringLiteral("Empregado não encontrado"), this);
 }
 
+// "Imprimir" (`TForm60.sButton1Click`) and "Gera PDF" (`TForm60.sButton3Click`).
 void TForm60::imprime(OutputKind kind)
 {
     m_notes->submit();

@@ -96,6 +96,7 @@ void TForm52::showEvent(QShowEvent *event)
     De->setFocus();
 }
 
+// "Imprimir" (`TForm52.sButton1Click`) and "Gera PDF" (`TForm52.sButton3Click`).
 void TForm52::imprime(OutputKind kind)
 {
     AttendanceSummary::Filter f;

@@ -14,16 +14,21 @@ using namespace Calculos;
 namespace {
 
 constexpr TableRegistry::AuditRow Audit[] = {
+    // `TDM.TblEscalaAfterDelete`
     {"TblEscala", nullptr, nullptr, nullptr, nullptr,
      "DELETADO registro na tabela de escalas ", "Numero"},
+    // `TDM.TblEntradaHoraAfterDelete`
     {"TblEntradaHora", nullptr, nullptr, nullptr, nullptr,
      "DELETADO registro na tabela de entrada de horas ", "Matricula"},
+    // `TDM.TblPagamentoBancoAfterDelete`
     {"TblPagamentoBanco", nullptr, nullptr, nullptr, nullptr,
      "DELETADO registro na tabela de pagamento de banco de horas ", "Matricula"},
 };
 
 constexpr TableRegistry::DuplicateRow Duplicates[] = {
+    // `TDM.TblDPBancosPostError`
     {"TblDPBancos", nullptr, "matricula;empresa;data"},
+    // `TDM.TblDespesasMesPostError`
     {"TblDespesasMes", nullptr, "matricula;empresa;mes;rubrica"},
 };
 

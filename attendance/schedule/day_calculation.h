@@ -67,11 +67,13 @@ struct DayFigures {
 // difference alone (a summary adding up many days leaves the clock texts and names empty).
 enum class Detail { Full, Sums };
 
+// Original name: `TDM.CalculaDiaEscala` (this full mode and calculaDiaSaldo below).
 // The full calculation of a day.
 DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &employee,
                               const QString &category, const QList<BankRow> &manualEntries,
                               Detail detail = Detail::Full);
 
+// The balance query's calculated fields, `TDM.qSaldoEscalaCalcFields`.
 // The balance reading of a day: the extra period, then the stored differences, then the manual
 // entries, added up as credits and debits. Nothing else is computed.
 DayFigures calculaDiaSaldo(const ScheduleDay &day, const QList<BankRow> &storedDifferences,

@@ -194,6 +194,7 @@ void TDM::AplicaAtualizacoes(Dataset &dataset)
         (void)dataset.post();
 }
 
+// `TDM.RegistraAcesso`.
 void TDM::RegistraAcesso()
 {
     const QTime agora = Clock::time();

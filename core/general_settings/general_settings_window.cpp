@@ -110,6 +110,7 @@ void TForm42::sBitBtn1Click()
     Mudando();
 }
 
+// `TForm42.Mudando`.
 void TForm42::Mudando()
 {
     m_ctx.NomeSkin = RureSettings::nomeSkinDoArquivo(m_caminhoSkin);

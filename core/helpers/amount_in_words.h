@@ -40,12 +40,15 @@ private:
 // list gives the names; with no rows at all the names are empty and the blank before them stays.
 // Amounts are written to the cent, halves away from zero; the result is empty for zero, for
 // negative amounts, for amounts above 999999.99 and for a value that is not a number.
+// Original name: `TForm1.extenso`.
 QString extenso(double valor, const QString &sigla, const QList<CurrencyNames> &moedas);
 QString extenso(double valor, const QString &sigla, CurrencyRepository &moedas);
 
 // The words of one group of three digits: "101" is "Cento e Um", "100" is "cem", "000" and any
 // text that is not three digits give an empty text.
+// Original name: `TForm1.ExtensoCentena`.
 QString ExtensoCentena(const QString &grupo);
 
 // `seVerdadeiro` when `condicao` holds, else `seFalso`.
+// Original name: `TForm1.UneComE`.
 QString UneComE(bool condicao, const QString &seVerdadeiro, const QString &seFalso);

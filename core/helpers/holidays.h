@@ -37,8 +37,10 @@ private:
 QList<QDate> DatasFeriados(QDate start, QDate end, const QStringList &diasMes);
 
 // How many days DatasFeriados gives.
+// Original name: `TForm1.QtdFeriados` (the count; VerFeriados below keeps it in the context).
 int ContaFeriados(QDate start, QDate end, const QStringList &diasMes);
 
 // The holiday count as the windows know it: reads the rows, leaves the count in
 // context().QtdFeriados and returns it.
+// Original name: `TForm1.VerFeriados`.
 int VerFeriados(QDate start, QDate end, HolidayRepository &feriados);

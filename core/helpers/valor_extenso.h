@@ -14,6 +14,7 @@
 class TValorExtenso {
 public:
     double Valor() const { return m_valor; }
+    // Original name: `TValorExtenso.SetValor`.
     void setValor(double valor);
 
     QString MoedaSingular() const { return m_singular; }

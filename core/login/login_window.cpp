@@ -47,6 +47,7 @@ void TForm32::changeEvent(QEvent *event)
         limpa();
 }
 
+// `TForm32.sButton1Click`.
 void TForm32::sButton1Click()
 {
     const QString name = ui->Edit1->text().trimmed();
@@ -114,6 +115,7 @@ bool TForm32::trocaSenhaInicial(const QString &name)
     }
 }
 
+// `TForm32.sButton2Click`.
 void TForm32::sButton2Click()
 {
     m_ctx.Usuario = ui->Edit1->text().trimmed();

@@ -10,4 +10,5 @@
 // the second and later pages get "_2", "_3", ... before the extension, so no page overwrites
 // another. Returns the files written; a file that cannot be written stops it with the reason in
 // `error`.
+// Original name: `TForm1.SalvaImagem`.
 QStringList SalvaImagem(const Report::Document &form, const QString &name, int kind, QString *error = nullptr);

@@ -69,6 +69,7 @@ void TForm171::reject()
 {
 }
 
+// `TForm171.ConectaBase`.
 bool TForm171::ConectaBase()
 {
     if (m_ctx.BaseDados.isEmpty()) {
@@ -81,6 +82,7 @@ bool TForm171::ConectaBase()
     return BoundedConnect::tellResult(result, why, this);
 }
 
+// `TForm171.ExecutaAtualizacoes`.
 void TForm171::ExecutaAtualizacoes()
 {
     if (result() != 0 || !isVisible())

@@ -34,6 +34,7 @@ QComboBox *TForm128::comboBox() const
     return ui->ComboBox1;
 }
 
+// `TForm128.Inicia`.
 void TForm128::Inicia()
 {
     m_ctx.ArquivoConfigura = ProgramFolder::configuraPath();
@@ -57,6 +58,7 @@ void TForm128::showEvent(QShowEvent *event)
     ui->ComboBox1->setFocus();
 }
 
+// "Acessa" (`TForm128.sButton1Click`).
 void TForm128::sButton1Click()
 {
     ConfiguraList list;
@@ -76,6 +78,7 @@ void TForm128::sButton1Click()
     accept();
 }
 
+// "Encerra" (`TForm128.sButton2Click`).
 void TForm128::sButton2Click()
 {
     m_ctx.EncerraInicio = true;

@@ -63,6 +63,7 @@ const QList<int> &shellKeys()
 
 } // namespace
 
+// Creating the main window (`TForm1.FormCreate`).
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
     , m_row(std::make_unique<DataModuleEmployeeRow>())
@@ -104,6 +105,7 @@ TForm1::TForm1(QWidget *parent)
 
     // The keys of the command table act whatever control has the focus.
     qApp->installEventFilter(this);
+    // Enter moves to the next control (`TForm1.FormKeyPress`).
     EnterNavigation::install(this);
     // The connection stays closed until the start-up sequence opens it.
     Connection::main().close();
@@ -571,6 +573,7 @@ void TForm1::encerraPrograma()
     emit encerrar();
 }
 
+// Closing the main window (`TForm1.FormClose`).
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (!m_ending) {
@@ -600,6 +603,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
     m_popup->popup(event->globalPos());
 }
 
+// Ins and F2 to F8 (`TForm1.FormKeyDown`).
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && isActiveWindow() && !QApplication::activeModalWidget()) {

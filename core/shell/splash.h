@@ -9,6 +9,6 @@ public:
     TForm14();
 };
 
-// `AcertaPadraoData`: the program's date, time and number conventions ("dd/mm/yyyy", "hh:mm",
-// '.' decimal and ',' thousands separators).
+// `AcertaPadraoData` (`TForm1.AcertaPadraoData`, `TForm14.AcertaPadraoData`): the program's date,
+// time and number conventions ("dd/mm/yyyy", "hh:mm", '.' decimal and ',' thousands separators).
 void AcertaPadraoData();

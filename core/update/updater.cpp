@@ -146,6 +146,7 @@ Updater::Result Updater::verifica()
     return Result::Installed;
 }
 
+// Original name: `TForm1.ConectaFTP`.
 bool Updater::ConectaFTP()
 {
     FtpClient ftp(config);
@@ -156,6 +157,7 @@ bool Updater::ConectaFTP()
     return false;
 }
 
+// Original name: `TForm1.VersaoServidor`.
 QString Updater::VersaoServidor()
 {
     const QString local = ProgramFolder::path() + arquivoVersao();
@@ -186,6 +188,7 @@ QStringList Updater::textosProgresso(qint64 done, qint64 size)
                              + c.toString(total) + QStringLiteral(" KB")};
 }
 
+// Progress of a transfer (`TForm1.IdFTP1WorkBegin`, `TForm1.IdFTP1Work`).
 void Updater::progresso(qint64 done)
 {
     if (!m_wait || m_ctx.TamanhoAtualizacao == 0)
@@ -197,6 +200,7 @@ void Updater::progresso(qint64 done)
     QCoreApplication::processEvents();
 }
 
+// Original name: `TForm1.BaixaAtualizacao`.
 bool Updater::BaixaAtualizacao()
 {
     const QString pacote = ProgramFolder::path() + arquivoPacote();
@@ -266,6 +270,7 @@ bool Updater::entradaSegura(const QString &name)
     return true;
 }
 
+// Original name: `TForm1.InstalaAtualizacao`.
 bool Updater::InstalaAtualizacao()
 {
     const QString folder = ProgramFolder::path();

@@ -46,6 +46,7 @@ TfrmAtualizando *TfrmAtualizando::current()
     return instance();
 }
 
+// `TfrmAtualizando.MostraMensagem`.
 void TfrmAtualizando::MostraMensagem(const QString &text)
 {
     m_message = text;

@@ -43,6 +43,7 @@ Dataset &empresas()
 
 } // namespace
 
+// Enter moves to the next control (`TForm24.FormKeyPress`).
 TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm24>())
 {
     m_ui->setupUi(this);
@@ -96,6 +97,8 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_logo = m_ui->Logo;
     m_alteraGeral = m_ui->Button1;
 
+    // "Nova" (`TForm24.sButton1Click`), "Exclui" (`TForm24.sButton2Click`), "Altera Geral" (`TForm24.Button1Click`),
+    // "Fecha" (`TForm24.sButton5Click`), "Insere logo" (`TForm24.sButton6Click`), "Exclui logo" (`TForm24.sButton7Click`).
     connect(m_ui->sButton1, &QPushButton::clicked, this, &TForm24::nova);
     connect(m_ui->sButton2, &QPushButton::clicked, this, &TForm24::exclui);
     connect(m_alteraGeral, &QPushButton::clicked, this, &TForm24::alteraGeral);
@@ -134,6 +137,7 @@ QWidget *TForm24::editor(const QString &field) const
     return nullptr;
 }
 
+// Opening the window (`TForm24.FormShow`).
 void TForm24::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -164,6 +168,7 @@ bool TForm24::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// The employee list (`TForm24.Verifica`).
 void TForm24::verifica()
 {
     m_employeeQuery->close();
@@ -177,6 +182,7 @@ void TForm24::showLogo()
     Logos::show(m_logo, empresas().value(QStringLiteral("Logo")).toByteArray());
 }
 
+// Entering the name (`TForm24.DBEdit1Enter`).
 void TForm24::nomeEntered()
 {
     // The name before any change is the stored name of the selected company.
@@ -184,6 +190,7 @@ void TForm24::nomeEntered()
         m_nomeAntigo = empresas().value(QStringLiteral("NomeEmpresa")).toString();
 }
 
+// Leaving the name (`TForm24.DBEdit1Exit`).
 DbError TForm24::nomeLeft()
 {
     m_binder->submit();
@@ -268,6 +275,7 @@ void TForm24::fecha()
     close();
 }
 
+// Closing the window (`TForm24.FormClose`).
 void TForm24::reject()
 {
     m_binder->submit();

@@ -38,6 +38,7 @@ Dataset &titular()
 
 } // namespace
 
+// Enter moves to the next control (`TForm18.FormKeyPress`).
 TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm18>())
 {
     m_ui->setupUi(this);
@@ -59,6 +60,7 @@ TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
         m_editors << editor;
     }
     m_logo = m_ui->Logo;
+    // "Insere logo" (`TForm18.sButton1Click`), "Exclui logo" (`TForm18.sButton2Click`), "Fecha" (`TForm18.sButton3Click`).
     connect(m_ui->sButton1, &QPushButton::clicked, this, &TForm18::insereLogo);
     connect(m_ui->sButton2, &QPushButton::clicked, this, &TForm18::excluiLogo);
     connect(m_ui->sButton3, &QPushButton::clicked, this, &TForm18::fecha);
@@ -76,6 +78,7 @@ QWidget *TForm18::editor(const QString &field) const
     return nullptr;
 }
 
+// Opening the window (`TForm18.FormShow`).
 void TForm18::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -123,6 +126,7 @@ void TForm18::reject()
     QDialog::reject();
 }
 
+// Closing the window (`TForm18.FormClose`).
 bool TForm18::encerra()
 {
     m_binder->submit();

@@ -35,6 +35,7 @@ Dataset &cursosPorFuncao()
 
 } // namespace
 
+// Enter moves on (`TForm10.FormKeyPress`).
 TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm10>())
 {
     m_ui->setupUi(this);
@@ -65,9 +66,12 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_binder = new DatasetBinder(&cursosPorFuncao(), this);
     m_binder->bind(m_obs, QStringLiteral("Obs"));
 
+    // Clicking or leaving the function (`TForm10.DBLookupComboBox1Click`).
     connect(m_funcao, qOverload<int>(&QComboBox::activated), this, [this] { escolheFuncao(); });
     watchLeave(m_funcao, this, [this] { escolheFuncao(); });
     m_origem->installEventFilter(this);
+    // Search (`TForm10.sBitBtn1Click`), add (`TForm10.sBitBtn2Click`), remove (`TForm10.sBitBtn3Click`), "Fecha"
+    // (`TForm10.sBitBtn5Click`, `TForm10.sButton3Click`).
     connect(m_ui->sBitBtn1, &QPushButton::clicked, this, &TForm10::busca);
     connect(m_ui->sBitBtn2, &QPushButton::clicked, this, &TForm10::adiciona);
     connect(m_ui->sBitBtn3, &QPushButton::clicked, this, &TForm10::remove);
@@ -78,6 +82,7 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
 
 TForm10::~TForm10() = default;
 
+// Entering the course list (`TForm10.LstOrigemEnter`).
 bool TForm10::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_origem && event->type() == QEvent::FocusIn)
@@ -85,6 +90,7 @@ bool TForm10::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Opening the window (`TForm10.FormActivate`).
 void TForm10::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -92,6 +98,7 @@ void TForm10::showEvent(QShowEvent *event)
     m_destino->clear();
 }
 
+// Original name: `TForm10.MontaListaCursos`.
 void TForm10::montaListaCursos()
 {
     m_origem->clear();
@@ -115,6 +122,7 @@ void TForm10::escolheFuncao()
     cursoFuncao();
 }
 
+// Original name: `TForm10.CursoFuncao`.
 void TForm10::cursoFuncao()
 {
     m_destino->clear();
@@ -133,6 +141,7 @@ void TForm10::cursoFuncao()
     }
 }
 
+// Original name: `TForm10.ItemSelecionado`.
 int TForm10::itemSelecionado(const QListWidget *list)
 {
     for (int i = 0; i < list->count(); ++i) {
@@ -222,6 +231,7 @@ void TForm10::remove()
     cursoFuncao();
 }
 
+// Closing the window (`TForm10.FormClose`).
 void TForm10::done(int result)
 {
     m_binder->submit();

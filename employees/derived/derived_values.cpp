@@ -345,7 +345,8 @@ void registra()
     registro.onChange(QStringLiteral("PossuiDefi")).add(QStringLiteral("TDM.TblRegistroPossuiDefiChange"), [](Field f) {
         emit Signals::instance().deficienciaHabilitada(f.asString() == QLatin1String("S"));
     });
-    // After the audit row and the re-read: the job-stability dates.
+    // After the audit row and the re-read: the job-stability dates. A post is applied at once, so
+    // this is also where the update-record check runs (`TDM.TblRegistroUpdateRecord`).
     registro.afterPost.add(QStringLiteral("TDM.TblRegistroAfterPost"), [](Dataset &d) { VerEstabilidade(d); });
 }
 

@@ -45,6 +45,7 @@ DbError read(const QString &numero, const QString &empresa, const QDate &from, c
     rows.bind(who).bind(QStringLiteral("vdat"), from).bind(QStringLiteral("vdet"), to);
     if (DbError e = rows.exec(); !e.ok())
         return e;
+    // The running balance (`TForm1.SaldoLancamentos`).
     Money::Exact saldo = out->previous;
     while (rows.next()) {
         Line line;

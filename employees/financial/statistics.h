@@ -47,6 +47,7 @@ struct Averages {
     std::optional<double> mediaId;    // years, fractional
     std::optional<double> mediaTempo; // days, fractional
 };
+// The calculated fields of the averages query (`TForm1.qEstatisMediaCalcFields`).
 Averages averagesOf(const Sums &sums);
 
 DbError readSums(const Filter &filter, const QDate &today, Sums *out);
@@ -64,6 +65,7 @@ struct Page {
 Page compute(Header header, const Filter &filter, const QDate &today);
 
 // A span of days as years of 360 days and months of 30: "1a 1m ", "2a ", "" under 30 days.
+// Original name: `TForm1.NumDiasExtenso`.
 QString NumDiasExtenso(long long days);
 
 } // namespace Statistics

@@ -22,6 +22,9 @@ RegisterField field(const QString &label, const QString &name, int width,
     return f;
 }
 
+// The shared register window gives the window its handlers: `TForm2.FormShow`, `TForm2.FormKeyPress`,
+// "Novo" (`TForm2.sButton1Click`), "Grava" (`TForm2.sButton2Click`), "Exclui" (`TForm2.sButton3Click`) and
+// "Fecha" (`TForm2.sButton4Click`).
 RegisterConfig buildTForm2()
 {
     using Kind = RegisterField::Kind;
@@ -52,6 +55,7 @@ RegisterConfig buildTForm2()
     c.focusOnShow = true;
     c.defaultsOnNew = {{QStringLiteral("Adicional"), QStringLiteral("A")}};
     c.closeButtonPosts = true;
+    // Entering and leaving the name (`TForm2.DBEdit1Enter`, `TForm2.DBEdit1Exit`).
     c.renameField = QStringLiteral("Funcao");
     c.carryRename = JobFunctions::carryRename;
     c.deleteDependents = JobFunctions::deleteRaiseHistory;
@@ -60,6 +64,7 @@ RegisterConfig buildTForm2()
             ChangeNotices::instance().announce(ds->connectionName(), ds->table(), Dataset::UpdateKind::Delete);
     };
     c.extend = [](RegisterWindow &w) {
+        // Typing in and leaving the initial salary (`TForm2.DBEdit3KeyPress`, `TForm2.DBEdit3Exit`).
         if (QWidget *inicial = w.editor(QStringLiteral("SalarioInicial"))) {
             RegisterWindow *window = &w;
             w.onFocusOut(inicial, [window] { JobFunctions::salarioInicialLeft(*window); });
@@ -68,6 +73,9 @@ RegisterConfig buildTForm2()
     return c;
 }
 
+// The shared register window gives the window its handlers: `TCadastraUnidades.FormActivate`,
+// `TCadastraUnidades.FormKeyPress`, "Novo" (`TCadastraUnidades.Button1Click`), "Grava" (`TCadastraUnidades.Button2Click`),
+// "Apaga" (`TCadastraUnidades.Button3Click`) and "Fecha" (`TCadastraUnidades.Button4Click`).
 RegisterConfig buildUnidades()
 {
     RegisterConfig c;
@@ -82,6 +90,7 @@ RegisterConfig buildUnidades()
     c.deleteCaption = QStringLiteral("Apaga");
     c.focusOnShow = true;
     c.closeButtonPosts = true;
+    // Entering and leaving the name (`TCadastraUnidades.DBEdit1Enter`, `TCadastraUnidades.DBEdit1Exit`).
     c.renameField = QStringLiteral("Unidade");
     c.carryRename = Units::carryRename;
     return c;

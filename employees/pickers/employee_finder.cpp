@@ -115,6 +115,7 @@ TForm61::TForm61(QWidget *parent)
 
 TForm61::~TForm61() = default;
 
+// `TForm61.Lista`.
 void TForm61::Lista()
 {
     const bool byCompany = !Empresa->currentText().startsWith(QLatin1String("Todas"));

@@ -119,7 +119,8 @@ EmployeeRecordArea::EmployeeRecordArea(QWidget *parent)
 
     connect(anterior, &QToolButton::clicked, this, [this] { navigate(-1); });
     connect(proximo, &QToolButton::clicked, this, [this] { navigate(1); });
-    // Leaving the record posts the employee (a refused post keeps it in edit, reason shown).
+    // Leaving the record posts the employee (a refused post keeps it in edit, reason shown):
+    // `TForm1.PageControl1Exit`.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // Only a move inside the main window: a message box taking the focus is no exit.
         // The navigator posts by itself (one message, not two, when the post is refused).
@@ -226,6 +227,7 @@ void EmployeeRecordArea::editMode()
     m_record->editMode();
 }
 
+// The record navigator's previous and next (`TForm1.DBNavigator10Click`).
 void EmployeeRecordArea::navigate(int delta)
 {
     m_record->move(delta);

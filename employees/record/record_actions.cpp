@@ -93,6 +93,7 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
     }
 }
 
+// Choosing or leaving the current function (`TForm1.DBLookupComboBox1Exit`).
 void salarioDaFuncao(EmployeeRecord &record)
 {
     record.binder().submit();
@@ -107,6 +108,7 @@ void salarioDaFuncao(EmployeeRecord &record)
                    DerivedValues::salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString()));
 }
 
+// Leaving the initial function (`TForm1.DBLookupComboBox27Exit`).
 void cargoInicialSaiu(EmployeeRecord &record)
 {
     record.binder().submit();
@@ -120,6 +122,7 @@ void cargoInicialSaiu(EmployeeRecord &record)
     salarioDaFuncao(record);
 }
 
+// Leaving the initial salary (`TForm1.XDBNumEdit10Exit`, then `TForm1.XDBNumEdit2Exit`).
 void salarioInicialSaiu(EmployeeRecord &record)
 {
     record.binder().submit();
@@ -136,6 +139,7 @@ void salarioInicialSaiu(EmployeeRecord &record)
                        DerivedValues::salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString()));
 }
 
+// Leaving the admission date (`TForm1.XDBDateEdit24Exit`).
 void admissaoSaiu(EmployeeRecord &record)
 {
     record.binder().submit();
@@ -147,6 +151,7 @@ void admissaoSaiu(EmployeeRecord &record)
     DerivedValues::VerProrroga(d);
 }
 
+// The button beside "Data registro" (`TForm1.SpeedButton15Click`).
 void dataRegistroDeNovo(EmployeeRecord &record)
 {
     if (!record.edit())
@@ -155,6 +160,7 @@ void dataRegistroDeNovo(EmployeeRecord &record)
     admissaoSaiu(record);
 }
 
+// Leaving one of the 28 time edits (`TForm1.DBEdit71Exit` .. `TForm1.DBEdit75Exit`).
 void horarioSaiu(EmployeeRecord &record, int weekday, int slot)
 {
     record.binder().submit();
@@ -171,6 +177,7 @@ void horarioSaiu(EmployeeRecord &record, int weekday, int slot)
         setIfDifferent(d, flag, QStringLiteral("N"));
 }
 
+// "Remove todos os horários." (`TForm1.SpeedButton11Click`).
 void limpaHorarios(EmployeeRecord &record)
 {
     if (!record.edit())
@@ -181,6 +188,7 @@ void limpaHorarios(EmployeeRecord &record)
             setIfDifferent(record.dataset(), horario(n, s), QVariant());
 }
 
+// "Registra os horários padrão pré-definidos." (`TForm1.SpeedButton6Click`).
 void semanaPadrao(EmployeeRecord &record)
 {
     limpaHorarios(record);

@@ -254,6 +254,8 @@ SuggestionCombo *TabBuilder::suggest(const QString &caption, const QString &fiel
 {
     auto *c = new SuggestionCombo(m_page);
     c->setObjectName(field);
+    // Lists from present values, read on entering (`TForm1.DBComboBox2Enter`, `TForm1.DBComboBox15Enter`,
+    // `TForm1.DBComboBox6Enter`).
     c->setItemProvider(ItemLists::distinctValues(table, column));
     c->setMaxLength(maxLength);
     if (!initial.isEmpty())

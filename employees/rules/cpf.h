@@ -9,4 +9,5 @@ enum class CpfCheck {
     Invalid,    // "CPF é inválido"
 };
 
+// Original name: `TForm1.ValidaCPF`.
 CpfCheck ValidaCPF(const QString &cic);

@@ -4,6 +4,7 @@
 #include <QString>
 
 // Age in whole years on `today` (0 when today is not after the birth date).
+// Original name: `TDM.ObterIdade`.
 int ObterIdade(const QDate &birth, const QDate &today);
 
 // The experience contract of one employee: what the row holds and what its last extension

@@ -16,6 +16,7 @@ constexpr TableRegistry::AuditRow Audit[] = {
     {"TblRegistro", nullptr, nullptr,
      "INSERIDO registro na tabela de registro ", "funcionario",
      "DELETADO registro na tabela de registros ", "funcionario"},
+    // The audit texts of `TblTransporte` (`TDM.TblTransporteAfterInsert` and its other events).
     {"TblTransporte", "INSERIDO registro na tabela de Transportes ", "Empresa",
      "MODIFICAÇÃO no registro na tabela de Transportes ", "Empresa",
      "DELETADO registro na tabela de Transportes ", "Empresa"},
@@ -74,6 +75,7 @@ constexpr TableRegistry::AuditRow Audit[] = {
 };
 
 constexpr TableRegistry::DuplicateRow Duplicates[] = {
+    // `TDM.TblFuncaoPostError`
     {"TblFuncao", "Cargo já cadastrado!", "Funcao"},
     {"TblUnidades", "Unidade já cadastrada!", "Unidade"},
     {"TblFeriados", "Feriado já cadastrado!", "DiaMes"},

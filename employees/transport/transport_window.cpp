@@ -51,6 +51,7 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
 
 } // namespace
 
+// Enter moves to the next control (`TForm4.FormKeyPress`).
 TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm4>())
 {
     m_ui->setupUi(this);
@@ -75,6 +76,8 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFo
     m_trajeto = m_ui->Trajeto;
     m_valor = m_ui->Valor;
 
+    // "Novo" and "Exclui" of a company (`TForm4.Button1Click`, `TForm4.Button3Click`), "Grava" (`TForm4.Button2Click`),
+    // "Fecha" (`TForm4.Button4Click`), "Novo" and "Exclui" of a line (`TForm4.Button5Click`, `TForm4.Button6Click`).
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm4::novaEmpresa);
     connect(m_ui->Button2, &QPushButton::clicked, this, [this] { grava(); });
     connect(m_ui->Button3, &QPushButton::clicked, this, &TForm4::excluiEmpresa);
@@ -108,6 +111,7 @@ void TForm4::showEvent(QShowEvent *event)
     m_empresa->setFocus();
 }
 
+// The first activation (`TForm4.FormActivate`).
 bool TForm4::event(QEvent *event)
 {
     // The first activation only: coming back from a message box keeps the focus where it was.
@@ -128,6 +132,7 @@ bool TForm4::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Entering the line name (`TForm4.DBEdit2Enter`): the name it had.
 void TForm4::syncLineName()
 {
     // The name before any change is the stored name of the line the window stands on.
@@ -135,6 +140,7 @@ void TForm4::syncLineName()
         m_trajetoAntigo = lines().value(QStringLiteral("Trajeto")).toString();
 }
 
+// Leaving the line name (`TForm4.DBEdit2Exit`).
 DbError TForm4::trajetoLeft()
 {
     m_lineBinder->submit();
@@ -239,6 +245,7 @@ void TForm4::fecha()
     close();
 }
 
+// Closing the window (`TForm4.FormClose`).
 void TForm4::done(int result)
 {
     // Closing in any way: the fares stored in the lines reach every slot that uses them.

@@ -101,6 +101,7 @@ ListingConfig benefitListing()
     c.filters.company = true;
     c.filters.companyCondition = QStringLiteral("(r.Empresa = :vEmpresa)");
     // Grouped by the employee's key, in name order: two namesakes of one company stay apart.
+    // The selection (`TForm86.Filtro`).
     c.baseSelect = QStringLiteral(
         "select b.*, r.funcionario, concat(r.funcionario, '|', b.MATRICULA) as ChaveEmpregado from beneficios b "
         "join registro r on (b.MATRICULA = r.numero) and (b.EMPRESA = r.Empresa)");

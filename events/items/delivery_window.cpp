@@ -185,6 +185,7 @@ bool TForm92::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// `TForm92.ListaEmpregados`.
 void TForm92::ListaEmpregados()
 {
     QString sql = QStringLiteral("select numero, funcionario, empresa from registro where (DtDesligamento is null)");
@@ -252,6 +253,7 @@ bool TForm92::itemLeft()
     return true;
 }
 
+// `TForm92.EntregaItens`.
 void TForm92::EntregaItens()
 {
     Items::Delivery d;

@@ -78,6 +78,7 @@ ListingConfig leaveListing()
     c.filters.period = true;
     c.filters.periodColumn = QStringLiteral("l.DataDe");
     // The columns the listing prints (the remarks, never printed, stay out).
+    // The selection, run by both print buttons (`TForm58.Filtro`).
     c.baseSelect = QStringLiteral("select l.Matricula, l.Empresa, l.Data, l.DataDe, l.DataAte, l.DataRetorno, l.Abonada, "
                                   "l.GrupoCid, l.Descricao, l.Medico, l.Hospital, l.HorasFora, r.funcionario "
                                   "from licencas l join registro r on (l.Matricula = r.numero) and (l.Empresa = r.Empresa)");

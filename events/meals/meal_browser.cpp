@@ -113,6 +113,7 @@ bool TForm63::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// `TForm63.Edit1Exit`.
 void TForm63::Edit1Exit()
 {
     const QString number = Matricula->text().trimmed().rightJustified(8, QLatin1Char('0'));

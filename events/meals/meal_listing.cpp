@@ -41,6 +41,7 @@ ListingConfig mealListing()
     c.filters.sectorAllEntry = QStringLiteral("Todos os locais de trabalho");
     // The meals are summed per employee of a company inside the period first, so every employee
     // gives one line whatever his days held.
+    // The selection (`TForm64.Filtro`).
     c.baseSelect = QStringLiteral(
         "select s.Matricula, s.Empresa, r.funcionario, r.cargo, r.lotacao, r.admissao, s.DesjejumM, s.Almoco, "
         "s.DesjejumT, s.Janta, s.Ceia, s.Ticket, s.Valor from (select Matricula, Empresa, sum(DesjejumM) as DesjejumM, "

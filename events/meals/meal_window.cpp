@@ -196,6 +196,7 @@ bool TForm62::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// `TForm62.Edit1Exit`.
 void TForm62::Edit1Exit()
 {
     QString number = Matricula->text().trimmed();
@@ -232,6 +233,7 @@ void TForm62::buscaEmpregado()
     Edit1Exit();
 }
 
+// `TForm62.sButton10Click`.
 void TForm62::sButton10Click()
 {
     QStringList counts;
@@ -270,6 +272,7 @@ void TForm62::sButton10Click()
     Dialogs::information(QStringLiteral("Valores gravados no registro do empregado!"), this);
 }
 
+// `TForm62.sButton9Click`.
 void TForm62::sButton9Click()
 {
     QStringList counts;
@@ -289,6 +292,7 @@ void TForm62::excluiPeriodo()
     say(Meals::deletePeriod(Empresa->currentText(), Matricula->text(), De->displayText(), Ate->displayText()), this);
 }
 
+// `TForm62.sButton7Click`.
 void TForm62::sButton7Click()
 {
     const Meals::Outcome o =
@@ -298,6 +302,7 @@ void TForm62::sButton7Click()
         Manutencao->hide();
 }
 
+// `TForm62.sButton8Click`.
 void TForm62::sButton8Click()
 {
     const Meals::Outcome o = Meals::deleteDate(DataPainel->displayText(), EmpresaPainel->currentText(), LocalPainel->currentText());

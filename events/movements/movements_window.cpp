@@ -304,6 +304,7 @@ void TForm20::pick(int tab)
     saiNumero(tab, context().EmpresaAtual);
 }
 
+// `TForm20.VerUltimos`.
 void TForm20::VerUltimos()
 {
     const QDate today = Clock::today();

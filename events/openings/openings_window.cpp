@@ -158,6 +158,7 @@ void TForm81::escolheEmpresa()
     Verifica();
 }
 
+// `TForm81.Verifica`.
 void TForm81::Verifica()
 {
     m_list->close();
@@ -167,6 +168,7 @@ void TForm81::Verifica()
     Sincroniza();
 }
 
+// `TForm81.Sincroniza`.
 void TForm81::Sincroniza()
 {
     if (!m_list->isOpen() || m_list->isEmpty())

@@ -79,6 +79,7 @@ std::shared_ptr<Report::TableSource> linkedDeliveries(int protocol, QString *err
     return Report::TableSource::copyOf(source, error);
 }
 
+// The documents of a delivery (`TForm78.VerDocumentos`).
 std::shared_ptr<Report::TableSource> documents(int delivery, int protocol, QString *error)
 {
     if (delivery > 0) {

@@ -360,6 +360,7 @@ void TForm78::Exclui()
         Dialogs::warning(e.message, this);
 }
 
+// `TForm78.VerVinculos`.
 void TForm78::VerVinculos()
 {
     m_linked->clear();
@@ -577,6 +578,7 @@ bool TForm77::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// `TForm77.Posiciona`.
 void TForm77::Posiciona()
 {
     Dataset &ds = deliveries();

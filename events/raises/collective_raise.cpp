@@ -63,6 +63,7 @@ QString reducao(const Dataset &d)
              Format::number(percentual, QStringLiteral("0.00;-0.00")));
 }
 
+// Original name: `TForm96.Atualiza`.
 DbError Atualiza(const QString &cargo, const QString &cbo, const QString &moeda)
 {
     Statement last(QStringLiteral("select Vinculo, Salario from historicodissidios where (cargo = :vcargo) "

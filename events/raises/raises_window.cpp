@@ -134,6 +134,7 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
 
 TForm96::~TForm96() = default;
 
+// `TForm96.Ver`.
 void TForm96::Ver()
 {
     const auto refill = [](QComboBox *combo, const QString &sql) {

@@ -77,6 +77,7 @@ ListingConfig relacaoContribuicoes()
     c.printTime = true;
     c.captionLeft = true;
     // Names and type descriptions come with the rows, from joins.
+    // The listing query (`TForm84.Filtro`).
     c.baseSelect = QStringLiteral(
         "select c.*, r.funcionario as Empregado, t.Descricao as Descreve from ContribSindicais c "
         "left join registro r on r.numero = c.Matricula and r.Empresa = c.Empresa "
@@ -113,6 +114,7 @@ ListingConfig relacaoContribuicoes()
     };
     c.exportTitle = QStringLiteral("Registros de Contribuições ao Sindicato");
     c.exportBlankRows = 1;
+    // The spreadsheet export (`TForm84.sButton4Click`).
     c.exportCaption = QStringLiteral("Exporta");
     c.exportColumns = {{QStringLiteral("Empresa"), QStringLiteral("Empresa")},
                        {QStringLiteral("Matricula"), QStringLiteral("Matrícula")},

@@ -188,6 +188,7 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
 
 TForm19::~TForm19() = default;
 
+// `TForm19.Ver`.
 void TForm19::Ver()
 {
     acordo->setVisible(contribuicoes().value(QStringLiteral("Tipo")).toString() == QLatin1String("A") ||
@@ -203,6 +204,7 @@ void TForm19::Ver()
     sindicato->blockSignals(false);
 }
 
+// `TForm19.DBEdit5Exit`.
 void TForm19::DBEdit5Exit()
 {
     (void)m_binder->submit();
@@ -219,6 +221,7 @@ void TForm19::DBEdit5Exit()
                                                registro().value(QStringLiteral("salario")).toDouble()));
 }
 
+// `TForm19.sButton6Click`.
 void TForm19::sButton6Click()
 {
     if (!postRow())

@@ -79,6 +79,7 @@ TForm89::TForm89(QWidget *parent) : QDialog(parent)
     EnterNavigation::install(this);
 }
 
+// `TForm89.GeraContribuicao`.
 void TForm89::GeraContribuicao()
 {
     ContributionGenerator::Request req;

@@ -306,6 +306,7 @@ void TForm16::showEvent(QShowEvent *event)
     SomaDiasReferencia();
 }
 
+// `TForm16.SomaDiasReferencia`.
 void TForm16::SomaDiasReferencia()
 {
     const QString ref = ferias().value(QStringLiteral("Referencia")).toString();

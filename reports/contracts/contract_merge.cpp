@@ -16,7 +16,7 @@ QString placeholder(const QString &column)
     return QLatin1Char('#') + column.toUpper() + QLatin1Char('#');
 }
 
-// Every amount field of a line, each replaced wherever the identical field stands.
+// Every amount field of a line, each replaced wherever the identical field stands (`TForm230.PesquisaExtenso`).
 void mergeAmounts(QStringList &lines)
 {
     const qsizetype count = lines.size();
@@ -48,6 +48,7 @@ QString textOf(const QVariant &value)
     return Format::value(value);
 }
 
+// The employee fields (`TForm230.buscatroca`), then the company fields (`TForm230.BuscaEmpresa`).
 QString merge(const QString &block, const Columns &employee, const std::optional<Columns> &company,
               const QLocale &regional)
 {

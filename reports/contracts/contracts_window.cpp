@@ -32,6 +32,9 @@ TForm230::TForm230(QWidget *parent) : QDialog(parent), ui(new Ui::TForm230)
     ui->DBGrid1->verticalHeader()->hide();
     ui->DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
+    // Changing the page (`TForm230.PageControl1Change`) or clicking or leaving a list (`TForm230.ComboBox2Click`,
+    // `TForm230.ComboBox3Click`, `TForm230.ComboBox4Click`, `TForm230.ComboBox2Exit`, `TForm230.ComboBox3Exit`,
+    // `TForm230.ComboBox4Exit`) selects again.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm230::Filtro);
     for (QComboBox *list : {ui->ComboBox2, ui->ComboBox3, ui->ComboBox4}) {
         connect(list, &QComboBox::activated, this, &TForm230::Filtro);
@@ -62,6 +65,7 @@ void TForm230::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm230.FormShow`.
 void TForm230::FormShow()
 {
     const QSignalBlocker blockTabs(ui->PageControl1);
@@ -87,6 +91,7 @@ void TForm230::FormShow()
     m_contrato = 1;
 }
 
+// `TForm230.Filtro`.
 void TForm230::Filtro()
 {
     Contracts::Selection selection;
@@ -126,6 +131,7 @@ void TForm230::fillGrid()
     ui->DBGrid1->resizeColumnsToContents();
 }
 
+// `TForm230.SpeedButton3Click`.
 void TForm230::SpeedButton3Click()
 {
     WorkingContext &ctx = context();
@@ -159,6 +165,7 @@ Contracts::PrintOptions TForm230::options() const
     return o;
 }
 
+// "Imprimir" (`TForm230.sButton1Click`).
 void TForm230::sButton1Click()
 {
     // No template chosen prints the one kept (template 1 when none was ever chosen).

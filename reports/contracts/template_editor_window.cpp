@@ -99,6 +99,7 @@ TForm27::TForm27(QWidget *parent) : QDialog(parent), ui(new Ui::TForm27)
     connect(ui->SpeedButton2, &QToolButton::clicked, this, [this, step] { step(clauses(), true); });
     connect(ui->SpeedButton3, &QToolButton::clicked, this, [this, step] { step(templates(), false); });
     connect(ui->SpeedButton4, &QToolButton::clicked, this, [this, step] { step(templates(), true); });
+    // Enter moves on, except in the multi-line texts (`TForm27.FormKeyPress`).
     EnterNavigation::install(this);
 }
 
@@ -121,6 +122,7 @@ void TForm27::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm27.FormShow`.
 void TForm27::FormShow()
 {
     // Every field of the employee dataset, calculated and looked-up ones included: the merge fills
@@ -136,6 +138,8 @@ void TForm27::FormShow()
     ui->ListBox2->addItems(CompanyFields);
 }
 
+// Entering and leaving "Contrato" (`TForm27.DBEdit1Enter`, `TForm27.DBEdit1Exit`) and "Ordem" or the
+// clause title (`TForm27.DBEdit3Enter`, `TForm27.DBEdit3Exit`).
 bool TForm27::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
@@ -167,6 +171,7 @@ bool TForm27::postShowingRefusal(Dataset &dataset)
 }
 
 // A template given another number takes its clauses along, in the same transaction.
+// "Contrato" (`TForm27.DBEdit1Exit`).
 void TForm27::DBEdit1Exit()
 {
     m_caput->submit();
@@ -198,6 +203,7 @@ void TForm27::DBEdit1Exit()
     (void)clauses().refresh();
 }
 
+// "Ordem" (`TForm27.DBEdit3Exit`).
 void TForm27::DBEdit3Exit()
 {
     m_clause->submit();
@@ -216,6 +222,7 @@ bool TForm27::postPending()
     return postShowingRefusal(templates()) && postShowingRefusal(clauses());
 }
 
+// `TForm27.Button1Click`.
 void TForm27::Button1Click()
 {
     if (!postPending())
@@ -228,6 +235,7 @@ void TForm27::Button1Click()
     ui->DBEdit1->setFocus();
 }
 
+// `TForm27.Button2Click`.
 void TForm27::Button2Click()
 {
     Dataset &t = templates();
@@ -253,6 +261,7 @@ void TForm27::Button2Click()
     (void)clauses().refresh();
 }
 
+// "Localiza" (`TForm27.sButton1Click`).
 void TForm27::sButton1Click()
 {
     QString typed;
@@ -277,6 +286,7 @@ int TForm27::nextClauseNumber(const QList<int> &existing)
     return *std::max_element(existing.cbegin(), existing.cend()) + 1;
 }
 
+// `TForm27.sButton3Click`.
 void TForm27::sButton3Click()
 {
     if (templates().isEmpty())
@@ -305,6 +315,7 @@ void TForm27::sButton3Click()
     ui->DBEdit3->setFocus();
 }
 
+// `TForm27.sButton4Click`.
 void TForm27::sButton4Click()
 {
     Dataset &c = clauses();
@@ -322,6 +333,7 @@ void TForm27::sButton4Click()
         Dialogs::error(e.message, this);
 }
 
+// "Fecha" (`TForm27.sButton2Click`).
 void TForm27::sButton2Click()
 {
     if (!postPending()

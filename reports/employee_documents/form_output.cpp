@@ -13,6 +13,7 @@
 
 namespace EmployeeDocuments {
 
+// Print-time values of the forms (`TValeTransporte.QuickRepBeforePrint`, `TFichaSindicato.QuickRepBeforePrint`).
 bool printForm(Form form, const std::shared_ptr<Report::TableSource> &employee, OutputKind kind, QWidget *parent)
 {
     if (!employee || employee->rowCount() != 1)
@@ -56,6 +57,7 @@ bool printForm(Form form, const std::shared_ptr<Report::TableSource> &employee, 
     return ReportOutput::print(*run, kind, parent);
 }
 
+// Print-time values of the admission form (`TFichaAdmissao.QuickRepBeforePrint`).
 bool printAdmissionForm(const std::shared_ptr<Report::TableSource> &employee, const QString &remetente,
                         const QString &destinatario, OutputKind kind, QWidget *parent)
 {

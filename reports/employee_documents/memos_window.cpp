@@ -44,6 +44,7 @@ TForm15::TForm15(QWidget *parent) : QDialog(parent)
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);
     if (m_row && m_row->rowCount() == 1)
         who.show(*m_row);
+    // "Imprimir" (`TForm15.sBitBtn1Click`), "Gera PDF" (`TForm15.sBitBtn2Click`), "Fecha" (`TForm15.sButton1Click`).
     connect(print, &QPushButton::clicked, this, [this] { this->print(OutputKind::Screen); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { this->print(OutputKind::Pdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -52,6 +53,7 @@ TForm15::TForm15(QWidget *parent) : QDialog(parent)
 
 TForm15::~TForm15() = default;
 
+// Opening the window (`TForm15.FormShow`).
 void TForm15::showEvent(QShowEvent *event)
 {
     m_pdf->setEnabled(ReportOutput::pdfAvailable());

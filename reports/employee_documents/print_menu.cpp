@@ -84,6 +84,7 @@ TForm3::TForm3(QWidget *parent) : QDialog(parent)
     sButton1 = buttons[0];
     sButton3 = buttons[1];
     QPushButton *close = buttons[2];
+    // "Imprimir" (`TForm3.sButton1Click`) and "Gera PDF" (`TForm3.sButton3Click`); the choice (`TForm3.RadioGroup1Click`).
     connect(sButton1, &QPushButton::clicked, this, [this] { run(OutputKind::Screen); });
     connect(sButton3, &QPushButton::clicked, this, [this] { run(OutputKind::Pdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -120,6 +121,7 @@ void TForm3::enableItems()
     sButton3->setEnabled(choice >= 0 && choices[choice].pdf && ReportOutput::pdfAvailable());
 }
 
+// Opening the window (`TForm3.FormShow`); the employee is located once it is shown (`TForm3.FormActivate`).
 void TForm3::showEvent(QShowEvent *event)
 {
     enableItems();
@@ -165,6 +167,8 @@ bool TForm3::run(OutputKind kind)
     return printReport(choice, kind);
 }
 
+// The chosen document; the three previews (`TForm3.ReciboCTPSPreviewFormCreate`, `TForm3.FichaCadastroPreviewFormCreate`,
+// `TForm3.DCTPreviewFormCreate`) follow the shared output.
 bool TForm3::printReport(int choice, OutputKind kind)
 {
     const QVariantList &row = m_row->rows().first();

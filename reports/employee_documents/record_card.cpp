@@ -34,6 +34,7 @@ const Block blocks[] = {
 
 } // namespace
 
+// The registration date line of the standard card (`TFichaRegistroP.QRLabel2Print`).
 QString registrationDateLine(const QDate &date)
 {
     if (!date.isValid())
@@ -330,6 +331,8 @@ Report::Layout front(bool landscape)
     return b.layout();
 }
 
+// The print-time texts of both fronts (`TForm11.ppLabel79Print`, `TForm11.ppLabel80Print`,
+// `TForm11.ppLabel81Print`, `TForm11.ppLabel82Print`).
 void fillFront(Report::Run &run, const QVariant &casadoBrasileira, const QVariant &naturalizado, const QVariant &filhosBrasileiros,
                const QVariant &optante, bool photo)
 {

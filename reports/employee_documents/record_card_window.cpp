@@ -102,6 +102,7 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
     m_row = EmployeeDocuments::readEmployee(context().MatriculaAtual, context().EmpresaAtual, &error);
     if (m_row && m_row->rowCount() == 1)
         who.show(*m_row);
+    // The counts of the four detail tables (`TForm11.FormActivate`).
     const QVariantMap key{{QStringLiteral("n"), context().MatriculaAtual}, {QStringLiteral("e"), context().EmpresaAtual}};
     const char *const countSql[] = {
         "select count(*) from ferias where (Matricula = :n) and (Empresa = :e)",
@@ -115,6 +116,9 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
             countLabels[i]->setText(n.toString());
     }
 
+    // Both radio groups (`TForm11.RadioGroup1Click`). Standard card: "Imprimir" (`TForm11.sButton2Click`), "Gera PDF"
+    // (`TForm11.sButton5Click`), "Gera Imagem" (`TForm11.sButton6Click`); back: `TForm11.sButton1Click`,
+    // `TForm11.sButton4Click`; front: `TForm11.sBitBtn1Click`, `TForm11.sBitBtn2Click`.
     connect(RadioGroup1, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             enableButtons();
@@ -133,6 +137,7 @@ TForm11::TForm11(QWidget *parent) : QDialog(parent)
 
 TForm11::~TForm11() = default;
 
+// Opening the window (`TForm11.FormShow`).
 void TForm11::showEvent(QShowEvent *event)
 {
     enableButtons();
@@ -152,6 +157,7 @@ void TForm11::enableButtons()
     sBitBtn2->setEnabled(a4 && pdf);
 }
 
+// The fronts, the photograph only with "Incluir fotografia" (`TForm11.CheckBox1Click`).
 bool TForm11::printFront(OutputKind kind)
 {
     if (RadioGroup1->checkedId() != 1 || !m_row || m_row->rowCount() != 1)

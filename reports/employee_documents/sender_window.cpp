@@ -42,6 +42,7 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     ok->setAutoDefault(false);
     buttons->addWidget(ok);
     layout->addLayout(buttons);
+    // "OK" (`TForm6.sButton1Click`); Enter moves on (`TForm6.FormKeyPress`).
     connect(ok, &QPushButton::clicked, this, [this] {
         // A list chosen but never left still counts.
         leftDe();
@@ -51,6 +52,7 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     EnterNavigation::install(this);
 }
 
+// Leaving "De" (`TForm6.DBLookupComboBox1Exit`) and "Para" (`TForm6.DBLookupComboBox2Exit`).
 void TForm6::leftDe() { Remetente = De->currentText(); }
 
 void TForm6::leftPara()

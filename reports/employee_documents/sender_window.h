@@ -13,6 +13,7 @@ public:
 
     QComboBox *De = nullptr;
     QComboBox *Para = nullptr;
+    // The sender and the recipient (`TForm6.Remetente`, `TForm6.Destinatario`).
     QString Remetente;
     QString Destinatario;
 

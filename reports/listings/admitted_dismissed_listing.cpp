@@ -35,6 +35,7 @@ ListingQuery employees(const ListingChoice &ch, const QString &column)
 // One row per employee on leave in the period, with his register values and the earliest start
 // among the leaves that qualify, in one statement. A leave without a return date counts when it
 // began on or before the period's end.
+// The on-leave rows with their calculated fields (`TForm44.qAfastadosCalcFields`).
 ListingQuery onLeave(const ListingChoice &ch)
 {
     ListingQuery inner(QStringLiteral("select Matricula, Empresa, min(DataDe) as datade from licencas"));
@@ -150,6 +151,7 @@ ListingConfig kind(int item, bool wide)
         for (Section s : sections)
             addSection(b, s, wide, combined, top);
     };
+    // The three queries for the period and company, at every print (`TForm44.Monta`).
     c.beforePrint = [sections](ListingWindow &w, Report::Run &run) {
         const ListingChoice ch = w.choice();
         for (Section s : sections) {
@@ -166,6 +168,8 @@ ListingConfig kind(int item, bool wide)
 
 } // namespace
 
+// Opened and printed by the shared listing window (`TForm44.FormShow`, "Imprimir" `TForm44.sButton1Click`,
+// "Gera PDF" `TForm44.sButton3Click`, `TForm44.FormClose`).
 ListingConfig Listings::admittedDismissed()
 {
     ListingConfig c;

@@ -15,6 +15,7 @@ namespace {
 
 using Report::Align;
 
+// The selection (`TForm98.Filtro`).
 ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("Select PensaoAlimenticia.*, Registro.funcionario, Registro.lotacao, Registro.admissao, "
@@ -40,6 +41,8 @@ ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
 
 } // namespace
 
+// Opened and printed by the shared listing window (`TForm98.FormShow`, "Imprimir" `TForm98.sButton1Click`,
+// "Gera PDF" `TForm98.sButton3Click`, the preview `TForm98.RelatorioPreviewFormCreate`).
 ListingConfig Listings::alimonies()
 {
     ListingConfig c;

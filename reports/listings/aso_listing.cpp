@@ -21,6 +21,7 @@ bool ticked(const ListingWindow &w, const char *name)
     return w.findChild<QCheckBox *>(QLatin1String(name))->isChecked();
 }
 
+// The selection (`TForm48.filtro`), each row with its last exam date (`TForm48.qASOCalcFields`).
 ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("select ASO.*, Registro.Funcionario, Registro.identidade, Registro.DtNascimento, "
@@ -44,6 +45,8 @@ ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
 
 } // namespace
 
+// Opened and printed by the shared listing window (`TForm48.FormShow`, "Imprimir" `TForm48.sButton1Click`,
+// "Gera PDF" `TForm48.sButton3Click`, `TForm48.FormClose`).
 ListingConfig Listings::asoDueDates()
 {
     ListingConfig c;
@@ -66,7 +69,7 @@ ListingConfig Listings::asoDueDates()
     c.countCaption.clear();
     c.summaryCaption = QStringLiteral("Qtdade.....");
     c.extendLayout = [](Report::Builder &b) {
-        // "Realiz.": ticked when the exam was done.
+        // "Realiz.": ticked when the exam was done (`TForm48.myCheckBox1Print`).
         b.detail().checkBox(QStringLiteral("data"), {268, 0.5, 3, 3}).name = QStringLiteral("Realizado");
     };
     c.captionText = [](const ListingWindow &w, const ListingChoice &) {
@@ -85,7 +88,7 @@ ListingConfig Listings::asoDueDates()
         box("CheckBox1", QStringLiteral("Somente não realizadas"), true);
         QCheckBox *due = box("CheckBox2", QStringLiteral("Vencidos"), true);
         box("CheckBox3", QStringLiteral("Incluir funcionários desligados"), false);
-        // The range is editable exactly while "Vencidos" is clear.
+        // The range is editable exactly while "Vencidos" is clear (`TForm48.CheckBox2Click`).
         const auto follow = [&w, due] {
             w.fromDate()->setEnabled(!due->isChecked());
             w.toDate()->setEnabled(!due->isChecked());

@@ -23,6 +23,7 @@ int typeOf(const ListingWindow &w)
     return std::max(0, w.findChild<QButtonGroup *>(QStringLiteral("TipoRelatorio"))->checkedId());
 }
 
+// The selection (`TForm56.Filtro`).
 ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("Select CursosRealizados.*, Registro.funcionario From CursosRealizados, Registro where "
@@ -46,6 +47,8 @@ ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
 
 } // namespace
 
+// Opened and printed by the shared listing window (`TForm56.FormShow`, "Imprimir" `TForm56.sButton1Click`,
+// "Gera PDF" `TForm56.sButton3Click`, the preview `TForm56.RelatorioPreviewFormCreate`).
 ListingConfig Listings::courses()
 {
     ListingConfig c;

@@ -67,6 +67,7 @@ ListingQuery birthdays(const ListingWindow &w, const ListingChoice &ch)
     return q;
 }
 
+// Each exam row with its employee's last exam date (`TForm41.qAsoCalcFields`).
 ListingQuery exams(const ListingWindow &, const ListingChoice &ch)
 {
     // Dismissed employees never show, ticked or not.
@@ -112,6 +113,8 @@ ListingConfig kind(const QString &title, const QList<ListingColumn> &columns)
 
 } // namespace
 
+// Opened and printed by the shared listing window (`TForm41.FormShow`, "Imprimir" `TForm41.sButton1Click`,
+// "Gera PDF" `TForm41.sButton3Click`, `TForm41.FormClose`).
 ListingConfig Listings::dueDates()
 {
     ListingConfig c;

@@ -58,6 +58,7 @@ ListingGroup companyGroup(const QString &footer)
 }
 
 // Modes 0 and 3: the employees with their length of service worked out from their dates.
+// The length of service of each row (`TForm31.QListaCalcFields`).
 void addServiceTime(Report::TableSource &rows)
 {
     const QDate today = Clock::today();
@@ -265,6 +266,8 @@ QStringList exportFields(int mode, const Report::TableSource &rows)
 
 } // namespace
 
+// The shared listing window opens and closes it (`TForm31.FormShow`, `TForm31.FormClose`) and prints it:
+// "Imprimir" (`TForm31.sButton1Click`), "Gera PDF" (`TForm31.sButton3Click`), "Exporta Excel" (`TForm31.sButton4Click`).
 ListingConfig Listings::employeesByCompany()
 {
     ListingConfig c = base();

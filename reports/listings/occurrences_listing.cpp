@@ -85,6 +85,7 @@ QString captionOf(const ListingWindow &w, const ListingChoice &ch)
            + ch.sector;
 }
 
+// Tick clear: the selection `TForm80.Filtro` and the report `Relatorio`.
 ListingConfig occurrencesKind()
 {
     ListingConfig c;
@@ -108,6 +109,7 @@ ListingConfig occurrencesKind()
     return c;
 }
 
+// Tick set: the selection `TForm80.Filtro2` and the report `Historico`.
 ListingConfig functionHistory()
 {
     ListingConfig c;
@@ -149,6 +151,8 @@ ListingConfig functionHistory()
 
 } // namespace
 
+// Opened and printed by the shared listing window (`TForm80.FormShow`, "Imprimir" `TForm80.sButton1Click`,
+// "Gera PDF" `TForm80.sButton3Click`, the preview `TForm80.RelatorioPreviewFormCreate`, `TForm80.HistoricoPreviewFormCreate`).
 ListingConfig Listings::occurrences()
 {
     ListingConfig c;
@@ -168,6 +172,7 @@ ListingConfig Listings::occurrences()
     c.kinds = {occurrencesKind(), functionHistory()};
     c.kindOf = [](const ListingWindow &w) { return history(w) ? 1 : 0; };
     c.extend = [](ListingWindow &w) {
+        // "Selecionado"/"Todos" (`TForm80.RadioGroup3Click`) and the picker (`TForm80.SpeedButton3Click`).
         addEmployeeChoice(w, true);
         auto *tick = new QCheckBox(QStringLiteral("Histórico de mudanças de função e transferências"), &w);
         tick->setObjectName(QStringLiteral("Historico"));

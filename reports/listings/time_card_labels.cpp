@@ -37,6 +37,7 @@ Layout labels()
     return b.layout();
 }
 
+// The selection, run by both print buttons (`TForm46.Filtro`).
 ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("Select Empresa, funcionario,numero,cargo,admissao,lotacao,dtdesligamento,ufctps,"

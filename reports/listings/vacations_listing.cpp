@@ -48,6 +48,7 @@ int warningDays()
     return q.value(0).toInt(); // empty counts as 0
 }
 
+// The calculated fields of each row (`TForm39.qFeriasCalcFields`).
 void addConcession(Report::TableSource &rows)
 {
     const int warning = warningDays();
@@ -126,6 +127,8 @@ ListingColumn a()
 
 } // namespace
 
+// Opened, ordered and printed by the shared listing window (`TForm39.FormShow`, `TForm39.RadioGroup1Click`,
+// "Imprimir" `TForm39.sButton1Click`, "Gera PDF" `TForm39.sButton3Click`, `TForm39.FormClose`).
 ListingConfig Listings::vacations()
 {
     ListingConfig c;

@@ -22,6 +22,7 @@ ListingConfig Listings::workHours()
     c.printTime = true;
     c.summaryCaption.clear();
     c.filters.company = true;
+    // The selection (`TForm101.Filtro`).
     c.statement = [](const ListingWindow &, const ListingChoice &ch) {
         ListingQuery q(QStringLiteral("Select * From Registro where (dtdesligamento is null)"), true);
         q.company(ch.company);

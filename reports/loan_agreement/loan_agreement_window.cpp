@@ -85,6 +85,7 @@ TForm65::TForm65(QWidget *parent) : QDialog(parent), ui(new Ui::TForm65)
     connect(ui->BtItalic, &QToolButton::clicked, this, &TForm65::BtItalicClick);
     connect(ui->BtUnderline, &QToolButton::clicked, this, &TForm65::BtUnderlineClick);
     connect(ui->BtStrike, &QToolButton::clicked, this, &TForm65::BtStrikeClick);
+    // Paragraph alignment (`TForm65.BtAlLeftClick`, `TForm65.BtAlCenterClick`, `TForm65.BtAlRightClick`).
     connect(ui->BtAlLeft, &QToolButton::clicked, this, [this] { align(Qt::AlignLeft); });
     connect(ui->BtAlCenter, &QToolButton::clicked, this, [this] { align(Qt::AlignHCenter); });
     connect(ui->BtAlRight, &QToolButton::clicked, this, [this] { align(Qt::AlignRight); });
@@ -99,6 +100,7 @@ TForm65::TForm65(QWidget *parent) : QDialog(parent), ui(new Ui::TForm65)
         if (f.fontPointSize() > 0)
             ui->ComboSize->setCurrentText(QString::number(qRound(f.fontPointSize())));
     });
+    // Enter moves on, except in the editing area (`TForm65.FormKeyPress`).
     EnterNavigation::install(this);
 }
 
@@ -121,6 +123,7 @@ void TForm65::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm65.FormShow`.
 void TForm65::FormShow()
 {
     Dataset *titular = DM().TblTitular;
@@ -193,6 +196,7 @@ void TForm65::storePath(const QString &path)
     }
 }
 
+// `TForm65.BtNewClick`.
 void TForm65::BtNewClick()
 {
     if (Dialogs::confirm(UnsavedQuestion, this)) {
@@ -208,6 +212,7 @@ void TForm65::BtNewClick()
     storePath(QString());
 }
 
+// `TForm65.BtOpenClick`.
 void TForm65::BtOpenClick()
 {
     const QString path = Dialogs::openFile(QStringLiteral("Abrir"), m_dialogFileName, Filter, this);
@@ -219,6 +224,7 @@ void TForm65::BtOpenClick()
     storePath(path);
 }
 
+// `TForm65.BtSaveClick`.
 void TForm65::BtSaveClick()
 {
     if (!m_dialogFileName.isEmpty()) {
@@ -256,9 +262,13 @@ void TForm65::toggle(Style style)
     ui->RichEdit1->mergeCurrentCharFormat(change);
 }
 
+// `TForm65.BtBoldClick`.
 void TForm65::BtBoldClick() { toggle(Style::Bold); }
+// `TForm65.BtItalicClick`.
 void TForm65::BtItalicClick() { toggle(Style::Italic); }
+// `TForm65.BtUnderlineClick`.
 void TForm65::BtUnderlineClick() { toggle(Style::Underline); }
+// `TForm65.BtStrikeClick`.
 void TForm65::BtStrikeClick() { toggle(Style::Strike); }
 
 void TForm65::align(Qt::Alignment alignment)
@@ -266,6 +276,7 @@ void TForm65::align(Qt::Alignment alignment)
     ui->RichEdit1->setAlignment(alignment);
 }
 
+// `TForm65.BtBulletsClick`.
 void TForm65::BtBulletsClick()
 {
     QTextCursor cursor = ui->RichEdit1->textCursor();
@@ -286,6 +297,7 @@ void TForm65::BtBulletsClick()
     }
 }
 
+// `TForm65.ComboFontChange`.
 void TForm65::ComboFontChange(const QString &family)
 {
     QTextCharFormat change;
@@ -293,6 +305,7 @@ void TForm65::ComboFontChange(const QString &family)
     ui->RichEdit1->mergeCurrentCharFormat(change);
 }
 
+// `TForm65.ComboSizeChange`.
 void TForm65::ComboSizeChange(const QString &size)
 {
     bool ok = false;
@@ -308,13 +321,14 @@ void TForm65::ComboSizeChange(const QString &size)
     ui->RichEdit1->mergeCurrentCharFormat(change);
 }
 
+// Print (`TForm65.ToolButton2Click`).
 void TForm65::ToolButton2Click()
 {
     if (!systemPrinterInstalled()) {
         Dialogs::information(QStringLiteral("Não há impressoras instaladas."), this);
         return;
     }
-    // The file on disk is printed: changes not yet saved are not in it.
+    // The file on disk is printed: changes not yet saved are not in it (`TForm65.ExecFile`).
     Desktop::execFile(m_fileName, this, Desktop::ExecFileTexts::LoanAgreement);
 }
 

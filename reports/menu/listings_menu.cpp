@@ -76,6 +76,7 @@ TForm51::TForm51(QWidget *parent) : QDialog(parent)
     const QList<QPushButton *> buttons = addButtonRow(layout, {QStringLiteral("Imprimir"), QStringLiteral("Fecha")}, this);
     Imprimir = buttons[0];
     QPushButton *fecha = buttons[1];
+    // "Imprimir" (`TForm51.sButton1Click`) and "Fecha" (`TForm51.sButton2Click`).
     connect(Imprimir, &QPushButton::clicked, this, &TForm51::imprime);
     connect(fecha, &QPushButton::clicked, this, &QDialog::reject);
     connect(&Commands::Registry::instance(), &Commands::Registry::changed, this, [this] { enableItems(); });
@@ -102,6 +103,7 @@ void TForm51::enableItems()
     Imprimir->setEnabled(RadioGroup1->checkedButton() && RadioGroup1->checkedButton()->isEnabled());
 }
 
+// Every activation (`TForm51.FormActivate`).
 bool TForm51::event(QEvent *e)
 {
     const bool handled = QDialog::event(e);

@@ -3,6 +3,7 @@
 #include "core/helpers/dates.h"
 #include "platform/report/data_source.h"
 
+// The day list of the period, kept in memory rather than in a file (`TForm93.CriaArquivoSequencia`).
 std::shared_ptr<Report::TableSource> restIntervalDays(const QDate &from, const QDate &to)
 {
     auto days = std::make_shared<Report::TableSource>(QStringList{QStringLiteral("DiaSemana"), QStringLiteral("Data")});

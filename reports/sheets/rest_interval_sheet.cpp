@@ -154,6 +154,7 @@ TForm93::TForm93(QWidget *parent) : QDialog(parent)
     EnterNavigation::install(this);
 }
 
+// `TForm93.ListaAtivos`.
 void TForm93::ListaAtivos()
 {
     Empregados->clear();
@@ -178,6 +179,7 @@ void TForm93::ListaAtivos()
     }
 }
 
+// Prints the ticked employees (`TForm93.sButton2Click`).
 int TForm93::imprimeSelecionados()
 {
     const auto days = restIntervalDays(DataInicio->date(), DataFim->date());

@@ -31,6 +31,7 @@ QString orderList(const QStringList &boxes, QString *refused)
     return order.isEmpty() ? QStringLiteral("Empresa") : order.join(QLatin1Char(','));
 }
 
+// "Ativos" and "Inativos" leave out the rows the report passed over when printing (`TForm40.ppDetailBand1BeforePrint`).
 Query employeeQuery(Status status, const QString &sector, const QString &order)
 {
     Query q;

@@ -35,6 +35,8 @@ std::shared_ptr<Report::SqlSource> sourceOf(const UserReport::Query &q)
 
 } // namespace
 
+// Enter moves to the next control (`TForm40.FormKeyPress`); the employee query lives only while printing, so
+// closing has nothing to close (`TForm40.FormClose`).
 TForm40::TForm40(QWidget *parent) : QDialog(parent), ui(new Ui::TForm40)
 {
     ui->setupUi(this);
@@ -77,6 +79,7 @@ void TForm40::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// `TForm40.FormShow`.
 void TForm40::FormShow()
 {
     const QList<QComboBox *> boxes = {ui->ComboBox1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
@@ -99,6 +102,8 @@ void TForm40::FormShow()
     ui->ComboBox6->setCurrentIndex(0);
 }
 
+// Leaving order box 2 to 5 (`TForm40.ComboBox2Exit`, `TForm40.ComboBox3Exit`,
+// `TForm40.ComboBox4Exit`, `TForm40.ComboBox5Exit`).
 void TForm40::orderBoxLeft(int box)
 {
     const QList<QComboBox *> boxes = {ui->ComboBox1, ui->ComboBox2, ui->ComboBox3, ui->ComboBox4, ui->ComboBox5};
@@ -123,6 +128,7 @@ UserReport::Status TForm40::status() const
     return UserReport::Status::Both;
 }
 
+// `TForm40.Filtro`.
 bool TForm40::Filtro()
 {
     QString refused;
@@ -157,6 +163,7 @@ bool TForm40::someEmployee()
     return true;
 }
 
+// "MONTA RELATÓRIO" (`TForm40.sBitBtn1Click`).
 void TForm40::sBitBtn1Click()
 {
     if (!someEmployee())
@@ -196,12 +203,14 @@ void TForm40::sBitBtn1Click()
     m_designer->raise();
 }
 
+// "Exporta para planilha" (`TForm40.sButton2Click`).
 void TForm40::sButton2Click()
 {
     if (someEmployee())
         ExportaExcel();
 }
 
+// `TForm40.ExportaExcel`.
 bool TForm40::ExportaExcel(QString *path)
 {
     QSet<int> ticked;
@@ -211,6 +220,7 @@ bool TForm40::ExportaExcel(QString *path)
     return EmployeeExport::write(m_query.sql, m_query.binds, ticked, this, path);
 }
 
+// `TForm40.SpeedButton3Click`.
 void TForm40::SpeedButton3Click()
 {
     Commands::open(QStringLiteral("TForm24"), this);

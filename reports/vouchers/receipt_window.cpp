@@ -91,15 +91,18 @@ TForm73::TForm73(QWidget *parent) : QDialog(parent)
         photo->showPhoto(q.value(2).toByteArray());
     }
 
-    // The base period stays as it is until a check box is clicked (or it is typed).
+    // The base period stays as it is until a check box is clicked (or it is typed): `TForm73.CheckBox9Click`,
+    // `TForm73.CheckBox1Click`.
     for (QCheckBox *c : {CheckBox9, CheckBox1})
         connect(c, &QCheckBox::clicked, this, [this] { VerDias(); });
+    // "Imprimir" (`TForm73.sButton1Click`) and "Gera PDF" (`TForm73.sButton3Click`).
     connect(print, &QPushButton::clicked, this, [this] { this->print(OutputKind::Screen); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { this->print(OutputKind::Pdf); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     EnterNavigation::install(this);
 }
 
+// Opening the window (`TForm73.FormShow`).
 void TForm73::showEvent(QShowEvent *event)
 {
     m_pdf->setEnabled(ReportOutput::pdfAvailable());

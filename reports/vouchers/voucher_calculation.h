@@ -35,6 +35,7 @@ struct Settings {
 
 // "Dias desconto" as typed: anything that is not a whole number deducts nothing, and neither does
 // a negative number (a deduction never adds days).
+// "Dias desconto" of both windows (`TForm47.XNumEdit1Exit`, `TForm73.XNumEdit1Exit`).
 int deductedDays(const QString &text);
 
 // What the calculation reads about one employee.
@@ -70,6 +71,7 @@ struct Result {
 bool isWorkedTimetableDay(const QString &hd);
 
 // `holidays` are the holiday dates of (at least) the period, as DatasFeriados gives them.
+// The per-employee figures of both windows (`TForm47.QListaCalcFields`, `TForm73.QListaCalcFields`).
 Result CalculaValeTransporte(const Settings &settings, const EmployeeDays &employee, const QList<QDate> &holidays,
                              const Fares &fares);
 
@@ -79,6 +81,7 @@ struct DayCount {
     int qtosDias = 0;
     QDate baseStart, baseEnd;
 };
+// Original names: `TForm47.VerDias`, `TForm73.VerDias`.
 DayCount VerDias(QDate start, QDate end, bool workingDays);
 
 } // namespace Vouchers

@@ -52,10 +52,12 @@ struct EmployeeRun {
 
 // False with the database's reason in `error` when a statement failed: the run then has no
 // lines (no days are ever printed from a failed read).
+// The per-employee query of both windows (`TForm47.Filtro`, `TForm73.Filtro`).
 bool loadEmployeeLines(const Settings &settings, const Selection &selection, EmployeeRun *run, QString *error);
 
 // The per-carrier lines of a run in memory: with `carrier` given, every route of the employees
 // who use it on some route (so such an employee is listed under each of his carriers).
+// The per-carrier lines (`TForm47.FiltroC`), each with its summed fare (`TForm47.qListaConcessCalcFields`).
 QVector<CarrierLine> carrierLines(const Settings &settings, const EmployeeRun &run, const QString &carrier,
                                   Order order);
 

@@ -78,6 +78,7 @@ QPushButton *addButton(const QString &caption, QWidget *parent, QBoxLayout *into
 
 } // namespace
 
+// Enter moves to the next control (`TForm47.FormKeyPress`).
 TForm47::TForm47(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm47"));
@@ -180,18 +181,23 @@ TForm47::TForm47(QWidget *parent) : QDialog(parent)
         connect(d, &QLineEdit::editingFinished, this, [this] { VerDias(); });
     for (QCheckBox *c : {CheckBox9, CheckBox1})
         connect(c, &QCheckBox::clicked, this, [this] { VerDias(); });
+    // "Imprimir" (`TForm47.sButton1Click`) and "Gera PDF" (`TForm47.sButton3Click`).
     connect(print, &QPushButton::clicked, this, [this] { this->print(OutputKind::Screen); });
     connect(pdf, &QPushButton::clicked, this, [this] { this->print(OutputKind::Pdf); });
+    // "Recibos" (`TForm47.sButton5Click`); the panel's "Imprimir" (`TForm47.sButton6Click`), "Gera PDF"
+    // (`TForm47.sButton7Click`) and "Fecha" (`TForm47.sButton8Click`).
     connect(receipts, &QPushButton::clicked, PanelRecibo, &QWidget::show);
     connect(receiptPrint, &QPushButton::clicked, this, [this] { printReceipts(OutputKind::Screen); });
     connect(receiptPdf, &QPushButton::clicked, this, [this] { printReceipts(OutputKind::Pdf); });
     connect(receiptClose, &QPushButton::clicked, PanelRecibo, &QWidget::hide);
+    // "Exporta" (`TForm47.sButton4Click`).
     connect(exportButton, &QPushButton::clicked, this, [this] { exportSpreadsheet(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     enableControls();
     EnterNavigation::install(this);
 }
 
+// Opening the window (`TForm47.FormShow`).
 void TForm47::showEvent(QShowEvent *event)
 {
     const bool pdf = ReportOutput::pdfAvailable();
@@ -209,6 +215,7 @@ QPushButton *TForm47::button(const QString &caption, bool receiptPanel) const
     return nullptr;
 }
 
+// Follows the two choices (`TForm47.RadioGroup2Click`, `TForm47.RadioGroup3Click`).
 void TForm47::enableControls()
 {
     ComboBox3->setEnabled(perCarrier());

@@ -248,6 +248,7 @@ bool TForm43::print(OutputKind kind)
     return ReportOutput::print(run, kind, this);
 }
 
+// "Impressão direta" (`TForm43.sButton4Click`).
 bool TForm43::printDirect()
 {
     const QStringList lines = WorkCardLabels::directLines(Montar());

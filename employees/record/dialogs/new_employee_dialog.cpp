@@ -50,6 +50,7 @@ bool devolve(const QString &empresa, int numero)
 
 } // namespace Sequencia
 
+// Opening the window (`TForm25.FormShow`); Enter moves on (`TForm25.FormKeyPress`).
 TForm25::TForm25(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TForm25>())
@@ -80,6 +81,7 @@ TForm25::TForm25(QWidget *parent)
 
 TForm25::~TForm25() = default;
 
+// `TForm25.DBLookupComboBox1Click`.
 void TForm25::DBLookupComboBox1Click()
 {
     WorkingContext &ctx = context();
@@ -94,6 +96,7 @@ void TForm25::DBLookupComboBox1Click()
     ctx.MatriculaValida = true;
 }
 
+// `TForm25.Edit1Exit`.
 void TForm25::Edit1Exit()
 {
     if (m_finished)
@@ -114,6 +117,7 @@ void TForm25::Edit1Exit()
     }
 }
 
+// `TForm25.SpeedButton1Click`.
 void TForm25::SpeedButton1Click()
 {
     WorkingContext &ctx = context();
@@ -125,6 +129,7 @@ void TForm25::SpeedButton1Click()
     Edit1Exit();
 }
 
+// "Confirma" (`TForm25.sButton1Click`).
 void TForm25::sButton1Click()
 {
     WorkingContext &ctx = context();
@@ -161,6 +166,7 @@ void TForm25::devolveNumero()
     }
 }
 
+// "Cancela" (`TForm25.sButton2Click`).
 void TForm25::sButton2Click()
 {
     reject();

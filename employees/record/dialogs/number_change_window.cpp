@@ -46,6 +46,7 @@ TForm9::TForm9(EmployeeRecord &record, QWidget *parent)
 
 TForm9::~TForm9() = default;
 
+// `TForm9.Edit1Exit`.
 void TForm9::Edit1Exit()
 {
     if (Edit1->text().isEmpty())
@@ -59,6 +60,7 @@ void TForm9::Edit1Exit()
     Edit1->setText(n);
 }
 
+// "Alterar" (`TForm9.sButton1Click`).
 void TForm9::sButton1Click()
 {
     if (Edit1->text().isEmpty())

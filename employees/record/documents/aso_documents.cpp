@@ -81,6 +81,7 @@ bool examTicked(const QList<QPair<QString, bool>> &checkList, const QString &exa
     return false;
 }
 
+// The referral page (`TForm1.GuiaAsoPreviewFormCreate`).
 bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
 {
     Report::Builder b(QStringLiteral("GuiaAso"), QStringLiteral("GUIA DE ENCAMINHAMENTO PARA EXAMES"));
@@ -139,6 +140,7 @@ bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
     return run.build(doc, error);
 }
 
+// The ASO page with its print-time values (`TForm1.ASOPreviewFormCreate`, `TForm1.ppDetailBand9BeforePrint`).
 bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, Report::Document &doc, QString *error)
 {
     Report::Builder b(QStringLiteral("ASO"), QStringLiteral("ATESTADO DE SAÚDE OCUPACIONAL - ASO"));

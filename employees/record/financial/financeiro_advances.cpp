@@ -59,6 +59,7 @@ DetailTabConfig AdvancesTab::description()
                                              [](DetailTab &t) { static_cast<AdvancesTab &>(t).newAdvance(); });
     c.buttons << DetailButton{QStringLiteral("Imprimir"), QStringLiteral("ImprimeAdiantamento"),
                               [](DetailTab &t) { static_cast<AdvancesTab &>(t).showPanel(); }}
+              // "Parcelamentos" (`TForm1.sBitBtn25Click`).
               << DetailButton{QStringLiteral("Parcelamentos"), QStringLiteral("sBitBtn25"),
                               [](DetailTab &t) { static_cast<AdvancesTab &>(t).showInstalments(); }};
     return c;
@@ -193,6 +194,7 @@ void AdvancesTab::buildInstalmentPanel()
     auto *close = new QPushButton(QStringLiteral("Fecha"), m_instalments);
     g->addWidget(registrar, 5, 2);
     g->addWidget(close, 5, 3);
+    // "Registrar" (`TForm1.sBitBtn26Click`).
     connect(registrar, &QPushButton::clicked, this, [this] { registerInstalments(); });
     connect(close, &QPushButton::clicked, m_instalments, &QWidget::hide);
     onExit(m_count, this, [this] { updateInstalment(); });

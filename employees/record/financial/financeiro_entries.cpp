@@ -57,6 +57,7 @@ DetailTabConfig EntriesTab::description()
     c.keyField = QStringLiteral("Descricao");
     c.buttons = FinanceiroNavigator::buttons(QStringLiteral("Lancamento"),
                                              [](DetailTab &t) { static_cast<EntriesTab &>(t).newEntry(); });
+    // "Imprime" (`TForm1.sBitBtn27Click`).
     c.buttons << DetailButton{QStringLiteral("Imprime"), QStringLiteral("sBitBtn27"),
                               [](DetailTab &t) { static_cast<EntriesTab &>(t).showStatementPanel(); }};
     return c;
@@ -82,6 +83,8 @@ void EntriesTab::buildDocumentButtons()
         row->addWidget(b);
         return b;
     };
+    // "Plano de contas" (`TForm1.SpeedButton1Click`), the document path (`TForm1.SpeedButton2Click`,
+    // `TForm1.SpeedButton4Click`), "Obter" (`TForm1.sBitBtn29Click`) and "Visualiza" (`TForm1.sButton57Click`).
     QPushButton *accounts = add(QStringLiteral("Plano de contas"), "SpeedButton1",
                                 [this] { Commands::open(QStringLiteral("TForm97"), window()); });
     add(QStringLiteral("Documento..."), "SpeedButton2", [this] { pickDocument(); });
@@ -224,6 +227,7 @@ void EntriesTab::showStatementPanel()
     m_from->setFocus(Qt::OtherFocusReason);
 }
 
+// "Imprimir" of the statement panel (`TForm1.sBitBtn28Click`).
 bool EntriesTab::printStatement()
 {
     if (!record().hasEmployee())

@@ -6,6 +6,8 @@
 
 namespace FinanceiroNavigator {
 
+// The navigators of the entries (`TForm1.SMDBNavigator4Click`), receipts (`TForm1.SMDBNavigator3Click`) and
+// advances (`TForm1.SMDBNavigator2Click`).
 QList<DetailButton> buttons(const QString &prefix, std::function<void(DetailTab &)> onNew)
 {
     const auto name = [&prefix](const char *what) { return prefix + QLatin1String(what); };

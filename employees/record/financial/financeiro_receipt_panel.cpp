@@ -55,6 +55,7 @@ void ReceiptPanel::storeFooter()
         Dialogs::warning(e.message, this);
 }
 
+// "Imprimir" of the payment receipt (`TForm1.sBitBtn22Click`) and of the advance receipt (`TForm1.sBitBtn30Click`).
 bool ReceiptPanel::printReceipt()
 {
     storeFooter();

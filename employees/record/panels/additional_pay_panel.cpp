@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStringListModel>
 
+// Opened by `TForm1.sBitBtn5Click`; "Novo" `TForm1.sButton19Click`, "Exclui" `TForm1.sButton20Click`, "Fecha" `TForm1.sButton21Click`.
 RecordPanelConfig AdditionalPayPanel::description()
 {
     RecordPanelConfig c;

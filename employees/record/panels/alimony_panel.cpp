@@ -4,6 +4,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 
+// Opened by `TForm1.sBitBtn31Click`; "Fecha" `TForm1.sButton59Click`.
 RecordPanelConfig AlimonyPanel::description()
 {
     using Kind = DetailField::Kind;

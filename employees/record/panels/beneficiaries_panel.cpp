@@ -7,6 +7,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statement.h"
 
+// Opened by `TForm1.sBitBtn1Click`; "Novo" `TForm1.sButton60Click`, "Exclui" `TForm1.sButton61Click`, "Fecha" `TForm1.sButton62Click`.
 RecordPanelConfig BeneficiariesPanel::description()
 {
     RecordPanelConfig c;

@@ -4,6 +4,7 @@
 #include "employees/record/employee_record.h"
 #include "platform/dataset/dataset.h"
 
+// Opened by `TForm1.sBitBtn6Click`; "Novo" `TForm1.sButton16Click`, "Exclui" `TForm1.sButton17Click`, "Fecha" `TForm1.sButton18Click`.
 RecordPanelConfig ExtensionsPanel::description()
 {
     RecordPanelConfig c;

@@ -40,6 +40,7 @@ PhotoBox::PhotoBox(EmployeeRecord &record, bool withButtons, QWidget *parent)
     connect(limpaButton, &QPushButton::clicked, this, &PhotoBox::limpa);
 }
 
+// "Ins" (`TForm1.sBitBtn2Click`).
 void PhotoBox::insere()
 {
     if (!m_record.hasEmployee())
@@ -49,6 +50,7 @@ void PhotoBox::insere()
     window.exec();
 }
 
+// "Limpa" (`TForm1.sBitBtn3Click`).
 void PhotoBox::limpa()
 {
     Dataset &d = m_record.dataset();

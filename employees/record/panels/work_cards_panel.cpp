@@ -1,5 +1,7 @@
 #include "employees/record/panels/work_cards_panel.h"
 
+// Opened by `TForm1.sBitBtn4Click`; "Nova" `TForm1.sButton12Click`, "Grava" `TForm1.sButton13Click`, "Exclui"
+// `TForm1.sButton14Click`, "Fecha" `TForm1.sButton15Click`.
 RecordPanelConfig WorkCardsPanel::description()
 {
     RecordPanelConfig c;

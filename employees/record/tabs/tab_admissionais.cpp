@@ -55,6 +55,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     supervisorPanel = new SupervisorPanel(record, this);
     supervisorPanel->hide();
     b.wide(supervisorPanel);
+    // The button beside "Encarregado" (`TForm1.SpeedButton7Click`).
     connect(supervisorsButton, &QToolButton::clicked, supervisorPanel, &QWidget::show);
     b.text(QStringLiteral("Convênio"), QStringLiteral("Convenio"), 50);
     b.text(QStringLiteral("Guarda Pó/jaleco"), QStringLiteral("GuardaPO"), 4);
@@ -71,6 +72,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     anteriores->setObjectName(QStringLiteral("sBitBtn7"));
     anteriores->setAutoDefault(false);
     b.place(QString(), anteriores);
+    // "Registros anteriores" (`TForm1.sBitBtn7Click`).
     connect(anteriores, &QPushButton::clicked, this, [this, &record] {
         if (!record.hasEmployee())
             return;
@@ -104,6 +106,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
     b.finish();
 
     fillCompanies();
+    // Entering the company list (`TForm1.DBLookupComboBox11Enter`).
     onEnter(companyChange, this, [this] { fillCompanies(); });
     connect(companyChange, &QComboBox::textActivated, this, &AdmissionaisTab::companyChosen);
     connect(&record, &EmployeeRecord::employeeChanged, this, &AdmissionaisTab::showCompany);

@@ -166,6 +166,7 @@ DetailTab *makeAsoTab(EmployeeRecord &record, QWidget *parent)
                 grid->addWidget(cell, row, column, rows, columns);
                 break;
             }
+            // "L" beside the clinic clears it (`TForm1.SpeedButton12Click`).
             QObject::connect(l, &QToolButton::clicked, &tab, [&tab] {
                 tab.attach();
                 Dataset &aso = *tab.dataset();
@@ -176,7 +177,8 @@ DetailTab *makeAsoTab(EmployeeRecord &record, QWidget *parent)
         }
         if (QWidget *lotacao = tab.editor(QStringLiteral("lotacao")))
             lotacao->setMinimumWidth(lotacao->fontMetrics().averageCharWidth() * 30);
-        // Entering "Vencto" and every "Novo" fill the row's defaults.
+        // Entering "Vencto" and every "Novo" fill the row's defaults (`TForm1.XDBDateEdit38Enter`,
+        // `TForm1.DBNavigator7Click`).
         if (QWidget *vencto = tab.editor(QStringLiteral("vencto")))
             vencto->installEventFilter(panels);
         if (QPushButton *novo = tab.button(QStringLiteral("Novo")))
@@ -237,6 +239,7 @@ AsoPanels::AsoPanels(DetailTab &tab, EmployeeRecord &record)
     rl->addLayout(cl);
     auto *imprimir = new QPushButton(QStringLiteral("Imprimir"), referral);
     imprimir->setObjectName(QStringLiteral("sBitBtn9"));
+    // "Imprimir" of the referral panel (`TForm1.sBitBtn9Click`).
     connect(imprimir, &QPushButton::clicked, this, &AsoPanels::referralPrint);
     rl->addWidget(imprimir, 0, Qt::AlignLeft);
     layout->addWidget(referral, 1);
@@ -246,13 +249,14 @@ AsoPanels::AsoPanels(DetailTab &tab, EmployeeRecord &record)
     printMode->layout()->addWidget(mode);
     auto *imprimir2 = new QPushButton(QStringLiteral("Imprimir"), printMode);
     imprimir2->setObjectName(QStringLiteral("sBitBtn21"));
+    // "Imprimir" of the print-mode panel (`TForm1.sBitBtn21Click`).
     connect(imprimir2, &QPushButton::clicked, this, &AsoPanels::print);
     printMode->layout()->addWidget(imprimir2);
     layout->addWidget(printMode);
     layout->addStretch();
 
     // Leaving the referral panel any other way also goes on to the print mode, without copying
-    // the boxes. A dialog opened from the panel (the clinics) is no leaving.
+    // the boxes. A dialog opened from the panel (the clinics) is no leaving (`TForm1.SMFramePanel4Exit`).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (referral->isVisible() && old && referral->isAncestorOf(old) && now && now->window() == window()
             && !referral->isAncestorOf(now)) {
@@ -269,6 +273,7 @@ bool AsoPanels::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// "Guia ASO" (`TForm1.sBitBtn20Click`).
 void AsoPanels::guiaAso()
 {
     TipoDocumentoASO = 10;
@@ -294,6 +299,7 @@ void AsoPanels::referralPrint()
     printMode->show();
 }
 
+// "Imprime ASO" (`TForm1.sBitBtn14Click`).
 void AsoPanels::imprimeAso()
 {
     TipoDocumentoASO = 20;

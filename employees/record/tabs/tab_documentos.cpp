@@ -52,6 +52,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
     pl->addWidget(listaExpedidores);
     painelExpedidores->hide();
     b.wide(painelExpedidores);
+    // The issuing-body picker: its button (`TForm1.SpeedButton10Click`) and list (`TForm1.DBGrid16DblClick`).
     connect(expedidores, &QToolButton::clicked, this, &DocumentosTab::mostraExpedidores);
     connect(listaExpedidores, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { escolheExpedidor(item->text()); });
     b.section(QStringLiteral("Documentos"));

@@ -72,6 +72,7 @@ DetailTabConfig EmprestimosTab::description()
     c.newCaption.clear();
     c.deleteCaption.clear();
     const auto self = [](DetailTab &t) -> EmprestimosTab & { return static_cast<EmprestimosTab &>(t); };
+    // "E" opens the loan agreement (`TForm1.sButton51Click`).
     c.buttons = {{QStringLiteral("Novo"), QStringLiteral("sButton26"), [self](DetailTab &t) { self(t).novo(); }},
                  {QStringLiteral("Exclui"), QStringLiteral("sButton27"), [self](DetailTab &t) { self(t).exclui(); }},
                  {QStringLiteral("Imprime Termo"), QStringLiteral("sButton49"), [self](DetailTab &t) { self(t).imprime(false); }},

@@ -85,6 +85,7 @@ DetailTab *makeFeriasTab(EmployeeRecord &record, QWidget *parent)
                 shown("Valor líquido................", "VlLiquido"),
                 {QStringLiteral("Observações"), QStringLiteral("Observa"), K::Memo}};
     EmployeeRecord *rec = &record;
+    // "Registro de férias" (`TForm1.sBitBtn8Click`) and a double click on the list (`TForm1.DBGrid5DblClick`).
     c.buttons = {{QStringLiteral("Registro de férias"), QStringLiteral("sBitBtn8"),
                   [rec](DetailTab &tab) { registroDeFerias().run(*rec, &tab); }},
                  {QStringLiteral("Gera férias"), QStringLiteral("sBitBtn15"),

@@ -144,6 +144,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     pl->addWidget(fecha, 0, Qt::AlignRight);
     painelDescricao->hide();
     b.wide(painelDescricao);
+    // "Descrição" / "Fecha" of the disability panel (`TForm1.sBitBtn16Click`, `TForm1.sButton22Click`).
     connect(descricao, &QPushButton::clicked, painelDescricao, &QWidget::show);
     connect(fecha, &QPushButton::clicked, painelDescricao, &QWidget::hide);
 

@@ -105,7 +105,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
         record.binder().bind(bh, QStringLiteral("Calc%1").arg(n));
         wg->addWidget(bh, n, 5);
         connect(bh, &CheckSN::clicked, this, [] {
-            // The attendance views recompute with the new flag.
+            // The attendance views recompute with the new flag (`TForm1.DBCheckBox1Click`).
             if (!hasDM())
                 return;
             for (Dataset *ds : {DM().TblEscala, DM().TblEntradaHora, DM().TblPagamentoBanco})
@@ -181,6 +181,8 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
         rec->binder().submit();
         DerivedValues::VerProrroga(rec->dataset());
     };
+    // The contract-length lists (`TForm1.DBComboBox13Click`, `TForm1.DBComboBox13Exit`) and "Considera contrato
+    // experiência" (`TForm1.DBCheckBox8Click`).
     connect(prazo1, &ChoiceCombo::edited, this, prorroga);
     connect(prazo2, &ChoiceCombo::edited, this, prorroga);
     onExit(prazo1, this, prorroga);

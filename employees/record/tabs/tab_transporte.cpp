@@ -77,6 +77,7 @@ TransporteTab::TransporteTab(EmployeeRecord &record, QWidget *parent)
     }
 }
 
+// A company or line clicked or left (`TForm1.DBLookupComboBox2Click`, `TForm1.DBLookupComboBox2Exit`).
 void TransporteTab::linhaEscolhida()
 {
     m_record.binder().submit();
