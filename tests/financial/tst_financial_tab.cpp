@@ -436,6 +436,8 @@ void TestFinancialTab::noticeLettersPrintWhatWasTyped()
     avisoDe->setFocus();
     avisoDe->selectAll();
     QTest::keyClicks(avisoDe, "07032025");
+    // A click within a double click's time of the last print is taken as its second half.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mouseClick(captioned(&t, button), Qt::LeftButton);
     TableRegistry::table(QStringLiteral("TblRegistro")).beforePost.remove(QStringLiteral("teste.recusa"));
     QCOMPARE(shown.texts.size(), 1);

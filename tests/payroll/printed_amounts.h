@@ -69,6 +69,7 @@ inline std::optional<qint64> valueOf(const Report::Page &page, const QString &ca
 }
 
 // The amount printed right under `caption` (a value under its small caption), the `n`-th such caption.
+// (A caption that wraps in a neighbouring cell moves the line of values down a little.)
 inline const Report::Item *valueUnder(const Report::Page &page, const QString &caption, int n = 0)
 {
     const Report::Item *c = find(page, caption, n);
@@ -76,7 +77,7 @@ inline const Report::Item *valueUnder(const Report::Page &page, const QString &c
         return nullptr;
     for (const Report::Item &i : page.items) {
         if (i.kind == Report::Item::Kind::Text && cents(i.text) && std::abs(i.rect.left() - c->rect.left()) < 0.3
-            && i.rect.top() >= c->rect.bottom() - 0.3 && i.rect.top() < c->rect.bottom() + 2)
+            && i.rect.top() >= c->rect.bottom() - 0.3 && i.rect.top() < c->rect.bottom() + 4)
             return &i;
     }
     return nullptr;
