@@ -121,10 +121,12 @@ Report::Layout layout()
     title.underline = true;
     d.label(QStringLiteral("A D I A N T A M E N T O"), {0, 24, w, 8}, title, Report::Align::Center);
     d.label(QStringLiteral("DADOS DO EMPREGADO"), {0, 36, w, 5}, {QStringLiteral("Arial"), 10, true});
-    named(d.label({}, {0, 42, w, 5}, text), "Linha1");
-    named(d.label({}, {0, 47, w, 5}, text), "Linha2");
-    named(d.label({}, {0, 52, w, 5}, text), "Linha3");
-    named(d.label({}, {0, 57, w, 5}, text), "Linha4");
+    // A long name or job goes on in a second line; the lines under it move down.
+    for (int i = 0; i < 4; ++i) {
+        Report::Element &line = d.label({}, {0, 42.0 + i * 5, w, 5}, text);
+        line.name = QStringLiteral("Linha%1").arg(i + 1);
+        line.wordWrap = line.grow = true;
+    }
     d.line({0, 64, w, 0});
     d.label(QStringLiteral("DATA"), {0, 66, 30, 5}, big);
     named(d.label({}, {0, 71, 30, 5}, big), "Data");

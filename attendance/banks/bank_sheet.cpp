@@ -182,9 +182,13 @@ Report::Layout layout(const QString &title, const QString &period)
     const Report::Font bold{QStringLiteral("Arial"), 9, true};
     auto h = b.pageHeader(30);
     h.picture(QStringLiteral("Logo"), {}, {0, 0, 30, 15});
-    h.label({}, {35, 0, width - 75, 6}, {QStringLiteral("Arial"), 12, true}, Report::Align::Center).name =
-        QStringLiteral("NomeEmpresa");
-    h.label(title, {35, 8, width - 75, 6}, {QStringLiteral("Arial"), 11, true}, Report::Align::Center);
+    // A long company name goes on in a second line; the title and the rules under it move down.
+    Report::Element &company = h.label({}, {35, 0, width - 75, 6}, {QStringLiteral("Arial"), 12, true}, Report::Align::Center);
+    company.name = QStringLiteral("NomeEmpresa");
+    company.wordWrap = company.grow = true;
+    // The clerk's own title, of any length: it goes on in lines under it too.
+    Report::Element &heading = h.label(title, {35, 8, width - 75, 6}, {QStringLiteral("Arial"), 11, true}, Report::Align::Center);
+    heading.wordWrap = heading.grow = true;
     h.system(Report::SystemValue::DateTime, {width - 40, 0, 40, 4}, text, Report::Align::Right);
     h.system(Report::SystemValue::PageOfPages, {width - 40, 5, 40, 4}, text, Report::Align::Right);
     h.line({0, 20, width, 0});
@@ -193,7 +197,8 @@ Report::Layout layout(const QString &title, const QString &period)
     b.group(QStringLiteral("Banco"), {QStringLiteral("Banco")});
     auto gh = b.groupHeader(0, 11);
     gh.label(QStringLiteral("Banco:"), {0, 1, 14, 5}, bold);
-    gh.field(QStringLiteral("Banco"), {14, 1, 120, 5}, {}, bold);
+    Report::Element &bank = gh.field(QStringLiteral("Banco"), {14, 1, 120, 5}, {}, bold);
+    bank.wordWrap = bank.grow = true; // a long bank name goes on above the captions, which move down
     struct C { const char *caption; const char *field; double x, w; QString format; Report::Align align; };
     const C cols[] = {{"Matrícula", "MATRICULA", 0, 18, {}, Report::Align::Left},
                       {"Nome", "funcionario", 19, 70, {}, Report::Align::Left},
@@ -205,7 +210,10 @@ Report::Layout layout(const QString &title, const QString &period)
     auto detail = b.detail(5);
     for (const C &c : cols) {
         gh.label(QString::fromUtf8(c.caption), {c.x, 6.5, c.w, 4}, {QStringLiteral("Arial"), 7, true}, c.align);
-        detail.field(QLatin1String(c.field), {c.x, 0.5, c.w, 4}, c.format, text, c.align);
+        Report::Element &e = detail.field(QLatin1String(c.field), {c.x, 0.5, c.w, 4}, c.format, text, c.align);
+        // A long name or account goes on in lines under it; the rule under the line moves down.
+        if (c.format.isEmpty())
+            e.wordWrap = e.grow = true;
     }
     detail.line({0, 4.8, width, 0}, 0.1);
     auto gf = b.groupFooter(0, 7);

@@ -43,7 +43,10 @@ void header(Report::Builder &b, double width, const QString &title, const QStrin
     // Two lines of captions: the company and the unit, then the month, the period and the type.
     for (int i = 0; i < captions.size(); ++i) {
         const QRectF at = i < 2 ? QRectF(i * 150, 18, 148, 4) : QRectF((i - 2) * 95, 24, 93, 4);
-        h.label(captions[i], at, Bold).name = QStringLiteral("Caption%1").arg(i);
+        // A long company name or header goes on in lines under it; what is under it moves down.
+        Report::Element &caption = h.label(captions[i], at, Bold);
+        caption.name = QStringLiteral("Caption%1").arg(i);
+        caption.wordWrap = caption.grow = true;
     }
     h.line({0, 30, width, 0});
 }
@@ -203,7 +206,10 @@ Report::Layout fullLayout(const Selection &s, const Header &h, const std::array<
         // A rubric's name longer than its cell goes on in a second line; the line moves down.
         Report::Element &c = detail.label(caption, {x, y, w, 2.8}, Small, align);
         c.wordWrap = c.grow = true;
-        detail.field(field, {x, y + 2.8, w, 3.6}, format, bold ? Bold : Text, align);
+        Report::Element &value = detail.field(field, {x, y + 2.8, w, 3.6}, format, bold ? Bold : Text, align);
+        // A long name, job or bank goes on in lines under it; the lines under it move down.
+        if (format.isEmpty() && align == Report::Align::Left)
+            value.wordWrap = value.grow = true;
     };
     const auto L = Report::Align::Left;
     double x = 0;

@@ -153,11 +153,16 @@ Report::Layout layout(bool bh)
     head.label(QStringLiteral("MATRÍCULA"), {0, 1, 20, 4}, SmallBold);
     head.field(QStringLiteral("Numero"), {20, 1, 20, 4}, {}, Small);
     head.label(QStringLiteral("EMPREGADO"), {42, 1, 20, 4}, SmallBold);
-    head.field(QStringLiteral("Funcionario"), {62, 1, 120, 4}, {}, Small);
+    // Long names go on in lines under them; the captions and rule under them move down.
+    const auto wrapped = [&head](const QString &field, const QRectF &rect) {
+        Report::Element &e = head.field(field, rect, {}, Small);
+        e.wordWrap = e.grow = true;
+    };
+    wrapped(QStringLiteral("Funcionario"), {62, 1, 120, 4});
     head.label(QStringLiteral("CARGO"), {0, 6, 20, 4}, SmallBold);
-    head.field(QStringLiteral("cargo"), {20, 6, 70, 4}, {}, Small);
+    wrapped(QStringLiteral("cargo"), {20, 6, 70, 4});
     head.label(QStringLiteral("LOTAÇÃO"), {92, 6, 20, 4}, SmallBold);
-    head.field(QStringLiteral("lotacao"), {112, 6, 70, 4}, {}, Small);
+    wrapped(QStringLiteral("lotacao"), {112, 6, 70, 4});
     head.line({0, 12, 190, 0});
     auto detail = b.detail(4.5);
     struct Col {
@@ -196,7 +201,10 @@ Report::Layout layout(bool bh)
             head.label(QString::fromUtf8(c.cap1), {x, bankColumn ? 17.0 : 13.0, span, 4}, SmallBold);
         if (*c.cap2)
             head.label(QString::fromUtf8(c.cap2), {x, 17, span, 4}, SmallBold);
-        detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small);
+        Report::Element &value = detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small);
+        // A day's event or description longer than its column goes on in lines under it.
+        if (field == "Observacao" || field == "Descricao")
+            value.wordWrap = value.grow = true;
         x += c.width;
     }
     auto foot = b.groupFooter(0, bh ? 92 : 58);

@@ -103,10 +103,16 @@ Report::Layout layout()
     b.group(QStringLiteral("Empregado"), {QStringLiteral("numero"), QStringLiteral("Empresa")}, false, true);
     auto t = b.groupHeader(0, 52);
     t.picture(QStringLiteral("Logo"), QStringLiteral("Logo"), {0, 0, 18, 18});
-    t.field(QStringLiteral("NomeEmpresa"), {20, 0, 110, 5}, {}, Big);
+    // Long names go on in lines under them; what is under them moves down.
+    const auto wrapped = [&t](const QString &field, const QRectF &rect, const Report::Font &font,
+                              Report::Align align = Report::Align::Left) {
+        Report::Element &e = t.field(field, rect, {}, font, align);
+        e.wordWrap = e.grow = true;
+    };
+    wrapped(QStringLiteral("NomeEmpresa"), {20, 0, 110, 5}, Big);
     t.label(QStringLiteral("FOLHA DE PONTO"), {135, 0, 55, 6}, Big, Report::Align::Right);
     t.field(QStringLiteral("EnderecoEmpresa"), {20, 6, 110, 4}, {}, Small);
-    t.field(QStringLiteral("funcionario"), {120, 7, 70, 4}, {}, Small, Report::Align::Right);
+    wrapped(QStringLiteral("funcionario"), {120, 7, 70, 4}, Small, Report::Align::Right);
     t.field(QStringLiteral("Endereco2"), {20, 10, 110, 4}, {}, Small);
     t.label(QString(), {120, 11, 70, 4}, Small, Report::Align::Right).name = QStringLiteral("Periodo");
     t.label(QStringLiteral("CNPJ nº"), {20, 14, 14, 4}, Small);
@@ -116,11 +122,11 @@ Report::Layout layout()
     t.line({0, 20, 190, 0});
     t.label(QStringLiteral("Funcionário:"), {0, 22, 22, 4}, Bold);
     t.field(QStringLiteral("numero"), {22, 22, 18, 4}, {}, Small);
-    t.field(QStringLiteral("funcionario"), {40, 22, 90, 4}, {}, Small);
+    wrapped(QStringLiteral("funcionario"), {40, 22, 90, 4}, Small);
     t.label(QStringLiteral("Função:"), {0, 27, 22, 4}, Bold);
-    t.field(QStringLiteral("cargo"), {22, 27, 90, 4}, {}, Small);
+    wrapped(QStringLiteral("cargo"), {22, 27, 90, 4}, Small);
     t.label(QStringLiteral("Setor:"), {0, 32, 22, 4}, Bold);
-    t.field(QStringLiteral("lotacao"), {22, 32, 90, 4}, {}, Small);
+    wrapped(QStringLiteral("lotacao"), {22, 32, 90, 4}, Small);
     t.label(QStringLiteral("CPF nº"), {120, 27, 14, 4}, Bold);
     t.field(QStringLiteral("cic"), {134, 27, 50, 4}, {}, Small);
     struct Col {
@@ -152,8 +158,10 @@ Report::Layout layout()
     day.field(QStringLiteral("data"), {26, 1, 22, 4}, QStringLiteral("dd/mm/yyyy"), Small, Report::Align::Center);
     auto foot = b.groupFooter(0, 50);
     foot.label(QStringLiteral("OBSERVAÇÕES IMPORTANTES"), {0, 3, 100, 4}, Bold);
-    for (int i = 0; i < 4; ++i)
-        foot.label(QString(), {0, 8.0 + i * 4.5, 190, 4}, Small).name = QStringLiteral("Linha%1").arg(i + 1);
+    // The four lines of notes, each up to two printed lines, in the room above the signatures.
+    Report::Element &notes = foot.label(QString(), {0, 8, 190, 35}, Small);
+    notes.name = QStringLiteral("Observacoes");
+    notes.wordWrap = true;
     foot.line({0, 44, 85, 0});
     foot.label(QStringLiteral("ASSINATURA DO FUNCIONÁRIO"), {0, 45, 60, 4}, Small);
     foot.label(QStringLiteral("DATA"), {65, 45, 20, 4}, Small);
@@ -170,8 +178,7 @@ void apply(Report::Run &run, const Filter &f, const Sheets &s, const std::array<
     run.setSource(QStringLiteral("Folha"), s.days);
     run.setText(QStringLiteral("Periodo"), QStringLiteral("Período: ") + f.start.toString(QStringLiteral("dd/MM/yyyy"))
                                                + QStringLiteral(" a ") + f.end.toString(QStringLiteral("dd/MM/yyyy")));
-    for (int i = 0; i < 4; ++i)
-        run.setText(QStringLiteral("Linha%1").arg(i + 1), notes[i]);
+    run.setText(QStringLiteral("Observacoes"), QStringList(notes.begin(), notes.end()).join(QLatin1Char('\n')));
 }
 
 } // namespace AttendanceSheet

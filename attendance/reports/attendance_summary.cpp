@@ -318,7 +318,9 @@ Report::Layout relato()
             head.label(QString::fromUtf8(c.cap2), {x, 24, c.width, 4}, SmallBold, c.align);
         if (QByteArray(c.field) == "sCreditos")
             head.label(QStringLiteral("NO PERÍODO"), {x, 20, 45, 4}, SmallBold, A::Center);
-        detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small, c.align);
+        Report::Element &value = detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small, c.align);
+        // A long name or job goes on in lines under it, the line growing.
+        value.wordWrap = value.grow = c.align == A::Left;
         x += c.width;
     }
     head.line({0, 28.5, x, 0});
@@ -352,7 +354,9 @@ Report::Layout sintese()
     double x = 0;
     for (const Col &c : cols) {
         captions.label(QString::fromUtf8(c.cap), {x, 0.5, c.width, 4}, SmallBold, c.align);
-        detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small, c.align);
+        Report::Element &value = detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small, c.align);
+        // A long name, job or sector goes on in lines under it, the line growing.
+        value.wordWrap = value.grow = c.align == A::Left;
         x += c.width;
     }
     captions.line({0, 5, x, 0});

@@ -69,7 +69,9 @@ void addTotals(BandBuilder &band, const ListingConfig &c, int level, double inde
     band.label(caption, {indent, 0.5, 50, 4}, innerFont);
     if (!field.isEmpty()) {
         const double at = indent + captionWidth(caption, innerFont.size) + 1;
-        band.field(field, {at, 0.5, 90, 4}, QString(), innerFont, Align::Left);
+        // A long name goes on in a second line; the totals line grows with it.
+        Element &e = band.field(field, {at, 0.5, 90, 4}, QString(), innerFont, Align::Left);
+        e.wordWrap = e.grow = true;
     }
     if (!c.countField.isEmpty()) {
         band.label(c.countCaption, {indent + 50, 0.5, 20, 4}, innerFont, Align::Right);
@@ -116,7 +118,10 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
         const QList<ListingColumn> shown =
             g.shown.isEmpty() ? QList<ListingColumn>{{g.key, {}, b.layout().page.bodyWidth() - at}} : g.shown;
         for (const ListingColumn &col : shown) {
-            head.field(col.field, {at, top, col.width, font.size * 0.5}, col.format, font, col.align);
+            Element &e = head.field(col.field, {at, top, col.width, font.size * 0.5}, col.format, font, col.align);
+            // A long name goes on in a second line; what is under it moves down.
+            if (col.format.isEmpty() && col.align == Align::Left)
+                e.wordWrap = e.grow = true;
             at += col.width + 2;
         }
         if (outer)

@@ -5,6 +5,8 @@
 
 #include "platform/base/clock.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <numeric>
 
@@ -41,11 +43,50 @@ bool truthy(const QVariant &v)
 
 // --- laying out one band
 
+// A caption wraps between its words; a word wider than its cell prints smaller rather than broken,
+// down to this share of the caption's size (and never under the least legible size).
+constexpr double captionShrinkFloor = 0.75;
+constexpr double captionLeastPoints = 5.0;
+
+Font Run::State::captionFont(const Element &e, const QString &text)
+{
+    // A caption in a row band prints once per row: it is measured once.
+    const auto known = captionFonts.constFind(&e);
+    if (known != captionFonts.constEnd() && known->first == text)
+        return known->second;
+    const Font f = shrunkCaptionFont(e, text);
+    captionFonts.insert(&e, qMakePair(text, f));
+    return f;
+}
+
+Font Run::State::shrunkCaptionFont(const Element &e, const QString &text)
+{
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto widest = [&](const Font &f) {
+        const QFontMetricsF fm = Fonts::metrics(f);
+        double w = 0;
+        for (const QString &word : words)
+            w = std::max(w, Fonts::toMm(fm.horizontalAdvance(word)));
+        return w;
+    };
+    if (widest(e.font) <= e.rect.width())
+        return e.font;
+    const double floor = std::max(captionLeastPoints, e.font.size * captionShrinkFloor);
+    Font f = e.font;
+    for (double size = e.font.size - 0.25; size >= floor - 0.001; size -= 0.25) {
+        f.size = size;
+        if (widest(f) <= e.rect.width())
+            return f;
+    }
+    // Not even the least size holds the word: it breaks inside its cell as any long text does.
+    return e.font;
+}
+
 void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars)
 {
     Q_UNUSED(vars);
-    const quint16 font = doc.fontIndex(e.font);
     const bool multi = e.type == ElementType::Memo || e.wordWrap || e.grow;
+    const quint16 font = doc.fontIndex(multi && e.type == ElementType::Label ? captionFont(e, text) : e.font);
     double elementHeight = e.rect.height();
     if (!multi) {
         Item item;
@@ -62,7 +103,7 @@ void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items,
         // Most texts of a listing's wrapping columns fit on their line: measured, not laid out.
         const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
                              && textWidth(font, text) <= e.rect.width();
-        const QStringList lines = oneLine ? QStringList{text} : Fonts::wrap(e.font, text, e.rect.width(), &ends);
+        const QStringList lines = oneLine ? QStringList{text} : Fonts::wrap(doc.fonts[font], text, e.rect.width(), &ends);
         if (oneLine)
             ends = {true};
         const double lh = lineHeight(font);

@@ -95,6 +95,7 @@ struct Run::State {
     QHash<quint16, double> lineHeights;
     std::unordered_map<quint16, QFontMetricsF> metrics;
     QHash<const Element *, QPair<QByteArray, QImage>> pictures;
+    QHash<const Element *, QPair<QString, Font>> captionFonts;
     QVector<PageVarRef> pageVars;
 
     struct Checkpoint {
@@ -160,6 +161,10 @@ struct Run::State {
 
     // --- laying out one band (band_layout.cpp)
 
+    // The font a wrapping caption prints in: its own, or smaller when one of its words is wider
+    // than its box.
+    Font captionFont(const Element &e, const QString &text);
+    Font shrunkCaptionFont(const Element &e, const QString &text);
     void emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars);
     QString systemText(const Element &e, bool &isPageVar);
     QImage pictureOf(const Element &e, const DataSource *row);

@@ -105,7 +105,10 @@ void addSection(Report::Builder &b, Section s, bool wide, bool combined, double 
     double x = 0;
     for (const Col &c : columnsOf(s, wide)) {
         head.label(QString::fromUtf8(c.caption), {x, 6.5, c.width, 3.5}, caption, c.align);
-        line.field(QString::fromUtf8(c.field), {x, 0, c.width, 4}, c.format, detail, c.align);
+        Report::Element &e = line.field(QString::fromUtf8(c.field), {x, 0, c.width, 4}, c.format, detail, c.align);
+        // A name or number longer than its column goes on in lines under it, the line growing.
+        if (c.format.isEmpty() && c.align == Align::Left)
+            e.wordWrap = e.grow = true;
         x += c.width;
     }
     if (wide) {

@@ -142,7 +142,8 @@ ListingConfig Listings::dueDates()
         detail.field(QStringLiteral("identidade"), {16, 4, 28, 4}, {}, f);
         detail.field(QStringLiteral("DtNascimento"), {44, 4, 18, 4}, Formats::Date, f);
         detail.field(QStringLiteral("admissao"), {64, 4, 18, 4}, Formats::Date, f);
-        detail.field(QStringLiteral("Cargo"), {96, 4, 50, 4}, {}, f);
+        // A long job name goes on in lines under it, the exam's lines growing with it.
+        detail.memo(QStringLiteral("Cargo"), {96, 4, 50, 4}, f);
     };
     ListingConfig birthday = kind(QStringLiteral("RELAÇÃO DE ANIVERSARIANTES"),
                                   {col("numero", "MATRÍCULA", 20), col("funcionario", "NOME", 80), col("lotacao", "SETOR", 50),

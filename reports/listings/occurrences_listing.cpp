@@ -134,8 +134,9 @@ ListingConfig functionHistory()
     c.extendLayout = [m](Report::Builder &b) {
         const Report::Font f{QStringLiteral("Arial"), 8}, bold{QStringLiteral("Arial"), 8, true};
         Report::BandBuilder detail = b.detail(8);
-        detail.field(QStringLiteral("SetorDestino"), {98, 4, 45, 4}, {}, f);
-        detail.field(QStringLiteral("CargoDestino"), {143, 4, 45, 4}, {}, f);
+        // Long sector and job names go on in lines under them, as the ones they came from do.
+        detail.memo(QStringLiteral("SetorDestino"), {98, 4, 45, 4}, f);
+        detail.memo(QStringLiteral("CargoDestino"), {143, 4, 45, 4}, f);
         detail.field(QStringLiteral("SalarioDestino"), {188, 4, 26.5, 4}, m, f, Align::Right);
         detail.label(QStringLiteral("Percentual"), {216, 4, 20, 4}, f);
         detail.field(QStringLiteral("Percentual"), {238, 4, 30, 4}, {}, f);

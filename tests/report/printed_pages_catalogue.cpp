@@ -101,8 +101,13 @@ QVector<Entry> build()
         return Accounting::fullLayout(Accounting::Selection{}, Accounting::Header{longText(50), longText(100)}, names, names);
     });
     layout(QStringLiteral("attendance report"), [] { return AttendanceReport::layout(false); });
-    layout(QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); });
-    layout(QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31);
+    Entry hourBank{QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); }};
+    hourBank.values.insert(QStringLiteral("Tipo"), QStringLiteral("D")); // the balance's sign
+    out.push_back(hourBank);
+    out.push_back({QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31, [](Report::Run &run) {
+                       // The four lines of notes at their longest.
+                       run.setText(QStringLiteral("Observacoes"), QStringList(4, longText(148)).join(QLatin1Char('\n')));
+                   }});
     layout(QStringLiteral("attendance relato"), AttendanceSummary::relato);
     layout(QStringLiteral("attendance headcount"), AttendanceSummary::sintese);
     layout(QStringLiteral("loan term"), LoanReports::termoLayout);
@@ -222,35 +227,6 @@ QVector<Entry> build()
 const QStringList &pending()
 {
     static const QStringList names{
-        QStringLiteral("employees mode 0 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
-        QStringLiteral("employees mode 1 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
-        QStringLiteral("employees mode 2 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
-        QStringLiteral("employees mode 3 1 (RELAÇÃO DE FUNCIONÁRIOS - FÉRIAS)"),
-        QStringLiteral("vacations 1 (RELAÇÃO DE FUNCIONÁRIOS COM FÉRIAS GOZADAS A PARTIR DE )"),
-        QStringLiteral("due dates 0 (RELAÇÃO DE EMPREGADOS X EXAME MÉDICO)"),
-        QStringLiteral("admitted dismissed 0 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
-        QStringLiteral("admitted dismissed 1 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
-        QStringLiteral("admitted dismissed 2 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
-        QStringLiteral("admitted dismissed 3 (RELAÇÃO DE ADMITIDOS E DEMITIDOS)"),
-        QStringLiteral("admitted dismissed 4 (RELAÇÃO DE ADMITIDOS)"),
-        QStringLiteral("admitted dismissed 5 (RELAÇÃO DE ADMITIDOS)"),
-        QStringLiteral("admitted dismissed 6 (RELAÇÃO DE DEMITIDOS)"),
-        QStringLiteral("admitted dismissed 7 (RELAÇÃO DE DEMITIDOS)"),
-        QStringLiteral("admitted dismissed 8 (RELAÇÃO DE AFASTADOS)"),
-        QStringLiteral("admitted dismissed 9 (RELAÇÃO DE AFASTADOS)"),
-        QStringLiteral("occurrences 1 (RELAÇÃO DE MUDANÇAS DE FUNÇÃO E LOTAÇÃO)"),
-        QStringLiteral("time card labels"),
-        QStringLiteral("benefits"),
-        QStringLiteral("leaves"),
-        QStringLiteral("advance receipts"),
-        QStringLiteral("bank sheet"),
-        QStringLiteral("accounting simple"),
-        QStringLiteral("accounting full"),
-        QStringLiteral("attendance report"),
-        QStringLiteral("attendance report hour bank"),
-        QStringLiteral("attendance sheet"),
-        QStringLiteral("attendance relato"),
-        QStringLiteral("attendance headcount"),
         QStringLiteral("loan term"),
         QStringLiteral("loan comodato"),
         QStringLiteral("movement function"),
@@ -271,7 +247,6 @@ const QStringList &pending()
         QStringLiteral("admission card"),
         QStringLiteral("voucher carriers"),
         QStringLiteral("voucher receipt"),
-        QStringLiteral("user report"),
         QStringLiteral("contract"),
         QStringLiteral("rest interval sheet"),
         QStringLiteral("job opening"),

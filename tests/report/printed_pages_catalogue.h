@@ -19,6 +19,9 @@ struct Entry {
     std::function<Report::Layout()> layout{};
     int rows = 60;
     std::function<void(Report::Run &run)> prepare{};
+    // Values the report computes itself, at their longest, where a table's column of the same
+    // name holds something else (a credit or debit mark beside a benefit's type).
+    QVariantMap values{};
     // ...or a document laid out by its own code, from long values the entry gives it.
     std::function<bool(Report::Document &doc, QString *error)> document{};
 };

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <optional>
+
 using namespace Report;
 
 // Every report of the program printed with the longest values its columns hold: no text may be
@@ -22,8 +24,15 @@ struct Column {
     int scale = 0;
 };
 
-// The declared columns of every table, by name (the widest where tables differ).
-QHash<QString, Column> schemaColumns()
+bool isNumberType(const QString &type)
+{
+    return type == QLatin1String("decimal") || type == QLatin1String("double") || type == QLatin1String("float")
+           || type.endsWith(QLatin1String("int"));
+}
+
+// The declared columns of every table, by name (the widest where tables differ); `numbers`: only
+// the columns that hold numbers.
+QHash<QString, Column> schemaColumns(bool numbers)
 {
     QHash<QString, Column> out;
     QFile f(qEnvironmentVariable("TAVOLIM_SOURCE_DIR") + QStringLiteral("/resources/schema/schema.sql"));
@@ -35,6 +44,8 @@ QHash<QString, Column> schemaColumns()
         if (!m.hasMatch())
             continue;
         Column c{m.captured(2).toLower(), m.captured(3).toInt(), m.captured(4).toInt()};
+        if (numbers && !isNumberType(c.type))
+            continue;
         Column &known = out[m.captured(1).toLower()];
         if (known.type.isEmpty() || c.length > known.length)
             known = c;
@@ -56,16 +67,42 @@ bool isNumberFormat(const QString &format)
 
 class LongValues {
 public:
-    LongValues() : m_columns(schemaColumns()) {}
+    LongValues() : m_columns(schemaColumns(false)), m_numbers(schemaColumns(true)) {}
     bool haveSchema() const { return !m_columns.isEmpty(); }
 
     QVariant of(const QString &field, const QString &format) const
     {
-        const auto it = m_columns.constFind(field.toLower());
-        if (isDateFormat(format) || (it != m_columns.cend() && it->type.startsWith(QLatin1String("date"))))
+        // Counts of days that listings compute from two dates (a vacation's, a leave's, the days
+        // to return): four digits are decades away, more than any employee's leave.
+        static const QStringList dayCounts{QStringLiteral("tempo"), QStringLiteral("diaslicenca"), QStringLiteral("diasretorno")};
+        if (dayCounts.contains(field.toLower()))
+            return 9999;
+        // A CPF is typed through its mask: eleven digits and the mask's points and dash.
+        static const QStringList cpfs{QStringLiteral("cic"), QStringLiteral("cpfesposa")};
+        if (cpfs.contains(field.toLower()))
+            return QStringLiteral("999.999.999-99");
+        // Amounts a report computes from a row's amounts are as long as those.
+        static const QHash<QString, QString> computedAmounts{{QStringLiteral("descontosmes"), QStringLiteral("liquido")},
+                                                            {QStringLiteral("receberfora"), QStringLiteral("liquido")}};
+        if (const auto source = computedAmounts.constFind(field.toLower()); source != computedAmounts.cend())
+            return of(*source, format);
+        const auto found = m_columns.constFind(field.toLower());
+        std::optional<Column> column;
+        if (found != m_columns.cend())
+            column = *found;
+        // A name shared by a text column of one table and a number of another (a payroll's amounts
+        // and their captions): a field printed as a number reads the number.
+        if (column && isNumberFormat(format) && column->type.endsWith(QLatin1String("char"))) {
+            const auto number = m_numbers.constFind(field.toLower());
+            if (number == m_numbers.cend())
+                return QVariant(999999.99);
+            column = *number;
+        }
+        if (isDateFormat(format) || (column && column->type.startsWith(QLatin1String("date"))))
             return QDate(2026, 12, 28);
-        if (it == m_columns.cend())
+        if (!column)
             return isNumberFormat(format) ? QVariant(999999.99) : QVariant(QStringLiteral("Ç"));
+        const Column *it = &*column;
         const QString &t = it->type;
         if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
             return it->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, it->length - it->scale) - 0.01))
@@ -84,6 +121,7 @@ public:
 
 private:
     QHash<QString, Column> m_columns;
+    QHash<QString, Column> m_numbers; // the number columns alone
 };
 
 struct Fields {
@@ -106,13 +144,13 @@ struct Fields {
     }
 };
 
-std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, int count)
+std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, int count, const QVariantMap &own = {})
 {
     auto rows = std::make_shared<TableSource>(f.names);
     for (int r = 0; r < count; ++r) {
         QVariantList row;
         for (const QString &name : f.names)
-            row << values.of(name, f.formats.value(name.toLower()));
+            row << own.value(name, values.of(name, f.formats.value(name.toLower())));
         rows->addRow(row);
     }
     return rows;
@@ -180,7 +218,7 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole()
             main.add(f);
     Run run(layout);
     // Enough rows that a listing runs on to further pages; a form prints one.
-    run.setSource(rowsFor(main, values, layout.form ? 1 : entry.rows));
+    run.setSource(rowsFor(main, values, layout.form ? 1 : entry.rows, entry.values));
     for (const SubReport &s : layout.subreports) {
         if (s.source.isEmpty())
             continue;
@@ -224,7 +262,12 @@ void TestPrintedPages::verifyWhole(const Document &doc)
     if (!faults.isEmpty() && !qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {
         // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of each faulty report.
         const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
-        writePdf(doc, qEnvironmentVariable("TAVOLIM_PAGES_DIR") + QLatin1Char('/') + name + QStringLiteral(".pdf"), nullptr);
+        const QString base = qEnvironmentVariable("TAVOLIM_PAGES_DIR") + QLatin1Char('/') + name;
+        writePdf(doc, base + QStringLiteral(".pdf"), nullptr);
+        // ...and its faults beside it, which a report on the known-faults list does not show.
+        QFile list(base + QStringLiteral(".txt"));
+        if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            list.write(faults.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
     if (PrintedPages::pending().contains(QString::fromUtf8(QTest::currentDataTag())))
         QEXPECT_FAIL("", "pages not yet mended", Continue);

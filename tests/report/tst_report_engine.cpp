@@ -55,6 +55,7 @@ private slots:
     void continuedTablesRepeatTheirCaptions();
     void headersKeepTheirFirstRow();
     void paragraphsBreakAcrossPages();
+    void captionsWrapBetweenWords();
 
 private:
     static Layout employeeListing();
@@ -1180,3 +1181,50 @@ void TestReportEngine::paragraphsBreakAcrossPages()
 
 QTEST_MAIN(TestReportEngine)
 #include "tst_report_engine.moc"
+
+void TestReportEngine::captionsWrapBetweenWords()
+{
+    const Font small{QStringLiteral("Arial"), 6};
+    // Lines and the font size each caption prints in.
+    const auto printed = [](const QString &caption, double width, const Font &font) {
+        Builder b(QStringLiteral("rotulos"));
+        Element &e = b.detail(10).label(caption, {0, 0, width, 2.8}, font);
+        e.wordWrap = e.grow = true;
+        Run run(b.layout());
+        Document doc;
+        run.build(doc);
+        QStringList lines;
+        double size = 0;
+        for (const Item &item : doc.pages.value(0).items)
+            if (item.kind == Item::Kind::Text) {
+                // Every line whole inside its cell.
+                lines << (item.cut ? QStringLiteral("CUT ") : QString()) + item.text;
+                size = doc.fonts[item.font].size;
+            }
+        return qMakePair(lines, size);
+    };
+    const double word = Fonts::width(small, QStringLiteral("ADIANTADO"));
+    // Words that fit go to the next line whole, at the caption's size.
+    auto p = printed(QStringLiteral("Gratificação assiduidade"), Fonts::width(small, QStringLiteral("assiduidade")) + 0.5, small);
+    QCOMPARE(p.first, (QStringList{QStringLiteral("Gratificação"), QStringLiteral("assiduidade")}));
+    QCOMPARE(p.second, 6.0);
+    // A word a little wider than its cell prints smaller, whole, on one line.
+    p = printed(QStringLiteral("ADIANTADO"), word * 0.9, small);
+    QCOMPARE(p.first, QStringList{QStringLiteral("ADIANTADO")});
+    QVERIFY2(p.second < 6 && p.second >= 5, qPrintable(QString::number(p.second)));
+    QVERIFY(Fonts::width(Font{small.family, p.second}, QStringLiteral("ADIANTADO")) <= word * 0.9);
+    // ...and so do the other words of its caption, which still wrap between them.
+    p = printed(QStringLiteral("VALE ADIANTADO MÊS"), word * 0.9, small);
+    QCOMPARE(p.first, (QStringList{QStringLiteral("VALE"), QStringLiteral("ADIANTADO"), QStringLiteral("MÊS")}));
+    QVERIFY(p.second < 6);
+    // A word that does not fit even at the least size breaks inside the cell, at the caption's size.
+    p = printed(QStringLiteral("ADIANTADO"), word * 0.5, small);
+    QVERIFY2(p.first.size() >= 2, qPrintable(p.first.join('/')));
+    QCOMPARE(p.first.join(QString()), QStringLiteral("ADIANTADO"));
+    QCOMPARE(p.second, 6.0);
+    // A large caption keeps most of its size: it does not shrink below three quarters.
+    const Font title{QStringLiteral("Arial"), 12, true};
+    p = printed(QStringLiteral("DEMONSTRATIVO"), Fonts::width(title, QStringLiteral("DEMONSTRATIVO")) * 0.7, title);
+    QVERIFY(p.first.size() >= 2);
+    QCOMPARE(p.second, 12.0);
+}
