@@ -52,10 +52,10 @@ Font Run::State::captionFont(const Element &e, const QString &text)
 {
     // A caption in a row band prints once per row: it is measured once.
     const auto known = captionFonts.constFind(&e);
-    if (known != captionFonts.constEnd() && known->first == text)
-        return known->second;
+    if (known != captionFonts.constEnd() && known->text == text && known->width == e.rect.width() && known->asked == e.font)
+        return known->font;
     const Font f = shrunkCaptionFont(e, text);
-    captionFonts.insert(&e, qMakePair(text, f));
+    captionFonts.insert(&e, {text, e.rect.width(), e.font, f});
     return f;
 }
 

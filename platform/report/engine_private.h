@@ -95,7 +95,13 @@ struct Run::State {
     QHash<quint16, double> lineHeights;
     std::unordered_map<quint16, QFontMetricsF> metrics;
     QHash<const Element *, QPair<QByteArray, QImage>> pictures;
-    QHash<const Element *, QPair<QString, Font>> captionFonts;
+    struct CaptionFont {
+        QString text;
+        double width = 0;
+        Font asked;  // the element's own font
+        Font font;   // the one it prints in
+    };
+    QHash<const Element *, CaptionFont> captionFonts;
     QVector<PageVarRef> pageVars;
 
     struct Checkpoint {

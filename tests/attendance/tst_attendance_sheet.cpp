@@ -155,6 +155,27 @@ void TstAttendanceSheet::daysAndNotesPrint()
         QVERIFY(texts.contains(QStringLiteral("31/01/2024")));
         QVERIFY(texts.contains(QStringLiteral("ASSINATURA DO ENCARREGADO/SUPERVISOR")));
     }
+    // Four notes as long as the window takes print whole, each on its lines, and the month still
+    // fits the page.
+    std::array<QString, 4> longNotes;
+    for (int i = 0; i < 4; ++i)
+        longNotes[i] = QStringLiteral("NOTA %1 ").arg(i + 1) + QStringLiteral("ASSINAR E DEVOLVER O CARTÃO AO SUPERVISOR ").repeated(4).left(141);
+    Report::Run notesRun(AttendanceSheet::layout());
+    AttendanceSheet::apply(notesRun, month, AttendanceSheet::prepare(month), longNotes);
+    Report::Document notesDoc;
+    QVERIFY(notesRun.build(notesDoc));
+    QCOMPARE(notesDoc.pageCount(), 2);
+    for (const Report::Page &page : notesDoc.pages) {
+        QStringList lines;
+        for (const Report::Item &item : page.items) {
+            QVERIFY2(!item.cut, qPrintable(item.text));
+            if (item.text.contains(QStringLiteral("NOTA")) || (!lines.isEmpty() && lines.size() < 8))
+                lines << item.text;
+        }
+        QCOMPARE(lines.size(), 8);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(lines[2 * i] + QLatin1Char(' ') + lines[2 * i + 1], longNotes[i].trimmed());
+    }
     // A period that ends before it starts: sheets without day lines.
     AttendanceSheet::Filter backwards = fl;
     backwards.end = QDate(2024, 2, 27);
