@@ -47,6 +47,8 @@ bool truthy(const QVariant &v)
 // down to this share of the caption's size (and never under the least legible size).
 constexpr double captionShrinkFloor = 0.75;
 constexpr double captionLeastPoints = 5.0;
+// Measuring a word and laying out its line round apart by less than this (mm).
+constexpr double wordTolerance = 0.05;
 
 Font Run::State::captionFont(const Element &e, const QString &text)
 {
@@ -69,13 +71,14 @@ Font Run::State::shrunkCaptionFont(const Element &e, const QString &text)
             w = std::max(w, Fonts::toMm(fm.horizontalAdvance(word)));
         return w;
     };
-    if (widest(e.font) <= e.rect.width())
+    const double room = e.rect.width() - wordTolerance;
+    if (widest(e.font) <= room)
         return e.font;
     const double floor = std::max(captionLeastPoints, e.font.size * captionShrinkFloor);
     Font f = e.font;
     for (double size = e.font.size - 0.25; size >= floor - 0.001; size -= 0.25) {
         f.size = size;
-        if (widest(f) <= e.rect.width())
+        if (widest(f) <= room)
             return f;
     }
     // Not even the least size holds the word: it breaks inside its cell as any long text does.
