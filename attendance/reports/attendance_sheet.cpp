@@ -109,7 +109,8 @@ Report::Layout layout()
         Report::Element &e = t.field(field, rect, {}, font, align);
         e.wordWrap = e.grow = true;
     };
-    wrapped(QStringLiteral("NomeEmpresa"), {20, 0, 110, 5}, Big);
+    // The company's name has the line up to "FOLHA DE PONTO"; the employee's data the rest of theirs.
+    wrapped(QStringLiteral("NomeEmpresa"), {20, 0, 133, 5}, Big);
     t.label(QStringLiteral("FOLHA DE PONTO"), {135, 0, 55, 6}, Big, Report::Align::Right);
     t.field(QStringLiteral("EnderecoEmpresa"), {20, 6, 110, 4}, {}, Small);
     wrapped(QStringLiteral("funcionario"), {120, 7, 70, 4}, Small, Report::Align::Right);
@@ -122,11 +123,11 @@ Report::Layout layout()
     t.line({0, 20, 190, 0});
     t.label(QStringLiteral("Funcionário:"), {0, 22, 22, 4}, Bold);
     t.field(QStringLiteral("numero"), {22, 22, 18, 4}, {}, Small);
-    wrapped(QStringLiteral("funcionario"), {40, 22, 90, 4}, Small);
+    wrapped(QStringLiteral("funcionario"), {40, 22, 150, 4}, Small);
     t.label(QStringLiteral("Função:"), {0, 27, 22, 4}, Bold);
-    wrapped(QStringLiteral("cargo"), {22, 27, 90, 4}, Small);
+    wrapped(QStringLiteral("cargo"), {22, 27, 97, 4}, Small);
     t.label(QStringLiteral("Setor:"), {0, 32, 22, 4}, Bold);
-    wrapped(QStringLiteral("lotacao"), {22, 32, 90, 4}, Small);
+    wrapped(QStringLiteral("lotacao"), {22, 32, 168, 4}, Small);
     t.label(QStringLiteral("CPF nº"), {120, 27, 14, 4}, Bold);
     t.field(QStringLiteral("cic"), {134, 27, 50, 4}, {}, Small);
     struct Col {

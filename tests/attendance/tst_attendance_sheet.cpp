@@ -182,6 +182,28 @@ void TstAttendanceSheet::daysAndNotesPrint()
     const AttendanceSheet::Sheets none = AttendanceSheet::prepare(backwards);
     QCOMPARE(none.employees->rowCount(), 2);
     QCOMPARE(none.days->rowCount(), 0);
+    // Names as long as a company's and an employee's often are print whole on the month's one page.
+    const QString company = QStringLiteral("COMÉRCIO E INDÚSTRIA DE ALIMENTOS SÃO JOSÉ LTDA ME");
+    const QString name = QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA");
+    QVERIFY(f.sql(QStringLiteral("update empresas set NomeEmpresa = '%1' where NomeEmpresa = 'ACME'").arg(company)));
+    QVERIFY(f.sql(QStringLiteral("update registro set Empresa = '%1', funcionario = '%2', cargo = 'AUXILIAR ADMINISTRATIVO DE "
+                                 "DEPARTAMENTO PESSOAL', lotacao = 'ALMOXARIFADO CENTRAL DA UNIDADE DE DISTRIBUIÇÃO' "
+                                 "where Empresa = 'ACME'").arg(company, name)));
+    AttendanceSheet::Filter named = month;
+    named.empresa = company;
+    Report::Run namedRun(AttendanceSheet::layout());
+    AttendanceSheet::apply(namedRun, named, AttendanceSheet::prepare(named), longNotes);
+    Report::Document namedDoc;
+    QVERIFY(namedRun.build(namedDoc));
+    QCOMPARE(namedDoc.pageCount(), 2);
+    for (const Report::Page &page : namedDoc.pages) {
+        QString text;
+        for (const Report::Item &item : page.items) {
+            QVERIFY2(!item.cut, qPrintable(item.text));
+            text += item.text + QLatin1Char(' ');
+        }
+        QVERIFY2(text.contains(QStringLiteral("31/01/2024")) && text.contains(QStringLiteral("ASSINATURA DO ENCARREGADO")), qPrintable(text));
+    }
 }
 
 void TstAttendanceSheet::failedReadingPrintsNoSheet_data()
