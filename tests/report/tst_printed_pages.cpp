@@ -102,11 +102,10 @@ public:
             return QDate(2026, 12, 28);
         if (!column)
             return isNumberFormat(format) ? QVariant(999999.99) : QVariant(QStringLiteral("Ç"));
-        const Column *it = &*column;
-        const QString &t = it->type;
+        const QString &t = column->type;
         if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
-            return it->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, it->length - it->scale) - 0.01))
-                                 : QVariant(9999);
+            return column->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, column->length - column->scale) - 0.01))
+                                     : QVariant(9999);
         if (t.endsWith(QLatin1String("int")))
             return 9999;
         if (t == QLatin1String("time"))
@@ -114,7 +113,7 @@ public:
         if (t.endsWith(QLatin1String("text")))
             return longText(600);
         if (t.endsWith(QLatin1String("char")))
-            return longText(std::max(1, it->length));
+            return longText(std::max(1, column->length));
         return QVariant();
     }
     bool known(const QString &name) const { return m_columns.contains(name.toLower()); }
