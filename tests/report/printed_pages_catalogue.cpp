@@ -87,8 +87,8 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
     addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
 
-    const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60) {
-        out.push_back({name, std::move(f), rows});
+    const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60, QVariantMap values = {}) {
+        out.push_back({name, std::move(f), rows, std::move(values)});
     };
     layout(QStringLiteral("advance receipts"), AdvanceReceipts::layout);
     layout(QStringLiteral("bank sheet"), [] { return BankSheet::layout(longText(60), longText(30)); });
@@ -109,8 +109,14 @@ QVector<Entry> build()
     layout(QStringLiteral("loan comodato"), LoanReports::comodatoLayout);
     layout(QStringLiteral("movement function"), MovementForms::mudancaFuncao);
     layout(QStringLiteral("movement transfer"), MovementForms::transferencia);
-    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa);
-    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout);
+    // The employee's currency symbol is registro.Moeda, four characters (the currency register's
+    // names are longer).
+    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa, 60, {{QStringLiteral("Moeda"), longText(4)}});
+    // Rates are percentages, the days sold a third of thirty at most, and dependants a few: the
+    // widest values those columns could hold are no values a receipt is made for.
+    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout, 60,
+           {{QStringLiteral("AliqINSS"), 100.0}, {QStringLiteral("AliqINSSOutros"), 100.0}, {QStringLiteral("AliqIRRF"), 100.0},
+            {QStringLiteral("DiasAbono"), 99}, {QStringLiteral("NumDep"), 99}});
     layout(QStringLiteral("ctps receipt"), EmployeeDocuments::reciboCTPS);
     layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro);
     layout(QStringLiteral("dct"), EmployeeDocuments::dct);
@@ -251,12 +257,6 @@ const QStringList &pending()
         QStringLiteral("attendance sheet"),
         QStringLiteral("attendance relato"),
         QStringLiteral("attendance headcount"),
-        QStringLiteral("loan term"),
-        QStringLiteral("loan comodato"),
-        QStringLiteral("movement function"),
-        QStringLiteral("movement transfer"),
-        QStringLiteral("movement dismissal"),
-        QStringLiteral("vacation receipt"),
         QStringLiteral("ctps receipt"),
         QStringLiteral("registration card"),
         QStringLiteral("dct"),

@@ -106,13 +106,13 @@ struct Fields {
     }
 };
 
-std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, int count)
+std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, int count, const QVariantMap &own = {})
 {
     auto rows = std::make_shared<TableSource>(f.names);
     for (int r = 0; r < count; ++r) {
         QVariantList row;
         for (const QString &name : f.names)
-            row << values.of(name, f.formats.value(name.toLower()));
+            row << own.value(name, values.of(name, f.formats.value(name.toLower())));
         rows->addRow(row);
     }
     return rows;
@@ -180,7 +180,7 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole()
             main.add(f);
     Run run(layout);
     // Enough rows that a listing runs on to further pages; a form prints one.
-    run.setSource(rowsFor(main, values, layout.form ? 1 : entry.rows));
+    run.setSource(rowsFor(main, values, layout.form ? 1 : entry.rows, entry.values));
     for (const SubReport &s : layout.subreports) {
         if (s.source.isEmpty())
             continue;
@@ -222,9 +222,14 @@ void TestPrintedPages::verifyWhole(const Document &doc)
         faults << f.describe();
     faults.removeDuplicates();
     if (!faults.isEmpty() && !qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {
-        // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of each faulty report.
+        // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of each faulty report, and
+        // its faults beside it (a known fault's message is not shown).
         const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
-        writePdf(doc, qEnvironmentVariable("TAVOLIM_PAGES_DIR") + QLatin1Char('/') + name + QStringLiteral(".pdf"), nullptr);
+        const QString base = qEnvironmentVariable("TAVOLIM_PAGES_DIR") + QLatin1Char('/') + name;
+        writePdf(doc, base + QStringLiteral(".pdf"), nullptr);
+        QFile list(base + QStringLiteral(".txt"));
+        if (list.open(QIODevice::WriteOnly))
+            list.write(faults.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
     if (PrintedPages::pending().contains(QString::fromUtf8(QTest::currentDataTag())))
         QEXPECT_FAIL("", "pages not yet mended", Continue);
