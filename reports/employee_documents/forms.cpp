@@ -82,7 +82,7 @@ Report::Layout valeTransporte()
                           "gastos que eu tenha efetuado, desde que devidamente autorizado."));
     t.label(QStringLiteral("Data, ____/____/___."), {0, 118, 60, 5}, arial(9));
     t.line({w - 90, 125, 90, 0});
-    t.field(QStringLiteral("funcionario"), {w - 90, 126, 90, 4}, {}, arial(8, true), Align::Center);
+    signatureName(t, QStringLiteral("funcionario"), {w - 90, 126, 90, 4}, arial(8, true));
     return b.layout();
 }
 
@@ -130,7 +130,7 @@ Report::Layout declaraNaoVale()
         t.label(QString::fromUtf8(reasons[i]), {4, 87 + i * 6.0, w - 4, 5}, arial(9));
     t.label(QStringLiteral("______________, ____ DE ______________ DE ______"), {0, 120, 120, 5}, arial(9));
     t.line({w - 90, 140, 90, 0});
-    t.field(QStringLiteral("funcionario"), {w - 90, 141, 90, 4}, {}, arial(8, true), Align::Center);
+    signatureName(t, QStringLiteral("funcionario"), {w - 90, 141, 90, 4}, arial(8, true));
     return b.layout();
 }
 
@@ -466,7 +466,7 @@ Report::Layout fichaAdmissao()
     y += 10;
     Line{t, y}.at(0, QStringLiteral("Data, "), QStringLiteral("admissao"), 20, Formats::Date);
     t.line({w - 90, y + 4, 90, 0});
-    t.field(QStringLiteral("funcionario"), {w - 90, y + 5, 90, 4}, {}, arial(8), Align::Center);
+    signatureName(t, QStringLiteral("funcionario"), {w - 90, y + 5, 90, 4});
     y += 11;
     t.label(QStringLiteral("APROVAÇÃO "), {0, y, 40, 4}, arial(8, true));
     y += 5;

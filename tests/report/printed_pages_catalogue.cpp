@@ -118,7 +118,9 @@ QVector<Entry> build()
            {{QStringLiteral("AliqINSS"), 100.0}, {QStringLiteral("AliqINSSOutros"), 100.0}, {QStringLiteral("AliqIRRF"), 100.0},
             {QStringLiteral("DiasAbono"), 99}, {QStringLiteral("NumDep"), 99}});
     layout(QStringLiteral("ctps receipt"), EmployeeDocuments::reciboCTPS);
-    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro);
+    // The driving licence's category is registro.categoria, two characters (another table's
+    // column of that name is longer).
+    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro, 60, {{QStringLiteral("categoria"), longText(2)}});
     layout(QStringLiteral("dct"), EmployeeDocuments::dct);
     layout(QStringLiteral("record card"), EmployeeDocuments::standardCard);
     layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); });
@@ -130,7 +132,9 @@ QVector<Entry> build()
     layout(QStringLiteral("documents receipt"), EmployeeDocuments::comprovante);
     for (int sector = 0; sector < 2; ++sector)
         layout(QStringLiteral("memo %1").arg(sector), [sector] { return EmployeeDocuments::memo(sector); });
-    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao);
+    // The driving licence's category is registro.categoria, two characters (another table's
+    // column of that name is longer).
+    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao, 60, {{QStringLiteral("categoria"), longText(2)}});
     layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8);
     layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
     layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout);
@@ -257,24 +261,14 @@ const QStringList &pending()
         QStringLiteral("attendance sheet"),
         QStringLiteral("attendance relato"),
         QStringLiteral("attendance headcount"),
-        QStringLiteral("ctps receipt"),
-        QStringLiteral("registration card"),
-        QStringLiteral("dct"),
         QStringLiteral("record card"),
         QStringLiteral("record card front"),
         QStringLiteral("record card front landscape"),
-        QStringLiteral("transport voucher form"),
-        QStringLiteral("no voucher statement"),
-        QStringLiteral("union card"),
-        QStringLiteral("memo 0"),
-        QStringLiteral("memo 1"),
         QStringLiteral("admission card"),
         QStringLiteral("voucher carriers"),
         QStringLiteral("voucher receipt"),
         QStringLiteral("user report"),
         QStringLiteral("contract"),
-        QStringLiteral("rest interval sheet"),
-        QStringLiteral("job opening"),
         QStringLiteral("family allowance record"),
         QStringLiteral("family responsibility"),
         QStringLiteral("termination form"),
