@@ -113,7 +113,10 @@ Report::Layout layout()
     d.picture(QStringLiteral("Logo"), {}, {0, 0, 30, 20});
     auto named = [](Report::Element &e, const char *name) { e.name = QLatin1String(name); };
     named(d.label({}, {33, 0, 110, 4}, small), "NomeEmpresa");
-    named(d.label({}, {33, 4, 110, 4}, small), "EnderecoEmpresa");
+    // A long address goes on in further lines; the rest of the receipt moves down under it.
+    Report::Element &address = d.label({}, {33, 4, 110, 4}, small);
+    named(address, "EnderecoEmpresa");
+    address.wordWrap = address.grow = true;
     named(d.label({}, {33, 8, 110, 4}, small), "CidadeEmpresa");
     named(d.label({}, {33, 12, 110, 4}, small), "CNPJ");
     named(d.label({}, {w - 60, 0, 60, 4}, small, Report::Align::Right), "CidadeData");
@@ -121,10 +124,12 @@ Report::Layout layout()
     title.underline = true;
     d.label(QStringLiteral("A D I A N T A M E N T O"), {0, 24, w, 8}, title, Report::Align::Center);
     d.label(QStringLiteral("DADOS DO EMPREGADO"), {0, 36, w, 5}, {QStringLiteral("Arial"), 10, true});
-    named(d.label({}, {0, 42, w, 5}, text), "Linha1");
-    named(d.label({}, {0, 47, w, 5}, text), "Linha2");
-    named(d.label({}, {0, 52, w, 5}, text), "Linha3");
-    named(d.label({}, {0, 57, w, 5}, text), "Linha4");
+    // The employee's lines: a long name, function or sector goes on in a further line.
+    for (int i = 0; i < 4; ++i) {
+        Report::Element &line = d.label({}, {0, 42.0 + 5 * i, w, 5}, text);
+        line.name = QStringLiteral("Linha%1").arg(i + 1);
+        line.wordWrap = line.grow = true;
+    }
     d.line({0, 64, w, 0});
     d.label(QStringLiteral("DATA"), {0, 66, 30, 5}, big);
     named(d.label({}, {0, 71, 30, 5}, big), "Data");

@@ -69,7 +69,9 @@ void addTotals(BandBuilder &band, const ListingConfig &c, int level, double inde
     band.label(caption, {indent, 0.5, 50, 4}, innerFont);
     if (!field.isEmpty()) {
         const double at = indent + captionWidth(caption, innerFont.size) + 1;
-        band.field(field, {at, 0.5, 90, 4}, QString(), innerFont, Align::Left);
+        // A long name goes on in a second line of the totals.
+        Report::Element &name = band.field(field, {at, 0.5, 90, 4}, QString(), innerFont, Align::Left);
+        name.wordWrap = name.grow = true;
     }
     if (!c.countField.isEmpty()) {
         band.label(c.countCaption, {indent + 50, 0.5, 20, 4}, innerFont, Align::Right);

@@ -2,6 +2,8 @@
 
 #include "platform/report/builder.h"
 
+#include <tuple>
+
 namespace UserReport {
 
 namespace {
@@ -48,9 +50,12 @@ Report::Layout relato()
     BandBuilder detail = b.detail(4.5);
     detail.name(QStringLiteral("Detalhe"));
     detail.field(QStringLiteral("Numero"), QRectF(0, 0, 18, 4), QString(), font(7));
-    detail.field(QStringLiteral("Funcionario"), QRectF(19, 0, 70, 4), QString(), font(7));
-    detail.field(QStringLiteral("lotacao"), QRectF(90, 0, 40, 4), QString(), font(7));
-    detail.field(QStringLiteral("cargo"), QRectF(131, 0, 40, 4), QString(), font(7));
+    // Long names, sectors and functions go on in further lines of their row.
+    for (const auto &[field, x, width] : {std::tuple{"Funcionario", 19.0, 70.0}, std::tuple{"lotacao", 90.0, 40.0},
+                                          std::tuple{"cargo", 131.0, 40.0}}) {
+        Element &e = detail.field(QLatin1String(field), QRectF(x, 0, width, 4), QString(), font(7));
+        e.wordWrap = e.grow = true;
+    }
     detail.field(QStringLiteral("Salario"), QRectF(172, 0, 22, 4), QStringLiteral("#,0.00;-#,0.00"), font(7), Align::Right);
     detail.field(QStringLiteral("cic"), QRectF(196, 0, 28, 4), QString(), font(7));
     detail.field(QStringLiteral("Admissao"), QRectF(226, 0, 19, 4), QStringLiteral("dd/mm/yy"), font(7), Align::Center);

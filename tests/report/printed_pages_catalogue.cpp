@@ -49,12 +49,13 @@ QString longText(int n)
 namespace {
 
 // A listing window's report, or each of the reports it prints by kind.
-void addListing(QVector<Entry> &out, const QString &name, const std::function<ListingConfig()> &config)
+void addListing(QVector<Entry> &out, const QString &name, const std::function<ListingConfig()> &config,
+                const QVariantMap &values = {})
 {
     const ListingConfig c = config();
     const auto layoutOf = [](const ListingConfig &k) { return k.ownLayout ? k.ownLayout() : Listing::layoutOf(k); };
     if (c.kinds.empty()) {
-        out.push_back({name, [config, layoutOf] { return layoutOf(config()); }});
+        out.push_back({name, [config, layoutOf] { return layoutOf(config()); }, 60, values});
         return;
     }
     for (int i = 0; i < int(c.kinds.size()); ++i)
@@ -83,7 +84,9 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("contributions"), UnionWindows::relacaoContribuicoes);
     addListing(out, QStringLiteral("meals"), Meals::mealListing);
     addListing(out, QStringLiteral("benefits"), Benefits::benefitListing);
-    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing);
+    // A leave's days are counted between its dates: four figures at most, never the widest
+    // number a column could hold.
+    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing, {{QStringLiteral("DiasLicenca"), 9999}, {QStringLiteral("DiasRetorno"), 9999}});
     addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
     addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
 
@@ -249,10 +252,6 @@ const QStringList &pending()
         QStringLiteral("admitted dismissed 8 (RELAÇÃO DE AFASTADOS)"),
         QStringLiteral("admitted dismissed 9 (RELAÇÃO DE AFASTADOS)"),
         QStringLiteral("occurrences 1 (RELAÇÃO DE MUDANÇAS DE FUNÇÃO E LOTAÇÃO)"),
-        QStringLiteral("time card labels"),
-        QStringLiteral("benefits"),
-        QStringLiteral("leaves"),
-        QStringLiteral("advance receipts"),
         QStringLiteral("bank sheet"),
         QStringLiteral("accounting simple"),
         QStringLiteral("accounting full"),
@@ -267,12 +266,8 @@ const QStringList &pending()
         QStringLiteral("admission card"),
         QStringLiteral("voucher carriers"),
         QStringLiteral("voucher receipt"),
-        QStringLiteral("user report"),
-        QStringLiteral("contract"),
         QStringLiteral("family allowance record"),
         QStringLiteral("family responsibility"),
-        QStringLiteral("termination form"),
-        QStringLiteral("notice worked"),
     };
     return names;
 }
