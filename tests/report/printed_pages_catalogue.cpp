@@ -266,8 +266,6 @@ const QStringList &pending()
         QStringLiteral("admission card"),
         QStringLiteral("voucher carriers"),
         QStringLiteral("voucher receipt"),
-        QStringLiteral("family allowance record"),
-        QStringLiteral("family responsibility"),
     };
     return names;
 }
