@@ -125,9 +125,10 @@ QVector<Entry> build()
     // column of that name is longer).
     layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro, 60, {{QStringLiteral("categoria"), longText(2)}});
     layout(QStringLiteral("dct"), EmployeeDocuments::dct);
-    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard);
-    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); });
-    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); });
+    const QVariantMap licence{{QStringLiteral("categoria"), longText(2)}}; // as for the registration card
+    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard, 60, licence);
+    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); }, 60, licence);
+    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); }, 60, licence);
     layout(QStringLiteral("record card back"), EmployeeDocuments::backLayout);
     layout(QStringLiteral("transport voucher form"), EmployeeDocuments::valeTransporte);
     layout(QStringLiteral("no voucher statement"), EmployeeDocuments::declaraNaoVale);
@@ -260,7 +261,6 @@ const QStringList &pending()
         QStringLiteral("attendance sheet"),
         QStringLiteral("attendance relato"),
         QStringLiteral("attendance headcount"),
-        QStringLiteral("record card"),
         QStringLiteral("record card front"),
         QStringLiteral("record card front landscape"),
         QStringLiteral("admission card"),
