@@ -141,7 +141,10 @@ QVector<Entry> build()
     layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao, 60, {{QStringLiteral("categoria"), longText(2)}});
     layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8);
     layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
-    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout);
+    // Days, absences and vouchers of one month: two figures each, never the widest number a
+    // column could hold.
+    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout, 60,
+           {{QStringLiteral("Dias"), 31}, {QStringLiteral("Faltas"), 31}, {QStringLiteral("Soma"), 62}});
     layout(QStringLiteral("voucher receipt"), Vouchers::receiptLayout);
     layout(QStringLiteral("user report"), UserReport::relato);
     layout(QStringLiteral("contract"), Contracts::contractLayout);
@@ -264,7 +267,6 @@ const QStringList &pending()
         QStringLiteral("record card front"),
         QStringLiteral("record card front landscape"),
         QStringLiteral("admission card"),
-        QStringLiteral("voucher carriers"),
         QStringLiteral("voucher receipt"),
     };
     return names;
