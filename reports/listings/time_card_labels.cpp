@@ -20,12 +20,9 @@ Layout labels()
     const Font f{QStringLiteral("Arial"), 8}, bold{QStringLiteral("Arial"), 8, true};
     BandBuilder d = b.detail(26);
     d.box({0, 0, 66, 26}).stretch = true;
-    // A value longer than the label is wide goes on in further lines: the label grows with them
-    // and the lines under it move down.
-    const auto value = [&d](const QString &field, const QRectF &r, const Font &font) {
-        Element &e = d.field(field, r, {}, font);
-        e.wordWrap = e.grow = true;
-    };
+    // The labels are stuck on time cards: each keeps the sheet's size and place, so a value longer
+    // than its line is cut at the label's edge instead of pushing the labels under it off the sheet.
+    const auto value = [&d](const QString &field, const QRectF &r, const Font &font) { d.field(field, r, {}, font).cut = true; };
     value(QStringLiteral("Empresa"), {1.5, 1, 63, 3.5}, bold);
     d.field(QStringLiteral("numero"), {1.5, 4.5, 14, 3.5}, {}, f);
     value(QStringLiteral("funcionario"), {16, 4.5, 48.5, 3.5}, bold);

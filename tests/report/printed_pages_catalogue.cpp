@@ -266,7 +266,6 @@ const QStringList &pending()
         QStringLiteral("attendance headcount"),
         QStringLiteral("record card front"),
         QStringLiteral("record card front landscape"),
-        QStringLiteral("admission card"),
         QStringLiteral("voucher receipt"),
     };
     return names;
