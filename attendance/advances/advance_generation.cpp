@@ -3,6 +3,7 @@
 #include "attendance/advances/advance_amounts.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/change_notice.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -24,6 +25,15 @@ DbError counted(const QString &sql, const QString &empresa, const QDate &from, c
         if (q.value(1).toInt() > 0)
             out->insert(q.value(0).toString());
     return {};
+}
+
+// `TForm66.FormClose`: the advances the record shows (the data module's table, the current
+// employee's rows) are read again once generated or deleted rows are committed, so the window
+// that opened the generation shows them when it closes. Inside a transaction the notice waits
+// for its commit and is dropped by a rollback.
+void announceAdvances(Dataset::UpdateKind kind)
+{
+    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("adiantamentos"), kind);
 }
 
 } // namespace
@@ -154,6 +164,8 @@ Result generate(const Request &r)
         }
         out.written += int(std::min<int>(from + Chunk, updates.size()) - from);
     }
+    if (out.written > 0)
+        announceAdvances(inserts.isEmpty() ? Dataset::UpdateKind::Modify : Dataset::UpdateKind::Insert);
     if (DbError e = t.commit(); !e.ok()) {
         out.error = e;
         out.written = 0;
@@ -167,9 +179,15 @@ DbError remove(const QString &empresa, const QDate &from, const QDate &to, int *
         *deleted = 0;
     if (!from.isValid() || !to.isValid())
         return {};
-    return Statement::run(QStringLiteral("DELETE FROM adiantamentos WHERE Data >= :vdat AND Data <= :vdet AND Empresa = :vempresa"),
-                          {{QStringLiteral("vdat"), from}, {QStringLiteral("vdet"), to}, {QStringLiteral("vempresa"), empresa}},
-                          deleted);
+    int count = 0;
+    const DbError e = Statement::run(QStringLiteral("DELETE FROM adiantamentos WHERE Data >= :vdat AND Data <= :vdet AND Empresa = :vempresa"),
+                                     {{QStringLiteral("vdat"), from}, {QStringLiteral("vdet"), to}, {QStringLiteral("vempresa"), empresa}},
+                                     &count);
+    if (deleted)
+        *deleted = count;
+    if (e.ok() && count > 0)
+        announceAdvances(Dataset::UpdateKind::Delete);
+    return e;
 }
 
 } // namespace Advances

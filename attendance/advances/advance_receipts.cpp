@@ -113,7 +113,10 @@ Report::Layout layout()
     d.picture(QStringLiteral("Logo"), {}, {0, 0, 30, 20});
     auto named = [](Report::Element &e, const char *name) { e.name = QLatin1String(name); };
     named(d.label({}, {33, 0, 110, 4}, small), "NomeEmpresa");
-    named(d.label({}, {33, 4, 110, 4}, small), "EnderecoEmpresa");
+    // A long address goes on in further lines; the rest of the receipt moves down under it.
+    Report::Element &address = d.label({}, {33, 4, 110, 4}, small);
+    named(address, "EnderecoEmpresa");
+    address.wordWrap = address.grow = true;
     named(d.label({}, {33, 8, 110, 4}, small), "CidadeEmpresa");
     named(d.label({}, {33, 12, 110, 4}, small), "CNPJ");
     named(d.label({}, {w - 60, 0, 60, 4}, small, Report::Align::Right), "CidadeData");

@@ -5,6 +5,7 @@
 #include "platform/report/builder.h"
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
+#include "platform/report/fonts.h"
 
 #include <QImage>
 
@@ -62,12 +63,17 @@ void logo(Report::BandBuilder &band, const QByteArray &data, const QRectF &rect)
     e.picture = QImage::fromData(data);
 }
 
-// A captioned box of the official forms: a small caption over the value.
+// A captioned box of the official forms: a small caption over the value. The boxes keep their
+// size: a value longer than its box takes a smaller letter, in two lines under the caption.
 void field(Report::BandBuilder &band, const QString &caption, const QString &value, const QRectF &r)
 {
     band.box(r);
     band.label(caption, {r.x() + 1, r.y() + 0.5, r.width() - 2, 3}, font(6));
-    band.label(value, {r.x() + 1, r.y() + 3.5, r.width() - 2, 4}, font(8));
+    if (Report::Fonts::width(font(8), value) <= r.width() - 2) {
+        band.label(value, {r.x() + 1, r.y() + 3.5, r.width() - 2, 4}, font(8));
+        return;
+    }
+    band.label(value, {r.x() + 1, r.y() + 3.3, r.width() - 2, 5.6}, font(6)).wordWrap = true;
 }
 
 QString ctps(const EmployeeData &e)
@@ -456,7 +462,9 @@ bool noticeWorked(const Heading &h, Report::Document *doc, QString *error)
         double y = 7 + copy * 135;
         band.label(QStringLiteral("AVISO PRÉVIO TRABALHADO"), {0, y, 190, 7}, font(12, true), Align::Center);
         band.label(QStringLiteral("EMPREGADO"), {0, y + 9, 25, 5}, font(8, true));
-        band.label(e.funcionario, {26, y + 9, 110, 5}, font(9));
+        // A long name goes on in a second line; the letter moves down under it.
+        Report::Element &name = band.label(e.funcionario, {26, y + 9, 110, 5}, font(9));
+        name.wordWrap = name.grow = true;
         band.label(QStringLiteral("REGISTRO"), {140, y + 9, 20, 5}, font(8, true));
         band.label(e.numero, {161, y + 9, 29, 5}, font(9));
         y = textLines(band,
@@ -480,7 +488,8 @@ bool noticeWorked(const Heading &h, Report::Document *doc, QString *error)
         band.line({0, y + 24, 80, 0});
         band.label(QStringLiteral("ASSINATURA DO EMPREGADO - CIENTE"), {0, y + 25, 80, 5}, font(8));
         band.label(QStringLiteral("Atenciosamento,"), {110, y + 12, 80, 5}, font(9));
-        band.label(h.company.nome, {110, y + 25, 80, 5}, font(9, true));
+        Report::Element &company = band.label(h.company.nome, {110, y + 25, 80, 5}, font(9, true));
+        company.wordWrap = company.grow = true;
     }
     return build(b, doc, error);
 }

@@ -110,7 +110,7 @@ ListingConfig benefitListing()
                  QStringLiteral("EMPRESA")},
                 {QStringLiteral("ChaveEmpregado"),
                  QStringLiteral("Empregado:"),
-                 {{QStringLiteral("MATRICULA"), {}, 18}, {QStringLiteral("funcionario"), {}, 100}},
+                 {{QStringLiteral("MATRICULA"), {}, 18}, {QStringLiteral("funcionario"), {}, 150}},
                  QStringLiteral("Total do empregado"), false, false, QStringLiteral("funcionario")}};
     using Report::Align;
     c.columns = {{QStringLiteral("SubTipo"), QStringLiteral("BENEFICIÁRIO"), 50},

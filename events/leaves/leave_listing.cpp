@@ -51,9 +51,10 @@ void addTotals(Report::BandBuilder band, int level, const QString &countCaption,
     band.label(QStringLiteral("Horas licença:"), {60, 0.5, 22, 4}, font);
     band.label(QString(), {83, 0.5, 30, 4}, font).name = hoursElement;
     band.label(QStringLiteral("Nº dias licença:"), {113, 0.5, 29, 4}, font, Align::Right);
-    band.sum(QStringLiteral("DiasLicenca"), level, {143, 0.5, 11, 4}, Formats::Whole, font, Align::Center);
+    // Room for the sums of a long listing.
+    band.sum(QStringLiteral("DiasLicenca"), level, {143, 0.5, 22, 4}, Formats::Whole, font, Align::Left);
     band.label(returnCaption, {215, 0.5, 40, 4}, font, Align::Right);
-    band.sum(QStringLiteral("DiasRetorno"), level, {256, 0.5, 11, 4}, Formats::Whole, font, Align::Center);
+    band.sum(QStringLiteral("DiasRetorno"), level, {256, 0.5, 22, 4}, Formats::Whole, font, Align::Left);
 }
 
 } // namespace

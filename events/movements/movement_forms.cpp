@@ -46,13 +46,14 @@ struct Form {
     // The request's sender and date on one line, its addressee on the next.
     void fromTo()
     {
+        // A sender's name runs up to the date.
         label(QStringLiteral("De:"), 0, 12);
-        field(QStringLiteral("De"), 12);
+        field(QStringLiteral("De"), 12, 126);
         label(QStringLiteral("Data:"), 140, 12);
         field(QStringLiteral("Data"), 152, 40);
         next();
         label(QStringLiteral("Para:"), 0, 12);
-        field(QStringLiteral("Para"), 12);
+        field(QStringLiteral("Para"), 12, 126);
     }
     void signatures(const QStringList &captions)
     {
@@ -117,7 +118,9 @@ Report::Layout transferencia()
     f.field(QStringLiteral("Data"), 165, 30);
     f.next();
     f.label(QStringLiteral("Motivo da Transferência"), 0, 45);
-    f.field(QStringLiteral("Motivo"), 45, 150);
+    // A long reason goes on in further lines; the rest of the form moves down under it.
+    Report::Element &motivo = f.page.field(QStringLiteral("Motivo"), {45, f.y, 150, 5}, {}, Plain);
+    motivo.wordWrap = motivo.grow = true;
     f.next();
     f.label(QStringLiteral("Horário de trabalho"), 0, 40);
     f.field(QStringLiteral("HorarioAnterior"), 40, 155);
@@ -153,7 +156,10 @@ Report::Layout transferencia()
         .wordWrap = true;
     f.signatures({QStringLiteral("Representante do Departamento de Pessoal"), QStringLiteral("Supervisor da Unidade"),
                   QStringLiteral("Ciente do Funcinário")});
-    f.page.field(QStringLiteral("funcionario"), {2.0 * 197 / 3, f.y, 197.0 / 3, 5}, {}, Plain, Report::Align::Center);
+    // The employee's name under the last signature: a long one in two lines.
+    Report::Element &name = f.page.field(QStringLiteral("funcionario"), {2.0 * 197 / 3, f.y, 197.0 / 3, 5}, {}, Plain,
+                                         Report::Align::Center);
+    name.wordWrap = name.grow = true;
     return f.layout();
 }
 

@@ -259,7 +259,9 @@ Report::Layout TForm81::formulario()
     t.label(QStringLiteral("SALÁRIO"), {90, 56, 28, 5}, bold, Report::Align::Right);
     t.label(QStringLiteral("MOTIVO"), {122, 56, 75, 5}, bold);
     Report::BandBuilder d = b.detail(6);
-    d.field(QStringLiteral("Cargo"), {0, 0, 70, 5}, {}, plain);
+    // A long job function goes on in a second line of its row, as the reason does.
+    Report::Element &cargo = d.field(QStringLiteral("Cargo"), {0, 0, 70, 5}, {}, plain);
+    cargo.wordWrap = cargo.grow = true;
     d.field(QStringLiteral("Quantidade"), {70, 0, 18, 5}, QStringLiteral("#,0;-#,0"), plain, Report::Align::Right);
     d.field(QStringLiteral("Salario"), {90, 0, 28, 5}, QStringLiteral("#,0.00;(#,0.00)"), plain, Report::Align::Right);
     d.memo(QStringLiteral("Motivo"), {122, 0, 75, 5}, plain).grow = true;

@@ -26,17 +26,23 @@ const QStringList VacationFields = {
 const QStringList EmployeeFields = {"funcionario",      "CartTrabalho", "SerieTrabalho",    "UFCtps",
                                     "emissaocarteira",  "identidade",   "orgaoexpcarteira", "DtEmitRG"};
 
-// A caption followed by dot leaders and its value, in one of the two columns.
+// Dot leaders from `x` to `x + w`: as many as the box holds, the rest cut at its edge.
+void leaders(Report::BandBuilder &band, double x, double y, double w, const QString &caption = {})
+{
+    band.label(caption + QLatin1Char(' ') + QString(80, QLatin1Char('.')), {x, y, w, 4}, Plain).cut = true;
+}
+
+// A caption followed by dot leaders and its value, in one of the two columns; a rate, when the
+// line has one, stands between the leaders and the value.
 void line(Report::BandBuilder &band, double x, double y, const QString &caption, const QString &field,
           const QString &rateField = {})
 {
-    QString dotted = caption + QLatin1Char(' ');
-    while (dotted.size() < 58)
-        dotted += QLatin1Char('.');
-    band.label(dotted, {x, y, 62, 4}, Plain);
     if (!rateField.isEmpty()) {
+        leaders(band, x, y, 45, caption);
         band.field(rateField, {x + 46, y, 12, 4}, Rate, Plain, Report::Align::Right);
         band.label(QStringLiteral("%"), {x + 58, y, 3, 4}, Plain);
+    } else {
+        leaders(band, x, y, 61, caption);
     }
     band.field(field, {x + 62, y, 30, 4}, Amount, Plain, Report::Align::Right);
 }
@@ -73,16 +79,22 @@ Report::Layout layout()
     pair(QStringLiteral("CNPJ"), QStringLiteral("CNPJEmpresa"), 130, 45);
     y += 5;
     pair(QStringLiteral("Segurado"), QStringLiteral("funcionario"), 0, 100);
+    // A long name goes on in a second line; the lines under it move down.
+    p.band().elements.last().wordWrap = p.band().elements.last().grow = true;
     pair(QStringLiteral("Matrícula"), QStringLiteral("Matricula"), 130, 45);
     y += 5;
-    pair(QStringLiteral("C.T.P.S."), QStringLiteral("CartTrabalho"), 0, 25);
-    pair(QStringLiteral("Série"), QStringLiteral("SerieTrabalho"), 50, 15);
-    pair(QStringLiteral("UF"), QStringLiteral("UFCtps"), 90, 8);
+    // The work card's number and series, and the identity's number, as long as their columns.
+    const auto caption = [&](const QString &text, double x, double w) { p.label(text, {x, y, w, 4}, Bold); };
+    pair(QStringLiteral("C.T.P.S."), QStringLiteral("CartTrabalho"), 0, 42);
+    caption(QStringLiteral("Série"), 66, 12);
+    p.field(QStringLiteral("SerieTrabalho"), {78, y, 24, 4}, {}, Plain);
+    caption(QStringLiteral("UF"), 104, 6);
+    p.field(QStringLiteral("UFCtps"), {110, y, 8, 4}, {}, Plain);
     pair(QStringLiteral("Emissão"), QStringLiteral("emissaocarteira"), 130, 25, Date);
     y += 5;
-    pair(QStringLiteral("Identidade"), QStringLiteral("identidade"), 0, 25);
-    p.label(QStringLiteral("Órgão expedidor"), {50, y, 25, 4}, Bold);
-    p.field(QStringLiteral("orgaoexpcarteira"), {75, y, 25, 4}, {}, Plain);
+    pair(QStringLiteral("Identidade"), QStringLiteral("identidade"), 0, 42);
+    caption(QStringLiteral("Órgão expedidor"), 66, 25);
+    p.field(QStringLiteral("orgaoexpcarteira"), {91, y, 25, 4}, {}, Plain);
     pair(QStringLiteral("Emissão"), QStringLiteral("DtEmitRG"), 130, 25, Date);
     y += 8;
     p.label(QStringLiteral("Período aquisitivo: "), {0, y, 30, 4}, Bold);
@@ -118,10 +130,15 @@ Report::Layout layout()
         {"Total de proventos", "TotalProventos"},
     };
     for (const auto &[caption, field] : proventos) {
-        line(p, 0, y, caption, field);
         if (field == QLatin1String("AbonoPecuniario")) {
+            // The days sold stand between the caption and the leaders.
+            p.label(caption, {0, y, 29, 4}, Plain);
             p.field(QStringLiteral("DiasAbono"), {30, y, 8, 4}, {}, Plain, Report::Align::Right);
-            p.label(QStringLiteral("dias"), {39, y, 8, 4}, Plain);
+            p.label(QStringLiteral("dias"), {39, y, 7, 4}, Plain);
+            leaders(p, 46, y, 15);
+            p.field(field, {62, y, 30, 4}, Amount, Plain, Report::Align::Right);
+        } else {
+            line(p, 0, y, caption, field);
         }
         y += 4.5;
     }
@@ -142,8 +159,11 @@ Report::Layout layout()
     yd += 4.5;
     line(p, 102, yd, QStringLiteral("Base INSS (outros)"), QStringLiteral("BaseINSSOutros"));
     yd += 4.5;
-    line(p, 102, yd, QStringLiteral("Desconto dependentes -"), QStringLiteral("DescontoDep"));
-    p.field(QStringLiteral("NumDep"), {140, yd, 6, 4}, {}, Plain, Report::Align::Right);
+    // The number of dependants stands between the caption and the leaders.
+    p.label(QStringLiteral("Desconto dependentes -"), {102, yd, 37, 4}, Plain);
+    p.field(QStringLiteral("NumDep"), {139, yd, 7, 4}, {}, Plain, Report::Align::Right);
+    leaders(p, 147, yd, 16);
+    p.field(QStringLiteral("DescontoDep"), {164, yd, 30, 4}, Amount, Plain, Report::Align::Right);
     yd += 4.5;
     line(p, 102, yd, QStringLiteral("Base IRPF"), QStringLiteral("BaseIRPF"));
     y = std::max(y, yd) + 6;
@@ -166,7 +186,8 @@ Report::Layout layout()
     p.label(QStringLiteral("Impressão digital"), {160, y + 25, 35, 4}, Plain, Report::Align::Center);
     y += 18;
     p.line({0, y, 110, 0});
-    p.field(QStringLiteral("funcionario"), {0, y + 1, 110, 4}, {}, Plain, Report::Align::Center);
+    Report::Element &signature = p.field(QStringLiteral("funcionario"), {0, y + 1, 110, 4}, {}, Plain, Report::Align::Center);
+    signature.wordWrap = signature.grow = true;
     return b.layout();
 }
 

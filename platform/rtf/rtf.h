@@ -40,7 +40,7 @@ struct ReadResult {
 ReadResult read(const QByteArray &bytes, QTextDocument &document);
 
 // The document as rich text, in the Windows-1252 code page with \u escapes for the rest, laid out
-// for `page` (its zero measures left to the reader), with the paragraphs' spacing and bullets.
+// for `page` (its zero measures left to the reader), with the paragraphs' spacing, indents and bullets.
 QByteArray write(const QTextDocument &document, const Page &page = A4);
 
 } // namespace Rtf

@@ -271,11 +271,18 @@ private:
             align = Qt::AlignLeft;
             bullet = false;
             spaceBefore = spaceAfter = lineSpacing = 0;
+            leftIndent = firstIndent = rightIndent = 0;
             lineMultiple = false;
         } else if (word == "sb") {
             spaceBefore = std::max(0, param);
         } else if (word == "sa") {
             spaceAfter = std::max(0, param);
+        } else if (word == "li") {
+            leftIndent = param;
+        } else if (word == "fi") {
+            firstIndent = param;
+        } else if (word == "ri") {
+            rightIndent = param;
         } else if (word == "sl") {
             lineSpacing = param;
         } else if (word == "slmult") {
@@ -470,6 +477,10 @@ private:
             format.setLineHeight(lineSpacing / 15.0, QTextBlockFormat::MinimumHeight);
         else if (lineSpacing < 0)
             format.setLineHeight(-lineSpacing / 15.0, QTextBlockFormat::FixedHeight);
+        // A list paragraph's indents are its bullet's, which the list draws by itself.
+        format.setLeftMargin(bullet ? 0 : leftIndent / 15.0);
+        format.setTextIndent(bullet ? 0 : firstIndent / 15.0);
+        format.setRightMargin(rightIndent / 15.0);
         cursor.setBlockFormat(format);
         if (!bullet) {
             list = nullptr;
@@ -497,6 +508,7 @@ private:
     QTextCharFormat textFormat;
     Qt::Alignment align = Qt::AlignLeft;
     int spaceBefore = 0, spaceAfter = 0, lineSpacing = 0; // twips; \sl < 0 is an exact spacing
+    int leftIndent = 0, firstIndent = 0, rightIndent = 0; // twips; \fi < 0 is a hanging first line
     bool lineMultiple = false;
     bool bullet = false;
     QTextList *list = nullptr;

@@ -126,6 +126,17 @@ QByteArray write(const QTextDocument &document, const Page &page)
         default:
             break;
         }
+        if (!block.textList()) {
+            // Indented paragraphs keep their indents (a list's are its bullet's, written below);
+            // the editor's indent steps count in the document's indent width.
+            const int left = qRound((format.leftMargin() + format.indent() * document.indentWidth()) * 15);
+            if (left != 0)
+                out += "\\li" + QByteArray::number(left);
+            if (const int first = qRound(format.textIndent() * 15); first != 0)
+                out += "\\fi" + QByteArray::number(first);
+        }
+        if (const int right = qRound(format.rightMargin() * 15); right != 0)
+            out += "\\ri" + QByteArray::number(right);
         if (block.textList())
             out += "{\\pntext\\f" + symbol + "\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf" + symbol
                    + "\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720";

@@ -48,8 +48,10 @@ Layout contractLayout()
     detail.name(QStringLiteral("Clausulas"));
     detail.band().breakable = true;
     detail.field(QStringLiteral("Ordem"), QRectF(0, 1, 12, 5), QString(), arial(10, true)).name = QStringLiteral("Ordem");
-    detail.field(QStringLiteral("Titulo"), QRectF(14, 1, width - 14, 5), QString(), arial(10, true)).name =
-        QStringLiteral("TituloClausula");
+    // A long title goes on in a second line; its clause moves down under it.
+    Element &titulo = detail.field(QStringLiteral("Titulo"), QRectF(14, 1, width - 14, 5), QString(), arial(10, true));
+    titulo.name = QStringLiteral("TituloClausula");
+    titulo.wordWrap = titulo.grow = true;
     detail.memo(QStringLiteral("Clausula"), QRectF(0, 7, width, 5), arial(10), Align::Justify).name =
         QStringLiteral("Clausula");
 

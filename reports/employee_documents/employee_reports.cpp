@@ -44,7 +44,8 @@ Report::Layout reciboCTPS()
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     BandBuilder h = b.pageHeader(150);
-    h.field(QStringLiteral("Empresa"), {0, 0, 60, 3}, {}, arial(6));
+    // The company's name over the whole line above the logo and the title.
+    h.field(QStringLiteral("Empresa"), {0, 0, w, 3}, {}, arial(6));
     h.picture(QStringLiteral("Logo"), QStringLiteral("LogoEmpresa"), {0, 3, 25, 18});
     h.label(QStringLiteral("Recibo de Entrega e Devolução de"), {50, 4, w - 50, 6}, arial(11, true), Align::Center);
     h.label(QStringLiteral("Carteira Profissional para Anotações"), {50, 10, w - 50, 6}, arial(11, true), Align::Center);
@@ -55,7 +56,7 @@ Report::Layout reciboCTPS()
     h.field(QStringLiteral("CidadeEmpresa"), {129, 28, w - 131, 5}, {}, arial(10));
     h.label(QString(), {129, 35, w - 131, 5}, arial(10)).name = QStringLiteral("ppLabel4");
     h.label(QStringLiteral("Carteira de Trabalho"), {0, 50, 35, 5}, arial(10));
-    h.field(QStringLiteral("CartTrabalho"), {35, 50, 50, 5}, {}, arial(10, true));
+    h.field(QStringLiteral("CartTrabalho"), {35, 50, 64, 5}, {}, arial(10, true));
     h.label(QStringLiteral("Série"), {100, 50, 15, 5}, arial(10));
     h.field(QStringLiteral("SerieTrabalho"), {115, 50, 40, 5}, {}, arial(10, true), Align::Right);
     h.label(QStringLiteral("Funcionário"), {0, 57, 25, 5}, arial(10));
@@ -66,12 +67,13 @@ Report::Layout reciboCTPS()
                           "acordo com a Lei em vigor."));
     h.line({0, 98, 90, 0});
     h.line({w - 90, 98, 90, 0});
-    h.field(QStringLiteral("Empresa"), {0, 99, 90, 4}, {}, arial(8), Align::Center);
-    h.field(QStringLiteral("funcionario"), {w - 90, 99, 90, 4}, {}, arial(8), Align::Center);
+    // Names under the signatures: a long one in two lines, what follows moves down.
+    signatureName(h, QStringLiteral("Empresa"), {0, 99, 90, 4});
+    signatureName(h, QStringLiteral("funcionario"), {w - 90, 99, 90, 4});
     h.memo(QString(), {0, 112, w, 10}, arial(10), Align::Left,
            QStringLiteral("Declaro ter recebido em ___/___/______ a minha Carteira Profissional com as anotações necessárias."));
     h.line({w - 90, 138, 90, 0});
-    h.field(QStringLiteral("funcionario"), {w - 90, 139, 90, 4}, {}, arial(8), Align::Center);
+    signatureName(h, QStringLiteral("funcionario"), {w - 90, 139, 90, 4});
     return b.layout();
 }
 
@@ -81,7 +83,7 @@ Report::Layout fichaCadastro()
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(62);
-    t.field(QStringLiteral("Empresa"), {0, 0, 80, 3}, {}, arial(6));
+    t.field(QStringLiteral("Empresa"), {0, 0, 110, 3}, {}, arial(6));
     t.picture(QStringLiteral("Logo"), QStringLiteral("LogoEmpresa"), {0, 3, 22, 16});
     t.label(QStringLiteral("Ficha de Cadastro de Empregado"), {30, 6, w - 30, 9}, arial(18, true));
     double y = 22;
@@ -118,12 +120,16 @@ Report::Layout fichaCadastro()
     for (int i = 0; i < 5; ++i)
         ch.label(QString::fromUtf8(captions[i]), {cx[i], 0.5, 40, 3}, arial(6));
     BandBuilder cd = b.subReportDetail(QStringLiteral("Filhos"), 8.5);
-    cd.field(QStringLiteral("Filho"), {cx[0], 0, 78, 4}, {}, arial(8, true));
+    // A long name or registry office goes on in a second line; the birthplace moves under it.
+    Report::Element &filho = cd.field(QStringLiteral("Filho"), {cx[0], 0, 78, 4}, {}, arial(8, true));
+    filho.wordWrap = filho.grow = true;
     cd.field(QStringLiteral("DtNascimento"), {cx[1], 0, 24, 4}, Formats::Date, arial(8, true));
-    cd.field(QStringLiteral("Cartorio"), {cx[2], 0, 44, 4}, {}, arial(8, true));
+    Report::Element &cartorio = cd.field(QStringLiteral("Cartorio"), {cx[2], 0, 44, 4}, {}, arial(8, true));
+    cartorio.wordWrap = cartorio.grow = true;
     cd.field(QStringLiteral("N_Livro"), {cx[3], 0, 24, 4}, {}, arial(8, true));
     cd.field(QStringLiteral("N_Registro"), {cx[4], 0, 24, 4}, {}, arial(8, true));
-    cd.field(QStringLiteral("LocalNasc"), {cx[0], 4, 78, 4}, {}, arial(8, true));
+    Report::Element &local = cd.field(QStringLiteral("LocalNasc"), {cx[0], 4, 78, 4}, {}, arial(8, true));
+    local.wordWrap = local.grow = true;
     cd.field(QStringLiteral("N_Folha"), {cx[3], 4, 24, 4}, {}, arial(8, true));
 
     b.subReport(QStringLiteral("Estrangeiro"), QString());
@@ -282,12 +288,15 @@ Report::Layout dct()
     p.label(QStringLiteral("Para uso exclusivo da CAIXA"), {138, 5, w - 139, 3}, arial(7, true));
     p.label(QStringLiteral("Carimbo da Agência receptora"), {138, 8, w - 139, 3}, arial(7, true));
     p.label(QStringLiteral("Norma CSA/CIEF nº 947"), {138, 11, w - 139, 3}, arial(7, true));
-    const auto cell = [&](const QString &caption, const QString &field, double x, double y, double width) {
+    // Names and addresses as long as their columns fit their boxes in a smaller letter.
+    static const QStringList longNames{QStringLiteral("Empresa"), QStringLiteral("EnderecoEmpresa"), QStringLiteral("funcionario"),
+                                       QStringLiteral("mae"), QStringLiteral("CidadeNatural")};
+    const auto cell = [&](const QString &caption, const QString &field, double x, double y, double width, double size = 10) {
         p.box({x, y, width, 9});
         p.label(caption, {x + 1, y + 0.5, width - 2, 3}, arial(7));
         if (!field.isEmpty())
             p.field(field, {x + 1, y + 4, width - 2, 4.5}, field == QLatin1String("dtnascimento") ? Formats::Date : QString(),
-                    arial(10));
+                    arial(longNames.contains(field) ? 7 : size));
     };
     p.label(QStringLiteral("02 - Identificação do Empregador/Sindicato"), {0, 24, 100, 3.5}, arial(7, true));
     cell(QStringLiteral("CGC/CEI"), QStringLiteral("CNPJ"), 0, 28, 45);
@@ -301,8 +310,8 @@ Report::Layout dct()
     cell(QStringLiteral("05 - Sexo"), QStringLiteral("sexo"), 154, 51, w - 154);
     cell(QStringLiteral("06 - Nome da mãe"), QStringLiteral("mae"), 0, 60, 110);
     cell(QStringLiteral("07 - Município de nascimento"), QStringLiteral("CidadeNatural"), 0, 69, 80);
-    cell(QStringLiteral("UF"), QStringLiteral("naturalidade"), 80, 69, 15);
-    cell(QStringLiteral("08 - Cód Nasc."), QString(), 95, 69, 15);
+    cell(QStringLiteral("UF"), QStringLiteral("naturalidade"), 80, 69, 10);
+    cell(QStringLiteral("08 - Cód Nasc."), QString(), 90, 69, 20);
     p.box({110, 60, w - 110, 18});
     p.label(QStringLiteral("Para uso exclusivo da CAIXA"), {111, 61, w - 112, 3}, arial(7, true));
     p.label(QStringLiteral("Solicitação atendida"), {116, 66, 60, 3}, arial(7));
@@ -320,10 +329,11 @@ Report::Layout dct()
     cell(QStringLiteral("Inscrição"), QString(), 155, 89, w - 155);
     cell(QStringLiteral("13 - Endereço do trabalhador"), QString(), 0, 98, w);
     p.label(QString(), {1, 102, w - 2, 4.5}, arial(10)).name = QStringLiteral("Endereco");
-    cell(QStringLiteral("Bairro"), QStringLiteral("bairro"), 0, 107, 60);
-    cell(QStringLiteral("Município"), QStringLiteral("cidade"), 60, 107, 70);
-    cell(QStringLiteral("UF"), QStringLiteral("Estado"), 130, 107, 15);
-    cell(QStringLiteral("CEP"), QStringLiteral("cep"), 145, 107, w - 145);
+    // Neighbourhood and town share the line: both as long as their columns.
+    cell(QStringLiteral("Bairro"), QStringLiteral("bairro"), 0, 107, 78, 6);
+    cell(QStringLiteral("Município"), QStringLiteral("cidade"), 78, 107, 78, 6);
+    cell(QStringLiteral("UF"), QStringLiteral("Estado"), 156, 107, 10);
+    cell(QStringLiteral("CEP"), QStringLiteral("cep"), 166, 107, w - 166);
     return b.layout();
 }
 

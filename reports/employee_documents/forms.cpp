@@ -5,6 +5,9 @@
 #include "core/output/formats.h"
 #include "platform/money/money.h"
 
+#include <tuple>
+#include <utility>
+
 namespace EmployeeDocuments {
 
 using namespace Report;
@@ -82,7 +85,7 @@ Report::Layout valeTransporte()
                           "gastos que eu tenha efetuado, desde que devidamente autorizado."));
     t.label(QStringLiteral("Data, ____/____/___."), {0, 118, 60, 5}, arial(9));
     t.line({w - 90, 125, 90, 0});
-    t.field(QStringLiteral("funcionario"), {w - 90, 126, 90, 4}, {}, arial(8, true), Align::Center);
+    signatureName(t, QStringLiteral("funcionario"), {w - 90, 126, 90, 4}, arial(8, true));
     return b.layout();
 }
 
@@ -130,7 +133,7 @@ Report::Layout declaraNaoVale()
         t.label(QString::fromUtf8(reasons[i]), {4, 87 + i * 6.0, w - 4, 5}, arial(9));
     t.label(QStringLiteral("______________, ____ DE ______________ DE ______"), {0, 120, 120, 5}, arial(9));
     t.line({w - 90, 140, 90, 0});
-    t.field(QStringLiteral("funcionario"), {w - 90, 141, 90, 4}, {}, arial(8, true), Align::Center);
+    signatureName(t, QStringLiteral("funcionario"), {w - 90, 141, 90, 4}, arial(8, true));
     return b.layout();
 }
 
@@ -319,9 +322,12 @@ Report::Layout fichaAdmissao()
     t.picture(QStringLiteral("Logo"), QStringLiteral("LogoEmpresa"), {0, 0, 22, 16});
     t.label(QStringLiteral("ADMISSÃO DE EMPREGADO"), {25, 0, w - 25, 7}, arial(13, true));
     t.label(QStringLiteral("De:"), {25, 8, 8, 4}, arial(8));
-    text(t, QStringLiteral("De"), {33, 8, 80, 4}, arial(8, true));
+    // A long sender or addressee goes on in a second line.
+    for (const auto &[name, x, width] : {std::tuple{"De", 33.0, 80.0}, std::tuple{"Para", 124.0, w - 124}}) {
+        Element &e = text(t, QLatin1String(name), {x, 8, width, 4}, arial(8, true));
+        e.wordWrap = e.grow = true;
+    }
     t.label(QStringLiteral("Para:"), {115, 8, 9, 4}, arial(8));
-    text(t, QStringLiteral("Para"), {124, 8, w - 124, 4}, arial(8, true));
     double y = 19;
     const auto row = [&]() {
         Line l{t, y};
@@ -395,9 +401,13 @@ Report::Layout fichaAdmissao()
         Line l = row();
         double x = l.at(0, QStringLiteral("APOSENTADO"), QStringLiteral("aposentado"), 8);
         x = l.at(x, QStringLiteral("COR"), QStringLiteral("cor"), 18);
-        x = l.at(x, QStringLiteral("INSTRUÇÃO"), QStringLiteral("escolaridade"), 40);
-        x = l.at(x, QStringLiteral("CARTEIRA DE SAÚDE"), QStringLiteral("CarteiraSaude"), 15);
-        l.at(x, QStringLiteral("TIPO SANGÜÍNEO"), QStringLiteral("gruposangue"), 8);
+        l.at(x, QStringLiteral("INSTRUÇÃO"), QStringLiteral("escolaridade"), 80);
+    }
+    {
+        // The line above has no room left on the sheet for these two.
+        Line l = row();
+        const double x = l.at(0, QStringLiteral("CARTEIRA DE SAÚDE"), QStringLiteral("CarteiraSaude"), 30);
+        l.at(x, QStringLiteral("TIPO SANGÜÍNEO"), QStringLiteral("gruposangue"), 10);
     }
     {
         Line l = row();
@@ -414,8 +424,11 @@ Report::Layout fichaAdmissao()
     text(t, QStringLiteral("VT"), {31, y + 0.5, 15, 4}, arial(8, true));
     y += 5;
     for (int route : {1, 4, 2, 5, 3, 6}) {
-        t.field(QStringLiteral("empresa%1").arg(route), {4, y, 70, 4}, {}, arial(8, true));
-        t.field(QStringLiteral("trajeto%1").arg(route), {76, y, 70, 4}, {}, arial(8, true));
+        // A long carrier or route goes on in a second line; the routes under it move down.
+        for (const auto &[field, x] : {std::pair{"empresa%1", 4.0}, std::pair{"trajeto%1", 76.0}}) {
+            Element &e = t.field(QString::fromLatin1(field).arg(route), {x, y, 70, 4}, {}, arial(8, true));
+            e.wordWrap = e.grow = true;
+        }
         t.field(QStringLiteral("vale%1").arg(route), {150, y, 20, 4}, Formats::Money, arial(8, true), Align::Right);
         y += 4;
     }
@@ -466,7 +479,7 @@ Report::Layout fichaAdmissao()
     y += 10;
     Line{t, y}.at(0, QStringLiteral("Data, "), QStringLiteral("admissao"), 20, Formats::Date);
     t.line({w - 90, y + 4, 90, 0});
-    t.field(QStringLiteral("funcionario"), {w - 90, y + 5, 90, 4}, {}, arial(8), Align::Center);
+    signatureName(t, QStringLiteral("funcionario"), {w - 90, y + 5, 90, 4});
     y += 11;
     t.label(QStringLiteral("APROVAÇÃO "), {0, y, 40, 4}, arial(8, true));
     y += 5;
@@ -474,7 +487,7 @@ Report::Layout fichaAdmissao()
     t.label(QStringLiteral("Data, ___/___/___"), {w / 2, y, 40, 4}, arial(8));
     t.line({0, y + 10, 80, 0});
     t.line({w / 2, y + 10, 80, 0});
-    t.field(QStringLiteral("lotacao"), {0, y + 11, 80, 4}, {}, arial(8), Align::Center);
+    signatureName(t, QStringLiteral("lotacao"), {0, y + 11, 80, 4});
     t.label(QStringLiteral("Gerente"), {w / 2, y + 11, 80, 4}, arial(8), Align::Center);
     t.band().height = y + 16;
     return b.layout();

@@ -7,6 +7,16 @@ namespace EmployeeDocuments {
 
 inline Report::Font arial(double size, bool bold = false) { return Report::Font{QStringLiteral("Arial"), size, bold}; }
 
+// A name printed under a signature line, centred: a long one goes on in a second line and what
+// lies under it moves down.
+inline Report::Element &signatureName(Report::BandBuilder &band, const QString &field, const QRectF &rect,
+                                      const Report::Font &font = arial(8))
+{
+    Report::Element &e = band.field(field, rect, {}, font, Report::Align::Center);
+    e.wordWrap = e.grow = true;
+    return e;
+}
+
 // One line of a form: captions followed by their values, left to right.
 struct Line {
     Report::BandBuilder &band;
@@ -24,7 +34,9 @@ struct Line {
             cw += 1.5;
         if (!caption.isEmpty())
             band.label(caption, {x, y, cw, 4}, captionFont);
-        band.field(field, {x + cw, y, width, 4}, format, valueFont);
+        // A value longer than its place goes on in further lines; the lines under it move down.
+        Report::Element &value = band.field(field, {x + cw, y, width, 4}, format, valueFont);
+        value.wordWrap = value.grow = true;
         return x + cw + width + 2;
     }
 };

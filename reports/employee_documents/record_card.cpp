@@ -148,7 +148,9 @@ Report::Layout standardCard()
         t.label(QStringLiteral("h"), {x - 2, l.y, 4, 4}, arial(9));
     }
     y += 6;
-    t.field(QStringLiteral("CidadeEmpresa"), {0, y, 40, 5}, {}, arial(9));
+    // A long town's name goes on in a second line; the signatures move down under it.
+    Element &town = t.field(QStringLiteral("CidadeEmpresa"), {0, y, 40, 5}, {}, arial(9));
+    town.wordWrap = town.grow = true;
     Element &date = t.label(QString(), {40, y, 60, 5}, arial(9));
     date.name = QStringLiteral("DataRegistro");
     t.label(QStringLiteral("Data da dispensa: _____ de ____________ de _____"), {105, y, w - 105, 5}, arial(9));

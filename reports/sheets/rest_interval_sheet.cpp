@@ -64,7 +64,7 @@ Report::Layout TForm93::layout()
     const double w = b.layout().page.bodyWidth();
     const Font small{QStringLiteral("Arial"), 7}, bold{QStringLiteral("Arial"), 8, true},
         title{QStringLiteral("Arial"), 12, true}, caption{QStringLiteral("Arial"), 7, true};
-    BandBuilder h = b.pageHeader(44);
+    BandBuilder h = b.pageHeader(49);
     h.picture(QStringLiteral("Logo"), QString(), {0, 0, 18, 18});
     const auto text = [&](const QString &name, const QRectF &r, const Font &f, Align a = Align::Left) {
         h.label(QString(), r, f, a).name = name;
@@ -81,27 +81,28 @@ Report::Layout TForm93::layout()
     h.label(QStringLiteral("MATRÍCULA"), {0, 20, 20, 4}, caption);
     text(QStringLiteral("Matricula"), {20, 20, 25, 4}, bold);
     h.label(QStringLiteral("NOME"), {45, 20, 12, 4}, caption);
-    text(QStringLiteral("Nome"), {57, 20, 80, 4}, bold);
-    h.label(QStringLiteral("FUNÇÃO"), {137, 20, 14, 4}, caption);
-    text(QStringLiteral("Funcao"), {151, 20, w - 151, 4}, bold);
-    h.label(QStringLiteral("SETOR"), {0, 25, 20, 4}, caption);
-    text(QStringLiteral("Setor"), {20, 25, 100, 4}, bold);
+    // Name, function and sector each have a line of their own, long as their columns.
+    text(QStringLiteral("Nome"), {57, 20, w - 57, 4}, bold);
+    h.label(QStringLiteral("FUNÇÃO"), {0, 25, 20, 4}, caption);
+    text(QStringLiteral("Funcao"), {20, 25, w - 20, 4}, bold);
+    h.label(QStringLiteral("SETOR"), {0, 30, 20, 4}, caption);
+    text(QStringLiteral("Setor"), {20, 30, w - 20, 4}, bold);
     // The grid: weekday and date, then entry, exit and signature of the morning and the afternoon.
-    const double day = 25, date = 22, box = (w - day - date) / 6;
-    h.box({0, 31, w, 13});
-    h.label(QStringLiteral("DIA DA SEMANA"), {0, 37, day, 4}, caption, Align::Center);
-    h.label(QStringLiteral("DATA"), {day, 37, date, 4}, caption, Align::Center);
-    h.label(QStringLiteral("MANHÃ"), {day + date, 32, 3 * box, 4}, caption, Align::Center);
-    h.label(QStringLiteral("TARDE"), {day + date + 3 * box, 32, 3 * box, 4}, caption, Align::Center);
+    const double day = 25, date = 22, box = (w - day - date) / 6, top = 36;
+    h.box({0, top, w, 13});
+    h.label(QStringLiteral("DIA DA SEMANA"), {0, top + 6, day, 4}, caption, Align::Center);
+    h.label(QStringLiteral("DATA"), {day, top + 6, date, 4}, caption, Align::Center);
+    h.label(QStringLiteral("MANHÃ"), {day + date, top + 1, 3 * box, 4}, caption, Align::Center);
+    h.label(QStringLiteral("TARDE"), {day + date + 3 * box, top + 1, 3 * box, 4}, caption, Align::Center);
     const QStringList subs = {QStringLiteral("ENTRADA"), QStringLiteral("SAÍDA"), QStringLiteral("ASSINATURA")};
     for (int i = 0; i < 6; ++i)
-        h.label(subs[i % 3], {day + date + i * box, 38.5, box, 4}, caption, Align::Center);
-    h.line({day, 31, 0, 13});
-    h.line({day + date, 31, 0, 13});
-    h.line({day + date + 3 * box, 31, 0, 13});
-    h.line({day + date, 37.5, w - day - date, 0});
+        h.label(subs[i % 3], {day + date + i * box, top + 7.5, box, 4}, caption, Align::Center);
+    h.line({day, top, 0, 13});
+    h.line({day + date, top, 0, 13});
+    h.line({day + date + 3 * box, top, 0, 13});
+    h.line({day + date, top + 6.5, w - day - date, 0});
     for (int i : {1, 2, 4, 5})
-        h.line({day + date + i * box, 37.5, 0, 6.5});
+        h.line({day + date + i * box, top + 6.5, 0, 6.5});
     BandBuilder d = b.detail(8);
     d.field(QStringLiteral("DiaSemana"), {1, 2, day - 1, 4}, {}, Font{QStringLiteral("Arial"), 8});
     d.field(QStringLiteral("Data"), {day, 2, date, 4}, {}, Font{QStringLiteral("Arial"), 8}, Align::Center);

@@ -50,7 +50,7 @@ Report::Layout relato()
     BandBuilder detail = b.detail(4.5);
     detail.name(QStringLiteral("Detalhe"));
     detail.field(QStringLiteral("Numero"), QRectF(0, 0, 18, 4), QString(), font(7));
-    // Long names go on in lines under them, the line growing.
+    // Long names, sectors and functions go on in further lines of their row.
     for (const auto &[field, x, width] : {std::tuple{"Funcionario", 19.0, 70.0}, std::tuple{"lotacao", 90.0, 40.0},
                                           std::tuple{"cargo", 131.0, 40.0}}) {
         Element &e = detail.field(QLatin1String(field), QRectF(x, 0, width, 4), QString(), font(7));

@@ -130,6 +130,8 @@ Report::Layout carrierListingLayout()
     for (const Col &c : cols) {
         Element &e = d.field(QLatin1String(c.field), {c.x, 0.2, c.width, 3.5}, c.format ? *c.format : QString(), small, c.align);
         e.suppressRepeated = QLatin1String(c.field) == QLatin1String("Matricula") || QLatin1String(c.field) == QLatin1String("Funcionario");
+        // A long name or route goes on in further lines of its row.
+        e.wordWrap = e.grow = QLatin1String(c.field) == QLatin1String("Funcionario") || QLatin1String(c.field) == QLatin1String("Trajeto");
     }
     const auto totals = [&](BandBuilder band, int level, const QString &text) {
         band.line({0, 0.3, w, 0}, 0.1);

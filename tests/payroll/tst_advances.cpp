@@ -3,9 +3,12 @@
 #include "attendance/advances/advance_amounts.h"
 #include "attendance/advances/advance_generation.h"
 #include "attendance/advances/advances_window.h"
+#include "attendance/advances/advances_windows.h"
+#include "core/commands/command_registry.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
+#include "tests/employees/record_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -63,6 +66,7 @@ private slots:
     void twoCompaniesWithOneNumber();
     void removalTakesTheCompanyInTheBox();
     void windowChecks();
+    void recordShowsWhatTheWindowChangedOnceItCloses();
 };
 
 void TestAdvances::baseAndAmounts_data()
@@ -248,6 +252,67 @@ void TestAdvances::windowChecks()
     w.sButton5->click();
     QCOMPARE(script.last(), QString("Deseja realmente gerar adiantamentos ? "));
     QCOMPARE(valor(db, "00000001"), 493.82);
+}
+
+// The record's advances (the current employee's rows of the data module's table) show what the
+// generation window wrote or deleted as soon as the clerk closes it from the menu.
+void TestAdvances::recordShowsWhatTheWindowChangedOnceItCloses()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa')"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, TipoHM, salario, CargaMes, admissao) "
+                  "VALUES ('00000001', 'Alfa', 'ANA', 'M', 1000, 220, '2020-03-10')"));
+    f.open();
+    Dataset &shown = *DM().TblAdiantamentos;
+    QCOMPARE(shown.recordCount(), 0);
+    Advances::registraJanelas();
+    // Opens the window as the menu does and lets `clerk` work in it; false when it never showed.
+    const auto session = [&](const std::function<void(TForm66 &)> &clerk) {
+        bool shownWindow = false;
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<TForm66 *>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            shownWindow = true;
+            clerk(*w);
+            QTest::mouseClick(w->sButton1, Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        Commands::open(QStringLiteral("TForm66"), f.area.get());
+        return shownWindow;
+    };
+    const auto type = [](QWidget *edit, const QString &text) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    };
+
+    f.script.yes();
+    QVERIFY(session([&](TForm66 &w) {
+        w.DBLookupComboBox1->setFocus();
+        QTest::keyClicks(w.DBLookupComboBox1, QStringLiteral("Alfa"));
+        type(w.RxCalcEdit1, QStringLiteral("40"));
+        QTest::mouseClick(w.sButton5, Qt::LeftButton);
+    }));
+    QCOMPARE(f.script.last(), QStringLiteral("Deseja realmente gerar adiantamentos ? "));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 1);
+    QTRY_COMPARE(shown.recordCount(), 1);
+    QCOMPARE(shown.value(QStringLiteral("Valor")).toDouble(), 400.0);
+
+    QVERIFY(session([&](TForm66 &w) {
+        w.DBLookupComboBox1->setFocus();
+        QTest::keyClicks(w.DBLookupComboBox1, QStringLiteral("Alfa"));
+        type(w.DateEdit5, QStringLiteral("01032025"));
+        type(w.DateEdit6, QStringLiteral("31032025"));
+        QTest::mouseClick(w.sButton2, Qt::LeftButton);
+    }));
+    QCOMPARE(f.script.last(), QStringLiteral("Os adiantamentos no período de 01/03/2025 a 31/03/2025 foram excluídos"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 0);
+    QTRY_COMPARE(shown.recordCount(), 0);
 }
 
 QTEST_MAIN(TestAdvances)

@@ -49,12 +49,13 @@ QString longText(int n)
 namespace {
 
 // A listing window's report, or each of the reports it prints by kind.
-void addListing(QVector<Entry> &out, const QString &name, const std::function<ListingConfig()> &config)
+void addListing(QVector<Entry> &out, const QString &name, const std::function<ListingConfig()> &config,
+                const QVariantMap &values = {})
 {
     const ListingConfig c = config();
     const auto layoutOf = [](const ListingConfig &k) { return k.ownLayout ? k.ownLayout() : Listing::layoutOf(k); };
     if (c.kinds.empty()) {
-        out.push_back({name, [config, layoutOf] { return layoutOf(config()); }});
+        out.push_back({name, [config, layoutOf] { return layoutOf(config()); }, 60, values});
         return;
     }
     for (int i = 0; i < int(c.kinds.size()); ++i)
@@ -83,12 +84,14 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("contributions"), UnionWindows::relacaoContribuicoes);
     addListing(out, QStringLiteral("meals"), Meals::mealListing);
     addListing(out, QStringLiteral("benefits"), Benefits::benefitListing);
-    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing);
+    // A leave's days are counted between its dates: four figures at most, never the widest
+    // number a column could hold.
+    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing, {{QStringLiteral("DiasLicenca"), 9999}, {QStringLiteral("DiasRetorno"), 9999}});
     addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
     addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
 
-    const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60) {
-        out.push_back({name, std::move(f), rows});
+    const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60, QVariantMap values = {}) {
+        out.push_back({name, std::move(f), rows, std::move(values)});
     };
     layout(QStringLiteral("advance receipts"), AdvanceReceipts::layout);
     layout(QStringLiteral("bank sheet"), [] { return BankSheet::layout(longText(60), longText(30)); });
@@ -114,14 +117,23 @@ QVector<Entry> build()
     layout(QStringLiteral("loan comodato"), LoanReports::comodatoLayout);
     layout(QStringLiteral("movement function"), MovementForms::mudancaFuncao);
     layout(QStringLiteral("movement transfer"), MovementForms::transferencia);
-    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa);
-    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout);
+    // The employee's currency symbol is registro.Moeda, four characters (the currency register's
+    // names are longer).
+    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa, 60, {{QStringLiteral("Moeda"), longText(4)}});
+    // Rates are percentages, the days sold a third of thirty at most, and dependants a few: the
+    // widest values those columns could hold are no values a receipt is made for.
+    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout, 60,
+           {{QStringLiteral("AliqINSS"), 100.0}, {QStringLiteral("AliqINSSOutros"), 100.0}, {QStringLiteral("AliqIRRF"), 100.0},
+            {QStringLiteral("DiasAbono"), 99}, {QStringLiteral("NumDep"), 99}});
     layout(QStringLiteral("ctps receipt"), EmployeeDocuments::reciboCTPS);
-    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro);
+    // The driving licence's category is registro.categoria, two characters (another table's
+    // column of that name is longer).
+    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro, 60, {{QStringLiteral("categoria"), longText(2)}});
     layout(QStringLiteral("dct"), EmployeeDocuments::dct);
-    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard);
-    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); });
-    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); });
+    const QVariantMap licence{{QStringLiteral("categoria"), longText(2)}}; // as for the registration card
+    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard, 60, licence);
+    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); }, 60, licence);
+    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); }, 60, licence);
     layout(QStringLiteral("record card back"), EmployeeDocuments::backLayout);
     layout(QStringLiteral("transport voucher form"), EmployeeDocuments::valeTransporte);
     layout(QStringLiteral("no voucher statement"), EmployeeDocuments::declaraNaoVale);
@@ -129,10 +141,15 @@ QVector<Entry> build()
     layout(QStringLiteral("documents receipt"), EmployeeDocuments::comprovante);
     for (int sector = 0; sector < 2; ++sector)
         layout(QStringLiteral("memo %1").arg(sector), [sector] { return EmployeeDocuments::memo(sector); });
-    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao);
+    // The driving licence's category is registro.categoria, two characters (another table's
+    // column of that name is longer).
+    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao, 60, {{QStringLiteral("categoria"), longText(2)}});
     layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8);
     layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
-    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout);
+    // Days, absences and vouchers of one month: two figures each, never the widest number a
+    // column could hold.
+    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout, 60,
+           {{QStringLiteral("Dias"), 31}, {QStringLiteral("Faltas"), 31}, {QStringLiteral("Soma"), 62}});
     layout(QStringLiteral("voucher receipt"), Vouchers::receiptLayout);
     layout(QStringLiteral("user report"), UserReport::relato);
     layout(QStringLiteral("contract"), Contracts::contractLayout);
@@ -227,33 +244,9 @@ QVector<Entry> build()
 const QStringList &pending()
 {
     static const QStringList names{
-        QStringLiteral("loan term"),
-        QStringLiteral("loan comodato"),
-        QStringLiteral("movement function"),
-        QStringLiteral("movement transfer"),
-        QStringLiteral("movement dismissal"),
-        QStringLiteral("vacation receipt"),
-        QStringLiteral("ctps receipt"),
-        QStringLiteral("registration card"),
-        QStringLiteral("dct"),
-        QStringLiteral("record card"),
         QStringLiteral("record card front"),
         QStringLiteral("record card front landscape"),
-        QStringLiteral("transport voucher form"),
-        QStringLiteral("no voucher statement"),
-        QStringLiteral("union card"),
-        QStringLiteral("memo 0"),
-        QStringLiteral("memo 1"),
-        QStringLiteral("admission card"),
-        QStringLiteral("voucher carriers"),
         QStringLiteral("voucher receipt"),
-        QStringLiteral("contract"),
-        QStringLiteral("rest interval sheet"),
-        QStringLiteral("job opening"),
-        QStringLiteral("family allowance record"),
-        QStringLiteral("family responsibility"),
-        QStringLiteral("termination form"),
-        QStringLiteral("notice worked"),
     };
     return names;
 }

@@ -18,6 +18,9 @@ struct Entry {
     // A layout, printed with the longest value of every column it shows...
     std::function<Report::Layout()> layout{};
     int rows = 60;
+    // Longest values of columns that the report reads from a table declaring them narrower than
+    // the widest column of that name elsewhere (the test takes the widest otherwise).
+    QVariantMap values{};
     std::function<void(Report::Run &run)> prepare{};
     // Values the report computes itself, at their longest, where a table's column of the same
     // name holds something else (a credit or debit mark beside a benefit's type).

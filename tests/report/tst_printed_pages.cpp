@@ -259,7 +259,7 @@ void TestPrintedPages::verifyWhole(const Document &doc)
         faults << f.describe();
     faults.removeDuplicates();
     if (!faults.isEmpty() && !qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {
-        // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of each faulty report.
+        // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of each faulty report...
         const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
         const QString base = qEnvironmentVariable("TAVOLIM_PAGES_DIR") + QLatin1Char('/') + name;
         writePdf(doc, base + QStringLiteral(".pdf"), nullptr);

@@ -5,6 +5,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/text_printer.h"
 #include "core/output/report_output.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -20,9 +21,6 @@
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -44,118 +42,27 @@ private slots:
     void directPrintAsksKindAndPrinter();
 
 private:
-    bool run(const QString &program, const QStringList &args, QString *output = nullptr);
     QString waitForPdf(const QString &token);
 
-    QTemporaryDir m_dir{QStringLiteral("/tmp/tavolim-cups-XXXXXX")};
-    bool m_keep = qEnvironmentVariableIsSet("TAVOLIM_KEEP_CUPS");
-    QProcess m_cupsd;
+    PrivateCups m_cups{QStringLiteral("/tmp/tavolim-cups-XXXXXX")};
     QString m_skip;
     QString m_outDir;
     const QString m_queue = QStringLiteral("TavolimTestePDF");
     const QString m_rawQueue = QStringLiteral("TavolimTesteRaw");
 };
 
-bool TestReportCups::run(const QString &program, const QStringList &args, QString *output)
-{
-    QProcess p;
-    // The CUPS tools answer in the user's language ("Agendador em execução" under pt_BR); the
-    // test reads their English answers.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return false;
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 void TestReportCups::initTestCase()
 {
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
-    if (cupsd.isEmpty() || !QFile::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
-        QSKIP("cups and printer-driver-cups-pdf are not installed (scripts/setup installs them)");
-    if (geteuid() != 0)
-        QSKIP("a private CUPS scheduler with the cups-pdf backend needs root here (the backend runs as root)");
-    QVERIFY(m_dir.isValid());
-    m_dir.setAutoRemove(!m_keep);
-
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-
-    const QDir d(m_dir.path());
-    for (const char *sub : {"root", "cache", "state", "spool", "tmp", "log", "raw", "bin/backend"})
-        QVERIFY(d.mkpath(QLatin1String(sub)));
-    // The scheduler's programs are the system's, plus a backend that captures a raw queue's bytes
-    // in a file (CUPS sends nothing to a bare file: device of a queue without a driver).
-    const QDir system(QStringLiteral("/usr/lib/cups"));
-    for (const QString &entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry != QLatin1String("backend"))
-            QVERIFY(QFile::link(system.filePath(entry), d.filePath(QStringLiteral("bin/") + entry)));
-    for (const QString &backend : QDir(system.filePath("backend")).entryList(QDir::Files))
-        QVERIFY(QFile::link(system.filePath("backend/" + backend), d.filePath("bin/backend/" + backend)));
-    QFile capture(d.filePath("bin/backend/capture"));
-    QVERIFY(capture.open(QIODevice::WriteOnly));
-    capture.write("#!/bin/sh\n"
-                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Captura\"'; exit 0; fi\n"
-                  "out=\"${DEVICE_URI#capture:}\"\n"
-                  "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
-    capture.close();
-    QFile::setPermissions(capture.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    QFile files(d.filePath("cups-files.conf"));
-    QVERIFY(files.open(QIODevice::WriteOnly));
-    files.write(QStringLiteral("ServerRoot %1/root\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\n"
-                               "TempDir %1/tmp\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
-                               "PageLog %1/log/page_log\nServerBin %1/bin\nGroup lp\nSystemGroup root\n")
-                    .arg(d.path())
-                    .toUtf8());
-    files.close();
-    QFile conf(d.filePath("cupsd.conf"));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write(QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
-                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
-                   .arg(port)
-                   .toUtf8());
-    conf.close();
-    QFile::copy(d.filePath("cupsd.conf"), d.filePath("root/cupsd.conf"));
-    // The filters run as the lp user: they need to reach the spool and write temporary files.
-    QVERIFY(run(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:lp"), d.path()}));
-    QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                        | QFileDevice::ExeOther);
-    QVERIFY(run(QStringLiteral("chmod"), {QStringLiteral("1777"), d.filePath("tmp"), d.filePath("raw")}));
-
-    m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-    m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath("cupsd.conf"), QStringLiteral("-s"),
-                          d.filePath("cups-files.conf")});
-    QVERIFY2(m_cupsd.waitForStarted(10000), qPrintable(m_cupsd.errorString()));
-    // libcups reads the server once per process: set it before anything asks for printers.
-    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
-    // A scheduler that a loaded machine starts slowly is waited for; one that died is not.
-    QElapsedTimer t;
-    t.start();
+    if (const QString why = PrivateCups::unavailable(true); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QString out;
-    while (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out) || !out.contains(QLatin1String("is running"))) {
-        QVERIFY2(m_cupsd.state() == QProcess::Running && t.elapsed() < 120000,
-                 qPrintable(QString::fromLocal8Bit(m_cupsd.readAll())));
-        QTest::qWait(200);
-    }
-    QVERIFY2(run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_queue, QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
-                                             QStringLiteral("-P"), QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"),
-                                             QStringLiteral("-E")},
-                 &out),
+    QVERIFY2(m_cups.start(&out), qPrintable(out));
+    QVERIFY2(PrivateCups::run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_queue, QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                                                          QStringLiteral("-P"), QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"),
+                                                          QStringLiteral("-E")},
+                                  &out),
              qPrintable(out));
-    QVERIFY2(run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_rawQueue, QStringLiteral("-v"),
-                                             QStringLiteral("capture:") + d.filePath("raw/saida.prn"), QStringLiteral("-E")},
-                 &out),
-             qPrintable(out));
+    QVERIFY2(m_cups.addRawQueue(m_rawQueue, m_cups.path(QStringLiteral("raw/saida.prn")), &out), qPrintable(out));
 
     // Where cups-pdf puts the files of this user.
     QString outDir = QStringLiteral("${HOME}/PDF");
@@ -172,13 +79,7 @@ void TestReportCups::initTestCase()
 
 void TestReportCups::cleanupTestCase()
 {
-    if (m_cupsd.state() != QProcess::NotRunning) {
-        m_cupsd.terminate();
-        if (!m_cupsd.waitForFinished(10000)) {
-            m_cupsd.kill();
-            m_cupsd.waitForFinished(5000);
-        }
-    }
+    m_cups.stop();
 }
 
 // The scheduler's PostScript round trip keeps the glyphs but not which letters they are, so the
@@ -221,11 +122,7 @@ QString TestReportCups::waitForPdf(const QString &token)
         }
         QTest::qWait(250);
     }
-    QString log;
-    QFile errors(QDir(m_dir.path()).filePath("log/error_log"));
-    if (errors.open(QIODevice::ReadOnly))
-        log = QString::fromUtf8(errors.readAll().right(2000));
-    return QStringLiteral("<no PDF in %1: %2>").arg(m_outDir, log);
+    return QStringLiteral("<no PDF in %1: %2>").arg(m_outDir, m_cups.errorLog());
 }
 
 void TestReportCups::queuesJoinThePrinterList()
@@ -259,7 +156,7 @@ void TestReportCups::reportPrintsToTheNamedQueue()
 
     // Direct printing goes to the default queue, here the private scheduler's.
     QString out;
-    QVERIFY2(run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue}, &out), qPrintable(out));
+    QVERIFY2(PrivateCups::run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue}, &out), qPrintable(out));
     QCOMPARE(Printers::defaultPrinter(), m_queue);
     const QString second = QUuid::createUuid().toString(QUuid::Id128).left(12);
     b.layout().title = QStringLiteral("Contrato ") + second;
@@ -288,7 +185,7 @@ void TestReportCups::textCanvasAndConvertedText()
 
 void TestReportCups::rawTextReachesTheQueueUnchanged()
 {
-    const QString out = QDir(m_dir.path()).filePath("raw/saida.prn");
+    const QString out = m_cups.path(QStringLiteral("raw/saida.prn"));
     const QStringList label{QStringLiteral("Gozou férias relativas ao período de 2025"), QStringLiteral("de 02/01/2026 a 31/01/2026")};
     QString error;
     QVERIFY2(Report::TextPrinter::print(label, Report::TextPrinter::Kind::DotMatrix, m_rawQueue, &error), qPrintable(error));

@@ -78,6 +78,7 @@ private slots:
     void readsTheRichTextControlsForm();
     void readsListTextBullets();
     void keepsTheSheetSpacingAndBullets();
+    void keepsParagraphIndents();
     void plainTextIsWindows1252();
     void namesWhatItCannotKeep();
     void damagedInput_data();
@@ -223,6 +224,53 @@ void TestRtf::keepsTheSheetSpacingAndBullets()
     QTextDocument fresh;
     fresh.setPlainText(QStringLiteral("Termo"));
     QVERIFY(Rtf::write(fresh).contains("\\paperw11906\\paperh16838"));
+}
+
+void TestRtf::keepsParagraphIndents()
+{
+    // Paragraphs indented as an agreement's are: a clause set in, a hanging first line, a first
+    // line set in, an indent step of the editor, and a bulleted item whose indents are its bullet's.
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    const auto paragraph = [&cursor](const QString &text, double left, double first, int steps = 0) {
+        QTextBlockFormat format;
+        format.setLeftMargin(left);
+        format.setTextIndent(first);
+        format.setIndent(steps);
+        if (!cursor.atStart())
+            cursor.insertBlock();
+        if (QTextList *list = cursor.currentList())
+            list->remove(cursor.block());
+        cursor.setBlockFormat(format);
+        cursor.insertText(text);
+    };
+    paragraph(QStringLiteral("Cláusula recuada"), 48, 0);
+    paragraph(QStringLiteral("Primeira linha pendente"), 96, -24);
+    paragraph(QStringLiteral("Primeira linha recuada"), 0, 32);
+    paragraph(QStringLiteral("Um passo"), 0, 0, 1);
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.createList(QTextListFormat::ListDisc);
+    cursor.insertText(QStringLiteral("Item"));
+    paragraph(QStringLiteral("Sem recuo"), 0, 0);
+
+    const QByteArray written = Rtf::write(document);
+    for (const char *expected : {"\\pard\\ql\\li720 {", "\\pard\\ql\\li1440\\fi-360 {", "\\pard\\ql\\fi480 {",
+                                 "\\pard\\ql\\li600 {", "\\fi-360\\li720 {", "\\pard\\ql {"})
+        QVERIFY2(written.contains(expected), qPrintable(QStringLiteral("%1 missing in\n%2").arg(QLatin1String(expected), QString::fromLatin1(written))));
+
+    // Read back (as a word processor's file is), each paragraph keeps its indents.
+    QTextDocument again;
+    Rtf::read(written, again);
+    const QList<std::pair<double, double>> indents{{48, 0}, {96, -24}, {0, 32}, {40, 0}, {0, 0}, {0, 0}};
+    QTextBlock block = again.begin();
+    for (const auto &[left, first] : indents) {
+        QVERIFY(block.isValid());
+        QCOMPARE(block.blockFormat().leftMargin(), left);
+        QCOMPARE(block.blockFormat().textIndent(), first);
+        block = block.next();
+    }
+    QVERIFY(again.findBlockByNumber(4).textList());
+    QCOMPARE(Rtf::write(again), written);
 }
 
 void TestRtf::plainTextIsWindows1252()

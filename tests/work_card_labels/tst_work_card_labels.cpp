@@ -4,23 +4,16 @@
 
 #include "platform/report/fonts.h"
 #include "platform/report/text_printer.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QHostAddress>
 #include <QScopeGuard>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace WorkCardLabels;
 
@@ -291,106 +284,21 @@ void TestWorkCardLabels::directPrinting()
     Report::TextPrinter::setChooser({});
 }
 
-namespace {
-
-bool runProgram(const QString &program, const QStringList &args, QString *output = nullptr)
-{
-    QProcess p;
-    // The CUPS tools answer in the user's language ("Agendador em execução" under pt_BR); the
-    // test reads their English answers.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(30000))
-        return false;
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-} // namespace
-
 // A private CUPS scheduler with one raw queue whose backend appends what it receives to a file,
 // as the report layer's tests start it: the labels reach a dot-matrix queue as plain lines.
 void TestWorkCardLabels::directPrintingToARawQueue()
 {
-    const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")});
-    if (cupsd.isEmpty())
-        QSKIP("cups is not installed (scripts/setup installs it)");
-    if (geteuid() != 0)
-        QSKIP("a private CUPS scheduler needs root here");
+    if (const QString why = PrivateCups::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seedVouchers(db));
-    QTemporaryDir dir(QStringLiteral("/tmp/tavolim-labels-cups-XXXXXX"));
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    const QDir d(dir.path());
-    for (const char *sub : {"root", "cache", "state", "spool", "tmp", "log", "raw", "bin/backend"})
-        QVERIFY(d.mkpath(QLatin1String(sub)));
-    const QDir system(QStringLiteral("/usr/lib/cups"));
-    for (const QString &entry : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry != QLatin1String("backend"))
-            QVERIFY(QFile::link(system.filePath(entry), d.filePath(QStringLiteral("bin/") + entry)));
-    QFile capture(d.filePath("bin/backend/capture"));
-    QVERIFY(capture.open(QIODevice::WriteOnly));
-    capture.write("#!/bin/sh\n"
-                  "if [ $# -eq 0 ]; then echo 'direct capture \"Unknown\" \"Captura\"'; exit 0; fi\n"
-                  "out=\"${DEVICE_URI#capture:}\"\n"
-                  "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
-    capture.close();
-    QFile::setPermissions(capture.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                  | QFileDevice::ExeOther);
-    QFile files(d.filePath("cups-files.conf"));
-    QVERIFY(files.open(QIODevice::WriteOnly));
-    files.write(QStringLiteral("ServerRoot %1/root\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\n"
-                               "TempDir %1/tmp\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"
-                               "PageLog %1/log/page_log\nServerBin %1/bin\nGroup lp\nSystemGroup root\n")
-                    .arg(d.path())
-                    .toUtf8());
-    files.close();
-    QFile conf(d.filePath("cupsd.conf"));
-    QVERIFY(conf.open(QIODevice::WriteOnly));
-    conf.write(QStringLiteral("Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing Off\nWebInterface No\nDefaultAuthType None\n"
-                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
-                   .arg(port)
-                   .toUtf8());
-    conf.close();
-    QFile::copy(d.filePath("cupsd.conf"), d.filePath("root/cupsd.conf"));
-    QVERIFY(runProgram(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:lp"), d.path()}));
-    QFile::setPermissions(d.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                        | QFileDevice::ExeOther);
-    QVERIFY(runProgram(QStringLiteral("chmod"), {QStringLiteral("1777"), d.filePath("tmp"), d.filePath("raw")}));
-    QProcess scheduler;
-    scheduler.setProcessChannelMode(QProcess::MergedChannels);
-    scheduler.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath("cupsd.conf"), QStringLiteral("-s"),
-                            d.filePath("cups-files.conf")});
-    QVERIFY(scheduler.waitForStarted(10000));
-    const auto stop = qScopeGuard([&] {
-        scheduler.terminate();
-        if (!scheduler.waitForFinished(10000))
-            scheduler.kill();
-    });
-    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
-    // A scheduler that a loaded machine starts slowly is waited for; one that died is not.
-    QElapsedTimer t;
-    t.start();
+    PrivateCups cups(QStringLiteral("/tmp/tavolim-labels-cups-XXXXXX"));
     QString out;
-    while (!runProgram(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &out) || !out.contains(QLatin1String("is running"))) {
-        QVERIFY(scheduler.state() == QProcess::Running && t.elapsed() < 120000);
-        QTest::qWait(200);
-    }
+    QVERIFY2(cups.start(&out), qPrintable(out));
     const QString queue = QStringLiteral("TavolimEtiquetasRaw");
-    QVERIFY2(runProgram(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"),
-                                                    QStringLiteral("capture:") + d.filePath("raw/saida.prn"), QStringLiteral("-E")},
-                        &out),
-             qPrintable(out));
+    const QString printed = cups.path(QStringLiteral("raw/saida.prn"));
+    QVERIFY2(cups.addRawQueue(queue, printed, &out), qPrintable(out));
 
     OutputCase output;
     context().MatriculaAtual = QStringLiteral("00000001");
@@ -407,9 +315,10 @@ void TestWorkCardLabels::directPrintingToARawQueue()
     const auto reset = qScopeGuard([] { Report::TextPrinter::setChooser({}); });
     QVERIFY(w.printDirect());
     QByteArray bytes;
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     while (t.elapsed() < 30000) {
-        QFile f(d.filePath("raw/saida.prn"));
+        QFile f(printed);
         if (f.open(QIODevice::ReadOnly))
             bytes = f.readAll();
         if (!bytes.isEmpty())

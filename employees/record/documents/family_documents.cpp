@@ -39,11 +39,20 @@ QList<QVariantMap> rows(Statement &q)
     return out;
 }
 
-// Caption in bold followed by its value.
+// Caption in bold followed by its value; a value longer than its place goes on in further lines
+// and what lies under it moves down.
 void pair(Report::BandBuilder &band, const QString &caption, const QString &value, double x, double y, double w)
 {
     band.label(caption, {x, y, w, 3.5}, Small);
-    band.label(value, {x, y + 3.5, w, 4}, Bold);
+    Report::Element &e = band.label(value, {x, y + 3.5, w, 4}, Bold);
+    e.wordWrap = e.grow = true;
+}
+
+// The employee's name under the signature line, centred, in two lines when long.
+void signatureName(Report::BandBuilder &band, const QString &name, const QRectF &rect)
+{
+    Report::Element &e = band.label(name, rect, Small, Align::Center);
+    e.wordWrap = e.grow = true;
 }
 
 } // namespace
@@ -163,9 +172,14 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
     t.height(y + 10);
 
     auto d = b.detail(4.5);
-    d.field(QStringLiteral("Filho"), {0, 0, 60, 4.5});
+    // A long name or remark goes on in further lines of its row.
+    const auto wrapping = [&d](const QString &field, const QRectF &r) {
+        Report::Element &e = d.field(field, r);
+        e.wordWrap = e.grow = true;
+    };
+    wrapping(QStringLiteral("Filho"), {0, 0, 60, 4.5});
     d.field(QStringLiteral("DtApresentacao"), {62, 0, 25, 4.5}, QStringLiteral("dd/mm/yyyy"));
-    d.field(QStringLiteral("Observacao"), {89, 0, 100, 4.5});
+    wrapping(QStringLiteral("Observacao"), {89, 0, 100, 4.5});
 
     auto s = b.summary(70);
     s.label(QStringLiteral("OBS: (Anotações relativas aos atestados de invalidez dos filhos maiores de 14 anos e outras informações)"),
@@ -178,7 +192,7 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
     s.label(QStringLiteral("Firmo o presente para que se produzam todos os efeitos legais."), {0, 29, w, 4}, Small);
     s.label(QStringLiteral("Local  ______________________________   Data ____/____/_____"), {0, 38, w, 4}, Small);
     s.line({60, 55, 80, 0});
-    s.label(text(r, "funcionario"), {60, 56, 80, 4}, Small, Align::Center);
+    signatureName(s, text(r, "funcionario"), {60, 56, 80, 4});
 
     Report::Run run(b.layout());
     auto booklets = std::make_shared<Report::TableSource>(
@@ -215,7 +229,8 @@ bool RepTermoResp(const Employee &e, Report::Document &doc, QString *error)
     t.label(QStringLiteral("Dt de Nascimento"), {125, 53, 40, 4}, Bold);
 
     auto d = b.detail(5);
-    d.field(QStringLiteral("Filho"), {0, 0, 120, 5});
+    Report::Element &filho = d.field(QStringLiteral("Filho"), {0, 0, 120, 5});
+    filho.wordWrap = filho.grow = true;
     d.field(QStringLiteral("DtNascimento"), {125, 0, 40, 5}, QStringLiteral("dd/mm/yyyy"));
 
     auto s = b.summary(95);
@@ -231,7 +246,7 @@ bool RepTermoResp(const Employee &e, Report::Document &doc, QString *error)
     declaration.grow = true;
     s.label(QStringLiteral("Local ____________________________  Data ____/_____/_______"), {0, 50, w, 4}, Small);
     s.line({40, 70, 90, 0});
-    s.label(text(r, "funcionario"), {40, 71, 90, 4}, Small, Align::Center);
+    signatureName(s, text(r, "funcionario"), {40, 71, 90, 4});
     s.box({150, 52, 35, 25});
     s.label(QStringLiteral("Impressão digital"), {150, 78, 35, 4}, Small, Align::Center);
     s.label(QStringLiteral("ORDEM DE SERVIÇO CONJUNTA Nº INSS - 1 de 4/ago/1982"), {0, 86, w, 4}, Small);

@@ -125,15 +125,19 @@ Report::Layout termoLayout()
     head.label(QStringLiteral("DECLARO, PARA OS DEVIDOS FINS, QUE NAS DATAS ASSINALADAS RECEBI DA EMPRESA OS SEGUINTES ITENS:"),
                {0, 27, 190, 5});
     const QStringList heads{"DATA", "HORA", "DESCRIÇÃO", "QTDADE", "TAMANHO", "EST", "COM", "OBSERVAÇÕES"};
-    const QList<double> x{0, 20, 32, 92, 108, 124, 134, 144};
-    const QList<double> w{20, 12, 60, 16, 16, 10, 10, 46};
+    const QList<double> x{0, 20, 32, 88, 104, 122, 132, 142};
+    const QList<double> w{20, 12, 56, 16, 18, 10, 10, 48};
     for (int i = 0; i < heads.size(); ++i)
         head.label(heads[i], {x[i], 37, w[i], 5}, bold);
     auto row = b.detail(5);
     const QStringList fields{"DATA", "HORA", "DESCRICAO", "QUANTIDADE", "TAMANHO", "ESTADO", "COMODATO", "OBSERVACAO"};
     const QStringList formats{"dd/mm/yyyy", "hh:mm", "", "#,0.##", "", "", "", ""};
-    for (int i = 0; i < fields.size(); ++i)
-        row.field(fields[i], {x[i], 0, w[i], 5}, formats[i]);
+    for (int i = 0; i < fields.size(); ++i) {
+        Report::Element &cell = row.field(fields[i], {x[i], 0, w[i], 5}, formats[i]);
+        // A long description or remark goes on in further lines of its row.
+        if (fields[i] == QLatin1String("DESCRICAO") || fields[i] == QLatin1String("OBSERVACAO"))
+            cell.wordWrap = cell.grow = true;
+    }
     auto end = b.summary(60);
     Report::Element &statement = end.memo(QString(), {0, 4, 190, 10}, {}, Report::Align::Justify);
     statement.name = QStringLiteral("Declaracao");
@@ -161,7 +165,9 @@ Report::Layout comodatoLayout()
     opening.name = QStringLiteral("Abertura");
     auto row = b.detail(5);
     row.field(QStringLiteral("QUANTIDADE"), {0, 0, 20, 5}, QStringLiteral("#,0.##"), {}, Report::Align::Right);
-    row.field(QStringLiteral("DESCRICAO"), {24, 0, 160, 5});
+    // A long description goes on in further lines of its row.
+    Report::Element &descricao = row.field(QStringLiteral("DESCRICAO"), {24, 0, 160, 5});
+    descricao.wordWrap = descricao.grow = true;
     auto end = b.summary(10);
     Report::Element &closing = end.memo(QString(), {0, 4, 186, 5}, {QStringLiteral("Arial"), 9}, Report::Align::Justify);
     closing.name = QStringLiteral("Fecho");
