@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace Payroll {
 
@@ -493,6 +494,10 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
 
     QVector<double> fares;
     QVector<bool> withVoucher; // way b: the voucher discount goes into the row
+    // A row holds every column of the sheet: room for all of them at once, not copied as the sheet grows.
+    sheet.rows.reserve(employees.size());
+    fares.reserve(employees.size());
+    withVoucher.reserve(employees.size());
     for (int i = 0; i < employees.size(); ++i) {
         const Employee &e = employees[i];
         if (progress)
@@ -534,7 +539,7 @@ Outcome generate(const Request &request, Sheet &sheet, const std::function<void(
         row[Col::TipoHM] = e.tipo;
         row[Col::tipoempregado] = e.tipoEmpregado;
         row[Col::cnpjempresa] = cnpj;
-        sheet.rows.append(row);
+        sheet.rows.append(std::move(row));
         fares.append(e.fares);
         withVoucher.append(found == stored.cend() && !request.recriar);
         // Only painting: a click now would start a second generation inside this one.

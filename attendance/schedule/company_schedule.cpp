@@ -50,8 +50,12 @@ DbError readCompanySchedule(const QString &connectionName, const QString &empres
                 if (known != out->indexByKey.cend()) {
                     current = known.value();
                 } else {
+                    // Employees of a company have about as many days as each other: room for the
+                    // days of the one before spares growing a year of days step by step.
+                    const qsizetype room = current < 0 ? 0 : out->employees[current].days.size();
                     current = int(out->employees.size());
                     out->employees.append(CompanySchedule::Employee());
+                    out->employees[current].days.reserve(room);
                     out->indexByKey.insert(key, current);
                 }
                 bySpelling.insert(std::pair(n, e), current);

@@ -334,7 +334,12 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
         if (!days || n != numero || e != company) {
             numero = n;
             company = e;
+            // Room for as many days as the employee before had: a year of days is not rehashed
+            // step by step as it grows.
+            const qsizetype room = days ? days->size() : 0;
             days = &rows.byEmployee[employeeKey(n, e)];
+            if (days->isEmpty())
+                days->reserve(room);
         }
         (*days)[q.value(2).toDate().toJulianDay()]
             << BankRow{q.value(3).toString(), q.value(4), manual ? q.value(5).toString() : QString()};

@@ -11,7 +11,8 @@ QString keyValue(const QString &keySpec, Dataset &row, Dataset *employee)
     const QString &fields = keySpec;
     static const QLatin1String EmployeePrefix("registro.");
     if (fields.startsWith(EmployeePrefix)) {
-        if (!employee || !employee->isOpen() || employee->row() < 0)
+        // A new employee has no key yet.
+        if (!employee || !employee->isOpen() || employee->isEmpty() || employee->state() == Dataset::State::Insert)
             return QString();
         return employee->fieldByName(fields.mid(EmployeePrefix.size())).asString();
     }

@@ -12,7 +12,7 @@ Dataset *registro()
 bool DataModuleEmployeeRow::hasRow() const
 {
     Dataset *ds = registro();
-    return ds && ds->row() >= 0;
+    return ds && !ds->isEmpty() && ds->state() != Dataset::State::Insert;
 }
 
 bool DataModuleEmployeeRow::post(QString *why)

@@ -45,7 +45,8 @@ std::unique_ptr<EmployeeRecord> EmployeeRecord::openByKey(const QString &numero,
 
 bool EmployeeRecord::hasEmployee() const
 {
-    return m_registro->isOpen() && (m_registro->row() >= 0 || m_registro->state() == Dataset::State::Insert);
+    // Not the row's position: after a post that would count the rows before it.
+    return m_registro->isOpen() && !m_registro->isEmpty();
 }
 
 QString EmployeeRecord::numero() const

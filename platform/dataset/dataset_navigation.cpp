@@ -1,6 +1,7 @@
 #include "platform/dataset/dataset.h"
 
 #include "platform/dataset/dataset_private.h"
+#include "platform/dataset/statement.h"
 
 using namespace DatasetSql;
 
@@ -75,6 +76,25 @@ DbError DatasetPrivate::rereadOrUndo(const std::function<void()> &undo)
         (void)reread(true);
     }
     return error;
+}
+
+bool DatasetPrivate::postedRowInSet()
+{
+    if (queryMode || !keysetOk())
+        return false;
+    // Without a filter or a master link every stored row belongs to the set.
+    QVariantList values;
+    if (baseWhere(&values).isEmpty())
+        return true;
+    QVariantList idValues;
+    const QString idCond = identityWhere(curRow, &idValues);
+    values.clear();
+    const QString sql = QStringLiteral("SELECT EXISTS(SELECT 1") + fromWhere(idCond, &values) + QLatin1Char(')');
+    values.append(idValues);
+    Statement q(sql, connection);
+    if (const DbError error = q.execPositional(values); !error.ok() || !q.next())
+        return false; // resolvePosition() asks again and keeps what the server says
+    return q.value(0).toInt() > 0;
 }
 
 void DatasetPrivate::resolvePosition()
@@ -256,8 +276,14 @@ bool Dataset::bof() const
 bool Dataset::isEmpty() const
 {
     d->ensureFresh();
+    if (d->edit.state == State::Insert)
+        return false;
+    // A row just posted that is still among the rows answers the question; finding where it now
+    // stands in the order would count the rows before it.
+    if (d->posPending && d->active && d->postedRowInSet())
+        return false;
     d->resolvePosition();
-    return d->edit.state != State::Insert && d->cur < 0;
+    return d->cur < 0;
 }
 
 int Dataset::recordCount() const

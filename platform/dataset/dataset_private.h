@@ -145,6 +145,9 @@ struct DatasetPrivate {
     bool checkBrowseMode();
     void setCurrent(int pos);
     void resolvePosition();
+    // After a post that may have moved the row: whether it still belongs to the rows (a filter or
+    // master link may no longer hold it), without finding its position.
+    bool postedRowInSet();
     int insertPosition();
     int knownDisplayRow() const; // -1 while not yet known
     void moveTo(int pos);

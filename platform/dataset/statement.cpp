@@ -211,7 +211,11 @@ bool Statement::next()
 
 QVariant Statement::value(int column) const
 {
-    return m_slot ? DatasetSql::normalize(m_slot->query.value(column)) : QVariant();
+    if (!m_slot)
+        return QVariant();
+    // The driver's value handed on as it is, not copied: loops read hundreds of thousands of them.
+    QVariant v = m_slot->query.value(column);
+    return v.isNull() ? QVariant() : v;
 }
 
 QVariant Statement::value(const QString &column) const

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace Vouchers {
 
@@ -99,7 +100,7 @@ bool loadEmployeeLines(const Settings &settings, const Selection &selection, Emp
             for (int i = 0; i < 7; ++i)
                 e.days.timetable << q.value(23 + i).toString();
             index.insert(employeeKey(e.numero, e.empresa), int(read.size()));
-            read.append(line);
+            read.append(std::move(line));
         }
     }
 
@@ -124,11 +125,24 @@ bool loadEmployeeLines(const Settings &settings, const Selection &selection, Emp
         ++sent;
         if (failed(q.exec(), error))
             return false;
+        // The rows come grouped by employee: the key is built when the number or company read
+        // changes, not once per day.
+        QString numero, empresa;
+        EmployeeDays *found = nullptr;
+        bool first = true;
         while (q.next()) {
-            const auto it = index.constFind(employeeKey(q.value(0).toString(), q.value(1).toString()));
-            if (it == index.constEnd())
+            const QString n = q.value(0).toString();
+            const QString e = q.value(1).toString();
+            if (first || n != numero || e != empresa) {
+                first = false;
+                numero = n;
+                empresa = e;
+                const auto it = index.constFind(employeeKey(n, e));
+                found = it == index.constEnd() ? nullptr : &read[*it].employee.days;
+            }
+            if (!found)
                 continue;
-            EmployeeDays &days = read[*it].employee.days;
+            EmployeeDays &days = *found;
             const QDate date = q.value(2).toDate();
             days.scheduleDates << date;
             if (q.value(3).toInt() == 1)

@@ -22,6 +22,7 @@ private slots:
     void cancelInBeforePostStoresNothing();
     void cursorStandsOnTheWrittenRow();
     void appendingDoesNotCountTheTable();
+    void postedRowIsThereWithoutCounting();
     void rowChangedOrGoneElsewhere();
     void picturesAreReadWhenAsked();
     void lostConnectionIsReported();
@@ -321,6 +322,50 @@ void TestDatasetWrites::appendingDoesNotCountTheTable()
     ds.cancel();
     QCOMPARE(ds.fieldByName("Acao").asString(), QString("nova 2"));
     QCOMPARE(ds.row(), 5002);
+}
+
+void TestDatasetWrites::postedRowIsThereWithoutCounting()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makePessoas(f);
+    Dataset ds;
+    openPessoas(ds); // Bia, Davi, Fabio
+
+    // A post that moves the row in the order: without a filter the row is there, no statement
+    // asked; its position is found when asked for.
+    ds.first();
+    ds.fieldByName("Nome").setValue("Gil");
+    QVERIFY(ds.post().ok());
+    qint64 before = Dataset::statementCount();
+    QVERIFY(!ds.isEmpty());
+    QCOMPARE(Dataset::statementCount() - before, 0);
+    QCOMPARE(ds.row(), 2);
+
+    // Under a filter the row is looked up by its key.
+    QVERIFY(ds.setFilter("Obs <> :o", {{"o", "f"}}).ok()); // Davi, Gil
+    QVERIFY(ds.locate("Nome", "Davi"));
+    ds.fieldByName("Nome").setValue("Hugo");
+    QVERIFY(ds.post().ok());
+    before = Dataset::statementCount();
+    QVERIFY(!ds.isEmpty());
+    QCOMPARE(Dataset::statementCount() - before, 1);
+    QCOMPARE(ds.fieldByName("Nome").asString(), QString("Hugo"));
+    QCOMPARE(ds.row(), 1);
+
+    // The only row of a filter, posted out of it, leaves the set empty.
+    QVERIFY(ds.setFilter("Obs = :o", {{"o", "d"}}).ok());
+    QCOMPARE(ds.fieldByName("Nome").asString(), QString("Hugo"));
+    ds.fieldByName("Nome").setValue("Ivo");
+    ds.fieldByName("Obs").setValue("x");
+    QVERIFY(ds.post().ok());
+    QVERIFY(ds.isEmpty());
+    QCOMPARE(ds.row(), -1);
+    // A new row in an empty set is a row.
+    QVERIFY(ds.insert().ok());
+    QVERIFY(!ds.isEmpty());
+    ds.cancel();
+    QVERIFY(ds.isEmpty());
 }
 
 void TestDatasetWrites::rowChangedOrGoneElsewhere()
