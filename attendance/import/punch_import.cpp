@@ -43,6 +43,8 @@ constexpr int Day = 24 * 60;
 constexpr qint16 NotSet = std::numeric_limits<qint16>::min();
 
 const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
+// Characters of a timetable's clock time column.
+constexpr int TimeWidth = 5;
 
 struct Employee {
     QString numero, empresa;
@@ -108,18 +110,34 @@ const QString &clockText(int minutes)
 }
 
 // Appends "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day).
-void appendDateTime(QByteArray &log, qint64 julianDay, int minutes)
-{
-    const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
-    minutes -= shift * Day;
-    int y = 0, m = 0, d = 0;
-    QDate::fromJulianDay(julianDay + shift).getDate(&y, &m, &d);
-    const char text[16] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
-                           char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
-                           char('0' + y % 10), ' ', char('0' + minutes / 600), char('0' + minutes / 60 % 10), ':',
-                           char('0' + minutes % 60 / 10), char('0' + minutes % 10)};
-    log.append(text, sizeof text);
-}
+// The lines of one day follow one another: the text of the last day written is kept.
+class DateTimeText {
+public:
+    void append(QByteArray &log, qint64 julianDay, int minutes)
+    {
+        const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
+        minutes -= shift * Day;
+        if (julianDay + shift != m_day) {
+            m_day = julianDay + shift;
+            int y = 0, m = 0, d = 0;
+            QDate::fromJulianDay(m_day).getDate(&y, &m, &d);
+            const char date[11] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10),
+                                   char('0' + m % 10), '/', char('0' + y / 1000 % 10), char('0' + y / 100 % 10),
+                                   char('0' + y / 10 % 10), char('0' + y % 10), ' '};
+            std::memcpy(m_text, date, sizeof date);
+        }
+        m_text[11] = char('0' + minutes / 600);
+        m_text[12] = char('0' + minutes / 60 % 10);
+        m_text[13] = ':';
+        m_text[14] = char('0' + minutes % 60 / 10);
+        m_text[15] = char('0' + minutes % 10);
+        log.append(m_text, sizeof m_text);
+    }
+
+private:
+    qint64 m_day = std::numeric_limits<qint64>::min();
+    char m_text[16] = {};
+};
 
 // Appends the PIS as the file holds it, readable, without the blanks around it.
 void appendPis(QByteArray &log, QByteArrayView pis)
@@ -360,14 +378,16 @@ private:
 
 DbError Importer::loadEmployees()
 {
-    QStringList columns{QStringLiteral("numero"), QStringLiteral("Empresa"), QStringLiteral("funcionario"),
-                        QStringLiteral("pis"), QStringLiteral("admissao"), QStringLiteral("DtDesligamento"),
-                        QStringLiteral("Tolerancia")};
+    // The week's 28 clock times come as one text, each padded with blanks to the 5 characters of
+    // its column: a shorter time reads as it would alone (not at all), and an employee costs one
+    // value to take instead of 28.
+    QStringList times;
     for (int n = 1; n <= 7; ++n)
         for (const char *c : TimeColumns)
-            columns << QStringLiteral("%1%2").arg(QLatin1String(c)).arg(n);
-    Statement q(QStringLiteral("SELECT %1 FROM registro WHERE pis IS NOT NULL AND pis <> '' ORDER BY Empresa, numero")
-                    .arg(columns.join(QLatin1String(", "))),
+            times << QStringLiteral("RPAD(IFNULL(%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
+    Statement q(QStringLiteral("SELECT numero, Empresa, funcionario, pis, admissao, DtDesligamento, Tolerancia, "
+                               "CONCAT(%1) FROM registro WHERE pis IS NOT NULL AND pis <> '' ORDER BY Empresa, numero")
+                    .arg(times.join(QLatin1String(", "))),
                 m_connection);
     if (DbError e = q.exec(); !e.ok())
         return e;
@@ -392,15 +412,17 @@ DbError Importer::loadEmployees()
         if (const QDate d = q.value(5).toDate(); d.isValid())
             e.desligamento = d.toJulianDay();
         const QString tolerancia = q.value(6).toString();
+        const QString week = q.value(7).toString();
         for (int n = 1; n <= 7; ++n) {
-            std::array<QString, 4> times;
+            std::array<QString, 4> day;
             for (int i = 0; i < 4; ++i)
-                times[i] = q.value(7 + (n - 1) * 4 + i).toString();
-            e.timetables[n] = PunchSlots::timetable(times, tolerancia);
+                day[i] = week.mid(((n - 1) * 4 + i) * TimeWidth, TimeWidth);
+            e.timetables[n] = PunchSlots::timetable(day, tolerancia);
         }
         const int index = int(m_employees.size());
-        e.same = byKey.value(Attendance::employeeKey(e.numero, e.empresa), index);
-        byKey.insert(Attendance::employeeKey(e.numero, e.empresa), e.same);
+        const QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
+        e.same = byKey.value(employeeKey, index);
+        byKey.insert(employeeKey, e.same);
         m_byPis[key] << index;
         m_employees << e;
     }
@@ -722,6 +744,7 @@ DbError Importer::writeBatch()
 void Importer::logBatch(bool written)
 {
     qint64 line = m_firstLine;
+    DateTimeText dateTime;
     for (const Entry &entry : m_entries) {
         switch (entry.kind) {
         case Kind::OtherRecord:
@@ -733,7 +756,7 @@ void Importer::logBatch(bool written)
         case Kind::Unidentified:
             appendPis(m_logBuffer, m_pisTexts[entry.pis]);
             m_logBuffer += " NÃO IDENTIFICADO ";
-            appendDateTime(m_logBuffer, entry.day, entry.minutes);
+            dateTime.append(m_logBuffer, entry.day, entry.minutes);
             m_logBuffer += '\n';
             break;
         case Kind::Punch: {
@@ -742,7 +765,7 @@ void Importer::logBatch(bool written)
             m_logBuffer += e.logPrefix;
             appendPis(m_logBuffer, entry.pis < 0 ? QByteArrayView(e.pis) : QByteArrayView(m_pisTexts[entry.pis]));
             m_logBuffer += ' ';
-            appendDateTime(m_logBuffer, d.julianDay, entry.minutes);
+            dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
             if (!written) {
                 m_logBuffer += " NÃO GRAVADA: importação interrompida";
             } else if (d.absent) {

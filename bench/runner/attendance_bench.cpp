@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <unistd.h>
+
 namespace {
 
 const QString Company = QStringLiteral("Construtora Guanabara Ltda");
@@ -241,6 +243,9 @@ BENCHMARK(punchImport, "attendance.punch-import",
     const qint64 lines = writePunches(year, dir.filePath(QStringLiteral("ano.tsv")), employees, from, days);
     if (lines < 0 || monthLines < 0)
         return run.fail(QStringLiteral("punch files not written"));
+    // The files just written are flushed to the disk first: their writing back is no part of the
+    // import measured next.
+    ::sync();
 
     // A month's file, then (after emptying the rows) the year's, each against LOAD DATA of the day
     // rows it wrote into a table shaped like `escala`, with its keys.
