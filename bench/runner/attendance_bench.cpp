@@ -1,9 +1,9 @@
-// Time and attendance: the punch import against LOAD DATA LOCAL INFILE into a
-// table shaped like `escala`, with its keys, of the day rows the import writes, and against LOAD
-// DATA of the same punch lines into a bare table, for a month's and a year's file, with the peak
-// memory of each; and the attendance summary of a company against its
-// own statements sent by a plain client, first with the stored differences to be written and then
-// current, with the statements it sends per employee.
+// Time and attendance: the punch import against LOAD DATA LOCAL INFILE into a table shaped like
+// `escala`, with its keys, of the day rows the import writes, and against LOAD DATA of the same
+// punch lines into a bare table, for a month's and a year's file, with the peak memory of each;
+// and the attendance summary of a company against its own statements sent by a plain client,
+// first with the stored differences to be written and then current, with the statements it sends
+// per employee.
 
 #include "attendance/import/punch_import.h"
 #include "attendance/reports/attendance_summary.h"
@@ -224,7 +224,8 @@ qint64 dayRows(QSqlDatabase db)
 } // namespace
 
 BENCHMARK(punchImport, "attendance.punch-import",
-          "Punch import of a month and a year of four daily punches vs LOAD DATA of the day rows it writes")
+          "Punch import of a month and a year of four daily punches vs LOAD DATA of the day rows it writes "
+          "and of the same lines")
 {
     const int employees = int(run.option("employees", 10000));
     const int days = int(run.option("days", 365));
