@@ -5,17 +5,18 @@
 #include "attendance/schedule/day_store.h"
 #include "attendance/schedule/side_calculation.h"
 #include "platform/dataset/positional_rows.h"
+#include "platform/dataset/sql_literal.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
 #include <QHash>
 #include <QIODevice>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QSqlDatabase>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace PunchImport {
@@ -24,8 +25,8 @@ namespace {
 
 using Attendance::ScheduleDay;
 
-// Days per statement within a batch; a full statement's prepared form is sent again and again.
-constexpr int RowsPerStatement = 2048;
+// Days per statement within a batch.
+constexpr int RowsPerStatement = 4096;
 // Employees per group: per reading of their stored days and per calculation (as many as the
 // calculation reads in one statement).
 constexpr int EmployeesPerRead = 1000;
@@ -33,6 +34,8 @@ constexpr int EmployeesPerRead = 1000;
 constexpr int DaysPerGroup = 20000;
 // A line longer than this is no punch; the rest of it is read and dropped.
 constexpr int LongestLine = 4096;
+// The file is read in blocks of this size.
+constexpr qint64 ReadBlock = 1 << 20;
 // The log is written in pieces of about this size.
 constexpr int LogPiece = 256 * 1024;
 constexpr int Day = 24 * 60;
@@ -40,12 +43,15 @@ constexpr int Day = 24 * 60;
 constexpr qint16 NotSet = std::numeric_limits<qint16>::min();
 
 const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
+// Characters of a timetable's clock time column.
+constexpr int TimeWidth = 5;
 
 struct Employee {
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
-    QByteArray jsonKey;   // `["numero","empresa",` as a written day starts
-    QDate admissao, desligamento;
+    QString rowStart;     // "('numero','empresa',DATE'" as a written day starts; empty: bound instead
+    qint64 admissao = std::numeric_limits<qint64>::min();    // julian day; none: the earliest
+    qint64 desligamento = std::numeric_limits<qint64>::max(); // julian day; none: the latest
     std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
     int same = 0;   // the first employee the database takes for the same number and company
     QByteArray pis; // the PIS as the file wrote it first: the form most of its lines share
@@ -80,33 +86,58 @@ qint64 dayOf(int employee, qint64 julianDay)
     return (qint64(employee) << 32) | (julianDay & 0xffffffff);
 }
 
-// 1 Sunday to 7 Saturday.
+// 1 Sunday to 7 Saturday. Julian day 0 was a Monday.
 int weekday(qint64 julianDay)
 {
-    return QDate::fromJulianDay(julianDay).dayOfWeek() % 7 + 1;
+    return int(((julianDay + 1) % 7 + 7) % 7) + 1;
 }
 
-QString clockText(int minutes)
+// "HH:MM" of minutes from the start of a day (past 1440: of a later day), one shared text per
+// clock time.
+const QString &clockText(int minutes)
 {
-    minutes = (minutes % Day + Day) % Day;
-    const QChar text[5] = {QChar(u'0' + minutes / 600), QChar(u'0' + minutes / 60 % 10), QChar(u':'),
-                           QChar(u'0' + minutes % 60 / 10), QChar(u'0' + minutes % 10)};
-    return QString(text, 5);
+    static const QList<QString> texts = [] {
+        QList<QString> all;
+        all.reserve(Day);
+        for (int m = 0; m < Day; ++m) {
+            const QChar text[5] = {QChar(u'0' + m / 600), QChar(u'0' + m / 60 % 10), QChar(u':'),
+                                   QChar(u'0' + m % 60 / 10), QChar(u'0' + m % 10)};
+            all << QString(text, 5);
+        }
+        return all;
+    }();
+    return texts[(minutes % Day + Day) % Day];
 }
 
 // Appends "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day).
-void appendDateTime(QByteArray &log, qint64 julianDay, int minutes)
-{
-    const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
-    minutes -= shift * Day;
-    int y = 0, m = 0, d = 0;
-    QDate::fromJulianDay(julianDay + shift).getDate(&y, &m, &d);
-    const char text[16] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
-                           char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
-                           char('0' + y % 10), ' ', char('0' + minutes / 600), char('0' + minutes / 60 % 10), ':',
-                           char('0' + minutes % 60 / 10), char('0' + minutes % 10)};
-    log.append(text, sizeof text);
-}
+// The lines of one day follow one another: the text of the last day written is kept.
+class DateTimeText {
+public:
+    void append(QByteArray &log, qint64 julianDay, int minutes)
+    {
+        const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
+        minutes -= shift * Day;
+        if (julianDay + shift != m_day) {
+            m_day = julianDay + shift;
+            int y = 0, m = 0, d = 0;
+            QDate::fromJulianDay(m_day).getDate(&y, &m, &d);
+            const char date[11] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10),
+                                   char('0' + m % 10), '/', char('0' + y / 1000 % 10), char('0' + y / 100 % 10),
+                                   char('0' + y / 10 % 10), char('0' + y % 10), ' '};
+            std::memcpy(m_text, date, sizeof date);
+        }
+        m_text[11] = char('0' + minutes / 600);
+        m_text[12] = char('0' + minutes / 60 % 10);
+        m_text[13] = ':';
+        m_text[14] = char('0' + minutes % 60 / 10);
+        m_text[15] = char('0' + minutes % 10);
+        log.append(m_text, sizeof m_text);
+    }
+
+private:
+    qint64 m_day = std::numeric_limits<qint64>::min();
+    char m_text[16] = {};
+};
 
 // Appends the PIS as the file holds it, readable, without the blanks around it.
 void appendPis(QByteArray &log, QByteArrayView pis)
@@ -133,20 +164,137 @@ QString readText(int employees)
         .arg(PositionalRows::marks(employees, 2));
 }
 
-// The days go to the server as one document per statement, bound as one value: a statement of
-// thousands of days is not thousands of bound values for the client and the server to take up.
-const QString WriteText = QStringLiteral(
-    "INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, Falta) "
-    "SELECT n, e, d, a, b, c, x, 'N' FROM JSON_TABLE(?, '$[*]' COLUMNS (n VARCHAR(8) PATH '$[0]', "
-    "e VARCHAR(50) PATH '$[1]', d DATE PATH '$[2]', a VARCHAR(5) PATH '$[3]', b VARCHAR(5) PATH '$[4]', "
-    "c VARCHAR(5) PATH '$[5]', x VARCHAR(5) PATH '$[6]')) AS j "
-    // A time this batch did not set keeps the stored one; an absent day keeps no times (the
-    // batch leaves absent days out; the rule holds for any that became absent meanwhile).
-    "ON DUPLICATE KEY UPDATE "
+// The days go to the server as rows of one multi-row statement, their values written in by the
+// driver's escaping: a statement of thousands of days is one text the server reads at once, not
+// thousands of bound values for the client and the server to take up.
+const QLatin1StringView WriteHead(
+    "INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, Falta) VALUES ");
+// A time this batch did not set keeps the stored one; an absent day keeps no times (the batch
+// leaves absent days out; the rule holds for any that became absent meanwhile).
+const QLatin1StringView WriteTail(
+    " ON DUPLICATE KEY UPDATE "
     "HoraDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraDe), HoraDe)), "
     "HoraIntervaloDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloDe), HoraIntervaloDe)), "
     "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
     "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))");
+
+// Appends "yyyy-mm-dd','HH:MM',NULL,...,'N')": the rest of a written day's row after its
+// employee, in characters that need no escaping (digits, a colon, a dash).
+void appendDayValues(QString &text, qint64 julianDay, const std::array<qint16, 4> &minutes)
+{
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
+    char out[64];
+    int n = 0;
+    for (int v : {y / 1000 % 10, y / 100 % 10, y / 10 % 10, y % 10})
+        out[n++] = char('0' + v);
+    out[n++] = '-';
+    out[n++] = char('0' + m / 10);
+    out[n++] = char('0' + m % 10);
+    out[n++] = '-';
+    out[n++] = char('0' + d / 10);
+    out[n++] = char('0' + d % 10);
+    out[n++] = '\'';
+    for (qint16 t : minutes) {
+        out[n++] = ',';
+        if (t == NotSet) {
+            for (char c : {'N', 'U', 'L', 'L'})
+                out[n++] = c;
+            continue;
+        }
+        const int clock = (t % Day + Day) % Day;
+        for (char c : {'\'', char('0' + clock / 600), char('0' + clock / 60 % 10), ':', char('0' + clock % 60 / 10),
+                       char('0' + clock % 10), '\''})
+            out[n++] = c;
+    }
+    for (char c : {',', '\'', 'N', '\'', ')'})
+        out[n++] = c;
+    text.append(QLatin1StringView(out, n));
+}
+
+// Lines of a device read a block at a time: reading it a line at a time costs a call and a copy
+// per line.
+class LineReader {
+public:
+    explicit LineReader(QIODevice &input) : m_input(input) {}
+    // The next line with its line end, valid until the next call; a line longer than LongestLine
+    // is cut there and the rest of it dropped. False at the end of the input or on a read error.
+    bool next(QByteArrayView *line);
+    // Bytes of the lines handed out so far.
+    qint64 consumed() const { return m_consumed; }
+
+private:
+    // Reads the next block behind what is left; false when nothing more comes.
+    bool fill();
+
+    QIODevice &m_input;
+    QByteArray m_buffer;
+    qsizetype m_from = 0, m_to = 0;
+    qint64 m_consumed = 0;
+    bool m_end = false;
+    bool m_dropping = false; // the rest of a long line is being dropped
+};
+
+bool LineReader::fill()
+{
+    if (m_end)
+        return false;
+    if (m_from > 0) {
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_from, size_t(m_to - m_from));
+        m_to -= m_from;
+        m_from = 0;
+    }
+    if (m_buffer.size() < m_to + ReadBlock)
+        m_buffer.resize(m_to + ReadBlock);
+    const qint64 n = m_input.read(m_buffer.data() + m_to, ReadBlock);
+    if (n <= 0) {
+        m_end = true;
+        return false;
+    }
+    m_to += n;
+    return true;
+}
+
+bool LineReader::next(QByteArrayView *line)
+{
+    for (;;) {
+        const char *start = m_buffer.constData() + m_from;
+        const auto *end = static_cast<const char *>(std::memchr(start, '\n', size_t(m_to - m_from)));
+        if (m_dropping) {
+            m_consumed += end ? end + 1 - start : m_to - m_from;
+            m_from = end ? end + 1 - m_buffer.constData() : m_to;
+            if (end)
+                m_dropping = false;
+            else if (!fill())
+                return false;
+            continue;
+        }
+        if (end && end - start <= LongestLine) {
+            const qsizetype length = end + 1 - start;
+            *line = QByteArrayView(start, length);
+            m_from += length;
+            m_consumed += length;
+            return true;
+        }
+        if (end || m_to - m_from > LongestLine) {
+            // A long line: its first characters are all a punch could use.
+            *line = QByteArrayView(start, LongestLine + 1);
+            m_from += LongestLine + 1;
+            m_consumed += LongestLine + 1;
+            m_dropping = true;
+            return true;
+        }
+        if (!fill()) {
+            if (m_from == m_to)
+                return false;
+            // The last line, without a line end.
+            *line = QByteArrayView(m_buffer.constData() + m_from, m_to - m_from);
+            m_consumed += m_to - m_from;
+            m_from = m_to;
+            return true;
+        }
+    }
+}
 
 class Importer {
 public:
@@ -155,7 +303,6 @@ public:
         , m_connection(std::move(connection))
         , m_options(options)
         , m_read(readText(EmployeesPerRead), m_connection)
-        , m_write(WriteText, m_connection)
     {}
     ~Importer() { flushLog(); }
 
@@ -200,10 +347,13 @@ private:
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
     void asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                   QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched);
-    // Writes the pending days `days[i]` with their punched times `times[i]` (null: not set by this
+                   QList<ScheduleDay> *days, QList<int> *changed);
+    // Writes the pending days `days` with the times their punches took (the others not set by this
     // batch), a full statement at a time.
-    DbError writeDays(const QList<int> &days, const QList<std::array<QVariant, 4>> &times);
+    DbError writeDays(const QList<int> &days);
+    // The same, one statement per day with bound values, for days whose employee's number or
+    // company has no literal form.
+    DbError writeDaysBound(const QList<int> &days);
 
     QIODevice &m_log;
     QByteArray m_logBuffer;
@@ -211,7 +361,7 @@ private:
     const Options &m_options;
     bool m_clockFile = false;
     bool m_cancelled = false;
-    Statement m_read, m_write;                 // prepared for full statements
+    Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
     QHash<qint64, QList<int>> m_byPis;         // PIS number -> employees, in that order
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending
@@ -222,23 +372,27 @@ private:
     QHash<QByteArray, qint32> m_pisTextIndex;
     QByteArray m_scratch;                      // a line read by characters
     QList<QVariant> m_values;                  // a statement's values, kept for its size
+    QString m_text;                            // a statement's text, kept for its size
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
 };
 
 DbError Importer::loadEmployees()
 {
-    QStringList columns{QStringLiteral("numero"), QStringLiteral("Empresa"), QStringLiteral("funcionario"),
-                        QStringLiteral("pis"), QStringLiteral("admissao"), QStringLiteral("DtDesligamento"),
-                        QStringLiteral("Tolerancia")};
+    // The week's 28 clock times come as one text, each padded with blanks to the 5 characters of
+    // its column: a shorter time reads as it would alone (not at all), and an employee costs one
+    // value to take instead of 28.
+    QStringList times;
     for (int n = 1; n <= 7; ++n)
         for (const char *c : TimeColumns)
-            columns << QStringLiteral("%1%2").arg(QLatin1String(c)).arg(n);
-    Statement q(QStringLiteral("SELECT %1 FROM registro WHERE pis IS NOT NULL AND pis <> '' ORDER BY Empresa, numero")
-                    .arg(columns.join(QLatin1String(", "))),
+            times << QStringLiteral("RPAD(IFNULL(%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
+    Statement q(QStringLiteral("SELECT numero, Empresa, funcionario, pis, admissao, DtDesligamento, Tolerancia, "
+                               "CONCAT(%1) FROM registro WHERE pis IS NOT NULL AND pis <> '' ORDER BY Empresa, numero")
+                    .arg(times.join(QLatin1String(", "))),
                 m_connection);
     if (DbError e = q.exec(); !e.ok())
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     while (q.next()) {
         const qint64 key = PunchFile::pisNumber(q.value(3).toString());
         if (key == 0)
@@ -248,21 +402,27 @@ DbError Importer::loadEmployees()
         e.empresa = q.value(1).toString();
         const QString nome = q.value(2).toString();
         e.logPrefix = (e.empresa + QLatin1Char(' ') + e.numero + QLatin1Char(' ') + nome + QLatin1Char(' ')).toUtf8();
-        e.jsonKey = QJsonDocument(QJsonArray{e.numero, e.empresa}).toJson(QJsonDocument::Compact);
-        e.jsonKey.chop(1); // the closing bracket: the day's date and times follow
-        e.jsonKey += ',';
-        e.admissao = q.value(4).toDate();
-        e.desligamento = q.value(5).toDate();
+        // A null number or company is written as an empty text, as a typed day's would be.
+        QString numero, empresa;
+        if (db.driver() && DatasetSql::literalOf(*db.driver(), e.numero.isNull() ? QStringLiteral("") : e.numero, &numero)
+            && DatasetSql::literalOf(*db.driver(), e.empresa.isNull() ? QStringLiteral("") : e.empresa, &empresa))
+            e.rowStart = QLatin1Char('(') + numero + QLatin1Char(',') + empresa + QLatin1String(",DATE'");
+        if (const QDate d = q.value(4).toDate(); d.isValid())
+            e.admissao = d.toJulianDay();
+        if (const QDate d = q.value(5).toDate(); d.isValid())
+            e.desligamento = d.toJulianDay();
         const QString tolerancia = q.value(6).toString();
+        const QString week = q.value(7).toString();
         for (int n = 1; n <= 7; ++n) {
-            std::array<QString, 4> times;
+            std::array<QString, 4> day;
             for (int i = 0; i < 4; ++i)
-                times[i] = q.value(7 + (n - 1) * 4 + i).toString();
-            e.timetables[n] = PunchSlots::timetable(times, tolerancia);
+                day[i] = week.mid(((n - 1) * 4 + i) * TimeWidth, TimeWidth);
+            e.timetables[n] = PunchSlots::timetable(day, tolerancia);
         }
         const int index = int(m_employees.size());
-        e.same = byKey.value(Attendance::employeeKey(e.numero, e.empresa), index);
-        byKey.insert(Attendance::employeeKey(e.numero, e.empresa), e.same);
+        const QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
+        e.same = byKey.value(employeeKey, index);
+        byKey.insert(employeeKey, e.same);
         m_byPis[key] << index;
         m_employees << e;
     }
@@ -279,12 +439,9 @@ Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
         found = m_byPis.constFind(p.pisKey12);
     if (found == m_byPis.cend())
         return nullptr;
-    const QDate date = QDate::fromJulianDay(julianDay);
     for (int i : *found) {
         Employee &e = m_employees[i];
-        const bool admitted = !e.admissao.isValid() || e.admissao <= date;
-        const bool stillThere = !e.desligamento.isValid() || e.desligamento >= date;
-        if (admitted && stillThere)
+        if (e.admissao <= julianDay && julianDay <= e.desligamento)
             return &e;
     }
     return &m_employees[found->first()];
@@ -398,29 +555,48 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
     return DbError();
 }
 
-DbError Importer::writeDays(const QList<int> &days, const QList<std::array<QVariant, 4>> &times)
+DbError Importer::writeDays(const QList<int> &days)
 {
-    QByteArray document;
-    for (int start = 0, end; start < days.size(); start = end) {
-        end = std::min(int(days.size()), start + RowsPerStatement);
-        document.clear();
-        document += '[';
-        for (int i = start; i < end; ++i) {
-            const PendingDay &d = m_pending[days[i]];
+    QList<int> bound; // days of employees whose texts stay bound
+    for (int start = 0; start < days.size();) {
+        m_text.clear();
+        m_text += WriteHead;
+        int rows = 0;
+        for (; start < days.size() && rows < RowsPerStatement; ++start) {
+            const PendingDay &d = m_pending[days[start]];
             const Employee &e = m_employees[d.employee];
-            if (i > start)
-                document += ',';
-            document += e.jsonKey; // ["numero","empresa",
-            document += '"';
-            document += QDate::fromJulianDay(d.julianDay).toString(Qt::ISODate).toLatin1();
-            document += '"';
-            for (const QVariant &t : times[i]) // null or a clock time "HH:MM"
-                document += t.isNull() ? QByteArray(",null") : ",\"" + t.toString().toLatin1() + '"';
-            document += ']';
+            if (e.rowStart.isEmpty()) {
+                bound << days[start];
+                continue;
+            }
+            if (rows++ > 0)
+                m_text += QLatin1Char(',');
+            m_text += e.rowStart;
+            appendDayValues(m_text, d.julianDay, d.minutes);
         }
-        document += ']';
-        m_values = {QString::fromUtf8(document)};
-        if (DbError e = m_write.execPositional(m_values); !e.ok())
+        if (rows == 0)
+            break;
+        m_text += WriteTail;
+        // No marks: the text runs as it is.
+        if (DbError e = Statement(m_text, m_connection).execPositional({}); !e.ok())
+            return e;
+    }
+    return writeDaysBound(bound);
+}
+
+DbError Importer::writeDaysBound(const QList<int> &days)
+{
+    if (days.isEmpty())
+        return DbError();
+    Statement write(WriteHead + QLatin1String("(?, ?, ?, ?, ?, ?, ?, 'N')") + WriteTail, m_connection);
+    for (int i : days) {
+        const PendingDay &d = m_pending[i];
+        const Employee &e = m_employees[d.employee];
+        m_values = {e.numero.isNull() ? QStringLiteral("") : e.numero, e.empresa.isNull() ? QStringLiteral("") : e.empresa,
+                    QDate::fromJulianDay(d.julianDay)};
+        for (qint16 t : d.minutes)
+            m_values << (t == NotSet ? QVariant() : QVariant(clockText(t)));
+        if (DbError e = write.execPositional(m_values); !e.ok())
             return e;
     }
     return DbError();
@@ -428,10 +604,9 @@ DbError Importer::writeDays(const QList<int> &days, const QList<std::array<QVari
 
 // The days order[from..to) as they will stand once written: a stored row keeps the times this
 // batch did not set; an absent day is left as it is, and its punches are not written. The days
-// that change are handed back with their punched times (null: not set by this batch), the
-// others need no write.
+// that change are handed back (their punched times are written), the others need no write.
 void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                         QList<ScheduleDay> *days, QList<int> *changed, QList<std::array<QVariant, 4>> *punched)
+                         QList<ScheduleDay> *days, QList<int> *changed)
 {
     days->reserve(to - from);
     for (int i = from; i < to; ++i) {
@@ -446,7 +621,6 @@ void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<
             *days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1], times[2],
                                  times[3], {}, {}};
             *changed << order[i];
-            *punched << times;
             continue;
         }
         ScheduleDay day = old->day;
@@ -467,7 +641,6 @@ void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<
                                        times[2].isNull() ? day.horaIntervaloAte : times[2],
                                        times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
             *changed << order[i];
-            *punched << times;
         }
     }
 }
@@ -490,14 +663,23 @@ DbError Importer::writeBatch()
     if (m_pending.isEmpty())
         return DbError();
     placePunches();
-    // Days by employee, then date: the calculation reads each employee's rows once.
+    // Days by employee, then date: the calculation reads each employee's rows once. Counted by
+    // employee, then each employee's few days sorted by date.
+    QList<int> first(m_employees.size() + 1, 0);
+    for (const PendingDay &d : std::as_const(m_pending))
+        ++first[d.employee + 1];
+    for (qsizetype i = 1; i < first.size(); ++i)
+        first[i] += first[i - 1];
     QList<int> order(m_pending.size());
-    for (int i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const PendingDay &x = m_pending[a], &y = m_pending[b];
-        return x.employee != y.employee ? x.employee < y.employee : x.julianDay < y.julianDay;
-    });
+    {
+        QList<int> next = first;
+        for (int i = 0; i < m_pending.size(); ++i)
+            order[next[m_pending[i].employee]++] = i;
+    }
+    for (qsizetype e = 0; e + 1 < first.size(); ++e)
+        if (first[e + 1] - first[e] > 1)
+            std::sort(order.begin() + first[e], order.begin() + first[e + 1],
+                      [&](int a, int b) { return m_pending[a].julianDay < m_pending[b].julianDay; });
     Transaction t(m_connection);
     if (!t.isActive())
         return t.error();
@@ -542,10 +724,9 @@ DbError Importer::writeBatch()
         Attendance::DayStore::FullPass pass;
         pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
         QList<int> changed;
-        QList<std::array<QVariant, 4>> punched;
-        asWritten(order, groupStart, groupEnd, stored, &pass.days, &changed, &punched);
+        asWritten(order, groupStart, groupEnd, stored, &pass.days, &changed);
         groupStart = groupEnd;
-        if (DbError e = writeDays(changed, punched); !e.ok())
+        if (DbError e = writeDays(changed); !e.ok())
             return e;
         // The imported days get their figures and stored differences as a typed day would.
         side.submit(std::move(pass));
@@ -563,6 +744,7 @@ DbError Importer::writeBatch()
 void Importer::logBatch(bool written)
 {
     qint64 line = m_firstLine;
+    DateTimeText dateTime;
     for (const Entry &entry : m_entries) {
         switch (entry.kind) {
         case Kind::OtherRecord:
@@ -574,7 +756,7 @@ void Importer::logBatch(bool written)
         case Kind::Unidentified:
             appendPis(m_logBuffer, m_pisTexts[entry.pis]);
             m_logBuffer += " NÃO IDENTIFICADO ";
-            appendDateTime(m_logBuffer, entry.day, entry.minutes);
+            dateTime.append(m_logBuffer, entry.day, entry.minutes);
             m_logBuffer += '\n';
             break;
         case Kind::Punch: {
@@ -583,7 +765,7 @@ void Importer::logBatch(bool written)
             m_logBuffer += e.logPrefix;
             appendPis(m_logBuffer, entry.pis < 0 ? QByteArrayView(e.pis) : QByteArrayView(m_pisTexts[entry.pis]));
             m_logBuffer += ' ';
-            appendDateTime(m_logBuffer, d.julianDay, entry.minutes);
+            dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
             if (!written) {
                 m_logBuffer += " NÃO GRAVADA: importação interrompida";
             } else if (d.absent) {
@@ -601,27 +783,6 @@ void Importer::logBatch(bool written)
             flushLog();
     }
     flushLog();
-}
-
-// The next line of `input`, without its line end; a line longer than LongestLine is cut there
-// and the rest of it dropped. False at the end of the input or on a read error.
-bool readLine(QIODevice &input, QByteArray *line)
-{
-    // One buffer for every line: no allocation per line.
-    line->resize(LongestLine + 2);
-    qint64 n = input.readLine(line->data(), LongestLine + 2);
-    if (n <= 0) {
-        line->clear();
-        return false;
-    }
-    line->resize(n);
-    if (line->endsWith('\n') || n < LongestLine)
-        return true;
-    char rest[LongestLine + 2];
-    while ((n = input.readLine(rest, sizeof rest)) > 0)
-        if (rest[n - 1] == '\n' || n < LongestLine)
-            break;
-    return true;
 }
 
 } // namespace
@@ -660,11 +821,11 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         return stop(e.message);
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
-    QByteArray line;
+    LineReader reader(input);
+    QByteArrayView view;
     int pendingLines = 0;
     bool first = true;
-    while (readLine(input, &line)) {
-        QByteArrayView view = line;
+    while (reader.next(&view)) {
         if (first) {
             // A byte-order mark is no part of the first line's columns.
             view = PunchFile::withoutByteOrderMark(view);
@@ -674,7 +835,7 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         imp.handle(view);
         ++pendingLines;
         if (imp.counts.read % options.linesPerProgress == 0)
-            imp.progress(imp.bytesRead = input.pos());
+            imp.progress(imp.bytesRead = reader.consumed());
         if (pendingLines >= options.linesPerBatch || imp.cancelled()) {
             pendingLines = 0;
             if (DbError e = imp.flush(); !e.ok())

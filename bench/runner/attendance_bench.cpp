@@ -1,8 +1,9 @@
-// Time and attendance: the punch import against LOAD DATA LOCAL INFILE into a
-// table shaped like `escala`, with its keys, of the day rows the import writes, for a month's and a
-// year's file, with the peak memory of each; and the attendance summary of a company against its
-// own statements sent by a plain client, first with the stored differences to be written and then
-// current, with the statements it sends per employee.
+// Time and attendance: the punch import against LOAD DATA LOCAL INFILE into a table shaped like
+// `escala`, with its keys, of the day rows the import writes, and against LOAD DATA of the same
+// punch lines into a bare table, for a month's and a year's file, with the peak memory of each;
+// and the attendance summary of a company against its own statements sent by a plain client,
+// first with the stored differences to be written and then current, with the statements it sends
+// per employee.
 
 #include "attendance/import/punch_import.h"
 #include "attendance/reports/attendance_summary.h"
@@ -20,6 +21,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -198,6 +201,20 @@ double loadDayRows(Bench::Run &run, QSqlDatabase db, const QString &file, const 
     return ms < 0 ? -1 : ms / 1000;
 }
 
+// LOAD DATA of the punch lines of `file` (tab-separated) into a bare table without keys, emptied first.
+double loadLines(Bench::Run &run, QSqlDatabase db, const QString &file, QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS marcacoes (pis VARCHAR(12), data DATE, hora VARCHAR(5))"))
+        || !q.exec(QStringLiteral("TRUNCATE TABLE marcacoes"))) {
+        *error = q.lastError().text();
+        return -1;
+    }
+    const double ms = MariadbClient::loadData(run.server(), db.databaseName(), QStringLiteral("marcacoes"), file,
+                                              {"pis", "data", "hora"}, error);
+    return ms < 0 ? -1 : ms / 1000;
+}
+
 qint64 dayRows(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -207,7 +224,8 @@ qint64 dayRows(QSqlDatabase db)
 } // namespace
 
 BENCHMARK(punchImport, "attendance.punch-import",
-          "Punch import of a month and a year of four daily punches vs LOAD DATA of the day rows it writes")
+          "Punch import of a month and a year of four daily punches vs LOAD DATA of the day rows it writes "
+          "and of the same lines")
 {
     const int employees = int(run.option("employees", 10000));
     const int days = int(run.option("days", 365));
@@ -226,6 +244,9 @@ BENCHMARK(punchImport, "attendance.punch-import",
     const qint64 lines = writePunches(year, dir.filePath(QStringLiteral("ano.tsv")), employees, from, days);
     if (lines < 0 || monthLines < 0)
         return run.fail(QStringLiteral("punch files not written"));
+    // The files just written are flushed to the disk first: their writing back is no part of the
+    // import measured next.
+    ::sync();
 
     // A month's file, then (after emptying the rows) the year's, each against LOAD DATA of the day
     // rows it wrote into a table shaped like `escala`, with its keys.
@@ -270,7 +291,16 @@ BENCHMARK(punchImport, "attendance.punch-import",
     const double load = monthLoad < 0 ? -1 : loadDayRows(run, db, yearDays, columns, &error);
     if (load < 0)
         return run.fail(error);
+    const double monthLinesLoad = loadLines(run, db, dir.filePath(QStringLiteral("mes.tsv")), &error);
+    const double linesLoad = monthLinesLoad < 0 ? -1 : loadLines(run, db, dir.filePath(QStringLiteral("ano.tsv")), &error);
+    if (linesLoad < 0)
+        return run.fail(error);
     run.figure("lines", double(lines), "lines");
+    run.ratio("import-month-lines", monthImport, "s",
+              QStringLiteral("LOAD DATA of the same %1 punch lines into a table without keys").arg(monthLines),
+              monthLinesLoad, 2.0);
+    run.ratio("import-lines", import, "s",
+              QStringLiteral("LOAD DATA of the same %1 punch lines into a table without keys").arg(lines), linesLoad, 2.0);
     run.ratio("import-month", monthImport, "s",
               QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala").arg(monthRows), monthLoad, 2.0);
     run.ratio("import", import, "s",

@@ -27,6 +27,7 @@ private slots:
     void windowsInMinutes_data();
     void windowsInMinutes();
     void importsAFile();
+    void readsLinesAcrossTheFilesBlocks();
     void punchesFillTheirTimes();
     void clockFileReadsOnlyItsPunches();
     void logShowsTheFileReadable();
@@ -204,6 +205,33 @@ void TstPunchImport::importsAFile()
     imp = importText(file);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), rows);
     QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("-|12:05|13:02|-"));
+}
+
+// A file longer than the pieces it is read in: the line cut by a piece's end is read whole, and
+// every line after it.
+void TstPunchImport::readsLinesAcrossTheFilesBlocks()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
+                                 "('00000002', 'ACME', 'Bia', '22222222222')")));
+    constexpr int Unknown = 40000; // 34 bytes each: past a megabyte
+    QByteArray file;
+    file.reserve(Unknown * 34 + 64);
+    for (int i = 0; i < Unknown; ++i)
+        file += punch("15012024", "0700", (QByteArray::number(90000000000LL + i) + '\n').constData());
+    file += punch("16012024", "0700", "22222222222");
+    const Import imp = importText(file);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(imp.result.counts.read, Unknown + 1);
+    QCOMPARE(imp.result.counts.unidentified, Unknown);
+    QCOMPARE(imp.result.counts.skipped, 0);
+    QCOMPARE(imp.result.counts.written, 1);
+    QCOMPARE(times(f, "00000002", "2024-01-16"), QStringLiteral("07:00|-|-|-"));
+    // The line that holds the megabyte's end, and the one after it.
+    const int cut = (1 << 20) / 34;
+    QCOMPARE(imp.log.at(cut), QStringLiteral("%1 NÃO IDENTIFICADO 15/01/2024 07:00").arg(90000000000LL + cut));
+    QCOMPARE(imp.log.at(cut + 1), QStringLiteral("%1 NÃO IDENTIFICADO 15/01/2024 07:00").arg(90000000000LL + cut + 1));
 }
 
 namespace {
