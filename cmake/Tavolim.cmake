@@ -2,30 +2,55 @@
 
 function(tavolim_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(TAVOLIM_BATCHES)
+    # A batch includes its files, and GCC then takes a file's private helper types, used by a
+    # class it defines, for a header's: that hazard needs a header included twice, which a batch
+    # is not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(TAVOLIM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
-# One precompiled header (cmake/pch.h) for every module and test, compiled once: every target
-# shares the warnings and the flags it is compiled with, and -Winvalid-pch (an error here) says
-# when one no longer does.
-function(tavolim_pch_target)
-  if(TARGET tavolim_pch)
+# tavolim_batches(<name> <sources-variable>)
+# Compiles a module's .cpp files sixteen at a time: one file that includes them, so the Qt headers
+# they share are parsed once a batch instead of once a file (most of a file's compile). The files
+# stay in the target, for moc and uic to read, but are not compiled on their own. A batch names its
+# files relative to the source root, so it reads the same in every checkout and a clone elsewhere
+# finds its objects in the compiler cache. A file that includes its own moc output compiles alone.
+function(tavolim_batches name sources_var)
+  set(batchable)
+  foreach(source IN LISTS ${sources_var})
+    if(source MATCHES "\\.cpp$")
+      file(STRINGS ${source} own_moc REGEX "^#include \"[^\"]*\\.moc\"" LIMIT_COUNT 1)
+      if(NOT own_moc)
+        list(APPEND batchable ${source})
+      endif()
+    endif()
+  endforeach()
+  list(LENGTH batchable count)
+  if(count LESS 2)
     return()
   endif()
-  file(WRITE ${CMAKE_BINARY_DIR}/tavolim_pch.cpp "// The precompiled header's own translation unit.\n")
-  add_library(tavolim_pch STATIC ${CMAKE_BINARY_DIR}/tavolim_pch.cpp)
-  target_link_libraries(tavolim_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
-  target_precompile_headers(tavolim_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
-  tavolim_warnings(tavolim_pch)
-endfunction()
-
-function(tavolim_use_pch target)
-  if(TAVOLIM_PCH)
-    tavolim_pch_target()
-    target_precompile_headers(${target} REUSE_FROM tavolim_pch)
-  endif()
+  set_source_files_properties(${batchable} PROPERTIES HEADER_FILE_ONLY ON)
+  set(batches)
+  set(index 0)
+  set(start 0)
+  while(start LESS count)
+    list(SUBLIST batchable ${start} 16 part)
+    math(EXPR start "${start} + 16")
+    set(content "// ${name}: files compiled together (cmake/Tavolim.cmake, tavolim_batches).\n")
+    foreach(source IN LISTS part)
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+      string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch_${index}.cpp)
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+    list(APPEND batches ${batch})
+    math(EXPR index "${index} + 1")
+  endwhile()
+  set(${sources_var} ${${sources_var}} ${batches} PARENT_SCOPE)
 endfunction()
 
 # tavolim_module(<name> [DEPS <targets>...])
@@ -37,12 +62,14 @@ function(tavolim_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(TAVOLIM_BATCHES)
+    tavolim_batches(${name} sources)
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport ${M_DEPS})
   tavolim_warnings(${name})
-  tavolim_use_pch(${name})
   set_property(GLOBAL APPEND PROPERTY TAVOLIM_APP_MODULES ${name})
 endfunction()
 
@@ -54,7 +81,6 @@ function(tavolim_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tests_support Qt6::Test ${T_LIBS})
   tavolim_warnings(${name})
-  tavolim_use_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)

@@ -5,6 +5,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "core/output/formats.h"
 #include "platform/format/formats.h"
 #include "platform/widgets/money_edit.h"
 
@@ -28,7 +29,6 @@ constexpr int DiscountRubricTop = 275;
 constexpr int PaymentRubricTop = 176;
 constexpr int RubricStep = 22;
 
-QString money(double v) { return Format::number(v, QStringLiteral("#,0.00;-#,0.00")); }
 
 QLabel *caption(QWidget *parent, const QString &text, int x, int y, int width = 130)
 {
@@ -379,7 +379,7 @@ void TForm69::showRow()
     const QString headerValues[9] = {
         r.text(Col::Matricula), r.text(Col::Nome), r.text(Col::Empresa),
         Format::date(r.date(Col::Admissao), QStringLiteral("dd/mm/yyyy")), r.text(Col::TipoHM),
-        r[Col::Salario].isNull() ? QString() : money(r.number(Col::Salario)), r.text(Col::Unidade), r.text(Col::CIC),
+        r[Col::Salario].isNull() ? QString() : Formats::money(r.number(Col::Salario)), r.text(Col::Unidade), r.text(Col::CIC),
         Format::date(r.date(Col::DtDesligamento), QStringLiteral("dd/mm/yyyy"))};
     for (int i = 0; i < 9; ++i)
         m_header[i]->setText(headerValues[i]);
@@ -395,14 +395,14 @@ void TForm69::showRow()
         e->setModified(false);
     }
     m_shown[QStringLiteral("DiasTrabalho")]->setText(t.DiasTrabalho ? QString::number(*t.DiasTrabalho) : QString());
-    m_shown[QStringLiteral("SalarioProporcional")]->setText(t.SalarioProporcional ? money(*t.SalarioProporcional) : QString());
-    m_shown[QStringLiteral("DescontoFA")]->setText(money(t.DescontoFA));
-    m_shown[QStringLiteral("VHextra60")]->setText(money(t.VHextra60));
-    m_shown[QStringLiteral("VHextra100")]->setText(money(t.VHextra100));
-    m_shown[QStringLiteral("AdicionalN")]->setText(money(t.AdicionalN));
-    m_shown[QStringLiteral("Descontos")]->setText(money(t.Descontos));
-    m_shown[QStringLiteral("Acrescimo")]->setText(money(t.Acrescimo));
-    m_shown[QStringLiteral("Liquido")]->setText(money(t.Liquido));
+    m_shown[QStringLiteral("SalarioProporcional")]->setText(t.SalarioProporcional ? Formats::money(*t.SalarioProporcional) : QString());
+    m_shown[QStringLiteral("DescontoFA")]->setText(Formats::money(t.DescontoFA));
+    m_shown[QStringLiteral("VHextra60")]->setText(Formats::money(t.VHextra60));
+    m_shown[QStringLiteral("VHextra100")]->setText(Formats::money(t.VHextra100));
+    m_shown[QStringLiteral("AdicionalN")]->setText(Formats::money(t.AdicionalN));
+    m_shown[QStringLiteral("Descontos")]->setText(Formats::money(t.Descontos));
+    m_shown[QStringLiteral("Acrescimo")]->setText(Formats::money(t.Acrescimo));
+    m_shown[QStringLiteral("Liquido")]->setText(Formats::money(t.Liquido));
 }
 
 // The rubric captions (`TForm69.RotulaRubricas`).
@@ -586,7 +586,7 @@ void TForm69::loadDiscounts()
         auto *name = new QTableWidgetItem(q.value(1).toString());
         name->setData(Qt::UserRole, q.value(0));
         discountGrid->setItem(n, 0, name);
-        auto *amount = new QTableWidgetItem(q.value(2).isNull() ? QString() : money(q.value(2).toDouble()));
+        auto *amount = new QTableWidgetItem(q.value(2).isNull() ? QString() : Formats::money(q.value(2).toDouble()));
         amount->setData(Qt::UserRole, q.value(2));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         discountGrid->setItem(n, 1, amount);

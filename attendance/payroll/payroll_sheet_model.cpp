@@ -1,5 +1,6 @@
 #include "attendance/payroll/payroll_sheet_model.h"
 
+#include "core/output/formats.h"
 #include "platform/format/formats.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ const char *const Captions[ColumnTotal] = {"Matrícula", "Nome", "HDM", "CH", "D
                                            "Dias Trab", "Salário", "Acrescimo", "Descontos", "Vl Líquido",
                                            "Banco", "Agência", "Conta Corrente"};
 
-QString money(double v) { return Format::number(v, QStringLiteral("#,0.00;-#,0.00")); }
 
 } // namespace
 
@@ -54,10 +54,10 @@ QVariant PayrollSheetModel::data(const QModelIndex &index, int role) const
     case CFaltas: return r[Col::Faltas].isNull() ? QString() : QString::number(r[Col::Faltas].toInt());
     case CAtraso: return r.text(Col::Atraso);
     case CDiasTrab: return t.DiasTrabalho ? QString::number(*t.DiasTrabalho) : QString();
-    case CSalario: return r[Col::Salario].isNull() ? QString() : money(r.number(Col::Salario));
-    case CAcrescimo: return money(t.Acrescimo);
-    case CDescontos: return money(t.Descontos);
-    case CLiquido: return money(t.Liquido);
+    case CSalario: return r[Col::Salario].isNull() ? QString() : Formats::money(r.number(Col::Salario));
+    case CAcrescimo: return Formats::money(t.Acrescimo);
+    case CDescontos: return Formats::money(t.Descontos);
+    case CLiquido: return Formats::money(t.Liquido);
     case CBanco: return r.text(Col::banco);
     case CAgencia: return r.text(Col::agencia);
     case CConta: return r.text(Col::contacorrente);

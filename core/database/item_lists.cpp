@@ -30,6 +30,11 @@ Provider query(const QString &sql)
     };
 }
 
+QStringList values(const QString &sql)
+{
+    return query(sql)().value_or(QStringList());
+}
+
 Provider distinctValues(const QString &table, const QString &column)
 {
     Q_ASSERT(plainName(table) && plainName(column));

@@ -16,5 +16,7 @@ using Provider = std::function<std::optional<QStringList>()>;
 Provider distinctValues(const QString &table, const QString &column);
 // The first column of `sql`, a statement written by the program.
 Provider query(const QString &sql);
+// The first column of `sql` read now; empty when it could not be read.
+QStringList values(const QString &sql);
 
 } // namespace ItemLists

@@ -8,12 +8,12 @@
 
 namespace {
 
-const QStringList Units{"", "UM ", "DOIS ", "TRES ", "QUATRO ", "CINCO ", "SEIS ", "SETE ", "OITO ", "NOVE "};
-const QStringList TenToNineteen{"DEZ ", "ONZE ", "DOZE ", "TREZE ", "QUATORZE ", "QUINZE ", "DEZESSEIS ",
+const QStringList UnitWords{"", "UM ", "DOIS ", "TRES ", "QUATRO ", "CINCO ", "SEIS ", "SETE ", "OITO ", "NOVE "};
+const QStringList TenToNineteenWords{"DEZ ", "ONZE ", "DOZE ", "TREZE ", "QUATORZE ", "QUINZE ", "DEZESSEIS ",
                                 "DEZESETE ", "DEZOITO ", "DEZENOVE "};
-const QStringList Tens{"", "", "VINTE ", "TRINTA ", "QUARENTA ", "CINQUENTA ", "SESSENTA ", "SETENTA ",
+const QStringList TenWords{"", "", "VINTE ", "TRINTA ", "QUARENTA ", "CINQUENTA ", "SESSENTA ", "SETENTA ",
                        "OITENTA ", "NOVENTA "};
-const QStringList Hundreds{"", "CENTO ", "DUZENTOS ", "TREZENTOS ", "QUATROCENTOS ", "QUINHENTOS ",
+const QStringList HundredWords{"", "CENTO ", "DUZENTOS ", "TREZENTOS ", "QUATROCENTOS ", "QUINHENTOS ",
                            "SEISCENTOS ", "SETECENTOS ", "OITOCENTOS ", "NOVECENTOS "};
 
 enum class Kind { Millions, Thousands, Units, Cents };
@@ -38,13 +38,13 @@ QString groupWords(const QString &group, Kind kind, const Amount &amount, const 
     if (kind == Kind::Cents && amount.wholeAboveZero && amount.hasFraction)
         r += QStringLiteral(" E ");
     if (h != 0)
-        r += h == 1 && t == 0 && u == 0 ? QStringLiteral("CEM ") : Hundreds.at(h);
+        r += h == 1 && t == 0 && u == 0 ? QStringLiteral("CEM ") : HundredWords.at(h);
     if (tu >= 10 && tu <= 19)
-        r += (h != 0 ? QStringLiteral("E ") : QString()) + TenToNineteen.at(tu - 10);
+        r += (h != 0 ? QStringLiteral("E ") : QString()) + TenToNineteenWords.at(tu - 10);
     if (t >= 2)
-        r += (h != 0 ? QStringLiteral("E ") : QString()) + Tens.at(t);
+        r += (h != 0 ? QStringLiteral("E ") : QString()) + TenWords.at(t);
     if (u != 0 && !(tu >= 10 && tu <= 19))
-        r += (h != 0 || t != 0 ? QStringLiteral("E ") : QString()) + Units.at(u);
+        r += (h != 0 || t != 0 ? QStringLiteral("E ") : QString()) + UnitWords.at(u);
     switch (kind) {
     case Kind::Millions: r += g == 1 ? QStringLiteral("MILHAO ") : QStringLiteral("MILHOES "); break;
     case Kind::Thousands: r += QStringLiteral("MIL "); break;

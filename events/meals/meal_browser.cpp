@@ -27,12 +27,6 @@ namespace {
 
 const QString NoEmployee = QStringLiteral("00000000");
 
-QStringList names(const QString &sql)
-{
-    const auto read = ItemLists::query(sql)();
-    return read ? *read : QStringList();
-}
-
 } // namespace
 
 TForm63::TForm63(QWidget *parent) : QDialog(parent)
@@ -53,12 +47,12 @@ TForm63::TForm63(QWidget *parent) : QDialog(parent)
     Empresa = new QComboBox(this);
     Empresa->setEditable(true);
     Empresa->addItem(AllEntry::AllCompanies);
-    Empresa->addItems(names(QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa")));
+    Empresa->addItems(ItemLists::values(QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa")));
     form->addRow(QStringLiteral("Empresa"), Empresa);
     Local = new QComboBox(this);
     Local->setEditable(true);
     Local->addItem(QStringLiteral("Todos os locais de trabalho"));
-    Local->addItems(names(QStringLiteral("select Unidade from unidades order by Unidade")));
+    Local->addItems(ItemLists::values(QStringLiteral("select Unidade from unidades order by Unidade")));
     form->addRow(QStringLiteral("Local de trabalho"), Local);
     auto *numberRow = new QHBoxLayout;
     Matricula = new QLineEdit(NoEmployee, this);

@@ -29,12 +29,6 @@ namespace {
 const char *const Columns[7] = {"DesjejumM", "Almoco", "DesjejumT", "Janta", "Ceia", "Ticket", "Valor"};
 const char *const Captions[7] = {"Desjejum Manhã", "Almoço", "Desjejum Tarde", "Jantar", "Ceia", "Ticket", "Valor (avulso)"};
 
-QStringList names(const QString &sql)
-{
-    const auto read = ItemLists::query(sql)();
-    return read ? *read : QStringList();
-}
-
 EmployeeFilter mainFilter()
 {
     const WorkingContext &ctx = context();
@@ -169,14 +163,14 @@ void TForm62::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Empresa->clear();
-    Empresa->addItems(names(QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa")));
+    Empresa->addItems(ItemLists::values(QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa")));
     EmpresaPainel->clear();
     EmpresaPainel->addItem(QStringLiteral("Todas as empresa"));
-    EmpresaPainel->addItems(names(QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa")));
+    EmpresaPainel->addItems(ItemLists::values(QStringLiteral("select NomeEmpresa from empresas order by NomeEmpresa")));
     EmpresaPainel->setEditText(QStringLiteral("Todas as empresas"));
     LocalPainel->clear();
     LocalPainel->addItem(QStringLiteral("Todos os locais de trabalho"));
-    LocalPainel->addItems(names(QStringLiteral("select Unidade from unidades order by Unidade")));
+    LocalPainel->addItems(ItemLists::values(QStringLiteral("select Unidade from unidades order by Unidade")));
     Matricula->clear();
     Empresa->setFocus();
 }

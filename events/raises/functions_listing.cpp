@@ -4,6 +4,7 @@
 #include "core/listing/listing_layout_builder.h"
 #include "core/output/all_entry.h"
 #include "core/output/header_source.h"
+#include "core/output/formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/report/engine.h"
@@ -12,12 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString Money = QStringLiteral("#,0.00;-#,0.00");
-
-} // namespace
 
 TForm95::TForm95(QWidget *parent) : QDialog(parent)
 {
@@ -52,7 +47,7 @@ ListingConfig TForm95::relacaoSimples()
     c.columns = {{QStringLiteral("Funcao"), QStringLiteral("FUNÇÃO"), 70},
                  {QStringLiteral("CBOAntes"), QStringLiteral("CBO 94/2"), 22},
                  {QStringLiteral("CBO"), QStringLiteral("CBO"), 22},
-                 {QStringLiteral("salario"), QStringLiteral("SALÁRIO"), 28, Money, Report::Align::Right},
+                 {QStringLiteral("salario"), QStringLiteral("SALÁRIO"), 28, Formats::Money, Report::Align::Right},
                  {QStringLiteral("tempoaso"), QStringLiteral("PRAZO"), 18, {}, Report::Align::Right},
                  {QStringLiteral("PrazoASO"), QStringLiteral("PRAZO DESLG"), 24, {}, Report::Align::Right}};
     c.summaryCaption.clear();
@@ -74,12 +69,12 @@ ListingConfig TForm95::relacaoDissidios()
         "left join funcao f on f.Funcao = h.Cargo order by h.Cargo, h.Data ASC");
     c.groups = {{QStringLiteral("Cargo"), QStringLiteral("FUNÇÃO:")}};
     c.columns = {{QStringLiteral("Sindicato"), QStringLiteral("SINDICATO"), 45},
-                 {QStringLiteral("SalarioAnterior"), QStringLiteral("SAL ANTERIOR"), 25, Money, Report::Align::Right},
+                 {QStringLiteral("SalarioAnterior"), QStringLiteral("SAL ANTERIOR"), 25, Formats::Money, Report::Align::Right},
                  {QStringLiteral("Data"), QStringLiteral("DATA"), 24, QStringLiteral("dd/mm/yyyy"), Report::Align::Center},
                  {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 45},
                  {QStringLiteral("Tipo"), QStringLiteral("TIPO"), 20},
                  {QStringLiteral("Percentual"), QStringLiteral("PERC"), 16, QStringLiteral("0.00 %"), Report::Align::Right},
-                 {QStringLiteral("Salario"), QStringLiteral("SALÁRIO"), 25, Money, Report::Align::Right}};
+                 {QStringLiteral("Salario"), QStringLiteral("SALÁRIO"), 25, Formats::Money, Report::Align::Right}};
     c.summaryCaption.clear();
     return c;
 }

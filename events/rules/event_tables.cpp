@@ -42,7 +42,7 @@ constexpr TableRegistry::DuplicateRow Duplicates[] = {
     {"TblRefeicao", nullptr, ""},
 };
 
-constexpr TableRegistry::CalculatedRow Calculated[] = {
+constexpr TableRegistry::CalculatedRow CalculatedRows[] = {
     {"TblLicencas", "DiasLicenca", QMetaType::Int, 0, false},
     {"TblLicencas", "DiasRetorno", QMetaType::Int, 0, false},
     {"TblOcorrencias", "Texto", QMetaType::QString, 140, false},
@@ -394,7 +394,7 @@ void registra()
 {
     TableRegistry::declare(Audit);
     TableRegistry::declare(Duplicates);
-    TableRegistry::declare(Calculated);
+    TableRegistry::declare(CalculatedRows);
     TableRegistry::declare(MoneyColumns);
     TableRegistry::declare(Formats);
     TableRegistry::declare(EmployeeKeys);

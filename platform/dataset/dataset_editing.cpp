@@ -11,16 +11,6 @@
 using namespace DatasetSql;
 using namespace DatasetInternal;
 
-namespace {
-
-const FieldInfo &noField()
-{
-    static const FieldInfo none;
-    return none;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // DatasetPrivate: editing
 

@@ -4,17 +4,14 @@
 
 using namespace DatasetSql;
 
-namespace {
+using DatasetInternal::noField;
+using DatasetInternal::textOf;
 
-const FieldInfo &noField()
+const FieldInfo &DatasetInternal::noField()
 {
     static const FieldInfo none;
     return none;
 }
-
-} // namespace
-
-using DatasetInternal::textOf;
 
 QString DatasetInternal::textOf(const QVariant &v)
 {

@@ -21,6 +21,8 @@ QStringList splitList(const QString &text);
 bool identical(const QVariant &a, const QVariant &b);
 // A value as the program writes it: dates "dd/MM/yyyy", times "HH:mm", numbers without binary noise.
 QString textOf(const QVariant &v);
+// The description of a field that does not exist: empty, the same object every time.
+const FieldInfo &noField();
 } // namespace DatasetInternal
 
 struct DatasetPage {

@@ -16,7 +16,7 @@ namespace {
 using Report::Align;
 
 // The selection (`TForm98.Filtro`).
-ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
+ListingQuery alimonyStatement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("Select PensaoAlimenticia.*, Registro.funcionario, Registro.lotacao, Registro.admissao, "
                                   "registro.cargo, registro.salario, registro.cic From Registro, PensaoAlimenticia  where "
@@ -62,7 +62,7 @@ ListingConfig Listings::alimonies()
     c.filters.periodLabel = QStringLiteral("Período de início");
     // "Tipo" of the alimony takes the place of the employee's status.
     c.filters.status = true;
-    c.statement = statement;
+    c.statement = alimonyStatement;
     const QString m = Formats::Money;
     c.columns = {{QStringLiteral("Matricula"), QStringLiteral("MATRÍC"), 15},
                  {QStringLiteral("funcionario"), QStringLiteral("NOME"), 45},

@@ -22,7 +22,7 @@ bool ticked(const ListingWindow &w, const char *name)
 }
 
 // The selection (`TForm48.filtro`), each row with its last exam date (`TForm48.qASOCalcFields`).
-ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
+ListingQuery asoStatement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("select ASO.*, Registro.Funcionario, Registro.identidade, Registro.DtNascimento, "
                                   "Registro.Admissao, ")
@@ -59,7 +59,7 @@ ListingConfig Listings::asoDueDates()
     c.filters.period = true;
     c.filters.periodEmpty = true;
     c.filters.periodTo = QStringLiteral("até");
-    c.statement = statement;
+    c.statement = asoStatement;
     c.columns = {col("Matricula", "MATRÍC.", 16, {}, Align::Right), col("Funcionario", "NOME", 65),
                  col("DtNascimento", "DT NASCTº", 18, Formats::ShortDate), col("identidade", "IDENTIDADE", 25),
                  col("cargo", "CARGO", 40), col("lotacao", "LOTAÇÃO", 40), col("Admissao", "DT ADMISSÃO", 20, Formats::ShortDate),

@@ -24,7 +24,7 @@ int typeOf(const ListingWindow &w)
 }
 
 // The selection (`TForm56.Filtro`).
-ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
+ListingQuery coursesStatement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("Select CursosRealizados.*, Registro.funcionario From CursosRealizados, Registro where "
                                   "(CursosRealizados.Numero=Registro.Numero) and (CursosRealizados.Empresa=Registro.Empresa)"),
@@ -65,7 +65,7 @@ ListingConfig Listings::courses()
     c.filters.status = true;
     c.filters.orderLabel = QStringLiteral("Ordenação do relatório");
     c.orders = {{QStringLiteral("Empresa, Matrícula"), {}}, {QStringLiteral("Empresa, Nome"), {}}, {QStringLiteral("Empresa, Data"), {}}};
-    c.statement = statement;
+    c.statement = coursesStatement;
     c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:"), {}, QStringLiteral("Nº de funcionários da empresa")}};
     c.columns = {{QStringLiteral("Numero"), QStringLiteral("Matrícula"), 20},
                  {QStringLiteral("funcionario"), QStringLiteral("Funcionário"), 70},

@@ -41,7 +41,7 @@ Layout labels()
 }
 
 // The selection, run by both print buttons (`TForm46.Filtro`).
-ListingQuery statement(const ListingWindow &w, const ListingChoice &ch)
+ListingQuery labelsStatement(const ListingWindow &w, const ListingChoice &ch)
 {
     ListingQuery q(QStringLiteral("Select Empresa, funcionario,numero,cargo,admissao,lotacao,dtdesligamento,ufctps,"
                                   "descrevehorario,chapa,carttrabalho,serietrabalho From Registro where (DtDesligamento is "
@@ -74,7 +74,7 @@ ListingConfig Listings::timeCardLabels()
     c.filters.sectorAllEntry = QStringLiteral("Todos os locais de trabalho");
     c.filters.orderLabel = QStringLiteral("Ordenação do relatório");
     c.orders = {{QStringLiteral("Empresa, Local, Matrícula"), {}}, {QStringLiteral("Empresa, Local, Nome"), {}}};
-    c.statement = statement;
+    c.statement = labelsStatement;
     c.ownLayout = labels;
     c.extend = [](ListingWindow &w) { addEmployeeChoice(w, false); };
     return c;

@@ -25,7 +25,7 @@
 
 namespace {
 
-QString nowHour()
+QString nowHourText()
 {
     return Clock::time().toString(QStringLiteral("HH:mm"));
 }
@@ -138,7 +138,7 @@ void EntriesTab::newEntry()
     dataset()->setValue(QStringLiteral("Matricula"), record().numero());
     dataset()->setValue(QStringLiteral("Empresa"), record().empresa());
     dataset()->setValue(QStringLiteral("Data"), Clock::today());
-    dataset()->setValue(QStringLiteral("Hora"), nowHour());
+    dataset()->setValue(QStringLiteral("Hora"), nowHourText());
     if (QWidget *first = editor(QStringLiteral("Data")))
         first->setFocus(Qt::OtherFocusReason);
 }
@@ -157,7 +157,7 @@ void EntriesTab::fillEmptyDateAndHour()
     if (!d->isEditing() && !d->edit().ok())
         return;
     if (noHour)
-        d->setValue(QStringLiteral("Hora"), nowHour());
+        d->setValue(QStringLiteral("Hora"), nowHourText());
     if (noDate)
         d->setValue(QStringLiteral("Data"), Clock::today());
 }
