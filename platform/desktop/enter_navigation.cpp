@@ -25,10 +25,12 @@ namespace {
 void installConventions()
 {
     static EnterNavigation *filter = nullptr;
-    if (filter)
+    // A program without widgets (a QCoreApplication) has no keys or wheel to convey.
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (filter || !app)
         return;
-    filter = new EnterNavigation(qApp);
-    qApp->installEventFilter(filter);
+    filter = new EnterNavigation(app);
+    app->installEventFilter(filter);
     WheelGuard::install();
 }
 
