@@ -245,11 +245,7 @@ QVector<Entry> build()
 
 const QStringList &pending()
 {
-    static const QStringList names{
-        QStringLiteral("record card front"),
-        QStringLiteral("record card front landscape"),
-        QStringLiteral("voucher receipt"),
-    };
+    static const QStringList names;
     return names;
 }
 
