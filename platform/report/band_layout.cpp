@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
+#include <optional>
 
 namespace Report {
 
@@ -43,53 +45,126 @@ bool truthy(const QVariant &v)
 
 // --- laying out one band
 
-// A caption wraps between its words; a word wider than its cell prints smaller rather than broken,
-// down to this share of the caption's size (and never under the least legible size).
-constexpr double captionShrinkFloor = 0.75;
-constexpr double captionLeastPoints = 5.0;
+namespace {
+
+// A text that does not fit its box prints smaller rather than cut or broken inside a word, down to
+// this share of its size (and never under the least legible size).
+constexpr double shrinkFloor = 0.75;
+constexpr double leastPoints = 5.0;
 // Measuring a word and laying out its line round apart by less than this (mm).
 constexpr double wordTolerance = 0.05;
 
-Font Run::State::captionFont(const Element &e, const QString &text)
+double leastPointsOf(const Font &font)
 {
-    // A caption in a row band prints once per row: it is measured once.
-    const auto known = captionFonts.constFind(&e);
-    if (known != captionFonts.constEnd() && known->text == text && known->width == e.rect.width() && known->asked == e.font)
-        return known->font;
-    const Font f = shrunkCaptionFont(e, text);
-    captionFonts.insert(&e, {text, e.rect.width(), e.font, f});
-    return f;
+    return std::max(leastPoints, font.size * shrinkFloor);
 }
 
-Font Run::State::shrunkCaptionFont(const Element &e, const QString &text)
+// The largest letter from `font`'s own size down to the floor, a quarter point at a time, that
+// `fits`; none when not even the least one does.
+std::optional<Font> largestFittingLetter(const Font &font, const std::function<bool(const Font &)> &fits)
 {
-    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    const auto widest = [&](const Font &f) {
-        const QFontMetricsF fm = Fonts::metrics(f);
-        double w = 0;
-        for (const QString &word : words)
-            w = std::max(w, Fonts::toMm(fm.horizontalAdvance(word)));
-        return w;
-    };
-    const double room = e.rect.width() - wordTolerance;
-    if (widest(e.font) <= room)
-        return e.font;
-    const double floor = std::max(captionLeastPoints, e.font.size * captionShrinkFloor);
-    Font f = e.font;
-    for (double size = e.font.size - 0.25; size >= floor - 0.001; size -= 0.25) {
+    if (fits(font))
+        return font;
+    const double floor = leastPointsOf(font);
+    Font f = font;
+    for (double size = font.size - 0.25; size >= floor - 0.001; size -= 0.25) {
         f.size = size;
-        if (widest(f) <= room)
+        if (fits(f))
             return f;
     }
+    return std::nullopt;
+}
+
+// The least letter largestFittingLetter() tries.
+Font leastLetter(Font font)
+{
+    const int steps = std::max(0, int(std::floor((font.size - leastPointsOf(font) + 0.001) / 0.25)));
+    font.size -= steps * 0.25;
+    return font;
+}
+
+double widestWordOf(const Font &font, const QStringList &words)
+{
+    const QFontMetricsF fm = Fonts::metrics(font);
+    double w = 0;
+    for (const QString &word : words)
+        w = std::max(w, Fonts::toMm(fm.horizontalAdvance(word)));
+    return w;
+}
+
+QStringList wordsOf(const QString &text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.split(space, Qt::SkipEmptyParts);
+}
+
+// The lines a box `height` mm tall holds at a line height of `lineHeight` mm (one at least).
+int linesHeld(double height, double lineHeight)
+{
+    return std::max(1, int(std::floor(height / lineHeight + 0.01)));
+}
+
+// A text printed on one line: its line breaks read as spaces.
+QString asOneLine(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+}
+
+} // namespace
+
+const Run::State::FittedFont &Run::State::fittedFont(const Element &e, const QString &text)
+{
+    auto known = fittedFonts.find(&e);
+    if (known != fittedFonts.end() && known->text == text && known->box == e.rect.size() && known->asked == e.font)
+        return *known;
+    return *fittedFonts.insert(&e, e.fit ? fittedInBox(e, text) : shrunkCaption(e, text));
+}
+
+Run::State::FittedFont Run::State::shrunkCaption(const Element &e, const QString &text) const
+{
+    const QStringList words = wordsOf(text);
+    const double room = e.rect.width() - wordTolerance;
     // Not even the least size holds the word: it breaks inside its cell as any long text does.
-    return e.font;
+    const Font f = largestFittingLetter(e.font, [&](const Font &f) { return widestWordOf(f, words) <= room; }).value_or(e.font);
+    return {text, e.rect.size(), e.font, f, true};
+}
+
+Run::State::FittedFont Run::State::fittedInBox(const Element &e, const QString &text) const
+{
+    const double room = e.rect.width() - wordTolerance;
+    const bool wraps = e.type == ElementType::Memo || e.wordWrap;
+    // One line, smaller if need be, reads best where the box is meant for one line.
+    if (!wraps) {
+        const QString line = asOneLine(text);
+        if (const auto f = largestFittingLetter(e.font, [&](const Font &f) { return Fonts::width(f, line) <= room; }))
+            return {text, e.rect.size(), e.font, *f, false};
+    }
+    // Then lines, each word whole, as many as the box's height holds.
+    const QStringList words = wordsOf(text);
+    const auto inLines = [&](const Font &f) {
+        return widestWordOf(f, words) <= room
+               && Fonts::wrap(f, text, e.rect.width()).size() <= linesHeld(e.rect.height(), Fonts::lineHeight(f));
+    };
+    // Not even the least letter holds it all: it prints at that letter and what the box cannot
+    // hold is cut.
+    return {text, e.rect.size(), e.font, largestFittingLetter(e.font, inLines).value_or(leastLetter(e.font)), true};
 }
 
 void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars)
 {
     Q_UNUSED(vars);
-    const bool multi = e.type == ElementType::Memo || e.wordWrap || e.grow;
-    const quint16 font = doc.fontIndex(multi && e.type == ElementType::Label ? captionFont(e, text) : e.font);
+    bool multi = e.type == ElementType::Memo || e.wordWrap || e.grow;
+    // A fitted box keeps its height whatever its text.
+    const bool grow = e.grow && !e.fit;
+    Font printed = e.font;
+    if (e.fit) {
+        const FittedFont &f = fittedFont(e, text);
+        printed = f.font;
+        multi = f.wrap;
+    } else if (multi && e.type == ElementType::Label) {
+        printed = fittedFont(e, text).font;
+    }
+    const quint16 font = doc.fontIndex(printed);
     double elementHeight = e.rect.height();
     if (!multi) {
         Item item;
@@ -97,7 +172,13 @@ void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items,
         item.align = e.align == Align::Justify ? Align::Left : e.align;
         item.font = font;
         item.rect = e.rect;
-        item.text = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+        if (!(printed == e.font)) {
+            // A smaller letter stands on the line its own letter would: it reads in line with its
+            // neighbours.
+            const double drop = Fonts::toMm(Fonts::metrics(e.font).ascent() - Fonts::metrics(printed).ascent());
+            item.rect.adjust(0, std::clamp(drop, 0.0, e.rect.height()), 0, 0);
+        }
+        item.text = asOneLine(text);
         // The painter cuts a line at the sides of its box.
         item.cut = !e.cut && textWidth(font, item.text) > e.rect.width() + cutTolerance;
         items.push_back(std::move(item));
@@ -110,8 +191,7 @@ void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items,
         if (oneLine)
             ends = {true};
         const double lh = lineHeight(font);
-        const int fit = std::max(1, int(std::floor(e.rect.height() / lh + 0.01)));
-        const int n = e.grow ? int(lines.size()) : std::min(int(lines.size()), fit);
+        const int n = grow ? int(lines.size()) : std::min(int(lines.size()), linesHeld(e.rect.height(), lh));
         const int first = int(items.size());
         for (int i = 0; i < n; ++i) {
             if (lines[i].isEmpty())
@@ -128,7 +208,7 @@ void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items,
         // Lines beyond the box's height are dropped: the last one shown carries the cut.
         if (n < lines.size() && !e.cut && items.size() > first)
             items.last().cut = true;
-        if (e.grow)
+        if (grow)
             elementHeight = std::max(e.rect.height(), n * lh);
     }
     if (e.frame) {

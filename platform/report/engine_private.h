@@ -95,13 +95,15 @@ struct Run::State {
     QHash<quint16, double> lineHeights;
     std::unordered_map<quint16, QFontMetricsF> metrics;
     QHash<const Element *, QPair<QByteArray, QImage>> pictures;
-    struct CaptionFont {
+    // The letter a text prints in when it must shrink to stay inside its element's box.
+    struct FittedFont {
         QString text;
-        double width = 0;
-        Font asked;  // the element's own font
-        Font font;   // the one it prints in
+        QSizeF box;
+        Font asked;         // the element's own font
+        Font font;          // the one it prints in
+        bool wrap = false;  // it prints in lines broken inside the box's width
     };
-    QHash<const Element *, CaptionFont> captionFonts;
+    QHash<const Element *, FittedFont> fittedFonts;
     QVector<PageVarRef> pageVars;
 
     struct Checkpoint {
@@ -167,10 +169,14 @@ struct Run::State {
 
     // --- laying out one band (band_layout.cpp)
 
-    // The font a wrapping caption prints in: its own, or smaller when one of its words is wider
-    // than its box.
-    Font captionFont(const Element &e, const QString &text);
-    Font shrunkCaptionFont(const Element &e, const QString &text);
+    // The letter a wrapping caption or a fitted element (Element::fit) prints `text` in, and
+    // whether it prints in lines: worked out once per element and again only when the text, the
+    // box or the font changes (a row band prints the same caption on every row).
+    const FittedFont &fittedFont(const Element &e, const QString &text);
+    // A wrapping caption: its own letter, or smaller when one of its words is wider than its box.
+    FittedFont shrunkCaption(const Element &e, const QString &text) const;
+    // A fitted element: its own letter on one line, or smaller, or in lines inside the box.
+    FittedFont fittedInBox(const Element &e, const QString &text) const;
     void emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars);
     QString systemText(const Element &e, bool &isPageVar);
     QImage pictureOf(const Element &e, const DataSource *row);

@@ -70,6 +70,9 @@ struct Element {
     bool frame = false;            // draw a frame around Label/Field/Memo
     bool cut = false;              // a text longer than its box is cut there on purpose (a width the
                                    // form fixes): the page check (page_check.h) lets it pass
+    bool fit = false;              // Label/Field/Memo in a box that cannot grow (a one-page form's cell):
+                                   // a text that does not fit prints in a smaller letter, then in as
+                                   // many lines as the box holds at it; `grow` is not looked at
     bool stretch = false;          // Box/Line: grows with its band, keeping its distance to the bottom
     double penWidth = 0.2;         // mm, lines, boxes and frames
     bool checked = false;          // CheckBox without a field

@@ -102,6 +102,7 @@ QJsonObject elementJson(const Element &e)
     if (!e.visible) o["visible"] = false;
     if (e.frame) o["frame"] = true;
     if (e.cut) o["cut"] = true;
+    if (e.fit) o["fit"] = true;
     if (e.stretch) o["stretch"] = true;
     if (e.penWidth != d.penWidth) o["pen"] = e.penWidth;
     if (e.checked) o["checked"] = true;
@@ -139,6 +140,7 @@ Element elementOf(const QJsonObject &o)
     e.visible = o.value("visible").toBool(true);
     e.frame = o.value("frame").toBool();
     e.cut = o.value("cut").toBool();
+    e.fit = o.value("fit").toBool();
     e.stretch = o.value("stretch").toBool();
     e.penWidth = o.value("pen").toDouble(e.penWidth);
     e.checked = o.value("checked").toBool();

@@ -195,10 +195,12 @@ Report::Layout front(bool landscape)
             const double cw = span * c.part / total;
             t.box({x, y, cw, h});
             t.label(c.caption, {x + 0.7, y + 0.3, cw - 1.4, 2.5}, caption);
+            // The value takes the rest of the cell, room for two lines of its least letter.
+            const QRectF valueBox{x + 0.7, y + 2.6, cw - 1.4, h - 2.6};
             if (!c.name.isEmpty())
-                t.label(QString(), {x + 0.7, y + 3, cw - 1.4, 4}, value).name = c.name;
+                t.label(QString(), valueBox, value).name = c.name;
             else if (!c.field.isEmpty())
-                t.field(c.field, {x + 0.7, y + 3, cw - 1.4, 4}, c.format, value);
+                t.field(c.field, valueBox, c.format, value);
             x += cw;
         }
         y += h;
@@ -226,7 +228,8 @@ Report::Layout front(bool landscape)
     t.label(QStringLiteral("Nº"), {0, y, 6, 5}, arial(7));
     t.field(QStringLiteral("numero"), {6, y, 30, 5}, {}, arial(11, true));
     t.label(QStringLiteral("NOME"), {38, y, 10, 5}, arial(7));
-    t.field(QStringLiteral("funcionario"), {48, y, left - 48, 5}, {}, arial(10, true));
+    // A long name goes on in a second line of its least letter, above the first heading.
+    t.field(QStringLiteral("funcionario"), {48, y, left - 48, 6.2}, {}, arial(10, true));
     y += 6;
     heading(QStringLiteral("FILIAÇÃO"));
     row({{QStringLiteral("PAI"), QStringLiteral("pai"), 3}, {QStringLiteral("NACIONALIDADE DO PAI"), QStringLiteral("NacionalidadePai"), 1}}, 0, left);
@@ -300,9 +303,10 @@ Report::Layout front(bool landscape)
              {QStringLiteral("ENDEREÇO:"), QStringLiteral("EnderecoBcPIS"), 3}, {QStringLiteral("BANCO:"), QStringLiteral("BancoPIS"), 2},
              {QStringLiteral("AGÊNCIA:"), QStringLiteral("AgenciaPIS"), 1}});
     }
-    row({{QStringLiteral("DATA DA ADMISSÃO"), QStringLiteral("admissao"), 1.5, Formats::Date},
-         {QStringLiteral("DATA DO REGISTRO"), QStringLiteral("dataregistro"), 1.5, Formats::Date},
-         {QStringLiteral("CARGO"), QStringLiteral("cargo"), 3}, {QStringLiteral("SEÇÃO"), QStringLiteral("lotacao"), 2}});
+    // The dates leave the section room for its longest name in two lines.
+    row({{QStringLiteral("DATA DA ADMISSÃO"), QStringLiteral("admissao"), 1.2, Formats::Date},
+         {QStringLiteral("DATA DO REGISTRO"), QStringLiteral("dataregistro"), 1.2, Formats::Date},
+         {QStringLiteral("CARGO"), QStringLiteral("cargo"), 3}, {QStringLiteral("SEÇÃO"), QStringLiteral("lotacao"), 2.6}});
     row({{QStringLiteral("SALÁRIO INICIAL"), QStringLiteral("salario"), 2, Formats::Currency},
          {QStringLiteral("OUTROS"), QStringLiteral("adicional"), 3}, {QStringLiteral("TAREFA"), QStringLiteral("tarefa"), 2},
          {QStringLiteral("FORMA DE PAGTO"), QStringLiteral("formarenumera"), 2}});
@@ -330,6 +334,12 @@ Report::Layout front(bool landscape)
     t.line({cx + cw * 0.7, y, cw * 0.3, 0});
     t.label(QStringLiteral("ASSINATURA DO EMPREGADO"), {cx + cw * 0.7, y + 0.5, cw * 0.3, 3}, caption, Align::Center);
     t.band().height = y + 6;
+    // The card's grid is fixed: a long value prints smaller, or in the lines its box holds.
+    for (Element &e : t.band().elements) {
+        e.fit = e.type == ElementType::Label || e.type == ElementType::Field;
+        // A task's description runs to lines no cell of the card holds: the cell shows its start.
+        e.cut = e.field == QLatin1String("tarefa");
+    }
     return b.layout();
 }
 

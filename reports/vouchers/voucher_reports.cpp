@@ -196,6 +196,9 @@ Report::Layout receiptLayout()
     p.label(QStringLiteral("Data: ___/____/_____"), {0, 110, 60, 5}, value10);
     p.line({95, 113, w - 95, 0});
     p.label(QStringLiteral("ASSINATURA"), {95, 113.5, w - 95, 3}, caption, Align::Center);
+    // Two receipts share the sheet, so no box grows: a long name, carrier or route prints smaller.
+    for (Element &e : p.band().elements)
+        e.fit = e.type == ElementType::Label || e.type == ElementType::Field || e.type == ElementType::Memo;
     return b.layout();
 }
 

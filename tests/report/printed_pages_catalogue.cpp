@@ -107,10 +107,12 @@ QVector<Entry> build()
     Entry hourBank{QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); }};
     hourBank.values.insert(QStringLiteral("Tipo"), QStringLiteral("D")); // the balance's sign
     out.push_back(hourBank);
-    out.push_back({QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31, {}, [](Report::Run &run) {
-                       // The four lines of notes at their longest.
-                       run.setText(QStringLiteral("Observacoes"), QStringList(4, longText(148)).join(QLatin1Char('\n')));
-                   }});
+    Entry sheet{QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31};
+    sheet.prepare = [](Report::Run &run) {
+        // The four lines of notes at their longest.
+        run.setText(QStringLiteral("Observacoes"), QStringList(4, longText(148)).join(QLatin1Char('\n')));
+    };
+    out.push_back(sheet);
     layout(QStringLiteral("attendance relato"), AttendanceSummary::relato);
     layout(QStringLiteral("attendance headcount"), AttendanceSummary::sintese);
     layout(QStringLiteral("loan term"), LoanReports::termoLayout);
@@ -243,11 +245,7 @@ QVector<Entry> build()
 
 const QStringList &pending()
 {
-    static const QStringList names{
-        QStringLiteral("record card front"),
-        QStringLiteral("record card front landscape"),
-        QStringLiteral("voucher receipt"),
-    };
+    static const QStringList names;
     return names;
 }
 

@@ -56,6 +56,9 @@ private slots:
     void headersKeepTheirFirstRow();
     void paragraphsBreakAcrossPages();
     void captionsWrapBetweenWords();
+    void textsFitTheirBoxes_data();
+    void textsFitTheirBoxes();
+    void fittedFieldsMeasureEachRow();
 
 private:
     static Layout employeeListing();
@@ -458,6 +461,7 @@ void TestReportEngine::savedLayoutPrintsTheSame()
 {
     Layout layout = employeeListing();
     layout.subreports.push_back(SubReport{QStringLiteral("filhos"), QStringLiteral("filhos"), {}, {}, {}, {}, {}, {}});
+    layout.detail.elements[1].fit = true;
     const QString path = m_dir.filePath(QStringLiteral("relatorio.json"));
     QString error;
     QVERIFY2(LayoutFile::save(layout, path, &error), qPrintable(error));
@@ -1227,4 +1231,120 @@ void TestReportEngine::captionsWrapBetweenWords()
     p = printed(QStringLiteral("DEMONSTRATIVO"), Fonts::width(title, QStringLiteral("DEMONSTRATIVO")) * 0.7, title);
     QVERIFY(p.first.size() >= 2);
     QCOMPARE(p.second, 12.0);
+}
+
+void TestReportEngine::textsFitTheirBoxes_data()
+{
+    // The box: its width a share of the text's width at its own letter, its height a number of
+    // lines at that letter.
+    QTest::addColumn<bool>("label");
+    QTest::addColumn<double>("widthShare");
+    QTest::addColumn<double>("linesHigh");
+    QTest::addColumn<bool>("declaredCut");
+    // What prints: how many lines, in which letter ("own", "smaller", "least"), cut or whole.
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fits as is") << false << 1.05 << 1.2 << false << 1 << "own" << false;
+    QTest::newRow("fits smaller") << false << 0.85 << 1.2 << false << 1 << "smaller" << false;
+    QTest::newRow("label fits smaller") << true << 0.85 << 1.2 << false << 1 << "smaller" << false;
+    QTest::newRow("needs two lines") << false << 0.65 << 2.05 << false << 2 << "own" << false;
+    QTest::newRow("two lines, smaller") << false << 0.65 << 1.9 << false << 2 << "smaller" << false;
+    QTest::newRow("cannot fit") << false << 0.3 << 1.2 << false << 1 << "least" << true;
+    QTest::newRow("cannot fit, cut declared") << true << 0.3 << 1.2 << true << 1 << "least" << true;
+}
+
+void TestReportEngine::textsFitTheirBoxes()
+{
+    QFETCH(bool, label);
+    QFETCH(double, widthShare);
+    QFETCH(double, linesHigh);
+    QFETCH(bool, declaredCut);
+    QFETCH(int, lines);
+    QFETCH(QString, letter);
+    QFETCH(bool, cut);
+    const QString name = QStringLiteral("MARIA DA CONCEIÇÃO ÂNGELO DE ASSUNÇÃO BRÁS");
+    const Font own{QStringLiteral("Arial"), 8};
+    const QRectF box(10, 2, Fonts::width(own, name) * widthShare, Fonts::lineHeight(own) * linesHigh);
+    Builder b(QStringLiteral("caixas"));
+    auto detail = b.detail(box.bottom() + 2);
+    Element &e = label ? detail.label(name, box, own) : detail.field(QStringLiteral("Nome"), box, {}, own);
+    e.fit = true;
+    e.cut = declaredCut;
+    // What comes under the box stays where the layout puts it.
+    detail.label(QStringLiteral("Nome"), {10, 0, 30, 1.5}, Font{own.family, 4});
+    detail.label(QStringLiteral("Admissão"), {10, box.bottom() + 0.5, 30, 1.5}, Font{own.family, 4});
+    Run run(b.layout());
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+    rows->addRow({name});
+    run.setSource(rows);
+    Document doc;
+    QVERIFY(run.build(doc));
+
+    QVector<const Item *> texts;
+    const Item *over = nullptr, *under = nullptr;
+    for (const Item &item : doc.pages.value(0).items) {
+        if (item.kind != Item::Kind::Text)
+            continue;
+        if (item.text == QStringLiteral("Nome"))
+            over = &item;
+        else if (item.text == QStringLiteral("Admissão"))
+            under = &item;
+        else
+            texts << &item;
+    }
+    QVERIFY(over && under && !texts.isEmpty());
+    const double top = over->rect.top() + box.top();
+    // The box does not grow: its lines stay inside it and what is under it does not move.
+    QCOMPARE(under->rect.top() - top, box.height() + 0.5);
+    QStringList printed;
+    double size = 0;
+    bool anyCut = false;
+    for (const Item *item : texts) {
+        printed << item->text;
+        size = doc.fonts[item->font].size;
+        anyCut |= item->cut;
+        QVERIFY2(item->rect.top() >= top - 0.01 && item->rect.bottom() <= top + box.height() + 0.01, qPrintable(item->text));
+        if (!item->cut)
+            QVERIFY2(Fonts::width(doc.fonts[item->font], item->text) <= box.width(), qPrintable(item->text));
+    }
+    QCOMPARE(printed.size(), lines);
+    // A cut the layout declares is meant: the line carries no mark and the page check lets it pass.
+    const bool reported = cut && !declaredCut;
+    QCOMPARE(anyCut, reported);
+    QCOMPARE(pageFaults(doc).isEmpty(), !reported);
+    if (!cut)
+        QCOMPARE(printed.join(QLatin1Char(' ')), name);
+    if (letter == QLatin1String("own"))
+        QCOMPARE(size, 8.0);
+    else if (letter == QLatin1String("least"))
+        QCOMPARE(size, 6.0);
+    else
+        QVERIFY2(size >= 6 && size < 8, qPrintable(QString::number(size)));
+}
+
+void TestReportEngine::fittedFieldsMeasureEachRow()
+{
+    // A row's long name prints smaller; the short names of the rows after it in their own letter.
+    const Font own{QStringLiteral("Arial"), 8};
+    const QString longName = QStringLiteral("MARIA DA CONCEIÇÃO ÂNGELO DE ASSUNÇÃO BRÁS");
+    Builder b(QStringLiteral("linhas"));
+    b.detail(5).field(QStringLiteral("Nome"), {0, 0, Fonts::width(own, longName) * 0.9, 4}, {}, own).fit = true;
+    Run run(b.layout());
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+    for (const QString &n : {QStringLiteral("ANA"), longName, QStringLiteral("JOSÉ"), longName})
+        rows->addRow({n});
+    run.setSource(rows);
+    Document doc;
+    QVERIFY(run.build(doc));
+    QList<double> sizes;
+    for (const Item &item : doc.pages.value(0).items)
+        if (item.kind == Item::Kind::Text)
+            sizes << doc.fonts[item.font].size;
+    QCOMPARE(sizes.size(), 4);
+    QCOMPARE(sizes[0], 8.0);
+    QVERIFY(sizes[1] < 8);
+    QCOMPARE(sizes[2], 8.0);
+    QCOMPARE(sizes[3], sizes[1]);
+    QVERIFY(pageFaults(doc).isEmpty());
 }
