@@ -1281,9 +1281,10 @@ void TestReportEngine::textsFitTheirBoxes()
     Document doc;
     QVERIFY(run.build(doc));
 
+    QVERIFY(!doc.pages.isEmpty());
     QVector<const Item *> texts;
     const Item *over = nullptr, *under = nullptr;
-    for (const Item &item : doc.pages.value(0).items) {
+    for (const Item &item : doc.pages.first().items) {
         if (item.kind != Item::Kind::Text)
             continue;
         if (item.text == QStringLiteral("Nome"))
