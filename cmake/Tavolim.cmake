@@ -18,13 +18,15 @@ endfunction()
 # they share are parsed once a batch instead of once a file (most of a file's compile). The files
 # stay in the target, for moc and uic to read, but are not compiled on their own. A batch names its
 # files relative to the source root, so it reads the same in every checkout and a clone elsewhere
-# finds its objects in the compiler cache. A file that includes its own moc output compiles alone.
+# finds its objects in the compiler cache. A file that includes its own moc output compiles alone,
+# and so does one that includes the database client library's header, whose macros are not for
+# the files beside it.
 function(tavolim_batches name sources_var)
   set(batchable)
   foreach(source IN LISTS ${sources_var})
     if(source MATCHES "\\.cpp$")
-      file(STRINGS ${source} own_moc REGEX "^#include \"[^\"]*\\.moc\"" LIMIT_COUNT 1)
-      if(NOT own_moc)
+      file(STRINGS ${source} alone REGEX "^#include (\"[^\"]*\\.moc\"|<mysql\\.h>)" LIMIT_COUNT 1)
+      if(NOT alone)
         list(APPEND batchable ${source})
       endif()
     endif()

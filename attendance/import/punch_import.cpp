@@ -4,20 +4,20 @@
 #include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
 #include "attendance/schedule/side_calculation.h"
+#include "platform/dataset/array_statement.h"
 #include "platform/dataset/positional_rows.h"
-#include "platform/dataset/sql_literal.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
 #include <QHash>
 #include <QIODevice>
-#include <QSqlDatabase>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace PunchImport {
 
@@ -49,7 +49,7 @@ constexpr int TimeWidth = 5;
 struct Employee {
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
-    QString rowStart;     // "('numero','empresa',DATE'" as a written day starts; empty: bound instead
+    QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
     qint64 admissao = std::numeric_limits<qint64>::min();    // julian day; none: the earliest
     qint64 desligamento = std::numeric_limits<qint64>::max(); // julian day; none: the latest
     std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
@@ -164,52 +164,40 @@ QString readText(int employees)
         .arg(PositionalRows::marks(employees, 2));
 }
 
-// The days go to the server as rows of one multi-row statement, their values written in by the
-// driver's escaping: a statement of thousands of days is one text the server reads at once, not
-// thousands of bound values for the client and the server to take up.
-const QLatin1StringView WriteHead(
-    "INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, Falta) VALUES ");
-// A time this batch did not set keeps the stored one; an absent day keeps no times (the batch
-// leaves absent days out; the rule holds for any that became absent meanwhile).
-const QLatin1StringView WriteTail(
+// The days go to the server as one statement run over arrays of bound values, thousands of days
+// a round trip, which the server takes up as fast as it loads a file.
+const QLatin1StringView WriteText(
+    "INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, Falta) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, 'N')"
+    // A time this batch did not set keeps the stored one; an absent day keeps no times (the batch
+    // leaves absent days out; the rule holds for any that became absent meanwhile).
     " ON DUPLICATE KEY UPDATE "
     "HoraDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraDe), HoraDe)), "
     "HoraIntervaloDe = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloDe), HoraIntervaloDe)), "
     "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
     "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))");
+constexpr int WriteMarks = 7;
 
-// Appends "yyyy-mm-dd','HH:MM',NULL,...,'N')": the rest of a written day's row after its
-// employee, in characters that need no escaping (digits, a colon, a dash).
-void appendDayValues(QString &text, qint64 julianDay, const std::array<qint16, 4> &minutes)
+// "yyyy-mm-dd", as the server reads a date given as a text.
+QByteArrayView dateText(qint64 julianDay, char (&out)[10])
 {
     int y = 0, m = 0, d = 0;
     QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
-    char out[64];
-    int n = 0;
-    for (int v : {y / 1000 % 10, y / 100 % 10, y / 10 % 10, y % 10})
-        out[n++] = char('0' + v);
-    out[n++] = '-';
-    out[n++] = char('0' + m / 10);
-    out[n++] = char('0' + m % 10);
-    out[n++] = '-';
-    out[n++] = char('0' + d / 10);
-    out[n++] = char('0' + d % 10);
-    out[n++] = '\'';
-    for (qint16 t : minutes) {
-        out[n++] = ',';
-        if (t == NotSet) {
-            for (char c : {'N', 'U', 'L', 'L'})
-                out[n++] = c;
-            continue;
-        }
-        const int clock = (t % Day + Day) % Day;
-        for (char c : {'\'', char('0' + clock / 600), char('0' + clock / 60 % 10), ':', char('0' + clock % 60 / 10),
-                       char('0' + clock % 10), '\''})
-            out[n++] = c;
-    }
-    for (char c : {',', '\'', 'N', '\'', ')'})
-        out[n++] = c;
-    text.append(QLatin1StringView(out, n));
+    const char text[10] = {char('0' + y / 1000 % 10), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                           char('0' + y % 10), '-', char('0' + m / 10), char('0' + m % 10), '-',
+                           char('0' + d / 10), char('0' + d % 10)};
+    std::memcpy(out, text, sizeof text);
+    return QByteArrayView(out, sizeof out);
+}
+
+// "HH:MM" of a punch's minutes from its day's start (one before midnight counts from the next).
+QByteArrayView timeText(qint16 minutes, char (&out)[5])
+{
+    const int clock = (minutes % Day + Day) % Day;
+    const char text[5] = {char('0' + clock / 600), char('0' + clock / 60 % 10), ':', char('0' + clock % 60 / 10),
+                          char('0' + clock % 10)};
+    std::memcpy(out, text, sizeof text);
+    return QByteArrayView(out, sizeof out);
 }
 
 // Lines of a device read a block at a time: reading it a line at a time costs a call and a copy
@@ -303,7 +291,10 @@ public:
         , m_connection(std::move(connection))
         , m_options(options)
         , m_read(readText(EmployeesPerRead), m_connection)
-    {}
+    {
+        if (ArrayStatement::available(m_connection))
+            m_write = std::make_unique<ArrayStatement>(WriteText, WriteMarks, m_connection);
+    }
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
@@ -351,8 +342,7 @@ private:
     // Writes the pending days `days` with the times their punches took (the others not set by this
     // batch), a full statement at a time.
     DbError writeDays(const QList<int> &days);
-    // The same, one statement per day with bound values, for days whose employee's number or
-    // company has no literal form.
+    // The same, one statement per day, on a connection whose driver runs no arrays of values.
     DbError writeDaysBound(const QList<int> &days);
 
     QIODevice &m_log;
@@ -372,7 +362,8 @@ private:
     QHash<QByteArray, qint32> m_pisTextIndex;
     QByteArray m_scratch;                      // a line read by characters
     QList<QVariant> m_values;                  // a statement's values, kept for its size
-    QString m_text;                            // a statement's text, kept for its size
+    // The days' write, over arrays of values where the connection's driver runs them.
+    std::unique_ptr<ArrayStatement> m_write;
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
 };
 
@@ -392,7 +383,6 @@ DbError Importer::loadEmployees()
     if (DbError e = q.exec(); !e.ok())
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     while (q.next()) {
         const qint64 key = PunchFile::pisNumber(q.value(3).toString());
         if (key == 0)
@@ -403,10 +393,8 @@ DbError Importer::loadEmployees()
         const QString nome = q.value(2).toString();
         e.logPrefix = (e.empresa + QLatin1Char(' ') + e.numero + QLatin1Char(' ') + nome + QLatin1Char(' ')).toUtf8();
         // A null number or company is written as an empty text, as a typed day's would be.
-        QString numero, empresa;
-        if (db.driver() && DatasetSql::literalOf(*db.driver(), e.numero.isNull() ? QStringLiteral("") : e.numero, &numero)
-            && DatasetSql::literalOf(*db.driver(), e.empresa.isNull() ? QStringLiteral("") : e.empresa, &empresa))
-            e.rowStart = QLatin1Char('(') + numero + QLatin1Char(',') + empresa + QLatin1String(",DATE'");
+        e.numeroText = e.numero.toUtf8();
+        e.empresaText = e.empresa.toUtf8();
         if (const QDate d = q.value(4).toDate(); d.isValid())
             e.admissao = d.toJulianDay();
         if (const QDate d = q.value(5).toDate(); d.isValid())
@@ -557,38 +545,33 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
 
 DbError Importer::writeDays(const QList<int> &days)
 {
-    QList<int> bound; // days of employees whose texts stay bound
-    for (int start = 0; start < days.size();) {
-        m_text.clear();
-        m_text += WriteHead;
-        int rows = 0;
-        for (; start < days.size() && rows < RowsPerStatement; ++start) {
-            const PendingDay &d = m_pending[days[start]];
-            const Employee &e = m_employees[d.employee];
-            if (e.rowStart.isEmpty()) {
-                bound << days[start];
-                continue;
-            }
-            if (rows++ > 0)
-                m_text += QLatin1Char(',');
-            m_text += e.rowStart;
-            appendDayValues(m_text, d.julianDay, d.minutes);
+    if (!m_write)
+        return writeDaysBound(days);
+    char date[10], time[5];
+    for (int i : days) {
+        const PendingDay &d = m_pending[i];
+        const Employee &e = m_employees[d.employee];
+        m_write->text(e.numeroText);
+        m_write->text(e.empresaText);
+        m_write->text(dateText(d.julianDay, date));
+        for (qint16 t : d.minutes) {
+            if (t == NotSet)
+                m_write->null();
+            else
+                m_write->text(timeText(t, time));
         }
-        if (rows == 0)
-            break;
-        m_text += WriteTail;
-        // No marks: the text runs as it is.
-        if (DbError e = Statement(m_text, m_connection).execPositional({}); !e.ok())
-            return e;
+        if (m_write->rows() == RowsPerStatement)
+            if (DbError e = m_write->exec(); !e.ok())
+                return e;
     }
-    return writeDaysBound(bound);
+    return m_write->exec();
 }
 
 DbError Importer::writeDaysBound(const QList<int> &days)
 {
     if (days.isEmpty())
         return DbError();
-    Statement write(WriteHead + QLatin1String("(?, ?, ?, ?, ?, ?, ?, 'N')") + WriteTail, m_connection);
+    Statement write(WriteText, m_connection);
     for (int i : days) {
         const PendingDay &d = m_pending[i];
         const Employee &e = m_employees[d.employee];

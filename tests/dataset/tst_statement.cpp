@@ -1,6 +1,7 @@
 // The statement runner: values bound by name, written in by the driver's escaping exactly as bound
 // values are stored, one server command per run, statements of one action sent together, readers
 // of one text kept apart, errors handed back, and a reopened connection preparing afresh.
+#include "platform/dataset/array_statement.h"
 #include "platform/dataset/side_connection.h"
 #include "platform/dataset/sql_support.h"
 #include "platform/dataset/statement.h"
@@ -21,6 +22,7 @@ private slots:
     void errorsAreHandedBack();
     void aReopenedConnectionPreparesAgain();
     void aSideConnectionReadsBesideTheCaller();
+    void arraysOfValuesAreStoredAsBoundOnes();
 };
 
 namespace {
@@ -296,6 +298,68 @@ void TestStatement::aSideConnectionReadsBesideTheCaller()
     QVERIFY(!none.opened());
     QVERIFY(!none.wait());
     QVERIFY(!ran);
+}
+
+// Rows sent as arrays of values land as bound values do: accents in a latin1 column, quotes and
+// backslashes as typed, NULL as NULL, a date given as a text; a refused row is handed back with its
+// kind, and a closed connection is told, not crashed on.
+void TestStatement::arraysOfValuesAreStoredAsBoundOnes()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE d (Nome VARCHAR(10), Dia DATE, Hora VARCHAR(5), UNIQUE KEY uk (Nome, Dia)) "
+                   "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    const QString connection = f.db().connectionName();
+    QVERIFY(ArrayStatement::available(connection));
+    ArrayStatement write(QStringLiteral("INSERT INTO d (Nome, Dia, Hora) VALUES (?, ?, ?)"), 3, connection);
+    const QByteArray nomes[] = {QStringLiteral("São João").toUtf8(), QByteArray("a'b\\c"), QByteArray()};
+    for (const QByteArray &nome : nomes) {
+        write.text(nome);
+        write.text("2026-12-01");
+        if (nome.isEmpty())
+            write.null();
+        else
+            write.text("08:05");
+    }
+    QCOMPARE(write.rows(), 3);
+    const DbError e = write.exec();
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    QCOMPARE(write.rows(), 0);
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT Nome, Dia, Hora FROM d ORDER BY Nome")));
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString(), q.value(1).toDate().toString(Qt::ISODate),
+                                              q.value(2).isNull() ? QStringLiteral("NULL") : q.value(2).toString());
+    QCOMPARE(rows, QStringList({QStringLiteral("|2026-12-01|NULL"), QStringLiteral("a'b\\c|2026-12-01|08:05"),
+                                QStringLiteral("São João|2026-12-01|08:05")}));
+
+    // The second row repeats a stored key: the run is refused as a duplicate, inside the caller's
+    // transaction, which then undoes what the run wrote.
+    QVERIFY(f.db().transaction());
+    for (const char *nome : {"novo", "a'b\\c"}) {
+        write.text(nome);
+        write.text("2026-12-01");
+        write.null();
+    }
+    QCOMPARE(write.exec().kind, DbError::Kind::Duplicate);
+    QVERIFY(f.db().rollback());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM d")).toInt(), 3);
+    // A refused run leaves the statement usable.
+    write.text("outro");
+    write.text("2026-12-02");
+    write.text("17:00");
+    QVERIFY(write.exec().ok());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM d")).toInt(), 4);
+
+    QSqlDatabase db = f.db();
+    Statement::forgetPrepared(connection);
+    db.close();
+    write.text("fechado");
+    write.text("2026-12-03");
+    write.null();
+    QCOMPARE(write.exec().kind, DbError::Kind::ConnectionLost);
+    QVERIFY(db.open());
 }
 
 QTEST_GUILESS_MAIN(TestStatement)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/dataset/db_error.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct ArrayStatementPrivate;
+
+// One statement with "?" marks run for many rows in one round trip: the client library sends
+// each mark's values as an array and the server runs the statement once per row, without a text
+// of values to parse (as fast as LOAD DATA reading a file, where a multi-row INSERT's text costs
+// the server nearly twice as much). The values are texts or NULL, always bound, and the server
+// converts a text to its column's type as it does a bound text (a date as "yyyy-MM-dd").
+//
+//     ArrayStatement write(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), 2, connection);
+//     for (...) { write.text(a); write.null(); }   // a row's values, mark by mark
+//     if (DbError e = write.exec(); !e.ok())       // every row given since the last exec()
+//         return e;
+//
+// It needs the MariaDB client library under the connection (available() says whether it has it).
+class ArrayStatement {
+public:
+    ArrayStatement(QString sql, int marks, QString connectionName);
+    ~ArrayStatement();
+    ArrayStatement(const ArrayStatement &) = delete;
+    ArrayStatement &operator=(const ArrayStatement &) = delete;
+
+    // Whether the connection's driver is the MariaDB client library, which runs arrays of values.
+    static bool available(const QString &connectionName);
+
+    // The next mark's value; a row is complete when every mark has one.
+    void text(QByteArrayView value);
+    void null();
+    // The complete rows given and not yet run.
+    int rows() const;
+    // Runs the statement for every complete row given since the last run, in order, as one
+    // statement: a refused row refuses them all (inside the caller's transaction, nothing of them
+    // stays). The rows are dropped either way.
+    [[nodiscard]] DbError exec();
+
+private:
+    std::unique_ptr<ArrayStatementPrivate> d;
+};
