@@ -188,7 +188,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption escalaOpt(QStringLiteral("escala"), QStringLiteral("Schedule rows in all."),
                                        QStringLiteral("N"), QStringLiteral("200000"));
     const QCommandLineOption traceOpt(QStringLiteral("trace"), QStringLiteral("Print the statements of each action."));
-    parser.addOptions({employeesOpt, movesOpt, escalaOpt, traceOpt});
+    const QCommandLineOption roundsOpt(QStringLiteral("move-rounds"),
+                                       QStringLiteral("Moves of one employee to another company, alternated with the client."),
+                                       QStringLiteral("N"), QStringLiteral("15"));
+    parser.addOptions({employeesOpt, movesOpt, escalaOpt, traceOpt, roundsOpt});
     parser.process(app);
     g_trace = parser.isSet(traceOpt);
     const int employees = parser.value(employeesOpt).toInt();
@@ -414,7 +417,7 @@ int main(int argc, char *argv[])
     // Free target companies: new names, so the pair is never taken.
     QList<double> ours, client;
     ClientSession session(server, name);
-    const int rounds = 15;
+    const int rounds = std::max(1, parser.value(roundsOpt).toInt());
     for (int round = 0; round < rounds; ++round) {
         const QString a = QStringLiteral("Destino A %1").arg(round);
         const QString b = QStringLiteral("Destino B %1").arg(round);
