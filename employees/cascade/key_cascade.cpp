@@ -76,13 +76,12 @@ bool keyTaken(const QString &numero, const QString &empresa, DbError *error)
     return false;
 }
 
-DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
+namespace {
+
+// The dependent rows' updates, inside a transaction the caller holds: a refusal leaves undoing
+// them to it, so no savepoint of their own costs two more round trips.
+DbError moveDependentRows(const EmployeeKey &from, const EmployeeKey &to)
 {
-    if (from.numero == to.numero && from.empresa == to.empresa)
-        return {};
-    Transaction t;
-    if (!t.isActive())
-        return t.error();
     Batch batch;
     QList<const char *> tables;
     for (const CascadeTable &table : dependentTables()) {
@@ -91,7 +90,19 @@ DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
         batch << moveRows(table, from, to);
         tables << table.table;
     }
-    if (DbError e = runTogether(batch, tables); !e.ok())
+    return runTogether(batch, tables);
+}
+
+} // namespace
+
+DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
+{
+    if (from.numero == to.numero && from.empresa == to.empresa)
+        return {};
+    Transaction t;
+    if (!t.isActive())
+        return t.error();
+    if (DbError e = moveDependentRows(from, to); !e.ok())
         return e;
     return t.commit();
 }
@@ -155,7 +166,7 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
         return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
     if (!err.ok())
         return err;
-    if (DbError e = moveDependents(from, to); !e.ok())
+    if (DbError e = moveDependentRows(from, to); !e.ok())
         return e;
     if (DbError e = runTogether({moveRows(employeeTable(), from, to)}, {employeeTable().table}); !e.ok())
         return e;
@@ -188,7 +199,7 @@ DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKe
     // The dependent rows move first: a failure there, a lost connection included, finds the
     // employee's row still in edit with the clerk's typing, which needs no server to keep.
     if (!inserting && keyChanges) {
-        if (DbError e = moveDependents(from, to); !e.ok())
+        if (DbError e = moveDependentRows(from, to); !e.ok())
             return e;
     }
     if (registro.isEditing()) {
