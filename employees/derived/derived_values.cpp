@@ -257,13 +257,16 @@ void VerEstabilidade(Dataset &registro)
     const QString empresa = registro.fieldByName(QStringLiteral("Empresa")).asString();
 
     // Only the latest date matters: the update moves a date only when it is later. The exams and
-    // the union contributions are read in one statement: the contributions' one row of maxima,
-    // beside each exam with its function's and company's exam terms (none: one row of NULLs).
+    // the union contributions are read in one statement: the contributions' one row of maxima and
+    // the employee's stored dates, beside each exam with its function's and company's exam terms
+    // (no exam: one row of NULLs).
     QDate validade;
-    QDate sindDe, sindAte;
+    QDate sindDe, sindAte, estavelDe, estavelAte;
     {
-        Statement q(QStringLiteral("SELECT s.de, s.ate, a.data, a.Cargo, f.Funcao, f.PrazoASO, e.PrazoASO "
-                                   "FROM (SELECT MAX(EstabilidadeDe) AS de, MAX(EstabilidadeAte) AS ate "
+        Statement q(QStringLiteral("SELECT s.de, s.ate, a.data, a.Cargo, f.Funcao, f.PrazoASO, e.PrazoASO, s.estavelDe, s.estavelAte "
+                                   "FROM (SELECT MAX(EstabilidadeDe) AS de, MAX(EstabilidadeAte) AS ate, "
+                                   "(SELECT MIN(EstavelDE) FROM registro WHERE Empresa = :e AND numero = :n) AS estavelDe, "
+                                   "(SELECT MIN(EstavelATE) FROM registro WHERE Empresa = :e AND numero = :n) AS estavelAte "
                                    "FROM contribsindicais WHERE Matricula = :n AND Empresa = :e) s "
                                    "LEFT JOIN aso a ON a.Matricula = :n AND a.Empresa = :e AND a.data IS NOT NULL "
                                    "LEFT JOIN funcao f ON f.Funcao = a.Cargo "
@@ -274,6 +277,8 @@ void VerEstabilidade(Dataset &registro)
             while (q.next()) {
                 sindDe = q.value(0).toDate();
                 sindAte = q.value(1).toDate();
+                estavelDe = q.value(7).toDate();
+                estavelAte = q.value(8).toDate();
                 // No exam, or its function is not registered under exactly that name.
                 if (q.value(2).isNull() || q.value(4).isNull() || q.value(4).toString() != q.value(3).toString())
                     continue;
@@ -288,8 +293,12 @@ void VerEstabilidade(Dataset &registro)
     QDate ate = validade;
     if (sindAte.isValid() && (!ate.isValid() || sindAte > ate))
         ate = sindAte;
+    // A date moves only when it is set and earlier: when neither is, the update is not sent.
+    const auto rises = [](const QDate &stored, const QDate &later) {
+        return stored.isValid() && later.isValid() && stored < later;
+    };
     bool changed = false;
-    if (sindDe.isValid() || ate.isValid()) {
+    if (rises(estavelDe, sindDe) || rises(estavelAte, ate)) {
         // Both dates in one statement; a date without a value (NULL) moves nothing.
         Statement u(QStringLiteral("UPDATE registro SET EstavelDE = IF(EstavelDE < :de, :de, EstavelDE), "
                                    "EstavelATE = IF(EstavelATE < :ate, :ate, EstavelATE) "

@@ -280,9 +280,16 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
                              QStringLiteral("A conexão com o banco de dados não está aberta."));
     QStringList texts;
     DatasetSql::LiteralCache literals;
+    // Statements of one action often share one set of values (the same key in every table).
+    QVariantMap lastValues;
+    QVariantMap lowered;
     for (const auto &[sql, values] : statements) {
+        if (!values.isSharedWith(lastValues) || values.isEmpty()) {
+            lastValues = values;
+            lowered = lowerKeys(values);
+        }
         QVariantList ordered;
-        const QString marked = DatasetSql::positional(sql, lowerKeys(values), &ordered);
+        const QString marked = DatasetSql::positional(sql, lowered, &ordered);
         QString text;
         if (!DatasetSql::withLiterals(*db.driver(), marked, ordered, &text, &literals)) {
             texts.clear();
