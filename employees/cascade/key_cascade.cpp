@@ -41,15 +41,20 @@ DbError runTogether(const Batch &batch, const QList<const char *> &tables)
     return e;
 }
 
-std::pair<QString, QVariantMap> moveRows(const CascadeTable &t, const EmployeeKey &from, const EmployeeKey &to)
+QVariantMap moveValues(const EmployeeKey &from, const EmployeeKey &to)
+{
+    return {{QStringLiteral("vMatriculaD"), to.numero},
+            {QStringLiteral("vEmpresaD"), to.empresa},
+            {QStringLiteral("vMatriculaA"), from.numero},
+            {QStringLiteral("vEmpresaA"), from.empresa}};
+}
+
+// `values` from moveValues(): the statements of one move share them.
+std::pair<QString, QVariantMap> moveRows(const CascadeTable &t, const QVariantMap &values)
 {
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vMatriculaD, %3 = :vEmpresaD WHERE %2 = :vMatriculaA AND %3 = :vEmpresaA")
                             .arg(col(t.table), col(t.numberColumn), col(t.companyColumn));
-    return {sql,
-            {{QStringLiteral("vMatriculaD"), to.numero},
-             {QStringLiteral("vEmpresaD"), to.empresa},
-             {QStringLiteral("vMatriculaA"), from.numero},
-             {QStringLiteral("vEmpresaA"), from.empresa}}};
+    return {sql, values};
 }
 
 } // namespace
@@ -82,12 +87,13 @@ namespace {
 // them to it, so no savepoint of their own costs two more round trips.
 DbError moveDependentRows(const EmployeeKey &from, const EmployeeKey &to)
 {
+    const QVariantMap values = moveValues(from, to);
     Batch batch;
     QList<const char *> tables;
     for (const CascadeTable &table : dependentTables()) {
         if (!table.numberColumn)
             continue;
-        batch << moveRows(table, from, to);
+        batch << moveRows(table, values);
         tables << table.table;
     }
     return runTogether(batch, tables);
@@ -168,7 +174,7 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
         return err;
     if (DbError e = moveDependentRows(from, to); !e.ok())
         return e;
-    if (DbError e = runTogether({moveRows(employeeTable(), from, to)}, {employeeTable().table}); !e.ok())
+    if (DbError e = runTogether({moveRows(employeeTable(), moveValues(from, to))}, {employeeTable().table}); !e.ok())
         return e;
     Dataset::invalidateAll(QLatin1String(Connection::MainName));
     return t.commit();
