@@ -49,12 +49,12 @@ QVariantMap moveValues(const EmployeeKey &from, const EmployeeKey &to)
             {QStringLiteral("vEmpresaA"), from.empresa}};
 }
 
-// `values` from moveValues(): the statements of one move share them.
 DbError keyTakenError()
 {
     return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
 }
 
+// `values` from moveValues(): the statements of one move share them.
 std::pair<QString, QVariantMap> moveRows(const CascadeTable &t, const QVariantMap &values)
 {
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vMatriculaD, %3 = :vEmpresaD WHERE %2 = :vMatriculaA AND %3 = :vEmpresaA")
