@@ -264,10 +264,12 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
         if (holdingTyping()) {
             // Typing that got past the key filter (a paste from a menu) reaches no row either.
             b->dirty = false;
+            b->shownKnown = false;
             show(*b);
             return;
         }
         b->dirty = true;
+        b->shownKnown = false; // what the control shows now is the clerk's, in the clerk's form
         if (!m_dataset->isEditing() && m_dataset->isOpen())
             startEdit(w);
     };
@@ -293,6 +295,7 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
             if (!emptyShown && !emptyNow && textOf(now) == formattedText(*b, shown))
                 return;
             b->dirty = true;
+            b->shownKnown = false;
         }
         commit(*b);
     };
@@ -329,7 +332,9 @@ void DatasetBinder::show(Binding &b)
     const QVariant v = m_dataset && m_dataset->isOpen() && b.fieldIndex >= 0 ? m_dataset->field(b.fieldIndex).asVariant()
                                                                              : QVariant();
     // A post of one field notifies every field of the row, in a window of hundreds of controls: a
-    // control still showing this very value, untouched since, is left as it is.
+    // control still showing this very value, not typed in and giving back what it gave then, is
+    // left as it is. Typing forgets what was shown: a value typed in another form ("2.666,68")
+    // is shown again in the field's own.
     if (b.shownKnown && DatasetInternal::identical(b.shown, v) && b.adapter.read
         && DatasetInternal::identical(b.adapter.read(b.widget), b.shownRead))
         return;
