@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -45,6 +46,15 @@ void fail(const QString &what)
 {
     std::fprintf(stderr, "tavolim-bench-record: %s\n", qPrintable(what));
     std::exit(1);
+}
+
+// Milliseconds of CPU this thread has used: with the elapsed time it splits an action's cost
+// between the program's own work and the wait for the server.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double median(QList<double> v)
@@ -188,7 +198,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption escalaOpt(QStringLiteral("escala"), QStringLiteral("Schedule rows in all."),
                                        QStringLiteral("N"), QStringLiteral("200000"));
     const QCommandLineOption traceOpt(QStringLiteral("trace"), QStringLiteral("Print the statements of each action."));
-    parser.addOptions({employeesOpt, movesOpt, escalaOpt, traceOpt});
+    const QCommandLineOption roundsOpt(QStringLiteral("move-rounds"),
+                                       QStringLiteral("Moves of one employee to another company, alternated with the client."),
+                                       QStringLiteral("N"), QStringLiteral("15"));
+    parser.addOptions({employeesOpt, movesOpt, escalaOpt, traceOpt, roundsOpt});
     parser.process(app);
     g_trace = parser.isSet(traceOpt);
     const int employees = parser.value(employeesOpt).toInt();
@@ -412,9 +425,9 @@ int main(int argc, char *argv[])
             rows += c.value(0).toLongLong();
     }
     // Free target companies: new names, so the pair is never taken.
-    QList<double> ours, client;
+    QList<double> ours, oursCpu, client;
     ClientSession session(server, name);
-    const int rounds = 15;
+    const int rounds = std::max(1, parser.value(roundsOpt).toInt());
     for (int round = 0; round < rounds; ++round) {
         const QString a = QStringLiteral("Destino A %1").arg(round);
         const QString b = QStringLiteral("Destino B %1").arg(round);
@@ -423,9 +436,11 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         if (round == rounds - 1)
             traceStart();
+        const double cpu0 = threadCpuMs();
         t.start();
         const DbError e = Cascade::moveEmployee(reg, numero, a);
         ours << t.nsecsElapsed() / 1e6;
+        oursCpu << threadCpuMs() - cpu0;
         if (round == rounds - 1)
             traceEnd("the move to another company");
         if (!e.ok())
@@ -436,9 +451,10 @@ int main(int argc, char *argv[])
             fail(r.message);
     }
     std::printf("move one employee (%lld detail rows) to another company: %.1f ms (median of %d, alternated with the "
-                "client); mariadb client, same statements in one transaction in one open session %.1f ms; ratio %.2f "
-                "(goal <= 1.3)\n",
-                static_cast<long long>(rows), median(ours), rounds, median(client), median(ours) / median(client));
+                "client; %.1f ms of it the program's CPU); mariadb client, same statements in one transaction in one "
+                "open session %.1f ms; ratio %.2f (goal <= 1.3)\n",
+                static_cast<long long>(rows), median(ours), rounds, median(oursCpu), median(client),
+                median(ours) / median(client));
 
     // ---- the same at 20 ms each way, through a delaying relay, with the round trips ------------
     {

@@ -41,15 +41,25 @@ DbError runTogether(const Batch &batch, const QList<const char *> &tables)
     return e;
 }
 
-std::pair<QString, QVariantMap> moveRows(const CascadeTable &t, const EmployeeKey &from, const EmployeeKey &to)
+QVariantMap moveValues(const EmployeeKey &from, const EmployeeKey &to)
+{
+    return {{QStringLiteral("vMatriculaD"), to.numero},
+            {QStringLiteral("vEmpresaD"), to.empresa},
+            {QStringLiteral("vMatriculaA"), from.numero},
+            {QStringLiteral("vEmpresaA"), from.empresa}};
+}
+
+DbError keyTakenError()
+{
+    return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+}
+
+// `values` from moveValues(): the statements of one move share them.
+std::pair<QString, QVariantMap> moveRows(const CascadeTable &t, const QVariantMap &values)
 {
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = :vMatriculaD, %3 = :vEmpresaD WHERE %2 = :vMatriculaA AND %3 = :vEmpresaA")
                             .arg(col(t.table), col(t.numberColumn), col(t.companyColumn));
-    return {sql,
-            {{QStringLiteral("vMatriculaD"), to.numero},
-             {QStringLiteral("vEmpresaD"), to.empresa},
-             {QStringLiteral("vMatriculaA"), from.numero},
-             {QStringLiteral("vEmpresaA"), from.empresa}}};
+    return {sql, values};
 }
 
 } // namespace
@@ -76,6 +86,26 @@ bool keyTaken(const QString &numero, const QString &empresa, DbError *error)
     return false;
 }
 
+namespace {
+
+// The dependent rows' updates, inside a transaction the caller holds: a refusal leaves undoing
+// them to it, so no savepoint of their own costs two more round trips.
+DbError moveDependentRows(const EmployeeKey &from, const EmployeeKey &to)
+{
+    const QVariantMap values = moveValues(from, to);
+    Batch batch;
+    QList<const char *> tables;
+    for (const CascadeTable &table : dependentTables()) {
+        if (!table.numberColumn)
+            continue;
+        batch << moveRows(table, values);
+        tables << table.table;
+    }
+    return runTogether(batch, tables);
+}
+
+} // namespace
+
 DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
 {
     if (from.numero == to.numero && from.empresa == to.empresa)
@@ -83,15 +113,7 @@ DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
     Transaction t;
     if (!t.isActive())
         return t.error();
-    Batch batch;
-    QList<const char *> tables;
-    for (const CascadeTable &table : dependentTables()) {
-        if (!table.numberColumn)
-            continue;
-        batch << moveRows(table, from, to);
-        tables << table.table;
-    }
-    if (DbError e = runTogether(batch, tables); !e.ok())
+    if (DbError e = moveDependentRows(from, to); !e.ok())
         return e;
     return t.commit();
 }
@@ -152,12 +174,12 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
         return t.error();
     DbError err;
     if (keyTaken(numeroDepois, empresaDepois, &err))
-        return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+        return keyTakenError();
     if (!err.ok())
         return err;
-    if (DbError e = moveDependents(from, to); !e.ok())
+    if (DbError e = moveDependentRows(from, to); !e.ok())
         return e;
-    if (DbError e = runTogether({moveRows(employeeTable(), from, to)}, {employeeTable().table}); !e.ok())
+    if (DbError e = runTogether({moveRows(employeeTable(), moveValues(from, to))}, {employeeTable().table}); !e.ok())
         return e;
     Dataset::invalidateAll(QLatin1String(Connection::MainName));
     return t.commit();
@@ -166,16 +188,17 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
 namespace {
 
 // The post of the employee row and the move of its dependent rows, all or nothing: a failure
-// rolls both back when this returns.
+// rolls both back when this returns. A stored employee's new key was checked with its stored key;
+// a new row's key is checked here.
 DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting, bool keyChanges)
 {
     Transaction t;
     if (!t.isActive())
         return t.error();
-    if (keyChanges) {
+    if (keyChanges && inserting) {
         DbError err;
         if (keyTaken(to.numero, to.empresa, &err))
-            return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
+            return keyTakenError();
         if (!err.ok())
             return err;
     }
@@ -188,7 +211,7 @@ DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKe
     // The dependent rows move first: a failure there, a lost connection included, finds the
     // employee's row still in edit with the clerk's typing, which needs no server to keep.
     if (!inserting && keyChanges) {
-        if (DbError e = moveDependents(from, to); !e.ok())
+        if (DbError e = moveDependentRows(from, to); !e.ok())
             return e;
     }
     if (registro.isEditing()) {
@@ -241,17 +264,29 @@ void keepTyping(Dataset &registro, const QVariant &id, const QVariantMap &typed,
     registro.restoreValues(values);
 }
 
-// The key of the register's current row as it is stored, whatever has been typed since.
-DbError storedKey(const Dataset &registro, EmployeeKey *key)
+// The key of the register's current row as it is stored, whatever has been typed since; with
+// `to`, in the same statement, whether another employee holds that key exactly (`*taken`).
+DbError storedKey(const Dataset &registro, EmployeeKey *key, const EmployeeKey *to = nullptr, bool *taken = nullptr)
 {
-    Statement q(QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
+    Statement q(to ? QStringLiteral("SELECT r.numero, r.Empresa, o.numero, o.Empresa FROM registro r "
+                                    "LEFT JOIN registro o ON o.numero = :n AND o.Empresa = :e WHERE r.id = :id")
+                   : QStringLiteral("SELECT numero, Empresa FROM registro WHERE id = :id"));
     ++g_statements;
     q.bind(QStringLiteral("id"), registro.value(QStringLiteral("id")));
+    if (to)
+        q.bind(QStringLiteral("n"), to->numero).bind(QStringLiteral("e"), to->empresa);
     if (DbError e = q.exec(); !e.ok())
         return e;
     if (!q.next())
         return DbError::make(DbError::Kind::RowGone, QStringLiteral("O empregado não existe mais no banco de dados."));
     *key = {q.value(0).toString(), q.value(1).toString()};
+    if (!to)
+        return {};
+    // The server's collation ignores case and trailing blanks; the key compares exactly.
+    *taken = false;
+    do
+        *taken = *taken || (!q.value(2).isNull() && q.value(2).toString() == to->numero && q.value(3).toString() == to->empresa);
+    while (q.next());
     return {};
 }
 
@@ -262,18 +297,19 @@ DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString
     if (registro.isEmpty())
         return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Nenhum empregado."));
     const bool inserting = registro.state() == Dataset::State::Insert;
+    const EmployeeKey to{novoNumero, novaEmpresa};
     EmployeeKey from;
+    bool taken = false;
     if (!inserting) {
-        if (DbError e = storedKey(registro, &from); !e.ok())
+        if (DbError e = storedKey(registro, &from, &to, &taken); !e.ok())
             return e;
     }
-    const EmployeeKey to{novoNumero, novaEmpresa};
     const bool keyChanges = inserting || from.numero != to.numero || from.empresa != to.empresa;
 
     const bool wasEditing = registro.isEditing();
     const QVariantMap typed = registro.pendingValues();
     const QVariant id = registro.value(QStringLiteral("id"));
-    const DbError e = postAndMove(registro, from, to, inserting, keyChanges);
+    const DbError e = keyChanges && taken ? keyTakenError() : postAndMove(registro, from, to, inserting, keyChanges);
     if (!e.ok())
         keepTyping(registro, id, typed, from, inserting, wasEditing);
     return e;

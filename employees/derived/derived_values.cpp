@@ -256,55 +256,59 @@ void VerEstabilidade(Dataset &registro)
     const QString numero = registro.fieldByName(QStringLiteral("numero")).asString();
     const QString empresa = registro.fieldByName(QStringLiteral("Empresa")).asString();
 
-    // Only the latest date matters: each statement moves a date only when it is later.
+    // Only the latest date matters: the update moves a date only when it is later. The exams and
+    // the union contributions are read in one statement: the contributions' one row of maxima and
+    // the employee's stored dates, beside each exam with its function's and company's exam terms
+    // (no exam: one row of NULLs).
     QDate validade;
+    QDate sindDe, sindAte, estavelDe, estavelAte;
     {
-        // One statement for all the exams: each with its function's and company's exam terms.
-        Statement q(QStringLiteral("SELECT a.data, a.Cargo, f.Funcao, f.PrazoASO, e.PrazoASO FROM aso a "
-                                 "LEFT JOIN funcao f ON f.Funcao = a.Cargo "
-                                 "LEFT JOIN empresas e ON e.NomeEmpresa = a.Empresa "
-                                 "WHERE a.Matricula = :n AND a.Empresa = :e AND a.data IS NOT NULL"));
+        Statement q(QStringLiteral("SELECT s.de, s.ate, a.data, a.Cargo, f.Funcao, f.PrazoASO, e.PrazoASO, s.estavelDe, s.estavelAte "
+                                   "FROM (SELECT MAX(EstabilidadeDe) AS de, MAX(EstabilidadeAte) AS ate, "
+                                   "(SELECT MIN(EstavelDE) FROM registro WHERE Empresa = :e AND numero = :n) AS estavelDe, "
+                                   "(SELECT MIN(EstavelATE) FROM registro WHERE Empresa = :e AND numero = :n) AS estavelAte "
+                                   "FROM contribsindicais WHERE Matricula = :n AND Empresa = :e) s "
+                                   "LEFT JOIN aso a ON a.Matricula = :n AND a.Empresa = :e AND a.data IS NOT NULL "
+                                   "LEFT JOIN funcao f ON f.Funcao = a.Cargo "
+                                   "LEFT JOIN empresas e ON e.NomeEmpresa = a.Empresa"));
         q.bind(QStringLiteral("n"), numero);
         q.bind(QStringLiteral("e"), empresa);
         if (q.exec().ok())
             while (q.next()) {
-                // The function must be registered under exactly that name.
-                if (q.value(2).isNull() || q.value(2).toString() != q.value(1).toString())
+                sindDe = q.value(0).toDate();
+                sindAte = q.value(1).toDate();
+                estavelDe = q.value(7).toDate();
+                estavelAte = q.value(8).toDate();
+                // No exam, or its function is not registered under exactly that name.
+                if (q.value(2).isNull() || q.value(4).isNull() || q.value(4).toString() != q.value(3).toString())
                     continue;
-                const QVariant prazo = q.value(3).isNull() ? q.value(4) : q.value(3);
+                const QVariant prazo = q.value(5).isNull() ? q.value(6) : q.value(5);
                 if (prazo.isNull())
                     continue;
-                const QDate v = q.value(0).toDate().addDays(prazo.toInt());
+                const QDate v = q.value(2).toDate().addDays(prazo.toInt());
                 if (!validade.isValid() || v > validade)
                     validade = v;
             }
     }
-    QDate sindDe, sindAte;
-    {
-        Statement q(QStringLiteral("SELECT MAX(EstabilidadeDe), MAX(EstabilidadeAte) FROM contribsindicais "
-                                 "WHERE Matricula = :n AND Empresa = :e"));
-        q.bind(QStringLiteral("n"), numero);
-        q.bind(QStringLiteral("e"), empresa);
-        if (q.exec().ok() && q.next()) {
-            sindDe = q.value(0).toDate();
-            sindAte = q.value(1).toDate();
-        }
-    }
-    const auto raise = [&](const char *column, const QDate &date) {
-        if (!date.isValid())
-            return false;
-        Statement u(QStringLiteral("UPDATE registro SET %1 = :v WHERE %1 < :v AND Empresa = :e AND numero = :n")
-                      .arg(QLatin1String(column)));
-        u.bind(QStringLiteral("v"), date);
-        u.bind(QStringLiteral("e"), empresa);
-        u.bind(QStringLiteral("n"), numero);
-        return u.exec().ok() && u.rowsAffected() > 0;
-    };
     QDate ate = validade;
     if (sindAte.isValid() && (!ate.isValid() || sindAte > ate))
         ate = sindAte;
-    bool changed = raise("EstavelDE", sindDe);
-    changed = raise("EstavelATE", ate) || changed;
+    // A date moves only when it is set and earlier: when neither is, the update is not sent.
+    const auto rises = [](const QDate &stored, const QDate &later) {
+        return stored.isValid() && later.isValid() && stored < later;
+    };
+    bool changed = false;
+    if (rises(estavelDe, sindDe) || rises(estavelAte, ate)) {
+        // Both dates in one statement; a date without a value (NULL) moves nothing.
+        Statement u(QStringLiteral("UPDATE registro SET EstavelDE = IF(EstavelDE < :de, :de, EstavelDE), "
+                                   "EstavelATE = IF(EstavelATE < :ate, :ate, EstavelATE) "
+                                   "WHERE Empresa = :e AND numero = :n AND (EstavelDE < :de OR EstavelATE < :ate)"));
+        u.bind(QStringLiteral("de"), sindDe.isValid() ? QVariant(sindDe) : QVariant());
+        u.bind(QStringLiteral("ate"), ate.isValid() ? QVariant(ate) : QVariant());
+        u.bind(QStringLiteral("e"), empresa);
+        u.bind(QStringLiteral("n"), numero);
+        changed = u.exec().ok() && u.rowsAffected() > 0;
+    }
     if (changed && !registro.isEditing())
         (void)registro.refreshRecord(); // the dates are stored; a failed re-read leaves the ones shown until the next
     emit Signals::instance().deficienciaHabilitada(registro.fieldByName(QStringLiteral("PossuiDefi")).asString()

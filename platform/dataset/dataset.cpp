@@ -492,6 +492,16 @@ bool Dataset::isOpen() const { return d->active; }
 
 Dataset::State Dataset::state() const { return d->edit.state; }
 
+bool Dataset::settling() const { return d->settling > 0; }
+
+SettlingScope::SettlingScope(DatasetPrivate *d) : m_d(d) { ++m_d->settling; }
+
+SettlingScope::~SettlingScope()
+{
+    if (--m_d->settling == 0)
+        emit m_d->q->settled();
+}
+
 bool Dataset::rereadPending() const { return d->active && d->stale != DatasetPrivate::Stale::No; }
 
 bool Dataset::isModified() const { return d->edit.anyModified(); }
@@ -534,6 +544,7 @@ DbError Dataset::refreshRecord()
     r.blobsLoaded = d->blobStored.isEmpty();
     d->computeRows({&r});
     d->curRow = r;
+    d->postedInSet = -1; // what the row holds now may put it in or out of the set
     d->updateCachedRow(d->cur, r);
     emit displayRowChanged(d->knownDisplayRow());
     for (int i = 0; i < d->fields.size(); ++i)

@@ -271,6 +271,10 @@ public:
     // the re-read at once, so a loop that moves a master over many rows reads its details once.
     bool rereadPending() const;
     bool isEditing() const { return state() == State::Edit || state() == State::Insert; }
+    // True while one action sends several notices about the current row (a post that moved the
+    // row resets the rows, changes the state and the current row, and its handlers may re-read
+    // it): a bound control shows the row once, on settled(), rather than on each notice.
+    bool settling() const;
     // True when a field of the pending row was given a value since edit()/insert().
     bool isModified() const;
     DbError lastError() const;
@@ -371,6 +375,7 @@ signals:
     void rowsReset();                      // the row set was re-read (open, refresh, filter, master move, close)
     void displayRowChanged(int row);       // the values of one display row changed (after a post)
     void aboutToPost();                    // controls write their pending text into the row now
+    void settled();                        // the notices of one action are over (see settling())
 
 private:
     friend class Field;

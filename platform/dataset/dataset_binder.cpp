@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 // Calls back when the watched widget loses focus, and when a property's notify signal fires.
@@ -217,11 +219,17 @@ DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent
         }
     });
     connect(dataset, &Dataset::fieldChanged, this, [this](int field) {
+        if (holdShowing())
+            return;
         for (Binding &b : m_bindings)
             if (b.fieldIndex == field && !(m_writing && b.dirty))
                 show(b);
     });
     connect(dataset, &Dataset::aboutToPost, this, [this] { submit(); });
+    connect(dataset, &Dataset::settled, this, [this] {
+        if (std::exchange(m_showHeld, false))
+            showAll();
+    });
 }
 
 DatasetBinder::~DatasetBinder() = default;
@@ -256,10 +264,12 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
         if (holdingTyping()) {
             // Typing that got past the key filter (a paste from a menu) reaches no row either.
             b->dirty = false;
+            b->shownKnown = false;
             show(*b);
             return;
         }
         b->dirty = true;
+        b->shownKnown = false; // what the control shows now is the clerk's, in the clerk's form
         if (!m_dataset->isEditing() && m_dataset->isOpen())
             startEdit(w);
     };
@@ -285,6 +295,7 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
             if (!emptyShown && !emptyNow && textOf(now) == formattedText(*b, shown))
                 return;
             b->dirty = true;
+            b->shownKnown = false;
         }
         commit(*b);
     };
@@ -320,6 +331,13 @@ void DatasetBinder::show(Binding &b)
         b.fieldIndex = m_dataset->fieldIndex(b.field);
     const QVariant v = m_dataset && m_dataset->isOpen() && b.fieldIndex >= 0 ? m_dataset->field(b.fieldIndex).asVariant()
                                                                              : QVariant();
+    // A post of one field notifies every field of the row, in a window of hundreds of controls: a
+    // control still showing this very value, not typed in and giving back what it gave then, is
+    // left as it is. Typing forgets what was shown: a value typed in another form ("2.666,68")
+    // is shown again in the field's own.
+    if (b.shownKnown && DatasetInternal::identical(b.shown, v) && b.adapter.read
+        && DatasetInternal::identical(b.adapter.read(b.widget), b.shownRead))
+        return;
     const bool was = m_showing;
     m_showing = true;
     const QString formatted = formattedText(b, v);
@@ -331,6 +349,9 @@ void DatasetBinder::show(Binding &b)
     // and so the view, at its end).
     if (auto *le = qobject_cast<QLineEdit *>(b.widget.data()); le && !le->hasFocus())
         le->setCursorPosition(0);
+    b.shownKnown = b.adapter.read != nullptr;
+    b.shown = v;
+    b.shownRead = b.shownKnown ? b.adapter.read(b.widget) : QVariant();
     m_showing = was;
 }
 
@@ -353,8 +374,18 @@ void DatasetBinder::showAllSoon()
     showAll();
 }
 
+bool DatasetBinder::holdShowing()
+{
+    if (!m_dataset || !m_dataset->settling())
+        return false;
+    m_showHeld = true;
+    return true;
+}
+
 void DatasetBinder::showAll()
 {
+    if (holdShowing())
+        return;
     if (m_dataset && !m_dataset->isOpen())
         for (Binding &b : m_bindings)
             b.fieldIndex = -1;

@@ -73,6 +73,11 @@ private:
         int fieldIndex = -1;
         BindAdapter adapter;
         bool dirty = false;
+        // The value last shown and what the control gave back right after showing it: while both
+        // still hold, showing the value again changes nothing on screen and is skipped.
+        bool shownKnown = false;
+        QVariant shown;
+        QVariant shownRead;
     };
     void show(Binding &b);
     // The text a display-only widget shows for a value of a field with a display format; empty
@@ -80,6 +85,9 @@ private:
     QString formattedText(const Binding &b, const QVariant &value) const;
     void showAll();
     void showAllSoon();
+    // While the dataset settles one action (Dataset::settling()), showing waits for its end:
+    // true, and the widgets are shown once on settled().
+    bool holdShowing();
     bool commit(Binding &b);
     // Puts the dataset into edit for typing in `w`. When that is refused the user is told, and
     // typing meant for a row that is no longer current is dropped from the widget, so it can never
@@ -92,6 +100,7 @@ private:
     bool m_writing = false; // a binding is writing its value into the dataset
     bool m_showing = false; // values are being shown in the widgets
     bool m_showQueued = false;
+    bool m_showHeld = false; // the widgets are to be shown when the dataset has settled
     QWidget *m_starting = nullptr; // the widget whose typing is starting the edit
     quint64 m_moves = 0;           // times the current row changed
     // The key of the row whose typing is kept although its edit was refused (the server did not

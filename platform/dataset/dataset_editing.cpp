@@ -257,6 +257,7 @@ DbError Dataset::edit()
     if (changed) {
         d->computeRows({&r});
         d->curRow = r;
+        d->postedInSet = -1;
         d->updateCachedRow(d->cur, r);
         emit displayRowChanged(d->knownDisplayRow());
         for (int i = 0; i < d->fields.size(); ++i)
@@ -395,7 +396,10 @@ DbError Dataset::post()
         }
     }
 
-    // Written. What the server stored is read back only when it may differ from what was sent.
+    // Written. The notices below, and what the handlers after the post re-read, reach the bound
+    // controls as one change: they show the row once, as it ends up.
+    const SettlingScope settling(d.get());
+    // What the server stored is read back only when it may differ from what was sent.
     DatasetRow stored = d->curRow;
     bool found = true;
     if (readBack) {
@@ -435,6 +439,7 @@ DbError Dataset::post()
         d->count = -1;
         d->cur = qMax(oldCur, 0);
         d->posPending = true;
+        d->postedInSet = -1;
         emit rowsReset();
         emit stateChanged(State::Browse);
         emit currentChanged(-1);

@@ -19,6 +19,7 @@ void DatasetPrivate::markStale(Stale how)
 {
     if (!active)
         return;
+    postedInSet = -1;
     if (how == Stale::First && stale == Stale::KeepRow)
         stale = Stale::First;
     else if (stale == Stale::No)
@@ -35,6 +36,7 @@ void DatasetPrivate::reload(bool keepRow)
     const DatasetRow old = curRow;
     const int oldCur = cur;
     stale = Stale::No;
+    postedInSet = -1;
     pages.clear();
     count = -1;
     if (queryMode) {
@@ -86,6 +88,8 @@ bool DatasetPrivate::postedRowInSet()
     QVariantList values;
     if (baseWhere(&values).isEmpty())
         return true;
+    if (postedInSet >= 0)
+        return postedInSet > 0;
     QVariantList idValues;
     const QString idCond = identityWhere(curRow, &idValues);
     values.clear();
@@ -94,7 +98,8 @@ bool DatasetPrivate::postedRowInSet()
     Statement q(sql, connection);
     if (const DbError error = q.execPositional(values); !error.ok() || !q.next())
         return false; // resolvePosition() asks again and keeps what the server says
-    return q.value(0).toInt() > 0;
+    postedInSet = q.value(0).toInt() > 0 ? 1 : 0;
+    return postedInSet > 0;
 }
 
 void DatasetPrivate::resolvePosition()

@@ -52,6 +52,21 @@ struct SortKey {
     bool desc;
 };
 
+struct DatasetPrivate;
+
+// One action whose notices bound controls show once (Dataset::settling()): settled() is sent when
+// the outermost one ends.
+class SettlingScope {
+public:
+    explicit SettlingScope(DatasetPrivate *d);
+    ~SettlingScope();
+    SettlingScope(const SettlingScope &) = delete;
+    SettlingScope &operator=(const SettlingScope &) = delete;
+
+private:
+    DatasetPrivate *m_d;
+};
+
 struct DatasetPrivate {
     enum class Stale { No, KeepRow, First };
 
@@ -107,8 +122,12 @@ struct DatasetPrivate {
     // After a post that may have moved the row in the order, its position is found only when
     // something asks for it: `cur` is then a guess and `curRow` is right.
     bool posPending = false;
+    // Whether the row just posted is still among the rows (postedRowInSet), once asked: -1 not
+    // yet, 0 no, 1 yes. Holds while the position stays pending; a post or a re-read forgets it.
+    int postedInSet = -1;
     DbError lastError;
     int calcDepth = 0;
+    int settling = 0; // actions under way whose notices bound controls show once, at the end
 
     QSqlDatabase db() const;
     bool keysetOk() const { return !pkFields.isEmpty(); }

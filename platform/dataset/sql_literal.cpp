@@ -83,7 +83,24 @@ bool literalOf(const QSqlDriver &driver, const QVariant &value, QString *out)
     }
 }
 
-bool withLiterals(const QSqlDriver &driver, const QString &sql, const QVariantList &values, QString *out)
+bool LiteralCache::literalOf(const QSqlDriver &driver, const QVariant &value, QString *out)
+{
+    if (value.typeId() != QMetaType::QString || value.isNull())
+        return DatasetSql::literalOf(driver, value, out);
+    const QString text = value.toString();
+    for (const auto &[known, literal] : std::as_const(m_texts))
+        if (known == text) {
+            *out = literal;
+            return true;
+        }
+    if (!DatasetSql::literalOf(driver, value, out))
+        return false;
+    m_texts.append({text, *out});
+    return true;
+}
+
+bool withLiterals(const QSqlDriver &driver, const QString &sql, const QVariantList &values, QString *out,
+                  LiteralCache *cache)
 {
     const QList<int> marks = markPositions(sql);
     if (marks.size() != values.size())
@@ -93,7 +110,7 @@ bool withLiterals(const QSqlDriver &driver, const QString &sql, const QVariantLi
     int last = 0;
     QString literal;
     for (int i = 0; i < marks.size(); ++i) {
-        if (!literalOf(driver, values[i], &literal))
+        if (!(cache ? cache->literalOf(driver, values[i], &literal) : literalOf(driver, values[i], &literal)))
             return false;
         text += QStringView(sql).mid(last, marks[i] - last);
         text += literal;

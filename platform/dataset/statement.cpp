@@ -127,7 +127,7 @@ void Statement::release()
 DbError Statement::exec()
 {
     QVariantList ordered;
-    const QString text = DatasetSql::positional(m_sql, lowerKeys(m_values), &ordered);
+    const QString text = DatasetSql::positional(m_sql, m_values, &ordered); // bind() lowered the names
     return execText(text, ordered);
 }
 
@@ -279,11 +279,19 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
         return DbError::make(DbError::Kind::ConnectionLost,
                              QStringLiteral("A conexão com o banco de dados não está aberta."));
     QStringList texts;
+    DatasetSql::LiteralCache literals;
+    // Statements of one action often share one set of values (the same key in every table).
+    QVariantMap lastValues;
+    QVariantMap lowered;
     for (const auto &[sql, values] : statements) {
+        if (!values.isSharedWith(lastValues) || values.isEmpty()) {
+            lastValues = values;
+            lowered = lowerKeys(values);
+        }
         QVariantList ordered;
-        const QString marked = DatasetSql::positional(sql, lowerKeys(values), &ordered);
+        const QString marked = DatasetSql::positional(sql, lowered, &ordered);
         QString text;
-        if (!DatasetSql::withLiterals(*db.driver(), marked, ordered, &text)) {
+        if (!DatasetSql::withLiterals(*db.driver(), marked, ordered, &text, &literals)) {
             texts.clear();
             break;
         }

@@ -30,6 +30,7 @@ private slots:
     void binderTypingIntoAnEmptyTableStartsARow();
     void binderInputThatCannotBeStoredRefusesThePost();
     void binderTakesAControlsOwnAdapter();
+    void binderShowsAPostOnceAsItEnds();
     void widgetsOutlivingTheirBinderStayQuiet();
 };
 
@@ -462,6 +463,60 @@ void TestDatasetViews::binderTakesAControlsOwnAdapter()
     QCOMPARE(ds.fieldByName("Salario").asFloat(), 1234.0);
     QVERIFY(ds.post().ok());
     QCOMPARE(f.scalar("SELECT Salario FROM gente WHERE id=1").toDouble(), 1234.0);
+}
+
+void TestDatasetViews::binderShowsAPostOnceAsItEnds()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 3);
+    Dataset ds;
+    openGente(ds);
+    // After the post, a handler stores a value behind the dataset and re-reads the row.
+    ds.afterPost = [&](Dataset &d) {
+        QVERIFY(f.exec("UPDATE gente SET Salario = 777 WHERE Nome = 'Zeca'"));
+        QVERIFY(d.refreshRecord().ok());
+    };
+    QWidget form;
+    auto *nome = new QLineEdit(&form);
+    auto *salario = new QLineEdit(&form);
+    DatasetBinder binder(&ds);
+    binder.bind(nome, "Nome");
+    BindAdapter counted = DatasetBinder::propertyAdapter(salario);
+    int shown = 0;
+    counted.write = [&shown, write = counted.write](QWidget *w, const QVariant &v) {
+        ++shown;
+        write(w, v);
+    };
+    binder.bind(salario, "Salario", counted);
+    form.show();
+    QCOMPARE(salario->text(), QString("1000"));
+
+    // Typing that moves the row in the order: the post resets the rows, ends the edit, moves the
+    // cursor and re-reads the row; the controls show it once, as it ends up.
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "Zeca");
+    shown = 0;
+    QVERIFY(ds.post().ok());
+    QCOMPARE(shown, 1);
+    QCOMPARE(salario->text(), QString("777"));
+    QCOMPARE(nome->text(), QString("Zeca"));
+    QCOMPARE(ds.row(), 2);
+    // A control changed behind the binder shows the row again, though the value is the same.
+    salario->setText("0");
+    QVERIFY(ds.refreshRecord().ok());
+    QCOMPARE(salario->text(), QString("777"));
+
+    // A refused post keeps the row in edit with what was typed, in the control and in the row.
+    ds.afterPost = nullptr;
+    nome->selectAll();
+    QTest::keyClicks(nome, "Um nome longo demais para o campo");
+    QVERIFY(!ds.post().ok());
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(nome->text(), QString("Um nome longo demais para o campo"));
+    QCOMPARE(ds.fieldByName("Nome").asString(), QString("Um nome longo demais para o campo"));
+    QCOMPARE(salario->text(), QString("777"));
 }
 
 void TestDatasetViews::widgetsOutlivingTheirBinderStayQuiet()

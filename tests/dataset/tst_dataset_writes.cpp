@@ -342,12 +342,13 @@ void TestDatasetWrites::postedRowIsThereWithoutCounting()
     QCOMPARE(Dataset::statementCount() - before, 0);
     QCOMPARE(ds.row(), 2);
 
-    // Under a filter the row is looked up by its key.
+    // Under a filter the row is looked up by its key, once: asked again, the answer is kept.
     QVERIFY(ds.setFilter("Obs <> :o", {{"o", "f"}}).ok()); // Davi, Gil
     QVERIFY(ds.locate("Nome", "Davi"));
     ds.fieldByName("Nome").setValue("Hugo");
     QVERIFY(ds.post().ok());
     before = Dataset::statementCount();
+    QVERIFY(!ds.isEmpty());
     QVERIFY(!ds.isEmpty());
     QCOMPARE(Dataset::statementCount() - before, 1);
     QCOMPARE(ds.fieldByName("Nome").asString(), QString("Hugo"));

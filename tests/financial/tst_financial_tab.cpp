@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,6 +87,7 @@ private slots:
     void noticeLettersPrintWhatWasTyped_data();
     void noticeLettersPrintWhatWasTyped();
     void duplicateRubricKeepsTheTyping();
+    void rubricTypeFollowsTheNextEmployee();
     void statisticsBarFollowsTheFilter();
 };
 
@@ -485,6 +488,31 @@ void TestFinancialTab::duplicateRubricKeepsTheTyping()
     QCOMPARE(f.scalar("SELECT CONCAT(Rubrica, ' ', dias) FROM rubricas WHERE Rubrica LIKE '51%'").toString(),
              QStringLiteral("51 Comissões 12"));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM rubricas").toInt(), 2);
+}
+
+// The credit/debit choice shows the rubric of the employee moved to, once the window is back to
+// its events (the rubrics are re-read then, not at each notice of the move).
+void TestFinancialTab::rubricTypeFollowsTheNextEmployee()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000002', 'Alfa', 'BIA')"));
+    QVERIFY(f.sql("INSERT INTO rubricas (Matricula, Empresa, Rubrica, tipo, valor) VALUES "
+                  "('00000001', 'Alfa', '50 Saldo de Salário', 'C', 100), ('00000002', 'Alfa', '51 Comissões', 'D', 20)"));
+    f.open();
+    TerminationTab &t = showTermination(f);
+    auto *credito = t.findChild<QRadioButton *>("TipoCredito");
+    auto *debito = t.findChild<QRadioButton *>("TipoDebito");
+    QVERIFY(credito && debito);
+    QTRY_VERIFY(credito->isChecked());
+    QTest::mouseClick(f.area->proximo, Qt::LeftButton);
+    QCOMPARE(f.area->record().numero(), QStringLiteral("00000002"));
+    QTRY_VERIFY(debito->isChecked());
+    QVERIFY(!credito->isChecked());
+    QTest::mouseClick(f.area->anterior, Qt::LeftButton);
+    QTRY_VERIFY(credito->isChecked());
+    QVERIFY(!debito->isChecked());
 }
 
 void TestFinancialTab::statisticsBarFollowsTheFilter()

@@ -24,6 +24,8 @@
 #include <QGridLayout>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,10 +200,29 @@ void TerminationTab::buildRubrics()
         credito->setChecked(t == QLatin1String("C"));
         debito->setChecked(t == QLatin1String("D"));
     };
-    connect(d, &Dataset::stateChanged, this, show);
-    connect(d, &Dataset::currentChanged, this, show);
-    connect(d, &Dataset::fieldChanged, this, show);
-    connect(d, &Dataset::rowsReset, this, show);
+    // Rubrics waiting to be re-read (the employee moved or took another key) are read once the
+    // event loop is back, as the grid and the bound fields read them: a loop over employees, or
+    // the post of a new key, does not read them at each notice.
+    auto queued = std::make_shared<bool>(false);
+    const auto showSoon = [this, d, show, queued] {
+        if (!d->rereadPending()) {
+            show();
+            return;
+        }
+        if (std::exchange(*queued, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [show, queued] {
+                *queued = false;
+                show();
+            },
+            Qt::QueuedConnection);
+    };
+    connect(d, &Dataset::stateChanged, this, showSoon);
+    connect(d, &Dataset::currentChanged, this, showSoon);
+    connect(d, &Dataset::fieldChanged, this, showSoon);
+    connect(d, &Dataset::rowsReset, this, showSoon);
     const auto choose = [d](const QString &t) {
         if (d->isOpen() && (d->isEditing() || (!d->isEmpty() && d->edit().ok())))
             d->setValue(QStringLiteral("tipo"), t);
