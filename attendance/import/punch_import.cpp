@@ -17,7 +17,6 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 namespace PunchImport {
 
@@ -291,10 +290,8 @@ public:
         , m_connection(std::move(connection))
         , m_options(options)
         , m_read(readText(EmployeesPerRead), m_connection)
-    {
-        if (ArrayStatement::available(m_connection))
-            m_write = std::make_unique<ArrayStatement>(WriteText, WriteMarks, m_connection);
-    }
+        , m_write(WriteText, WriteMarks, m_connection)
+    {}
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
@@ -342,8 +339,6 @@ private:
     // Writes the pending days `days` with the times their punches took (the others not set by this
     // batch), a full statement at a time.
     DbError writeDays(const QList<int> &days);
-    // The same, one statement per day, on a connection whose driver runs no arrays of values.
-    DbError writeDaysBound(const QList<int> &days);
 
     QIODevice &m_log;
     QByteArray m_logBuffer;
@@ -362,8 +357,7 @@ private:
     QHash<QByteArray, qint32> m_pisTextIndex;
     QByteArray m_scratch;                      // a line read by characters
     QList<QVariant> m_values;                  // a statement's values, kept for its size
-    // The days' write, over arrays of values where the connection's driver runs them.
-    std::unique_ptr<ArrayStatement> m_write;
+    ArrayStatement m_write;                    // the days' write, over arrays of values
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
 };
 
@@ -545,44 +539,24 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
 
 DbError Importer::writeDays(const QList<int> &days)
 {
-    if (!m_write)
-        return writeDaysBound(days);
     char date[10], time[5];
     for (int i : days) {
         const PendingDay &d = m_pending[i];
         const Employee &e = m_employees[d.employee];
-        m_write->text(e.numeroText);
-        m_write->text(e.empresaText);
-        m_write->text(dateText(d.julianDay, date));
+        m_write.text(e.numeroText);
+        m_write.text(e.empresaText);
+        m_write.text(dateText(d.julianDay, date));
         for (qint16 t : d.minutes) {
             if (t == NotSet)
-                m_write->null();
+                m_write.null();
             else
-                m_write->text(timeText(t, time));
+                m_write.text(timeText(t, time));
         }
-        if (m_write->rows() == RowsPerStatement)
-            if (DbError e = m_write->exec(); !e.ok())
+        if (m_write.rows() == RowsPerStatement)
+            if (DbError e = m_write.exec(); !e.ok())
                 return e;
     }
-    return m_write->exec();
-}
-
-DbError Importer::writeDaysBound(const QList<int> &days)
-{
-    if (days.isEmpty())
-        return DbError();
-    Statement write(WriteText, m_connection);
-    for (int i : days) {
-        const PendingDay &d = m_pending[i];
-        const Employee &e = m_employees[d.employee];
-        m_values = {e.numero.isNull() ? QStringLiteral("") : e.numero, e.empresa.isNull() ? QStringLiteral("") : e.empresa,
-                    QDate::fromJulianDay(d.julianDay)};
-        for (qint16 t : d.minutes)
-            m_values << (t == NotSet ? QVariant() : QVariant(clockText(t)));
-        if (DbError e = write.execPositional(m_values); !e.ok())
-            return e;
-    }
-    return DbError();
+    return m_write.exec();
 }
 
 // The days order[from..to) as they will stand once written: a stored row keeps the times this

@@ -81,11 +81,6 @@ ArrayStatement::~ArrayStatement()
     d->close();
 }
 
-bool ArrayStatement::available(const QString &connectionName)
-{
-    return clientHandle(connectionName) != nullptr;
-}
-
 void ArrayStatement::text(QByteArrayView value)
 {
     const size_t m = size_t(d->next);
@@ -118,7 +113,7 @@ DbError ArrayStatement::exec()
     MYSQL *handle = clientHandle(d->connection);
     if (!handle) {
         d->clear();
-        return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados está fechada."));
+        return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
     }
     // A form prepared on a connection since closed and opened again is not the new one's.
     if (d->preparedOn != handle)

@@ -22,16 +22,13 @@ struct ArrayStatementPrivate;
 //     if (DbError e = write.exec(); !e.ok())       // every row given since the last exec()
 //         return e;
 //
-// It needs the MariaDB client library under the connection (available() says whether it has it).
+// It runs on the MariaDB client library under Qt's driver; a connection that is not open is told.
 class ArrayStatement {
 public:
     ArrayStatement(QString sql, int marks, QString connectionName);
     ~ArrayStatement();
     ArrayStatement(const ArrayStatement &) = delete;
     ArrayStatement &operator=(const ArrayStatement &) = delete;
-
-    // Whether the connection's driver is the MariaDB client library, which runs arrays of values.
-    static bool available(const QString &connectionName);
 
     // The next mark's value; a row is complete when every mark has one.
     void text(QByteArrayView value);

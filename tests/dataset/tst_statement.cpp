@@ -310,7 +310,6 @@ void TestStatement::arraysOfValuesAreStoredAsBoundOnes()
     QVERIFY(f.exec("CREATE TABLE d (Nome VARCHAR(10), Dia DATE, Hora VARCHAR(5), UNIQUE KEY uk (Nome, Dia)) "
                    "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
     const QString connection = f.db().connectionName();
-    QVERIFY(ArrayStatement::available(connection));
     ArrayStatement write(QStringLiteral("INSERT INTO d (Nome, Dia, Hora) VALUES (?, ?, ?)"), 3, connection);
     const QByteArray nomes[] = {QStringLiteral("São João").toUtf8(), QByteArray("a'b\\c"), QByteArray()};
     for (const QByteArray &nome : nomes) {
