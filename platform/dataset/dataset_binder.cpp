@@ -1,6 +1,7 @@
 #include "platform/dataset/dataset_binder.h"
 
 #include "platform/base/dialogs.h"
+#include "platform/dataset/after_reread.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/dataset/dataset_private.h"
@@ -186,6 +187,7 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
 
 DatasetBinder::DatasetBinder(Dataset *dataset, QObject *parent) : QObject(parent), m_dataset(dataset)
 {
+    m_showSoon = new AfterReread(this, [this] { showAll(); });
     // A new current row discards pending typing, except the typing that started the edit (on an
     // empty dataset the first key typed starts a new row).
     connect(dataset, &Dataset::currentChanged, this, [this] {
@@ -358,20 +360,7 @@ void DatasetBinder::show(Binding &b)
 void DatasetBinder::showAllSoon()
 {
     // Rows to be re-read later (a master moving in a loop): show them once the loop is over.
-    if (m_dataset && m_dataset->rereadPending()) {
-        if (!m_showQueued) {
-            m_showQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_showQueued = false;
-                    showAll();
-                },
-                Qt::QueuedConnection);
-        }
-        return;
-    }
-    showAll();
+    m_showSoon->request(m_dataset);
 }
 
 bool DatasetBinder::holdShowing()

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class AfterReread;
 class Dataset;
 class QWidget;
 
@@ -99,7 +100,7 @@ private:
     QList<Binding> m_bindings;
     bool m_writing = false; // a binding is writing its value into the dataset
     bool m_showing = false; // values are being shown in the widgets
-    bool m_showQueued = false;
+    AfterReread *m_showSoon = nullptr; // showAll() now, or once rows to be re-read are
     bool m_showHeld = false; // the widgets are to be shown when the dataset has settled
     QWidget *m_starting = nullptr; // the widget whose typing is starting the edit
     quint64 m_moves = 0;           // times the current row changed

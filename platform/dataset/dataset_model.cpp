@@ -1,5 +1,6 @@
 #include "platform/dataset/dataset_model.h"
 
+#include "platform/dataset/after_reread.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_private.h"
 #include "platform/format/formats.h"
@@ -14,6 +15,7 @@
 
 DatasetModel::DatasetModel(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(dataset)
 {
+    m_resetSoon = new AfterReread(this, [this] { reset(); });
     connect(dataset, &Dataset::rowsReset, this, &DatasetModel::datasetReset);
     connect(dataset, &Dataset::displayRowChanged, this, [this](int row) {
         if (row < 0 || row >= m_rows || m_indexes.isEmpty())
@@ -63,20 +65,7 @@ void DatasetModel::reset()
 void DatasetModel::datasetReset()
 {
     // Rows to be re-read later (a master moving in a loop): reset once the loop is over.
-    if (m_dataset && m_dataset->rereadPending()) {
-        if (!m_resetQueued) {
-            m_resetQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_resetQueued = false;
-                    reset();
-                },
-                Qt::QueuedConnection);
-        }
-        return;
-    }
-    reset();
+    m_resetSoon->request(m_dataset);
 }
 
 void DatasetModel::setColumns(const QStringList &fields, const QStringList &titles)

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class AfterReread;
 class Dataset;
 struct FieldInfo;
 class QAbstractItemView;
@@ -52,5 +53,5 @@ private:
     bool m_readOnly = false;
     bool m_explicitColumns = false;
     int m_rows = 0;
-    bool m_resetQueued = false;
+    AfterReread *m_resetSoon = nullptr; // reset() now, or once rows to be re-read are
 };

@@ -12,6 +12,7 @@
 #include "employees/record/record_actions.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/after_reread.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/statement.h"
@@ -24,8 +25,6 @@
 #include <QGridLayout>
 
 #include <algorithm>
-#include <memory>
-#include <utility>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -203,22 +202,8 @@ void TerminationTab::buildRubrics()
     // Rubrics waiting to be re-read (the employee moved or took another key) are read once the
     // event loop is back, as the grid and the bound fields read them: a loop over employees, or
     // the post of a new key, does not read them at each notice.
-    auto queued = std::make_shared<bool>(false);
-    const auto showSoon = [this, d, show, queued] {
-        if (!d->rereadPending()) {
-            show();
-            return;
-        }
-        if (std::exchange(*queued, true))
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [show, queued] {
-                *queued = false;
-                show();
-            },
-            Qt::QueuedConnection);
-    };
+    auto *soon = new AfterReread(tipo, show);
+    const auto showSoon = [soon, d] { soon->request(d); };
     connect(d, &Dataset::stateChanged, this, showSoon);
     connect(d, &Dataset::currentChanged, this, showSoon);
     connect(d, &Dataset::fieldChanged, this, showSoon);
