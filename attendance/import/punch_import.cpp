@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace PunchImport {
 
@@ -283,6 +284,12 @@ bool LineReader::next(QByteArrayView *line)
     }
 }
 
+// Lines a full batch may take on while it waits for the date to change.
+qint64 linesPast(const Options &options)
+{
+    return options.linesPerBatch / 8;
+}
+
 class Importer {
 public:
     Importer(QIODevice &log, QString connection, const Options &options)
@@ -297,10 +304,19 @@ public:
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves.
-    void expectLines(qint64 lines) { m_entries.reserve(qsizetype(std::min<qint64>(lines, m_options.linesPerBatch))); }
+    void expectLines(qint64 lines)
+    {
+        m_entries.reserve(qsizetype(std::min<qint64>(lines, m_options.linesPerBatch + linesPast(m_options))));
+    }
     // From the first line on, the file is read as a clock file: by record type.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
     void handle(QByteArrayView line);
+    // Whether a full batch ends before `line`, `past` lines after its size was reached. A file
+    // written in time order holds each day's punches together: cut where the date changes, the
+    // batch writes whole days, and the next batch neither completes its last days nor rewrites
+    // their stored differences. A file in another order is cut at once, and a batch grows by an
+    // eighth of its size at most.
+    bool endsBatchBefore(QByteArrayView line, qint64 past);
     // Writes the batch in one transaction, then its lines to the log: written, or not and why.
     DbError flush();
     // Reports progress; false once the clerk asked to stop.
@@ -350,9 +366,11 @@ private:
     QList<Employee> m_employees;               // by company, then number
     QHash<qint64, QList<int>> m_byPis;         // PIS number -> employees, in that order
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending
+    std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
     QList<PendingDay> m_pending;
     QList<Entry> m_entries;                    // the batch's lines
     qint64 m_firstLine = 1;                    // number of the batch's first line
+    qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
     QList<QByteArray> m_pisTexts;              // PIS texts of the batch other than employees' usual
     QHash<QByteArray, qint32> m_pisTextIndex;
     QByteArray m_scratch;                      // a line read by characters
@@ -408,6 +426,7 @@ DbError Importer::loadEmployees()
         m_byPis[key] << index;
         m_employees << e;
     }
+    m_latestDay.assign(size_t(m_employees.size()), -1);
     return DbError();
 }
 
@@ -458,6 +477,7 @@ void Importer::handle(QByteArrayView line)
         return;
     }
     const qint64 jd = p->date().toJulianDay();
+    m_lastDate = jd;
     const int minutes = p->minutes();
     Employee *e = employeeFor(*p, jd);
     if (!e) {
@@ -469,16 +489,31 @@ void Importer::handle(QByteArrayView line)
     const int shift = PunchSlots::dayOf(e->timetables[weekday(jd - 1)], e->timetables[weekday(jd)],
                                         e->timetables[weekday(jd + 1)], minutes);
     const qint64 day = jd + shift;
-    const qint64 key = dayOf(e->same, day);
-    auto it = m_pendingIndex.find(key);
-    if (it == m_pendingIndex.end()) {
-        it = m_pendingIndex.insert(key, int(m_pending.size()));
-        m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+    // A file in time order gives an employee's punches of one day one after another: the day
+    // last taken is looked at before the batch's days are searched.
+    int &latest = m_latestDay[size_t(e->same)];
+    if (latest < 0 || m_pending[latest].julianDay != day) {
+        auto it = m_pendingIndex.constFind(dayOf(e->same, day));
+        if (it == m_pendingIndex.cend()) {
+            it = m_pendingIndex.insert(dayOf(e->same, day), int(m_pending.size()));
+            m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+        }
+        latest = *it;
     }
     if (e->pis.isEmpty())
         e->pis = p->pis.toByteArray();
     const qint32 pis = p->pis == QByteArrayView(e->pis) ? -1 : pisIndex(p->pis);
-    m_entries << Entry{Kind::Punch, qint16(minutes - shift * Day), qint32(*it), pis};
+    m_entries << Entry{Kind::Punch, qint16(minutes - shift * Day), qint32(latest), pis};
+}
+
+bool Importer::endsBatchBefore(QByteArrayView line, qint64 past)
+{
+    if (past >= linesPast(m_options))
+        return true;
+    if (m_clockFile && PunchFile::recordType(line) != '3')
+        return false;
+    const std::optional<PunchFile::Columns> p = PunchFile::columns(line, &m_scratch);
+    return p && p->date().toJulianDay() != m_lastDate;
 }
 
 void Importer::placePunches()
@@ -612,6 +647,7 @@ DbError Importer::flush()
     m_pisTextIndex.clear();
     m_pending.clear();
     m_pendingIndex.clear();
+    std::fill(m_latestDay.begin(), m_latestDay.end(), -1);
     return e;
 }
 
@@ -789,16 +825,19 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
             imp.setClockFile(PunchFile::isClockFileHeader(view));
             first = false;
         }
+        if (pendingLines >= options.linesPerBatch && imp.endsBatchBefore(view, pendingLines - options.linesPerBatch)) {
+            pendingLines = 0;
+            if (DbError e = imp.flush(); !e.ok())
+                return stop(e.message);
+        }
         imp.handle(view);
         ++pendingLines;
         if (imp.counts.read % options.linesPerProgress == 0)
             imp.progress(imp.bytesRead = reader.consumed());
-        if (pendingLines >= options.linesPerBatch || imp.cancelled()) {
-            pendingLines = 0;
+        if (imp.cancelled()) {
             if (DbError e = imp.flush(); !e.ok())
                 return stop(e.message);
-            if (imp.cancelled())
-                break;
+            break;
         }
     }
     if (imp.cancelled()) {

@@ -40,7 +40,8 @@ struct Options {
     // lines read so far; false asks the import to stop once the batch being written is written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
     // Lines held before their days are written, in one transaction: bounds memory whatever the
-    // size of the file.
+    // size of the file. A full batch takes on up to an eighth more lines while their date is the
+    // one of its last punch, so that a file in time order is written a whole day at a time.
     int linesPerBatch = 1000000;
     // Lines read between two reports of progress.
     int linesPerProgress = 16384;

@@ -38,6 +38,7 @@ private slots:
     void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
+    void batchesEndWhereTheDateChanges();
     void fuzzParser();
 };
 
@@ -709,6 +710,42 @@ void TstPunchImport::windowShowsProgressAndCancels()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 50);
     QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), QDate(2022, 2, 19));
     QCOMPARE(w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 102);
+}
+
+// A full batch of a file in time order waits for the date to change: each day is written once,
+// whole, and never completed (and its stored difference rewritten) by the next batch.
+void TstPunchImport::batchesEndWhereTheDateChanges()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addEmployee(f, 1, QStringLiteral("22222222222"), {QStringLiteral("08:00"), QStringLiteral("12:00"),
+                                                               QStringLiteral("13:00"), QStringLiteral("17:00")},
+                        QStringLiteral("00:10")));
+    QVERIFY(f.sql(QStringLiteral("create table gravacoes (DataDe date)")));
+    QVERIFY(f.sql(QStringLiteral("create trigger grava_dia after insert on escala for each row "
+                                 "insert into gravacoes values (NEW.DataDe)")));
+    QVERIFY(f.sql(QStringLiteral("create trigger altera_dia after update on escala for each row "
+                                 "insert into gravacoes values (NEW.DataDe)")));
+    QByteArray text;
+    for (int d = 0; d < 6; ++d) {
+        const QByteArray date = QDate(2024, 1, 15).addDays(d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+        for (const char *time : {"0800", "1200", "1300", "1700"})
+            text += punch(date.constData(), time, "22222222222\n");
+    }
+    QBuffer in;
+    in.setData(text);
+    in.open(QIODevice::ReadOnly);
+    QBuffer log;
+    log.open(QIODevice::WriteOnly);
+    PunchImport::Options options;
+    options.linesPerBatch = 18; // ends on the fifth day's second punch: the day's other two follow
+    const PunchImport::Result r = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
+    QVERIFY2(!r.stopped, qPrintable(r.message));
+    QCOMPARE(r.counts.written, 24);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from gravacoes")).toInt(), 6);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(distinct DataDe) from gravacoes")).toInt(), 6);
+    QCOMPARE(times(f, "00000001", "2024-01-19"), QStringLiteral("08:00|12:00|13:00|17:00"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
 }
 
 void TstPunchImport::fuzzParser()
