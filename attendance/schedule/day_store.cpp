@@ -116,7 +116,10 @@ void DayStore::readEmployees(Statement &q)
         const WeekMinutes w = tempoSemanal(times);
         for (int n = 1; n <= 7; ++n)
             e.settings.tempo[n] = w.tempo[n];
-        e.category = categoryOf(!q.value(QStringLiteral("achou")).isNull(), q.value(QStringLiteral("categoria")));
+        // The job's columns follow the week's 35: by position, since a look-up by name builds the
+        // row's whole record each time.
+        constexpr int Found = 4 + 7 * 5;
+        e.category = categoryOf(!q.value(Found).isNull(), q.value(Found + 1));
         m_employees.insert(k, e);
     }
 }
