@@ -114,7 +114,7 @@ QString DatasetLinks::masterExistsCondition(QVariantList *values) const
     QStringList conds;
     QVariantList linkValues;
     for (int i = 0; i < m_linkFields.size(); ++i) {
-        const QVariant &v = d.curRow.v[m_linkFields[i]];
+        const QVariant &v = d.curRow.v.at(m_linkFields[i]);
         const int mi = m->d->byName.value(m_masterFields.value(i).toLower(), -1);
         if (!v.isValid() || v.isNull() || mi < 0 || mi >= m->d->storedCount)
             return {};
