@@ -502,6 +502,10 @@ SettlingScope::~SettlingScope()
         emit m_d->q->settled();
 }
 
+Dataset::Settling::Settling(Dataset &dataset) : m_scope(std::make_unique<SettlingScope>(dataset.d.get())) {}
+
+Dataset::Settling::~Settling() = default;
+
 bool Dataset::rereadPending() const { return d->active && d->stale != DatasetPrivate::Stale::No; }
 
 bool Dataset::isModified() const { return d->edit.anyModified(); }

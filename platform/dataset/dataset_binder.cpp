@@ -131,18 +131,24 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
     // A plain date edit shows an empty date as its minimum date with its special text (the
     // convention of QDateTimeEdit), and gives that back as empty.
     auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget);
-    a.read = [name, dateEdit](QWidget *w) {
+    // Looked up once: a record shows hundreds of controls on every post. A dynamic property has
+    // no entry and is read by its name.
+    const QMetaObject *meta = widget->metaObject();
+    const QMetaProperty declared = meta->property(meta->indexOfProperty(name.constData()));
+    a.read = [name, dateEdit, meta, declared](QWidget *w) {
         if (dateEdit && !dateEdit->specialValueText().isEmpty() && dateEdit->dateTime() == dateEdit->minimumDateTime())
             return QVariant();
-        return w->property(name.constData());
+        return declared.isValid() && w->metaObject() == meta ? declared.read(w) : w->property(name.constData());
     };
-    a.write = [name, dateEdit](QWidget *w, const QVariant &value) {
+    a.write = [name, dateEdit, meta, declared](QWidget *w, const QVariant &value) {
         if (dateEdit && (!value.isValid() || value.isNull())) {
             dateEdit->setDateTime(dateEdit->minimumDateTime());
             return;
         }
-        const int pi = w->metaObject()->indexOfProperty(name.constData());
-        const QMetaType type = pi >= 0 ? w->metaObject()->property(pi).metaType() : QMetaType();
+        const QMetaProperty p = w->metaObject() == meta
+            ? declared
+            : w->metaObject()->property(w->metaObject()->indexOfProperty(name.constData()));
+        const QMetaType type = p.isValid() ? p.metaType() : QMetaType();
         if (type.id() == QMetaType::QString)
             w->setProperty(name.constData(), textOf(value));
         else if (!value.isValid() && type.isValid())
