@@ -296,6 +296,9 @@ DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString
 {
     if (registro.isEmpty())
         return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Nenhum empregado."));
+    // The new key typed into the row, its post and, on a refusal, the typing put back: the
+    // record's controls show the row once, as the move leaves it.
+    const Dataset::Settling settling(registro);
     const bool inserting = registro.state() == Dataset::State::Insert;
     const EmployeeKey to{novoNumero, novaEmpresa};
     EmployeeKey from;

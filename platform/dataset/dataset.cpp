@@ -90,7 +90,7 @@ void Dataset::setPageSize(int rows)
         return;
     d->pageSize = size;
     if (d->active && !d->queryMode) {
-        d->pages.clear(); // pages are numbered by their size
+        d->dropPages(); // pages are numbered by their size
     } else if (d->active) {
         d->reload(true);
     }
@@ -341,7 +341,7 @@ DbError DatasetPrivate::openQuery()
         indexStoredFields();
         addExtraFields();
     }
-    pages.clear();
+    dropPages();
     int n = 0;
     DatasetPage page;
     while (q.next()) {
@@ -416,7 +416,7 @@ DbError Dataset::open()
     d->queryMode = d->table.isEmpty();
     d->fields.clear();
     d->storedCount = 0;
-    d->pages.clear();
+    d->dropPages();
     d->count = -1;
     d->stale = DatasetPrivate::Stale::No;
     d->links.reset();
@@ -451,7 +451,7 @@ DbError Dataset::open()
         const DbError e = d->lastError;
         d->active = false;
         d->edit.state = State::Inactive;
-        d->pages.clear();
+        d->dropPages();
         d->fields.clear();
         d->cur = -1;
         return e;
@@ -473,7 +473,7 @@ void Dataset::close()
         return;
     d->active = false;
     d->edit.state = State::Inactive;
-    d->pages.clear();
+    d->dropPages();
     d->count = -1;
     d->cur = -1;
     d->curRow = DatasetRow();
@@ -501,6 +501,10 @@ SettlingScope::~SettlingScope()
     if (--m_d->settling == 0)
         emit m_d->q->settled();
 }
+
+Dataset::Settling::Settling(Dataset &dataset) : m_scope(std::make_unique<SettlingScope>(dataset.d.get())) {}
+
+Dataset::Settling::~Settling() = default;
 
 bool Dataset::rereadPending() const { return d->active && d->stale != DatasetPrivate::Stale::No; }
 

@@ -28,6 +28,7 @@
 
 class Dataset;
 struct DatasetPrivate;
+class SettlingScope;
 
 // What kind of field a dataset column is.
 enum class FieldKind {
@@ -275,6 +276,19 @@ public:
     // row resets the rows, changes the state and the current row, and its handlers may re-read
     // it): a bound control shows the row once, on settled(), rather than on each notice.
     bool settling() const;
+    // An action of several steps on this dataset (a move that gives the row its new key, then
+    // posts it among other statements) held as one: bound controls show the row once, when the
+    // outermost such action ends.
+    class Settling {
+    public:
+        explicit Settling(Dataset &dataset);
+        ~Settling();
+        Settling(const Settling &) = delete;
+        Settling &operator=(const Settling &) = delete;
+
+    private:
+        std::unique_ptr<SettlingScope> m_scope;
+    };
     // True when a field of the pending row was given a value since edit()/insert().
     bool isModified() const;
     DbError lastError() const;

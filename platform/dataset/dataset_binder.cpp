@@ -131,18 +131,24 @@ BindAdapter DatasetBinder::propertyAdapter(QWidget *widget, const QByteArray &pr
     // A plain date edit shows an empty date as its minimum date with its special text (the
     // convention of QDateTimeEdit), and gives that back as empty.
     auto *dateEdit = qobject_cast<QDateTimeEdit *>(widget);
-    a.read = [name, dateEdit](QWidget *w) {
+    // Looked up once: a record shows hundreds of controls on every post. A dynamic property has
+    // no entry and is read by its name.
+    const QMetaObject *meta = widget->metaObject();
+    const QMetaProperty declared = meta->property(meta->indexOfProperty(name.constData()));
+    a.read = [name, dateEdit, meta, declared](QWidget *w) {
         if (dateEdit && !dateEdit->specialValueText().isEmpty() && dateEdit->dateTime() == dateEdit->minimumDateTime())
             return QVariant();
-        return w->property(name.constData());
+        return declared.isValid() && w->metaObject() == meta ? declared.read(w) : w->property(name.constData());
     };
-    a.write = [name, dateEdit](QWidget *w, const QVariant &value) {
+    a.write = [name, dateEdit, meta, declared](QWidget *w, const QVariant &value) {
         if (dateEdit && (!value.isValid() || value.isNull())) {
             dateEdit->setDateTime(dateEdit->minimumDateTime());
             return;
         }
-        const int pi = w->metaObject()->indexOfProperty(name.constData());
-        const QMetaType type = pi >= 0 ? w->metaObject()->property(pi).metaType() : QMetaType();
+        const QMetaProperty p = w->metaObject() == meta
+            ? declared
+            : w->metaObject()->property(w->metaObject()->indexOfProperty(name.constData()));
+        const QMetaType type = p.isValid() ? p.metaType() : QMetaType();
         if (type.id() == QMetaType::QString)
             w->setProperty(name.constData(), textOf(value));
         else if (!value.isValid() && type.isValid())
@@ -303,6 +309,16 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
     };
     if (adapter.watch)
         adapter.watch(widget, edited, committed);
+    if (auto *le = qobject_cast<QLineEdit *>(widget)) {
+        // Any change of the text but the one being shown in it, by the clerk or by a rule
+        // reacting to another control: it is read back at the next showing.
+        connect(le, &QLineEdit::textChanged, this, [this, w] {
+            if (w && w != m_writingTo)
+                if (Binding *b = find(w))
+                    b->shownKnown = false;
+        });
+        m_bindings.last().changeSignalled = true;
+    }
     show(m_bindings.last());
 }
 
@@ -338,15 +354,17 @@ void DatasetBinder::show(Binding &b)
     // left as it is. Typing forgets what was shown: a value typed in another form ("2.666,68")
     // is shown again in the field's own.
     if (b.shownKnown && DatasetInternal::identical(b.shown, v) && b.adapter.read
-        && DatasetInternal::identical(b.adapter.read(b.widget), b.shownRead))
+        && (b.changeSignalled || DatasetInternal::identical(b.adapter.read(b.widget), b.shownRead)))
         return;
     const bool was = m_showing;
     m_showing = true;
+    QWidget *const writingBefore = std::exchange(m_writingTo, b.widget.data());
     const QString formatted = formattedText(b, v);
     if (!formatted.isEmpty())
         b.widget->setProperty("text", formatted);
     else
         b.adapter.write(b.widget, v);
+    m_writingTo = writingBefore;
     // A text shown, not being typed, reads from its first character (setText leaves the cursor,
     // and so the view, at its end).
     if (auto *le = qobject_cast<QLineEdit *>(b.widget.data()); le && !le->hasFocus())

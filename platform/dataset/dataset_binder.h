@@ -79,6 +79,9 @@ private:
         bool shownKnown = false;
         QVariant shown;
         QVariant shownRead;
+        // The control says when it changes, whoever changes it (a line edit's text): while it has
+        // not, it still gives back `shownRead` without being asked.
+        bool changeSignalled = false;
     };
     void show(Binding &b);
     // The text a display-only widget shows for a value of a field with a display format; empty
@@ -100,6 +103,7 @@ private:
     QList<Binding> m_bindings;
     bool m_writing = false; // a binding is writing its value into the dataset
     bool m_showing = false; // values are being shown in the widgets
+    QWidget *m_writingTo = nullptr; // the widget a value is being shown in
     AfterReread *m_showSoon = nullptr; // showAll() now, or once rows to be re-read are
     bool m_showHeld = false; // the widgets are to be shown when the dataset has settled
     QWidget *m_starting = nullptr; // the widget whose typing is starting the edit

@@ -64,7 +64,8 @@ QVariant DatasetPrivate::valueOf(int index)
         if (edit.state == Dataset::State::Browse)
             updateCachedRow(cur, curRow);
     }
-    return curRow.v[index];
+    // Read without detaching: the row is shared with the cached page and the edit buffer.
+    return curRow.v.at(index);
 }
 
 bool DatasetPrivate::sameSortValues(const DatasetRow &a, const DatasetRow &b) const
@@ -98,7 +99,7 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
         if (!q->edit().ok())
             return false;
     }
-    if (identical(curRow.v[index], v))
+    if (identical(curRow.v.at(index), v))
         return true;
     curRow.v[index] = v;
     edit.markModified(index);
@@ -132,7 +133,7 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
             --calcDepth;
         }
         for (int i = storedCount; i < fields.size(); ++i)
-            if (!identical(before.v[i], curRow.v[i]))
+            if (!identical(before.v.at(i), curRow.v.at(i)))
                 emit q->fieldChanged(i);
     }
     if (knownDisplayRow() >= 0)
@@ -155,7 +156,7 @@ DbError DatasetPrivate::update(const QVector<int> &written)
         QVariantList values;
         for (int i : written) {
             sets << quote(fields[i].name) + QStringLiteral(" = ?");
-            values << curRow.v[i];
+            values << curRow.v.at(i);
         }
         QString where = identityWhere(edit.origRow, &values);
         // Each column written must still hold what this row read, or another user's change to it
@@ -164,7 +165,7 @@ DbError DatasetPrivate::update(const QVector<int> &written)
             if (blobStored.contains(i) && !edit.origRow.blobsLoaded)
                 continue;
             where += QStringLiteral(" AND ") + quote(fields[i].name) + QStringLiteral(" <=> ?");
-            values << edit.origRow.v[i];
+            values << edit.origRow.v.at(i);
         }
         Statement q(QStringLiteral("UPDATE ") + quote(info.name) + QStringLiteral(" SET ") + sets.join(QLatin1String(", "))
                         + QStringLiteral(" WHERE ") + where + (pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString()),
@@ -187,9 +188,9 @@ DbError DatasetPrivate::update(const QVector<int> &written)
         for (int i : written) {
             if (blobStored.contains(i))
                 continue;
-            if (!identical(now.v[i], curRow.v[i]))
+            if (!identical(now.v.at(i), curRow.v.at(i)))
                 pending = true;
-            if (!identical(now.v[i], edit.origRow.v[i]) && !identical(now.v[i], curRow.v[i]))
+            if (!identical(now.v.at(i), edit.origRow.v.at(i)) && !identical(now.v.at(i), curRow.v.at(i)))
                 changed << QLatin1Char('"') + fields[i].name + QLatin1Char('"');
         }
         if (!pending)
@@ -250,7 +251,7 @@ DbError Dataset::edit()
     }
     const bool changed = [&] {
         for (int i = 0; i < d->storedCount; ++i)
-            if (!identical(r.v[i], d->curRow.v[i]))
+            if (!identical(r.v.at(i), d->curRow.v.at(i)))
                 return true;
         return false;
     }();
@@ -337,14 +338,14 @@ DbError Dataset::post()
     // What is written: on insert every stored field with a value, on edit the changed ones.
     QVector<int> written;
     for (int i = 0; i < d->storedCount; ++i) {
-        const QVariant &v = d->curRow.v[i];
+        const QVariant &v = d->curRow.v.at(i);
         if (inserting ? (v.isValid() && !v.isNull()) : d->edit.isModified(i))
             written << i;
     }
     for (int i : written) {
         const FieldInfo &f = d->fields[i];
         if (f.type == QMetaType::QString) {
-            DbError e = checkText(fieldLabel(f.name), f.size, d->curRow.v[i]);
+            DbError e = checkText(fieldLabel(f.name), f.size, d->curRow.v.at(i));
             e.field = f.name;
             if (!e.ok())
                 return d->postError(e);
@@ -352,6 +353,7 @@ DbError Dataset::post()
     }
 
     const int oldCur = d->cur;
+    const bool wasPending = d->posPending;
     bool readBack = false; // whether the server may hold something other than what was sent
     if (inserting) {
         QStringList cols, marks;
@@ -359,7 +361,7 @@ DbError Dataset::post()
         for (int i : written) {
             cols << quote(d->fields[i].name);
             marks << QStringLiteral("?");
-            values << d->curRow.v[i];
+            values << d->curRow.v.at(i);
         }
         QString text = QStringLiteral("INSERT INTO ") + quote(d->info.name) + QStringLiteral(" (")
             + cols.join(QLatin1String(", ")) + QLatin1Char(')');
@@ -378,7 +380,7 @@ DbError Dataset::post()
                                "chave por outro usuário. Releia-o e inclua a linha de novo.")
                     .arg(d->links.master()->title())));
         for (int pk : d->pkFields) {
-            if (d->fields[pk].autoIncrement && !d->curRow.v[pk].isValid()) {
+            if (d->fields[pk].autoIncrement && !d->curRow.v.at(pk).isValid()) {
                 const QVariant id = q.lastInsertId();
                 QVariant v;
                 convert(id, d->fields[pk].type, &v);
@@ -423,7 +425,7 @@ DbError Dataset::post()
     // again only for what the server stored differently.
     bool storedAsTyped = true;
     for (int i = 0; i < d->storedCount && storedAsTyped; ++i)
-        storedAsTyped = identical(stored.v[i], d->curRow.v[i]);
+        storedAsTyped = identical(stored.v.at(i), d->curRow.v.at(i));
     if (!storedAsTyped)
         d->computeRows({&stored});
     d->edit.state = State::Browse;
@@ -435,7 +437,18 @@ DbError Dataset::post()
         emit stateChanged(State::Browse);
         emit displayRowChanged(d->knownDisplayRow());
     } else {
-        d->pages.clear();
+        // The other rows keep their order: the pages stay, to take it once the server says where
+        // the row stands now. A row whose earlier place is itself unknown leaves them unplaceable.
+        const bool placeKnown = inserting || (!wasPending && oldCur >= 0);
+        const bool keepPages = !d->queryMode && d->keysetOk() && !d->placePending && placeKnown
+            && d->stale == DatasetPrivate::Stale::No;
+        if (keepPages) {
+            d->placePending = true;
+            d->placeFrom = inserting ? -1 : oldCur;
+            d->placeCount = d->count;
+        } else {
+            d->dropPages();
+        }
         d->count = -1;
         d->cur = qMax(oldCur, 0);
         d->posPending = true;
@@ -518,7 +531,7 @@ DbError Dataset::remove()
     if (const DbError error = q.execPositional(values); !error.ok())
         return d->fail(error.inTable(d->info.name));
     const int oldCur = d->cur;
-    d->pages.clear();
+    d->dropPages();
     d->count = -1;
     d->setCurrent(qMin(oldCur, d->knownCount() - 1));
     d->eof = d->cur < 0;
@@ -605,7 +618,7 @@ QVariantMap Dataset::pendingValues() const
         return out;
     const bool inserting = d->edit.state == State::Insert;
     for (int i = 0; i < d->storedCount; ++i) {
-        const QVariant &v = d->curRow.v[i];
+        const QVariant &v = d->curRow.v.at(i);
         if (inserting ? (v.isValid() && !v.isNull()) : d->edit.isModified(i))
             out.insert(d->fields[i].name, v);
     }

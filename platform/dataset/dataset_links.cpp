@@ -11,7 +11,9 @@ void DatasetLinks::setMaster(Dataset *self, Dataset *master, const QString &deta
         m_master->d->links.m_details.removeAll(QPointer<Dataset>(self));
     m_master = master;
     m_detailFields = splitList(detailFields);
-    m_masterFields = splitList(masterFields);
+    m_masterKeys.clear();
+    for (const QString &f : splitList(masterFields))
+        m_masterKeys << f.toLower();
     if (master)
         master->d->links.m_details.append(QPointer<Dataset>(self));
 }
@@ -52,8 +54,9 @@ QVector<QVariant> DatasetLinks::masterValues() const
     const bool hasRow = m->d->cur >= 0 || m->d->edit.state == Dataset::State::Insert;
     if (!hasRow)
         return out;
-    for (const QString &f : m_masterFields) {
-        const int i = m->fieldIndex(f);
+    out.reserve(m_masterKeys.size());
+    for (const QString &key : m_masterKeys) {
+        const int i = m->d->byName.value(key, -1);
         out << (i >= 0 ? m->d->curRow.v.value(i) : QVariant());
     }
     return out;
@@ -114,8 +117,8 @@ QString DatasetLinks::masterExistsCondition(QVariantList *values) const
     QStringList conds;
     QVariantList linkValues;
     for (int i = 0; i < m_linkFields.size(); ++i) {
-        const QVariant &v = d.curRow.v[m_linkFields[i]];
-        const int mi = m->d->byName.value(m_masterFields.value(i).toLower(), -1);
+        const QVariant &v = d.curRow.v.at(m_linkFields[i]);
+        const int mi = m->d->byName.value(m_masterKeys.value(i), -1);
         if (!v.isValid() || v.isNull() || mi < 0 || mi >= m->d->storedCount)
             return {};
         conds << quote(m->d->fields[mi].name) + QStringLiteral(" = ?");

@@ -58,7 +58,8 @@ private:
     DatasetPrivate &d;
     QPointer<Dataset> m_master;
     QStringList m_detailFields;
-    QStringList m_masterFields;
+    // The master's link fields, lower-cased as the master indexes its fields (read at every move).
+    QStringList m_masterKeys;
     QList<QPointer<Dataset>> m_details;
     QVector<int> m_linkFields;
     QVector<QVariant> m_linkValues;

@@ -41,7 +41,7 @@ static Match search(DatasetPrivate *d, const QString &fieldList, const QVariantL
     const bool partial = options.testFlag(Dataset::PartialKey);
     auto matches = [&](const DatasetRow &r) {
         for (int k = 0; k < idx.size(); ++k)
-            if (!sameValue(r.v[idx[k]], values[k], ci, partial && d->fields[idx[k]].type == QMetaType::QString))
+            if (!sameValue(r.v.at(idx[k]), values[k], ci, partial && d->fields[idx[k]].type == QMetaType::QString))
                 return false;
         return true;
     };

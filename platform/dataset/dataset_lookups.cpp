@@ -60,7 +60,7 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
             QVector<QVariant> kv;
             bool ok = true;
             for (int i : keyIdx) {
-                const QVariant &v = r->v[i];
+                const QVariant &v = r->v.at(i);
                 ok = ok && v.isValid() && !v.isNull();
                 kv << v;
             }
@@ -117,7 +117,7 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
         for (DatasetRow *r : rows) {
             QVector<QVariant> kv;
             for (int i : keyIdx)
-                kv << r->v[i];
+                kv << r->v.at(i);
             auto it = found.constFind(keyText(kv));
             if (it == found.constEnd())
                 continue;

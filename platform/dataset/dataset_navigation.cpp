@@ -37,7 +37,7 @@ void DatasetPrivate::reload(bool keepRow)
     const int oldCur = cur;
     stale = Stale::No;
     postedInSet = -1;
-    pages.clear();
+    dropPages();
     count = -1;
     if (queryMode) {
         const DbError e = openQuery();
@@ -109,7 +109,12 @@ void DatasetPrivate::resolvePosition()
     posPending = false;
     int pos = 0;
     bool exists = false;
-    if (positionOf(curRow, &pos, &exists) && exists) {
+    const bool known = positionOf(curRow, &pos, &exists);
+    if (known)
+        placePostedRow(pos, exists);
+    else if (placePending)
+        dropPages();
+    if (known && exists) {
         cur = pos;
         return;
     }
@@ -325,11 +330,11 @@ QVariant Dataset::displayValue(int row, int fieldIndex) const
     if (d->edit.state == State::Insert) {
         d->insertPosition();
         if (row == d->edit.insertPos)
-            return d->curRow.v[fieldIndex];
+            return d->curRow.v.at(fieldIndex);
         if (row > d->edit.insertPos)
             stored = row - 1;
     } else if (d->edit.state == State::Edit && row == d->cur) {
-        return d->curRow.v[fieldIndex];
+        return d->curRow.v.at(fieldIndex);
     }
     if (stored == d->cur && d->cur >= 0 && d->edit.state != State::Insert)
         return d->valueOf(fieldIndex);
@@ -338,7 +343,7 @@ QVariant Dataset::displayValue(int row, int fieldIndex) const
         return QVariant();
     if (!r->blobsLoaded && d->blobStored.contains(fieldIndex))
         d->loadBlobs(r);
-    return r->v[fieldIndex];
+    return r->v.at(fieldIndex);
 }
 
 bool Dataset::setDisplayRow(int row)

@@ -125,6 +125,14 @@ struct DatasetPrivate {
     // Whether the row just posted is still among the rows (postedRowInSet), once asked: -1 not
     // yet, 0 no, 1 yes. Holds while the position stays pending; a post or a re-read forgets it.
     int postedInSet = -1;
+    // While the position is pending, the cached pages may still hold the rows as they stood
+    // before the post: the other rows keep their order, so once the server tells where the row
+    // stands now the pages are put in the new order (placePostedRow) instead of being read again.
+    // `placeFrom` is where the row stood in them (-1: a new row, not among them), `placeCount`
+    // the count of rows before the post (-1 unknown).
+    bool placePending = false;
+    int placeFrom = -1;
+    int placeCount = -1;
     DbError lastError;
     int calcDepth = 0;
     int settling = 0; // actions under way whose notices bound controls show once, at the end
@@ -146,6 +154,11 @@ struct DatasetPrivate {
     DatasetRow *rowAt(int pos);
     bool fetchPage(int page);
     void evictPages();
+    // Forgets every cached row (and a pending placement of a posted row among them).
+    void dropPages();
+    // The posted row's new place is known (`inSet` false: it left the rows): the kept pages take
+    // the new order. A page whose new rows are not all cached is dropped and read again on demand.
+    void placePostedRow(int newPos, bool inSet);
     int knownCount();
     bool positionOf(const DatasetRow &row, int *pos, bool *exists);
     bool rereadRow(DatasetRow *row, bool withBlobs, bool *found, DbError *error);

@@ -230,10 +230,69 @@ void DatasetPrivate::evictPages()
     }
 }
 
+void DatasetPrivate::dropPages()
+{
+    pages.clear();
+    placePending = false;
+}
+
+void DatasetPrivate::placePostedRow(int newPos, bool inSet)
+{
+    if (!placePending)
+        return;
+    placePending = false;
+    // The typing of a row in edit or insert is no row of the set: what the pages hold is read again.
+    if (edit.state != Dataset::State::Browse) {
+        pages.clear();
+        return;
+    }
+    const int from = placeFrom;
+    // Where the row at `i` in the new order stood in the kept pages; -1 for the posted row itself.
+    const auto source = [&](int i) {
+        if (inSet && i == newPos)
+            return -1;
+        const int among = inSet && i > newPos ? i - 1 : i; // among the other rows
+        return from >= 0 && among >= from ? among + 1 : among;
+    };
+    std::map<int, DatasetPage> placed;
+    for (const auto &[page, old] : pages) {
+        DatasetPage p;
+        p.calculated = true;
+        p.lastUse = old.lastUse;
+        bool complete = true;
+        for (int i = page * pageSize; i < (page + 1) * pageSize; ++i) {
+            const int j = source(i);
+            if (j < 0) {
+                p.rows.append(curRow);
+                continue;
+            }
+            const auto it = pages.find(j / pageSize);
+            if (it == pages.end()) {
+                complete = false;
+                break;
+            }
+            if (j % pageSize >= it->second.rows.size())
+                break; // a short page is the last one: the rows end there
+            // Rows share their values: placing one copies no value.
+            p.rows.append(it->second.rows.at(j % pageSize));
+            p.calculated = p.calculated && it->second.calculated;
+        }
+        if (complete)
+            placed.emplace(page, std::move(p));
+    }
+    pages = std::move(placed);
+    if (count < 0 && placeCount >= 0)
+        count = placeCount - (from >= 0 ? 1 : 0) + (inSet ? 1 : 0);
+}
+
 DatasetRow *DatasetPrivate::rowAt(int pos)
 {
     if (!active || pos < 0)
         return nullptr;
+    // A row asked for by its position before the posted row's place is known: the kept pages
+    // may not hold it there.
+    if (placePending)
+        dropPages();
     if (count >= 0 && pos >= count)
         return nullptr;
     const int page = pos / pageSize;

@@ -269,6 +269,42 @@ DbError Statement::run(const QString &sql, const QVariantMap &values, int *affec
     return e;
 }
 
+namespace {
+
+bool writesRows(const QString &text)
+{
+    const QStringView head = QStringView(text).trimmed().left(7);
+    return head.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive);
+}
+
+// Statements that write rows, run by the server as one block: it answers once for all of them,
+// where statements sent together are answered one by one, and still stops at the first it
+// refuses, with that statement's own error. Which one it was is asked only then.
+DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
+{
+    QString block = QStringLiteral("BEGIN NOT ATOMIC\nDECLARE tavolim_step INT DEFAULT 0;\n"
+                                   "DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @tavolim_failed = tavolim_step; RESIGNAL; END;\n");
+    for (int i = 0; i < texts.size(); ++i)
+        block += QStringLiteral("SET tavolim_step = %1;\n").arg(i) + texts[i] + QStringLiteral(";\n");
+    block += QStringLiteral("END");
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    DbError error;
+    if (DatasetSql::run(q, block, {}, &error))
+        return {};
+    if (failed) {
+        *failed = 0;
+        QSqlQuery which(db);
+        if (db.isOpen() && which.exec(QStringLiteral("SELECT @tavolim_failed")) && which.next())
+            *failed = which.value(0).toInt();
+    }
+    return error;
+}
+
+} // namespace
+
 DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &statements, int *failed,
                                const QString &connectionName)
 {
@@ -308,13 +344,15 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
         }
         return {};
     }
+    for (int i = 1; i < texts.size(); ++i)
+        DatasetSql::countStatement();
+    if (texts.size() > 1 && std::all_of(texts.cbegin(), texts.cend(), writesRows))
+        return runAsBlock(db, texts, failed);
     // The driver opens its sessions taking several statements at once; the server runs them in
     // order and stops at the first it refuses.
     QSqlQuery q(db);
     q.setForwardOnly(true);
     DbError error;
-    for (int i = 1; i < texts.size(); ++i)
-        DatasetSql::countStatement();
     if (!DatasetSql::run(q, texts.join(QStringLiteral(";\n")), {}, &error)) {
         if (failed)
             *failed = 0;

@@ -507,6 +507,13 @@ void TestDatasetViews::binderShowsAPostOnceAsItEnds()
     salario->setText("0");
     QVERIFY(ds.refreshRecord().ok());
     QCOMPARE(salario->text(), QString("777"));
+    // So does one that a rule changes while another control is being shown.
+    const auto rule = QObject::connect(nome, &QLineEdit::textChanged, salario, [salario] { salario->setText("1"); });
+    QVERIFY(f.exec("UPDATE gente SET Nome = 'Zeca2' WHERE Nome = 'Zeca'"));
+    QVERIFY(ds.refreshRecord().ok());
+    QObject::disconnect(rule);
+    QCOMPARE(nome->text(), QString("Zeca2"));
+    QCOMPARE(salario->text(), QString("777"));
 
     // A refused post keeps the row in edit with what was typed, in the control and in the row.
     ds.afterPost = nullptr;

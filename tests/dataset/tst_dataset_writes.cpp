@@ -23,6 +23,8 @@ private slots:
     void cursorStandsOnTheWrittenRow();
     void appendingDoesNotCountTheTable();
     void postedRowIsThereWithoutCounting();
+    void postedRowTakesItsPlaceAmongTheReadRows_data();
+    void postedRowTakesItsPlaceAmongTheReadRows();
     void rowChangedOrGoneElsewhere();
     void picturesAreReadWhenAsked();
     void lostConnectionIsReported();
@@ -367,6 +369,82 @@ void TestDatasetWrites::postedRowIsThereWithoutCounting()
     QVERIFY(!ds.isEmpty());
     ds.cancel();
     QVERIFY(ds.isEmpty());
+}
+
+void TestDatasetWrites::postedRowTakesItsPlaceAmongTheReadRows_data()
+{
+    QTest::addColumn<int>("from"); // -1: a new row
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("obs");
+    QTest::addColumn<int>("pagesRead");
+    QTest::addColumn<int>("rowsKept"); // rows read again without a statement
+    // Names n000, n002, ... n118 in pages of 10; the filter leaves out Obs 'x'.
+    QTest::newRow("within its page") << 12 << "n035" << "o" << 3 << 30;
+    QTest::newRow("forward to another page") << 3 << "n051" << "o" << 3 << 30;
+    QTest::newRow("backward to another page") << 27 << "n003" << "o" << 3 << 30;
+    QTest::newRow("to a page not read") << 5 << "n091" << "o" << 2 << 10;
+    QTest::newRow("out of the filter") << 4 << "n009" << "x" << 3 << 20;
+    QTest::newRow("a new row") << -1 << "n015" << "o" << 3 << 30;
+}
+
+void TestDatasetWrites::postedRowTakesItsPlaceAmongTheReadRows()
+{
+    QFETCH(int, from);
+    QFETCH(QString, nome);
+    QFETCH(QString, obs);
+    QFETCH(int, pagesRead);
+    QFETCH(int, rowsKept);
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE itens (id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(10), Obs VARCHAR(5)) "
+                   "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("INSERT INTO itens (Nome, Obs) SELECT CONCAT('n', LPAD(seq * 2, 3, '0')), 'o' FROM seq_0_to_59"));
+    Dataset ds;
+    ds.setTable("itens");
+    QVERIFY(ds.setOrder("Nome").ok());
+    QVERIFY(ds.setFilter("Obs <> :x", {{"x", "x"}}).ok());
+    ds.setPageSize(10);
+    QVERIFY(ds.open().ok());
+    QCOMPARE(ds.recordCount(), 60);
+    for (int page = 0; page < pagesRead; ++page)
+        QVERIFY(ds.setRow(page * 10));
+
+    if (from < 0) {
+        QVERIFY(ds.insert().ok());
+    } else {
+        QVERIFY(ds.setRow(from));
+    }
+    ds.fieldByName("Nome").setValue(nome);
+    ds.fieldByName("Obs").setValue(obs);
+    QVERIFY(ds.post().ok());
+    const int id = ds.fieldByName("id").asInteger();
+
+    QList<int> expected;
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec("SELECT id FROM itens WHERE Obs <> 'x' ORDER BY Nome, id"));
+    while (q.next())
+        expected << q.value(0).toInt();
+    // Where the server puts the row, or, out of the set, the row that took its place.
+    QCOMPARE(ds.row(), obs == "x" ? from : int(expected.indexOf(id)));
+    QCOMPARE(ds.recordCount(), int(expected.size()));
+
+    // The rows read before the post are in the server's order without being read again.
+    const qint64 before = Dataset::statementCount();
+    QList<int> shown;
+    for (int pos = 0; pos < rowsKept; ++pos) {
+        QVERIFY(ds.setRow(pos));
+        shown << ds.fieldByName("id").asInteger();
+    }
+    QCOMPARE(Dataset::statementCount() - before, 0);
+    QVERIFY(ds.setRow(rowsKept));
+    for (; !ds.eof(); ds.next())
+        shown << ds.fieldByName("id").asInteger();
+    QCOMPARE(shown, expected);
+    // And back, across the placed pages.
+    QList<int> backward;
+    for (ds.last(); !ds.bof(); ds.prior())
+        backward.prepend(ds.fieldByName("id").asInteger());
+    QCOMPARE(backward, expected);
 }
 
 void TestDatasetWrites::rowChangedOrGoneElsewhere()

@@ -1556,6 +1556,24 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
     QCOMPARE(lista->currentText(), QStringLiteral("Gama"));
+    // The navigator walks the server's order after a move, also one that puts the employee ahead
+    // of the row before it.
+    const auto shown = [&a] { return a.record().numero() + "|" + a.record().empresa(); };
+    QTest::mouseClick(a.anterior, Qt::LeftButton);
+    QCOMPARE(shown(), QStringLiteral("00000005|Alfa"));
+    QTest::mouseClick(a.proximo, Qt::LeftButton);
+    QCOMPARE(shown(), QStringLiteral("00000005|Gama"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Abc')"));
+    a.admissionais->fillCompanies();
+    QVERIFY(a.record().edit());
+    escolhe("Abc");
+    QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
+    QTest::mouseClick(a.proximo, Qt::LeftButton);
+    QCOMPARE(shown(), QStringLiteral("00000005|Alfa"));
+    QTest::mouseClick(a.anterior, Qt::LeftButton);
+    QCOMPARE(shown(), QStringLiteral("00000005|Abc"));
+    QTest::mouseClick(a.anterior, Qt::LeftButton);
+    QCOMPARE(shown(), QStringLiteral("00000005|Abc"));
 }
 
 void TestRecord::disabilityDescriptionIsRichText()
