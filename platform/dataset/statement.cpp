@@ -299,6 +299,10 @@ DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
         QSqlQuery which(db);
         if (db.isOpen() && which.exec(QStringLiteral("SELECT @tavolim_failed")) && which.next())
             *failed = which.value(0).toInt();
+        // Forgotten once read: a block the server refuses before running it (it does not parse)
+        // leaves no step, and must not report an earlier block's.
+        if (db.isOpen())
+            which.exec(QStringLiteral("SET @tavolim_failed = NULL"));
     }
     return error;
 }
