@@ -49,6 +49,13 @@ QVariantMap moveValues(const EmployeeKey &from, const EmployeeKey &to)
             {QStringLiteral("vEmpresaA"), from.empresa}};
 }
 
+// Whether columns `column` and `column + 1` of the statement's row hold the key exactly: the
+// server's collation ignores case and trailing blanks, an employee's key does not.
+bool holdsKey(const Statement &q, int column, const QString &numero, const QString &empresa)
+{
+    return !q.value(column).isNull() && q.value(column).toString() == numero && q.value(column + 1).toString() == empresa;
+}
+
 DbError keyTakenError()
 {
     return DbError::make(DbError::Kind::Duplicate, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
@@ -79,9 +86,8 @@ bool keyTaken(const QString &numero, const QString &empresa, DbError *error)
             *error = e;
         return false;
     }
-    // The server's collation ignores case and trailing blanks; the key compares exactly.
     while (q.next())
-        if (q.value(0).toString() == numero && q.value(1).toString() == empresa)
+        if (holdsKey(q, 0, numero, empresa))
             return true;
     return false;
 }
@@ -282,10 +288,9 @@ DbError storedKey(const Dataset &registro, EmployeeKey *key, const EmployeeKey *
     *key = {q.value(0).toString(), q.value(1).toString()};
     if (!to)
         return {};
-    // The server's collation ignores case and trailing blanks; the key compares exactly.
     *taken = false;
     do
-        *taken = *taken || (!q.value(2).isNull() && q.value(2).toString() == to->numero && q.value(3).toString() == to->empresa);
+        *taken = *taken || holdsKey(q, 2, to->numero, to->empresa);
     while (q.next());
     return {};
 }

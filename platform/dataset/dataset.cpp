@@ -494,17 +494,13 @@ Dataset::State Dataset::state() const { return d->edit.state; }
 
 bool Dataset::settling() const { return d->settling > 0; }
 
-SettlingScope::SettlingScope(DatasetPrivate *d) : m_d(d) { ++m_d->settling; }
+Dataset::Settling::Settling(Dataset &dataset) : m_d(dataset.d.get()) { ++m_d->settling; }
 
-SettlingScope::~SettlingScope()
+Dataset::Settling::~Settling()
 {
     if (--m_d->settling == 0)
         emit m_d->q->settled();
 }
-
-Dataset::Settling::Settling(Dataset &dataset) : m_scope(std::make_unique<SettlingScope>(dataset.d.get())) {}
-
-Dataset::Settling::~Settling() = default;
 
 bool Dataset::rereadPending() const { return d->active && d->stale != DatasetPrivate::Stale::No; }
 

@@ -28,7 +28,6 @@
 
 class Dataset;
 struct DatasetPrivate;
-class SettlingScope;
 
 // What kind of field a dataset column is.
 enum class FieldKind {
@@ -287,7 +286,7 @@ public:
         Settling &operator=(const Settling &) = delete;
 
     private:
-        std::unique_ptr<SettlingScope> m_scope;
+        DatasetPrivate *m_d;
     };
     // True when a field of the pending row was given a value since edit()/insert().
     bool isModified() const;

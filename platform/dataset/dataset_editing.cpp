@@ -400,7 +400,7 @@ DbError Dataset::post()
 
     // Written. The notices below, and what the handlers after the post re-read, reach the bound
     // controls as one change: they show the row once, as it ends up.
-    const SettlingScope settling(d.get());
+    const Settling settling(*this);
     // What the server stored is read back only when it may differ from what was sent.
     DatasetRow stored = d->curRow;
     bool found = true;

@@ -52,21 +52,6 @@ struct SortKey {
     bool desc;
 };
 
-struct DatasetPrivate;
-
-// One action whose notices bound controls show once (Dataset::settling()): settled() is sent when
-// the outermost one ends.
-class SettlingScope {
-public:
-    explicit SettlingScope(DatasetPrivate *d);
-    ~SettlingScope();
-    SettlingScope(const SettlingScope &) = delete;
-    SettlingScope &operator=(const SettlingScope &) = delete;
-
-private:
-    DatasetPrivate *m_d;
-};
-
 struct DatasetPrivate {
     enum class Stale { No, KeepRow, First };
 
