@@ -350,11 +350,11 @@ private:
     void logBatch(bool written);
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
-    void asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                   QList<ScheduleDay> *days, QList<int> *changed);
-    // Writes the pending days `days` with the times their punches took (the others not set by this
-    // batch), a full statement at a time.
-    DbError writeDays(const QList<int> &days);
+    DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
+                      QList<ScheduleDay> *days);
+    // Gives the write a pending day with the times its punches took (the others not set by this
+    // batch); a full statement starts on its way.
+    DbError writeDay(const PendingDay &d);
 
     QIODevice &m_log;
     QByteArray m_logBuffer;
@@ -572,33 +572,27 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
     return DbError();
 }
 
-DbError Importer::writeDays(const QList<int> &days)
+DbError Importer::writeDay(const PendingDay &d)
 {
     char date[10], time[5];
-    for (int i : days) {
-        const PendingDay &d = m_pending[i];
-        const Employee &e = m_employees[d.employee];
-        m_write.text(e.numeroText);
-        m_write.text(e.empresaText);
-        m_write.text(dateText(d.julianDay, date));
-        for (qint16 t : d.minutes) {
-            if (t == NotSet)
-                m_write.null();
-            else
-                m_write.text(timeText(t, time));
-        }
-        if (m_write.rows() == RowsPerStatement)
-            if (DbError e = m_write.exec(); !e.ok())
-                return e;
+    const Employee &e = m_employees[d.employee];
+    m_write.text(e.numeroText);
+    m_write.text(e.empresaText);
+    m_write.text(dateText(d.julianDay, date));
+    for (qint16 t : d.minutes) {
+        if (t == NotSet)
+            m_write.null();
+        else
+            m_write.text(timeText(t, time));
     }
-    return m_write.exec();
+    return m_write.rows() == RowsPerStatement ? m_write.start() : DbError();
 }
 
 // The days order[from..to) as they will stand once written: a stored row keeps the times this
 // batch did not set; an absent day is left as it is, and its punches are not written. The days
-// that change are handed back (their punched times are written), the others need no write.
-void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                         QList<ScheduleDay> *days, QList<int> *changed)
+// that change are given to the write (their punched times), the others need no write.
+DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
+                            QList<ScheduleDay> *days)
 {
     days->reserve(to - from);
     for (int i = from; i < to; ++i) {
@@ -612,7 +606,8 @@ void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<
         if (old == stored.cend()) {
             *days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1], times[2],
                                  times[3], {}, {}};
-            *changed << order[i];
+            if (DbError e = writeDay(d); !e.ok())
+                return e;
             continue;
         }
         ScheduleDay day = old->day;
@@ -632,9 +627,11 @@ void Importer::asWritten(const QList<int> &order, int from, int to, const QHash<
                                        times[1].isNull() ? day.horaIntervaloDe : times[1],
                                        times[2].isNull() ? day.horaIntervaloAte : times[2],
                                        times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
-            *changed << order[i];
+            if (DbError e = writeDay(d); !e.ok())
+                return e;
         }
     }
+    return DbError();
 }
 
 DbError Importer::flush()
@@ -686,48 +683,79 @@ DbError Importer::writeBatch()
         firstDay = std::min(firstDay, d.julianDay);
         lastDay = std::max(lastDay, d.julianDay);
     }
-    // A group of employees at a time: their stored days read at once and their days written here,
-    // while the group before is read and computed on a connection of its own; its stored
-    // differences are then written here, in the batch's one transaction. At most two groups' rows
-    // and figures are held.
+    // A group of employees at a time: whole employees, up to EmployeesPerRead of them and
+    // DaysPerGroup days (one employee at least).
+    struct Group {
+        int first, last; // in `employees`
+        int from, to;    // in `order`
+    };
+    QList<Group> groups;
+    for (int first = 0, from = 0; first < employees.size();) {
+        Group g{first, first, from, from};
+        while (g.last < employees.size() && g.last - first < EmployeesPerRead) {
+            int next = g.to;
+            while (next < order.size() && m_pending[order[next]].employee == employees[g.last])
+                ++next;
+            if (g.last > first && next - from > DaysPerGroup)
+                break;
+            g.to = next;
+            ++g.last;
+        }
+        groups << g;
+        first = g.last;
+        from = g.to;
+    }
+    // Each group's stored days are read at once and its changed days written here, a statement
+    // at a time on a thread of their own while the next days are made ready; its figures are
+    // computed on a connection of its own meanwhile, and its stored differences then written here,
+    // in the batch's one transaction. At most two groups' rows and figures are held. Whatever else
+    // uses the connection waits for the write under way; on the way out, so does the rollback, and
+    // days left unsent stay out of the next batch.
     Attendance::SideCalculation side(m_store, m_connection);
+    struct WriteSettled {
+        ArrayStatement &write;
+        ~WriteSettled()
+        {
+            (void)write.wait();
+            write.clear();
+        }
+    } settled{m_write};
     const auto writeComputed = [&]() -> DbError {
         Attendance::DayStore::FullPass computed;
         if (DbError e = side.take(&computed); !e.ok())
             return e;
-        return m_store.writeFull(computed);
+        const DbError e = m_store.writeFull(computed);
+        side.release(std::move(computed));
+        return e;
     };
-    int groupStart = 0; // in `order`
-    for (int first = 0, last; first < employees.size(); first = last) {
-        // Whole employees, up to EmployeesPerRead of them and DaysPerGroup days (one at least).
-        last = first;
-        int groupEnd = groupStart;
-        while (last < employees.size() && last - first < EmployeesPerRead) {
-            int next = groupEnd;
-            while (next < order.size() && m_pending[order[next]].employee == employees[last])
-                ++next;
-            if (last > first && next - groupStart > DaysPerGroup)
-                break;
-            groupEnd = next;
-            ++last;
-        }
-        QHash<qint64, StoredDay> stored;
-        if (DbError e = readStored(employees, first, last, firstDay, lastDay, &stored); !e.ok())
-            return e;
+    QHash<qint64, StoredDay> stored;
+    if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
+        return e;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
         Attendance::DayStore::FullPass pass;
         pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
-        QList<int> changed;
-        asWritten(order, groupStart, groupEnd, stored, &pass.days, &changed);
-        groupStart = groupEnd;
-        if (DbError e = writeDays(changed); !e.ok())
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass.days); !e.ok())
             return e;
         // The imported days get their figures and stored differences as a typed day would.
         side.submit(std::move(pass));
+        // Before the group's last days go, the connection serves what needs it: the stored
+        // differences of the group before (written whole by now) and the next group's stored days.
+        if (DbError e = m_write.wait(); !e.ok())
+            return e;
         if (side.pending() > 1)
             if (DbError e = writeComputed(); !e.ok())
                 return e;
+        stored.clear();
+        if (g + 1 < groups.size())
+            if (DbError e = readStored(employees, groups[g + 1].first, groups[g + 1].last, firstDay, lastDay, &stored);
+                !e.ok())
+                return e;
         progress(bytesRead);
+        if (DbError e = m_write.start(); !e.ok())
+            return e;
     }
+    if (DbError e = m_write.wait(); !e.ok())
+        return e;
     while (side.pending() > 0)
         if (DbError e = writeComputed(); !e.ok())
             return e;

@@ -24,6 +24,7 @@ struct SideCalculation::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::shared_ptr<Job>> queued; // handed to the side thread, not started
+    std::deque<DayStore::FullPass> released; // for the side thread to free
     bool closing = false;
     std::deque<std::pair<std::shared_ptr<Job>, std::future<void>>> handed; // not taken yet
     std::unique_ptr<SideConnection> side;
@@ -36,13 +37,21 @@ struct SideCalculation::Shared {
         DayStore store(connection);
         for (;;) {
             std::shared_ptr<Job> job;
+            std::deque<DayStore::FullPass> spent;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return closing || !queued.empty(); });
-                if (queued.empty())
+                wake.wait(lock, [&] { return closing || !queued.empty() || !released.empty(); });
+                spent.swap(released);
+                if (!queued.empty()) {
+                    job = std::move(queued.front());
+                    queued.pop_front();
+                }
+            }
+            spent.clear(); // freed here, outside the lock
+            if (!job) {
+                if (closing)
                     return;
-                job = std::move(queued.front());
-                queued.pop_front();
+                continue;
             }
             job->error = store.readFull(job->pass);
             if (job->error.ok())
@@ -87,6 +96,17 @@ void SideCalculation::submit(DayStore::FullPass pass)
         job->done.set_value();
     }
     m->handed.emplace_back(std::move(job), std::move(done));
+}
+
+void SideCalculation::release(DayStore::FullPass pass)
+{
+    if (!m->onSide)
+        return; // freed here
+    {
+        std::lock_guard lock(m->mutex);
+        m->released.push_back(std::move(pass));
+    }
+    m->wake.notify_one();
 }
 
 int SideCalculation::pending() const

@@ -26,6 +26,9 @@ public:
     // Waits for the oldest pass handed over and hands it back computed; a failed reading is
     // returned instead (the pass must then not be written).
     DbError take(DayStore::FullPass *pass);
+    // Hands back a pass the caller is done with: the side thread frees it (a pass holds every
+    // day's texts and figures) while the caller goes on.
+    void release(DayStore::FullPass pass);
 
 private:
     struct Shared;

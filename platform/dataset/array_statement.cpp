@@ -10,6 +10,8 @@
 #include <mysql.h>
 
 #include <cstring>
+#include <future>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,18 +37,58 @@ DbError refusal(MYSQL_STMT *stmt)
 
 } // namespace
 
+// Rows given, mark by mark: each mark's values laid end to end, where each one starts, and
+// whether it is NULL; once started, also what the client library reads them through.
+struct ArrayRows {
+    std::vector<QByteArray> bytes;
+    std::vector<std::vector<qsizetype>> starts;
+    std::vector<std::vector<char>> indicators;
+    std::vector<std::vector<const char *>> values;
+    std::vector<std::vector<unsigned long>> lengths;
+    std::vector<MYSQL_BIND> binds;
+
+    explicit ArrayRows(size_t marks) : bytes(marks), starts(marks), indicators(marks), values(marks), lengths(marks), binds(marks) {}
+    void clear()
+    {
+        for (size_t m = 0; m < bytes.size(); ++m) {
+            bytes[m].resize(0); // keeps its room for the next rows
+            starts[m].clear();
+            indicators[m].clear();
+        }
+    }
+    // The column-wise arrays the client library reads: a pointer, a length and an indicator per
+    // row for each mark.
+    void bind(unsigned int rows)
+    {
+        for (size_t m = 0; m < bytes.size(); ++m) {
+            values[m].resize(rows);
+            lengths[m].resize(rows);
+            for (size_t r = 0; r < rows; ++r) {
+                const qsizetype end = r + 1 < starts[m].size() ? starts[m][r + 1] : bytes[m].size();
+                values[m][r] = bytes[m].constData() + starts[m][r];
+                lengths[m][r] = static_cast<unsigned long>(end - starts[m][r]);
+            }
+            MYSQL_BIND &b = binds[m];
+            std::memset(&b, 0, sizeof b);
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = values[m].data();
+            b.length = lengths[m].data();
+            b.u.indicator = indicators[m].data();
+        }
+    }
+};
+
 struct ArrayStatementPrivate {
     QString sql;
     int marks = 0;
     QString connection;
     MYSQL_STMT *stmt = nullptr;
     MYSQL *preparedOn = nullptr;
-    // Each mark's values laid end to end, where each one starts, and whether it is NULL.
-    std::vector<QByteArray> bytes;
-    std::vector<std::vector<qsizetype>> starts;
-    std::vector<std::vector<char>> indicators;
-    int next = 0; // the mark the next value goes to
+    ArrayRows given, running; // the rows being given, and those of the run started
+    int next = 0;             // the mark the next value goes to
+    std::future<int> run;     // the run started and not waited for
 
+    explicit ArrayStatementPrivate(int marks) : marks(marks), given(size_t(marks)), running(size_t(marks)) {}
     void close()
     {
         if (stmt)
@@ -56,55 +98,59 @@ struct ArrayStatementPrivate {
     }
     void clear()
     {
-        for (int m = 0; m < marks; ++m) {
-            bytes[size_t(m)].clear();
-            starts[size_t(m)].clear();
-            indicators[size_t(m)].clear();
-        }
+        given.clear();
         next = 0;
     }
 };
 
 ArrayStatement::ArrayStatement(QString sql, int marks, QString connectionName)
-    : d(std::make_unique<ArrayStatementPrivate>())
+    : d(std::make_unique<ArrayStatementPrivate>(marks))
 {
     d->sql = std::move(sql);
-    d->marks = marks;
     d->connection = std::move(connectionName);
-    d->bytes.resize(size_t(marks));
-    d->starts.resize(size_t(marks));
-    d->indicators.resize(size_t(marks));
 }
 
 ArrayStatement::~ArrayStatement()
 {
+    (void)wait();
     d->close();
 }
 
 void ArrayStatement::text(QByteArrayView value)
 {
     const size_t m = size_t(d->next);
-    d->starts[m].push_back(d->bytes[m].size());
-    d->bytes[m].append(value);
-    d->indicators[m].push_back(STMT_INDICATOR_NONE);
+    d->given.starts[m].push_back(d->given.bytes[m].size());
+    d->given.bytes[m].append(value);
+    d->given.indicators[m].push_back(STMT_INDICATOR_NONE);
     d->next = (d->next + 1) % d->marks;
 }
 
 void ArrayStatement::null()
 {
     const size_t m = size_t(d->next);
-    d->starts[m].push_back(d->bytes[m].size());
-    d->indicators[m].push_back(STMT_INDICATOR_NULL);
+    d->given.starts[m].push_back(d->given.bytes[m].size());
+    d->given.indicators[m].push_back(STMT_INDICATOR_NULL);
     d->next = (d->next + 1) % d->marks;
 }
 
 int ArrayStatement::rows() const
 {
-    return d->marks == 0 ? 0 : int(d->starts[size_t(d->marks - 1)].size());
+    return d->marks == 0 ? 0 : int(d->given.starts[size_t(d->marks - 1)].size());
 }
 
 DbError ArrayStatement::exec()
 {
+    if (DbError e = start(); !e.ok())
+        return e;
+    return wait();
+}
+
+DbError ArrayStatement::start()
+{
+    if (DbError e = wait(); !e.ok()) {
+        d->clear();
+        return e;
+    }
     const unsigned int rows = unsigned(this->rows());
     if (rows == 0) {
         d->clear();
@@ -130,35 +176,34 @@ DbError ArrayStatement::exec()
         }
         d->preparedOn = handle;
     }
-    // Column-wise arrays: each mark gets a pointer, a length and an indicator per row.
-    const size_t marks = size_t(d->marks);
-    std::vector<std::vector<const char *>> values(marks, std::vector<const char *>(rows));
-    std::vector<std::vector<unsigned long>> lengths(marks, std::vector<unsigned long>(rows));
-    std::vector<MYSQL_BIND> binds(marks);
-    for (size_t m = 0; m < marks; ++m) {
-        const QByteArray &bytes = d->bytes[m];
-        const std::vector<qsizetype> &starts = d->starts[m];
-        for (size_t r = 0; r < rows; ++r) {
-            const qsizetype end = r + 1 < starts.size() ? starts[r + 1] : bytes.size();
-            values[m][r] = bytes.constData() + starts[r];
-            lengths[m][r] = static_cast<unsigned long>(end - starts[r]);
-        }
-        MYSQL_BIND &b = binds[m];
-        std::memset(&b, 0, sizeof b);
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = values[m].data();
-        b.length = lengths[m].data();
-        b.u.indicator = d->indicators[m].data();
-    }
+    // The rows given become the run's; the next ones are given into the other arrays meanwhile.
+    std::swap(d->given, d->running);
+    d->clear();
+    d->running.bind(rows);
     unsigned int size = rows;
     DatasetSql::countStatement();
-    const bool ran = mysql_stmt_attr_set(d->stmt, STMT_ATTR_ARRAY_SIZE, &size) == 0
-        && mysql_stmt_bind_param(d->stmt, binds.data()) == 0 && mysql_stmt_execute(d->stmt) == 0;
-    DbError e;
-    if (!ran) {
-        e = refusal(d->stmt);
+    if (mysql_stmt_attr_set(d->stmt, STMT_ATTR_ARRAY_SIZE, &size) != 0
+        || mysql_stmt_bind_param(d->stmt, d->running.binds.data()) != 0) {
+        const DbError e = refusal(d->stmt);
         d->close(); // prepared again on the next run, on whatever connection is open then
+        return e;
     }
-    d->clear();
+    d->run = std::async(std::launch::async, [stmt = d->stmt] { return mysql_stmt_execute(stmt); });
+    return DbError();
+}
+
+DbError ArrayStatement::wait()
+{
+    if (!d->run.valid())
+        return DbError();
+    if (d->run.get() == 0)
+        return DbError();
+    const DbError e = refusal(d->stmt);
+    d->close(); // prepared again on the next run, on whatever connection is open then
     return e;
+}
+
+void ArrayStatement::clear()
+{
+    d->clear();
 }

@@ -22,6 +22,9 @@ struct ArrayStatementPrivate;
 //     if (DbError e = write.exec(); !e.ok())       // every row given since the last exec()
 //         return e;
 //
+// A writer with work of its own between runs uses start() and wait() instead: it makes the next
+// rows ready while the server writes the last ones.
+//
 // It runs on the MariaDB client library under Qt's driver; a connection that is not open is told.
 class ArrayStatement {
 public:
@@ -39,6 +42,15 @@ public:
     // statement: a refused row refuses them all (inside the caller's transaction, nothing of them
     // stays). The rows are dropped either way.
     [[nodiscard]] DbError exec();
+    // The same run, on a thread of its own: returns once the rows are on their way, and the next
+    // rows may be given while the server takes these. Until wait() the connection is the run's:
+    // nothing else may use it. A run started before is waited for first; when it was refused,
+    // its refusal is returned and these rows are dropped unsent.
+    [[nodiscard]] DbError start();
+    // Waits for the run started, if any, and returns its result.
+    [[nodiscard]] DbError wait();
+    // Drops the rows given and not started.
+    void clear();
 
 private:
     std::unique_ptr<ArrayStatementPrivate> d;

@@ -39,6 +39,7 @@ private slots:
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
     void batchesEndWhereTheDateChanges();
+    void refusedDayUndoesItsBatchOnly();
     void fuzzParser();
 };
 
@@ -746,6 +747,44 @@ void TstPunchImport::batchesEndWhereTheDateChanges()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(distinct DataDe) from gravacoes")).toInt(), 6);
     QCOMPARE(times(f, "00000001", "2024-01-19"), QStringLiteral("08:00|12:00|13:00|17:00"));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
+}
+
+// A batch's days go to the server a statement at a time while the next ones are made ready: a day
+// refused there stops the import with the server's reason, and nothing of its batch stays,
+// neither the days sent before it nor those already on their way after it. The batch before
+// stays written.
+void TstPunchImport::refusedDayUndoesItsBatchOnly()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addEmployee(f, 1, QStringLiteral("22222222222"), {QStringLiteral("08:00"), QStringLiteral("12:00"),
+                                                               QStringLiteral("13:00"), QStringLiteral("17:00")},
+                        QStringLiteral("00:10")));
+    constexpr int Batch = 8500; // days: two full statements and part of a third
+    const QDate first(1980, 1, 1), refused = first.addDays(Batch + 10);
+    QVERIFY(f.sql(QStringLiteral("create trigger recusa_dia before insert on escala for each row "
+                                 "if NEW.DataDe = '%1' then signal sqlstate '45000' set message_text = 'dia recusado'; "
+                                 "end if")
+                      .arg(refused.toString(Qt::ISODate))));
+    QByteArray text;
+    for (int d = 0; d < 2 * Batch; ++d)
+        text += punch(first.addDays(d).toString(QStringLiteral("ddMMyyyy")).toLatin1().constData(), "0800",
+                      "22222222222\n");
+    QBuffer in;
+    in.setData(text);
+    in.open(QIODevice::ReadOnly);
+    QBuffer log;
+    log.open(QIODevice::WriteOnly);
+    PunchImport::Options options;
+    options.linesPerBatch = Batch;
+    const PunchImport::Result r = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
+    QVERIFY(r.stopped);
+    QVERIFY2(r.message.contains(QStringLiteral("dia recusado")), qPrintable(r.message));
+    QCOMPARE(r.counts.written, Batch);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), Batch);
+    QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), first.addDays(Batch - 1));
+    const QStringList lines = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), Batch);
 }
 
 void TstPunchImport::fuzzParser()
