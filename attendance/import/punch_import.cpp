@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QIODevice>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -303,10 +304,14 @@ public:
 
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
-    // its size while it moves.
+    // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
+    // (a file of fewer grows them once or twice).
     void expectLines(qint64 lines)
     {
-        m_entries.reserve(qsizetype(std::min<qint64>(lines, m_options.linesPerBatch + linesPast(m_options))));
+        const qsizetype batch = qsizetype(std::min<qint64>(lines, m_options.linesPerBatch + linesPast(m_options)));
+        m_entries.reserve(batch);
+        m_pending.reserve(batch / 4 + 1);
+        m_pendingIndex.reserve(batch / 4 + 1);
     }
     // From the first line on, the file is read as a clock file: by record type.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
@@ -336,16 +341,20 @@ public:
     void flushLog()
     {
         m_log.write(m_logBuffer);
-        m_logBuffer.clear();
+        m_logBuffer.resize(0); // keeps its room for the next piece
     }
     Counts counts;
     qint64 bytesRead = 0;
 
 private:
     Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay);
+    // The julian day of a punch's date; the lines of a file in time order share a few dates.
+    qint64 julianDay(const PunchFile::Columns &p);
     qint32 pisIndex(QByteArrayView pis);
-    // The time each pending day's punches fill.
-    void placePunches();
+    // The batch's punches by day, for placing each day's.
+    void sortPunches();
+    // The time each punch of the pending day `d` fills.
+    void placePunches(int d);
     DbError writeBatch();
     void logBatch(bool written);
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
@@ -369,8 +378,12 @@ private:
     std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
     QList<PendingDay> m_pending;
     QList<Entry> m_entries;                    // the batch's lines
+    QList<int> m_dayPunches;                   // pending day -> its first in m_punchesByDay; one more at the end
+    QList<int> m_punchesByDay;                 // indexes into m_entries of the punches, by pending day
     qint64 m_firstLine = 1;                    // number of the batch's first line
     qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
+    int m_datePacked = -1;                     // a date read last, year, month and day as one number,
+    qint64 m_dateJulian = 0;                   // and its julian day
     QList<QByteArray> m_pisTexts;              // PIS texts of the batch other than employees' usual
     QHash<QByteArray, qint32> m_pisTextIndex;
     QByteArray m_scratch;                      // a line read by characters
@@ -448,6 +461,16 @@ Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
     return &m_employees[found->first()];
 }
 
+qint64 Importer::julianDay(const PunchFile::Columns &p)
+{
+    const int date = (p.year * 16 + p.month) * 32 + p.day;
+    if (date != m_datePacked) {
+        m_datePacked = date;
+        m_dateJulian = p.date().toJulianDay();
+    }
+    return m_dateJulian;
+}
+
 qint32 Importer::pisIndex(QByteArrayView pis)
 {
     const QByteArray text = pis.toByteArray();
@@ -476,7 +499,7 @@ void Importer::handle(QByteArrayView line)
         m_entries << Entry{Kind::Skipped, 0, 0, -1};
         return;
     }
-    const qint64 jd = p->date().toJulianDay();
+    const qint64 jd = julianDay(*p);
     m_lastDate = jd;
     const int minutes = p->minutes();
     Employee *e = employeeFor(*p, jd);
@@ -513,34 +536,35 @@ bool Importer::endsBatchBefore(QByteArrayView line, qint64 past)
     if (m_clockFile && PunchFile::recordType(line) != '3')
         return false;
     const std::optional<PunchFile::Columns> p = PunchFile::columns(line, &m_scratch);
-    return p && p->date().toJulianDay() != m_lastDate;
+    return p && julianDay(*p) != m_lastDate;
 }
 
-void Importer::placePunches()
+void Importer::sortPunches()
 {
     // The entries of each day, by counting.
-    QList<int> first(m_pending.size() + 1, 0);
-    for (const Entry &e : m_entries)
+    m_dayPunches.fill(0, m_pending.size() + 1);
+    for (const Entry &e : std::as_const(m_entries))
         if (e.kind == Kind::Punch)
-            ++first[e.day + 1];
-    for (qsizetype i = 1; i < first.size(); ++i)
-        first[i] += first[i - 1];
-    QList<int> byDay(first.last()), next = first;
+            ++m_dayPunches[e.day + 1];
+    for (qsizetype i = 1; i < m_dayPunches.size(); ++i)
+        m_dayPunches[i] += m_dayPunches[i - 1];
+    m_punchesByDay.resize(m_dayPunches.last());
+    QList<int> next = m_dayPunches;
     for (int i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].kind == Kind::Punch)
-            byDay[next[m_entries[i].day]++] = i;
-    QList<int> punches;
-    for (int d = 0; d < m_pending.size(); ++d) {
-        punches.clear();
-        for (int k = first[d]; k < first[d + 1]; ++k)
-            punches << m_entries[byDay[k]].minutes;
-        PendingDay &day = m_pending[d];
-        const PunchSlots::Timetable &t =
-            m_employees[day.timetable].timetables[weekday(day.julianDay)];
-        const std::array<int, 4> taken = PunchSlots::assign(t, punches);
-        for (int j = 0; j < 4; ++j)
-            day.minutes[j] = taken[j] < 0 ? NotSet : qint16(punches[taken[j]]);
-    }
+            m_punchesByDay[next[m_entries[i].day]++] = i;
+}
+
+void Importer::placePunches(int d)
+{
+    QVarLengthArray<int, 8> punches;
+    for (int k = m_dayPunches[d]; k < m_dayPunches[d + 1]; ++k)
+        punches << m_entries[m_punchesByDay[k]].minutes;
+    PendingDay &day = m_pending[d];
+    const PunchSlots::Timetable &t = m_employees[day.timetable].timetables[weekday(day.julianDay)];
+    const std::array<int, 4> taken = PunchSlots::assign(t, std::span<const int>(punches.constData(), size_t(punches.size())));
+    for (int j = 0; j < 4; ++j)
+        day.minutes[j] = taken[j] < 0 ? NotSet : qint16(punches[taken[j]]);
 }
 
 // The stored days of employees[from..to) between two days, locked until the batch commits so that
@@ -588,14 +612,16 @@ DbError Importer::writeDay(const PendingDay &d)
     return m_write.rows() == RowsPerStatement ? m_write.start() : DbError();
 }
 
-// The days order[from..to) as they will stand once written: a stored row keeps the times this
-// batch did not set; an absent day is left as it is, and its punches are not written. The days
-// that change are given to the write (their punched times), the others need no write.
+// The days order[from..to), their punches placed, as they will stand once written: a stored row
+// keeps the times this batch did not set; an absent day is left as it is, and its punches are not
+// written. The days that change are given to the write (their punched times), the others need no
+// write. Placing the punches here, day by day, keeps it beside the writes under way.
 DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
                             QList<ScheduleDay> *days)
 {
     days->reserve(to - from);
     for (int i = from; i < to; ++i) {
+        placePunches(order[i]);
         PendingDay &d = m_pending[order[i]];
         const Employee &e = m_employees[d.employee];
         std::array<QVariant, 4> times;
@@ -642,8 +668,11 @@ DbError Importer::flush()
     m_entries.clear();
     m_pisTexts.clear();
     m_pisTextIndex.clear();
-    m_pending.clear();
+    m_pending.clear(); // keeps its room, and the index as much
     m_pendingIndex.clear();
+    m_pendingIndex.reserve(m_pending.capacity());
+    m_dayPunches.clear();
+    m_punchesByDay.clear();
     std::fill(m_latestDay.begin(), m_latestDay.end(), -1);
     return e;
 }
@@ -652,7 +681,7 @@ DbError Importer::writeBatch()
 {
     if (m_pending.isEmpty())
         return DbError();
-    placePunches();
+    sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
     // employee, then each employee's few days sorted by date.
     QList<int> first(m_employees.size() + 1, 0);

@@ -66,7 +66,7 @@ int dayOf(const Timetable &dayBefore, const Timetable &sameDay, const Timetable 
     return day;
 }
 
-std::array<int, Slots> assign(const Timetable &timetable, const QList<int> &punches)
+std::array<int, Slots> assign(const Timetable &timetable, std::span<const int> punches)
 {
     std::array<int, Slots> taken;
     taken.fill(-1);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <array>
+#include <span>
 
 // Which clock time of a schedule day a punch fills: entry, start of break, end of break or exit,
 // each the expected time of the employee's timetable for that weekday ± the tolerance.
@@ -35,6 +35,6 @@ int dayOf(const Timetable &dayBefore, const Timetable &sameDay, const Timetable 
 // none. One punch fills at most one time and times keep their order; as many times are filled as
 // the punches allow, and among those choices the punches stand nearest to the expected times
 // (equal distances: the earlier time, the earlier punch).
-std::array<int, Slots> assign(const Timetable &timetable, const QList<int> &punches);
+std::array<int, Slots> assign(const Timetable &timetable, std::span<const int> punches);
 
 } // namespace PunchSlots

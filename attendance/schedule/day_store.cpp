@@ -226,10 +226,14 @@ DbError DayStore::readFull(FullPass &pass)
 {
     if (DbError e = loadEmployees(pass.days); !e.ok())
         return e;
+    // The rows are read for the days of employees in the register: mostly all of them, which are
+    // then not copied.
     QList<ScheduleDay> known;
+    bool someUnknown = false;
     const ScheduleDay *previous = nullptr;
     bool isKnown = false;
-    for (const ScheduleDay &d : pass.days) {
+    for (qsizetype i = 0; i < pass.days.size(); ++i) {
+        const ScheduleDay &d = pass.days[i];
         // Days come grouped by employee: one look-up per run of days.
         if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
             const QString key = employeeKey(d.numero, d.empresa);
@@ -239,13 +243,18 @@ DbError DayStore::readFull(FullPass &pass)
                 pass.employees.insert(key, it.value());
             previous = &d;
         }
-        if (isKnown)
+        if (!isKnown && !someUnknown) {
+            someUnknown = true;
+            known = pass.days.first(i);
+        } else if (isKnown && someUnknown) {
             known << d;
+        }
     }
+    const QList<ScheduleDay> &read = someUnknown ? known : pass.days;
     DbError error;
-    pass.manual = readRows(QStringLiteral("entradahora"), known, &error);
+    pass.manual = readRows(QStringLiteral("entradahora"), read, &error);
     if (pass.write)
-        pass.stored = readRows(QStringLiteral("entradacredito"), known, &error);
+        pass.stored = readRows(QStringLiteral("entradacredito"), read, &error);
     return error;
 }
 
