@@ -1,6 +1,7 @@
 #include "attendance/import/punch_import.h"
 
 #include "attendance/import/punch_line.h"
+#include "attendance/import/punch_reader.h"
 #include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
 #include "attendance/schedule/side_calculation.h"
@@ -33,10 +34,6 @@ constexpr int RowsPerStatement = 4096;
 constexpr int EmployeesPerRead = 1000;
 // Days per group at most (unless one employee has more): bounds the rows and figures held.
 constexpr int DaysPerGroup = 20000;
-// A line longer than this is no punch; the rest of it is read and dropped.
-constexpr int LongestLine = 4096;
-// The file is read in blocks of this size.
-constexpr qint64 ReadBlock = 1 << 20;
 // The log is written in pieces of about this size.
 constexpr int LogPiece = 256 * 1024;
 constexpr int Day = 24 * 60;
@@ -201,90 +198,6 @@ QByteArrayView timeText(qint16 minutes, char (&out)[5])
     return QByteArrayView(out, sizeof out);
 }
 
-// Lines of a device read a block at a time: reading it a line at a time costs a call and a copy
-// per line.
-class LineReader {
-public:
-    explicit LineReader(QIODevice &input) : m_input(input) {}
-    // The next line with its line end, valid until the next call; a line longer than LongestLine
-    // is cut there and the rest of it dropped. False at the end of the input or on a read error.
-    bool next(QByteArrayView *line);
-    // Bytes of the lines handed out so far.
-    qint64 consumed() const { return m_consumed; }
-
-private:
-    // Reads the next block behind what is left; false when nothing more comes.
-    bool fill();
-
-    QIODevice &m_input;
-    QByteArray m_buffer;
-    qsizetype m_from = 0, m_to = 0;
-    qint64 m_consumed = 0;
-    bool m_end = false;
-    bool m_dropping = false; // the rest of a long line is being dropped
-};
-
-bool LineReader::fill()
-{
-    if (m_end)
-        return false;
-    if (m_from > 0) {
-        std::memmove(m_buffer.data(), m_buffer.constData() + m_from, size_t(m_to - m_from));
-        m_to -= m_from;
-        m_from = 0;
-    }
-    if (m_buffer.size() < m_to + ReadBlock)
-        m_buffer.resize(m_to + ReadBlock);
-    const qint64 n = m_input.read(m_buffer.data() + m_to, ReadBlock);
-    if (n <= 0) {
-        m_end = true;
-        return false;
-    }
-    m_to += n;
-    return true;
-}
-
-bool LineReader::next(QByteArrayView *line)
-{
-    for (;;) {
-        const char *start = m_buffer.constData() + m_from;
-        const auto *end = static_cast<const char *>(std::memchr(start, '\n', size_t(m_to - m_from)));
-        if (m_dropping) {
-            m_consumed += end ? end + 1 - start : m_to - m_from;
-            m_from = end ? end + 1 - m_buffer.constData() : m_to;
-            if (end)
-                m_dropping = false;
-            else if (!fill())
-                return false;
-            continue;
-        }
-        if (end && end - start <= LongestLine) {
-            const qsizetype length = end + 1 - start;
-            *line = QByteArrayView(start, length);
-            m_from += length;
-            m_consumed += length;
-            return true;
-        }
-        if (end || m_to - m_from > LongestLine) {
-            // A long line: its first characters are all a punch could use.
-            *line = QByteArrayView(start, LongestLine + 1);
-            m_from += LongestLine + 1;
-            m_consumed += LongestLine + 1;
-            m_dropping = true;
-            return true;
-        }
-        if (!fill()) {
-            if (m_from == m_to)
-                return false;
-            // The last line, without a line end.
-            *line = QByteArrayView(m_buffer.constData() + m_from, m_to - m_from);
-            m_consumed += m_to - m_from;
-            m_from = m_to;
-            return true;
-        }
-    }
-}
-
 // Lines a full batch may take on while it waits for the date to change.
 qint64 linesPast(const Options &options)
 {
@@ -313,15 +226,15 @@ public:
         m_pending.reserve(batch / 4 + 1);
         m_pendingIndex.reserve(batch / 4 + 1);
     }
-    // From the first line on, the file is read as a clock file: by record type.
+    // A clock file's punches carry their PIS in a 12-digit field.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
-    void handle(QByteArrayView line);
+    void handle(const ReadLine &line);
     // Whether a full batch ends before `line`, `past` lines after its size was reached. A file
     // written in time order holds each day's punches together: cut where the date changes, the
     // batch writes whole days, and the next batch neither completes its last days nor rewrites
     // their stored differences. A file in another order is cut at once, and a batch grows by an
     // eighth of its size at most.
-    bool endsBatchBefore(QByteArrayView line, qint64 past);
+    bool endsBatchBefore(const ReadLine &line, qint64 past) const;
     // Writes the batch in one transaction, then its lines to the log: written, or not and why.
     DbError flush();
     // Reports progress; false once the clerk asked to stop.
@@ -348,8 +261,6 @@ public:
 
 private:
     Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay);
-    // The julian day of a punch's date; the lines of a file in time order share a few dates.
-    qint64 julianDay(const PunchFile::Columns &p);
     qint32 pisIndex(QByteArrayView pis);
     // The batch's punches by day, for placing each day's.
     void sortPunches();
@@ -382,11 +293,8 @@ private:
     QList<int> m_punchesByDay;                 // indexes into m_entries of the punches, by pending day
     qint64 m_firstLine = 1;                    // number of the batch's first line
     qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
-    int m_datePacked = -1;                     // a date read last, year, month and day as one number,
-    qint64 m_dateJulian = 0;                   // and its julian day
     QList<QByteArray> m_pisTexts;              // PIS texts of the batch other than employees' usual
     QHash<QByteArray, qint32> m_pisTextIndex;
-    QByteArray m_scratch;                      // a line read by characters
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
@@ -461,16 +369,6 @@ Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
     return &m_employees[found->first()];
 }
 
-qint64 Importer::julianDay(const PunchFile::Columns &p)
-{
-    const int date = (p.year * 16 + p.month) * 32 + p.day;
-    if (date != m_datePacked) {
-        m_datePacked = date;
-        m_dateJulian = p.date().toJulianDay();
-    }
-    return m_dateJulian;
-}
-
 qint32 Importer::pisIndex(QByteArrayView pis)
 {
     const QByteArray text = pis.toByteArray();
@@ -483,23 +381,21 @@ qint32 Importer::pisIndex(QByteArrayView pis)
     return index;
 }
 
-void Importer::handle(QByteArrayView line)
+void Importer::handle(const ReadLine &line)
 {
     ++counts.read;
-    // In a clock file the header, company, adjustment, employee and trailer records hold digits
-    // where a punch holds its date, time and PIS: only a punch record is read as one.
-    if (m_clockFile && PunchFile::recordType(line) != '3') {
+    if (line.kind == ReadLine::Kind::OtherRecord) {
         ++counts.otherRecords;
         m_entries << Entry{Kind::OtherRecord, 0, 0, -1};
         return;
     }
-    const std::optional<PunchFile::Columns> p = PunchFile::columns(line, &m_scratch);
-    if (!p) {
+    if (line.kind == ReadLine::Kind::NoDateTime) {
         ++counts.skipped;
         m_entries << Entry{Kind::Skipped, 0, 0, -1};
         return;
     }
-    const qint64 jd = julianDay(*p);
+    const PunchFile::Columns *p = &line.columns;
+    const qint64 jd = line.julianDay;
     m_lastDate = jd;
     const int minutes = p->minutes();
     Employee *e = employeeFor(*p, jd);
@@ -529,14 +425,11 @@ void Importer::handle(QByteArrayView line)
     m_entries << Entry{Kind::Punch, qint16(minutes - shift * Day), qint32(latest), pis};
 }
 
-bool Importer::endsBatchBefore(QByteArrayView line, qint64 past)
+bool Importer::endsBatchBefore(const ReadLine &line, qint64 past) const
 {
     if (past >= linesPast(m_options))
         return true;
-    if (m_clockFile && PunchFile::recordType(line) != '3')
-        return false;
-    const std::optional<PunchFile::Columns> p = PunchFile::columns(line, &m_scratch);
-    return p && julianDay(*p) != m_lastDate;
+    return line.kind == ReadLine::Kind::Punch && line.julianDay != m_lastDate;
 }
 
 void Importer::sortPunches()
@@ -867,36 +760,35 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         imp.logLine(countsLine(result.counts));
         return result;
     };
-    if (DbError e = imp.loadEmployees(); !e.ok())
-        return stop(e.message);
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
-    LineReader reader(input);
-    QByteArrayView view;
+    // The file is read from now on, while the employees are.
+    PunchReader lines(input);
+    if (DbError e = imp.loadEmployees(); !e.ok())
+        return stop(e.message);
     int pendingLines = 0;
     bool first = true;
-    while (reader.next(&view)) {
+    while (const ReadLine *line = lines.next()) {
         if (first) {
-            // A byte-order mark is no part of the first line's columns.
-            view = PunchFile::withoutByteOrderMark(view);
-            imp.setClockFile(PunchFile::isClockFileHeader(view));
+            imp.setClockFile(lines.clockFile());
             first = false;
         }
-        if (pendingLines >= options.linesPerBatch && imp.endsBatchBefore(view, pendingLines - options.linesPerBatch)) {
+        if (pendingLines >= options.linesPerBatch && imp.endsBatchBefore(*line, pendingLines - options.linesPerBatch)) {
             pendingLines = 0;
             if (DbError e = imp.flush(); !e.ok())
                 return stop(e.message);
         }
-        imp.handle(view);
+        imp.handle(*line);
         ++pendingLines;
         if (imp.counts.read % options.linesPerProgress == 0)
-            imp.progress(imp.bytesRead = reader.consumed());
+            imp.progress(imp.bytesRead = line->consumed);
         if (imp.cancelled()) {
             if (DbError e = imp.flush(); !e.ok())
                 return stop(e.message);
             break;
         }
     }
+    lines.stop(); // the file is ours again
     if (imp.cancelled()) {
         result.stopped = result.cancelled = true;
         result.counts = imp.counts;

@@ -1,6 +1,7 @@
 #include "attendance/import/import_window.h"
 #include "attendance/import/punch_import.h"
 #include "attendance/import/punch_line.h"
+#include "attendance/import/punch_reader.h"
 #include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
 #include "tests/data/data_fixture.h"
@@ -28,6 +29,7 @@ private slots:
     void windowsInMinutes();
     void importsAFile();
     void readsLinesAcrossTheFilesBlocks();
+    void readerHandsOverEveryLineOnce();
     void punchesFillTheirTimes();
     void clockFileReadsOnlyItsPunches();
     void logShowsTheFileReadable();
@@ -234,6 +236,55 @@ void TstPunchImport::readsLinesAcrossTheFilesBlocks()
     const int cut = (1 << 20) / 34;
     QCOMPARE(imp.log.at(cut), QStringLiteral("%1 NÃO IDENTIFICADO 15/01/2024 07:00").arg(90000000000LL + cut));
     QCOMPARE(imp.log.at(cut + 1), QStringLiteral("%1 NÃO IDENTIFICADO 15/01/2024 07:00").arg(90000000000LL + cut + 1));
+}
+
+// The lines are read on a thread of their own, a few blocks ahead: each comes once, in order,
+// whole across the blocks handed over, with what it is and how far into the file it ends; a
+// reader stopped early lets go of the file.
+void TstPunchImport::readerHandsOverEveryLineOnce()
+{
+    constexpr int Lines = 60000; // 34 bytes each, about eight of the blocks handed over
+    QByteArray file("\xef\xbb\xbf" + punch("01022024", "0800", "11111111111\n"));
+    QList<qint64> ends{file.size()};
+    for (int i = 1; i < Lines; ++i) {
+        if (i == 30000)
+            file += QByteArray(5000, 'x') + '\n'; // longer than any punch: read and dropped
+        else if (i == 30001)
+            file += "\r\n";
+        else
+            file += punch(QDate(2024, 2, 1).addDays(i / 10000).toString(QStringLiteral("ddMMyyyy")).toLatin1().constData(),
+                          "0800", (QByteArray::number(20000000000LL + i) + '\n').constData());
+        ends << file.size();
+    }
+    file.chop(1); // the last line ends without a line end
+    ends.last() = file.size();
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    PunchImport::PunchReader reader(in);
+    int n = 0;
+    while (const PunchImport::ReadLine *line = reader.next()) {
+        // A long line is handed over cut; the rest of it counts with the next line.
+        QCOMPARE(line->consumed, n == 30000 ? ends.at(n - 1) + 4097 : ends.at(n));
+        if (n == 30000 || n == 30001) {
+            QCOMPARE(line->kind, PunchImport::ReadLine::Kind::NoDateTime);
+        } else {
+            QCOMPARE(line->kind, PunchImport::ReadLine::Kind::Punch);
+            QCOMPARE(line->julianDay, QDate(2024, 2, 1).addDays(n / 10000).toJulianDay());
+            QCOMPARE(line->columns.pis, n == 0 ? QByteArrayView("11111111111") : QByteArray::number(20000000000LL + n));
+        }
+        ++n;
+    }
+    QCOMPARE(n, Lines);
+    QVERIFY(!reader.clockFile());
+    QVERIFY(in.atEnd());
+
+    QBuffer again(&file);
+    again.open(QIODevice::ReadOnly);
+    PunchImport::PunchReader early(again);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(early.next());
+    early.stop();
+    QVERIFY(!early.next());
 }
 
 namespace {

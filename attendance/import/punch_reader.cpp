@@ -1,0 +1,268 @@
+#include "attendance/import/punch_reader.h"
+
+#include <QIODevice>
+#include <QList>
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace PunchImport {
+
+namespace {
+
+// A line longer than this is no punch; the rest of it is read and dropped.
+constexpr int LongestLine = 4096;
+// The file is read in blocks of this size.
+constexpr qint64 ReadBlock = 1 << 20;
+// Bytes of lines handed over at a time, and blocks of them held at most: read and not taken yet,
+// being read, or being taken.
+constexpr qsizetype BlockBytes = 256 * 1024;
+constexpr int BlocksHeld = 4;
+
+// Lines of a device read a block at a time: reading it a line at a time costs a call and a copy
+// per line.
+class LineReader {
+public:
+    explicit LineReader(QIODevice &input) : m_input(input) {}
+    // The next line with its line end, valid until the next call; a line longer than LongestLine
+    // is cut there and the rest of it dropped. False at the end of the input or on a read error.
+    bool next(QByteArrayView *line);
+    // Bytes of the lines handed out so far.
+    qint64 consumed() const { return m_consumed; }
+
+private:
+    // Reads the next block behind what is left; false when nothing more comes.
+    bool fill();
+
+    QIODevice &m_input;
+    QByteArray m_buffer;
+    qsizetype m_from = 0, m_to = 0;
+    qint64 m_consumed = 0;
+    bool m_end = false;
+    bool m_dropping = false; // the rest of a long line is being dropped
+};
+
+bool LineReader::fill()
+{
+    if (m_end)
+        return false;
+    if (m_from > 0) {
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_from, size_t(m_to - m_from));
+        m_to -= m_from;
+        m_from = 0;
+    }
+    if (m_buffer.size() < m_to + ReadBlock)
+        m_buffer.resize(m_to + ReadBlock);
+    const qint64 n = m_input.read(m_buffer.data() + m_to, ReadBlock);
+    if (n <= 0) {
+        m_end = true;
+        return false;
+    }
+    m_to += n;
+    return true;
+}
+
+bool LineReader::next(QByteArrayView *line)
+{
+    for (;;) {
+        const char *start = m_buffer.constData() + m_from;
+        const auto *end = static_cast<const char *>(std::memchr(start, '\n', size_t(m_to - m_from)));
+        if (m_dropping) {
+            m_consumed += end ? end + 1 - start : m_to - m_from;
+            m_from = end ? end + 1 - m_buffer.constData() : m_to;
+            if (end)
+                m_dropping = false;
+            else if (!fill())
+                return false;
+            continue;
+        }
+        if (end && end - start <= LongestLine) {
+            const qsizetype length = end + 1 - start;
+            *line = QByteArrayView(start, length);
+            m_from += length;
+            m_consumed += length;
+            return true;
+        }
+        if (end || m_to - m_from > LongestLine) {
+            // A long line: its first characters are all a punch could use.
+            *line = QByteArrayView(start, LongestLine + 1);
+            m_from += LongestLine + 1;
+            m_consumed += LongestLine + 1;
+            m_dropping = true;
+            return true;
+        }
+        if (!fill()) {
+            if (m_from == m_to)
+                return false;
+            // The last line, without a line end.
+            *line = QByteArrayView(m_buffer.constData() + m_from, m_to - m_from);
+            m_consumed += m_to - m_from;
+            m_from = m_to;
+            return true;
+        }
+    }
+}
+
+// Lines handed over at once, with the bytes their PIS texts point into.
+struct Block {
+    QByteArray bytes;
+    QList<ReadLine> lines;
+
+    Block() { bytes.reserve(BlockBytes + LongestLine + 1); } // a line never moves the bytes
+    bool full() const { return bytes.size() >= BlockBytes; }
+};
+
+} // namespace
+
+struct PunchReader::Shared {
+    QIODevice &input;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<Block>> ready; // read, not taken yet
+    std::vector<std::unique_ptr<Block>> spare; // taken and given back
+    int made = 0;                              // blocks in existence
+    bool clockFile = false;                    // set as the first block is handed over
+    bool ended = false;                        // the thread read its last line
+    bool stopping = false;
+    std::thread thread;
+    std::unique_ptr<Block> current; // the caller's
+    qsizetype at = 0;               // its next line
+    bool stopped = false;           // the caller's stop(): no line after it
+
+    explicit Shared(QIODevice &in) : input(in) {}
+    void read();
+    // A block to fill: a spare one, a new one while fewer than BlocksHeld exist, or (waiting for
+    // the caller) the next one given back; nullptr once the reader stops.
+    std::unique_ptr<Block> blockToFill();
+};
+
+std::unique_ptr<Block> PunchReader::Shared::blockToFill()
+{
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return stopping || !spare.empty() || made < BlocksHeld; });
+    if (stopping)
+        return nullptr;
+    if (!spare.empty()) {
+        std::unique_ptr<Block> block = std::move(spare.back());
+        spare.pop_back();
+        return block;
+    }
+    ++made;
+    lock.unlock();
+    return std::make_unique<Block>();
+}
+
+void PunchReader::Shared::read()
+{
+    LineReader reader(input);
+    QByteArray scratch;
+    bool first = true, isClockFile = false;
+    // The lines of a file in time order share a few dates: the last one's julian day is kept.
+    int datePacked = -1;
+    qint64 dateJulian = 0;
+    std::unique_ptr<Block> block = blockToFill();
+    QByteArrayView view;
+    while (block) {
+        const bool more = reader.next(&view);
+        if (more) {
+            if (first) {
+                // A byte-order mark is no part of the first line's columns.
+                view = PunchFile::withoutByteOrderMark(view);
+                isClockFile = PunchFile::isClockFileHeader(view);
+                first = false;
+            }
+            const qsizetype at = block->bytes.size();
+            block->bytes.append(view);
+            const QByteArrayView text(block->bytes.constData() + at, view.size());
+            ReadLine &line = block->lines.emplaceBack();
+            line.consumed = reader.consumed();
+            // In a clock file the header, company, adjustment, employee and trailer records hold
+            // digits where a punch holds its date, time and PIS: only a punch record is read as one.
+            if (isClockFile && PunchFile::recordType(text) != '3') {
+                line.kind = ReadLine::Kind::OtherRecord;
+            } else if (const std::optional<PunchFile::Columns> c = PunchFile::columns(text, &scratch)) {
+                line.kind = ReadLine::Kind::Punch;
+                line.columns = *c;
+                const int date = (c->year * 16 + c->month) * 32 + c->day;
+                if (date != datePacked) {
+                    datePacked = date;
+                    dateJulian = c->date().toJulianDay();
+                }
+                line.julianDay = dateJulian;
+            }
+        }
+        if (!more || block->full()) {
+            {
+                std::lock_guard lock(mutex);
+                clockFile = isClockFile;
+                if (!block->lines.isEmpty())
+                    ready.push_back(std::move(block));
+                if (!more)
+                    ended = true;
+            }
+            changed.notify_all();
+            if (!more)
+                return;
+            block = blockToFill();
+        }
+    }
+}
+
+PunchReader::PunchReader(QIODevice &input) : d(std::make_unique<Shared>(input))
+{
+    d->thread = std::thread([s = d.get()] { s->read(); });
+}
+
+PunchReader::~PunchReader()
+{
+    stop();
+}
+
+const ReadLine *PunchReader::next()
+{
+    if (d->stopped)
+        return nullptr;
+    while (!d->current || d->at == d->current->lines.size()) {
+        std::unique_lock lock(d->mutex);
+        if (d->current) {
+            d->current->bytes.resize(0);
+            d->current->lines.resize(0);
+            d->spare.push_back(std::move(d->current));
+            d->changed.notify_all();
+        }
+        d->changed.wait(lock, [&] { return !d->ready.empty() || d->ended || d->stopping; });
+        if (d->ready.empty() || d->stopping) {
+            lock.unlock();
+            stop();
+            return nullptr;
+        }
+        d->current = std::move(d->ready.front());
+        d->ready.pop_front();
+        d->at = 0;
+    }
+    return &d->current->lines[d->at++];
+}
+
+bool PunchReader::clockFile() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->clockFile;
+}
+
+void PunchReader::stop()
+{
+    d->stopped = true;
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->changed.notify_all();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+} // namespace PunchImport
