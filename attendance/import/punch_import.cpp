@@ -19,6 +19,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace PunchImport {
@@ -216,6 +217,10 @@ public:
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
+    void startCalculation()
+    {
+        m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection);
+    }
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
     // (a file of fewer grows them once or twice).
@@ -298,6 +303,9 @@ private:
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
+    // The days' figures, computed beside the writes on a connection of its own for the whole
+    // import: each employee's settings are read there once, not once per batch.
+    std::unique_ptr<Attendance::SideCalculation> m_side;
 };
 
 DbError Importer::loadEmployees()
@@ -633,7 +641,7 @@ DbError Importer::writeBatch()
     // in the batch's one transaction. At most two groups' rows and figures are held. Whatever else
     // uses the connection waits for the write under way; on the way out, so does the rollback, and
     // days left unsent stay out of the next batch.
-    Attendance::SideCalculation side(m_store, m_connection);
+    Attendance::SideCalculation &side = *m_side;
     struct WriteSettled {
         ArrayStatement &write;
         ~WriteSettled()
@@ -766,6 +774,7 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message);
+    imp.startCalculation();
     int pendingLines = 0;
     bool first = true;
     while (const ReadLine *line = lines.next()) {
