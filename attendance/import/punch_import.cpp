@@ -217,6 +217,7 @@ public:
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
+    // The days' calculation beside the import, its connection opened while the file is read.
     void startCalculation()
     {
         m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection);
@@ -533,8 +534,8 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
         if (old == stored.cend()) {
             *days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1], times[2],
                                  times[3], {}, {}};
-            if (DbError e = writeDay(d); !e.ok())
-                return e;
+            if (DbError refused = writeDay(d); !refused.ok())
+                return refused;
             continue;
         }
         ScheduleDay day = old->day;
@@ -554,8 +555,8 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
                                        times[1].isNull() ? day.horaIntervaloDe : times[1],
                                        times[2].isNull() ? day.horaIntervaloAte : times[2],
                                        times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
-            if (DbError e = writeDay(d); !e.ok())
-                return e;
+            if (DbError refused = writeDay(d); !refused.ok())
+                return refused;
         }
     }
     return DbError();
@@ -666,12 +667,13 @@ DbError Importer::writeBatch()
         pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
         if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass.days); !e.ok())
             return e;
-        // The imported days get their figures and stored differences as a typed day would.
-        side.submit(std::move(pass));
-        // Before the group's last days go, the connection serves what needs it: the stored
-        // differences of the group before (written whole by now) and the next group's stored days.
+        // Before the group's last days go, the connection serves what needs it: the group's
+        // figures when no side connection could be opened, the stored differences of the group
+        // before (written whole by now) and the next group's stored days.
         if (DbError e = m_write.wait(); !e.ok())
             return e;
+        // The imported days get their figures and stored differences as a typed day would.
+        side.submit(std::move(pass));
         if (side.pending() > 1)
             if (DbError e = writeComputed(); !e.ok())
                 return e;

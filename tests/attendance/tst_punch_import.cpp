@@ -57,15 +57,19 @@ struct Import {
     QStringList log;
 };
 
-Import importText(const QByteArray &text)
+// The import of `text`, in batches of `linesPerBatch` lines when given.
+Import importText(const QByteArray &text, int linesPerBatch = 0)
 {
     QBuffer in;
     in.setData(text);
     in.open(QIODevice::ReadOnly);
     QBuffer log;
     log.open(QIODevice::WriteOnly);
+    PunchImport::Options options;
+    if (linesPerBatch > 0)
+        options.linesPerBatch = linesPerBatch;
     Import out;
-    out.result = PunchImport::run(in, log);
+    out.result = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
     out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return out;
 }
@@ -322,6 +326,14 @@ bool addEmployee(const DataFixture &f, int n, const QString &pis, const QStringL
     q.addBindValue(pis);
     q.addBindValue(tolerance.isNull() ? QVariant(QMetaType::fromType<QString>()) : tolerance);
     return q.exec();
+}
+
+// Employee 1, PIS 22222222222: 08:00, 12:00, 13:00 and 17:00 every weekday, ten minutes' tolerance.
+bool addDayShiftEmployee(const DataFixture &f)
+{
+    return addEmployee(f, 1, QStringLiteral("22222222222"),
+                       {QStringLiteral("08:00"), QStringLiteral("12:00"), QStringLiteral("13:00"), QStringLiteral("17:00")},
+                       QStringLiteral("00:10"));
 }
 
 } // namespace
@@ -718,9 +730,7 @@ void TstPunchImport::windowShowsProgressAndCancels()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QVERIFY(addEmployee(f, 1, QStringLiteral("22222222222"), {QStringLiteral("08:00"), QStringLiteral("12:00"),
-                                                               QStringLiteral("13:00"), QStringLiteral("17:00")},
-                        QStringLiteral("00:10")));
+    QVERIFY(addDayShiftEmployee(f));
     QVERIFY(f.sql(QStringLiteral("update registro set Calc1 = 'S', Calc2 = 'S', Calc3 = 'S', Calc4 = 'S', Calc5 = 'S', "
                                  "Calc6 = 'S', Calc7 = 'S'")));
     f.open();
@@ -770,9 +780,7 @@ void TstPunchImport::batchesEndWhereTheDateChanges()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QVERIFY(addEmployee(f, 1, QStringLiteral("22222222222"), {QStringLiteral("08:00"), QStringLiteral("12:00"),
-                                                               QStringLiteral("13:00"), QStringLiteral("17:00")},
-                        QStringLiteral("00:10")));
+    QVERIFY(addDayShiftEmployee(f));
     QVERIFY(f.sql(QStringLiteral("create table gravacoes (DataDe date)")));
     QVERIFY(f.sql(QStringLiteral("create trigger grava_dia after insert on escala for each row "
                                  "insert into gravacoes values (NEW.DataDe)")));
@@ -784,14 +792,8 @@ void TstPunchImport::batchesEndWhereTheDateChanges()
         for (const char *time : {"0800", "1200", "1300", "1700"})
             text += punch(date.constData(), time, "22222222222\n");
     }
-    QBuffer in;
-    in.setData(text);
-    in.open(QIODevice::ReadOnly);
-    QBuffer log;
-    log.open(QIODevice::WriteOnly);
-    PunchImport::Options options;
-    options.linesPerBatch = 18; // ends on the fifth day's second punch: the day's other two follow
-    const PunchImport::Result r = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
+    // Batches of 18 lines end on the fifth day's second punch: the day's other two follow.
+    const PunchImport::Result r = importText(text, 18).result;
     QVERIFY2(!r.stopped, qPrintable(r.message));
     QCOMPARE(r.counts.written, 24);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from gravacoes")).toInt(), 6);
@@ -808,9 +810,7 @@ void TstPunchImport::refusedDayUndoesItsBatchOnly()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QVERIFY(addEmployee(f, 1, QStringLiteral("22222222222"), {QStringLiteral("08:00"), QStringLiteral("12:00"),
-                                                               QStringLiteral("13:00"), QStringLiteral("17:00")},
-                        QStringLiteral("00:10")));
+    QVERIFY(addDayShiftEmployee(f));
     constexpr int Batch = 8500; // days: two full statements and part of a third
     const QDate first(1980, 1, 1), refused = first.addDays(Batch + 10);
     QVERIFY(f.sql(QStringLiteral("create trigger recusa_dia before insert on escala for each row "
@@ -821,21 +821,14 @@ void TstPunchImport::refusedDayUndoesItsBatchOnly()
     for (int d = 0; d < 2 * Batch; ++d)
         text += punch(first.addDays(d).toString(QStringLiteral("ddMMyyyy")).toLatin1().constData(), "0800",
                       "22222222222\n");
-    QBuffer in;
-    in.setData(text);
-    in.open(QIODevice::ReadOnly);
-    QBuffer log;
-    log.open(QIODevice::WriteOnly);
-    PunchImport::Options options;
-    options.linesPerBatch = Batch;
-    const PunchImport::Result r = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
+    const Import imp = importText(text, Batch);
+    const PunchImport::Result &r = imp.result;
     QVERIFY(r.stopped);
     QVERIFY2(r.message.contains(QStringLiteral("dia recusado")), qPrintable(r.message));
     QCOMPARE(r.counts.written, Batch);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), Batch);
     QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), first.addDays(Batch - 1));
-    const QStringList lines = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), Batch);
+    QCOMPARE(imp.log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), Batch);
 }
 
 void TstPunchImport::fuzzParser()
