@@ -667,16 +667,17 @@ DbError Importer::writeBatch()
         pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
         if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass.days); !e.ok())
             return e;
-        // Before the group's last days go, the connection serves what needs it: the group's
-        // figures when no side connection could be opened, the stored differences of the group
-        // before (written whole by now) and the next group's stored days.
+        // Before the group's last days go, the connection serves what needs it: the stored
+        // differences of the group before (written whole by now, and its figures freed before
+        // this group's are made), this group's figures when no side connection could be opened,
+        // and the next group's stored days.
         if (DbError e = m_write.wait(); !e.ok())
             return e;
-        // The imported days get their figures and stored differences as a typed day would.
-        side.submit(std::move(pass));
-        if (side.pending() > 1)
+        if (side.pending() > 0)
             if (DbError e = writeComputed(); !e.ok())
                 return e;
+        // The imported days get their figures and stored differences as a typed day would.
+        side.submit(std::move(pass));
         stored.clear();
         if (g + 1 < groups.size())
             if (DbError e = readStored(employees, groups[g + 1].first, groups[g + 1].last, firstDay, lastDay, &stored);

@@ -20,7 +20,7 @@ constexpr int LongestLine = 4096;
 constexpr qint64 ReadBlock = 1 << 20;
 // Bytes of lines handed over at a time, and blocks of them held at most: read and not taken yet,
 // being read, or being taken.
-constexpr qsizetype BlockBytes = 256 * 1024;
+constexpr qsizetype BlockBytes = 128 * 1024;
 constexpr int BlocksHeld = 4;
 
 // Lines of a device read a block at a time: reading it a line at a time costs a call and a copy
