@@ -247,7 +247,7 @@ void TstPunchImport::readsLinesAcrossTheFilesBlocks()
 // reader stopped early lets go of the file.
 void TstPunchImport::readerHandsOverEveryLineOnce()
 {
-    constexpr int Lines = 60000; // 34 bytes each, about eight of the blocks handed over
+    constexpr int Lines = 60000; // 34 bytes each, about sixteen of the blocks handed over
     QByteArray file("\xef\xbb\xbf" + punch("01022024", "0800", "11111111111\n"));
     QList<qint64> ends{file.size()};
     for (int i = 1; i < Lines; ++i) {
