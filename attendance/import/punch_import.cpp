@@ -217,11 +217,6 @@ public:
     ~Importer() { flushLog(); }
 
     DbError loadEmployees();
-    // The days' calculation beside the import, its connection opened while the file is read.
-    void startCalculation()
-    {
-        m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection);
-    }
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
     // (a file of fewer grows them once or twice).
@@ -304,8 +299,9 @@ private:
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
-    // The days' figures, computed beside the writes on a connection of its own for the whole
-    // import: each employee's settings are read there once, not once per batch.
+    // The days' figures, computed beside the writes on a connection of its own, opened by the
+    // first batch for the whole import: each employee's settings are read there once, not once
+    // per batch.
     std::unique_ptr<Attendance::SideCalculation> m_side;
 };
 
@@ -642,6 +638,8 @@ DbError Importer::writeBatch()
     // in the batch's one transaction. At most two groups' rows and figures are held. Whatever else
     // uses the connection waits for the write under way; on the way out, so does the rollback, and
     // days left unsent stay out of the next batch.
+    if (!m_side)
+        m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection);
     Attendance::SideCalculation &side = *m_side;
     struct WriteSettled {
         ArrayStatement &write;
@@ -777,7 +775,6 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message);
-    imp.startCalculation();
     int pendingLines = 0;
     bool first = true;
     while (const ReadLine *line = lines.next()) {

@@ -234,8 +234,8 @@ const ReadLine *PunchReader::next()
             d->spare.push_back(std::move(d->current));
             d->changed.notify_all();
         }
-        d->changed.wait(lock, [&] { return !d->ready.empty() || d->ended || d->stopping; });
-        if (d->ready.empty() || d->stopping) {
+        d->changed.wait(lock, [&] { return !d->ready.empty() || d->ended; });
+        if (d->ready.empty()) {
             lock.unlock();
             stop();
             return nullptr;

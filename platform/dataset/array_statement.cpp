@@ -101,6 +101,16 @@ struct ArrayStatementPrivate {
         given.clear();
         next = 0;
     }
+    // The result of a run: a refusal closes the form, prepared again on the next run on whatever
+    // connection is open then.
+    DbError result(int executed)
+    {
+        if (executed == 0)
+            return DbError();
+        const DbError e = refusal(stmt);
+        close();
+        return e;
+    }
 };
 
 ArrayStatement::ArrayStatement(QString sql, int marks, QString connectionName)
@@ -140,12 +150,15 @@ int ArrayStatement::rows() const
 
 DbError ArrayStatement::exec()
 {
-    if (DbError e = start(); !e.ok())
-        return e;
-    return wait();
+    return run(false);
 }
 
 DbError ArrayStatement::start()
+{
+    return run(true);
+}
+
+DbError ArrayStatement::run(bool aside)
 {
     if (DbError e = wait(); !e.ok()) {
         d->clear();
@@ -183,24 +196,17 @@ DbError ArrayStatement::start()
     unsigned int size = rows;
     DatasetSql::countStatement();
     if (mysql_stmt_attr_set(d->stmt, STMT_ATTR_ARRAY_SIZE, &size) != 0
-        || mysql_stmt_bind_param(d->stmt, d->running.binds.data()) != 0) {
-        const DbError e = refusal(d->stmt);
-        d->close(); // prepared again on the next run, on whatever connection is open then
-        return e;
-    }
+        || mysql_stmt_bind_param(d->stmt, d->running.binds.data()) != 0)
+        return d->result(-1); // refused before it runs, as a refused run
+    if (!aside)
+        return d->result(mysql_stmt_execute(d->stmt));
     d->run = std::async(std::launch::async, [stmt = d->stmt] { return mysql_stmt_execute(stmt); });
     return DbError();
 }
 
 DbError ArrayStatement::wait()
 {
-    if (!d->run.valid())
-        return DbError();
-    if (d->run.get() == 0)
-        return DbError();
-    const DbError e = refusal(d->stmt);
-    d->close(); // prepared again on the next run, on whatever connection is open then
-    return e;
+    return d->run.valid() ? d->result(d->run.get()) : DbError();
 }
 
 void ArrayStatement::clear()

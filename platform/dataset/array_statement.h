@@ -53,5 +53,8 @@ public:
     void clear();
 
 private:
+    // Runs the rows given, here or (`aside`) on a thread of their own, after the run before.
+    DbError run(bool aside);
+
     std::unique_ptr<ArrayStatementPrivate> d;
 };
