@@ -2,6 +2,7 @@
 
 #include "attendance/import/punch_import.h"
 #include "core/commands/command_registry.h"
+#include "core/database/connection_recovery.h"
 #include "platform/base/dialogs.h"
 
 #include <QCoreApplication>
@@ -145,6 +146,10 @@ void TForm102::sButton4Click()
         return;
     }
     if (!Dialogs::confirm(QStringLiteral("Deseja realmente importar este arquivo ?"), this))
+        return;
+    // A server restarted since the clerk's last action dropped the connection: it is opened
+    // again before the import starts, not found lost by the import's first statement.
+    if (!ConnectionRecovery::ensureOpen(this))
         return;
     Log->clear();
     QFile input(name);

@@ -62,15 +62,19 @@ struct PendingDay {
     qint64 julianDay;
     std::array<qint16, 4> minutes; // the punch each time takes, from the start of the day; NotSet none
     bool absent;                   // stored as absent: the day is left as it is
+    bool leftOut = false;          // the clerk's cancel may have cut it: not written
 };
 
-// One line read in a batch, for the log in the order read.
-enum class Kind : quint8 { Punch, Unidentified, Skipped, OtherRecord };
+// One line read in a batch, for the log in the order read. A punch that no time takes is told
+// apart once its day's punches are placed: outside every window, or one more than the times
+// whose windows it falls in.
+enum class Kind : quint8 { Punch, Outside, Surplus, Unidentified, Skipped, Refused, OtherRecord };
 struct Entry {
     Kind kind;
-    qint16 minutes; // Punch: from the start of its row's day; Unidentified: of its date
-    qint32 day;     // Punch: index into the pending days; Unidentified: the julian day
-    qint32 pis;     // index into the batch's PIS texts; -1 the employee's usual one
+    PunchFile::Fault fault; // Refused: why
+    qint16 minutes;         // Punch: from the start of its row's day; Unidentified: of its date
+    qint32 day;             // Punch: index into the pending days; Unidentified: the julian day
+    qint32 text;            // index into the batch's texts (PIS, refused field); -1 the employee's usual PIS
 };
 
 // A schedule row as stored before the batch writes it.
@@ -137,6 +141,32 @@ private:
     qint64 m_day = std::numeric_limits<qint64>::min();
     char m_text[16] = {};
 };
+
+// Why a line is refused, with the field at fault as the file holds it.
+QString refusal(PunchFile::Fault fault, QByteArrayView field)
+{
+    const auto digits = [&](int from, int count) { return QString::fromLatin1(field.sliced(from, count)); };
+    switch (fault) {
+    case PunchFile::Fault::DateNotDigits:
+        return QStringLiteral("data com caracteres que não são dígitos (%1)").arg(PunchFile::readable(field));
+    case PunchFile::Fault::TimeNotDigits:
+        return QStringLiteral("hora com caracteres que não são dígitos (%1)").arg(PunchFile::readable(field));
+    case PunchFile::Fault::NoSuchDate:
+        return QStringLiteral("data inexistente (%1/%2/%3)").arg(digits(0, 2), digits(2, 2), digits(4, 4));
+    case PunchFile::Fault::NoSuchTime:
+        return QStringLiteral("hora inexistente (%1:%2)").arg(digits(0, 2), digits(2, 2));
+    case PunchFile::Fault::PisNotDigits:
+        if (PunchFile::readable(field).isEmpty())
+            return QStringLiteral("sem PIS");
+        if (std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return QStringLiteral("PIS incompleto (%1)").arg(PunchFile::readable(field));
+        return QStringLiteral("PIS com caracteres que não são dígitos (%1)").arg(PunchFile::readable(field));
+    case PunchFile::Fault::None:
+    case PunchFile::Fault::NoDateTime:
+        break;
+    }
+    return QString();
+}
 
 // Appends the PIS as the file holds it, readable, without the blanks around it.
 void appendPis(QByteArray &log, QByteArrayView pis)
@@ -246,6 +276,13 @@ public:
         return !m_cancelled;
     }
     bool cancelled() const { return m_cancelled; }
+    // A cancel cuts a file, which clocks write in time order, within the day being read: the days
+    // that the lines not read may still add to (those of the last date read, and a night shift of
+    // the day before) are left out of the batch, rather than written with half a day's times and
+    // a half day's debit until the file is imported again.
+    void leaveOutHalfReadDays();
+    // The first line of the batch being gathered (not written yet).
+    qint64 firstLineOfBatch() const { return m_firstLine; }
     void logLine(const QString &text)
     {
         m_logBuffer += text.toUtf8();
@@ -262,7 +299,7 @@ public:
 
 private:
     Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay);
-    qint32 pisIndex(QByteArrayView pis);
+    qint32 textIndex(QByteArrayView text);
     // The batch's punches by day, for placing each day's.
     void sortPunches();
     // The time each punch of the pending day `d` fills.
@@ -294,8 +331,8 @@ private:
     QList<int> m_punchesByDay;                 // indexes into m_entries of the punches, by pending day
     qint64 m_firstLine = 1;                    // number of the batch's first line
     qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
-    QList<QByteArray> m_pisTexts;              // PIS texts of the batch other than employees' usual
-    QHash<QByteArray, qint32> m_pisTextIndex;
+    QList<QByteArray> m_texts;                 // the batch's PIS other than employees' usual, refused fields
+    QHash<QByteArray, qint32> m_textIndex;
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
     Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
@@ -374,15 +411,15 @@ Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
     return &m_employees[found->first()];
 }
 
-qint32 Importer::pisIndex(QByteArrayView pis)
+qint32 Importer::textIndex(QByteArrayView written)
 {
-    const QByteArray text = pis.toByteArray();
-    auto it = m_pisTextIndex.constFind(text);
-    if (it != m_pisTextIndex.cend())
+    const QByteArray text = written.toByteArray();
+    auto it = m_textIndex.constFind(text);
+    if (it != m_textIndex.cend())
         return *it;
-    const qint32 index = qint32(m_pisTexts.size());
-    m_pisTexts << text;
-    m_pisTextIndex.insert(text, index);
+    const qint32 index = qint32(m_texts.size());
+    m_texts << text;
+    m_textIndex.insert(text, index);
     return index;
 }
 
@@ -391,12 +428,18 @@ void Importer::handle(const ReadLine &line)
     ++counts.read;
     if (line.kind == ReadLine::Kind::OtherRecord) {
         ++counts.otherRecords;
-        m_entries << Entry{Kind::OtherRecord, 0, 0, -1};
+        m_entries << Entry{Kind::OtherRecord, PunchFile::Fault::None, 0, 0, -1};
         return;
     }
-    if (line.kind == ReadLine::Kind::NoDateTime) {
-        ++counts.skipped;
-        m_entries << Entry{Kind::Skipped, 0, 0, -1};
+    if (line.kind == ReadLine::Kind::NoPunch) {
+        const PunchFile::Fault fault = line.columns.fault;
+        if (fault == PunchFile::Fault::NoDateTime) {
+            ++counts.skipped;
+            m_entries << Entry{Kind::Skipped, fault, 0, 0, -1};
+        } else {
+            ++counts.refused;
+            m_entries << Entry{Kind::Refused, fault, 0, 0, textIndex(line.columns.field)};
+        }
         return;
     }
     const PunchFile::Columns *p = &line.columns;
@@ -406,7 +449,7 @@ void Importer::handle(const ReadLine &line)
     Employee *e = employeeFor(*p, jd);
     if (!e) {
         ++counts.unidentified;
-        m_entries << Entry{Kind::Unidentified, qint16(minutes), qint32(jd), pisIndex(p->pis)};
+        m_entries << Entry{Kind::Unidentified, PunchFile::Fault::None, qint16(minutes), qint32(jd), textIndex(p->pis)};
         return;
     }
     // The end of a night shift belongs to the day the shift began.
@@ -426,8 +469,8 @@ void Importer::handle(const ReadLine &line)
     }
     if (e->pis.isEmpty())
         e->pis = p->pis.toByteArray();
-    const qint32 pis = p->pis == QByteArrayView(e->pis) ? -1 : pisIndex(p->pis);
-    m_entries << Entry{Kind::Punch, qint16(minutes - shift * Day), qint32(latest), pis};
+    const qint32 pis = p->pis == QByteArrayView(e->pis) ? -1 : textIndex(p->pis);
+    m_entries << Entry{Kind::Punch, PunchFile::Fault::None, qint16(minutes - shift * Day), qint32(latest), pis};
 }
 
 bool Importer::endsBatchBefore(const ReadLine &line, qint64 past) const
@@ -461,8 +504,23 @@ void Importer::placePunches(int d)
     PendingDay &day = m_pending[d];
     const PunchSlots::Timetable &t = m_employees[day.timetable].timetables[weekday(day.julianDay)];
     const std::array<int, 4> taken = PunchSlots::assign(t, std::span<const int>(punches.constData(), size_t(punches.size())));
-    for (int j = 0; j < 4; ++j)
+    QVarLengthArray<bool, 8> used(punches.size(), false);
+    for (int j = 0; j < 4; ++j) {
         day.minutes[j] = taken[j] < 0 ? NotSet : qint16(punches[taken[j]]);
+        if (taken[j] >= 0)
+            used[taken[j]] = true;
+    }
+    for (int i = 0; i < punches.size(); ++i)
+        if (!used[i])
+            m_entries[m_punchesByDay[m_dayPunches[d] + i]].kind = t.distance(punches[i]) < 0 ? Kind::Outside : Kind::Surplus;
+}
+
+void Importer::leaveOutHalfReadDays()
+{
+    for (PendingDay &d : m_pending) {
+        const PunchSlots::Timetable &t = m_employees[d.timetable].timetables[weekday(d.julianDay)];
+        d.leftOut = d.julianDay >= m_lastDate || (d.julianDay == m_lastDate - 1 && t.reachesNextDay());
+    }
 }
 
 // The stored days of employees[from..to) between two days, locked until the batch commits so that
@@ -564,8 +622,8 @@ DbError Importer::flush()
     logBatch(e.ok());
     m_firstLine = counts.read + 1;
     m_entries.clear();
-    m_pisTexts.clear();
-    m_pisTextIndex.clear();
+    m_texts.clear();
+    m_textIndex.clear();
     m_pending.clear(); // keeps its room, and the index as much
     m_pendingIndex.clear();
     m_pendingIndex.reserve(m_pending.capacity());
@@ -584,14 +642,18 @@ DbError Importer::writeBatch()
     // employee, then each employee's few days sorted by date.
     QList<int> first(m_employees.size() + 1, 0);
     for (const PendingDay &d : std::as_const(m_pending))
-        ++first[d.employee + 1];
+        if (!d.leftOut)
+            ++first[d.employee + 1];
     for (qsizetype i = 1; i < first.size(); ++i)
         first[i] += first[i - 1];
-    QList<int> order(m_pending.size());
+    if (first.last() == 0)
+        return DbError();
+    QList<int> order(first.last());
     {
         QList<int> next = first;
         for (int i = 0; i < m_pending.size(); ++i)
-            order[next[m_pending[i].employee]++] = i;
+            if (!m_pending[i].leftOut)
+                order[next[m_pending[i].employee]++] = i;
     }
     for (qsizetype e = 0; e + 1 < first.size(); ++e)
         if (first[e + 1] - first[e] > 1)
@@ -705,24 +767,39 @@ void Importer::logBatch(bool written)
             m_logBuffer += QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8();
             m_logBuffer += '\n';
             break;
+        case Kind::Refused:
+            m_logBuffer += QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8();
+            m_logBuffer += '\n';
+            break;
         case Kind::Unidentified:
-            appendPis(m_logBuffer, m_pisTexts[entry.pis]);
+            appendPis(m_logBuffer, m_texts[entry.text]);
             m_logBuffer += " NÃO IDENTIFICADO ";
             dateTime.append(m_logBuffer, entry.day, entry.minutes);
             m_logBuffer += '\n';
             break;
-        case Kind::Punch: {
+        case Kind::Punch:
+        case Kind::Outside:
+        case Kind::Surplus: {
             const PendingDay &d = m_pending[entry.day];
             const Employee &e = m_employees[d.timetable];
             m_logBuffer += e.logPrefix;
-            appendPis(m_logBuffer, entry.pis < 0 ? QByteArrayView(e.pis) : QByteArrayView(m_pisTexts[entry.pis]));
+            appendPis(m_logBuffer, entry.text < 0 ? QByteArrayView(e.pis) : QByteArrayView(m_texts[entry.text]));
             m_logBuffer += ' ';
             dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
             if (!written) {
                 m_logBuffer += " NÃO GRAVADA: importação interrompida";
+            } else if (d.leftOut) {
+                m_logBuffer += " NÃO GRAVADA: dia lido em parte (importação cancelada)";
+                ++counts.leftOut;
             } else if (d.absent) {
                 m_logBuffer += " NÃO GRAVADA: dia marcado como falta";
                 ++counts.onAbsentDays;
+            } else if (entry.kind == Kind::Outside) {
+                m_logBuffer += " NÃO GRAVADA: fora do horário";
+                ++counts.outside;
+            } else if (entry.kind == Kind::Surplus) {
+                m_logBuffer += " NÃO GRAVADA: marcação excedente";
+                ++counts.surplus;
             } else {
                 ++counts.written;
             }
@@ -746,8 +823,16 @@ QString countsLine(const Counts &c)
                        .arg(c.written)
                        .arg(c.unidentified)
                        .arg(c.skipped);
+    if (c.refused > 0)
+        line += QStringLiteral("; linhas recusadas: %1").arg(c.refused);
+    if (c.outside > 0)
+        line += QStringLiteral("; não gravadas fora do horário: %1").arg(c.outside);
+    if (c.surplus > 0)
+        line += QStringLiteral("; não gravadas por serem excedentes: %1").arg(c.surplus);
     if (c.onAbsentDays > 0)
         line += QStringLiteral("; não gravadas em dias marcados como falta: %1").arg(c.onAbsentDays);
+    if (c.leftOut > 0)
+        line += QStringLiteral("; não gravadas de dias lidos em parte: %1").arg(c.leftOut);
     if (c.otherRecords > 0)
         line += QStringLiteral("; registros do arquivo que não são marcações: %1").arg(c.otherRecords);
     return line;
@@ -757,24 +842,44 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
 {
     Result result;
     Importer imp(log, connectionName, options);
-    auto stop = [&](const QString &why) {
-        result.stopped = true;
+    const auto finish = [&](const QString &message) {
         result.counts = imp.counts;
-        result.message = QStringLiteral("Importação interrompida na linha %1: %2. As marcações das linhas anteriores "
-                                        "já gravadas (%3) permanecem.")
-                             .arg(imp.counts.read)
-                             .arg(why)
-                             .arg(imp.counts.written);
-        imp.logLine(result.message);
+        result.message = message;
+        if (!message.isEmpty())
+            imp.logLine(message);
         imp.logLine(countsLine(result.counts));
         return result;
+    };
+    // A stop names the first line of which nothing was written: a batch is written whole or not
+    // at all, and the lines after it were not read.
+    const auto stop = [&](QString why, qint64 firstUnwritten) {
+        result.stopped = true;
+        while (why.endsWith(QLatin1Char('.'))) // the server's texts end with a full stop of their own
+            why.chop(1);
+        if (firstUnwritten <= 1)
+            return finish(QStringLiteral("Importação interrompida: %1. Nenhuma marcação foi gravada.").arg(why));
+        return finish(QStringLiteral("Importação interrompida: %1. Ficaram gravadas as marcações das linhas 1 a %2 "
+                                     "(%3); nada foi gravado da linha %4 em diante.")
+                          .arg(why)
+                          .arg(firstUnwritten - 1)
+                          .arg(imp.counts.written)
+                          .arg(firstUnwritten));
+    };
+    // Writes the lines gathered; false when the batch was refused (the import has stopped).
+    const auto flush = [&] {
+        const qint64 first = imp.firstLineOfBatch();
+        if (DbError e = imp.flush(); !e.ok()) {
+            stop(e.message, first);
+            return false;
+        }
+        return true;
     };
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
     // The file is read from now on, while the employees are.
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
-        return stop(e.message);
+        return stop(e.message, 1);
     int pendingLines = 0;
     bool first = true;
     while (const ReadLine *line = lines.next()) {
@@ -784,50 +889,50 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         }
         if (pendingLines >= options.linesPerBatch && imp.endsBatchBefore(*line, pendingLines - options.linesPerBatch)) {
             pendingLines = 0;
-            if (DbError e = imp.flush(); !e.ok())
-                return stop(e.message);
+            if (!flush())
+                return result;
         }
         imp.handle(*line);
         ++pendingLines;
         if (imp.counts.read % options.linesPerProgress == 0)
             imp.progress(imp.bytesRead = line->consumed);
         if (imp.cancelled()) {
-            if (DbError e = imp.flush(); !e.ok())
-                return stop(e.message);
+            imp.leaveOutHalfReadDays();
+            if (!flush())
+                return result;
             break;
         }
     }
     lines.stop(); // the file is ours again
     if (imp.cancelled()) {
         result.stopped = result.cancelled = true;
-        result.counts = imp.counts;
-        result.message = QStringLiteral("Importação cancelada na linha %1. As marcações lidas até ela foram "
-                                        "gravadas (%2); as linhas seguintes não foram lidas.")
-                             .arg(imp.counts.read)
-                             .arg(imp.counts.written);
-        imp.logLine(result.message);
-        imp.logLine(countsLine(result.counts));
-        return result;
+        QString message = QStringLiteral("Importação cancelada na linha %1; as linhas seguintes não foram lidas. "
+                                         "Marcações gravadas: %2.")
+                              .arg(imp.counts.read)
+                              .arg(imp.counts.written);
+        if (imp.counts.leftOut > 0)
+            message += QStringLiteral(" Os dias que ficaram lidos em parte não foram gravados (%1 marcações): "
+                                      "importe o arquivo de novo para gravá-los.")
+                           .arg(imp.counts.leftOut);
+        return finish(message);
     }
     // A read that ended before the end of the file is an error: what was read is written.
     if (!input.atEnd()) {
-        if (DbError e = imp.flush(); !e.ok())
-            return stop(e.message);
-        return stop(QStringLiteral("erro de leitura do arquivo (%1)").arg(input.errorString()));
+        if (!flush())
+            return result;
+        return stop(QStringLiteral("erro de leitura do arquivo (%1)").arg(input.errorString()), imp.counts.read + 1);
     }
-    if (DbError e = imp.flush(); !e.ok())
-        return stop(e.message);
-    result.counts = imp.counts;
-    const Counts &c = result.counts;
-    if (c.read > 0 && c.written + c.unidentified + c.onAbsentDays == 0) {
-        result.message = QStringLiteral(
+    if (!flush())
+        return result;
+    const Counts &c = imp.counts;
+    if (c.read == 0)
+        return finish(QStringLiteral("O arquivo não contém nenhuma linha: nada foi importado."));
+    if (c.written + c.unidentified + c.onAbsentDays + c.outside + c.surplus == 0)
+        return finish(QStringLiteral(
             "Nenhuma linha do arquivo pôde ser lida como marcação: o arquivo não está no leiaute que a importação lê "
             "(marcações com data DDMMAAAA, hora HHMM e PIS em colunas fixas, como no AFD da Portaria 1.510/2009). "
-            "O leiaute de 2021 (datas e horas ISO e CPF) não é lido.");
-        imp.logLine(result.message);
-    }
-    imp.logLine(countsLine(c));
-    return result;
+            "O leiaute de 2021 (datas e horas ISO e CPF) não é lido."));
+    return finish(QString());
 }
 
 } // namespace PunchImport

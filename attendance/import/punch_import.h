@@ -24,15 +24,19 @@ struct Counts {
     qint64 written = 0;      // punches written to a schedule row
     qint64 unidentified = 0; // lines whose PIS no employee carries
     qint64 skipped = 0;      // lines without a date and a time
+    qint64 refused = 0;      // lines whose date, time or PIS is no date, time or PIS
     qint64 otherRecords = 0; // records of a clock file that are not punches
     qint64 onAbsentDays = 0; // punches not written: their day is marked absent
+    qint64 outside = 0;      // punches not written: outside every window of their day
+    qint64 surplus = 0;      // punches not written: another punch nearer took their time
+    qint64 leftOut = 0;      // punches not written: their day was cut by the clerk's cancel
 };
 
 struct Result {
     Counts counts;
     bool stopped = false;   // true: the import stopped before the end of the file
     bool cancelled = false; // it stopped because the clerk asked
-    QString message;        // why it stopped and how far it got, or that no line was a punch
+    QString message;        // why it stopped and what was kept, or that the file holds no punch
 };
 
 struct Options {

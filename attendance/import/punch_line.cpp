@@ -38,12 +38,11 @@ QByteArrayView part(QByteArrayView line, qsizetype from, qsizetype count)
     return line.sliced(from, std::min(count, line.size() - from));
 }
 
-qint64 numberOf(QByteArrayView field)
+qint64 numberAt64(QByteArrayView line, int from, int count)
 {
     qint64 n = 0;
-    for (char c : field)
-        if (c >= '0' && c <= '9')
-            n = n * 10 + (c - '0');
+    for (int i = from; i < from + count; ++i)
+        n = n * 10 + (line[i] - '0');
     return n;
 }
 
@@ -159,7 +158,7 @@ QString readable(QByteArrayView text)
     return out;
 }
 
-std::optional<Columns> columns(QByteArrayView line, QByteArray *scratch)
+Columns columns(QByteArrayView line, QByteArray *scratch)
 {
     line = withoutLineEnd(line);
     // A character outside ASCII before the PIS's end shifts the columns by its extra bytes: the
@@ -177,37 +176,54 @@ std::optional<Columns> columns(QByteArrayView line, QByteArray *scratch)
             scratch->clear();
         }
     }
-    if (!digitsAt(read, 10, 12))
-        return std::nullopt;
+    // Up to `count` characters of the line from `from`, as written.
+    const auto written = [&](int from, int count) {
+        if (!byChars)
+            return part(line, from, count);
+        const int to = std::min(from + count, ReadColumns);
+        return line.sliced(starts[from], starts[to] - starts[from]);
+    };
     Columns c;
+    const auto refuse = [&](Fault fault, int from, int count) {
+        c.fault = fault;
+        c.field = written(from, count);
+        return c;
+    };
+    if (read.size() < 22)
+        return refuse(Fault::NoDateTime, 0, 0);
+    if (!digitsAt(read, 10, 8))
+        return refuse(Fault::DateNotDigits, 10, 8);
+    if (!digitsAt(read, 18, 4))
+        return refuse(Fault::TimeNotDigits, 18, 4);
     c.day = numberAt(read, 10, 2);
     c.month = numberAt(read, 12, 2);
     c.year = numberAt(read, 14, 4);
     c.hour = numberAt(read, 18, 2);
     c.minute = numberAt(read, 20, 2);
-    if (c.hour > 23 || c.minute > 59 || !QDate::isValid(c.year, c.month, c.day))
-        return std::nullopt;
-    c.pisKey11 = numberOf(part(read, 22, 11));
-    c.pisKey12 = numberOf(part(read, 22, 12));
-    const int width = read.size() > 33 && read[33] >= '0' && read[33] <= '9' ? 12 : 11;
-    if (byChars)
-        c.pis = line.sliced(starts[22], starts[22 + width] - starts[22]);
-    else
-        c.pis = part(line, 22, width);
+    if (!QDate::isValid(c.year, c.month, c.day))
+        return refuse(Fault::NoSuchDate, 10, 8);
+    if (c.hour > 23 || c.minute > 59)
+        return refuse(Fault::NoSuchTime, 18, 4);
+    const bool twelve = read.size() > 33 && read[33] >= '0' && read[33] <= '9';
+    if (!digitsAt(read, 22, 11))
+        return refuse(Fault::PisNotDigits, 22, twelve ? 12 : 11);
+    c.pisKey11 = numberAt64(read, 22, 11);
+    c.pisKey12 = twelve ? c.pisKey11 * 10 + (read[33] - '0') : c.pisKey11;
+    c.pis = written(22, twelve ? 12 : 11);
     return c;
 }
 
 std::optional<Punch> parse(QByteArrayView line)
 {
     QByteArray scratch;
-    const std::optional<Columns> c = columns(line, &scratch);
-    if (!c)
+    const Columns c = columns(line, &scratch);
+    if (c.fault != Fault::None)
         return std::nullopt;
     Punch p;
-    p.date = c->date();
-    p.minutes = c->minutes();
-    p.time = QStringLiteral("%1:%2").arg(c->hour, 2, 10, QLatin1Char('0')).arg(c->minute, 2, 10, QLatin1Char('0'));
-    p.pis = readable(c->pis);
+    p.date = c.date();
+    p.minutes = c.minutes();
+    p.time = QStringLiteral("%1:%2").arg(c.hour, 2, 10, QLatin1Char('0')).arg(c.minute, 2, 10, QLatin1Char('0'));
+    p.pis = readable(c.pis);
     const QByteArrayView read = scratch.isEmpty() ? withoutLineEnd(line) : QByteArrayView(scratch);
     p.pisKey11 = keyOf(part(read, 22, 11));
     p.pisKey12 = keyOf(part(read, 22, 12));

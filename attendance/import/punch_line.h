@@ -21,6 +21,18 @@ struct Punch {
     QString pisKey12; // digits of columns 23-34, leading zeros dropped
 };
 
+// Why a line is no punch. A field that holds anything but digits refuses the line: a letter
+// dropped from a PIS would match another employee's.
+enum class Fault : quint8 {
+    None,
+    NoDateTime,    // the line ends before its date and time (an empty or short line)
+    DateNotDigits, // columns 11-18
+    TimeNotDigits, // columns 19-22
+    NoSuchDate,    // digits of no calendar date (31/02)
+    NoSuchTime,    // digits of no clock time (25:70)
+    PisNotDigits,  // columns 23-33, or the line ends before them
+};
+
 // The fixed columns of a line read as numbers, without building a text: what an import of millions
 // of lines needs per line. PIS keys are the digits read as a number (leading zeros drop by
 // themselves); 0 when the columns hold no digit but zeros.
@@ -28,13 +40,15 @@ struct Columns {
     int day = 0, month = 0, year = 0, hour = 0, minute = 0;
     qint64 pisKey11 = 0, pisKey12 = 0;
     QByteArrayView pis; // the PIS as written: columns 23-34 when 34 is a digit, else 23-33
+    Fault fault = Fault::None;
+    QByteArrayView field; // of a refused line: the field at fault as written
     QDate date() const { return QDate(year, month, day); }
     int minutes() const { return hour * 60 + minute; }
 };
 
-// The columns of a line; nullopt when columns 11-22 do not form a date and a time. A line that
-// holds UTF-8 text before its PIS is read by characters; `scratch` then holds its columns.
-std::optional<Columns> columns(QByteArrayView line, QByteArray *scratch = nullptr);
+// The columns of a line, or why they form no punch. A line that holds UTF-8 text before its PIS
+// is read by characters; `scratch` then holds its columns.
+Columns columns(QByteArrayView line, QByteArray *scratch = nullptr);
 
 // The record type of a clock file's line (column 10), 0 when the line is shorter.
 char recordType(QByteArrayView line);
@@ -55,8 +69,8 @@ QString readable(QByteArrayView text);
 // punch file's PIS columns hold (it then matches no punch).
 qint64 pisNumber(const QString &text);
 
-// The punch of a line (its line end, CR or LF, already removed or not); nullopt when columns
-// 11-22 do not form a date and a time (a header or trailer record, a short or empty line).
+// The punch of a line (its line end, CR or LF, already removed or not); nullopt when its columns
+// form no punch (a header or trailer record, a short or empty line, a faulty field).
 std::optional<Punch> parse(QByteArrayView line);
 
 // The digits of a PIS as typed ("123.45678.90-1"), leading zeros dropped: the form punches are

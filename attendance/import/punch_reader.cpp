@@ -24,7 +24,8 @@ constexpr qsizetype BlockBytes = 128 * 1024;
 constexpr int BlocksHeld = 4;
 
 // Lines of a device read a block at a time: reading it a line at a time costs a call and a copy
-// per line.
+// per line. CR, LF and CR LF each end a line, as the clock or the system that copied the file
+// wrote them.
 class LineReader {
 public:
     explicit LineReader(QIODevice &input) : m_input(input) {}
@@ -37,6 +38,8 @@ public:
 private:
     // Reads the next block behind what is left; false when nothing more comes.
     bool fill();
+    // The first CR or LF of `n` bytes from `from`; nullptr none.
+    const char *findEnd(const char *from, qsizetype n);
 
     QIODevice &m_input;
     QByteArray m_buffer;
@@ -44,6 +47,9 @@ private:
     qint64 m_consumed = 0;
     bool m_end = false;
     bool m_dropping = false; // the rest of a long line is being dropped
+    // The character that ended the last line looked for first: a file keeps to one kind of line
+    // end, so the other is looked for only within the line, not through the whole block.
+    char m_usualEnd = '\n';
 };
 
 bool LineReader::fill()
@@ -66,28 +72,52 @@ bool LineReader::fill()
     return true;
 }
 
+const char *LineReader::findEnd(const char *from, qsizetype n)
+{
+    const char other = m_usualEnd == '\n' ? '\r' : '\n';
+    const auto *usual = static_cast<const char *>(std::memchr(from, m_usualEnd, size_t(n)));
+    const auto *first = static_cast<const char *>(std::memchr(from, other, size_t(usual ? usual - from : n)));
+    if (!first)
+        return usual;
+    m_usualEnd = other;
+    return first;
+}
+
 bool LineReader::next(QByteArrayView *line)
 {
     for (;;) {
         const char *start = m_buffer.constData() + m_from;
-        const auto *end = static_cast<const char *>(std::memchr(start, '\n', size_t(m_to - m_from)));
+        const char *stop = m_buffer.constData() + m_to;
+        // No more than a punch's longest line is looked through for its end.
+        const char *end = findEnd(start, m_dropping ? stop - start : std::min<qsizetype>(stop - start, LongestLine + 1));
+        if (end && *end == '\r' && end + 1 == stop && !m_end) {
+            // The CR may be the first half of a CR LF that the next block holds.
+            if (m_dropping) {
+                m_consumed += end - start;
+                m_from += end - start;
+            }
+            fill();
+            continue;
+        }
+        const qsizetype endLength = end && *end == '\r' && end + 1 < stop && end[1] == '\n' ? 2 : 1;
         if (m_dropping) {
-            m_consumed += end ? end + 1 - start : m_to - m_from;
-            m_from = end ? end + 1 - m_buffer.constData() : m_to;
+            const qsizetype dropped = end ? end - start + endLength : stop - start;
+            m_consumed += dropped;
+            m_from += dropped;
             if (end)
                 m_dropping = false;
             else if (!fill())
                 return false;
             continue;
         }
-        if (end && end - start <= LongestLine) {
-            const qsizetype length = end + 1 - start;
+        if (end) {
+            const qsizetype length = end - start + endLength;
             *line = QByteArrayView(start, length);
             m_from += length;
             m_consumed += length;
             return true;
         }
-        if (end || m_to - m_from > LongestLine) {
+        if (stop - start > LongestLine) {
             // A long line: its first characters are all a punch could use.
             *line = QByteArrayView(start, LongestLine + 1);
             m_from += LongestLine + 1;
@@ -184,15 +214,18 @@ void PunchReader::Shared::read()
             // digits where a punch holds its date, time and PIS: only a punch record is read as one.
             if (isClockFile && PunchFile::recordType(text) != '3') {
                 line.kind = ReadLine::Kind::OtherRecord;
-            } else if (const std::optional<PunchFile::Columns> c = PunchFile::columns(text, &scratch)) {
-                line.kind = ReadLine::Kind::Punch;
-                line.columns = *c;
-                const int date = (c->year * 16 + c->month) * 32 + c->day;
-                if (date != datePacked) {
-                    datePacked = date;
-                    dateJulian = c->date().toJulianDay();
+            } else {
+                line.columns = PunchFile::columns(text, &scratch);
+                const PunchFile::Columns &c = line.columns;
+                if (c.fault == PunchFile::Fault::None) {
+                    line.kind = ReadLine::Kind::Punch;
+                    const int date = (c.year * 16 + c.month) * 32 + c.day;
+                    if (date != datePacked) {
+                        datePacked = date;
+                        dateJulian = c.date().toJulianDay();
+                    }
+                    line.julianDay = dateJulian;
                 }
-                line.julianDay = dateJulian;
             }
         }
         if (!more || block->full()) {

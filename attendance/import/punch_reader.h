@@ -11,22 +11,22 @@ namespace PunchImport {
 // One line of a punch file as read: what it is and, for a punch, its columns.
 struct ReadLine {
     enum class Kind : quint8 {
-        Punch,       // its columns form a date and a time
-        NoDateTime,  // they do not
+        Punch,       // its columns form a punch
+        NoPunch,     // they do not: `columns.fault` says why
         OtherRecord, // a clock file's record of another type than a punch
     };
-    Kind kind = Kind::NoDateTime;
-    PunchFile::Columns columns; // of a punch; its PIS text lasts until the reader's next block
+    Kind kind = Kind::NoPunch;
+    PunchFile::Columns columns; // its texts (PIS, field at fault) last until the reader's next block
     qint64 julianDay = 0;       // of a punch's date
     qint64 consumed = 0;        // bytes of the file read up to the line's end (a long line's
                                 // dropped rest counts with the next one)
 };
 
-// The lines of a punch file, read and their columns taken on a thread of its own a few blocks of
-// lines ahead of the caller: the file is read while the caller reads the employees (which the
-// columns do not need) and while it places the lines read before. A few blocks are held at most
-// (about 2 MB), whatever the size of the file. The first line decides whether the file is a clock file, read
-// by record type, and loses a byte-order mark.
+// The lines of a punch file (each ended by CR, LF or CR LF), read and their columns taken on a
+// thread of its own a few blocks of lines ahead of the caller: the file is read while the caller
+// reads the employees (which the columns do not need) and while it places the lines read before.
+// A few blocks are held at most (about 2 MB), whatever the size of the file. The first line
+// decides whether the file is a clock file, read by record type, and loses a byte-order mark.
 //
 //     PunchReader lines(file);
 //     while (const ReadLine *line = lines.next())

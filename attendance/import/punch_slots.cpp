@@ -34,6 +34,11 @@ int Timetable::distance(int minutes) const
     return best;
 }
 
+bool Timetable::reachesNextDay() const
+{
+    return *std::max_element(expected.begin(), expected.end()) + tolerance >= Day;
+}
+
 Timetable timetable(const std::array<QString, Slots> &times, const QString &tolerance)
 {
     Timetable t;

@@ -19,6 +19,8 @@ struct Timetable {
     int tolerance = 60;
     // Minutes from the nearest expected time whose window holds `minutes`; -1 outside them all.
     int distance(int minutes) const;
+    // Whether a punch dated the next day may belong to this day (a night shift's end).
+    bool reachesNextDay() const;
 };
 
 // The timetable of the texts "HH:MM" of entry, start of break, end of break and exit: a time that

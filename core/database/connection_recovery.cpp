@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
 #include <QApplication>
@@ -103,6 +104,16 @@ bool recover(QWidget *parent)
     }
     attempting = false;
     return opened;
+}
+
+bool ensureOpen(QWidget *parent)
+{
+    if (!lost) {
+        if (Statement::run(QStringLiteral("DO 0"), {}, nullptr, mainName()).kind != DbError::Kind::ConnectionLost)
+            return true;
+        lost = true;
+    }
+    return recover(parent);
 }
 
 } // namespace ConnectionRecovery

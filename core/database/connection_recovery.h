@@ -33,4 +33,10 @@ void markLost();
 // user with its reason.
 bool recover(QWidget *parent = nullptr);
 
+// Before an operation that must not stop at its first statement (an import): a connection that
+// the server dropped since the last statement (it was restarted) is found with one short
+// statement and opened again as recover() does. True when the connection is usable; a failed
+// attempt is told to the user with its reason.
+bool ensureOpen(QWidget *parent = nullptr);
+
 } // namespace ConnectionRecovery

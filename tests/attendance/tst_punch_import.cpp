@@ -4,7 +4,11 @@
 #include "attendance/import/punch_reader.h"
 #include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
+#include "core/database/connection.h"
+#include "core/database/connection_recovery.h"
+#include "platform/dataset/statement.h"
 #include "tests/data/data_fixture.h"
+#include "tests/support/private_server.h"
 
 #include <QBuffer>
 #include <QLineEdit>
@@ -42,6 +46,7 @@ private slots:
     void windowShowsProgressAndCancels();
     void batchesEndWhereTheDateChanges();
     void refusedDayUndoesItsBatchOnly();
+    void firstImportAfterARestartReconnects();
     void fuzzParser();
 };
 
@@ -101,7 +106,9 @@ void TstPunchImport::lineColumns_data()
     QTest::newRow("29/02 of a common year") << punch("29022023", "0805", "12345678901") << "";
     QTest::newRow("29/02 of a leap year") << punch("29022024", "2359", "12345678901") << "29/02/2024 23:59 12345678901";
     QTest::newRow("hour 24") << punch("15012024", "2400", "12345678901") << "";
-    QTest::newRow("no PIS") << punch("15012024", "0805", "") << "15/01/2024 08:05 ";
+    QTest::newRow("no PIS") << punch("15012024", "0805", "") << "";
+    QTest::newRow("a letter in the PIS") << punch("15012024", "1200", "200000000X01") << "";
+    QTest::newRow("a letter after an 11-digit PIS") << punch("15012024", "1200", "20000000001X") << "15/01/2024 12:00 20000000001";
     QTest::newRow("UTF-8 text before the columns") << QByteArray("JOÃO SILV3" "15012024" "0805" "12345678901")
                                                    << "15/01/2024 08:05 12345678901";
     QTest::newRow("Latin-1 text before the columns") << QByteArray("JO\xc3O SILV3" "15012024" "0805" "12345678901")
@@ -200,11 +207,14 @@ void TstPunchImport::importsAFile()
     QCOMPARE(imp.result.counts.read, 12);
     QCOMPARE(imp.result.counts.written, 7);
     QCOMPARE(imp.result.counts.unidentified, 1);
-    QCOMPARE(imp.result.counts.skipped, 4);
+    QCOMPARE(imp.result.counts.skipped, 2);
+    QCOMPARE(imp.result.counts.refused, 2);
     QVERIFY(imp.log.contains(QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 08:05")));
     QVERIFY(imp.log.contains(QStringLiteral("99999999999 NÃO IDENTIFICADO 15/01/2024 07:00")));
     QVERIFY(imp.log.contains(QStringLiteral("ACME 00000011 Dora 044444444444 15/01/2024 07:00")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 9 ignorada: sem data e hora")));
+    QVERIFY(imp.log.contains(QStringLiteral("Linha 10 recusada: data com caracteres que não são dígitos (xxxxxxxx)")));
+    QVERIFY(imp.log.contains(QStringLiteral("Linha 11 recusada: data inexistente (29/02/2023)")));
     QCOMPARE(imp.log.last(), PunchImport::countsLine(imp.result.counts));
     // Imported days are computed: Ana's Monday is a debit (bank flag off: nothing stored).
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
@@ -270,7 +280,7 @@ void TstPunchImport::readerHandsOverEveryLineOnce()
         // A long line is handed over cut; the rest of it counts with the next line.
         QCOMPARE(line->consumed, n == 30000 ? ends.at(n - 1) + 4097 : ends.at(n));
         if (n == 30000 || n == 30001) {
-            QCOMPARE(line->kind, PunchImport::ReadLine::Kind::NoDateTime);
+            QCOMPARE(line->kind, PunchImport::ReadLine::Kind::NoPunch);
         } else {
             QCOMPARE(line->kind, PunchImport::ReadLine::Kind::Punch);
             QCOMPARE(line->julianDay, QDate(2024, 2, 1).addDays(n / 10000).toJulianDay());
@@ -461,9 +471,10 @@ void TstPunchImport::logShowsTheFileReadable()
                             + punch("15012024", "0700", "9é\x01\n") + punch("15012024", "0700", "98\xe7\t7\n"));
     QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
     QCOMPARE(rowsOf(f, QStringLiteral("00000001")), QStringLiteral("15 07:05|-|-|-"));
-    QCOMPARE(imp.log.mid(0, 3), QStringList({QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 07:05"),
-                                             QStringLiteral("9é␁ NÃO IDENTIFICADO 15/01/2024 07:00"),
-                                             QStringLiteral("98ç␉7 NÃO IDENTIFICADO 15/01/2024 07:00")}));
+    QCOMPARE(imp.log.mid(0, 3),
+             QStringList({QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 07:05"),
+                          QStringLiteral("Linha 2 recusada: PIS com caracteres que não são dígitos (9é␁)"),
+                          QStringLiteral("Linha 3 recusada: PIS com caracteres que não são dígitos (98ç␉7)")}));
     imp = importText(QByteArray("0000000001" "1" "12345678000199" "ACME\r\n")
                      + "000000002" "3" "2024-01-15T08:05:00-0300" "012345678901" "ABCD\r\n"
                      + "000000003" "7" "2024-01-15T08:05:00-0300" "012345678901" "1" "ABCD\r\n");
@@ -534,7 +545,9 @@ void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
         QCOMPARE(times(f, "00000005", "2024-01-16"), QStringLiteral("-|-|-|-"));
         QCOMPARE(times(f, "00000005", "2024-01-17"), QStringLiteral("08:00|12:00|13:00|-"));
         QCOMPARE(imp.result.counts.onAbsentDays, 4);
-        QCOMPARE(imp.result.counts.written, 6);
+        QCOMPARE(imp.result.counts.written, 4);
+        QCOMPARE(imp.result.counts.outside, 1);
+        QCOMPARE(imp.result.counts.surplus, 1);
         // What the import stored is what the shared calculation gives for the rows now stored.
         QList<Attendance::ScheduleRow> rows;
         QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000005"), QStringLiteral("ACME"),
@@ -572,7 +585,9 @@ void TstPunchImport::readErrorKeepsWhatWasWritten()
     log.open(QIODevice::WriteOnly);
     const PunchImport::Result r = PunchImport::run(in, log);
     QVERIFY(r.stopped);
-    QVERIFY2(r.message.contains(QStringLiteral("linha 2")), qPrintable(r.message));
+    QVERIFY2(r.message.endsWith(QStringLiteral("Ficaram gravadas as marcações das linhas 1 a 2 (2); nada foi gravado "
+                                                "da linha 3 em diante.")),
+             qPrintable(r.message));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 2);
 }
 
@@ -588,7 +603,8 @@ void TstPunchImport::failedReadingOfEntriesWritesNothing()
     QVERIFY(f.sql(QStringLiteral("rename table entradahora to entradahora_fora")));
     const Import imp = importText(punch("15012024", "0800", "33333333333\n") + punch("15012024", "1800", "33333333333\n"));
     QVERIFY(imp.result.stopped);
-    QVERIFY2(imp.result.message.contains(QStringLiteral("linha 2")), qPrintable(imp.result.message));
+    QVERIFY2(imp.result.message.endsWith(QStringLiteral("doesn't exist. Nenhuma marcação foi gravada.")),
+             qPrintable(imp.result.message));
     QCOMPARE(imp.result.counts.written, 0);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
@@ -631,7 +647,14 @@ void TstPunchImport::groupsComputedSideBySideMatchTheCalculation()
     }
     const Import imp = importText(file);
     QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
-    QCOMPARE(imp.result.counts.written, qint64(2) * Employees * Days);
+    // Weekdays take the entry and the exit on time; the weekend's default times take neither.
+    qint64 taken = 0;
+    for (int d = 0; d < Days; ++d)
+        if (QDate(2023, 1, 2).addDays(d).dayOfWeek() <= 5)
+            for (int e = 1; e <= Employees; ++e)
+                taken += (d + e) % 3 == 0 ? 2 : 1;
+    QCOMPARE(imp.result.counts.written, taken);
+    QCOMPARE(imp.result.counts.outside, qint64(2) * Employees * Days - taken);
     QCOMPARE(times(f, "00000001", "2023-03-01"), QStringLiteral("08:00|12:00|-|-"));
     QList<Attendance::ScheduleRow> stored;
     QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QString(), QStringLiteral("ACME"), QDate(),
@@ -764,14 +787,20 @@ void TstPunchImport::windowShowsProgressAndCancels()
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QVERIFY(progressShown);
     QVERIFY(buttonsWaited);
-    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 100. As marcações lidas até ela foram "
-                                             "gravadas (100); as linhas seguintes não foram lidas."));
+    // The day being read when the clerk cancelled may go on in the lines not read: it is left
+    // out, not written with half its times and a debit for the other half.
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 100; as linhas seguintes não foram lidas. "
+                                             "Marcações gravadas: 98. Os dias que ficaram lidos em parte não foram "
+                                             "gravados (2 marcações): importe o arquivo de novo para gravá-los."));
     QVERIFY(!w.Cancela->isVisible());
     QVERIFY(w.Importar->isEnabled());
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 50);
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 50);
-    QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), QDate(2022, 2, 19));
-    QCOMPARE(w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 102);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 49);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 49);
+    QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), QDate(2022, 2, 18));
+    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.size(), 102);
+    QCOMPARE(log.at(98), QStringLiteral("ACME 00000001 Empregado 1 22222222222 19/02/2022 08:00 NÃO GRAVADA: dia lido em "
+                                        "parte (importação cancelada)"));
 }
 
 // A full batch of a file in time order waits for the date to change: each day is written once,
@@ -824,11 +853,64 @@ void TstPunchImport::refusedDayUndoesItsBatchOnly()
     const Import imp = importText(text, Batch);
     const PunchImport::Result &r = imp.result;
     QVERIFY(r.stopped);
-    QVERIFY2(r.message.contains(QStringLiteral("dia recusado")), qPrintable(r.message));
+    // The first line not written is the refused batch's first, not the last line read.
+    QCOMPARE(r.message, QStringLiteral("Importação interrompida: Erro do banco de dados: dia recusado. Ficaram gravadas "
+                                       "as marcações das linhas 1 a %1 (%1); nada foi gravado da linha %2 em diante.")
+                            .arg(Batch)
+                            .arg(Batch + 1));
     QCOMPARE(r.counts.written, Batch);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), Batch);
     QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), first.addDays(Batch - 1));
     QCOMPARE(imp.log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), Batch);
+}
+
+// A server restarted since the last action: the import opens the connection again before it
+// starts, as any other action of the clerk does, and imports the whole file.
+void TstPunchImport::firstImportAfterARestartReconnects()
+{
+    PrivateServer server;
+    REQUIRE_SERVER(server);
+    ConnectionSettings settings;
+    QString error;
+    QVERIFY2(server.createDatabase(QStringLiteral("t_punch_restart"), &settings, &error), qPrintable(error));
+    QVERIFY2(Connection::open(settings, QLatin1String(Connection::MainName), &error, 20), qPrintable(error));
+    QVERIFY(Statement::run(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
+                                          "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '11111111111'), "
+                                          "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222')"))
+                .ok());
+    ScriptedDialogs script;
+    ConnectionRecovery::install();
+    struct Uninstall {
+        ~Uninstall()
+        {
+            ConnectionRecovery::uninstall();
+            Statement::forgetPrepared(QLatin1String(Connection::MainName));
+            Connection::main().close();
+        }
+    } uninstall;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(punch("15012024", "0800", "11111111111\r\n") + punch("15012024", "0800", "22222222222\r\n"));
+    }
+    TForm102 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(server.kill());
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    script.chooseFile(path);
+    QTest::mouseClick(w.Procura, Qt::LeftButton);
+    script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY2(script.texts() == QStringList({QStringLiteral("Arquivo para importar"),
+                                            QStringLiteral("Deseja realmente importar este arquivo ?")}),
+             qPrintable(script.texts().join(QLatin1Char('|'))));
+    QVERIFY(!ConnectionRecovery::isLost());
+    QVariant rows;
+    QVERIFY(Statement::scalar(QStringLiteral("select count(*) from escala where HoraDe = '08:00'"), {}, &rows).ok());
+    QCOMPARE(rows.toInt(), 2);
 }
 
 void TstPunchImport::fuzzParser()
