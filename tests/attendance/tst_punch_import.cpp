@@ -34,6 +34,9 @@ private slots:
     void importsAFile();
     void readsLinesAcrossTheFilesBlocks();
     void readerHandsOverEveryLineOnce();
+    void everyKindOfLineEndEndsALine();
+    void windowImportsFilesAsTheyCome_data();
+    void windowImportsFilesAsTheyCome();
     void punchesFillTheirTimes();
     void clockFileReadsOnlyItsPunches();
     void logShowsTheFileReadable();
@@ -299,6 +302,144 @@ void TstPunchImport::readerHandsOverEveryLineOnce()
         QVERIFY(early.next());
     early.stop();
     QVERIFY(!early.next());
+}
+
+// CR, LF and CR LF each end a line, wherever the reader's blocks cut the file: a CR LF split
+// between two blocks is one line end, and a CR that ends a block ends its line.
+void TstPunchImport::everyKindOfLineEndEndsALine()
+{
+    constexpr qsizetype Block = 1 << 20; // what the reader reads at a time
+    const QByteArrayView ends[] = {"\r", "\r\n", "\n"};
+    QByteArray file;
+    QList<qint64> lineEnds;
+    int n = 0;
+    // Lines until a block's end, the last one padded so that its line end meets the block's end
+    // (a CR LF split, then a CR alone), and a few lines after.
+    const auto add = [&](QByteArrayView end, int pad) {
+        file += punch("15012024", "0800", QByteArray::number(30000000000LL + n).constData());
+        file += QByteArray(pad, ' ');
+        file += end;
+        lineEnds << file.size();
+        ++n;
+    };
+    for (qsizetype boundary : {Block, 2 * Block}) {
+        const QByteArrayView split = boundary == Block ? QByteArrayView("\r\n") : QByteArrayView("\r");
+        while (file.size() + 2 * 40 < boundary)
+            add(ends[n % 3], 0);
+        add(split, int(boundary - 1 - file.size() - 33)); // its CR is the block's last byte
+        QCOMPARE(file.indexOf('\r', boundary - split.size() - 1), boundary - 1);
+        for (int i = 0; i < 3; ++i)
+            add(ends[i], 0);
+    }
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    PunchImport::PunchReader reader(in);
+    int read = 0;
+    while (const PunchImport::ReadLine *line = reader.next()) {
+        QVERIFY2(read < n, "more lines than the file holds");
+        QCOMPARE(line->kind, PunchImport::ReadLine::Kind::Punch);
+        QCOMPARE(line->columns.pis, QByteArray::number(30000000000LL + read));
+        QCOMPARE(line->consumed, lineEnds.at(read));
+        ++read;
+    }
+    QCOMPARE(read, n);
+}
+
+// Files as clerks bring them, imported through the window: line ends of any kind, malformed
+// fields, punches that no time takes, an empty file. Each case: the file, the rows stored, the
+// log and what the window told besides its question.
+void TstPunchImport::windowImportsFilesAsTheyCome_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows"); // "numero dd HH:MM|HH:MM|HH:MM|HH:MM"
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("told");
+    const auto ana = [](const char *time, const char *end = "\n") {
+        return punch("15012024", time, (QByteArray("11111111111") + end).constData());
+    };
+    const QString anaLog = QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 11111111111 15/01/2024 ");
+    const QString counts = QStringLiteral("Linhas lidas: %1; marcações gravadas: %2; não identificadas: 0; linhas "
+                                          "ignoradas: 0");
+    const QStringList fullDay{anaLog + "08:00", anaLog + "12:00", anaLog + "13:00", anaLog + "17:00", counts.arg(4).arg(4)};
+    QTest::newRow("CR only") << ana("0800", "\r") + ana("1200", "\r") + ana("1300", "\r") + ana("1700", "\r")
+                             << QStringList{"00000001 15 08:00|12:00|13:00|17:00"} << fullDay << QString();
+    QTest::newRow("CR LF") << ana("0800", "\r\n") + ana("1200", "\r\n") + ana("1300", "\r\n") + ana("1700", "")
+                           << QStringList{"00000001 15 08:00|12:00|13:00|17:00"} << fullDay << QString();
+    // Bia's PIS is Ana's 12:00 punch without its letter.
+    QTest::newRow("a letter in the PIS")
+        << ana("0800") + punch("15012024", "1200", "200000000X01\n")
+        << QStringList{"00000001 15 08:00|-|-|-"}
+        << QStringList{anaLog + "08:00", "Linha 2 recusada: PIS com caracteres que não são dígitos (200000000X01)",
+                       counts.arg(2).arg(1) + "; linhas recusadas: 1"}
+        << QString();
+    QTest::newRow("a letter in the date")
+        << ana("0800") + punch("15O12024", "1200", "11111111111\n") << QStringList{"00000001 15 08:00|-|-|-"}
+        << QStringList{anaLog + "08:00", "Linha 2 recusada: data com caracteres que não são dígitos (15O12024)",
+                       counts.arg(2).arg(1) + "; linhas recusadas: 1"}
+        << QString();
+    QTest::newRow("31/02") << ana("0800") + punch("31022024", "1200", "11111111111\n")
+                           << QStringList{"00000001 15 08:00|-|-|-"}
+                           << QStringList{anaLog + "08:00", "Linha 2 recusada: data inexistente (31/02/2024)",
+                                          counts.arg(2).arg(1) + "; linhas recusadas: 1"}
+                           << QString();
+    // Tolerance 00:10: 17:12 falls in no window; 08:01 and 12:03 fall in windows that 08:00 and
+    // 12:02 took.
+    QTest::newRow("outside the windows and surplus")
+        << ana("0800") + ana("0801") + ana("1202") + ana("1203") + ana("1712")
+        << QStringList{"00000001 15 08:00|12:02|-|-"}
+        << QStringList{anaLog + "08:00", anaLog + "08:01 NÃO GRAVADA: marcação excedente", anaLog + "12:02",
+                       anaLog + "12:03 NÃO GRAVADA: marcação excedente", anaLog + "17:12 NÃO GRAVADA: fora do horário",
+                       counts.arg(5).arg(2) + "; não gravadas fora do horário: 1; não gravadas por serem excedentes: 2"}
+        << QString();
+    const QString empty = QStringLiteral("O arquivo não contém nenhuma linha: nada foi importado.");
+    QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList{empty, counts.arg(0).arg(0)} << empty;
+}
+
+void TstPunchImport::windowImportsFilesAsTheyCome()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, log);
+    QFETCH(QString, told);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QString columns, values;
+    for (int n = 2; n <= 6; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1").arg(n);
+        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00'");
+    }
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia%1) values "
+                                 "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '11111111111', '00:10'%2), "
+                                 "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '20000000001', '00:10'%2)")
+                      .arg(columns, values)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    TForm102 w;
+    w.show();
+    f.script.chooseFile(path);
+    QTest::mouseClick(w.Procura, Qt::LeftButton);
+    QCOMPARE(w.Arquivo->text(), path);
+    f.script.clear();
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QStringList expectedTold{QStringLiteral("Deseja realmente importar este arquivo ?")};
+    if (!told.isEmpty())
+        expectedTold << told;
+    QCOMPARE(f.script.texts(), expectedTold);
+    QCOMPARE(w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts), log);
+    QSqlQuery q(f.db.db());
+    QVERIFY(q.exec(QStringLiteral("select concat(Numero, date_format(DataDe, ' %d '), concat_ws('|', ifnull(HoraDe, '-'), "
+                                  "ifnull(HoraIntervaloDe, '-'), ifnull(HoraIntervaloAte, '-'), ifnull(HoraAte, '-'))) "
+                                  "from escala where Empresa = 'Filial 01 Serviços Ltda' order by Numero, DataDe")));
+    QStringList stored;
+    while (q.next())
+        stored << q.value(0).toString();
+    QCOMPARE(stored, rows);
 }
 
 namespace {
