@@ -403,15 +403,13 @@ void TstPunchImport::windowImportsFilesAsTheyCome()
     QFETCH(QString, told);
     DataFixture f;
     REQUIRE_DB(f);
-    QString columns, values;
-    for (int n = 2; n <= 6; ++n) {
-        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1").arg(n);
-        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00'");
-    }
-    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia%1) values "
-                                 "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '11111111111', '00:10'%2), "
-                                 "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '20000000001', '00:10'%2)")
-                      .arg(columns, values)));
+    // Their Monday, the day of every punch.
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, HD2, ID2, IA2, "
+                                 "HA2) values "
+                                 "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '11111111111', '00:10', '08:00', "
+                                 "'12:00', '13:00', '17:00'), "
+                                 "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '20000000001', '00:10', '08:00', "
+                                 "'12:00', '13:00', '17:00')")));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ponto.txt"));
     {
