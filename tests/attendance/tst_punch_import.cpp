@@ -1050,6 +1050,18 @@ void TstPunchImport::firstImportAfterARestartReconnects()
     QVariant rows;
     QVERIFY(Statement::scalar(QStringLiteral("select count(*) from escala where HoraDe = '08:00'"), {}, &rows).ok());
     QCOMPARE(rows.toInt(), 2);
+    QVERIFY(w.Log->toPlainText().endsWith(QStringLiteral("Linhas lidas: 2; marcações gravadas: 2; não identificadas: 0; "
+                                                         "linhas ignoradas: 0\n")));
+    // A server that is not back: the attempt is told with its reason and the import does not start.
+    QVERIFY(server.kill());
+    script.clear();
+    script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QCOMPARE(script.texts().size(), 2);
+    QVERIFY2(script.last().startsWith(QStringLiteral("A conexão com o banco de dados foi perdida e não pôde ser "
+                                                     "restabelecida")),
+             qPrintable(script.last()));
+    QVERIFY(w.Log->toPlainText().endsWith(QStringLiteral("linhas ignoradas: 0\n")));
 }
 
 void TstPunchImport::fuzzParser()
