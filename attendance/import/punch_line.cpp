@@ -22,9 +22,9 @@ bool digitsAt(QByteArrayView line, int from, int count)
     return true;
 }
 
-int numberAt(QByteArrayView line, int from, int count)
+qint64 numberAt(QByteArrayView line, int from, int count)
 {
-    int n = 0;
+    qint64 n = 0;
     for (int i = from; i < from + count; ++i)
         n = n * 10 + (line[i] - '0');
     return n;
@@ -36,14 +36,6 @@ QByteArrayView part(QByteArrayView line, qsizetype from, qsizetype count)
     if (from >= line.size())
         return {};
     return line.sliced(from, std::min(count, line.size() - from));
-}
-
-qint64 numberAt64(QByteArrayView line, int from, int count)
-{
-    qint64 n = 0;
-    for (int i = from; i < from + count; ++i)
-        n = n * 10 + (line[i] - '0');
-    return n;
 }
 
 QString keyOf(QByteArrayView field)
@@ -195,11 +187,11 @@ Columns columns(QByteArrayView line, QByteArray *scratch)
         return refuse(Fault::DateNotDigits, 10, 8);
     if (!digitsAt(read, 18, 4))
         return refuse(Fault::TimeNotDigits, 18, 4);
-    c.day = numberAt(read, 10, 2);
-    c.month = numberAt(read, 12, 2);
-    c.year = numberAt(read, 14, 4);
-    c.hour = numberAt(read, 18, 2);
-    c.minute = numberAt(read, 20, 2);
+    c.day = int(numberAt(read, 10, 2));
+    c.month = int(numberAt(read, 12, 2));
+    c.year = int(numberAt(read, 14, 4));
+    c.hour = int(numberAt(read, 18, 2));
+    c.minute = int(numberAt(read, 20, 2));
     if (!QDate::isValid(c.year, c.month, c.day))
         return refuse(Fault::NoSuchDate, 10, 8);
     if (c.hour > 23 || c.minute > 59)
@@ -207,7 +199,7 @@ Columns columns(QByteArrayView line, QByteArray *scratch)
     const bool twelve = read.size() > 33 && read[33] >= '0' && read[33] <= '9';
     if (!digitsAt(read, 22, 11))
         return refuse(Fault::PisNotDigits, 22, twelve ? 12 : 11);
-    c.pisKey11 = numberAt64(read, 22, 11);
+    c.pisKey11 = numberAt(read, 22, 11);
     c.pisKey12 = twelve ? c.pisKey11 * 10 + (read[33] - '0') : c.pisKey11;
     c.pis = written(22, twelve ? 12 : 11);
     return c;
