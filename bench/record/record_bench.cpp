@@ -496,10 +496,15 @@ int main(int argc, char *argv[])
             const long long opening = relay.roundTrips() - r0;
             const double openingMs = t.nsecsElapsed() / 1e6;
             r0 = relay.roundTrips();
+            const bool lastTab = tab == area.PageControl1->count() - 1;
+            if (lastTab)
+                traceStart();
             record.move(1);
             QApplication::processEvents();
             std::printf("at 20 ms: tab \"%s\": opening %lld round trips (%.0f ms), next employee on it %lld\n",
                         qPrintable(area.PageControl1->tabText(tab)), opening, openingMs, relay.roundTrips() - r0);
+            if (lastTab)
+                traceEnd("the move to the next employee with every tab opened");
         }
         area.PageControl1->setCurrentIndex(0);
         QApplication::processEvents();
