@@ -70,6 +70,28 @@ void perRow(CalcRow &row)
                                   row.string(QStringLiteral("SalarioExtenso"))));
 }
 
+// The salary of the job named exactly `cargo` (false when there is none or the read failed) and
+// every currency's names in the table's order, in one statement: every post of an employee asks
+// for both, and each statement is a round trip of its own to a distant server.
+bool salarioEMoedas(const QString &cargo, double *salario, QList<CurrencyNames> *moedas)
+{
+    Statement q(QStringLiteral("SELECT 'f', Funcao, salario, NULL, NULL FROM funcao WHERE Funcao = :f "
+                               "UNION ALL SELECT 'm', Sigla, NULL, Moeda, Moedas FROM moeda ORDER BY 1, 2"));
+    q.bind(QStringLiteral("f"), cargo);
+    if (!q.exec().ok())
+        return false;
+    bool found = false;
+    while (q.next()) {
+        if (q.value(0).toString() == QLatin1String("m"))
+            moedas->append({q.value(1).toString(), q.value(3).toString(), q.value(4).toString()});
+        else if (!found && q.value(1).toString() == cargo) { // the name must match exactly
+            *salario = q.value(2).toDouble();
+            found = true;
+        }
+    }
+    return found;
+}
+
 // The bank's address and the exam dates of a page of employees, in one statement: each read
 // is a round trip of its own to a distant server, and the record reads both at every move and
 // at every change of a field. The rows of each part are told apart by their first column; the
@@ -337,10 +359,12 @@ void registra()
 
     registro.beforePost.add(QStringLiteral("TDM.TblRegistroBeforePost"), [](Dataset &d) -> QString {
         double salario = 0;
-        if (!salarioDaFuncao(d.fieldByName(QStringLiteral("cargo")).asString(), &salario))
+        QList<CurrencyNames> moedas;
+        if (!salarioEMoedas(d.fieldByName(QStringLiteral("cargo")).asString(), &salario, &moedas))
             return {};
         d.setValue(QStringLiteral("salario"), salario);
-        const QString words = salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString());
+        const QString words = salario > 0 ? extenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString(), moedas)
+                                          : QString();
         d.setValue(QStringLiteral("SalarioExtenso"), words.isEmpty() ? QVariant() : QVariant(words));
         return {};
     });

@@ -623,7 +623,7 @@ void TestRecord::derivedValuesOnTheRecord()
     QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000001'").toDouble(), 1234.5);
     const QString words = f.scalar("SELECT SalarioExtenso FROM registro WHERE numero = '00000001'").toString();
-    QVERIFY(!words.isEmpty());
+    QCOMPARE(words, QStringLiteral("Um Mil, Duzentos e Trinta e Quatro Reais, e Cinquenta Centavos."));
     QCOMPARE(d.value("DescreSalExtenso").toString(), "R$ 1,234.50 (" + words.toLower() + ")**********");
     // The latest exam validity (01/01/2001 + the company's 365 days) beats the contribution's 01/05/2001.
     QCOMPARE(f.scalar("SELECT EstavelATE FROM registro WHERE numero = '00000001'").toDate(), QDate(2002, 1, 1));
