@@ -184,7 +184,8 @@ int main(int argc, char *argv[])
                                        QStringLiteral("N"), QStringLiteral("200000"));
     const QCommandLineOption traceOpt(QStringLiteral("trace"), QStringLiteral("Print the statements of each action."));
     const QCommandLineOption roundsOpt(QStringLiteral("move-rounds"),
-                                       QStringLiteral("Moves of one employee to another company, alternated with the client."),
+                                       QStringLiteral("Moves of one employee to another company, alternated with "
+                                                      "the yardstick on a second connection."),
                                        QStringLiteral("N"), QStringLiteral("15"));
     parser.addOptions({employeesOpt, movesOpt, escalaOpt, traceOpt, roundsOpt});
     parser.process(app);
