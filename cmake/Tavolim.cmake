@@ -93,3 +93,25 @@ function(tavolim_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVOLIM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     SKIP_REGULAR_EXPRESSION "Totals: [0-2] passed, 0 failed, [1-9][0-9]* skipped")
 endfunction()
+
+# tavolim_bench_smoke(<target> [NAME <suffix>] [EXIT_CODES <codes>...] ARGS <arguments>...)
+# Runs benchmark <target> once at a tiny size as a CTest test, so that a benchmark that no longer
+# runs turns the suite red; its figures mean nothing at that size and are not looked at. A missed
+# goal ends some benchmarks with a code of their own: EXIT_CODES lists the codes that still mean
+# "it ran" (0 by default). NAME tells apart several runs of one program.
+function(tavolim_bench_smoke target)
+  cmake_parse_arguments(S "" "NAME" "EXIT_CODES;ARGS" ${ARGN})
+  set(test smoke_${target})
+  if(S_NAME)
+    set(test ${test}_${S_NAME})
+  endif()
+  if(NOT S_EXIT_CODES)
+    set(S_EXIT_CODES 0)
+  endif()
+  list(JOIN S_EXIT_CODES " " codes)
+  add_test(NAME ${test}
+    COMMAND sh -c "\"$0\" \"$@\"; code=$?; for ok in ${codes}; do [ $code -eq $ok ] && exit 0; done; echo \"exit code $code\"; exit 1"
+            $<TARGET_FILE:${target}> ${S_ARGS})
+  set_tests_properties(${test} PROPERTIES TIMEOUT 120 LABELS bench-smoke
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVOLIM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -5,6 +5,8 @@
 #include "platform/money/money.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 #include <utility>
@@ -845,24 +847,20 @@ DbError writeVoucherDiscounts(const QVector<VoucherWrite> &writes)
 {
     if (writes.isEmpty())
         return {};
-    Transaction t;
-    if (!t.isActive())
-        return t.error();
-    constexpr int Chunk = 500;
-    for (int from = 0; from < writes.size(); from += Chunk) {
-        const int to = std::min<int>(from + Chunk, writes.size());
-        QStringList rows;
-        QVariantList values;
-        for (int i = from; i < to; ++i) {
-            rows << QStringLiteral("SELECT ? AS n, ? AS e, ? AS v");
-            values << writes[i].numero << writes[i].empresa << writes[i].value;
-        }
-        Statement q(QStringLiteral("UPDATE registro r JOIN (%1) x ON r.numero = x.n AND r.Empresa = x.e SET r.DescontoVT = x.v")
-                        .arg(rows.join(QLatin1String(" UNION ALL "))));
-        if (DbError e = q.execPositional(values); !e.ok())
-            return e;
-    }
-    return t.commit();
+    // Every employee's value in one statement whatever the headcount: the keys and values travel
+    // as one JSON text the server reads as a table. Its columns are converted to the register's
+    // own character set, latin1, where a key of the connection's utf8mb4 cannot be compared with
+    // a latin1 column once it holds a letter beyond ASCII ("Padaria Pão Dourado Ltda"). Wider than
+    // the register's columns, so that no key is cut short into another employee's.
+    QJsonArray rows;
+    for (const VoucherWrite &w : writes)
+        rows.append(QJsonArray{w.numero, w.empresa, w.value});
+    Statement q(QStringLiteral(
+        "UPDATE registro r JOIN JSON_TABLE(:vrows, '$[*]' COLUMNS ("
+        "n VARCHAR(255) CHARACTER SET latin1 PATH '$[0]', e VARCHAR(255) CHARACTER SET latin1 PATH '$[1]', "
+        "v DOUBLE PATH '$[2]')) x ON r.numero = x.n AND r.Empresa = x.e SET r.DescontoVT = x.v"));
+    q.bind(QStringLiteral("vrows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    return q.exec();
 }
 
 } // namespace Payroll

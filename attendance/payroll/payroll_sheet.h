@@ -121,8 +121,8 @@ DbError employeeExists(const QString &numero, const QString &empresa, bool *exis
 // Deletes the stored row of `row`'s own employee, company and month.
 DbError deleteStored(const Row &row);
 
-// Writes DescontoVT of the employees given as (numero, empresa, value), in one transaction and
-// a bounded number of statements.
+// Writes DescontoVT of the employees given as (numero, empresa, value), all or none, in one
+// statement whatever their number.
 struct VoucherWrite {
     QString numero;
     QString empresa;

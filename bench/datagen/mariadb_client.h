@@ -2,6 +2,7 @@
 
 #include "core/database/connection.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,30 @@ double run(const ConnectionSettings &server, const QString &database, const QStr
 // cannot enable local files). Returns the elapsed milliseconds, or -1 with `error`.
 double loadData(const ConnectionSettings &server, const QString &database, const QString &table,
                 const QString &file, const QStringList &columns, QString *error);
+
+// The client kept open over several timed runs: it is started and logged in once, before anything
+// is timed, and each run writes its statements and a marker query and waits for the marker, so
+// only the statements' own time is measured. Local files may be loaded.
+class Session {
+public:
+    Session(const ConnectionSettings &server, const QString &database);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    // Milliseconds from writing `script` to the client's answer to the marker after it; -1 with
+    // error() when the client stopped or did not answer.
+    double run(const QString &script);
+    // LOAD DATA LOCAL INFILE as loadData() below writes it, in this session.
+    double loadData(const QString &table, const QString &file, const QStringList &columns);
+
+private:
+    QProcess m_client;
+    QString m_error;
+    int m_marks = 0;
+};
 
 } // namespace MariadbClient

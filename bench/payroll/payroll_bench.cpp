@@ -203,7 +203,9 @@ int main(int argc, char **argv)
     std::printf("payroll.generate.statements: %lld for %d rows\n", statements, sheet.size());
     std::printf("payroll.generate.peak-memory: %.1f MB\n", peakMb());
 
-    // Saving against the client's one INSERT ... ON DUPLICATE KEY UPDATE of the same rows.
+    // Saving against the client's one INSERT ... ON DUPLICATE KEY UPDATE of the same rows. Each
+    // round saves a sheet generated afresh over the emptied month: a sheet already saved once
+    // holds what it stored then, and a save over rows deleted since is rightly refused.
     const QString script = clientScript(sheet);
     QVector<double> saved, client;
     for (int r = 0; r < runs; ++r) {
@@ -216,14 +218,23 @@ int main(int argc, char **argv)
         }
         client << ms / 1000;
         db.exec(QStringLiteral("DELETE FROM folha"));
+        Payroll::Sheet fresh;
+        if (const Payroll::Outcome out = Payroll::generate(request(), fresh); !out.error.ok()) {
+            std::fprintf(stderr, "payroll: %s\n", qPrintable(out.error.message + out.error.databaseText));
+            return 1;
+        }
         QStringList refused;
         const qint64 before = Dataset::statementCount();
         QElapsedTimer t;
         t.start();
-        if (!Payroll::save(sheet, &refused).ok() || !refused.isEmpty())
-            return 1;
+        const DbError e = Payroll::save(fresh, &refused);
         saved << t.nsecsElapsed() / 1e9;
         statements = Dataset::statementCount() - before;
+        if (!e.ok() || !refused.isEmpty()) {
+            std::fprintf(stderr, "payroll: save: %s%s\n", qPrintable(e.message + e.databaseText),
+                         qPrintable(refused.mid(0, 3).join(QLatin1String("; "))));
+            return 1;
+        }
     }
     ratio("save", median(saved), "mariadb client, one INSERT ... ON DUPLICATE KEY UPDATE", median(client), 3);
     std::printf("payroll.save.statements: %lld\n", statements);
@@ -253,8 +264,10 @@ int main(int argc, char **argv)
     std::shared_ptr<Report::TableSource> rows;
     before = Dataset::statementCount();
     t.restart();
-    if (!Accounting::read(s, &rows).ok())
+    if (const DbError e = Accounting::read(s, &rows); !e.ok()) {
+        std::fprintf(stderr, "payroll: accounting: %s\n", qPrintable(e.message + e.databaseText));
         return 1;
+    }
     std::printf("payroll.accounting-read: %.3f s, %d rows, %lld statements\n", t.nsecsElapsed() / 1e9, rows->rowCount(),
                 Dataset::statementCount() - before);
     return 0;

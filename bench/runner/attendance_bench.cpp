@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <unistd.h>
 
 namespace {
@@ -187,8 +190,10 @@ bool writeDayRows(QSqlDatabase db, const QString &file, QStringList *columns, QS
     }
 }
 
-// LOAD DATA of `file` into a table shaped like `escala`, with its keys, emptied first.
-double loadDayRows(Bench::Run &run, QSqlDatabase db, const QString &file, const QStringList &columns, QString *error)
+// LOAD DATA of `file` into a table shaped like `escala`, with its keys, emptied first, by the
+// client session opened before anything was timed.
+double loadDayRows(MariadbClient::Session &client, QSqlDatabase db, const QString &file, const QStringList &columns,
+                   QString *error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS escala_carga LIKE escala"))
@@ -196,13 +201,14 @@ double loadDayRows(Bench::Run &run, QSqlDatabase db, const QString &file, const 
         *error = q.lastError().text();
         return -1;
     }
-    const double ms = MariadbClient::loadData(run.server(), db.databaseName(), QStringLiteral("escala_carga"), file,
-                                              columns, error);
+    const double ms = client.loadData(QStringLiteral("escala_carga"), file, columns);
+    if (ms < 0)
+        *error = client.error();
     return ms < 0 ? -1 : ms / 1000;
 }
 
 // LOAD DATA of the punch lines of `file` (tab-separated) into a bare table without keys, emptied first.
-double loadLines(Bench::Run &run, QSqlDatabase db, const QString &file, QString *error)
+double loadLines(MariadbClient::Session &client, QSqlDatabase db, const QString &file, QString *error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS marcacoes (pis VARCHAR(12), data DATE, hora VARCHAR(5))"))
@@ -210,9 +216,23 @@ double loadLines(Bench::Run &run, QSqlDatabase db, const QString &file, QString 
         *error = q.lastError().text();
         return -1;
     }
-    const double ms = MariadbClient::loadData(run.server(), db.databaseName(), QStringLiteral("marcacoes"), file,
-                                              {"pis", "data", "hora"}, error);
+    const double ms = client.loadData(QStringLiteral("marcacoes"), file, {"pis", "data", "hora"});
+    if (ms < 0)
+        *error = client.error();
     return ms < 0 ? -1 : ms / 1000;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// "min-max" of the runs' seconds.
+QString rangeOf(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return QStringLiteral("%1-%2").arg(v.first(), 0, 'f', 3).arg(v.last(), 0, 'f', 3);
 }
 
 qint64 dayRows(QSqlDatabase db)
@@ -248,25 +268,55 @@ BENCHMARK(punchImport, "attendance.punch-import",
     // import measured next.
     ::sync();
 
-    // A month's file, then (after emptying the rows) the year's, each against LOAD DATA of the day
-    // rows it wrote into a table shaped like `escala`, with its keys.
+    // The client that loads the same rows is started and logged in before anything is timed.
+    MariadbClient::Session client(run.server(), db.databaseName());
+    if (!client.ok())
+        return run.fail(client.error());
+
+    // A month's file against LOAD DATA of the day rows it wrote into a table shaped like `escala`,
+    // with its keys, `runs` times, the two taking turns at going first so that neither always
+    // finds the server's caches warmed by the other; the figures are the medians.
+    const int runs = int(std::max<qint64>(1, run.option("runs", 3)));
     QStringList columns;
-    resetPeak();
-    PunchImport::Result r;
-    const double monthImport = Bench::seconds([&] {
-        r = importFile(month, connection, dir);
-        return !r.stopped;
-    });
-    const double monthPeak = peakMb();
-    if (monthImport < 0)
-        return run.fail(r.message);
-    const qint64 monthRows = dayRows(db);
     const QString monthDays = dir.filePath(QStringLiteral("mes-dias.tsv"));
-    if (!writeDayRows(db, monthDays, &columns, &error))
-        return run.fail(error);
+    QList<double> monthImports, monthLoads;
+    double monthPeak = 0;
+    qint64 monthRows = 0;
+    PunchImport::Result r;
+    for (int round = 0; round < runs; ++round) {
+        // The first round writes the rows the load reads, so its import goes first.
+        const bool loadFirst = round % 2 == 1;
+        if (loadFirst) {
+            monthLoads << loadDayRows(client, db, monthDays, columns, &error);
+            if (monthLoads.last() < 0)
+                return run.fail(error);
+        }
+        q.exec(QStringLiteral("TRUNCATE TABLE escala"));
+        q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
+        resetPeak();
+        monthImports << Bench::seconds([&] {
+            r = importFile(month, connection, dir);
+            return !r.stopped;
+        });
+        if (monthImports.last() < 0)
+            return run.fail(r.message);
+        monthPeak = std::max(monthPeak, peakMb());
+        if (round == 0) {
+            monthRows = dayRows(db);
+            if (!writeDayRows(db, monthDays, &columns, &error))
+                return run.fail(error);
+        }
+        if (!loadFirst) {
+            monthLoads << loadDayRows(client, db, monthDays, columns, &error);
+            if (monthLoads.last() < 0)
+                return run.fail(error);
+        }
+    }
+    const double monthImport = median(monthImports), monthLoad = median(monthLoads);
     q.exec(QStringLiteral("TRUNCATE TABLE escala"));
     q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
 
+    // The year's file once, then LOAD DATA of its day rows.
     resetPeak();
     const double import = Bench::seconds([&] {
         r = importFile(year, connection, dir);
@@ -287,14 +337,15 @@ BENCHMARK(punchImport, "attendance.punch-import",
     const QString yearDays = dir.filePath(QStringLiteral("ano-dias.tsv"));
     if (!writeDayRows(db, yearDays, &columns, &error))
         return run.fail(error);
-    const double monthLoad = loadDayRows(run, db, monthDays, columns, &error);
-    const double load = monthLoad < 0 ? -1 : loadDayRows(run, db, yearDays, columns, &error);
+    const double load = loadDayRows(client, db, yearDays, columns, &error);
     if (load < 0)
         return run.fail(error);
-    const double monthLinesLoad = loadLines(run, db, dir.filePath(QStringLiteral("mes.tsv")), &error);
-    const double linesLoad = monthLinesLoad < 0 ? -1 : loadLines(run, db, dir.filePath(QStringLiteral("ano.tsv")), &error);
+    const double monthLinesLoad = loadLines(client, db, dir.filePath(QStringLiteral("mes.tsv")), &error);
+    const double linesLoad = monthLinesLoad < 0 ? -1 : loadLines(client, db, dir.filePath(QStringLiteral("ano.tsv")), &error);
     if (linesLoad < 0)
         return run.fail(error);
+    std::printf("  month import %s s against LOAD DATA %s s, %d runs taking turns at going first\n",
+                qPrintable(rangeOf(monthImports)), qPrintable(rangeOf(monthLoads)), runs);
     run.figure("lines", double(lines), "lines");
     run.ratio("import-month-lines", monthImport, "s",
               QStringLiteral("LOAD DATA of the same %1 punch lines into a table without keys").arg(monthLines),
@@ -302,7 +353,10 @@ BENCHMARK(punchImport, "attendance.punch-import",
     run.ratio("import-lines", import, "s",
               QStringLiteral("LOAD DATA of the same %1 punch lines into a table without keys").arg(lines), linesLoad, 2.0);
     run.ratio("import-month", monthImport, "s",
-              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala").arg(monthRows), monthLoad, 2.0);
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala, medians of %2 runs")
+                  .arg(monthRows)
+                  .arg(runs),
+              monthLoad, 1.5);
     run.ratio("import", import, "s",
               QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala").arg(yearRows), load, 2.0);
     run.figure("peak-month", monthPeak, "MB");

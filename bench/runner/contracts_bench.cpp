@@ -16,6 +16,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString Main = QStringLiteral("tavolim");
@@ -65,8 +67,10 @@ BENCHMARK(contracts_and_export, "reports.contracts",
     all.sector = QStringLiteral("Todos os setores");
     all.function = QStringLiteral("Todos os cargos");
     QList<ContractMerge::Columns> chosen;
-    if (!Contracts::selectEmployees(all, &chosen).ok() || chosen.size() < 1000)
-        return run.fail(QStringLiteral("fewer than 1,000 employees"));
+    if (!Contracts::selectEmployees(all, &chosen).ok() || chosen.size() < 10)
+        return run.fail(QStringLiteral("fewer than 10 employees"));
+    // 1,000 against 100, or a tenth of fewer employees when the run was asked for fewer.
+    const int many = std::min<int>(1000, int(chosen.size()));
     Contracts::PrintOptions options;
     options.date = QDate(2024, 3, 5);
     options.title = options.numbering = options.headingDate = options.closing = true;
@@ -77,11 +81,12 @@ BENCHMARK(contracts_and_export, "reports.contracts",
             }, &error);
         });
     };
-    const double hundred = contracts(100);
-    const double thousand = contracts(1000);
+    const double hundred = contracts(many / 10);
+    const double thousand = contracts(many);
     if (hundred < 0 || thousand < 0)
         return run.fail(QStringLiteral("contracts: ") + error);
-    run.ratio(QStringLiteral("contracts"), thousand, QStringLiteral("s"), QStringLiteral("100 employees"), hundred, 11);
+    run.ratio(QStringLiteral("contracts"), thousand, QStringLiteral("s"), QStringLiteral("%1 employees").arg(many / 10),
+              hundred, 11);
 
     QSet<int> every;
     for (int i = 0; i < 30; ++i)

@@ -18,6 +18,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString Main = QStringLiteral("tavolim");
@@ -72,18 +74,21 @@ BENCHMARK(voucher_run, "reports.vouchers",
     Desktop::setOpenHandler([](const QString &) {});
     context().ImpressoraPDF = Printers::BuiltinPdfName;
     context().IndiceImpressoraPDF = Printers::indexOf(context().ImpressoraPDF);
-    if (lines.lines.size() < 1000)
-        return run.fail(QStringLiteral("fewer than 1,000 employees"));
+    if (lines.lines.size() < 10)
+        return run.fail(QStringLiteral("fewer than 10 employees"));
+    // 1,000 against 100, or a tenth of fewer employees when the run was asked for fewer.
+    const int many = std::min<int>(1000, int(lines.lines.size()));
     const auto receipts = [&](int n) {
         return Bench::seconds([&] {
             return Vouchers::printReceipts(lines.lines.mid(0, n), QStringLiteral("01/03/2024 a 31/03/2024"), OutputKind::Pdf,
                                            nullptr) == n;
         });
     };
-    const double hundred = receipts(100);
-    const double thousand = receipts(1000);
+    const double hundred = receipts(many / 10);
+    const double thousand = receipts(many);
     if (hundred < 0 || thousand < 0)
         return run.fail(QStringLiteral("receipts not printed"));
-    run.ratio(QStringLiteral("receipts"), thousand, QStringLiteral("s"), QStringLiteral("100 employees"), hundred, 11);
+    run.ratio(QStringLiteral("receipts"), thousand, QStringLiteral("s"), QStringLiteral("%1 employees").arg(many / 10),
+              hundred, 11);
     return true;
 }

@@ -1,6 +1,7 @@
 // Time from the start of the program (data module and main window created, start-up sequence run)
-// to the moment the login window is on screen, on an empty database and on one with 10,000
-// employees and their detail rows, measured alternately in one process.
+// to the moment the login window is on screen, and on past the login to the first employee shown
+// in the record, on an empty database and on one with 10,000 employees and their detail rows,
+// measured alternately in one process.
 //
 //   tavolim-bench-startup [employees=10000] [runs=7]
 //
@@ -14,12 +15,14 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/program_folder.h"
 #include "core/shell/main_window.h"
+#include "employees/record/employee_record.h"
 #include "employees/record/employee_record_area.h"
 #include "employees/tables/employee_tables.h"
 #include "events/rules/event_tables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -30,7 +33,13 @@
 
 namespace {
 
-double startToLogin(const ConnectionSettings &server, const QString &database, const QString &folder)
+struct Times {
+    double login = -1;         // the login window on screen
+    double firstEmployee = -1; // the record painted with the first employee
+    QString shown;             // the registration number the record shows
+};
+
+Times startToFirstEmployee(const ConnectionSettings &server, const QString &database, const QString &folder)
 {
     IniFile ini(folder + QStringLiteral("/Rure.ini"));
     ini.setValue(QStringLiteral("BASE DE DADOS"), QStringLiteral("DataBase"), database);
@@ -43,11 +52,13 @@ double startToLogin(const ConnectionSettings &server, const QString &database, c
     resetContext();
 
     QElapsedTimer clock;
-    double atLogin = -1;
+    Times times;
     TForm1::setModalDriver([&](QDialog *dialog) {
         if (auto *login = qobject_cast<TForm32 *>(dialog)) {
-            atLogin = double(clock.nsecsElapsed()) / 1e6;
-            login->sButton2Click();
+            times.login = double(clock.nsecsElapsed()) / 1e6;
+            login->userEdit()->setText(QStringLiteral("Administrador"));
+            login->passwordEdit()->setText(QStringLiteral("x"));
+            login->sButton1Click();
         }
     });
     clock.start();
@@ -60,11 +71,16 @@ double startToLogin(const ConnectionSettings &server, const QString &database, c
     {
         TForm1 window;
         window.show();
-        window.FormShow();
+        if (window.FormShow()) {
+            QApplication::processEvents(); // the record painted
+            times.firstEmployee = double(clock.nsecsElapsed()) / 1e6;
+            if (auto *area = qobject_cast<EmployeeRecordArea *>(window.recordArea()))
+                times.shown = area->record().numero();
+        }
     }
     destroyDM();
     QSqlDatabase::database(QLatin1String(Connection::MainName), false).close();
-    return atLogin;
+    return times;
 }
 
 double median(QList<double> v)
@@ -111,18 +127,43 @@ int main(int argc, char *argv[])
 
     QTemporaryDir folder;
     ProgramFolder::setOverride(folder.path());
-    QList<double> a, b;
-    startToLogin(server, empty, folder.path()); // warms the program's own caches once
+    QList<double> a, b, loginA, loginB;
+    startToFirstEmployee(server, empty, folder.path()); // warms the program's own caches once
     for (int i = 0; i < runs; ++i) {
-        a << startToLogin(server, empty, folder.path());
-        b << startToLogin(server, full, folder.path());
+        const Times e = startToFirstEmployee(server, empty, folder.path());
+        const Times f = startToFirstEmployee(server, full, folder.path());
+        if (e.login < 0 || f.login < 0 || e.firstEmployee < 0 || f.firstEmployee < 0) {
+            out << "the start-up stopped before the first employee was shown" << Qt::endl;
+            return 1;
+        }
+        if (f.shown.isEmpty()) {
+            out << "the record shows no employee of the full database" << Qt::endl;
+            return 1;
+        }
+        loginA << e.login;
+        loginB << f.login;
+        a << e.firstEmployee;
+        b << f.firstEmployee;
     }
+    const double la = median(loginA), lb = median(loginB);
+    out << QStringLiteral("start to login window, median of %1 runs: empty %2 ms, %3 employees %4 ms, ratio %5")
+               .arg(runs)
+               .arg(la, 0, 'f', 1)
+               .arg(employees)
+               .arg(lb, 0, 'f', 1)
+               .arg(la > 0 ? lb / la : 0, 0, 'f', 3)
+        << Qt::endl;
     const double ma = median(a), mb = median(b);
-    out << QStringLiteral("start to login window, median of %1 runs: empty %2 ms, %3 employees %4 ms, ratio %5 (goal <= 1.2)")
+    out << QStringLiteral("start to first employee shown, median of %1 runs: empty %2 ms (%3-%4), %5 employees %6 ms "
+                          "(%7-%8), ratio %9 (goal <= 1.2)")
                .arg(runs)
                .arg(ma, 0, 'f', 1)
+               .arg(*std::min_element(a.cbegin(), a.cend()), 0, 'f', 1)
+               .arg(*std::max_element(a.cbegin(), a.cend()), 0, 'f', 1)
                .arg(employees)
                .arg(mb, 0, 'f', 1)
+               .arg(*std::min_element(b.cbegin(), b.cend()), 0, 'f', 1)
+               .arg(*std::max_element(b.cbegin(), b.cend()), 0, 'f', 1)
                .arg(ma > 0 ? mb / ma : 0, 0, 'f', 3)
         << Qt::endl;
     return 0;

@@ -70,43 +70,69 @@ void perRow(CalcRow &row)
                                   row.string(QStringLiteral("SalarioExtenso"))));
 }
 
-// The bank's address and the exam dates of a page of employees: one statement each.
+// The salary of the job named exactly `cargo` (false when there is none or the read failed) and
+// every currency's names in the table's order, in one statement: every post of an employee asks
+// for both, and each statement is a round trip of its own to a distant server.
+bool salarioEMoedas(const QString &cargo, double *salario, QList<CurrencyNames> *moedas)
+{
+    Statement q(QStringLiteral("SELECT 'f', Funcao, salario, NULL, NULL FROM funcao WHERE Funcao = :f "
+                               "UNION ALL SELECT 'm', Sigla, NULL, Moeda, Moedas FROM moeda ORDER BY 1, 2"));
+    q.bind(QStringLiteral("f"), cargo);
+    if (!q.exec().ok())
+        return false;
+    bool found = false;
+    while (q.next()) {
+        if (q.value(0).toString() == QLatin1String("m"))
+            moedas->append({q.value(1).toString(), q.value(3).toString(), q.value(4).toString()});
+        else if (!found && q.value(1).toString() == cargo) { // the name must match exactly
+            *salario = q.value(2).toDouble();
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The bank's address and the exam dates of a page of employees, in one statement: each read
+// is a round trip of its own to a distant server, and the record reads both at every move and
+// at every change of a field. The rows of each part are told apart by their first column; the
+// exam's date comes through the address's column as text.
 void batch(Dataset &, CalcBatch &b)
 {
     if (b.size() == 0)
         return;
     const QVariantList bancos = b.distinctValues(QStringLiteral("Banco"));
-    if (!bancos.isEmpty()) {
-        Statement q(QStringLiteral("SELECT Banco, Agencia, Endereco FROM bancos WHERE Banco IN (%1)")
-                      .arg(inList(QStringLiteral("b"), int(bancos.size()))));
-        bindList(q, QStringLiteral("b"), bancos);
-        QHash<QString, QString> enderecos;
-        if (q.exec().ok())
-            while (q.next())
-                enderecos.insert(key(q.value(0).toString(), q.value(1).toString()), q.value(2).toString());
-        for (int i = 0; i < b.size(); ++i) {
-            CalcRow &r = b.row(i);
-            const auto it = enderecos.constFind(key(r.string(QStringLiteral("Banco")), r.string(QStringLiteral("Agencia"))));
-            if (it != enderecos.constEnd())
-                r.setValue(QStringLiteral("EndereBanco"), *it);
-        }
-    }
-
     const QVariantList numeros = b.distinctValues(QStringLiteral("numero"));
-    if (numeros.isEmpty())
-        return;
+    QStringList parts;
+    if (!bancos.isEmpty())
+        parts << QStringLiteral("SELECT 'b', Banco, Agencia, Endereco, NULL FROM bancos WHERE Banco IN (%1)")
+                     .arg(inList(QStringLiteral("b"), int(bancos.size())));
     // The last exam is the one with the latest date; the next one is the latest due date of an
     // exam not yet taken.
-    Statement q(QStringLiteral("SELECT Matricula, Empresa, MAX(data), MAX(CASE WHEN data IS NULL THEN vencto END) "
-                             "FROM aso WHERE Matricula IN (%1) GROUP BY Matricula, Empresa")
-                  .arg(inList(QStringLiteral("m"), int(numeros.size()))));
+    if (!numeros.isEmpty())
+        parts << QStringLiteral("SELECT 'a', Matricula, Empresa, MAX(data), MAX(CASE WHEN data IS NULL THEN vencto END) "
+                                "FROM aso WHERE Matricula IN (%1) GROUP BY Matricula, Empresa")
+                     .arg(inList(QStringLiteral("m"), int(numeros.size())));
+    if (parts.isEmpty())
+        return;
+    Statement q(parts.join(QLatin1String(" UNION ALL ")));
+    bindList(q, QStringLiteral("b"), bancos);
     bindList(q, QStringLiteral("m"), numeros);
+    QHash<QString, QString> enderecos;
     QHash<QString, QPair<QDate, QDate>> exames;
-    if (q.exec().ok())
-        while (q.next())
-            exames.insert(key(q.value(0).toString(), q.value(1).toString()), {q.value(2).toDate(), q.value(3).toDate()});
+    if (q.exec().ok()) {
+        while (q.next()) {
+            const QString k = key(q.value(1).toString(), q.value(2).toString());
+            if (q.value(0).toString() == QLatin1String("b"))
+                enderecos.insert(k, q.value(3).toString());
+            else
+                exames.insert(k, {QDate::fromString(q.value(3).toString(), Qt::ISODate), q.value(4).toDate()});
+        }
+    }
     for (int i = 0; i < b.size(); ++i) {
         CalcRow &r = b.row(i);
+        const auto banco = enderecos.constFind(key(r.string(QStringLiteral("Banco")), r.string(QStringLiteral("Agencia"))));
+        if (banco != enderecos.constEnd())
+            r.setValue(QStringLiteral("EndereBanco"), *banco);
         const auto it = exames.constFind(key(r.string(QStringLiteral("numero")), r.string(QStringLiteral("Empresa"))));
         if (it == exames.constEnd())
             continue;
@@ -333,10 +359,12 @@ void registra()
 
     registro.beforePost.add(QStringLiteral("TDM.TblRegistroBeforePost"), [](Dataset &d) -> QString {
         double salario = 0;
-        if (!salarioDaFuncao(d.fieldByName(QStringLiteral("cargo")).asString(), &salario))
+        QList<CurrencyNames> moedas;
+        if (!salarioEMoedas(d.fieldByName(QStringLiteral("cargo")).asString(), &salario, &moedas))
             return {};
         d.setValue(QStringLiteral("salario"), salario);
-        const QString words = salarioPorExtenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString());
+        const QString words = salario > 0 ? extenso(salario, d.fieldByName(QStringLiteral("Moeda")).asString(), moedas)
+                                          : QString();
         d.setValue(QStringLiteral("SalarioExtenso"), words.isEmpty() ? QVariant() : QVariant(words));
         return {};
     });

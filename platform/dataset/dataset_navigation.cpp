@@ -20,6 +20,10 @@ void DatasetPrivate::markStale(Stale how)
     if (!active)
         return;
     postedInSet = -1;
+    if (stale == Stale::No) {
+        readBeforeStale = readSinceStale;
+        readSinceStale = false;
+    }
     if (how == Stale::First && stale == Stale::KeepRow)
         stale = Stale::First;
     else if (stale == Stale::No)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 // Small helpers shared by the files of the dataset layer.
 namespace DatasetInternal {
@@ -118,6 +119,18 @@ struct DatasetPrivate {
     bool placePending = false;
     int placeFrom = -1;
     int placeCount = -1;
+    // A detail read at its master's last row is in use (a tab showing it was opened): when one
+    // detail reads its first page for the master's new row, the first pages of the siblings in
+    // use travel with it, one round trip for them all, and wait here until each sibling asks.
+    bool readSinceStale = false;  // a page was read since the rows were last marked stale
+    bool readBeforeStale = false; // and before that mark: in use
+    struct Prefetched {
+        QString sql;
+        QVariantList values;
+        QVector<DatasetRow> rows;
+        quint64 writes = 0; // DatasetSql::writeCount() when read
+    };
+    std::optional<Prefetched> prefetched;
     DbError lastError;
     int calcDepth = 0;
     int settling = 0; // actions under way whose notices bound controls show once, at the end
@@ -138,6 +151,15 @@ struct DatasetPrivate {
     DatasetRow emptyRow() const;
     DatasetRow *rowAt(int pos);
     bool fetchPage(int page);
+    // The statement of the first page as fetchPage sends it after a re-read.
+    QString firstPageSql(QVariantList *values) const;
+    // The first page read ahead for exactly `sql` and `values`, when nothing may have changed
+    // rows since; the read-ahead rows are forgotten either way.
+    bool takePrefetched(const QString &sql, const QVariantList &values, QVector<DatasetRow> *rows);
+    // This detail's first page and, in the same round trip, those of its siblings in use that
+    // wait to be read again for the same master row. NotTried when there is no such sibling.
+    enum class Together { NotTried, Read, Failed };
+    Together readWithSiblings(const QString &sql, const QVariantList &values, QVector<DatasetRow> *rows);
     void evictPages();
     // Forgets every cached row (and a pending placement of a posted row among them).
     void dropPages();

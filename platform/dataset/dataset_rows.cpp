@@ -1,8 +1,10 @@
 #include "platform/dataset/dataset.h"
 
 #include "platform/dataset/dataset_private.h"
-
+#include "platform/dataset/sql_literal.h"
 #include "platform/dataset/statement.h"
+
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <utility>
@@ -189,16 +191,24 @@ bool DatasetPrivate::fetchPage(int page)
         sqlText += QStringLiteral(" OFFSET ?");
         all << offset;
     }
-    Statement q(sqlText, connection);
-    if (const DbError error = q.execPositional(all); !error.ok()) {
-        lastError = error;
-        return false;
-    }
+    readSinceStale = true;
     DatasetPage p;
-    while (q.next()) {
-        DatasetRow r;
-        readRow(q, &r);
-        p.rows.append(std::move(r));
+    Together together = Together::NotTried;
+    if (page == 0 && byOffset && !reversed)
+        together = takePrefetched(sqlText, all, &p.rows) ? Together::Read : readWithSiblings(sqlText, all, &p.rows);
+    if (together == Together::Failed)
+        return false;
+    if (together == Together::NotTried) {
+        Statement q(sqlText, connection);
+        if (const DbError error = q.execPositional(all); !error.ok()) {
+            lastError = error;
+            return false;
+        }
+        while (q.next()) {
+            DatasetRow r;
+            readRow(q, &r);
+            p.rows.append(std::move(r));
+        }
     }
     if (reversed)
         std::reverse(p.rows.begin(), p.rows.end());
@@ -208,6 +218,89 @@ bool DatasetPrivate::fetchPage(int page)
     pages[page] = std::move(p);
     evictPages();
     return true;
+}
+
+QString DatasetPrivate::firstPageSql(QVariantList *values) const
+{
+    const QString sqlText = QStringLiteral("SELECT ") + selectList() + fromWhere(QString(), values) + orderBy(false)
+        + QStringLiteral(" LIMIT ? OFFSET ?");
+    *values << qlonglong(pageSize) << qlonglong(0);
+    return sqlText;
+}
+
+bool DatasetPrivate::takePrefetched(const QString &sql, const QVariantList &values, QVector<DatasetRow> *rows)
+{
+    std::optional<Prefetched> p = std::exchange(prefetched, std::nullopt);
+    if (!p || p->writes != writeCount() || p->sql != sql || p->values != values)
+        return false;
+    *rows = std::move(p->rows);
+    return true;
+}
+
+DatasetPrivate::Together DatasetPrivate::readWithSiblings(const QString &sql, const QVariantList &values,
+                                                          QVector<DatasetRow> *rows)
+{
+    Dataset *master = links.master();
+    QSqlDatabase database = db();
+    if (!master || !database.isOpen())
+        return Together::NotTried;
+    LiteralCache literals;
+    QStringList texts(QString{});
+    if (!withLiterals(*database.driver(), sql, values, &texts[0], &literals))
+        return Together::NotTried;
+    QList<DatasetPrivate *> siblings;
+    QList<Prefetched> reads;
+    for (const QPointer<Dataset> &other : master->d->links.details()) {
+        DatasetPrivate *sd = other ? other->d.get() : nullptr;
+        if (!sd || sd == this || !sd->active || sd->queryMode || sd->connection != connection || sd->stale != Stale::First
+            || !sd->readBeforeStale || sd->edit.state != Dataset::State::Browse)
+            continue;
+        // Its link values as its own re-read will take them, from the same master row.
+        sd->links.load();
+        if (sd->links.matchesNothing())
+            continue;
+        Prefetched read;
+        read.sql = sd->firstPageSql(&read.values);
+        QString text;
+        if (!withLiterals(*database.driver(), read.sql, read.values, &text, &literals))
+            continue;
+        texts << text;
+        siblings << sd;
+        reads << std::move(read);
+        // Read ahead once: a sibling that does not ask for its rows before the master moves on
+        // (a loop over the master's rows) is not read ahead again until it reads rows itself.
+        sd->readBeforeStale = false;
+    }
+    if (siblings.isEmpty())
+        return Together::NotTried;
+    for (int i = 1; i < texts.size(); ++i)
+        countStatement();
+    QSqlQuery q(database);
+    q.setForwardOnly(true);
+    DbError error;
+    if (!run(q, texts.join(QStringLiteral(";\n")), {}, &error)) {
+        lastError = error;
+        return Together::Failed;
+    }
+    const auto readRows = [&q](const DatasetPrivate *d, QVector<DatasetRow> *out) {
+        while (q.next()) {
+            DatasetRow r;
+            r.v.resize(d->fields.size());
+            for (int c = 0; c < d->plainStored.size(); ++c)
+                r.v[d->plainStored[c]] = normalize(q.value(c));
+            r.blobsLoaded = d->blobStored.isEmpty();
+            out->append(std::move(r));
+        }
+    };
+    readRows(this, rows);
+    const quint64 writes = writeCount();
+    // A sibling whose statement the server refused reads its page itself, and meets the refusal.
+    for (int i = 0; i < siblings.size() && q.nextResult(); ++i) {
+        reads[i].writes = writes;
+        readRows(siblings[i], &reads[i].rows);
+        siblings[i]->prefetched = std::move(reads[i]);
+    }
+    return Together::Read;
 }
 
 void DatasetPrivate::evictPages()

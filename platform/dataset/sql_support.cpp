@@ -16,6 +16,13 @@ namespace DatasetSql {
 namespace {
 
 std::atomic<qint64> statements{0};
+std::atomic<quint64> writes{0};
+
+void countIfWrite(const QString &sql)
+{
+    if (!QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        ++writes;
+}
 
 QMutex recorderLock;
 QStringList *recorded = nullptr;
@@ -268,9 +275,20 @@ qint64 statementCount()
     return statements.load();
 }
 
+quint64 writeCount()
+{
+    return writes.load();
+}
+
+void countWrite()
+{
+    ++writes;
+}
+
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error)
 {
     countStatement();
+    countIfWrite(sql);
     bool ok;
     if (values.isEmpty()) {
         recordSent(sql);
@@ -296,6 +314,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
 bool runPrepared(QSqlQuery &query, DbError *error)
 {
     countStatement();
+    countIfWrite(query.lastQuery());
     recordBound();
     const bool ok = query.exec();
     if (!ok && error)

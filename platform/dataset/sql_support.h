@@ -56,6 +56,10 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
 bool runPrepared(QSqlQuery &query, DbError *error); // an already prepared and bound query
 qint64 statementCount();
 void countStatement();
+// Statements sent that may have changed rows (anything but a read, transaction control too):
+// rows read ahead are good only while this count stays where it was when they were read.
+quint64 writeCount();
+void countWrite();
 // For benchmarks that set a piece of work beside its own statements sent by a plain client: while
 // `into` is set, each statement text sent on any connection is appended to it as sent, and a
 // statement sent with bound values (not replayable as text) is counted in `*bound`.

@@ -29,6 +29,7 @@ Transaction::Transaction(const QString &connectionName) : m_connection(connectio
     int &depth = depths()[m_connection];
     if (depth == 0) {
         DatasetSql::countStatement();
+        DatasetSql::countWrite();
         DatasetSql::recordSent(QStringLiteral("BEGIN"));
         if (!db.transaction()) {
             m_error = DbError::fromSql(db.lastError());
@@ -60,6 +61,7 @@ DbError Transaction::commit()
     DbError error;
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();
+        DatasetSql::countWrite();
         DatasetSql::recordSent(QStringLiteral("COMMIT"));
         if (!db.commit()) {
             error = DbError::fromSql(db.lastError());
@@ -87,6 +89,7 @@ DbError Transaction::rollback()
     DbError error;
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();
+        DatasetSql::countWrite();
         DatasetSql::recordSent(QStringLiteral("ROLLBACK"));
         if (!db.rollback())
             error = DbError::fromSql(db.lastError());

@@ -1,6 +1,8 @@
 // Reading through datasets: paging in the dataset's order, navigation, master-detail links,
 // locate, lookup fields and calculated fields.
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/sql_support.h"
+#include "platform/dataset/statement.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>
@@ -16,6 +18,7 @@ private slots:
     void filterWithBoundValues();
     void detailFollowsMasterAndFillsLinks();
     void detailIsReadOnItsFirstUse();
+    void detailsInUseAreReadInOneRoundTripWhenTheMasterMoves();
     void detailEditIsPostedWhenMasterMoves();
     void detailFollowsARenumberedMaster();
     void newOrderKeepsTheCurrentRow();
@@ -276,6 +279,61 @@ void TestDataset::detailIsReadOnItsFirstUse()
     QVERIFY(detail.append().ok());
     QCOMPARE(detail.fieldByName("Numero").asString(), QString("00000003"));
     QCOMPARE(detail.fieldByName("Empresa").asString(), QString("Gama"));
+}
+
+// Each tab of a record shows a detail of the employee: the details read at the last employee are
+// read again for the next one in one round trip, whichever asks first, and only those.
+void TestDataset::detailsInUseAreReadInOneRoundTripWhenTheMasterMoves()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeMasterDetail(f);
+    for (const char *table : {"cursos", "faltas"})
+        QVERIFY(f.exec(QString("CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, Numero VARCHAR(8), Empresa VARCHAR(50), "
+                               "Nome VARCHAR(60)) DEFAULT CHARSET=latin1").arg(table)));
+    QVERIFY(f.exec("INSERT INTO cursos (Numero, Empresa, Nome) VALUES ('00000001','Alfa','NR-10'), "
+                   "('00000001','Beta','NR-35'), ('00000001','Beta','Primeiros socorros')"));
+    QVERIFY(f.exec("INSERT INTO faltas (Numero, Empresa, Nome) VALUES ('00000001','Beta','Atestado')"));
+    Dataset master, filhos, cursos, faltas;
+    master.setTable("registro");
+    QVERIFY(master.setOrder("numero;Empresa").ok());
+    filhos.setTable("filhos");
+    cursos.setTable("cursos");
+    faltas.setTable("faltas"); // open, never shown
+    for (Dataset *d : {&filhos, &cursos, &faltas}) {
+        d->setMaster(&master, "Numero;Empresa", "numero;Empresa");
+        QVERIFY(d->open().ok());
+    }
+    QVERIFY(master.open().ok());
+    QCOMPARE(column(filhos, "Filho"), QStringList({"A1", "A2"}));
+    QCOMPARE(column(cursos, "Nome"), QStringList({"NR-10"}));
+
+    QStringList sent;
+    int bound = 0;
+    DatasetSql::recordStatements(&sent, &bound);
+    master.next(); // 00000001 / Beta
+    const QStringList children = column(filhos, "Filho");
+    const QStringList courses = column(cursos, "Nome");
+    DatasetSql::recordStatements(nullptr, nullptr);
+    QCOMPARE(children, QStringList({"B1"}));
+    QCOMPARE(courses, QStringList({"NR-35", "Primeiros socorros"}));
+    QVERIFY2(sent.size() + bound == 1, qPrintable(sent.join('\n')));
+    QVERIFY(!sent.join(' ').contains("faltas"));
+    QCOMPARE(column(faltas, "Nome"), QStringList({"Atestado"}));
+
+    // Rows written after they were read ahead are seen.
+    master.next(); // 00000002 / Alfa
+    QVERIFY(filhos.isEmpty()); // reads the others' rows too
+    QVERIFY(Statement::run("INSERT INTO cursos (Numero, Empresa, Nome) VALUES ('00000002', 'Alfa', 'NR-12')").ok());
+    QCOMPARE(column(cursos, "Nome"), QStringList({"NR-12"}));
+    QCOMPARE(column(faltas, "Nome"), QStringList());
+
+    // A loop over the master that reads one detail reads the others ahead once, not at every row.
+    const qint64 before = Dataset::statementCount();
+    int moves = 0;
+    for (master.first(); !master.eof(); master.next(), ++moves)
+        (void)filhos.recordCount();
+    QCOMPARE(Dataset::statementCount() - before, moves + 2);
 }
 
 void TestDataset::detailEditIsPostedWhenMasterMoves()

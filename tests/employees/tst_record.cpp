@@ -567,12 +567,14 @@ void TestRecord::derivedValuesOnTheRecord()
     QVERIFY(f.sql("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('R$', 'Real', 'Reais')"));
     QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario, PrazoASO) VALUES ('Pedreiro', 1234.5, 180), ('Ajudante', 0, NULL)"));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa, PrazoASO) VALUES ('Alfa', 365)"));
+    QVERIFY(f.sql("INSERT INTO bancos (Banco, Agencia, Endereco) VALUES ('Itaú', '0001', 'Rua São João, 100'), "
+                  "('Itaú', '0002', 'Praça da Sé, 1')"));
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, dtnascimento, Moeda, cargo, salario, vale1, vale4, "
-                  "HD2, ID2, IA2, HA2, HD3, HA3, EstavelDE, EstavelATE) VALUES "
+                  "HD2, ID2, IA2, HA2, HD3, HA3, EstavelDE, EstavelATE, Banco, Agencia) VALUES "
                   "('00000001', 'Alfa', 'ANA', '2000-02-29', 'R$', 'Pedreiro', 1000, 4.5, 4.5, "
-                  "'08:00', '12:00', '13:00', '17:00', '08:00', '24:00', '2001-01-01', '2001-01-01'),"
+                  "'08:00', '12:00', '13:00', '17:00', '08:00', '24:00', '2001-01-01', '2001-01-01', 'Itaú', '0002'),"
                   "('00000002', 'Alfa', 'BIA', NULL, 'R$', 'Sem registro', 999, NULL, NULL, "
-                  "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
+                  "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
     QVERIFY(f.sql("INSERT INTO aso (Matricula, Empresa, data, vencto, Cargo) VALUES "
                   "('00000001', 'Alfa', '2001-02-10', NULL, 'Pedreiro'), ('00000001', 'Alfa', '2000-06-01', NULL, 'Pedreiro'),"
                   "('00000001', 'Alfa', NULL, '2001-08-09', 'Pedreiro'), ('00000001', 'Alfa', '2001-01-01', NULL, 'Ajudante'),"
@@ -590,6 +592,7 @@ void TestRecord::derivedValuesOnTheRecord()
     QCOMPARE(d.value("TotalTransp").toDouble(), 9.0);
     QCOMPARE(d.value("DtUltExameMedico").toDate(), QDate(2001, 2, 10));
     QCOMPARE(d.value("DtProxExame").toDate(), QDate(2001, 8, 9));
+    QCOMPARE(d.value("EndereBanco").toString(), QStringLiteral("Praça da Sé, 1"));
     // Each exam's validity: the function's term, else the company's; none without a date or a
     // registered function.
     Dataset *aso = DM().TblASO;
@@ -620,7 +623,7 @@ void TestRecord::derivedValuesOnTheRecord()
     QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT salario FROM registro WHERE numero = '00000001'").toDouble(), 1234.5);
     const QString words = f.scalar("SELECT SalarioExtenso FROM registro WHERE numero = '00000001'").toString();
-    QVERIFY(!words.isEmpty());
+    QCOMPARE(words, QStringLiteral("Um Mil, Duzentos e Trinta e Quatro Reais, e Cinquenta Centavos."));
     QCOMPARE(d.value("DescreSalExtenso").toString(), "R$ 1,234.50 (" + words.toLower() + ")**********");
     // The latest exam validity (01/01/2001 + the company's 365 days) beats the contribution's 01/05/2001.
     QCOMPARE(f.scalar("SELECT EstavelATE FROM registro WHERE numero = '00000001'").toDate(), QDate(2002, 1, 1));

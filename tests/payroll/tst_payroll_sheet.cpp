@@ -97,6 +97,7 @@ private slots:
     void validation();
     void generationBuildsRowsFromTheSources();
     void monthAboveTwelveNeedsNoPeriod();
+    void voucherDiscountsReachAccentedCompaniesWhateverTheHeadcount();
     void savedMonthIsLoadedUnlessRebuilt();
     void savingWritesEveryRowOnceAndReportsRefusals();
     void removingDeletesTheRowsOwnMonthOnly();
@@ -214,6 +215,51 @@ void TestPayrollSheet::monthAboveTwelveNeedsNoPeriod()
         QCOMPARE(sheet.rows[i].text(Col::Atraso), QString("000:00"));
     }
     QCOMPARE(sheet.size(), 7); // admitted after the month too: there is no period to compare with
+}
+
+// The discounts are written for a company whose name has letters beyond ASCII (the schema is
+// latin1, the connection utf8mb4), and in as many statements for a thousand employees as for two.
+void TestPayrollSheet::voucherDiscountsReachAccentedCompaniesWhateverTheHeadcount()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("INSERT INTO titular (Empresa, valorsf) VALUES ('Matriz', 25.5)"));
+    const QList<std::pair<QString, int>> companies{{"Padaria Pão Dourado Ltda", 2},
+                                                   {"Filial 01 Serviços Ltda", 3},
+                                                   {"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ", 2},
+                                                   {"ßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ", 2},
+                                                   {"Construção Ávila & Irmãos", 1001}};
+    for (const auto &[empresa, headcount] : companies) {
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO empresas (NomeEmpresa, PercHoraExtra) VALUES ('%1', 50)").arg(empresa)));
+        QStringList rows;
+        for (int i = 1; i <= headcount; ++i)
+            rows << QStringLiteral("('%1','%2','Empregado %1','Loja','M',3000,220,'2020-01-01',4.3)")
+                        .arg(i, 8, 10, QLatin1Char('0'))
+                        .arg(empresa);
+        QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao, "
+                        "vale1) VALUES "
+                        + rows.join(',')));
+    }
+    QList<qint64> statements;
+    for (const auto &[empresa, headcount] : companies) {
+        Sheet sheet;
+        const qint64 before = Dataset::statementCount();
+        const Outcome out = generate(march(empresa), sheet);
+        statements << Dataset::statementCount() - before;
+        QVERIFY2(out.error.ok(), qPrintable(out.error.message));
+        QVERIFY2(out.voucherError.ok(), qPrintable(empresa + ": " + out.voucherError.databaseText));
+        QCOMPARE(sheet.size(), headcount);
+        const double voucher = sheet.rows[0].number(Col::ValeTransp);
+        QVERIFY(voucher > 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM registro WHERE Empresa = '%1' AND ABS(DescontoVT - %2) < 1e-9")
+                               .arg(empresa)
+                               .arg(voucher, 0, 'g', 17))
+                     .toInt(),
+                 headcount);
+    }
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM registro WHERE DescontoVT IS NULL").toInt(), 0);
+    for (qint64 n : statements)
+        QCOMPARE(n, statements.first());
 }
 
 void TestPayrollSheet::savedMonthIsLoadedUnlessRebuilt()
