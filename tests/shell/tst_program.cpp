@@ -239,17 +239,21 @@ void TestProgram::switchingDatabasesShowsTheOtherRegister()
 QTEST_MAIN(TestProgram)
 void TestProgram::employeeDeletedByAnotherClerkIsLeft_data()
 {
-    QTest::addColumn<bool>("byQuestion"); // the typing dropped by the message's own question, or by Esc after it
-    QTest::newRow("question") << true;
-    QTest::newRow("Esc") << false;
+    // How the typing is dropped: by the answer to F2's question, by Esc after keeping it, or by
+    // the answer to the question that the navigator asks again.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F2's question") << "question";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("navigator") << "navigator";
 }
 
 // The record is in edit on an employee that another clerk deletes: F2 says so and offers to drop
-// the typing, and the record then stands on an employee that exists, where the navigator and
+// the typing, and the record then stands on the employee that followed, where the navigator and
 // F2 work again.
 void TestProgram::employeeDeletedByAnotherClerkIsLeft()
 {
-    QFETCH(bool, byQuestion);
+    QFETCH(QString, how);
+    const QString question = "O registro foi excluído por outro usuário.\nDescartar o que foi digitado?";
     QVERIFY(m_db->exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000006', 'Alfa', 'BETO'), "
                        "('00000007', 'Alfa', 'CAIO')"));
     auto *area = m_window->findChild<EmployeeRecordArea *>();
@@ -261,22 +265,24 @@ void TestProgram::employeeDeletedByAnotherClerkIsLeft()
     }
     QSqlDatabase::removeDatabase("outro-usuario");
     ScriptedDialogs script;
-    byQuestion ? script.yes() : script.no();
+    how == "question" ? script.yes() : script.no();
     nome()->setFocus();
     nome()->selectAll();
     QTest::keyClicks(nome(), "ANA EXCLUIDA");
     QTest::keyClick(nome(), Qt::Key_F2);
-    QCOMPARE(script.texts(), QStringList({"O registro foi excluído por outro usuário.\nDescartar o que foi digitado?"}));
-    if (!byQuestion) {
-        // Kept: the typing is there to be read, the navigator asks again, and Esc drops it.
+    QCOMPARE(script.texts(), QStringList({question}));
+    if (how != "question") {
+        // Kept: the typing is there to be read, and the navigator asks again.
         QCOMPARE(nome()->text(), QString("ANA EXCLUIDA"));
-        script.no();
+        how == "navigator" ? script.yes() : script.no();
         QTest::mouseClick(area->proximo, Qt::LeftButton);
-        QCOMPARE(script.shown.size(), 2);
-        QCOMPARE(script.last(), QString("O registro foi excluído por outro usuário.\nDescartar o que foi digitado?"));
-        QCOMPARE(nome()->text(), QString("ANA EXCLUIDA"));
-        QTest::keyClick(nome(), Qt::Key_Escape);
+        QCOMPARE(script.texts(), QStringList({question, question}));
+        if (how == "Esc") {
+            QCOMPARE(nome()->text(), QString("ANA EXCLUIDA"));
+            QTest::keyClick(nome(), Qt::Key_Escape);
+        }
     }
+    // On the employee that followed, not past him.
     QTRY_COMPARE(nome()->text(), QString("BETO"));
     QVERIFY(!area->record().dataset().isEditing());
     QTest::mouseClick(area->proximo, Qt::LeftButton);
@@ -285,7 +291,7 @@ void TestProgram::employeeDeletedByAnotherClerkIsLeft()
     nome()->selectAll();
     QTest::keyClicks(nome(), "CAIO LIMA");
     QTest::keyClick(nome(), Qt::Key_F2);
-    QCOMPARE(script.shown.size(), byQuestion ? 1 : 2);
+    QCOMPARE(script.shown.size(), how == "question" ? 1 : 2);
     QCOMPARE(m_db->scalar(QString("SELECT GROUP_CONCAT(funcionario ORDER BY numero) FROM `%1`.registro").arg(m_db->name())).toString(),
              QString("BETO,CAIO LIMA"));
 }
