@@ -8,6 +8,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/gone_row.h"
 #include "platform/dataset/statement.h"
 
 #include <memory>
@@ -221,7 +222,11 @@ DbError TDM::grava(Dataset &dataset, QWidget *parent)
         return e;
     if (e.isDuplicate() && trataDuplicidade(dataset))
         return e;
-    Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, parent);
+    const QString reason = e.message.isEmpty() ? e.databaseText : e.message;
+    // A row deleted by another user can never be stored: the clerk may drop the typing, which
+    // moves to a row that exists.
+    if (!GoneRow::askToDiscard(dataset, reason, parent) && !GoneRow::pending(dataset))
+        Dialogs::warning(reason, parent);
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "core/shell/employee_row.h"
 
 #include "core/data/data_module.h"
+#include "platform/dataset/gone_row.h"
 
 namespace {
 Dataset *registro()
@@ -28,6 +29,15 @@ bool DataModuleEmployeeRow::post(QString *why)
     if (why)
         *why = e.message;
     return false;
+}
+
+bool DataModuleEmployeeRow::answerGone(const QString &why, QWidget *parent)
+{
+    Dataset *ds = registro();
+    if (!ds || !GoneRow::pending(*ds))
+        return false;
+    GoneRow::askToDiscard(*ds, why, parent);
+    return true;
 }
 
 void DataModuleEmployeeRow::cancel()

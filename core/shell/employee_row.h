@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The current employee row as the main window's commands see it (the current row of
 // DM().TblRegistro, normally in edit mode).
 class EmployeeRow {
@@ -11,6 +13,10 @@ public:
     // Posts a pending edit; true when nothing was pending or the post went through, otherwise
     // false with the reason (the row stays in edit with what was typed).
     virtual bool post(QString *why) = 0;
+    // After a refused post: when another user deleted the row, shows `why` with the question
+    // whether to drop the typing (the row then moves to one that exists). False, asking nothing,
+    // for any other refusal.
+    virtual bool answerGone(const QString &why, QWidget *parent) { Q_UNUSED(why) Q_UNUSED(parent) return false; }
     virtual void cancel() = 0;
     virtual QString numero() const = 0;
     virtual QString empresa() const = 0;
@@ -22,6 +28,7 @@ class DataModuleEmployeeRow : public EmployeeRow {
 public:
     bool hasRow() const override;
     bool post(QString *why) override;
+    bool answerGone(const QString &why, QWidget *parent) override;
     void cancel() override;
     QString numero() const override;
     QString empresa() const override;

@@ -16,7 +16,9 @@ bool postaEmpregado(ShellEnv &env)
     QString why;
     if (env.row.post(&why))
         return true;
-    Dialogs::information(why, env.parent);
+    // Discarded or not, the command waits: the record may now show another employee.
+    if (!env.row.answerGone(why, env.parent))
+        Dialogs::information(why, env.parent);
     return false;
 }
 

@@ -7,6 +7,9 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/gone_row.h"
+
+#include <utility>
 
 EmployeeRecord::EmployeeRecord(Dataset *registro, QObject *parent)
     : QObject(parent)
@@ -132,14 +135,27 @@ bool EmployeeRecord::postEmployee()
         if (!e.ok() && e.kind != DbError::Kind::Cancelled)
             Dialogs::warning(errorText(e), m_parentWidget);
     }
-    // A duplicate that the data module answered itself has already been dealt with.
+    // A duplicate that the data module answered itself has already been dealt with, and so has
+    // a row deleted by another user whose typing the clerk dropped.
+    m_leftGoneRow = e.kind == DbError::Kind::RowGone && !m_registro->isEditing();
     return e.ok() || !m_registro->isEditing();
+}
+
+bool EmployeeRecord::discardGone()
+{
+    if (!GoneRow::pending(*m_registro))
+        return false;
+    m_registro->cancel();
+    return true;
 }
 
 bool EmployeeRecord::move(int delta)
 {
+    m_leftGoneRow = false;
     if (!post())
         return false;
+    if (std::exchange(m_leftGoneRow, false) && delta > 0)
+        return true;
     const bool moved = delta < 0 ? m_registro->prior() : m_registro->next();
     if (m_registro->isEditing() && !m_registro->isModified())
         m_registro->cancel();

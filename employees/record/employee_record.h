@@ -55,8 +55,13 @@ public:
     // A detail tab's post, run by post() after the employee row while `owner` lives. It answers
     // a refusal itself and returns false.
     void addDetailPost(QObject *owner, std::function<bool()> post);
-    // The navigator: posts (or cancels) and moves by `delta`; the row is then not in edit.
+    // The navigator: posts (or cancels) and moves by `delta`; the row is then not in edit. When
+    // the post dropped the typing of a row another user deleted, the record already stands on
+    // the row that followed it, and going forward ends there.
     bool move(int delta);
+    // Esc on a row that another user deleted: drops what was typed for it and stands on the row
+    // that followed. False (nothing done) while the row still exists.
+    bool discardGone();
     // Makes (numero, empresa) the current row when the list shows it; the row is then put in
     // edit. False when not found (the cursor stays).
     bool locate(const QString &numero, const QString &empresa, bool inEdit = true);
@@ -77,5 +82,6 @@ private:
     std::unique_ptr<Dataset> m_own;
     DatasetBinder *m_binder;
     QWidget *m_parentWidget = nullptr;
+    bool m_leftGoneRow = false; // the last post dropped a row another user deleted
     QList<QPair<QPointer<QObject>, std::function<bool()>>> m_detailPosts;
 };

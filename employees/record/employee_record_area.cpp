@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -158,6 +159,16 @@ EmployeeRecordArea::~EmployeeRecordArea()
         focused->clearFocus();
     delete PageControl1;
     PageControl1 = nullptr;
+}
+
+void EmployeeRecordArea::keyPressEvent(QKeyEvent *event)
+{
+    // Esc reaches the record when no field wanted it; it drops nothing of a row that still exists.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_record->discardGone()) {
+        event->accept();
+        return;
+    }
+    RecordArea::keyPressEvent(event);
 }
 
 void EmployeeRecordArea::showStatus(const QString &text)

@@ -60,6 +60,10 @@ public:
 signals:
     void statusChanged(const QString &text);
 
+protected:
+    // Esc drops the typing of an employee that another clerk deleted.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void showStatus(const QString &text);
     // The post that leaving the record's tabs asks for, once the focus has settled.

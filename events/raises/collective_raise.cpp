@@ -161,8 +161,11 @@ QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
     DbError e = run();
     if (e.ok())
         e = t.commit();
-    if (e.ok())
+    if (e.ok()) {
+        // Every raise of the function shows its current salary, which has just changed.
+        (void)dissidios.refresh();
         return {};
+    }
     if (funcoes.isEditing())
         funcoes.cancel();
     if (dissidios.isEditing())

@@ -27,7 +27,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+// What the clerk types into a new raise; the date and the function come with "Novo".
+constexpr const char *TypedFields[] = {"Salario", "Percentual", "Motivo", "Sindicato", "Tipo"};
 
 Dataset &funcoesDs()
 {
@@ -52,7 +58,7 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
     auto *grids = new QHBoxLayout;
     funcoes = new QTableView(this);
     aumentos = new QTableView(this);
-    const auto leaving = [this] { (void)postRaise(); };
+    const auto leaving = [this] { (void)leaveRaise(); };
     DatasetGrid::attach(funcoes, &funcoesDs(),
                         {{QStringLiteral("Funcao"), QStringLiteral("Cargo")},
                          {QStringLiteral("salario"), QStringLiteral("Salário")}},
@@ -84,7 +90,9 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
     tipo = new QComboBox(this);
     tipo->setEditable(true);
     auto *anterior = new QLabel(this);
+    anterior->setObjectName(QStringLiteral("SalarioAnterior"));
     auto *atual = new QLabel(this);
+    atual->setObjectName(QStringLiteral("SalarioAtual"));
     form->addRow(QStringLiteral("Cargo"), cargo);
     form->addRow(QStringLiteral("Data"), data);
     form->addRow(QStringLiteral("Salário Anterior"), anterior);
@@ -154,7 +162,7 @@ void TForm96::Ver()
 
 void TForm96::novo()
 {
-    if (!postRaise())
+    if (!leaveRaise())
         return;
     if (DbError e = dissidiosDs().append(); !e.ok()) {
         Dialogs::warning(errorText(e), this);
@@ -210,33 +218,45 @@ void TForm96::exclui()
         Dialogs::warning(QStringLiteral("O aumento não foi excluído: %1").arg(errorText(e)), this);
 }
 
-bool TForm96::postRaise()
+bool TForm96::leaveRaise(bool closing)
 {
     Dataset &d = dissidiosDs();
     (void)m_binder->submit();
-    if (!d.isEditing() || !d.isModified())
+    if (!d.isEditing())
         return true;
-    if (DbError e = d.post(); !e.ok() && e.kind != DbError::Kind::Cancelled) {
+    // A raise is carried into the employees only by "Grava/Gera"; one left before that would
+    // become, unseen, the previous salary of the next raise and a row of every employee's
+    // history. It stays in the history only when the clerk says so.
+    const bool typed = d.isModified()
+        && (d.state() == Dataset::State::Edit
+            || std::any_of(std::begin(TypedFields), std::end(TypedFields), [&d](const char *f) {
+                   return !d.value(QLatin1String(f)).toString().isEmpty();
+               }));
+    if (!typed || !Dialogs::confirm(QStringLiteral("O aumento digitado não foi aplicado aos empregados (Grava/Gera).\n"
+                                                   "Deseja mantê-lo no histórico sem aplicá-lo?\n"
+                                                   "Não: o aumento digitado é descartado."),
+                                    this, false)) {
+        d.cancel();
+        return true;
+    }
+    const DbError e = d.post();
+    if (e.ok() || e.kind == DbError::Kind::Cancelled)
+        return true;
+    if (!closing) {
         Dialogs::warning(errorText(e), this);
         return false;
     }
+    // Closing: a refusal is shown and the clerk stays or drops it.
+    if (!Dialogs::confirm(QStringLiteral("O aumento não foi gravado: %1\nDescartar e fechar?").arg(errorText(e)), this, false))
+        return false;
+    d.cancel();
     return true;
 }
 
 void TForm96::done(int result)
 {
-    // Closing posts the raise being typed; a refusal is shown and the clerk stays or drops it.
-    Dataset &d = dissidiosDs();
-    (void)m_binder->submit();
-    if (d.isEditing() && d.isModified()) {
-        if (DbError e = d.post(); !e.ok() && e.kind != DbError::Kind::Cancelled) {
-            if (!Dialogs::confirm(QStringLiteral("O aumento não foi gravado: %1\nDescartar e fechar?").arg(errorText(e)), this,
-                                  false))
-                return;
-            d.cancel();
-        }
-    }
-    QDialog::done(result);
+    if (leaveRaise(true))
+        QDialog::done(result);
 }
 
 namespace Raises {

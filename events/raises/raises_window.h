@@ -43,7 +43,10 @@ protected:
     void done(int result) override;
 
 private:
-    bool postRaise();
+    // Leaving the raise being typed (another row, "Novo", closing): one that "Grava/Gera" did
+    // not apply is kept in the history unapplied or dropped, as the clerk chooses. False when
+    // the clerk stays on it (a refused post).
+    bool leaveRaise(bool closing = false);
     DatasetBinder *m_binder = nullptr;
 };
 

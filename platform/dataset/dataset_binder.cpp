@@ -1,6 +1,7 @@
 #include "platform/dataset/dataset_binder.h"
 
 #include "platform/base/dialogs.h"
+#include "platform/base/focused_fill.h"
 #include "platform/dataset/after_reread.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
@@ -366,9 +367,11 @@ void DatasetBinder::show(Binding &b)
         b.adapter.write(b.widget, v);
     m_writingTo = writingBefore;
     // A text shown, not being typed, reads from its first character (setText leaves the cursor,
-    // and so the view, at its end).
+    // and so the view, at its end); one filled into the field the clerk is in is selected.
     if (auto *le = qobject_cast<QLineEdit *>(b.widget.data()); le && !le->hasFocus())
         le->setCursorPosition(0);
+    else
+        selectFilledValue(b.widget);
     b.shownKnown = b.adapter.read != nullptr;
     b.shown = v;
     b.shownRead = b.shownKnown ? b.adapter.read(b.widget) : QVariant();

@@ -39,6 +39,9 @@ public:
     // The row as read when the edit started (an edit writes only where it still stands so), or
     // a new row's starting values.
     DatasetRow origRow;
+    // A post found the row in edit deleted by another user: cancelling stands on a row that
+    // exists rather than on the one that is gone.
+    bool rowGone = false;
 
     // ---- insertion ----------------------------------------------------------------------------
     int insertPos = -1;        // display row of the new row; -1 until a grid asks

@@ -265,6 +265,7 @@ DbError Dataset::edit()
             emit fieldChanged(i);
     }
     d->edit.origRow = d->curRow;
+    d->edit.rowGone = false;
     d->edit.clearModified(int(d->fields.size()));
     d->edit.state = State::Edit;
     emit stateChanged(State::Edit);
@@ -290,6 +291,7 @@ static DbError startInsert(Dataset *q, DatasetPrivate *d, bool atEnd)
     d->links.fillNewRow(&d->curRow);
     d->computeRows({&d->curRow});
     d->edit.origRow = d->curRow;
+    d->edit.rowGone = false;
     d->edit.clearModified(int(d->fields.size()));
     d->edit.state = Dataset::State::Insert;
     d->eof = d->bof = false;
@@ -390,8 +392,11 @@ DbError Dataset::post()
         // A new row is read back: columns left out take the server's defaults.
         readBack = true;
     } else if (!written.isEmpty()) {
-        if (const DbError e = d->update(written); !e.ok())
+        if (const DbError e = d->update(written); !e.ok()) {
+            d->edit.rowGone = e.kind == DbError::Kind::RowGone;
             return d->postError(e);
+        }
+        d->edit.rowGone = false;
         for (int i : written) {
             const Column *c = d->columnOf(i);
             readBack = readBack || !c || !c->exact;
@@ -476,6 +481,7 @@ void Dataset::cancel()
     if (!isEditing())
         return;
     const bool inserting = d->edit.state == State::Insert;
+    const bool gone = !inserting && std::exchange(d->edit.rowGone, false);
     d->edit.state = State::Browse;
     d->edit.insertPos = -1;
     d->edit.clearModified(int(d->fields.size()));
@@ -484,6 +490,20 @@ void Dataset::cancel()
         d->curRow = d->edit.rowBeforeInsert;
         d->posPending = d->edit.pendingBeforeInsert;
         emit rowsReset();
+    } else if (gone) {
+        // The row is no more: the rows are read again and the cursor stands on the one that
+        // followed it (or on the new last row), as after a delete here.
+        d->curRow = d->edit.origRow;
+        d->resolvePosition();
+        const int oldCur = d->cur;
+        d->dropPages();
+        d->count = -1;
+        d->setCurrent(qMin(qMax(oldCur, 0), d->knownCount() - 1));
+        d->eof = d->cur < 0;
+        d->bof = d->cur <= 0;
+        emit rowsReset();
+        if (afterScroll)
+            afterScroll(*this);
     } else {
         d->curRow = d->edit.origRow;
         emit displayRowChanged(d->knownDisplayRow());

@@ -58,6 +58,12 @@ struct DatasetPrivate {
 
     explicit DatasetPrivate(Dataset *owner) : q(owner), links(*this) {}
 
+    // GoneRow::pending: the row in edit was found deleted by another user when posting.
+    static bool editedRowGone(const Dataset &ds)
+    {
+        return ds.d->edit.state == Dataset::State::Edit && ds.d->edit.rowGone;
+    }
+
     Dataset *q;
     QString connection = QStringLiteral("tavolim");
     DatasetLinks links;

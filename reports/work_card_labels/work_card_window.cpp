@@ -4,6 +4,7 @@
 #include "core/context/working_context.h"
 #include "employees/photo/photo_view.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/focused_fill.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/format/formats.h"
@@ -212,8 +213,10 @@ void TForm43::showEvent(QShowEvent *event)
 
 bool TForm43::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Inicio && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == Inicio && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         Inicio->setCurrentText(QString::number(WorkCardLabels::startPosition(Inicio->currentText())));
+        selectFilledValue(Inicio);
+    }
     return QDialog::eventFilter(watched, event);
 }
 

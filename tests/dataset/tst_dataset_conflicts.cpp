@@ -3,6 +3,7 @@
 // locked by the other clerk is told in Portuguese; and the refusals of implicit posts and of the
 // server leave filter, order and position as they were.
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/gone_row.h"
 #include "platform/dataset/sql_support.h"
 #include "tests/support/test_database.h"
 
@@ -111,6 +112,24 @@ void TestDatasetConflicts::columnChangedByAnotherUserIsNotOverwritten()
     QVERIFY(ds.setValue("Obs", "tarde"));
     QCOMPARE(kindName(ds.post().kind), kindName(DbError::Kind::RowGone));
     QCOMPARE(ds.state(), Dataset::State::Edit);
+    QVERIFY(GoneRow::pending(ds));
+    QCOMPARE(ds.value("Obs").toString(), QString("tarde"));
+    // Dropping the typing stands on the row that followed, or on the new last row: never on the
+    // one that is gone.
+    ds.cancel();
+    QVERIFY(!GoneRow::pending(ds));
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.value("Nome").toString(), QString("Davi"));
+    QCOMPARE(ds.recordCount(), 2);
+    QVERIFY(ds.last());
+    QVERIFY(ds.edit().ok());
+    QVERIFY(otherExec("DELETE FROM pessoas WHERE Nome = 'Fabio'"));
+    QVERIFY(ds.setValue("Obs", "tarde"));
+    QCOMPARE(kindName(ds.post().kind), kindName(DbError::Kind::RowGone));
+    ds.cancel();
+    QCOMPARE(ds.value("Nome").toString(), QString("Davi"));
+    QVERIFY(ds.edit().ok());
+    QVERIFY(!GoneRow::pending(ds));
 }
 
 void TestDatasetConflicts::detailRowNeedsItsMasterStill()

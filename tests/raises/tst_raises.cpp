@@ -11,7 +11,9 @@
 #include "platform/widgets/money_edit.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include "tests/data/data_fixture.h"
 
@@ -86,6 +88,9 @@ private slots:
     void typedRaiseStartsFromThePreviousOne();
     void retryAppliesToTheFunctionOfTheRaise();
     void loweringTheSalaryAsksFirst();
+    void leavingAnUnappliedRaise_data();
+    void leavingAnUnappliedRaise();
+    void salaryFilledInIsReplacedByTyping();
 };
 
 namespace {
@@ -96,6 +101,15 @@ QPushButton *buttonOf(QWidget &w, const QString &caption)
         if (b->text() == caption)
             return b;
     return nullptr;
+}
+
+// "Motivo" and "Sindicato" typed as the clerk types them.
+void typeReasonAndUnion(TForm96 &w)
+{
+    w.motivo->setFocus();
+    QTest::keyClicks(w.motivo, "Acordo");
+    w.sindicato->setFocus();
+    QTest::keyClicks(w.sindicato, "SIND");
 }
 
 } // namespace
@@ -351,6 +365,8 @@ void TestRaises::typedRaiseStartsFromThePreviousOne()
                      "select distinct concat(Empresa, ' ', salario) from registro where cargo = 'Analista' order by 1"),
              QStringList({afterwards, "ACME " + afterwards, "BETA " + afterwards}));
     QCOMPARE(rows(f, "select count(*) from aumentossalariais"), QStringList({QString::number(2 * (recorded.size() + 1))}));
+    // "Salário Atual" shows what the function pays now.
+    QCOMPARE(w.findChild<QLabel *>("SalarioAtual")->text(), QLocale(QLocale::English).toString(afterwards.toDouble(), 'f', 2));
     w.close();
 }
 
@@ -396,10 +412,7 @@ void TestRaises::loweringTheSalaryAsksFirst()
     QTest::keyClicks(w.salario, "7,5");
     QTest::keyClick(w.salario, Qt::Key_Tab);
     QTRY_COMPARE(dm.TblDissidios->value("Percentual").toDouble(), -99.5);
-    w.motivo->setFocus();
-    QTest::keyClicks(w.motivo, "Acordo");
-    w.sindicato->setFocus();
-    QTest::keyClicks(w.sindicato, "SIND");
+    typeReasonAndUnion(w);
     f.script.no();
     QTest::mouseClick(w.gravaGera, Qt::LeftButton);
     QCOMPARE(f.script.texts(), QStringList({"Este aumento reduz o salário da função de 1,500.00 para 7.50 (-99.50 %).\n"
@@ -412,6 +425,110 @@ void TestRaises::loweringTheSalaryAsksFirst()
     QTest::mouseClick(w.gravaGera, Qt::LeftButton);
     QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista'"), QStringList({"7.5"}));
     w.close();
+}
+
+void TestRaises::leavingAnUnappliedRaise_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("keep");
+    for (const char *how : {"Fecha", "Esc", "title bar", "another function"}) {
+        QTest::addRow("%s, kept", how) << QString(how) << true;
+        QTest::addRow("%s, dropped", how) << QString(how) << false;
+    }
+}
+
+// A raise typed and not applied by "Grava/Gera" is kept in the history only when the clerk says
+// so; dropped, the next raise starts from the salary the function really pays.
+void TestRaises::leavingAnUnappliedRaise()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, keep);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f);
+    auto w = std::make_unique<TForm96>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(buttonOf(*w, "Novo"), Qt::LeftButton);
+    QTRY_VERIFY(w->data->hasFocus());
+    QTest::keyClick(w->data, Qt::Key_Tab);
+    QTRY_VERIFY(w->percentual->hasFocus());
+    QTest::keyClicks(w->percentual, "10");
+    QTest::keyClick(w->percentual, Qt::Key_Tab);
+    QTRY_VERIFY(w->salario->hasFocus());
+    w->motivo->setFocus();
+    QTest::keyClicks(w->motivo, "Acordo");
+    keep ? f.script.yes() : f.script.no();
+    if (how == "Fecha") {
+        QTest::mouseClick(buttonOf(*w, "Fecha"), Qt::LeftButton);
+    } else if (how == "Esc") {
+        QTest::keyClick(w->motivo, Qt::Key_Escape);
+    } else if (how == "title bar") {
+        QVERIFY(w->close());
+    } else {
+        const QModelIndex auxiliar = w->funcoes->model()->index(1, 0);
+        QTest::mouseClick(w->funcoes->viewport(), Qt::LeftButton, {}, w->funcoes->visualRect(auxiliar).center());
+        QTRY_COMPARE(dm.TblFuncao->value("Funcao").toString(), QStringLiteral("Auxiliar"));
+    }
+    QCOMPARE(f.script.texts(), QStringList({"O aumento digitado não foi aplicado aos empregados (Grava/Gera).\n"
+                                            "Deseja mantê-lo no histórico sem aplicá-lo?\n"
+                                            "Não: o aumento digitado é descartado."}));
+    QCOMPARE(w->isVisible(), how == "another function");
+    QCOMPARE(rows(f, "select Salario, Motivo from historicodissidios"), keep ? QStringList{"1650|Acordo"} : QStringList{});
+    QVERIFY(!dm.TblDissidios->isEditing());
+    // Not applied either way: neither the function's nor the employees' salary moved.
+    QCOMPARE(rows(f, "select count(*) from aumentossalariais"), QStringList({"0"}));
+    QCOMPARE(rows(f, "select distinct salario from registro where cargo = 'Analista' union "
+                     "select salario from funcao where Funcao = 'Analista'"),
+             QStringList({"1500"}));
+    // The next raise starts from what was kept, or from what the function pays.
+    w.reset();
+    QVERIFY(dm.TblFuncao->locate("Funcao", "Analista"));
+    f.script.clear();
+    TForm96 again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QTest::mouseClick(buttonOf(again, "Novo"), Qt::LeftButton);
+    dm.TblDissidios->setValue("Data", QDate(2025, 4, 1));
+    QCOMPARE(dm.TblDissidios->value("SalarioAnterior").toDouble(), keep ? 1650.0 : 1500.0);
+    // Nothing typed but what "Novo" fills: closing asks nothing.
+    QTest::mouseClick(buttonOf(again, "Fecha"), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList());
+    QVERIFY(!again.isVisible());
+}
+
+// "Perc" left empty fills the salary with the previous one, selected: what is typed replaces it.
+// After "Não" to lowering the salary, closing drops the raise unless the clerk keeps it.
+void TestRaises::salaryFilledInIsReplacedByTyping()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = function(f, "2670.50");
+    TForm96 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(buttonOf(w, "Novo"), Qt::LeftButton);
+    QTRY_VERIFY(w.data->hasFocus());
+    QTest::keyClick(w.data, Qt::Key_Tab);
+    QTRY_VERIFY(w.percentual->hasFocus());
+    QTest::keyClick(w.percentual, Qt::Key_Tab);
+    QTRY_VERIFY(w.salario->hasFocus());
+    QCOMPARE(w.salario->text(), QStringLiteral("2,670.50"));
+    QTest::keyClicks(w.salario, "2.600,00");
+    QTest::keyClick(w.salario, Qt::Key_Tab);
+    QTRY_VERIFY(!w.salario->hasFocus());
+    QCOMPARE(f.script.texts(), QStringList());
+    QCOMPARE(dm.TblDissidios->value("Salario").toDouble(), 2600.0);
+    QCOMPARE(w.percentual->text(), QStringLiteral("-2.64"));
+    typeReasonAndUnion(w);
+    f.script.no();
+    QTest::mouseClick(w.gravaGera, Qt::LeftButton);
+    QCOMPARE(f.script.texts().size(), 1);
+    // Closing asks, and its default drops the raise.
+    w.close();
+    QCOMPARE(f.script.texts().size(), 2);
+    QCOMPARE(f.script.unanswered.size(), 1);
+    QCOMPARE(rows(f, "select count(*) from historicodissidios"), QStringList({"0"}));
 }
 
 QTEST_MAIN(TestRaises)

@@ -200,20 +200,24 @@ void TestOccurrencesCourses::courseDialog()
     button(c, "sButton25")->click();
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM cursosrealizados").toInt(), 0);
 
-    // A course chosen: its workload comes when the workload field is entered.
+    // A course chosen: its workload comes when the workload field is entered, by a click too,
+    // selected, so that what the clerk types replaces it.
     whenShown<TForm38>([&](TForm38 *d) {
         button(d, "sButton1")->click();
         d->curso->setFocus();
         d->curso->setCurrentIndex(d->curso->findText(QStringLiteral("NR-35")));
         d->curso->activated(d->curso->currentIndex());
-        d->cargaHoraria->setFocus();
-        QApplication::processEvents();
+        QTest::mouseClick(d->cargaHoraria, Qt::LeftButton);
+        QTRY_VERIFY(d->cargaHoraria->hasFocus());
         QCOMPARE(d->cargaHoraria->text(), QStringLiteral("8"));
+        QTRY_COMPARE(d->cargaHoraria->selectedText(), QStringLiteral("8"));
+        QTest::keyClicks(d->cargaHoraria, "16");
+        QCOMPARE(d->cargaHoraria->text(), QStringLiteral("16"));
         button(d, "sButton2")->click();
     });
     button(c, "sButton25")->click();
     QCOMPARE(f.scalar("SELECT CONCAT(Numero, Empresa, Curso, '/', CargaHoraria) FROM cursosrealizados").toString(),
-             QStringLiteral("00000001AlfaNR-35/8"));
+             QStringLiteral("00000001AlfaNR-35/16"));
 
     whenShown<TForm38>([&](TForm38 *d) {
         f.script.yes();

@@ -8,11 +8,13 @@
 #include "core/settings/database_choice_window.h"
 #include "core/settings/program_folder.h"
 #include "core/shell/main_window.h"
+#include "employees/record/employee_record.h"
 #include "employees/record/employee_record_area.h"
 #include "platform/base/clock.h"
 #include "tests/shell/rure_ini.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
+#include "platform/dataset/dataset.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 class TestProgram : public QObject {
     Q_OBJECT
@@ -32,6 +35,8 @@ private slots:
     void closingFromTheTitleBarPostsTheTyping();
     void companyChoiceRunsTheSequenceAgainOnTheRecord();
     void switchingDatabasesShowsTheOtherRegister();
+    void employeeDeletedByAnotherClerkIsLeft_data();
+    void employeeDeletedByAnotherClerkIsLeft();
 
 private:
     QLineEdit *nome() const;
@@ -232,4 +237,63 @@ void TestProgram::switchingDatabasesShowsTheOtherRegister()
 }
 
 QTEST_MAIN(TestProgram)
+void TestProgram::employeeDeletedByAnotherClerkIsLeft_data()
+{
+    // How the typing is dropped: by the answer to F2's question, by Esc after keeping it, or by
+    // the answer to the question that the navigator asks again.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F2's question") << "question";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("navigator") << "navigator";
+}
+
+// The record is in edit on an employee that another clerk deletes: F2 says so and offers to drop
+// the typing, and the record then stands on the employee that followed, where the navigator and
+// F2 work again.
+void TestProgram::employeeDeletedByAnotherClerkIsLeft()
+{
+    QFETCH(QString, how);
+    const QString question = "O registro foi excluído por outro usuário.\nDescartar o que foi digitado?";
+    QVERIFY(m_db->exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000006', 'Alfa', 'BETO'), "
+                       "('00000007', 'Alfa', 'CAIO')"));
+    auto *area = m_window->findChild<EmployeeRecordArea *>();
+    QVERIFY(area->record().dataset().isEditing());
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(m_db->db(), "outro-usuario");
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QString("DELETE FROM `%1`.registro WHERE numero = '00000005'").arg(m_db->name())));
+    }
+    QSqlDatabase::removeDatabase("outro-usuario");
+    ScriptedDialogs script;
+    how == "question" ? script.yes() : script.no();
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "ANA EXCLUIDA");
+    QTest::keyClick(nome(), Qt::Key_F2);
+    QCOMPARE(script.texts(), QStringList({question}));
+    if (how != "question") {
+        // Kept: the typing is there to be read, and the navigator asks again.
+        QCOMPARE(nome()->text(), QString("ANA EXCLUIDA"));
+        how == "navigator" ? script.yes() : script.no();
+        QTest::mouseClick(area->proximo, Qt::LeftButton);
+        QCOMPARE(script.texts(), QStringList({question, question}));
+        if (how == "Esc") {
+            QCOMPARE(nome()->text(), QString("ANA EXCLUIDA"));
+            QTest::keyClick(nome(), Qt::Key_Escape);
+        }
+    }
+    // On the employee that followed, not past him.
+    QTRY_COMPARE(nome()->text(), QString("BETO"));
+    QVERIFY(!area->record().dataset().isEditing());
+    QTest::mouseClick(area->proximo, Qt::LeftButton);
+    QTRY_COMPARE(nome()->text(), QString("CAIO"));
+    nome()->setFocus();
+    nome()->selectAll();
+    QTest::keyClicks(nome(), "CAIO LIMA");
+    QTest::keyClick(nome(), Qt::Key_F2);
+    QCOMPARE(script.shown.size(), how == "question" ? 1 : 2);
+    QCOMPARE(m_db->scalar(QString("SELECT GROUP_CONCAT(funcionario ORDER BY numero) FROM `%1`.registro").arg(m_db->name())).toString(),
+             QString("BETO,CAIO LIMA"));
+}
+
 #include "tst_program.moc"
