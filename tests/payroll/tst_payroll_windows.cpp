@@ -77,6 +77,7 @@ private slots:
     void editorOpensTheRubricAlreadyEntered();
     void receiptPrintsRubricsDiscountsAndWords();
     void editorAndSaveWriteNothingUnderAMovedKey();
+    void gravarNamesEveryRefusedRow();
 };
 
 void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
@@ -376,6 +377,46 @@ void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
     QVERIFY2(script.last().startsWith("1 registro(s) não gravado(s):\nBia (00000002): o empregado não existe mais"),
              qPrintable(script.last()));
     QCOMPARE(db.scalar("SELECT GROUP_CONCAT(CONCAT(Matricula, Empresa)) FROM folha").toString(), QString("00000001A"));
+}
+
+void TestPayrollWindows::gravarNamesEveryRefusedRow()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QString more = "INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao) VALUES ";
+    for (int i = 3; i <= 26; ++i)
+        more += QString("%1('%2','A','Empregado %3','Loja','M',2000,220,'2020-01-01')")
+                    .arg(i > 3 ? "," : "")
+                    .arg(i, 8, 10, QChar('0'))
+                    .arg(i);
+    QVERIFY(db.exec(more));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('B')"));
+    ScriptedDialogs script;
+    TForm68 w;
+    fillMarch(w);
+    w.show();
+    QTest::mouseClick(w.sButton1, Qt::LeftButton);
+    QCOMPARE(w.SMDBGrid1->model()->rowCount(), 26);
+    // Another clerk moves every employee to company B while the sheet is open here.
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(db.db(), "outro");
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec("UPDATE registro SET Empresa = 'B'"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("outro");
+    script.clear();
+    QTest::mouseClick(w.sButton2, Qt::LeftButton);
+    // One message names every refused row: none is left out behind a count.
+    QCOMPARE(script.shown.size(), 1);
+    const QStringList lines = script.last().split('\n');
+    QCOMPARE(lines.first(), QString("26 registro(s) não gravado(s):"));
+    QCOMPARE(lines.size(), 27);
+    for (int i = 3; i <= 26; ++i)
+        QVERIFY2(script.last().contains(QString("Empregado %1 (%2)").arg(i).arg(i, 8, 10, QChar('0'))), qPrintable(QString::number(i)));
+    QVERIFY(w.hasUnsavedRows());
 }
 
 QTEST_MAIN(TestPayrollWindows)
