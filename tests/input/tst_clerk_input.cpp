@@ -510,9 +510,12 @@ void TestClerkInput::escapeInTheChildEntryIsCancela()
     bool closedByEscape = false;
     whenShown<TEntradaFilhoMenor>([&](TEntradaFilhoMenor *d) {
         shown = true;
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
         d->filho->setFocus();
         QTest::keyClicks(d->filho, QStringLiteral("JOAO"));
         QTest::keyClick(d->filho, Qt::Key_Tab);
+        QVERIFY(d->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         closedByEscape = !d->isVisible();
         // Left open by a failure: closed so that the case ends.
