@@ -33,9 +33,10 @@ void tell(QWidget *w, bool oneKey, const QString &label, int room)
     });
 }
 
-// Refuses a change that makes the text longer than the room, whole: a line edit's maximum length
-// would keep the first characters of a paste and drop the rest without a word. A text already
-// longer (shown from the row) may still be shortened. Another validator the edit had still rules.
+// Refuses a change by the clerk that makes the text longer than the room, whole: a line edit's
+// maximum length would keep the first characters of a paste and drop the rest without a word. A
+// text the program shows is never refused, and one already longer may still be shortened.
+// Another validator the edit had still rules.
 class RoomValidator : public QValidator {
 public:
     RoomValidator(QLineEdit *edit, int room, const QString &label)
@@ -47,15 +48,32 @@ public:
         if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()))
             combo->installEventFilter(this);
     }
-    // A character typed is refused with a beep; anything else (a paste, a drop) with a word.
+    // What the clerk does to the text comes by these events; a character typed is refused with a
+    // beep, anything else (a paste, a drop) with a word.
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
+            m_byClerk = true;
             m_oneKey = !key->matches(QKeySequence::Paste) && key->text().size() == 1
                        && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        } else if (event->type() == QEvent::KeyRelease) {
+            break;
+        }
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonRelease: // a paste of the selection by the middle button
+        case QEvent::ContextMenu:        // "Colar" from the edit's menu
+            m_byClerk = true;
             m_oneKey = false;
+            break;
+        case QEvent::KeyRelease:
+        case QEvent::FocusOut:
+            m_byClerk = false;
+            m_oneKey = false;
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -67,14 +85,15 @@ public:
     State validate(QString &input, int &pos) const override
     {
         const int size = int(input.size());
+        const bool byClerk = std::exchange(m_byClerk, false);
         const bool oneKey = std::exchange(m_oneKey, false);
-        if (size > m_room && size > m_last) {
+        if (byClerk && size > m_room && size > m_last) {
             tell(m_edit, oneKey, m_label, m_room);
             return Invalid;
         }
         const State s = m_inner ? m_inner->validate(input, pos) : Acceptable;
-        if (s != Invalid)
-            m_last = int(input.size());
+        if (s != Invalid || !byClerk)
+            m_last = size;
         return s;
     }
     void fixup(QString &input) const override
@@ -88,8 +107,9 @@ private:
     QPointer<const QValidator> m_inner;
     int m_room;
     QString m_label;
-    mutable int m_last; // length of the text last taken
-    mutable bool m_oneKey = false; // the change under way is one key typed
+    mutable int m_last;             // length of the text last taken or shown
+    mutable bool m_byClerk = false; // the change under way is the clerk's
+    mutable bool m_oneKey = false;  // ... and one key typed
 };
 
 void limitLine(QLineEdit *edit, int room, const QString &label)

@@ -39,6 +39,19 @@ void leave(QLineEdit *edit, const QString &text)
     emit edit->editingFinished();
 }
 
+// Runs `sql` on a connection of its own, as another clerk's program does.
+bool byAnotherClerk(TestDatabase &db, const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(db.db(), "outro");
+        ok = other.open() && QSqlQuery(other).exec(sql);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("outro");
+    return ok;
+}
+
 void fillMarch(TForm68 &w)
 {
     w.MaskEdit1->setText("03/2024");
@@ -330,15 +343,8 @@ void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     QCOMPARE(w.sheet().rows[1].text(Col::Nome), QString("Bia"));
-    {
-        // Another clerk moves Bia to company B while her row is open here.
-        QSqlDatabase other = QSqlDatabase::cloneDatabase(db.db(), "outro");
-        QVERIFY(other.open());
-        QSqlQuery q(other);
-        QVERIFY(q.exec("UPDATE registro SET Empresa = 'B' WHERE numero = '00000002'"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("outro");
+    // Another clerk moves Bia to company B while her row is open here.
+    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'B' WHERE numero = '00000002'"));
 
     // A monthly discount typed for her: refused with the reason, the panel keeps what was typed.
     QTest::mouseClick(e.sButton6, Qt::LeftButton);
@@ -399,14 +405,7 @@ void TestPayrollWindows::gravarNamesEveryRefusedRow()
     QTest::mouseClick(w.sButton1, Qt::LeftButton);
     QCOMPARE(w.SMDBGrid1->model()->rowCount(), 26);
     // Another clerk moves every employee to company B while the sheet is open here.
-    {
-        QSqlDatabase other = QSqlDatabase::cloneDatabase(db.db(), "outro");
-        QVERIFY(other.open());
-        QSqlQuery q(other);
-        QVERIFY(q.exec("UPDATE registro SET Empresa = 'B'"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("outro");
+    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'B'"));
     script.clear();
     QTest::mouseClick(w.sButton2, Qt::LeftButton);
     // One message names every refused row: none is left out behind a count.
