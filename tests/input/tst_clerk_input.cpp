@@ -507,16 +507,19 @@ void TestClerkInput::escapeInTheChildEntryIsCancela()
     auto *tab = a.PageControl1->findChild<SalFamiliaTab *>();
     QVERIFY(tab);
     bool shown = false;
+    bool movedOn = false;
     bool closedByEscape = false;
     whenShown<TEntradaFilhoMenor>([&](TEntradaFilhoMenor *d) {
         shown = true;
         d->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(d));
+        (void)QTest::qWaitForWindowActive(d);
         d->filho->setFocus();
         QTest::keyClicks(d->filho, QStringLiteral("JOAO"));
         QTest::keyClick(d->filho, Qt::Key_Tab);
-        QVERIFY(d->isAncestorOf(QApplication::focusWidget()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        // Esc where the dialog's focus now is, whichever window the desktop made active meanwhile.
+        QWidget *next = d->focusWidget();
+        movedOn = next && next != d->filho;
+        QTest::keyClick(next ? next : d, Qt::Key_Escape);
         closedByEscape = !d->isVisible();
         // Left open by a failure: closed so that the case ends.
         if (!closedByEscape)
@@ -524,6 +527,7 @@ void TestClerkInput::escapeInTheChildEntryIsCancela()
     });
     tab->children->findChild<QPushButton *>(QStringLiteral("sButton28"))->click();
     QVERIFY(shown);
+    QVERIFY(movedOn);
     QVERIFY(closedByEscape);
     // Nothing typed is stored, now or when the record posts later.
     QVERIFY(a.record().post());
