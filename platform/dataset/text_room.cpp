@@ -135,9 +135,6 @@ public:
     PlainRoom(QWidget *edit, int room, const QString &label) : QObject(edit), m_room(room), m_label(label)
     {
         edit->installEventFilter(this);
-        // An editable list hands its keys to its text directly, past the text's filters.
-        if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()))
-            combo->installEventFilter(this);
     }
     void setRoom(int room, const QString &label)
     {
