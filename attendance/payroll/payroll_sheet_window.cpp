@@ -219,12 +219,8 @@ bool TForm68::gravar()
         return false;
     }
     if (!refused.isEmpty()) {
-        // A long list names its first rows and counts the rest: a box taller than the screen hides its button.
-        constexpr int Named = 20;
-        QStringList named = refused.mid(0, Named);
-        if (refused.size() > Named)
-            named << QStringLiteral("... e mais %1.").arg(refused.size() - Named);
-        Dialogs::warning(QStringLiteral("%1 registro(s) não gravado(s):\n%2").arg(refused.size()).arg(named.join(QLatin1Char('\n'))),
+        // Every refused row is named: a long list is shown in a scrollable box.
+        Dialogs::warning(QStringLiteral("%1 registro(s) não gravado(s):\n%2").arg(refused.size()).arg(refused.join(QLatin1Char('\n'))),
                          this);
         return false;
     }

@@ -398,8 +398,6 @@ bool RegisterWindow::postForClosing()
 
 void RegisterWindow::fecha()
 {
-    if (m_config.closeButtonPosts && !m_config.closingPosts && !postForClosing())
-        return;
     close();
 }
 
@@ -411,8 +409,9 @@ void RegisterWindow::closeEvent(QCloseEvent *event)
 
 void RegisterWindow::reject()
 {
-    // Esc and the close box end here: where the window posts on closing, a refused row keeps it open.
-    if (m_config.closingPosts && !postForClosing())
+    // "Fecha", Esc and the title bar all end here and do the same: where the window posts on
+    // closing or on "Fecha", a refused row keeps it open.
+    if ((m_config.closingPosts || m_config.closeButtonPosts) && !postForClosing())
         return;
     QDialog::reject();
 }

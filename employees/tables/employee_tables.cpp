@@ -1,5 +1,6 @@
 #include "employees/tables/employee_tables.h"
 
+#include "core/data/period_rule.h"
 #include "core/data/table_rules.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/change_notice.h"
@@ -228,6 +229,14 @@ void registra()
     TableRegistry::table(QStringLiteral("TblRegistro"), QStringLiteral("registro"))
         .carriesEmployee(QStringLiteral("numero"), QStringLiteral("Empresa"));
     TableRegistry::table(QStringLiteral("TblRegistro")).editError.add(QStringLiteral("TDM.TblRegistroEditError"), TblRegistroEditError);
+    PeriodRule::refuseEndBeforeStart(
+        TableRegistry::table(QStringLiteral("TblRegistro")),
+        {{QStringLiteral("DataDe"), QStringLiteral("DataAte"), QStringLiteral("De"), QStringLiteral("Até")},
+         {QStringLiteral("AvisoDe"), QStringLiteral("AvisoAte"), QStringLiteral("Aviso de"), QStringLiteral("Aviso até")},
+         {QStringLiteral("empregode"), QStringLiteral("empregoate"), QStringLiteral("De (último emprego)"),
+          QStringLiteral("Até (último emprego)")},
+         {QStringLiteral("EstavelDE"), QStringLiteral("EstavelATE"), QStringLiteral("Início (estabilidade)"),
+          QStringLiteral("Término (estabilidade)")}});
     TableRules &funcao = TableRegistry::table(QStringLiteral("TblFuncao"), QStringLiteral("funcao"));
     funcao.beforePost.add(QStringLiteral("TDM.TblFuncaoBeforePost"), TblFuncaoBeforePost);
     funcao.afterPost.add(QStringLiteral("TDM.TblFuncaoAfterPost"), TblFuncaoAfterPost);

@@ -240,9 +240,16 @@ void TForm4::excluiLinha()
 
 void TForm4::fecha()
 {
+    close();
+}
+
+// "Fecha", Esc and the title bar end here alike: what was typed is saved first, and a refused row
+// keeps the window open on it.
+void TForm4::reject()
+{
     if (!grava().ok())
         return;
-    close();
+    QDialog::reject();
 }
 
 // Closing the window (`TForm4.FormClose`).

@@ -1,6 +1,7 @@
 #include "events/rules/event_tables.h"
 
 #include "core/data/calc_support.h"
+#include "core/data/period_rule.h"
 #include "core/data/table_rules.h"
 #include "core/helpers/dates.h"
 #include "events/rules/vacation_pay_rule.h"
@@ -87,7 +88,8 @@ constexpr TableRegistry::MoneyRow MoneyColumns[] = {
     {"TblRubricas", "valor"},
     {"tblEmprestado", "VALOR"},
     {"tblBeneficio", "VALOR;VALOREMPRESA"},
-    {"Tblferias", "DSR;Insalubridade;Premios;AjudaCusto;AbonoHabitual;DescAdiantados;Adiantamento13"},
+    {"Tblferias", "DSR;Insalubridade;Premios;AjudaCusto;AbonoHabitual;DescAdiantados;Adiantamento13;VlRemunera;"
+                  "Descontos;Adiantamentos;VlMediaExtra;AdNoturno;Periculosidade"},
     {"TblEntradaItens", "Valor"},
     {"TblRefeicao", "Valor"},
     {"TblDissidios", "Salario"},
@@ -409,6 +411,8 @@ void registra()
     table("TblLancamentos").calcBatch.add(QStringLiteral("TDM.TblLancamentosCalcFields"), TblLancamentosCalcFields);
     table("Tblferias").calcBatch.add(QStringLiteral("TDM.TblferiasCalcFields"), TblferiasCalcFields);
     table("TblDissidios").beforePost.add(QStringLiteral("TDM.TblDissidiosBeforePost"), TblDissidiosBeforePost);
+    PeriodRule::refuseEndBeforeStart(table("TblLicencas"), {{QStringLiteral("DataDe"), QStringLiteral("DataAte"),
+                                                             QStringLiteral("De"), QStringLiteral("Até")}});
     table("TblEntradaItens").afterPost.add(QStringLiteral("TDM.TblEntradaItensAfterPost"), TblEntradaItensAfterPost);
     table("TblEntradaItens").afterDelete.add(QStringLiteral("TDM.TblEntradaItensAfterDelete"), TblEntradaItensAfterPost);
     // Rubric definitions go to the database with no handler at all (no audit, no re-read).

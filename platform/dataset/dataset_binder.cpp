@@ -6,6 +6,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_model.h"
 #include "platform/dataset/dataset_private.h"
+#include "platform/dataset/text_room.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -107,6 +108,17 @@ bool displayOnly(const QWidget *w)
         return true;
     const auto *le = qobject_cast<const QLineEdit *>(w);
     return le && le->isReadOnly() && le->metaObject() == &QLineEdit::staticMetaObject;
+}
+
+// A control typing a text column takes no more than the column holds (see text_room.h); called
+// once its field is known.
+void fitToColumn(Dataset *dataset, int fieldIndex, QWidget *widget)
+{
+    if (!widget || !dataset || !dataset->isOpen() || fieldIndex < 0)
+        return;
+    const FieldInfo &info = dataset->fieldInfo(fieldIndex);
+    if (info.type == QMetaType::QString && info.size > 0 && !info.readOnly)
+        TextRoom::limit(widget, info.size, dataset->fieldLabel(info.name));
 }
 
 } // namespace
@@ -260,6 +272,7 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
     watchKeys(widget);
     if (m_dataset)
         m_dataset->setFieldLabel(field, captionOf(widget));
+    fitToColumn(m_dataset, b.fieldIndex, widget);
     QPointer<QWidget> w(widget);
     // The watchers live with their widgets, which may outlive this binder (a window tearing down
     // while one of its edits has the focus): a callback after that finds no binder and does nothing.
@@ -346,8 +359,10 @@ void DatasetBinder::show(Binding &b)
 {
     if (!b.widget || b.dirty || !b.adapter.write)
         return;
-    if (m_dataset && m_dataset->isOpen() && b.fieldIndex < 0)
+    if (m_dataset && m_dataset->isOpen() && b.fieldIndex < 0) {
         b.fieldIndex = m_dataset->fieldIndex(b.field);
+        fitToColumn(m_dataset, b.fieldIndex, b.widget);
+    }
     const QVariant v = m_dataset && m_dataset->isOpen() && b.fieldIndex >= 0 ? m_dataset->field(b.fieldIndex).asVariant()
                                                                              : QVariant();
     // A post of one field notifies every field of the row, in a window of hundreds of controls: a

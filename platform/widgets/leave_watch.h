@@ -11,9 +11,11 @@ class QWidget;
 // `check` runs when the keyboard focus leaves `box` (or a child of it) for another control of the
 // same window (or for none, the focus cleared). The box's own pop-up (the list of a combo box, a completer) is still the box: opening
 // it is no leave. A message box, a menu or another window taking the focus is no leave either.
-// When a mouse press moved the focus, the check waits until that click has ended, so that the click
-// is not lost under the check's message, and a click that closed the window needs no check. A check
-// already running (its message still open) is not started a second time.
+// When a mouse press moved the focus, the check waits until that click has been handled in full
+// (a message it opened closed again), so that the click is not lost under the check's message; a
+// click that closed the window, or that told the clerk something itself (a button's own check of
+// the same field), needs no check. A check already running (its message still open) is not
+// started a second time.
 void watchLeave(QWidget *box, QObject *context, std::function<void()> check);
 // `action` runs when the focus comes into `box` from outside it (its own pop-up closing is no entry).
 void watchEnter(QWidget *box, QObject *context, std::function<void()> action);

@@ -44,11 +44,17 @@ TForm6::TForm6(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     // "OK" (`TForm6.sButton1Click`); Enter moves on (`TForm6.FormKeyPress`).
     connect(ok, &QPushButton::clicked, this, [this] {
-        // A list chosen but never left still counts.
+        // A list chosen but never left still counts. "Para" is left by this click: its warning
+        // comes before the form is printed, however the clerk left it (a check left for after the
+        // click would find the window closed).
         leftDe();
+        if (!m_paraLeft)
+            leftPara();
         Destinatario = Para->currentText();
         accept();
     });
+    connect(Para, &QComboBox::currentIndexChanged, this, [this] { m_paraLeft = false; });
+    connect(Para, &QComboBox::editTextChanged, this, [this] { m_paraLeft = false; });
     EnterNavigation::install(this);
 }
 
@@ -57,6 +63,7 @@ void TForm6::leftDe() { Remetente = De->currentText(); }
 
 void TForm6::leftPara()
 {
+    m_paraLeft = true;
     if (!Para->currentText().isEmpty() && De->currentText() == Para->currentText())
         Dialogs::warning(QStringLiteral("Destinatário e remetentes são os mesmos"), this);
     Destinatario = Para->currentText();

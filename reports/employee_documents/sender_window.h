@@ -20,4 +20,6 @@ public:
 private:
     void leftDe();
     void leftPara();
+    // "Para" has been left since its choice last changed (its warning, if any, was shown).
+    bool m_paraLeft = true;
 };

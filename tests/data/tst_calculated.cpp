@@ -31,7 +31,7 @@ void TestCalculated::leaveDays_data()
     const QDate d10(2025, 3, 10);
     QTest::newRow("one day") << d10 << d10 << QDate(2025, 3, 11) << QVariant() << QVariant(1) << QVariant(2);
     QTest::newRow("hours of one day") << d10 << d10 << d10 << QVariant(QTime(2, 30)) << QVariant(0) << QVariant(0);
-    QTest::newRow("end before start") << d10 << QDate(2025, 3, 9) << QDate() << QVariant() << QVariant(0) << QVariant(0);
+    QTest::newRow("end before start") << d10 << QDate(2025, 3, 9) << QDate() << QVariant() << QVariant() << QVariant();
     QTest::newRow("a week") << d10 << QDate(2025, 3, 16) << QDate(2025, 3, 17) << QVariant(QTime(1, 0)) << QVariant(7)
                             << QVariant(8);
     QTest::newRow("no start") << QDate() << d10 << d10 << QVariant() << QVariant() << QVariant();
@@ -49,9 +49,15 @@ void TestCalculated::leaveDays()
     REQUIRE_DB(f);
     QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'ACME', 'Ana')"));
     TDM &dm = f.open();
-    QVERIFY(insertRow(*dm.TblLicencas, {{"DataDe", de}, {"DataAte", ate}, {"DataRetorno", retorno},
-                                        {"HorasFora", horasFora}})
-                .ok());
+    const DbError e = insertRow(*dm.TblLicencas, {{"DataDe", de}, {"DataAte", ate}, {"DataRetorno", retorno},
+                                                  {"HorasFora", horasFora}});
+    if (de.isValid() && ate.isValid() && ate < de) {
+        // Refused: no count of days is ever made from a leave that ends before it starts.
+        QVERIFY2(e.message.startsWith(QStringLiteral("A data de \"Até\"")), qPrintable(e.message));
+        QCOMPARE(f.db.scalar("select count(*) from licencas").toInt(), 0);
+        return;
+    }
+    QVERIFY(e.ok());
     QVERIFY(dm.TblLicencas->refresh().ok());
     const QVariant dl = dm.TblLicencas->value("DiasLicenca");
     const QVariant dr = dm.TblLicencas->value("DiasRetorno");

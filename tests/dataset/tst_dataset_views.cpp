@@ -2,16 +2,23 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_model.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 class TestDatasetViews : public QObject {
     Q_OBJECT
@@ -32,6 +39,8 @@ private slots:
     void binderTakesAControlsOwnAdapter();
     void binderShowsAPostOnceAsItEnds();
     void widgetsOutlivingTheirBinderStayQuiet();
+    void typingTakesNoMoreThanTheColumnHolds_data();
+    void typingTakesNoMoreThanTheColumnHolds();
 };
 
 namespace {
@@ -517,12 +526,15 @@ void TestDatasetViews::binderShowsAPostOnceAsItEnds()
 
     // A refused post keeps the row in edit with what was typed, in the control and in the row.
     ds.afterPost = nullptr;
+    ds.beforePost = [](Dataset &d) {
+        d.reportInputError(DbError::make(DbError::Kind::InvalidValue, QStringLiteral("Nome recusado")));
+    };
     nome->selectAll();
-    QTest::keyClicks(nome, "Um nome longo demais para o campo");
+    QTest::keyClicks(nome, "Nome recusado");
     QVERIFY(!ds.post().ok());
     QCOMPARE(ds.state(), Dataset::State::Edit);
-    QCOMPARE(nome->text(), QString("Um nome longo demais para o campo"));
-    QCOMPARE(ds.fieldByName("Nome").asString(), QString("Um nome longo demais para o campo"));
+    QCOMPARE(nome->text(), QString("Nome recusado"));
+    QCOMPARE(ds.fieldByName("Nome").asString(), QString("Nome recusado"));
     QCOMPARE(salario->text(), QString("777"));
 }
 
@@ -554,3 +566,74 @@ void TestDatasetViews::widgetsOutlivingTheirBinderStayQuiet()
 
 QTEST_MAIN(TestDatasetViews)
 #include "tst_dataset_views.moc"
+
+void TestDatasetViews::typingTakesNoMoreThanTheColumnHolds_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("line edit") << "line";
+    QTest::newRow("editable list") << "list";
+    QTest::newRow("memo") << "memo";
+}
+
+void TestDatasetViews::typingTakesNoMoreThanTheColumnHolds()
+{
+    QFETCH(QString, control);
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE municipios (id INT AUTO_INCREMENT PRIMARY KEY, Codigo VARCHAR(4)) DEFAULT CHARSET=latin1"));
+    QVERIFY(f.exec("INSERT INTO municipios (Codigo) VALUES (NULL)"));
+    ScriptedDialogs script;
+    Dataset ds;
+    ds.setTable("municipios");
+    QVERIFY(ds.open().ok());
+    QWidget window;
+    auto *form = new QFormLayout(&window);
+    QWidget *box = nullptr;
+    std::function<QString()> text;
+    if (control == "line") {
+        auto *e = new QLineEdit(&window);
+        box = e;
+        text = [e] { return e->text(); };
+    } else if (control == "list") {
+        auto *c = new QComboBox(&window);
+        c->setEditable(true);
+        box = c;
+        text = [c] { return c->currentText(); };
+    } else {
+        auto *m = new QPlainTextEdit(&window);
+        box = m;
+        text = [m] { return m->toPlainText(); };
+    }
+    form->addRow(QStringLiteral("Cód. Município"), box);
+    DatasetBinder binder(&ds);
+    binder.bind(box, "Codigo");
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+
+    // The fifth key is not taken, and nothing is said of a key.
+    QTest::keyClicks(box, "3550308");
+    QCOMPARE(text(), QString("3550"));
+    QTest::qWait(20);
+    QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join('|')));
+
+    // A paste that does not fit is not taken in part: the text stays, and the clerk is told once.
+    QGuiApplication::clipboard()->setText("3550308");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keySequence(box, QKeySequence::Paste);
+    QCOMPARE(text(), QString("3550"));
+    QTRY_COMPARE(script.texts(),
+                 QStringList{"O campo \"Cód. Município\" aceita no máximo 4 caracteres: o texto colado não cabe e não foi colado."});
+
+    // One that fits is pasted whole.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QGuiApplication::clipboard()->setText("35");
+    QTest::keySequence(box, QKeySequence::Paste);
+    QTest::keySequence(box, QKeySequence::Paste);
+    QCOMPARE(text(), QString("3535"));
+    QVERIFY(ds.post().ok());
+    QCOMPARE(f.scalar("SELECT Codigo FROM municipios").toString(), QString("3535"));
+    QCOMPARE(script.shown.size(), 1);
+}

@@ -45,7 +45,7 @@ void TestRecordWindows::aRefusedPostOfTheRecordIsShownNotLost()
     // Nothing was posted from elsewhere: the typing is there and no refusal went unseen.
     QVERIFY(registro.isEditing());
     QCOMPARE(registro.value("funcionario").toString(), tooLong);
-    QVERIFY(f.script.shown.isEmpty());
+    QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join('|')));
 
     // The record's own post is refused and says why; the typing stays.
     QVERIFY(!record.post());

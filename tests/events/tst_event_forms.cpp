@@ -49,6 +49,9 @@ private slots:
     void periodWindow();
     void warningLetterTexts();
     void leaveFormShowsItsDays();
+    void leaveEndingBeforeItStartsIsRefused();
+    void recordPeriodsEndingBeforeTheyStartAreRefused_data();
+    void recordPeriodsEndingBeforeTheyStartAreRefused();
 };
 
 void TestEventForms::occurrenceLocate()
@@ -200,6 +203,72 @@ void TestEventForms::leaveFormShowsItsDays()
     f.script.yes();
     w.button(QStringLiteral("Exclui"))->click();
     QCOMPARE(f.script.texts().value(2), QStringLiteral("Deseja apagar realmente a licença registrada em \"\" ?"));
+}
+
+void TestEventForms::leaveEndingBeforeItStartsIsRefused()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = openFor(f);
+    EventForm w(Leaves::leaveForm());
+    w.show();
+    QTest::mouseClick(w.button(QStringLiteral("Novo")), Qt::LeftButton);
+    type(w.editor(QStringLiteral("DataDe")), QStringLiteral("10032025"));
+    type(w.editor(QStringLiteral("DataAte")), QStringLiteral("05032025"));
+    f.script.clear();
+    f.script.no();
+    QTest::mouseClick(w.button(QStringLiteral("Fecha")), Qt::LeftButton);
+    // Told once, naming both fields; nothing stored, the clerk stays with the typing to mend it.
+    QCOMPARE(f.script.texts(),
+             QStringList{QStringLiteral("A data de \"Até\" (05/03/2025) é anterior à data de \"De\" (10/03/2025). "
+                                        "Corrija o período.\n\nDescartar as alterações?")});
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.db.scalar("select count(*) from licencas").toInt(), 0);
+    QVERIFY(dm.TblLicencas->isEditing());
+    auto *ate = qobject_cast<DateEdit *>(w.editor(QStringLiteral("DataAte")));
+    ate->selectAll();
+    type(ate, QStringLiteral("10032025"));
+    QTest::mouseClick(w.button(QStringLiteral("Fecha")), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.db.scalar("select concat(DataDe, ' ', DataAte) from licencas").toString(),
+             QStringLiteral("2025-03-10 2025-03-10"));
+    QCOMPARE(f.script.shown.size(), 1);
+}
+
+void TestEventForms::recordPeriodsEndingBeforeTheyStartAreRefused_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("experience contract") << "DataDe" << "DataAte" << "\"Até\"";
+    QTest::newRow("notice") << "AvisoDe" << "AvisoAte" << "\"Aviso até\"";
+    QTest::newRow("last job") << "empregode" << "empregoate" << "\"Até (último emprego)\"";
+    QTest::newRow("stability") << "EstavelDE" << "EstavelATE" << "\"Término (estabilidade)\"";
+}
+
+void TestEventForms::recordPeriodsEndingBeforeTheyStartAreRefused()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, named);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = openFor(f);
+    Dataset &registro = *dm.TblRegistro;
+    QVERIFY(registro.edit().ok());
+    registro.setValue(start, QDate(2025, 3, 10));
+    registro.setValue(end, QDate(2025, 3, 9));
+    const DbError e = registro.post();
+    QVERIFY2(e.message.startsWith(QStringLiteral("A data de ") + named), qPrintable(e.message));
+    QVERIFY(registro.isEditing());
+    QVERIFY(f.db.scalar(QStringLiteral("select %1 from registro where Empresa = 'ACME'").arg(end)).isNull());
+    // The same day, or either date left empty, is a period that may be stored.
+    registro.setValue(end, QDate(2025, 3, 10));
+    QVERIFY(registro.post().ok());
+    QVERIFY(registro.edit().ok());
+    registro.setValue(start, QVariant());
+    registro.setValue(end, QDate(2025, 1, 1));
+    QVERIFY(registro.post().ok());
 }
 
 QTEST_MAIN(TestEventForms)

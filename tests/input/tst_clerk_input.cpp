@@ -20,6 +20,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <functional>
@@ -161,6 +164,36 @@ void clickItem(QComboBox *box, const QString &text)
     (void)QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
 }
 
+// The program's own message boxes, each read for a moment and closed with a click on its button,
+// as the clerk does; every box really shown is noted, also one stacked over another.
+class RealBoxes : public QObject {
+public:
+    RealBoxes() : m_previous(&Dialogs::provider())
+    {
+        Dialogs::setProvider(nullptr);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || m_seen.contains(box))
+                return;
+            m_seen << box;
+            texts << box->text();
+            QPointer<QMessageBox> read(box);
+            QTimer::singleShot(150, this, [read] {
+                if (read && !read->buttons().isEmpty())
+                    QTest::mouseClick(read->buttons().first(), Qt::LeftButton);
+            });
+        });
+        m_poll.start(10);
+    }
+    ~RealBoxes() override { Dialogs::setProvider(m_previous); }
+    QStringList texts;
+
+private:
+    Dialogs::Provider *m_previous;
+    QTimer m_poll;
+    QList<QMessageBox *> m_seen;
+};
+
 } // namespace
 
 class TestClerkInput : public QObject {
@@ -172,6 +205,9 @@ private slots:
     void leaveCheckWaitsForTheFocusToLeave_data();
     void leaveCheckWaitsForTheFocusToLeave();
     void clickOnFechaAfterAnEmptyBoxCloses();
+    void leaveCheckAndButtonCheckTellOnce_data();
+    void leaveCheckAndButtonCheckTellOnce();
+    void senderWarnsBeforePrintingWhenLeftByAClick();
     void enterLeavesAnEditableList_data();
     void enterLeavesAnEditableList();
     void escapeInTheScheduleEntryClosesAsItsCloseDoes();
@@ -322,6 +358,77 @@ void TestClerkInput::clickOnFechaAfterAnEmptyBoxCloses()
     QCOMPARE(f.script.texts().size(), 1);
 }
 
+void TestClerkInput::leaveCheckAndButtonCheckTellOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("accounting") << "accounting company";
+    QTest::newRow("advances") << "advances company";
+}
+
+void TestClerkInput::leaveCheckAndButtonCheckTellOnce()
+{
+    QFETCH(QString, kind);
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    Window w = open(kind);
+    QVERIFY(w.box);
+    w.box->setCurrentIndex(-1);
+    QVERIFY(focusOn(w.box));
+    QAbstractItemView *view = openList(w.box);
+    QVERIFY(view);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
+    QPushButton *imprimir = nullptr;
+    if (auto *accounting = qobject_cast<TForm70 *>(w.window.get()))
+        imprimir = accounting->sButton5;
+    else
+        imprimir = static_cast<ListingWindow *>(w.window.get())->button(QStringLiteral("Imprimir"));
+    QVERIFY(imprimir);
+    RealBoxes boxes;
+    // The button's own check tells it; the box left by the click has nothing more to say.
+    QTest::mouseClick(imprimir, Qt::LeftButton);
+    QTest::qWait(500);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("Inform")), qPrintable(boxes.texts.first()));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(w.window->isVisible());
+}
+
+void TestClerkInput::senderWarnsBeforePrintingWhenLeftByAClick()
+{
+    RecordFixture f;
+    QVERIFY2(start(f), qPrintable(f.error()));
+    for (const char *leaving : {"click", "Tab"}) {
+        Window w = open(QStringLiteral("sender to"));
+        auto *sender = static_cast<TForm6 *>(w.window.get());
+        QVERIFY(focusOn(sender->De));
+        QVERIFY(openList(sender->De));
+        clickItem(sender->De, QStringLiteral("Ana"));
+        QVERIFY(focusOn(sender->Para));
+        QVERIFY(openList(sender->Para));
+        clickItem(sender->Para, QStringLiteral("Ana"));
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : sender->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("OK"))
+                ok = b;
+        QVERIFY(ok);
+        RealBoxes boxes;
+        if (QLatin1String(leaving) == QLatin1String("Tab")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(boxes.texts.size(), 1);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::qWait(300);
+        // Warned once, however the box was left, and the window closed for the form to be printed.
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Destinatário e remetentes são os mesmos")});
+        QVERIFY(!sender->isVisible());
+        QCOMPARE(sender->result(), int(QDialog::Accepted));
+        QCOMPARE(sender->Remetente, QStringLiteral("Ana"));
+        QCOMPARE(sender->Destinatario, QStringLiteral("Ana"));
+    }
+}
+
 void TestClerkInput::enterLeavesAnEditableList_data()
 {
     QTest::addColumn<QString>("kind");
@@ -400,17 +507,28 @@ void TestClerkInput::escapeInTheChildEntryIsCancela()
     auto *tab = a.PageControl1->findChild<SalFamiliaTab *>();
     QVERIFY(tab);
     bool shown = false;
+    bool movedOn = false;
+    bool closedByEscape = false;
     whenShown<TEntradaFilhoMenor>([&](TEntradaFilhoMenor *d) {
         shown = true;
+        d->activateWindow();
+        (void)QTest::qWaitForWindowActive(d);
         d->filho->setFocus();
         QTest::keyClicks(d->filho, QStringLiteral("JOAO"));
         QTest::keyClick(d->filho, Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        if (d->isVisible())
+        // Esc where the dialog's focus now is, whichever window the desktop made active meanwhile.
+        QWidget *next = d->focusWidget();
+        movedOn = next && next != d->filho;
+        QTest::keyClick(next ? next : d, Qt::Key_Escape);
+        closedByEscape = !d->isVisible();
+        // Left open by a failure: closed so that the case ends.
+        if (!closedByEscape)
             d->reject();
     });
     tab->children->findChild<QPushButton *>(QStringLiteral("sButton28"))->click();
     QVERIFY(shown);
+    QVERIFY(movedOn);
+    QVERIFY(closedByEscape);
     // Nothing typed is stored, now or when the record posts later.
     QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM salariofamilia").toInt(), 0);

@@ -39,6 +39,19 @@ void leave(QLineEdit *edit, const QString &text)
     emit edit->editingFinished();
 }
 
+// Runs `sql` on a connection of its own, as another clerk's program does.
+bool byAnotherClerk(TestDatabase &db, const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(db.db(), "outro");
+        ok = other.open() && QSqlQuery(other).exec(sql);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("outro");
+    return ok;
+}
+
 void fillMarch(TForm68 &w)
 {
     w.MaskEdit1->setText("03/2024");
@@ -77,6 +90,7 @@ private slots:
     void editorOpensTheRubricAlreadyEntered();
     void receiptPrintsRubricsDiscountsAndWords();
     void editorAndSaveWriteNothingUnderAMovedKey();
+    void gravarNamesEveryRefusedRow();
 };
 
 void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
@@ -329,15 +343,8 @@ void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     QCOMPARE(w.sheet().rows[1].text(Col::Nome), QString("Bia"));
-    {
-        // Another clerk moves Bia to company B while her row is open here.
-        QSqlDatabase other = QSqlDatabase::cloneDatabase(db.db(), "outro");
-        QVERIFY(other.open());
-        QSqlQuery q(other);
-        QVERIFY(q.exec("UPDATE registro SET Empresa = 'B' WHERE numero = '00000002'"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("outro");
+    // Another clerk moves Bia to company B while her row is open here.
+    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'B' WHERE numero = '00000002'"));
 
     // A monthly discount typed for her: refused with the reason, the panel keeps what was typed.
     QTest::mouseClick(e.sButton6, Qt::LeftButton);
@@ -376,6 +383,39 @@ void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
     QVERIFY2(script.last().startsWith("1 registro(s) não gravado(s):\nBia (00000002): o empregado não existe mais"),
              qPrintable(script.last()));
     QCOMPARE(db.scalar("SELECT GROUP_CONCAT(CONCAT(Matricula, Empresa)) FROM folha").toString(), QString("00000001A"));
+}
+
+void TestPayrollWindows::gravarNamesEveryRefusedRow()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QString more = "INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao) VALUES ";
+    for (int i = 3; i <= 26; ++i)
+        more += QString("%1('%2','A','Empregado %3','Loja','M',2000,220,'2020-01-01')")
+                    .arg(i > 3 ? "," : "")
+                    .arg(i, 8, 10, QChar('0'))
+                    .arg(i);
+    QVERIFY(db.exec(more));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('B')"));
+    ScriptedDialogs script;
+    TForm68 w;
+    fillMarch(w);
+    w.show();
+    QTest::mouseClick(w.sButton1, Qt::LeftButton);
+    QCOMPARE(w.SMDBGrid1->model()->rowCount(), 26);
+    // Another clerk moves every employee to company B while the sheet is open here.
+    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'B'"));
+    script.clear();
+    QTest::mouseClick(w.sButton2, Qt::LeftButton);
+    // One message names every refused row: none is left out behind a count.
+    QCOMPARE(script.shown.size(), 1);
+    const QStringList lines = script.last().split('\n');
+    QCOMPARE(lines.first(), QString("26 registro(s) não gravado(s):"));
+    QCOMPARE(lines.size(), 27);
+    for (int i = 3; i <= 26; ++i)
+        QVERIFY2(script.last().contains(QString("Empregado %1 (%2)").arg(i).arg(i, 8, 10, QChar('0'))), qPrintable(QString::number(i)));
+    QVERIFY(w.hasUnsavedRows());
 }
 
 QTEST_MAIN(TestPayrollWindows)

@@ -8,9 +8,11 @@
 #include "platform/dataset/dataset.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,7 @@ private slots:
     void cleanup() { Clock::reset(); }
 
     void headOfficeAddsItselfAsBranchOnce();
+    void municipalityCodeTakesFourCharactersAndNoCutPaste();
     void accessLogPurge_data();
     void accessLogPurge();
     void logoRoundTripIsByteExact();
@@ -77,6 +80,32 @@ void TestCompanies::headOfficeAddsItselfAsBranchOnce()
     }
     QCOMPARE(f.script.texts(), QStringList{BranchMessage});
     QCOMPARE(rows(f.db, "SELECT NomeEmpresa FROM empresas ORDER BY id"), QString("Filial Norte,Matriz SA,Matriz Nova SA"));
+}
+
+void TestCompanies::municipalityCodeTakesFourCharactersAndNoCutPaste()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda')"));
+    f.reopen();
+    TForm24 w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *codigo = qobject_cast<QLineEdit *>(w.editor("CodMunicipio"));
+    QVERIFY(codigo);
+    codigo->setFocus();
+    // The seven-digit code is not taken past its fourth character, and a paste of it is not cut.
+    QTest::keyClicks(codigo, "3550308");
+    QCOMPARE(codigo->text(), QString("3550"));
+    QGuiApplication::clipboard()->setText("3550308");
+    QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keySequence(codigo, QKeySequence::Paste);
+    QCOMPARE(codigo->text(), QString("3550"));
+    QTRY_COMPARE(f.script.texts(),
+                 QStringList{"O campo \"Cód. Município\" aceita no máximo 4 caracteres: o texto colado não cabe e não foi colado."});
+    w.close();
+    QCOMPARE(f.db.scalar("SELECT CodMunicipio FROM empresas").toString(), QString("3550"));
 }
 
 void TestCompanies::accessLogPurge_data()

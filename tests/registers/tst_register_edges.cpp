@@ -9,6 +9,7 @@
 #include "employees/transport/transport_window.h"
 #include "platform/dataset/dataset.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
     void alteraGeralStaysHiddenAfterDeletingDownToOne();
     void transportDeletesLeaveLinesAndSlots();
     void lineSavedWithoutANameIsNC();
+    void transportEscapeSavesAsFechaDoes();
     void headOfficeWithoutAName();
     void caseOnlyRenameIsARename();
     void newRowAfterARefusedOne();
@@ -114,6 +116,27 @@ void TestRegisterEdges::lineSavedWithoutANameIsNC()
     QVERIFY(w.grava().ok());
     QCOMPARE(rows(f.db, "SELECT CONCAT_WS('|', Empresa, Trajeto, Valor) FROM linhas"), QString("Sol|N/C|3.8"));
     QVERIFY(f.script.shown.isEmpty());
+}
+
+void TestRegisterEdges::transportEscapeSavesAsFechaDoes()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO empresastransporte (Empresa) VALUES ('Sol')"));
+    f.reopen();
+    TForm4 w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.novaLinha();
+    w.editor("Trajeto")->setFocus();
+    typeInto(w.editor("Trajeto"), "Centro");
+    QTRY_VERIFY(w.editor("Trajeto")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // The window closes by itself, with the line typed saved, as "Fecha" would.
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(rows(f.db, "SELECT CONCAT_WS('|', Empresa, Trajeto) FROM linhas"), QString("Sol|Centro"));
+    QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join('|')));
 }
 
 void TestRegisterEdges::headOfficeWithoutAName()

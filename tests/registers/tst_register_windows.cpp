@@ -6,6 +6,7 @@
 #include "employees/registers/register_window.h"
 #include "platform/dataset/dataset.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 class TestRegisterWindows : public QObject {
     Q_OBJECT
@@ -23,6 +25,8 @@ private slots:
     void closingPostsWhereTheWindowDoes_data();
     void closingPostsWhereTheWindowDoes();
     void fechaPostsInWindowsWithoutClosingHandler();
+    void escapeAndTheFrameCloseAsFechaDoes_data();
+    void escapeAndTheFrameCloseAsFechaDoes();
     void taxTablesShowTheRateWithTwoDecimals_data();
     void taxTablesShowTheRateWithTwoDecimals();
     void currencyCodeRule_data();
@@ -138,12 +142,12 @@ void TestRegisterWindows::closingPostsWhereTheWindowDoes_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("stored");
-    // Closed by the window frame with a new row typed.
-    QTest::newRow("TForm5") << "TForm5" << "Prefeitura" << false;
+    // Closed by the window frame with a new row typed: the frame does what "Fecha" does.
+    QTest::newRow("TForm5") << "TForm5" << "Prefeitura" << true;
     QTest::newRow("TForm21") << "TForm21" << "RG" << true;
     QTest::newRow("TForm26") << "TForm26" << "NR10" << true;
     QTest::newRow("TForm8") << "TForm8" << "Banco do Brasil" << true;
-    QTest::newRow("TForm37") << "TForm37" << "BRL" << false;
+    QTest::newRow("TForm37") << "TForm37" << "BRL" << true;
     QTest::newRow("TForm55") << "TForm55" << "0709" << true;
     QTest::newRow("TForm71") << "TForm71" << "100" << true;
     QTest::newRow("TForm72") << "TForm72" << "100" << true;
@@ -192,6 +196,46 @@ void TestRegisterWindows::fechaPostsInWindowsWithoutClosingHandler()
         QVERIFY(!w.isVisible());
         QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + w.dataset()->table()).toInt(), 1);
     }
+}
+
+void TestRegisterWindows::escapeAndTheFrameCloseAsFechaDoes_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("how");
+    for (const char *window : {"TCadastraUnidades", "TForm5", "TForm21"})
+        for (const char *how : {"Esc", "frame", "Fecha"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(window), QLatin1String(how))))
+                << QString::fromLatin1(window) << QString::fromLatin1(how);
+}
+
+void TestRegisterWindows::escapeAndTheFrameCloseAsFechaDoes()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, how);
+    DmFixture f;
+    REQUIRE_DM(f);
+    const RegisterConfig &c = window == QLatin1String("TCadastraUnidades") ? Units::tcadastraUnidades()
+                                                                           : *Registers::referenceRegister(window);
+    RegisterWindow w(c);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.button(c.newCaption), Qt::LeftButton);
+    QWidget *first = w.editor(c.fields.first().field);
+    QTRY_VERIFY(first->hasFocus());
+    typeInto(first, QStringLiteral("Expedição"));
+    if (how == QLatin1String("Esc"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (how == QLatin1String("frame"))
+        w.windowHandle()->close();
+    else
+        QTest::mouseClick(w.button(QStringLiteral("Fecha")), Qt::LeftButton);
+    // The window closed by itself, with the row typed stored, and nothing asked.
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM " + w.dataset()->table()).toInt(), 1);
+    QCOMPARE(f.db.scalar("SELECT " + c.fields.first().field + " FROM " + w.dataset()->table()).toString(),
+             QStringLiteral("Expedição"));
+    QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join('|')));
 }
 
 void TestRegisterWindows::taxTablesShowTheRateWithTwoDecimals_data()

@@ -280,9 +280,11 @@ void TestRenames::farePushReadsStoredFaresOnly()
     QVERIFY(DM().TblTransporte->locate("Empresa", "Sol"));
     QVERIFY(DM().TblLinhas->locate("Trajeto", "10"));
     typeInto(w.editor("Valor"), "9.99");
-    w.close(); // the window frame: nothing posted, the stored fares pushed
+    w.close(); // the window frame saves the fare as "Fecha" does; the push carries what is stored
     QVERIFY(!w.isVisible());
-    QCOMPARE(voucherSlots(f), QString("10 4 10 6,10 4"));
+    QCOMPARE(rows(f.db, "SELECT CONCAT(Empresa, ' ', Trajeto, ' ', Valor) FROM linhas ORDER BY id"),
+             QString("Sol 10 9.99,Expresso 10 6"));
+    QCOMPARE(voucherSlots(f), QString("10 9.99 10 6,10 9.99"));
 }
 
 void TestRenames::lineRenameStaysInsideItsCompany()

@@ -55,11 +55,14 @@ void typeDate(DateEdit *edit, const QDate &date)
     type(edit, date.toString(QStringLiteral("ddMMyyyy")));
 }
 
-// A dialog left open by a failed case is closed, so the next case runs.
-void closeIfOpen(QDialog *d)
+// Whether the dialog closed by itself; one left open is closed, so the next case runs, and the
+// case fails on the answer.
+bool closedByItself(QDialog *d)
 {
-    if (d->isVisible())
-        d->reject();
+    if (!d->isVisible())
+        return true;
+    d->reject();
+    return false;
 }
 
 void leave(QWidget *field)
@@ -95,15 +98,17 @@ void TestFamilyTab::childEntryWarnsAtFourteenAndStores()
     EmployeeRecordArea &a = f.open();
     SalFamiliaTab *t = familyTab(a);
     QVERIFY(t);
+    bool closed = false;
     whenShown<TEntradaFilhoMenor>([&](TEntradaFilhoMenor *d) {
         type(d->filho, QStringLiteral("JOAO"));
         typeDate(d->nascimento, Today.addDays(-5104)); // 13.96 years: counts 14
         leave(d->nascimento);
         d->invalido->click();
         button(d, "Button1")->click();
-        closeIfOpen(d);
+        closed = closedByItself(d);
     });
     button(t->children, "sButton28")->click();
+    QVERIFY(closed);
     const QStringList texts = f.script.texts();
     QVERIFY2(texts.contains(QStringLiteral("Filho maior que 14 anos\rCaso possua invalidez\rDescreva em observações")),
              qPrintable(texts.join('|')));
@@ -112,14 +117,16 @@ void TestFamilyTab::childEntryWarnsAtFourteenAndStores()
 
     // 13.95 years: no warning.
     f.script.clear();
+    closed = false;
     whenShown<TEntradaFilhoMenor>([&](TEntradaFilhoMenor *d) {
         type(d->filho, QStringLiteral("MARIA"));
         typeDate(d->nascimento, Today.addDays(-5100));
         leave(d->nascimento);
         button(d, "Button1")->click();
-        closeIfOpen(d);
+        closed = closedByItself(d);
     });
     button(t->children, "sButton28")->click();
+    QVERIFY(closed);
     QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM salariofamilia WHERE Empresa = 'Alfa'").toInt(), 4);
 }
@@ -156,6 +163,7 @@ void TestFamilyTab::otherRefusalKeepsTheDialogOpen()
         return d.value(QStringLiteral("LocalNasc")).toString().isEmpty() ? QStringLiteral("Informe o local") : QString();
     });
     int attempts = 0;
+    bool closed = false;
     whenShown<TEntradaFilhoMenor>([&](TEntradaFilhoMenor *d) {
         type(d->filho, QStringLiteral("CAIO"));
         button(d, "Button1")->click();
@@ -165,9 +173,10 @@ void TestFamilyTab::otherRefusalKeepsTheDialogOpen()
         QCOMPARE(d->filho->text(), QStringLiteral("CAIO"));
         type(d->findChild<QLineEdit *>(QStringLiteral("LocalNasc")), QStringLiteral("Recife"));
         button(d, "Button1")->click();
-        closeIfOpen(d);
+        closed = closedByItself(d);
     });
     button(t->children, "sButton28")->click();
+    QVERIFY(closed);
     QCOMPARE(attempts, 1);
     QVERIFY(f.script.texts().contains(QStringLiteral("Informe o local")));
     QCOMPARE(f.scalar("SELECT LocalNasc FROM salariofamilia WHERE Filho = 'CAIO'").toString(), QStringLiteral("Recife"));
@@ -183,26 +192,30 @@ void TestFamilyTab::bookletDialogListsThisEmployeesChildrenAndKeepsTheChild()
     t->booklets->attach();
     QVERIFY(t->booklets->dataset()->locate(QStringLiteral("Filho"), QStringLiteral("LUIZA")));
     QStringList offered;
+    bool closed = false;
     whenShown<TEntradaCaderneta>([&](TEntradaCaderneta *d) {
         for (int i = 0; i < d->filho->count(); ++i)
             offered << d->filho->itemText(i);
         QCOMPARE(d->filho->currentText(), QStringLiteral("LUIZA"));
         type(d->observacao, QStringLiteral("EM DIA"));
         button(d, "Button1")->click();
-        closeIfOpen(d);
+        closed = closedByItself(d);
     });
     button(t->booklets, "sButton34")->click();
+    QVERIFY(closed);
     QCOMPARE(offered, (QStringList{"LUIZA", "PEDRO"}));
     QCOMPARE(f.scalar("SELECT Filho FROM cadernetavacina WHERE Observacao = 'EM DIA'").toString(), QStringLiteral("LUIZA"));
 
     // A second presentation of the same day is a duplicate.
+    closed = false;
     whenShown<TEntradaCaderneta>([&](TEntradaCaderneta *d) {
         d->filho->setCurrentIndex(d->filho->findText(QStringLiteral("PEDRO")));
         typeDate(d->apresentacao, QDate(2024, 1, 10));
         button(d, "Button1")->click();
-        closeIfOpen(d);
+        closed = closedByItself(d);
     });
     button(t->booklets, "sButton33")->click();
+    QVERIFY(closed);
     QCOMPARE(f.script.last(), QStringLiteral("Caderneta já cadastrada"));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM cadernetavacina").toInt(), 2);
 }

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTabWidget>
 #include <QSqlQuery>
@@ -75,6 +76,7 @@ private slots:
     void subTabNavigators_data();
     void subTabNavigators();
     void geraFeriasUsesTheTyping();
+    void vacationMoneyShowsTheMoneyForm();
     void geraAsoRefusalsAndRows();
     void referralStoresGuideOnPaperAndPdf_data();
     void referralStoresGuideOnPaperAndPdf();
@@ -261,6 +263,29 @@ void TestRightsTab::geraFeriasUsesTheTyping()
              QStringLiteral("24/25,25/26"));
     d->ferias->attach();
     QTRY_COMPARE(d->ferias->dataset()->recordCount(), 2);
+}
+
+void TestRightsTab::vacationMoneyShowsTheMoneyForm()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO ferias (Matricula, Empresa, Referencia, RelatoDe, RelatoAte, DataDe, DataAte, VlRemunera, "
+                  "Descontos, Adiantamentos, VlMediaExtra, AdNoturno, Periculosidade) VALUES ('00000001', 'Alfa', '24/25', "
+                  "'2024-03-15', '2025-03-14', '2025-04-01', '2025-04-30', 3672.5, 3672.5, 3672.5, 3672.5, 3672.5, 3672.5)"));
+    EmployeeRecordArea &a = f.open();
+    DireitosTab *d = direitos(a);
+    d->ferias->attach();
+    QTRY_COMPARE(d->ferias->dataset()->recordCount(), 1);
+    // Every sum of the record shows the money form, the stored ones as the worked-out ones do.
+    for (const char *field : {"VlRemunera", "Cosntitu", "VlMediaExtra", "AdNoturno", "Periculosidade", "Descontos",
+                              "Adiantamentos", "InssFerias", "DescontoIR", "VlLiquido"}) {
+        auto *shown = qobject_cast<QLineEdit *>(d->ferias->editor(QLatin1String(field)));
+        QVERIFY2(shown, field);
+        QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{2}$")).match(shown->text()).hasMatch(),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(field), shown->text())));
+    }
+    QCOMPARE(qobject_cast<QLineEdit *>(d->ferias->editor(QStringLiteral("VlRemunera")))->text(), QStringLiteral("3,672.50"));
 }
 
 void TestRightsTab::geraAsoRefusalsAndRows()

@@ -269,7 +269,9 @@ void TestUnion::contributionsWindow()
     dm.TblSindical->setValue("Percentual", 5.0);
     w.DBEdit5Exit();
     QCOMPARE(dm.TblSindical->value("Valor").toDouble(), 24.6);
-    w.referencia->setText("2025-extra");
+    w.referencia->setFocus();
+    w.referencia->selectAll();
+    QTest::keyClicks(w.referencia, "2025-extra");
     QCOMPARE(w.referencia->text(), QStringLiteral("2025-"));
     dm.TblSindical->setValue("Dissidio", "05/2024");
     dm.TblSindical->setValue("ReajusteSalarial", 7.3);

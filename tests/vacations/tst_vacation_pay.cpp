@@ -407,7 +407,9 @@ void TestVacationPay::windowDaySumPeriodCopyAndRemuneration()
     QCOMPARE(w.somaDias->text(), QStringLiteral("0"));
     QCOMPARE(dm.Tblferias->value("NumDep").toInt(), 2);
     QCOMPARE(dm.Tblferias->value("Matricula").toString(), QStringLiteral("00000001"));
-    w.referencia->setText("25/26-extra");
+    w.referencia->setFocus();
+    w.referencia->selectAll();
+    QTest::keyClicks(w.referencia, "25/26-extra");
     QCOMPARE(w.referencia->text(), QStringLiteral("25/26"));
     dm.Tblferias->cancel();
     w.close();
