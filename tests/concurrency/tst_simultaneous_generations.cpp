@@ -9,6 +9,7 @@
 #include "employees/financial/instalments.h"
 #include "employees/generators/exam_due.h"
 #include "employees/generators/vacation_periods.h"
+#include "events/meals/meal_generators.h"
 #include "events/union/contribution_generator.h"
 #include "platform/dataset/run_lock.h"
 #include "tests/support/test_database.h"
@@ -78,6 +79,10 @@ QString runClerk(const QString &job)
                                                   QStringLiteral("10:00"), 3, 100, 30, QStringLiteral("Empréstimo")});
         return r.message.isEmpty() ? QStringLiteral("ok %1").arg(r.written) : QStringLiteral("erro ") + r.message;
     }
+    if (job == QLatin1String("refeicoes")) {
+        const auto r = Meals::generateDate(QStringLiteral("20/03/2024"), Company, QStringLiteral("Todos"), EmployeeFilter{});
+        return r.message.isEmpty() ? QStringLiteral("ok %1").arg(r.written) : QStringLiteral("erro ") + r.message;
+    }
     if (job == QLatin1String("ferias")) {
         const auto r = VacationPeriods::generateAll(Payment);
         return outcome(r.error, r.inserted);
@@ -116,7 +121,8 @@ struct Clerk {
     {
         if (!process.waitForFinished(30000))
             return QStringLiteral("erro não terminou");
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed() + QString::fromUtf8(process.readAllStandardError()).trimmed();
+        const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return out.isEmpty() ? QStringLiteral("erro ") + QString::fromUtf8(process.readAllStandardError()) : out;
     }
 };
 
@@ -201,6 +207,11 @@ void TestSimultaneousGenerations::twoClerksAtOnceGetWhatOneAfterTheOtherGives_da
                                          << QStringList{"00000001|Filial 01 Serviços Ltda|03/24|Sindicato dos Comerciários|C|25",
                                                         "00000002|Filial 01 Serviços Ltda|03/24|Sindicato dos Comerciários|C|25",
                                                         "00000003|Filial 01 Serviços Ltda|03/24|Sindicato dos Comerciários|C|25"};
+    QTest::newRow("meals of a day") << "refeicoes" << "refeicao" << ""
+                                    << "SELECT Matricula, Empresa, data FROM refeicao ORDER BY Matricula"
+                                    << QStringList{"00000001|Filial 01 Serviços Ltda|2024-03-20",
+                                                   "00000002|Filial 01 Serviços Ltda|2024-03-20",
+                                                   "00000003|Filial 01 Serviços Ltda|2024-03-20"};
     QTest::newRow("vacation periods") << "ferias" << "ferias" << ""
                                       << "SELECT Matricula, Empresa, Referencia, RelatoDe, RelatoAte FROM ferias "
                                          "ORDER BY Empresa, Matricula, Referencia"
