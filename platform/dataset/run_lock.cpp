@@ -22,6 +22,17 @@ QString lockName(const QString &connection, const QString &run)
     return QStringLiteral("tavolim:") + QString::fromLatin1(digest);
 }
 
+std::function<void(const QString &)> &waiting()
+{
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+QString secondsText(int seconds)
+{
+    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
+}
+
 } // namespace
 
 int RunLock::waitSeconds() { return wait(); }
@@ -32,21 +43,31 @@ RunLock::RunLock(const QString &run, const QString &what, const QString &connect
     : m_connection(connectionName)
     , m_name(lockName(connectionName, run))
 {
-    QVariant got;
-    m_error = Statement::scalar(QStringLiteral("SELECT GET_LOCK(:vNome, :vEspera)"),
-                                {{QStringLiteral("vNome"), m_name}, {QStringLiteral("vEspera"), waitSeconds()}}, &got,
-                                m_connection);
-    if (!m_error.ok())
-        return;
-    if (got.isNull() || got.toInt() != 1) {
-        m_error = DbError::make(DbError::Kind::Locked,
-                                QStringLiteral("Outro usuário está gerando %1 neste momento. Depois de aguardar %2 "
-                                               "a geração não foi feita: tente novamente quando ele terminar.")
-                                    .arg(what, waitSeconds() == 1 ? QStringLiteral("1 segundo")
-                                                                  : QStringLiteral("%1 segundos").arg(waitSeconds())));
-        return;
+    // At once when nobody runs it; otherwise the clerk is told that the run waits, then it waits.
+    for (const int seconds : {0, waitSeconds()}) {
+        QVariant got;
+        m_error = Statement::scalar(QStringLiteral("SELECT GET_LOCK(:vNome, :vEspera)"),
+                                    {{QStringLiteral("vNome"), m_name}, {QStringLiteral("vEspera"), seconds}}, &got,
+                                    m_connection);
+        if (!m_error.ok())
+            return;
+        if (!got.isNull() && got.toInt() == 1) {
+            m_held = true;
+            return;
+        }
+        if (seconds == 0 && waiting())
+            waiting()(QStringLiteral("Aguarde, outro usuário está gerando %1; esperando que termine (até %2)...")
+                          .arg(what, secondsText(waitSeconds())));
     }
-    m_held = true;
+    m_error = DbError::make(DbError::Kind::Locked,
+                            QStringLiteral("Outro usuário está gerando %1 neste momento. Depois de aguardar %2 "
+                                           "a geração não foi feita: tente novamente quando ele terminar.")
+                                .arg(what, secondsText(waitSeconds())));
+}
+
+void RunLock::setWaitingObserver(std::function<void(const QString &)> observer)
+{
+    waiting() = std::move(observer);
 }
 
 RunLock::~RunLock()

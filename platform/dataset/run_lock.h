@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Makes two clerks who start the same run at once (a generator that reads what exists and then
 // writes from it) get what the two runs give one after the other: the second waits for the first
 // to finish, within a bound, and is refused with a message when the bound passes.
@@ -34,6 +36,10 @@ public:
     // ends as a refusal and never as a lost connection.
     static int waitSeconds();
     static void setWaitSeconds(int seconds); // for tests
+
+    // Told, with a text beginning "Aguarde, ", when a run starts waiting for another clerk's (the
+    // wait window shows it). Empty: nobody is told.
+    static void setWaitingObserver(std::function<void(const QString &text)> observer);
 
 private:
     QString m_connection;

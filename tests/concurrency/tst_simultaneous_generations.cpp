@@ -6,6 +6,7 @@
 #include "attendance/advances/advance_generation.h"
 #include "core/context/working_context.h"
 #include "core/database/connection.h"
+#include "core/wait/wait_window.h"
 #include "employees/financial/instalments.h"
 #include "employees/generators/exam_due.h"
 #include "employees/generators/vacation_periods.h"
@@ -310,7 +311,14 @@ void TestSimultaneousGenerations::aRunThatOutlastsTheWaitIsRefusedAndWritesNothi
         QVERIFY(running.acquired());
         QElapsedTimer told;
         told.start();
-        const Advances::Result r = Advances::generate(advance());
+        Advances::Result r;
+        {
+            WaitWindow wait(QStringLiteral("Aguarde, gerando adiantamentos..."));
+            r = Advances::generate(advance());
+            // While it waited, the wait window said for whom and how long.
+            QCOMPARE(wait.window()->mensagem(),
+                     QStringLiteral("Aguarde, outro usuário está gerando adiantamentos; esperando que termine (até 1 segundo)..."));
+        }
         QVERIFY(told.elapsed() >= 900);
         QCOMPARE(r.error.kind, DbError::Kind::Locked);
         QCOMPARE(errorText(r.error),
