@@ -27,7 +27,8 @@ QString serverCause(int code, const QString &text)
     // The operating system's "no space left on device" under the server's file errors.
     static const QRegularExpression noSpace(QStringLiteral("\\b(errcode|error|errno):? 28\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    if (code == 1021 || ((code == 3 || code == 1030 || code == 1034 || code == 1026 || code == 1016) && noSpace.match(text).hasMatch()))
+    const bool fileError = code == 3 || code == 1016 || code == 1026 || code == 1030 || code == 1034;
+    if (code == 1021 || (fileError && noSpace.match(text).hasMatch()))
         return QStringLiteral("O disco do servidor do banco de dados está cheio: a operação não foi gravada. "
                               "Libere espaço no servidor e tente novamente.");
     const QString name = quoted(text);
@@ -136,8 +137,8 @@ DbError DbError::fromSql(const QSqlError &error)
         break;
     case 1213:
         e.kind = Kind::Locked;
-        e.message = QStringLiteral("Operação não concluída: ela se cruzou com a de outro usuário sobre os mesmos "
-                                   "registros (impasse) e foi desfeita. Tente novamente.");
+        e.message = QStringLiteral("Operação não concluída: conflito com a operação de outro usuário sobre os mesmos "
+                                   "registros (impasse). Tente novamente.");
         break;
     case 2002:
     case 2003:
