@@ -56,7 +56,7 @@ RunLock::RunLock(const QString &run, const QString &what, const QString &connect
             return;
         }
         if (seconds == 0 && waiting())
-            waiting()(QStringLiteral("Aguarde, outro usuário está gerando %1; esperando que termine (até %2)...")
+            waiting()(QStringLiteral("Aguarde, outro usuário gera %1.\nEsperando até %2 que ele termine...")
                           .arg(what, secondsText(waitSeconds())));
     }
     m_error = DbError::make(DbError::Kind::Locked,

@@ -317,7 +317,7 @@ void TestSimultaneousGenerations::aRunThatOutlastsTheWaitIsRefusedAndWritesNothi
             r = Advances::generate(advance());
             // While it waited, the wait window said for whom and how long.
             QCOMPARE(wait.window()->mensagem(),
-                     QStringLiteral("Aguarde, outro usuário está gerando adiantamentos; esperando que termine (até 1 segundo)..."));
+                     QStringLiteral("Aguarde, outro usuário gera adiantamentos.\nEsperando até 1 segundo que ele termine..."));
         }
         QVERIFY(told.elapsed() >= 900);
         QCOMPARE(r.error.kind, DbError::Kind::Locked);
