@@ -4,6 +4,7 @@
 #include "platform/base/clock.h"
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/run_lock.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -50,6 +51,13 @@ QTime paymentTime(const QString &typed)
 Result generate(const Request &r)
 {
     Result out;
+    // Everything below reads what exists and writes from it: a second clerk's run waits for this
+    // one's commit, so it skips, replaces or adds to these rows instead of repeating them.
+    RunLock lock(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"));
+    if (!lock.acquired()) {
+        out.error = lock.error();
+        return out;
+    }
     const bool allFunctions = r.cargo.left(5) == QLatin1String("Todos");
     Statement employees(QStringLiteral("SELECT numero, salario, admissao, TipoHM, CargaMes FROM registro "
                                        "WHERE Empresa = :vempresa AND DtDesligamento IS NULL%1 ORDER BY numero")

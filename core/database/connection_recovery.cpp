@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QWidget>
 
 namespace ConnectionRecovery {
@@ -49,6 +51,17 @@ public:
 };
 
 QPointer<InputFilter> filter;
+
+// The client library's English text names no cause the clerk reads ("Can't connect to server on
+// '127.0.0.1' (115)"): the cause in Portuguese by its error number, the text below it.
+QString causeOfFailedOpen(const QString &clientText)
+{
+    const QSqlError error = QSqlDatabase::database(mainName(), false).lastError();
+    if (error.nativeErrorCode().toInt() == 0)
+        return clientText;
+    const DbError e = DbError::fromSql(error);
+    return clientText.isEmpty() ? e.message : e.message + QStringLiteral("\nMensagem do servidor: ") + clientText;
+}
 
 } // namespace
 
@@ -94,6 +107,8 @@ bool recover(QWidget *parent)
         opened = r == BoundedConnect::Result::Opened;
         if (r == BoundedConnect::Result::TimedOut)
             why = BoundedConnect::TimeOutMessage;
+        else if (r == BoundedConnect::Result::Failed)
+            why = causeOfFailedOpen(why);
     }
     QGuiApplication::restoreOverrideCursor();
     if (opened) {

@@ -14,6 +14,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_model.h"
+#include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/check_sn.h"
 #include "platform/widgets/choice_combo.h"
@@ -259,12 +260,45 @@ void TForm24::excluiLogo()
     showLogo();
 }
 
+namespace {
+
+// Employees whose company is not written exactly `nome`: grouped by the bytes of the name too, so
+// a name that differs only in letter case (equal for the server's comparison) counts as moving.
+DbError employeesMovingTo(const QString &nome, int *moving)
+{
+    *moving = 0;
+    Statement q(QStringLiteral("SELECT Empresa, COUNT(*) FROM registro GROUP BY Empresa, MD5(Empresa)"));
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next())
+        if (q.value(0).isNull() || q.value(0).toString() != nome)
+            *moving += q.value(1).toInt();
+    return {};
+}
+
+} // namespace
+
 void TForm24::alteraGeral()
 {
     m_binder->submit();
     if (empresas().isEditing() && !DM().grava(empresas(), this).ok() && empresas().isEditing())
         return;
-    const DbError e = Cascade::AlteraGeral(empresas().value(QStringLiteral("NomeEmpresa")).toString());
+    const QString nome = empresas().value(QStringLiteral("NomeEmpresa")).toString();
+    int moving = 0;
+    if (const DbError e = employeesMovingTo(nome, &moving); !e.ok()) {
+        Dialogs::error(errorText(e), this);
+        return;
+    }
+    // One click rewrites the company of every employee and of all their rows: the clerk sees
+    // which company and how many employees first.
+    if (!Dialogs::confirm(QStringLiteral("Todos os empregados de todas as empresas, com todos os seus registros, "
+                                         "passarão para a empresa \"%1\".\n%2 empregado(s) mudarão de empresa.\n\n"
+                                         "Deseja continuar?")
+                              .arg(nome)
+                              .arg(moving),
+                          this, false))
+        return;
+    const DbError e = Cascade::AlteraGeral(nome);
     if (!e.ok())
         Dialogs::error(e.message, this);
     verifica();

@@ -1,6 +1,7 @@
 #include "employees/financial/instalments.h"
 
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/run_lock.h"
 #include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 
@@ -71,6 +72,13 @@ Outcome registerPlan(const Plan &plan)
     }
     // Both numbers of the suffix as whole numbers; a count with decimals still runs a round for
     // its fraction, as "while i - 1 < n" does.
+    // Each instalment adds to the advance it finds: a simultaneous plan or advances generation
+    // waits, so no addition is lost.
+    RunLock lock(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"));
+    if (!lock.acquired()) {
+        out.message = errorText(lock.error());
+        return out;
+    }
     const long long rounds = static_cast<long long>(std::ceil(plan.count));
     const QString total = QString::number(std::llround(plan.count));
     Statement find(QStringLiteral("SELECT id, Valor, Descricao FROM adiantamentos WHERE Matricula = :m AND "

@@ -4,6 +4,7 @@
 #include "employees/generators/generation_support.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/run_lock.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/db_error.h"
 #include "platform/dataset/statement.h"
@@ -15,6 +16,11 @@ namespace ExamDue {
 namespace {
 
 using Key = QPair<QString, QString>; // numero, empresa exactly as stored
+
+// One run at a time, for one employee or for the list: each reads the last exam and adds the
+// next one due, so two at once would each add it.
+const QString RunName = QStringLiteral("aso");
+const QString What = QStringLiteral("os vencimentos de ASO");
 
 struct Function {
     QVariant tempoaso;
@@ -100,6 +106,11 @@ Outcome generateAll()
 {
     Outcome out;
     const EmployeeFilter filter = EmployeeWalk::currentFilter();
+    RunLock lock(RunName, What);
+    if (!lock.acquired()) {
+        out.error = lock.error();
+        return out;
+    }
     QHash<QString, Function> functions;
     if ((out.error = readFunctions(&functions)); !out.error.ok())
         return out;
@@ -163,6 +174,11 @@ Outcome generate(const Employee &e)
     if (!e.admissao.isValid() || e.desligamento.isValid())
         return out;
     out.employees = 1;
+    RunLock lock(RunName, What);
+    if (!lock.acquired()) {
+        out.error = lock.error();
+        return out;
+    }
     QHash<QString, Function> functions;
     if ((out.error = readFunctions(&functions)); !out.error.ok())
         return out;

@@ -7,6 +7,7 @@
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/run_lock.h"
 #include "platform/dataset/statement.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@ namespace VacationPeriods {
 namespace {
 
 using Key = QPair<QString, QString>; // numero, empresa exactly as stored
+
+// One run at a time, whether for one employee or for the list: both read the references stored
+// and add the missing ones, so two at once would each add the same periods.
+const QString RunName = QStringLiteral("ferias");
+const QString What = QStringLiteral("os períodos de férias");
 
 // A day and month written with a year; 29 February of a common year becomes the 28th, so no
 // period is skipped and no row is left without its dates.
@@ -149,6 +155,11 @@ Outcome generate(const Employee &e, const QDate &today)
     out.lastEmpresa = e.empresa;
     if (n <= 0 || !e.admissao.isValid())
         return out;
+    RunLock lock(RunName, What);
+    if (!lock.acquired()) {
+        out.error = lock.error();
+        return out;
+    }
     Statement q(QStringLiteral("SELECT Matricula, Empresa, Referencia FROM ferias WHERE Matricula = :vNumero "
                                "AND Empresa = :vEmpresa"));
     q.bind(QStringLiteral("vNumero"), e.numero).bind(QStringLiteral("vEmpresa"), e.empresa);
@@ -172,6 +183,11 @@ Outcome generateAll(const QDate &today)
     if ((out.error = readPasses(&n)); !out.error.ok())
         return out;
     const EmployeeFilter filter = EmployeeWalk::currentFilter();
+    RunLock lock(RunName, What);
+    if (!lock.acquired()) {
+        out.error = lock.error();
+        return out;
+    }
 
     QHash<Key, QSet<QString>> refs;
     {

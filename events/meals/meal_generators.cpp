@@ -2,6 +2,7 @@
 
 #include "core/output/all_entry.h"
 #include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/run_lock.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
@@ -15,6 +16,8 @@ namespace Meals {
 namespace {
 
 const QString Connection = QStringLiteral("tavolim");
+const QString MealRun = QStringLiteral("refeicao");
+const QString MealWhat = QStringLiteral("refeições");
 const QStringList MealColumns = {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("data"),
                                  QStringLiteral("DesjejumM"), QStringLiteral("Almoco"),  QStringLiteral("DesjejumT"),
                                  QStringLiteral("Janta"),     QStringLiteral("Ceia"),    QStringLiteral("Ticket"),
@@ -121,6 +124,10 @@ Outcome generatePeriod(const QString &company, const QString &number, const QStr
     if (found.toInt() == 0)
         return done();
 
+    // Two runs at once would each clear the period before the other wrote: one waits instead.
+    RunLock lock(MealRun, MealWhat, Connection);
+    if (!lock.acquired())
+        return refuse(lock.error().message);
     QVariantMap range = key;
     range.insert(QStringLiteral("vDe"), start);
     range.insert(QStringLiteral("vAte"), end);
@@ -201,6 +208,10 @@ Outcome generateDate(const QString &date, const QString &company, const QString 
         binds.insert(QStringLiteral("vlotacao"), workPlace);
     }
     sql += shownCondition(shown);
+    // The query skips who has a row for the day already: a simultaneous run waits for this one.
+    RunLock lock(MealRun, MealWhat, Connection);
+    if (!lock.acquired())
+        return refuse(lock.error().message);
     Statement s(sql);
     s.bind(binds);
     if (DbError e = s.exec(); !e.ok())

@@ -4,6 +4,7 @@
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/run_lock.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -24,6 +25,12 @@ QString Result::message() const
 Result gera(const Request &req)
 {
     Result result;
+    // Taken before the transaction, so this run reads what a simultaneous one committed.
+    RunLock lock(QStringLiteral("contribsindicais"), QStringLiteral("contribuições sindicais"));
+    if (!lock.acquired()) {
+        result.error = errorText(lock.error());
+        return result;
+    }
     Transaction t;
     if (!t.isActive()) {
         result.error = errorText(t.error());

@@ -22,7 +22,7 @@ struct DbError {
         NotEditable,    // the dataset is closed, read-only, empty, or in the wrong state for this call
         RowGone,        // the row being edited or deleted no longer exists on the server
         Changed,        // another user changed a column this post changes since the row was read
-        Locked,         // another user holds the row (MariaDB 1205, lock wait time-out)
+        Locked,         // another user holds the row (MariaDB 1205, lock wait time-out; 1213, deadlock)
         MasterGone,     // a detail row's master no longer exists under the link values
     };
 
@@ -38,8 +38,10 @@ struct DbError {
     static DbError success() { return {}; }
     static DbError make(Kind kind, const QString &message, const QString &field = QString());
     // Classifies a server error: 1062 Duplicate, 1366 BadCharacter, 1406 TooLong, 1048/1364
-    // Required, 2006/2013/... ConnectionLost, other strict-mode value errors InvalidValue, else
-    // Database. The field is taken from the server's text when it names a column.
+    // Required, 2002/2003/2006/2013/... ConnectionLost, 1205/1213 Locked, other strict-mode value
+    // errors InvalidValue, else Database. The field is taken from the server's text when it names
+    // a column. The message names the cause in Portuguese (a full disk, a full table, an
+    // unreachable server, ...); only an error of no known number shows the server's own text.
     static DbError fromSql(const QSqlError &error);
     // The same error told about `table` where the server's text does not name it (a lock).
     DbError inTable(const QString &table) const;

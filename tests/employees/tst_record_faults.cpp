@@ -157,6 +157,9 @@ void TestRecordFaults::typingWithTheServerGoneIsToldAndKeptUntilItReturns()
     qInfo("server still away: a reconnection attempt was answered after %lld ms", told.elapsed());
     QVERIFY2(f.script.texts().join('|').contains(QStringLiteral("não pôde ser restabelecida")),
              qPrintable(f.script.texts().join('|')));
+    // Why, in Portuguese: the client library's English text comes only below it.
+    QVERIFY2(f.script.texts().join('|').contains(QStringLiteral("O servidor do banco de dados não responde")),
+             qPrintable(f.script.texts().join('|')));
 
     // The server is back: the next key reconnects, and the typing lands on the same employee.
     QVERIFY2(f.server.start(), qPrintable(f.server.error()));

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,10 +33,47 @@ private slots:
     void coursesPerFunction();
     void courseSearch_data();
     void courseSearch();
+    void alteraGeralAsksFirst();
 };
 
 static const QString BranchMessage =
     QStringLiteral("Empresa filial como este nome não cadastrada\nSerá incluída no cadastro como filial");
+
+// One click moves every employee of every company: the clerk is asked first, told the company
+// and how many employees change company; "Não" leaves every row as it was.
+void TestCompanies::alteraGeralAsksFirst()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda')"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES "
+                      "('00000001', 'Filial 01 Serviços Ltda', 'ANA'), ('00000002', 'Padaria Pão Dourado Ltda', 'JOÃO'),"
+                      "('00000003', 'Padaria Pão Dourado Ltda', 'MARIA'), ('00000004', 'FILIAL 01 SERVIÇOS LTDA', 'JOSÉ')"));
+    QVERIFY(f.db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia) VALUES ('00000002', 'Padaria Pão Dourado Ltda', '23/24')"));
+    f.reopen();
+    const QString before = rows(f.db, "SELECT Empresa FROM registro ORDER BY numero");
+    TForm24 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.alteraGeralButton()->isVisible());
+
+    f.script.no();
+    QTest::mouseClick(w.alteraGeralButton(), Qt::LeftButton);
+    // The one spelled in capitals is rewritten too, so it counts.
+    QCOMPARE(f.script.texts(),
+             QStringList{"Todos os empregados de todas as empresas, com todos os seus registros, passarão para a empresa "
+                         "\"Filial 01 Serviços Ltda\".\n3 empregado(s) mudarão de empresa.\n\nDeseja continuar?"});
+    QCOMPARE(rows(f.db, "SELECT Empresa FROM registro ORDER BY numero"), before);
+
+    f.script.clear();
+    f.script.yes();
+    QTest::mouseClick(w.alteraGeralButton(), Qt::LeftButton);
+    QCOMPARE(f.script.shown.size(), 1);
+    QCOMPARE(rows(f.db, "SELECT Empresa FROM registro ORDER BY numero"),
+             QStringList(4, QStringLiteral("Filial 01 Serviços Ltda")).join(QLatin1Char(',')));
+    QCOMPARE(f.db.scalar("SELECT Empresa FROM ferias").toString(), QStringLiteral("Filial 01 Serviços Ltda"));
+    w.close();
+}
 
 void TestCompanies::headOfficeAddsItselfAsBranchOnce()
 {

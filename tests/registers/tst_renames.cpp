@@ -231,8 +231,10 @@ void TestRenames::alteraGeralOnlyWithOneCompany()
     TForm24 w;
     w.show();
     QVERIFY(!w.alteraGeralButton()->isHidden());
+    f.script.yes(); // asked first: Bia of company B is the one who moves
     w.alteraGeralButton()->click();
-    QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join('\n')));
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains("empresa \"A\".\n1 empregado(s) mudarão"), qPrintable(f.script.last()));
     QCOMPARE(companySnapshot(f), QString("A|A,A,A|A,A,A|A"));
 }
 

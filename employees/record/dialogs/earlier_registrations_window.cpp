@@ -119,16 +119,14 @@ bool TForm34::atualiza()
     if (d.isEmpty())
         return true;
     // The earlier number may be of any company: the earlier registration keeps none. Only a row
-    // of this same person is taken (the same CPF, or the same name where the record has no CPF):
-    // another employee who holds the number now is no earlier registration of this one.
+    // of this same person is taken: the same CPF on both rows. A row of the same name where
+    // either row has no CPF may be a namesake: its data are copied only when the clerk, seeing
+    // them, says it is this person. Another employee who holds the number now is no earlier
+    // registration of this one.
     const QString cpf = m_record.dataset().value(QStringLiteral("cic")).toString().trimmed();
-    Statement q(cpf.isEmpty()
-                    ? QStringLiteral("SELECT admissao, DtDesligamento, cargo FROM registro WHERE numero = :qNum "
-                                     "AND funcionario = :qPessoa LIMIT 1")
-                    : QStringLiteral("SELECT admissao, DtDesligamento, cargo FROM registro WHERE numero = :qNum "
-                                     "AND cic = :qPessoa LIMIT 1"));
-    q.bind(QStringLiteral("qPessoa"),
-           cpf.isEmpty() ? m_record.dataset().value(QStringLiteral("funcionario")).toString().trimmed() : cpf);
+    const QString nome = m_record.dataset().value(QStringLiteral("funcionario")).toString().trimmed();
+    Statement q(QStringLiteral("SELECT admissao, DtDesligamento, cargo, Empresa, cic, funcionario FROM registro "
+                               "WHERE numero = :qNum"));
     GravacaoEmLote batch;
     const int keep = d.row();
     for (bool more = d.first(); more && !d.eof(); more = d.next()) {
@@ -137,22 +135,37 @@ bool TForm34::atualiza()
             batch.conta(e);
             continue;
         }
-        if (!q.next())
+        // The row of the same CPF wins over one of the same name, wherever it comes.
+        QVariantList byCpf, byName;
+        while (byCpf.isEmpty() && q.next()) {
+            const QString otherCpf = q.value(4).toString().trimmed();
+            QVariantList row;
+            for (int c = 0; c < 4; ++c)
+                row << q.value(c);
+            if (!cpf.isEmpty() && otherCpf == cpf)
+                byCpf = row;
+            else if (byName.isEmpty() && (cpf.isEmpty() || otherCpf.isEmpty()) && q.value(5).toString().trimmed() == nome)
+                byName = row;
+        }
+        const QVariantList found = byCpf.isEmpty() ? byName : byCpf;
+        if (found.isEmpty())
             continue;
         // What the clerk typed on the entry stays; only the empty fields are filled.
         const auto empty = [&d](const char *field) { return d.value(QLatin1String(field)).toString().isEmpty(); };
         QVariantMap values;
-        if (!q.value(0).isNull() && empty("DataAdmite"))
-            values.insert(QStringLiteral("DataAdmite"), q.value(0).toDate());
-        if (!q.value(1).isNull() && empty("DataDesliga"))
-            values.insert(QStringLiteral("DataDesliga"), q.value(1).toDate());
-        if (!q.value(2).toString().isEmpty() && empty("Cargo"))
-            values.insert(QStringLiteral("Cargo"), q.value(2).toString());
+        if (!found[0].isNull() && empty("DataAdmite"))
+            values.insert(QStringLiteral("DataAdmite"), found[0].toDate());
+        if (!found[1].isNull() && empty("DataDesliga"))
+            values.insert(QStringLiteral("DataDesliga"), found[1].toDate());
+        if (!found[2].toString().isEmpty() && empty("Cargo"))
+            values.insert(QStringLiteral("Cargo"), found[2].toString());
         bool changed = false;
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             changed = changed || d.value(it.key()) != it.value();
         // An entry already up to date is not posted again.
         if (!changed)
+            continue;
+        if (byCpf.isEmpty() && !sameByName(d.value(QStringLiteral("Registro")).toString(), found))
             continue;
         if (const DbError e = d.edit(); !e.ok()) {
             batch.conta(e);
@@ -166,6 +179,26 @@ bool TForm34::atualiza()
         d.setRow(keep);
     batch.informa(this);
     return batch.recusados() == 0;
+}
+
+bool TForm34::sameByName(const QString &registro, const QVariantList &row)
+{
+    const QString key = registro + QLatin1Char('\n') + row.value(3).toString();
+    if (m_declined.contains(key))
+        return false;
+    const auto date = [](const QVariant &v) {
+        return v.isNull() ? QStringLiteral("(sem data)") : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    const QString text =
+        QStringLiteral("O registro %1 foi encontrado só pelo nome, sem CPF que confirme ser deste empregado:\n\n"
+                       "Empresa: %2\nAdmissão: %3\nDemissão: %4\nCargo: %5\n\n"
+                       "É o mesmo empregado? Copiar estes dados para o registro anterior?")
+            .arg(registro, row.value(3).toString(), date(row.value(0)), date(row.value(1)), row.value(2).toString());
+    if (Dialogs::confirm(text, this, false))
+        return true;
+    // Not asked again while the window is open ("Fecha" refreshes once more).
+    m_declined.insert(key);
+    return false;
 }
 
 void TForm34::fecha()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
+#include <QVariantList>
 
 class DetailTab;
 class EmployeeRecord;
@@ -32,8 +34,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A row found by name alone (no CPF on one of the two rows): the clerk, seeing its company,
+    // dates and function, says whether it is this employee. A "No" is remembered.
+    // `row`: admission, dismissal, function and company of the other row.
+    bool sameByName(const QString &registro, const QVariantList &row);
+
     EmployeeRecord &m_record;
     DetailTab *m_entries = nullptr;
     QString m_remembered;
+    QSet<QString> m_declined;
     bool m_closing = false;
 };
