@@ -329,6 +329,22 @@ bool addEmployee(const DataFixture &f, int n, const QString &pis, const QStringL
     return q.exec();
 }
 
+// Employees working 08:00, 12:00, 13:00 and 17:00 Monday to Friday with the hour bank on, admitted
+// in 2020; each row gives their number, company, name, PIS and tolerance as SQL values.
+bool addBankedEmployees(const DataFixture &f, const QStringList &rows)
+{
+    QString columns, values;
+    for (int n = 2; n <= 6; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+    }
+    QStringList tuples;
+    for (const QString &r : rows)
+        tuples << QStringLiteral("(%1, '2020-01-01'%2)").arg(r, values);
+    return f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) values %2")
+                     .arg(columns, tuples.join(QLatin1String(", "))));
+}
+
 // Employee 1, PIS 22222222222: 08:00, 12:00, 13:00 and 17:00 every weekday, ten minutes' tolerance.
 bool addDayShiftEmployee(const DataFixture &f)
 {
@@ -509,14 +525,7 @@ void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QString columns, values;
-    for (int n = 2; n <= 6; ++n) {
-        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
-        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
-    }
-    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
-                                 "values ('00000005', 'Filial 01 Serviços Ltda', 'Eva', '55555555555', '00:05', '2020-01-01'%2)")
-                      .arg(columns, values)));
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000005', 'Filial 01 Serviços Ltda', 'Eva', '55555555555', '00:05'")}));
     QVERIFY(f.sql(QStringLiteral(
         "insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
         "ExtraAte, Falta) values "
@@ -603,19 +612,12 @@ void TstPunchImport::groupsComputedSideBySideMatchTheCalculation()
     DataFixture f;
     REQUIRE_DB(f);
     constexpr int Employees = 30, Days = 730;
-    QString columns, values;
-    for (int n = 2; n <= 6; ++n) {
-        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
-        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
-    }
     QStringList rows;
     for (int e = 1; e <= Employees; ++e)
-        rows << QStringLiteral("('%1', 'Filial 01 Serviços Ltda', 'Empregado %1', '%2', '00:05', '2020-01-01'%3)")
+        rows << QStringLiteral("'%1', 'Filial 01 Serviços Ltda', 'Empregado %1', '%2', '00:05'")
                     .arg(e, 8, 10, QLatin1Char('0'))
-                    .arg(70000000000LL + e)
-                    .arg(values);
-    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) values %2")
-                      .arg(columns, rows.join(QLatin1String(", ")))));
+                    .arg(70000000000LL + e);
+    QVERIFY(addBankedEmployees(f, rows));
     // A typed day of each employee that the import completes, so stored rows meet punched ones.
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, Falta) "
                                  "select numero, Empresa, '2023-03-01', '07:30', '12:00', 'N' from registro")));
@@ -732,15 +734,8 @@ void TstPunchImport::windowImportsACompanyWithAccentsTwice()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QString columns, values;
-    for (int n = 2; n <= 6; ++n) {
-        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
-        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
-    }
-    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) values "
-                                 "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null, '2020-01-01'%2), "
-                                 "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null, '2020-01-01'%2)")
-                      .arg(columns, values)));
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) values "
                                  "('00000002', 'Filial 01 Serviços Ltda', '2024-01-16', 'S')")));
     // Counts every row the import sends to the days' table, new or not.
