@@ -21,11 +21,12 @@ bool accept(QLineEdit *edit, const QString &field, QWidget *parent)
         return true;
     // What is left of the text is searched, so the clerk sees the list go on with it.
     QString kept;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size();) {
+        // A surrogate pair is one character.
         const QString ch = text.mid(i, text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
         if (StoredText::check(field, ch).ok())
             kept += ch;
-        i += ch.size() - 1;
+        i += ch.size();
     }
     Dialogs::information(refused.message + QStringLiteral(" Ele foi retirado da busca."), parent);
     edit->setText(kept);
