@@ -8,6 +8,7 @@
 #include "platform/dataset/array_statement.h"
 #include "platform/dataset/positional_rows.h"
 #include "platform/dataset/statement.h"
+#include "platform/dataset/stored_text.h"
 #include "platform/dataset/transaction.h"
 
 #include <QHash>
@@ -190,7 +191,7 @@ QString readText(int employees)
     return QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
                           "ExtraAte, Falta = 'S' FROM escala WHERE (Numero, Empresa) IN (%1) AND DataDe >= ? "
                           "AND DataDe <= ? FOR UPDATE")
-        .arg(PositionalRows::marks(employees, 2));
+        .arg(PositionalRows::rows(employees, StoredText::mark() + QStringLiteral(", ") + StoredText::mark()));
 }
 
 // The days go to the server as one statement run over arrays of bound values, thousands of days

@@ -3,6 +3,7 @@
 #include "employees/rules/weekly_time.h"
 #include "platform/dataset/positional_rows.h"
 #include "platform/dataset/statement.h"
+#include "platform/dataset/stored_text.h"
 #include "platform/dataset/transaction.h"
 
 #include <QSet>
@@ -25,6 +26,13 @@ QString trimmedRight(const QString &s)
     while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
         --n;
     return s.left(n);
+}
+
+// The `i`th employee's key in a list of keys (":n0", ":e0"), its texts in the columns' character set.
+QString keyMarks(int i)
+{
+    return QStringLiteral("(%1, %2)").arg(StoredText::mark(QStringLiteral(":n%1").arg(i)),
+                                         StoredText::mark(QStringLiteral(":e%1").arg(i)));
 }
 
 } // namespace
@@ -56,7 +64,7 @@ DbError DayStore::loadEmployees(const QList<ScheduleDay> &days)
         const int end = std::min(int(wanted.size()), start + Chunk);
         QStringList tuples;
         for (int i = start; i < end; ++i)
-            tuples << QStringLiteral("(:n%1, :e%1)").arg(i - start);
+            tuples << keyMarks(i - start);
         Statement q(employeeSelect() + QStringLiteral(" WHERE (r.numero, r.Empresa) IN (%1)").arg(tuples.join(QLatin1String(", "))),
                     m_connection);
         for (int i = start; i < end; ++i) {
@@ -181,7 +189,7 @@ DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleD
         const int end = std::min(int(span.employees.size()), start + Chunk);
         QStringList tuples;
         for (int i = start; i < end; ++i)
-            tuples << QStringLiteral("(:n%1, :e%1)").arg(i - start);
+            tuples << keyMarks(i - start);
         // Manual entries count in order of entry; a day holds one stored difference.
         Statement q((manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
                                              "WHERE (Matricula, Empresa) IN (%1) AND Data >= :vDe AND Data <= :vAte "
@@ -402,7 +410,8 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
             values << d.numero << d.empresa << d.data;
         }
         Statement q(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
-                        .arg(PositionalRows::marks(end - start, 3)),
+                        .arg(PositionalRows::rows(end - start, StoredText::mark() + QStringLiteral(", ")
+                                                                   + StoredText::mark() + QStringLiteral(", ?"))),
                     m_connection);
         if (DbError e = q.execPositional(values); !e.ok())
             return e;

@@ -58,7 +58,7 @@ void TForm36::Geral()
 
 void TForm36::Filtra()
 {
-    if (!SearchText::accept(Filtro, this))
+    if (!SearchText::accept(Filtro, QStringLiteral("Filtrar pelo nome do curso"), this))
         return;
     m_list->fill(SearchSql::courses(true), SearchSql::courseValues(Filtro->text()));
 }

@@ -41,7 +41,7 @@ TForm53::~TForm53() = default;
 
 void TForm53::Lista()
 {
-    if (!SearchText::accept(Busca, this))
+    if (!SearchText::accept(Busca, QStringLiteral("Busca"), this))
         return;
     m_list->fill(SearchSql::picker(), SearchSql::pickerValues(context().EmpresaAtual, Busca->text()));
     if (m_list->rows() > 0)

@@ -70,7 +70,7 @@ void TForm35::Todos()
 
 void TForm35::Busca()
 {
-    if (!SearchText::accept(Buscar, this))
+    if (!SearchText::accept(Buscar, QStringLiteral("Buscar"), this))
         return;
     m_list->fill(SearchSql::search(TipoBusca->checkedId()), SearchSql::searchValues(Buscar->text()));
     if (m_list->rows() > 0)

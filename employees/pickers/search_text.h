@@ -13,12 +13,9 @@ namespace SearchText {
 // character of `text` taken literally.
 QString containsPattern(const QString &text);
 
-// The first character of `text` that the database's character set cannot hold; empty when none.
-QString firstUnstorable(const QString &text);
-
-// When `edit` holds a character the database cannot hold: tells the user which one, takes such
-// characters out of the box and returns false (the box's change signal then searches again with
-// what is left).
-bool accept(QLineEdit *edit, QWidget *parent);
+// When `edit` (captioned `field`) holds a character the database cannot hold: tells the user
+// which one, takes such characters out of the box and returns false (the box's change signal then
+// searches again with what is left).
+bool accept(QLineEdit *edit, const QString &field, QWidget *parent);
 
 } // namespace SearchText

@@ -1,5 +1,7 @@
 #include "events/choice/search_panel.h"
 
+#include "employees/pickers/search_text.h"
+#include "platform/base/dialogs.h"
 #include "platform/dataset/like_pattern.h"
 #include "platform/dataset/statement.h"
 
@@ -57,11 +59,15 @@ void SearchPanel::search()
 {
     m_rows.clear();
     m_model->removeRows(0, m_model->rowCount());
+    if (!SearchText::accept(m_text, m_model->headerData(1, Qt::Horizontal).toString(), this))
+        return;
     Statement s(m_sql);
     s.bind(QStringLiteral("descreve"), pattern(m_text->text()));
-    // A failed look-up leaves the list empty, as an empty result would.
-    if (!s.exec().ok())
+    // A failed look-up leaves the list empty, and says why: an empty list alone reads as "nothing found".
+    if (const DbError e = s.exec(); !e.ok()) {
+        Dialogs::warning(QStringLiteral("A consulta não pôde ser feita:\n%1").arg(errorText(e)), this);
         return;
+    }
     while (s.next()) {
         QVariantList values;
         QList<QStandardItem *> items;

@@ -69,6 +69,9 @@ static Match search(DatasetPrivate *d, const QString &fieldList, const QVariantL
         QVariant v;
         if (!convert(values[k], f.type, &v))
             return m;
+        // No stored text holds a character outside the columns' character set.
+        if (v.typeId() == QMetaType::QString && firstNonCp1252(v.toString()) >= 0)
+            return m;
         const QString col = quote(f.name);
         if (!v.isValid()) {
             if (!partial)

@@ -4,13 +4,18 @@ namespace PositionalRows {
 
 QString marks(int rows, int width, const QString &extra)
 {
-    QString group = QStringLiteral("(?");
+    QString row = QStringLiteral("?");
     for (int i = 1; i < width; ++i)
-        group += QStringLiteral(", ?");
-    group += extra + QLatin1Char(')');
+        row += QStringLiteral(", ?");
+    return PositionalRows::rows(rows, row + extra);
+}
+
+QString rows(int count, const QString &row)
+{
+    const QString group = QLatin1Char('(') + row + QLatin1Char(')');
     QString out;
-    out.reserve(rows * (group.size() + 2));
-    for (int i = 0; i < rows; ++i) {
+    out.reserve(count * (group.size() + 2));
+    for (int i = 0; i < count; ++i) {
         if (i)
             out += QStringLiteral(", ");
         out += group;

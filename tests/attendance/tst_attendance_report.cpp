@@ -33,20 +33,20 @@ namespace {
 
 bool seed(DataFixture &f)
 {
-    return f.sql(QStringLiteral("insert into empresas (NomeEmpresa, CidadeEmpresa) values ('ACME', 'São Paulo')"))
+    return f.sql(QStringLiteral("insert into empresas (NomeEmpresa, CidadeEmpresa) values ('Filial 01 Serviços Ltda', 'São Paulo')"))
         && f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, cargo, lotacao, HD2, ID2, IA2, HA2, "
-                                "Tolerancia, Calc2) values ('00000001', 'ACME', 'Ana Souza', 'Auxiliar', 'Oficina', "
+                                "Tolerancia, Calc2) values ('00000001', 'Filial 01 Serviços Ltda', 'Ana Souza', 'Auxiliar', 'Oficina', "
                                 "'08:00', '12:00', '13:00', '17:00', '00:10', 'S')"))
         // Before the period: a credit of 50 minutes (stored by an earlier computation) and a payment.
         && f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, HoraAte, Falta) values "
-                                "('00000001', 'ACME', '2023-12-18', '08:00', '17:00', 'N'), "
-                                "('00000001', 'ACME', '2024-01-15', null, null, 'S'), "
-                                "('00000001', 'ACME', '2024-01-22', '08:00', '17:30', 'N')"))
+                                "('00000001', 'Filial 01 Serviços Ltda', '2023-12-18', '08:00', '17:00', 'N'), "
+                                "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', null, null, 'S'), "
+                                "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '08:00', '17:30', 'N')"))
         && f.sql(QStringLiteral("update escala set horasdebito = '01:00', Observacao = 'Falta' where DataDe = '2024-01-15'"))
         && f.sql(QStringLiteral("insert into entradacredito (Matricula, Empresa, Data, Tipo, Horas) values "
-                                "('00000001', 'ACME', '2023-12-18', 'C', '00:50')"))
+                                "('00000001', 'Filial 01 Serviços Ltda', '2023-12-18', 'C', '00:50')"))
         && f.sql(QStringLiteral("insert into pagamentobanco (Matricula, Empresa, Data, Horas, Minutos) values "
-                                "('00000001', 'ACME', '2024-01-31', 0, 30)"));
+                                "('00000001', 'Filial 01 Serviços Ltda', '2024-01-31', 0, 30)"));
 }
 
 } // namespace
@@ -65,7 +65,7 @@ void TstAttendanceReport::bothLayoutsPrintTheFooter()
     REQUIRE_DB(f);
     QVERIFY(seed(f));
     f.open();
-    const auto p = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("ACME"), QDate(2024, 1, 1),
+    const auto p = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("Filial 01 Serviços Ltda"), QDate(2024, 1, 1),
                                              QDate(2024, 1, 31));
     Report::Run run(AttendanceReport::layout(bank));
     AttendanceReport::apply(run, p);
@@ -104,17 +104,17 @@ void TstAttendanceReport::reportAndSummaryBalancesAgree()
     REQUIRE_DB(f);
     QVERIFY(seed(f));
     f.open();
-    const auto p = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("ACME"), QDate(2024, 1, 1),
+    const auto p = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("Filial 01 Serviços Ltda"), QDate(2024, 1, 1),
                                              QDate(2024, 1, 31));
     Attendance::DayStore store;
     const auto s = Attendance::summaryFigures(QStringLiteral("tavolim"), store, QStringLiteral("00000001"),
-                                              QStringLiteral("ACME"), QDate(2024, 1, 1), QDate(2024, 1, 31));
+                                              QStringLiteral("Filial 01 Serviços Ltda"), QDate(2024, 1, 1), QDate(2024, 1, 31));
     QCOMPARE(Attendance::signedClock(s.balance.closing), p.texts.value(QStringLiteral("SaldoBanco")));
     QCOMPARE(Attendance::signedClock(s.balance.previous), p.texts.value(QStringLiteral("SaldoAnterior")));
     QCOMPARE(s.faltas, 1);
     QCOMPARE(s.atrasos, 60);
     // Printing again gives the same figures.
-    const auto again = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("ACME"), QDate(2024, 1, 1),
+    const auto again = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("Filial 01 Serviços Ltda"), QDate(2024, 1, 1),
                                                  QDate(2024, 1, 31));
     QCOMPARE(again.texts, p.texts);
 }
@@ -148,7 +148,7 @@ void TstAttendanceReport::failedReadingGivesNoReportAndWritesNothing()
     const QString storedBefore = storedDifferences(f);
     if (!missing.isEmpty())
         QVERIFY(f.sql(QStringLiteral("drop table %1").arg(missing)));
-    const auto p = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("ACME"), QDate(2024, 1, 1),
+    const auto p = AttendanceReport::prepare(QStringLiteral("00000001"), QStringLiteral("Filial 01 Serviços Ltda"), QDate(2024, 1, 1),
                                              QDate(2024, 1, 31));
     if (missing.isEmpty()) {
         QVERIFY(p.error.ok());
@@ -171,7 +171,7 @@ void TstAttendanceReport::windowShowsAFailureAndPrintsNothing()
     QVERIFY(seed(f));
     f.open();
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("ACME");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     QVERIFY(f.sql(QStringLiteral("drop table pagamentobanco")));
     int previews = 0;
     Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
@@ -197,7 +197,7 @@ void TstAttendanceReport::windowAsksForThePeriod()
     QVERIFY(seed(f));
     f.open();
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("ACME");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     int previews = 0;
     Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
     {

@@ -31,13 +31,13 @@ namespace {
 bool seed(DataFixture &f)
 {
     return f.sql(QStringLiteral("insert into empresas (NomeEmpresa, BairroEmpresa, CidadeEmpresa, EstadoEmpresa, "
-                                "CNPJEmpresa, Telefone, FAX) values ('ACME', 'Centro', 'São Paulo', 'SP', "
-                                "'12.345.678/0001-99', '1111-2222', '3333-4444'), ('BETA', null, null, null, null, null, null)"))
+                                "CNPJEmpresa, Telefone, FAX) values ('Filial 01 Serviços Ltda', 'Centro', 'São Paulo', 'SP', "
+                                "'12.345.678/0001-99', '1111-2222', '3333-4444'), ('Padaria Pão Dourado Ltda', null, null, null, null, null, null)"))
         && f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, cargo, lotacao, cic, DtDesligamento) "
-                                "values ('00000001', 'ACME', 'Ana', 'Auxiliar', 'Oficina', '111.111.111-11', null), "
-                                "('00000002', 'ACME', 'Bia', 'Auxiliar', 'Portaria', '222.222.222-22', null), "
-                                "('00000003', 'ACME', 'Caio', 'Auxiliar', 'Oficina', null, '2024-01-10'), "
-                                "('00000004', 'BETA', 'Dora', 'Auxiliar', 'Oficina', null, null)"))
+                                "values ('00000001', 'Filial 01 Serviços Ltda', 'Ana', 'Auxiliar', 'Oficina', '111.111.111-11', null), "
+                                "('00000002', 'Filial 01 Serviços Ltda', 'Bia', 'Auxiliar', 'Portaria', '222.222.222-22', null), "
+                                "('00000003', 'Filial 01 Serviços Ltda', 'Caio', 'Auxiliar', 'Oficina', null, '2024-01-10'), "
+                                "('00000004', 'Padaria Pão Dourado Ltda', 'Dora', 'Auxiliar', 'Oficina', null, null)"))
         && f.sql(QStringLiteral("insert into titular (Empresa) values ('MATRIZ')"));
 }
 
@@ -65,15 +65,15 @@ void TstAttendanceSheet::whoGetsASheet_data()
 {
     QTest::addColumn<QString>("empresa");
     QTest::addColumn<QString>("local");
-    QTest::addColumn<QString>("selected"); // number of ACME, or empty for all
+    QTest::addColumn<QString>("selected"); // number of Filial 01 Serviços Ltda, or empty for all
     QTest::addColumn<QStringList>("sheets");
     QTest::newRow("no company") << "" << "Todos" << "" << QStringList();
-    QTest::newRow("one company") << "ACME" << "Todos" << "" << QStringList({"00000001", "00000002"});
+    QTest::newRow("one company") << "Filial 01 Serviços Ltda" << "Todos" << "" << QStringList({"00000001", "00000002"});
     QTest::newRow("every company") << "Todas as empresas" << "Todos" << ""
                                    << QStringList({"00000001", "00000002", "00000004"});
-    QTest::newRow("one sector") << "ACME" << "Portaria" << "" << QStringList({"00000002"});
-    QTest::newRow("dismissed, selected") << "ACME" << "Todos" << "00000003" << QStringList();
-    QTest::newRow("selected") << "ACME" << "Todos" << "00000002" << QStringList({"00000002"});
+    QTest::newRow("one sector") << "Filial 01 Serviços Ltda" << "Portaria" << "" << QStringList({"00000002"});
+    QTest::newRow("dismissed, selected") << "Filial 01 Serviços Ltda" << "Todos" << "00000003" << QStringList();
+    QTest::newRow("selected") << "Filial 01 Serviços Ltda" << "Todos" << "00000002" << QStringList({"00000002"});
 }
 
 void TstAttendanceSheet::whoGetsASheet()
@@ -90,7 +90,7 @@ void TstAttendanceSheet::whoGetsASheet()
     fl.local = local;
     fl.selected = !selected.isEmpty();
     fl.numero = selected;
-    fl.empresaSelecionada = QStringLiteral("ACME");
+    fl.empresaSelecionada = QStringLiteral("Filial 01 Serviços Ltda");
     QCOMPARE(numbers(AttendanceSheet::prepare(fl)), sheets);
 }
 
@@ -113,7 +113,7 @@ void TstAttendanceSheet::daysAndNotesPrint()
         QCOMPARE(f.db.scalar(QStringLiteral("select Linha2 from titular")).toString(),
                  QStringLiteral("Trazer o cartao assinado"));
     }
-    const AttendanceSheet::Filter fl = filter(QStringLiteral("ACME"));
+    const AttendanceSheet::Filter fl = filter(QStringLiteral("Filial 01 Serviços Ltda"));
     const AttendanceSheet::Sheets sheets = AttendanceSheet::prepare(fl);
     Report::Run run(AttendanceSheet::layout());
     std::array<QString, 4> notes{QString(), f.db.scalar(QStringLiteral("select Linha2 from titular")).toString()};
@@ -185,10 +185,10 @@ void TstAttendanceSheet::daysAndNotesPrint()
     // Names as long as a company's and an employee's often are print whole on the month's one page.
     const QString company = QStringLiteral("COMÉRCIO E INDÚSTRIA DE ALIMENTOS SÃO JOSÉ LTDA ME");
     const QString name = QStringLiteral("MARIA APARECIDA DOS SANTOS FERREIRA DE OLIVEIRA");
-    QVERIFY(f.sql(QStringLiteral("update empresas set NomeEmpresa = '%1' where NomeEmpresa = 'ACME'").arg(company)));
+    QVERIFY(f.sql(QStringLiteral("update empresas set NomeEmpresa = '%1' where NomeEmpresa = 'Filial 01 Serviços Ltda'").arg(company)));
     QVERIFY(f.sql(QStringLiteral("update registro set Empresa = '%1', funcionario = '%2', cargo = 'AUXILIAR ADMINISTRATIVO DE "
                                  "DEPARTAMENTO PESSOAL', lotacao = 'ALMOXARIFADO CENTRAL DA UNIDADE DE DISTRIBUIÇÃO' "
-                                 "where Empresa = 'ACME'").arg(company, name)));
+                                 "where Empresa = 'Filial 01 Serviços Ltda'").arg(company, name)));
     AttendanceSheet::Filter named = month;
     named.empresa = company;
     Report::Run namedRun(AttendanceSheet::layout());
@@ -223,14 +223,14 @@ void TstAttendanceSheet::failedReadingPrintsNoSheet()
     f.open();
     if (!missing.isEmpty())
         QVERIFY(f.sql(QStringLiteral("drop table %1").arg(missing)));
-    const AttendanceSheet::Sheets sheets = AttendanceSheet::prepare(filter(QStringLiteral("ACME")));
+    const AttendanceSheet::Sheets sheets = AttendanceSheet::prepare(filter(QStringLiteral("Filial 01 Serviços Ltda")));
     QCOMPARE(sheets.error.ok(), missing.isEmpty());
     QCOMPARE(numbers(sheets).size(), missing.isEmpty() ? 2 : 0);
     int previews = 0;
     Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
     {
         TForm60 w;
-        w.Empresa->setEditText(QStringLiteral("ACME"));
+        w.Empresa->setEditText(QStringLiteral("Filial 01 Serviços Ltda"));
         w.Local->setEditText(QStringLiteral("Todos os locais de trabalho"));
         w.De->setDate(QDate(2024, 2, 28));
         w.Ate->setDate(QDate(2024, 3, 2));

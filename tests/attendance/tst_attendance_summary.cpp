@@ -36,7 +36,7 @@ private slots:
 
 namespace {
 
-AttendanceSummary::Filter january(const QString &empresa = QStringLiteral("ACME"))
+AttendanceSummary::Filter january(const QString &empresa = QStringLiteral("Filial 01 Serviços Ltda"))
 {
     AttendanceSummary::Filter f;
     f.start = QDate(2024, 1, 1);
@@ -61,18 +61,18 @@ bool seed(DataFixture &f)
     return f.sql(QStringLiteral(
                "insert into registro (numero, Empresa, funcionario, cargo, lotacao, admissao, DtDesligamento, HD2, HA2, "
                "Calc2, Tolerancia) values "
-               "('00000001', 'ACME', 'Ana', 'Auxiliar', 'Oficina', '2024-01-31', null, null, null, 'N', null), "
-               "('00000002', 'ACME', 'Bia', 'Auxiliar', 'Oficina', '2024-02-01', null, null, null, 'N', null), "
-               "('00000003', 'ACME', 'Caio', 'Auxiliar', 'Oficina', '2020-01-01', '2024-01-01', null, null, 'N', null), "
-               "('00000004', 'ACME', 'Dora', 'Auxiliar', 'Oficina', '2020-01-01', '2023-12-31', null, null, 'N', null), "
-               "('00000005', 'ACME', 'Eva', 'Motorista', 'Portaria', '2020-01-01', '2024-01-31', null, null, 'N', null), "
-               "('00000006', 'ACME', 'Gil', 'Motorista', 'Portaria', '2020-01-01', null, '08:00', '17:00', 'S', '00:10'), "
+               "('00000001', 'Filial 01 Serviços Ltda', 'Ana', 'Auxiliar', 'Oficina', '2024-01-31', null, null, null, 'N', null), "
+               "('00000002', 'Filial 01 Serviços Ltda', 'Bia', 'Auxiliar', 'Oficina', '2024-02-01', null, null, null, 'N', null), "
+               "('00000003', 'Filial 01 Serviços Ltda', 'Caio', 'Auxiliar', 'Oficina', '2020-01-01', '2024-01-01', null, null, 'N', null), "
+               "('00000004', 'Filial 01 Serviços Ltda', 'Dora', 'Auxiliar', 'Oficina', '2020-01-01', '2023-12-31', null, null, 'N', null), "
+               "('00000005', 'Filial 01 Serviços Ltda', 'Eva', 'Motorista', 'Portaria', '2020-01-01', '2024-01-31', null, null, 'N', null), "
+               "('00000006', 'Filial 01 Serviços Ltda', 'Gil', 'Motorista', 'Portaria', '2020-01-01', null, '08:00', '17:00', 'S', '00:10'), "
                "('00000007', 'OUTRA', 'Ivo', 'Auxiliar', 'Oficina', '2020-01-01', null, null, null, 'N', null)"))
         && f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta, horasdebito) values "
-                                "('00000006', 'ACME', '2024-01-08', 'S', '01:30'), "
-                                "('00000006', 'ACME', '2024-01-15', 'S', null), "
-                                "('00000006', 'ACME', '2024-01-22', 'S', null), "
-                                "('00000006', 'ACME', '2024-02-05', 'S', null), "
+                                "('00000006', 'Filial 01 Serviços Ltda', '2024-01-08', 'S', '01:30'), "
+                                "('00000006', 'Filial 01 Serviços Ltda', '2024-01-15', 'S', null), "
+                                "('00000006', 'Filial 01 Serviços Ltda', '2024-01-22', 'S', null), "
+                                "('00000006', 'Filial 01 Serviços Ltda', '2024-02-05', 'S', null), "
                                 "('00000007', 'OUTRA', '2024-01-08', 'S', null)"));
 }
 
@@ -111,9 +111,9 @@ void TstAttendanceSummary::onlyWithEntries()
     // Ana has only a debit balance from before the period (a manual debit in December).
     QVERIFY(f.sql(QStringLiteral("update registro set admissao = '2020-01-01' where numero = '00000001'")));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) values "
-                                 "('00000001', 'ACME', '2023-12-20', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2023-12-20', 'N')")));
     QVERIFY(f.sql(QStringLiteral("insert into entradahora (Matricula, Empresa, Data, Tipo, Horas) values "
-                                 "('00000001', 'ACME', '2023-12-20', 'D', '02:00')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2023-12-20', 'D', '02:00')")));
     f.open();
     AttendanceSummary::Filter filter = january();
     filter.onlyWithEntries = true;
@@ -163,7 +163,7 @@ void TstAttendanceSummary::printsBothReports()
         const QString text = squeezedLines(documentText(doc, dir, QStringLiteral("relato"))).join(QLatin1Char('\n'));
         QVERIFY2(text.contains(QStringLiteral("RESUMO DE FREQUÊNCIA")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Período: 01/01/2024 a 31/01/2024")));
-        QVERIFY(text.contains(QStringLiteral("Empresa/Setor: ACME/Todos os locais de trabalho")));
+        QVERIFY(text.contains(QStringLiteral("Empresa/Setor: Filial 01 Serviços Ltda/Todos os locais de trabalho")));
         QVERIFY(text.contains(QStringLiteral("Encarregado: Todos os encarregados")));
         QVERIFY(text.contains(QStringLiteral("00000006 Gil 01/01/2020 Motorista 3 01:30 -26:30")));
     }
@@ -174,7 +174,7 @@ void TstAttendanceSummary::printsBothReports()
         QVERIFY(run.build(doc));
         const QString text = squeezedLines(documentText(doc, dir, QStringLiteral("sintese"))).join(QLatin1Char('\n'));
         QVERIFY2(text.contains(QStringLiteral("RESUMO DE EFETIVO")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Empresa: ACME")));
+        QVERIFY(text.contains(QStringLiteral("Empresa: Filial 01 Serviços Ltda")));
         QVERIFY(text.contains(QStringLiteral("Nº de empregados... 3")));
         QVERIFY(text.contains(QStringLiteral("Nº de faltas................. 3")));
         QVERIFY(text.contains(QStringLiteral("Nº ativos...................... 0")));
@@ -215,9 +215,9 @@ void TstAttendanceSummary::companyPassMatchesOneEmployeeAtATime()
     QVERIFY(f.sql(QStringLiteral(
         "insert into registro (numero, Empresa, funcionario, cargo, admissao, HD2, ID2, IA2, HA2, Calc2, HD3, ID3, IA3, "
         "HA3, Calc3, Tolerancia) values "
-        "('00000001', 'ACME', 'Ana', 'Auxiliar', '2020-01-01', '08:00', '12:00', '13:00', '17:00', 'S', '08:00', "
+        "('00000001', 'Filial 01 Serviços Ltda', 'Ana', 'Auxiliar', '2020-01-01', '08:00', '12:00', '13:00', '17:00', 'S', '08:00', "
         "'12:00', '13:00', '17:00', 'N', '00:10'), "
-        "('00000002', 'ACME', 'Bia', 'Vigia', '2020-01-01', '22:00', null, null, '06:00', 'S', null, null, null, null, "
+        "('00000002', 'Filial 01 Serviços Ltda', 'Bia', 'Vigia', '2020-01-01', '22:00', null, null, '06:00', 'S', null, null, null, null, "
         "'N', null)")));
     QVERIFY(f.sql(QStringLiteral("insert into funcao (Funcao, Adicional) values ('Vigia', 'A')")));
     // Inserted day by day across employees, as the punch import writes them; one row spells the
@@ -225,27 +225,27 @@ void TstAttendanceSummary::companyPassMatchesOneEmployeeAtATime()
     QVERIFY(f.sql(QStringLiteral(
         "insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
         "ExtraAte, Falta, horasdebito) values "
-        "('00000001', 'ACME', '2023-12-04', '08:00', '12:00', '13:00', '17:30', null, null, 'N', null), "
-        "('00000002', 'ACME', '2023-12-04', '22:00', null, null, '07:00', null, null, 'N', null), "
-        "('00000001', 'ACME', '2023-12-11', null, null, null, null, null, null, 'S', null), "
+        "('00000001', 'Filial 01 Serviços Ltda', '2023-12-04', '08:00', '12:00', '13:00', '17:30', null, null, 'N', null), "
+        "('00000002', 'Filial 01 Serviços Ltda', '2023-12-04', '22:00', null, null, '07:00', null, null, 'N', null), "
+        "('00000001', 'Filial 01 Serviços Ltda', '2023-12-11', null, null, null, null, null, null, 'S', null), "
         "('00000002', 'acme', '2023-12-11', '22:00', null, null, '05:00', null, null, 'N', '01:00'), "
-        "('00000001', 'ACME', '2024-01-08', '08:00', '12:00', '13:00', '16:00', null, null, 'N', '00:50'), "
-        "('00000002', 'ACME', '2024-01-08', null, null, null, null, null, null, 'S', null), "
-        "('00000001', 'ACME', '2024-01-09', '08:00', '12:00', '13:00', '19:00', null, null, 'N', null), "
-        "('00000001', 'ACME', '2024-01-15', '08:00', '12:00', '13:00', '17:00', '18:00', '20:00', 'N', null), "
-        "('00000002', 'ACME', '2024-01-15', '22:00', null, null, '06:00', null, null, 'N', null), "
-        "('00000001', 'ACME', '2024-02-05', null, null, null, null, null, null, 'S', null)")));
+        "('00000001', 'Filial 01 Serviços Ltda', '2024-01-08', '08:00', '12:00', '13:00', '16:00', null, null, 'N', '00:50'), "
+        "('00000002', 'Filial 01 Serviços Ltda', '2024-01-08', null, null, null, null, null, null, 'S', null), "
+        "('00000001', 'Filial 01 Serviços Ltda', '2024-01-09', '08:00', '12:00', '13:00', '19:00', null, null, 'N', null), "
+        "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', '08:00', '12:00', '13:00', '17:00', '18:00', '20:00', 'N', null), "
+        "('00000002', 'Filial 01 Serviços Ltda', '2024-01-15', '22:00', null, null, '06:00', null, null, 'N', null), "
+        "('00000001', 'Filial 01 Serviços Ltda', '2024-02-05', null, null, null, null, null, null, 'S', null)")));
     QVERIFY(f.sql(QStringLiteral("insert into entradahora (Matricula, Empresa, Data, Tipo, Horas, Descricao) values "
-                                 "('00000001', 'ACME', '2023-12-04', 'C', '01:00', 'Curso'), "
-                                 "('00000002', 'ACME', '2024-01-08', 'D', '00:30', 'Atraso')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2023-12-04', 'C', '01:00', 'Curso'), "
+                                 "('00000002', 'Filial 01 Serviços Ltda', '2024-01-08', 'D', '00:30', 'Atraso')")));
     // Stale: a wrong difference, one for a day that sends nothing to the bank, and one kept for a
     // day without schedule row.
     QVERIFY(f.sql(QStringLiteral("insert into entradacredito (Matricula, Empresa, Data, Tipo, Horas) values "
-                                 "('00000001', 'ACME', '2023-12-04', 'C', '00:05'), "
-                                 "('00000001', 'ACME', '2024-01-09', 'D', '01:00'), "
-                                 "('00000002', 'ACME', '2023-11-01', 'C', '02:00')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2023-12-04', 'C', '00:05'), "
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-09', 'D', '01:00'), "
+                                 "('00000002', 'Filial 01 Serviços Ltda', '2023-11-01', 'C', '02:00')")));
     QVERIFY(f.sql(QStringLiteral("insert into pagamentobanco (Matricula, Empresa, Data, Horas, Minutos) values "
-                                 "('00000001', 'ACME', '2023-12-20', 1, 0), ('00000001', 'ACME', '2024-01-20', 0, 30)")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2023-12-20', 1, 0), ('00000001', 'Filial 01 Serviços Ltda', '2024-01-20', 0, 30)")));
     f.open();
     const auto rows = AttendanceSummary::resumo(january());
     QCOMPARE(column(rows, QStringLiteral("numero")), QStringList({"00000001", "00000002"}));
@@ -266,7 +266,7 @@ void TstAttendanceSummary::companyPassMatchesOneEmployeeAtATime()
     for (int i = 0; i < 2; ++i) {
         Attendance::DayStore store;
         const QString numero = column(rows, QStringLiteral("numero"))[i];
-        const auto p = Attendance::summaryFigures(QStringLiteral("tavolim"), store, numero, QStringLiteral("ACME"),
+        const auto p = Attendance::summaryFigures(QStringLiteral("tavolim"), store, numero, QStringLiteral("Filial 01 Serviços Ltda"),
                                                   QDate(2024, 1, 1), QDate(2024, 1, 31));
         const QString sTempo = (p.tempo < 0 ? QStringLiteral("-") : QString()) + MinutosEmHora(std::abs(p.tempo));
         const QStringList expected{QString::number(p.faltas), MinutosEmHora(p.atrasos), sTempo,
@@ -333,7 +333,7 @@ void TstAttendanceSummary::failedReadingGivesNoRowsAndWritesNothing()
     QVERIFY(seed(f));
     // A stale difference for one of Gil's absences: a complete run rewrites it as a debit.
     QVERIFY(f.sql(QStringLiteral("insert into entradacredito (Matricula, Empresa, Data, Tipo, Horas) values "
-                                 "('00000006', 'ACME', '2024-01-08', 'C', '00:05')")));
+                                 "('00000006', 'Filial 01 Serviços Ltda', '2024-01-08', 'C', '00:05')")));
     f.open();
     const QString storedBefore = storedDifferences(f);
     if (!missing.isEmpty())
@@ -390,7 +390,7 @@ void TstAttendanceSummary::windowShowsAFailureAndPrintsNothing()
         TForm52 w;
         w.De->setDate(QDate(2024, 1, 1));
         w.Ate->setDate(QDate(2024, 1, 31));
-        w.Empresa->setEditText(QStringLiteral("ACME"));
+        w.Empresa->setEditText(QStringLiteral("Filial 01 Serviços Ltda"));
         (headcount ? w.Efetivo : w.Resumo)->setChecked(true);
         w.imprime(OutputKind::Screen);
     }

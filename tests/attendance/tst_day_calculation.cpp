@@ -23,7 +23,7 @@ EmployeeSettings standard(const QString &bank = QStringLiteral("S"), const QVari
 ScheduleDay day(const QVariant &de, const QVariant &intDe, const QVariant &intAte, const QVariant &ate,
                 const QVariant &extraDe = {}, const QVariant &extraAte = {})
 {
-    return ScheduleDay{QStringLiteral("00000001"), QStringLiteral("ACME"), Monday, de, intDe, intAte, ate,
+    return ScheduleDay{QStringLiteral("00000001"), QStringLiteral("Filial 01 Serviços Ltda"), Monday, de, intDe, intAte, ate,
                        extraDe, extraAte};
 }
 

@@ -25,7 +25,7 @@ namespace {
 bool seed(DataFixture &f)
 {
     return f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, horatrabalhode, intervalode, "
-                                "intervaloate, horatrabalhoate) values ('00000001', 'ACME', 'Ana', '08:00', '12:00', "
+                                "intervaloate, horatrabalhoate) values ('00000001', 'Filial 01 Serviços Ltda', 'Ana', '08:00', '12:00', "
                                 "'13:00', '17:00')"));
 }
 
@@ -77,11 +77,11 @@ void TstEntryWindow::multiDay()
         QVERIFY(f.sql(QStringLiteral("insert into escala (DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, "
                                      "Falta, Observacao) values ")
                       + existing));
-    QVERIFY(f.sql(QStringLiteral("update escala set Numero = '00000001', Empresa = 'ACME'")));
+    QVERIFY(f.sql(QStringLiteral("update escala set Numero = '00000001', Empresa = 'Filial 01 Serviços Ltda'")));
     f.open();
     MultiDay::Request r;
     r.numero = QStringLiteral("00000001");
-    r.empresa = QStringLiteral("ACME");
+    r.empresa = QStringLiteral("Filial 01 Serviços Ltda");
     r.from = QDate(2024, 1, 15);
     r.to = QDate(2024, 1, 21);
     r.times = {QStringLiteral("08:00"), QStringLiteral("12:00"), QStringLiteral("13:00"), QStringLiteral("17:00")};
@@ -103,7 +103,7 @@ void TstEntryWindow::typedDateOfAStoredDayShowsThatDay()
     REQUIRE_DB(f);
     QVERIFY(seed(f));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, Falta) values "
-                                 "('00000001', 'ACME', '2024-01-15', '07:30', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', '07:30', 'N')")));
     TDM &dm = f.open();
     TForm50 w;
     w.show();
@@ -124,7 +124,7 @@ void TstEntryWindow::ownDateKeepsTheTyping()
     REQUIRE_DB(f);
     QVERIFY(seed(f));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, Falta) values "
-                                 "('00000001', 'ACME', '2024-01-15', '07:30', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', '07:30', 'N')")));
     TDM &dm = f.open();
     TForm50 w;
     w.show();
@@ -162,7 +162,7 @@ void TstEntryWindow::filterNeedsBothDates()
     REQUIRE_DB(f);
     QVERIFY(seed(f));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) values "
-                                 "('00000001', 'ACME', '2024-01-15', 'N'), ('00000001', 'ACME', '2024-02-15', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', 'N'), ('00000001', 'Filial 01 Serviços Ltda', '2024-02-15', 'N')")));
     TDM &dm = f.open();
     TForm50 w;
     w.show();

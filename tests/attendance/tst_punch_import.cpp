@@ -47,6 +47,7 @@ private slots:
     void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
+    void windowImportsACompanyWithAccentsTwice();
     void batchesEndWhereTheDateChanges();
     void refusedDayUndoesItsBatchOnly();
     void firstImportAfterARestartReconnects();
@@ -176,14 +177,14 @@ void TstPunchImport::importsAFile()
     QVERIFY(f.sql(QStringLiteral(
         "insert into registro (numero, Empresa, funcionario, pis, HD2, ID2, IA2, HA2, Tolerancia, Calc2, admissao, "
         "DtDesligamento) values "
-        "('00000001', 'ACME', 'Ana', '123.45678.90-1', '08:00', '12:00', '13:00', '17:00', '00:10', 'N', '2020-01-01', null), "
-        "('00000002', 'ACME', 'Bia', '22222222222', null, null, null, null, null, 'N', '2020-01-01', null), "
-        "('00000003', 'ACME', 'Caio', '33333333333', null, null, null, null, '00:30', 'N', '2020-01-01', null), "
-        "('00000010', 'ACME', 'Dora', '44444444444', null, null, null, null, null, 'N', '2020-01-01', '2023-12-31'), "
-        "('00000011', 'ACME', 'Dora', '044444444444', null, null, null, null, null, 'N', '2024-01-10', null)")));
+        "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '123.45678.90-1', '08:00', '12:00', '13:00', '17:00', '00:10', 'N', '2020-01-01', null), "
+        "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222', null, null, null, null, null, 'N', '2020-01-01', null), "
+        "('00000003', 'Filial 01 Serviços Ltda', 'Caio', '33333333333', null, null, null, null, '00:30', 'N', '2020-01-01', null), "
+        "('00000010', 'Filial 01 Serviços Ltda', 'Dora', '44444444444', null, null, null, null, null, 'N', '2020-01-01', '2023-12-31'), "
+        "('00000011', 'Filial 01 Serviços Ltda', 'Dora', '044444444444', null, null, null, null, null, 'N', '2024-01-10', null)")));
     // A day already typed keeps its other times and its extra period.
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraAte, ExtraDe, ExtraAte, Falta) values "
-                                 "('00000001', 'ACME', '2024-01-22', '17:00', '18:00', '19:00', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '17:00', '18:00', '19:00', 'N')")));
     const QByteArray file = punch("15012024", "0805", "12345678901\r\n")  // Monday: entry only
         + punch("22012024", "0758", "12345678901\n")    // 07:58 is an entry with tolerance 10
         + punch("15012024", "1205", "22222222222\n")    // both break times
@@ -212,9 +213,9 @@ void TstPunchImport::importsAFile()
     QCOMPARE(imp.result.counts.unidentified, 1);
     QCOMPARE(imp.result.counts.skipped, 2);
     QCOMPARE(imp.result.counts.refused, 2);
-    QVERIFY(imp.log.contains(QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 08:05")));
+    QVERIFY(imp.log.contains(QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 12345678901 15/01/2024 08:05")));
     QVERIFY(imp.log.contains(QStringLiteral("99999999999 NÃO IDENTIFICADO 15/01/2024 07:00")));
-    QVERIFY(imp.log.contains(QStringLiteral("ACME 00000011 Dora 044444444444 15/01/2024 07:00")));
+    QVERIFY(imp.log.contains(QStringLiteral("Filial 01 Serviços Ltda 00000011 Dora 044444444444 15/01/2024 07:00")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 9 ignorada: sem data e hora")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 10 recusada: data com caracteres que não são dígitos (xxxxxxxx)")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 11 recusada: data inexistente (29/02/2023)")));
@@ -235,7 +236,7 @@ void TstPunchImport::readsLinesAcrossTheFilesBlocks()
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
-                                 "('00000002', 'ACME', 'Bia', '22222222222')")));
+                                 "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222')")));
     constexpr int Unknown = 40000; // 34 bytes each: past a megabyte
     QByteArray file;
     file.reserve(Unknown * 34 + 64);
@@ -468,13 +469,29 @@ bool addEmployee(const DataFixture &f, int n, const QString &pis, const QStringL
     }
     QSqlQuery q(f.db.db());
     q.prepare(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
-                             "values (?, 'ACME', ?, ?, ?, '2020-01-01'%2)")
+                             "values (?, 'Filial 01 Serviços Ltda', ?, ?, ?, '2020-01-01'%2)")
                   .arg(columns, values));
     q.addBindValue(QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')));
     q.addBindValue(QStringLiteral("Empregado %1").arg(n));
     q.addBindValue(pis);
     q.addBindValue(tolerance.isNull() ? QVariant(QMetaType::fromType<QString>()) : tolerance);
     return q.exec();
+}
+
+// Employees working 08:00, 12:00, 13:00 and 17:00 Monday to Friday with the hour bank on, admitted
+// in 2020; each row gives their number, company, name, PIS and tolerance as SQL values.
+bool addBankedEmployees(const DataFixture &f, const QStringList &rows)
+{
+    QString columns, values;
+    for (int n = 2; n <= 6; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+    }
+    QStringList tuples;
+    for (const QString &r : rows)
+        tuples << QStringLiteral("(%1, '2020-01-01'%2)").arg(r, values);
+    return f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) values %2")
+                     .arg(columns, tuples.join(QLatin1String(", "))));
 }
 
 // Employee 1, PIS 22222222222: 08:00, 12:00, 13:00 and 17:00 every weekday, ten minutes' tolerance.
@@ -548,7 +565,7 @@ void TstPunchImport::punchesFillTheirTimes()
                  qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(cases[i].name),
                                                          rowsOf(f, QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'))))));
     // Each punch is logged on the date and time the file gives, whatever day it belongs to.
-    QVERIFY(imp.log.contains(QStringLiteral("ACME 00000011 Empregado 11 80000000010 16/01/2024 05:58")));
+    QVERIFY(imp.log.contains(QStringLiteral("Filial 01 Serviços Ltda 00000011 Empregado 11 80000000010 16/01/2024 05:58")));
 }
 
 // A file that opens with a clock file's header: its company, adjustment, employee and trailer
@@ -560,12 +577,12 @@ void TstPunchImport::clockFileReadsOnlyItsPunches()
     REQUIRE_DB(f);
     QVERIFY(f.sql(QStringLiteral(
         "insert into registro (numero, Empresa, funcionario, pis, HD2, ID2, IA2, HA2, HD3, ID3, IA3, HA3, Tolerancia) "
-        "values ('00000001', 'ACME', 'Ana', '123.45678.90-1', '08:00', '12:00', '13:00', '17:00', '08:00', '12:00', "
+        "values ('00000001', 'Filial 01 Serviços Ltda', 'Ana', '123.45678.90-1', '08:00', '12:00', '13:00', '17:00', '08:00', '12:00', "
         "'13:00', '17:00', '00:10'), "
         // The adjustment record's new date and time, 01/01/2024 08:05, read as a PIS.
-        "('00000002', 'ACME', 'Gil', '101.20240.80-5', null, null, null, null, null, null, null, null, null)")));
+        "('00000002', 'Filial 01 Serviços Ltda', 'Gil', '101.20240.80-5', null, null, null, null, null, null, null, null, null)")));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Observacao, Falta) values "
-                                 "('00000001', 'ACME', '2024-01-16', 'Falta', 'S')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-16', 'Falta', 'S')")));
     const QByteArray file = QByteArray("\xef\xbb\xbf" "0000000001" "1" "12345678000199" "000000000000")
         + QByteArray("Padaria São João Ltda").leftJustified(150, ' ') + "0000400433001234501012024310120243101202418 00\r\n"
         + "000000001" "2" "150120240800" "1" "12345678000199" "000000000000" "Padaria São João Ltda\r\n"
@@ -588,10 +605,10 @@ void TstPunchImport::clockFileReadsOnlyItsPunches()
     QCOMPARE(QList<qint64>({c.read, c.written, c.unidentified, c.skipped, c.onAbsentDays, c.otherRecords}),
              QList<qint64>({9, 1, 1, 0, 2, 5}));
     QCOMPARE(imp.log, QStringList({
-        QStringLiteral("ACME 00000001 Ana 012345678901 15/01/2024 08:05"),
+        QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 012345678901 15/01/2024 08:05"),
         QStringLiteral("099999999999 NÃO IDENTIFICADO 15/01/2024 07:00"),
-        QStringLiteral("ACME 00000001 Ana 012345678901 16/01/2024 08:02 NÃO GRAVADA: dia marcado como falta"),
-        QStringLiteral("ACME 00000001 Ana 012345678901 16/01/2024 12:01 NÃO GRAVADA: dia marcado como falta"),
+        QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 012345678901 16/01/2024 08:02 NÃO GRAVADA: dia marcado como falta"),
+        QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 012345678901 16/01/2024 12:01 NÃO GRAVADA: dia marcado como falta"),
         QStringLiteral("Linhas lidas: 9; marcações gravadas: 1; não identificadas: 1; linhas ignoradas: 0; "
                        "não gravadas em dias marcados como falta: 2; registros do arquivo que não são marcações: 5"),
     }));
@@ -605,13 +622,13 @@ void TstPunchImport::logShowsTheFileReadable()
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia) values "
-                                 "('00000001', 'ACME', 'Ana', '12345678901', '00:10')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '12345678901', '00:10')")));
     Import imp = importText(QByteArray("\xef\xbb\xbf") + punch("15012024", "0705", "12345678901\n")
                             + punch("15012024", "0700", "9é\x01\n") + punch("15012024", "0700", "98\xe7\t7\n"));
     QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
     QCOMPARE(rowsOf(f, QStringLiteral("00000001")), QStringLiteral("15 07:05|-|-|-"));
     QCOMPARE(imp.log.mid(0, 3),
-             QStringList({QStringLiteral("ACME 00000001 Ana 12345678901 15/01/2024 07:05"),
+             QStringList({QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 12345678901 15/01/2024 07:05"),
                           QStringLiteral("Linha 2 recusada: PIS com caracteres que não são dígitos (9é␁)"),
                           QStringLiteral("Linha 3 recusada: PIS com caracteres que não são dígitos (98ç␉7)")}));
     imp = importText(QByteArray("0000000001" "1" "12345678000199" "ACME\r\n")
@@ -658,19 +675,12 @@ void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
 {
     DataFixture f;
     REQUIRE_DB(f);
-    QString columns, values;
-    for (int n = 2; n <= 6; ++n) {
-        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
-        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
-    }
-    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
-                                 "values ('00000005', 'ACME', 'Eva', '55555555555', '00:05', '2020-01-01'%2)")
-                      .arg(columns, values)));
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000005', 'Filial 01 Serviços Ltda', 'Eva', '55555555555', '00:05'")}));
     QVERIFY(f.sql(QStringLiteral(
         "insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
         "ExtraAte, Falta) values "
-        "('00000005', 'ACME', '2024-01-15', '07:00', '12:00', '13:00', null, '18:00', '19:30', 'N'), "
-        "('00000005', 'ACME', '2024-01-16', null, null, null, null, null, null, 'S')")));
+        "('00000005', 'Filial 01 Serviços Ltda', '2024-01-15', '07:00', '12:00', '13:00', null, '18:00', '19:30', 'N'), "
+        "('00000005', 'Filial 01 Serviços Ltda', '2024-01-16', null, null, null, null, null, null, 'S')")));
     const QByteArray file = punch("15012024", "1740", "55555555555\n") // outside every window
         + punch("15012024", "1704", "55555555555\n")                    // exit of a typed day
         + punch("16012024", "0800", "55555555555\n") + punch("16012024", "1200", "55555555555\n") // absent
@@ -689,7 +699,7 @@ void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
         QCOMPARE(imp.result.counts.surplus, 1);
         // What the import stored is what the shared calculation gives for the rows now stored.
         QList<Attendance::ScheduleRow> rows;
-        QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000005"), QStringLiteral("ACME"),
+        QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000005"), QStringLiteral("Filial 01 Serviços Ltda"),
                                          QDate(2024, 1, 1), QDate(2024, 1, 31), &rows)
                     .ok());
         QCOMPARE(rows.size(), 3);
@@ -718,7 +728,7 @@ void TstPunchImport::readErrorKeepsWhatWasWritten()
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
-                                 "('00000002', 'ACME', 'Bia', '22222222222')")));
+                                 "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222')")));
     FailingDevice in(punch("15012024", "0700", "22222222222\n") + punch("16012024", "0700", "22222222222\n"));
     QBuffer log;
     log.open(QIODevice::WriteOnly);
@@ -737,7 +747,7 @@ void TstPunchImport::failedReadingOfEntriesWritesNothing()
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, HD2, ID2, IA2, HA2, Calc2) "
-                                 "values ('00000003', 'ACME', 'Caio', '33333333333', '08:00', '12:00', '13:00', "
+                                 "values ('00000003', 'Filial 01 Serviços Ltda', 'Caio', '33333333333', '08:00', '12:00', '13:00', "
                                  "'17:00', 'S')")));
     QVERIFY(f.sql(QStringLiteral("rename table entradahora to entradahora_fora")));
     const Import imp = importText(punch("15012024", "0800", "33333333333\n") + punch("15012024", "1800", "33333333333\n"));
@@ -757,19 +767,12 @@ void TstPunchImport::groupsComputedSideBySideMatchTheCalculation()
     DataFixture f;
     REQUIRE_DB(f);
     constexpr int Employees = 30, Days = 730;
-    QString columns, values;
-    for (int n = 2; n <= 6; ++n) {
-        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
-        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
-    }
     QStringList rows;
     for (int e = 1; e <= Employees; ++e)
-        rows << QStringLiteral("('%1', 'ACME', 'Empregado %1', '%2', '00:05', '2020-01-01'%3)")
+        rows << QStringLiteral("'%1', 'Filial 01 Serviços Ltda', 'Empregado %1', '%2', '00:05'")
                     .arg(e, 8, 10, QLatin1Char('0'))
-                    .arg(70000000000LL + e)
-                    .arg(values);
-    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) values %2")
-                      .arg(columns, rows.join(QLatin1String(", ")))));
+                    .arg(70000000000LL + e);
+    QVERIFY(addBankedEmployees(f, rows));
     // A typed day of each employee that the import completes, so stored rows meet punched ones.
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, Falta) "
                                  "select numero, Empresa, '2023-03-01', '07:30', '12:00', 'N' from registro")));
@@ -796,7 +799,7 @@ void TstPunchImport::groupsComputedSideBySideMatchTheCalculation()
     QCOMPARE(imp.result.counts.outside, qint64(2) * Employees * Days - taken);
     QCOMPARE(times(f, "00000001", "2023-03-01"), QStringLiteral("08:00|12:00|-|-"));
     QList<Attendance::ScheduleRow> stored;
-    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QString(), QStringLiteral("ACME"), QDate(),
+    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QString(), QStringLiteral("Filial 01 Serviços Ltda"), QDate(),
                                      QDate(2030, 1, 1), &stored)
                 .ok());
     QCOMPARE(stored.size(), Employees * Days);
@@ -846,7 +849,7 @@ void TstPunchImport::windowChecksTheNameAndShowsTheLog()
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis) values "
-                                 "('00000002', 'ACME', 'Bia', '22222222222')")));
+                                 "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222')")));
     f.open();
     TForm102 w;
     w.show();
@@ -872,7 +875,7 @@ void TstPunchImport::windowChecksTheNameAndShowsTheLog()
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.unanswered, QStringList());
     const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(log.first(), QStringLiteral("ACME 00000002 Bia 22222222222 15/01/2024 07:00"));
+    QCOMPARE(log.first(), QStringLiteral("Filial 01 Serviços Ltda 00000002 Bia 22222222222 15/01/2024 07:00"));
     QCOMPARE(log.last(), QStringLiteral("Linhas lidas: 1; marcações gravadas: 1; não identificadas: 0; linhas ignoradas: 0"));
     QCOMPARE(f.db.scalar(QStringLiteral("select HoraDe from escala")).toString(), QStringLiteral("07:00"));
     // A file with no punch in it says so.
@@ -884,6 +887,61 @@ void TstPunchImport::windowChecksTheNameAndShowsTheLog()
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QVERIFY2(f.script.last().contains(QStringLiteral("não está no leiaute")), qPrintable(f.script.last()));
+}
+
+// Every employee of a company whose name has letters outside ASCII: the days imported get their
+// hour-bank rows, punches on an absent day are refused, and a second import of the same file
+// finds every day as it stands and sends none of them again.
+void TstPunchImport::windowImportsACompanyWithAccentsTwice()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) values "
+                                 "('00000002', 'Filial 01 Serviços Ltda', '2024-01-16', 'S')")));
+    // Counts every row the import sends to the days' table, new or not.
+    QVERIFY(f.sql(QStringLiteral("create table enviados (n int)")));
+    QVERIFY(f.sql(QStringLiteral("insert into enviados values (0)")));
+    QVERIFY(f.sql(QStringLiteral("create trigger conta_envio before insert on escala for each row "
+                                 "update enviados set n = n + 1")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(punch("15012024", "0700", "55555555555\n") + punch("15012024", "1200", "55555555555\n")
+                   + punch("15012024", "1300", "55555555555\n") + punch("15012024", "1700", "55555555555\n")
+                   + punch("15012024", "0800", "66666666666\n") + punch("15012024", "1200", "66666666666\n")
+                   + punch("15012024", "1300", "66666666666\n") + punch("15012024", "1600", "66666666666\n")
+                   + punch("16012024", "0800", "66666666666\n") + punch("16012024", "1200", "66666666666\n"));
+    }
+    f.open();
+    TForm102 w;
+    w.show();
+    w.Arquivo->setText(path);
+    PunchImport::Counts expected;
+    expected.read = 10;
+    expected.written = 8;
+    expected.onAbsentDays = 2;
+    for (int run = 0; run < 2; ++run) {
+        f.script.yes();
+        QTest::mouseClick(w.Importar, Qt::LeftButton);
+        QCOMPARE(f.script.unanswered, QStringList());
+        const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(log.last(), PunchImport::countsLine(expected));
+        QCOMPARE(log.filter(QStringLiteral("dia marcado como falta")).size(), 2);
+        QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("07:00|12:00|13:00|17:00"));
+        QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("08:00|12:00|13:00|16:00"));
+        QCOMPARE(times(f, "00000002", "2024-01-16"), QStringLiteral("-|-|-|-"));
+        // Ana's early start is a credit, Bia's early exit a debit.
+        QCOMPARE(f.db.scalar(QStringLiteral("select group_concat(concat(Matricula, Tipo) order by Matricula) "
+                                            "from entradacredito where Data = '2024-01-15'"))
+                     .toString(),
+                 QStringLiteral("00000001C,00000002D"));
+        // The two days are sent once, by the first import.
+        QCOMPARE(f.db.scalar(QStringLiteral("select n from enviados")).toInt(), 2);
+    }
 }
 
 // A long file shows how far the import got and can be stopped: what was read before "Cancela"
@@ -938,7 +996,7 @@ void TstPunchImport::windowShowsProgressAndCancels()
     QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), QDate(2022, 2, 18));
     const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(log.size(), 102);
-    QCOMPARE(log.at(98), QStringLiteral("ACME 00000001 Empregado 1 22222222222 19/02/2022 08:00 NÃO GRAVADA: dia lido em "
+    QCOMPARE(log.at(98), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 19/02/2022 08:00 NÃO GRAVADA: dia lido em "
                                         "parte (importação cancelada)"));
 }
 

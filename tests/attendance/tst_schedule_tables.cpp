@@ -23,11 +23,11 @@ private slots:
 
 namespace {
 
-// Employee 00000001 of ACME: Mondays 08:00-12:00, 13:00-17:00, tolerance 00:10, bank "S".
+// Employee 00000001 of Filial 01 Serviços Ltda: Mondays 08:00-12:00, 13:00-17:00, tolerance 00:10, bank "S".
 bool seed(DataFixture &f, const QString &calc2 = QStringLiteral("S"))
 {
     return f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, cargo, HD2, ID2, IA2, HA2, "
-                                "Tolerancia, Calc2) values ('00000001', 'ACME', 'Ana', 'Auxiliar', '08:00', '12:00', "
+                                "Tolerancia, Calc2) values ('00000001', 'Filial 01 Serviços Ltda', 'Ana', 'Auxiliar', '08:00', '12:00', "
                                 "'13:00', '17:00', '00:10', '%1')")
                      .arg(calc2));
 }
@@ -112,7 +112,7 @@ void TstScheduleTables::manualEntryMakesOneScheduleRow()
         h.setValue(QStringLiteral("Horas"), QString::fromLatin1(hours));
         QVERIFY(h.post().ok());
     }
-    QCOMPARE(count(f, QStringLiteral("select count(*) from escala where Numero = '00000001' and Empresa = 'ACME' "
+    QCOMPARE(count(f, QStringLiteral("select count(*) from escala where Numero = '00000001' and Empresa = 'Filial 01 Serviços Ltda' "
                                      "and DataDe = '2024-01-13' and HoraDe is null and Falta is null")),
              1);
     QCOMPARE(count(f, QStringLiteral("select count(*) from escala")), 1);
@@ -159,11 +159,11 @@ void TstScheduleTables::fetchedDaysKeepOneStoredDifference()
     QVERIFY(seed(f));
     // 15/01 worked 08:00-15:45 (debit 5), 22/01 worked 08:00-16:11 no break (credit 1).
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, HoraAte, Falta) values "
-                                 "('00000001', 'ACME', '2024-01-15', '08:00', '15:45', 'N'), "
-                                 "('00000001', 'ACME', '2024-01-22', '08:00', '16:11', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', '08:00', '15:45', 'N'), "
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '08:00', '16:11', 'N')")));
     // A stale row of an earlier computation, and one for a day that now has none.
     QVERIFY(f.sql(QStringLiteral("insert into entradacredito (Matricula, Empresa, Data, Tipo, Horas) values "
-                                 "('00000001', 'ACME', '2024-01-15', 'C', '03:00')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', 'C', '03:00')")));
     TDM &dm = f.open();
     QVERIFY(dm.TblEscala->first());
     QCOMPARE(dm.TblEscala->value(QStringLiteral("TipoDif")).toString(), QStringLiteral("D"));
@@ -176,7 +176,7 @@ void TstScheduleTables::fetchedDaysKeepOneStoredDifference()
     // Computing again leaves the same rows; the bank flag off removes them.
     Attendance::DayStore store;
     QList<Attendance::ScheduleRow> days;
-    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000001"), QStringLiteral("ACME"), {},
+    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000001"), QStringLiteral("Filial 01 Serviços Ltda"), {},
                                      QDate(2024, 12, 31), &days)
                 .ok());
     QList<Attendance::ScheduleDay> list;
@@ -219,12 +219,12 @@ void TstScheduleTables::sideCalculationMatchesTheCallersOwn()
     REQUIRE_DB(f);
     QVERIFY(seed(f));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, HoraAte, Falta) values "
-                                 "('00000001', 'ACME', '2024-01-15', '08:00', '15:45', 'N'), "
-                                 "('00000001', 'ACME', '2024-01-22', '08:00', '16:11', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-15', '08:00', '15:45', 'N'), "
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '08:00', '16:11', 'N')")));
     QVERIFY(f.sql(QStringLiteral("insert into entradahora (Matricula, Empresa, Data, Tipo, Horas) values "
-                                 "('00000001', 'ACME', '2024-01-22', 'C', '01:30')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', 'C', '01:30')")));
     QList<Attendance::ScheduleRow> rows;
-    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000001"), QStringLiteral("ACME"), {},
+    QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QStringLiteral("00000001"), QStringLiteral("Filial 01 Serviços Ltda"), {},
                                      QDate(2024, 12, 31), &rows)
                 .ok());
     QList<Attendance::ScheduleDay> days;

@@ -415,6 +415,10 @@ void TestDataset::locateExactAndCase_data()
                                           << int(Dataset::PartialKey | Dataset::CaseInsensitive) << "Carla";
     QTest::newRow("empty matches NULL") << "cargo" << QVariantList{QVariant()} << 0 << "Carla";
     QTest::newRow("wildcard is literal") << "funcionario" << QVariantList{"%"} << int(Dataset::PartialKey) << "";
+    // No stored text holds a letter outside the columns' character set: nothing found, no error.
+    QTest::newRow("outside latin1") << "numero;Empresa" << QVariantList{"00000001", QStringLiteral("Ωmega")} << 0 << "";
+    QTest::newRow("outside latin1, partial") << "funcionario" << QVariantList{QStringLiteral("Ω")}
+                                             << int(Dataset::PartialKey) << "";
 }
 
 void TestDataset::locateExactAndCase()
@@ -434,6 +438,7 @@ void TestDataset::locateExactAndCase()
     ds.last(); // a failed locate keeps the cursor here
     const bool found = ds.locate(fields, values, Dataset::LocateOptions(options));
     QCOMPARE(found, !expected.isEmpty());
+    QVERIFY2(ds.lastError().ok(), qPrintable(ds.lastError().message));
     QCOMPARE(ds.fieldByName("funcionario").asString(), found ? expected : QString("Carla"));
     if (found && options == 0) // lookup() compares as an exact locate
         QCOMPARE(ds.lookup(fields, values, "funcionario").toString(), expected);

@@ -2,9 +2,11 @@
 // values are stored, one server command per run, statements of one action sent together, readers
 // of one text kept apart, errors handed back, and a reopened connection preparing afresh.
 #include "platform/dataset/array_statement.h"
+#include "platform/dataset/positional_rows.h"
 #include "platform/dataset/side_connection.h"
 #include "platform/dataset/sql_support.h"
 #include "platform/dataset/statement.h"
+#include "platform/dataset/stored_text.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlError>
@@ -23,6 +25,8 @@ private slots:
     void aReopenedConnectionPreparesAgain();
     void aSideConnectionReadsBesideTheCaller();
     void arraysOfValuesAreStoredAsBoundOnes();
+    void keysWithAccentsAreFoundInListsAndDerivedTables_data();
+    void keysWithAccentsAreFoundInListsAndDerivedTables();
 };
 
 namespace {
@@ -362,4 +366,49 @@ void TestStatement::arraysOfValuesAreStoredAsBoundOnes()
 }
 
 QTEST_GUILESS_MAIN(TestStatement)
+// Keys whose texts hold letters outside ASCII, given as a list of two or more rows or as a derived
+// table, find their rows in a latin1 table, written into the text or bound on a prepared form.
+void TestStatement::keysWithAccentsAreFoundInListsAndDerivedTables_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("prepared");
+    const QString key = StoredText::mark() + QStringLiteral(", ") + StoredText::mark();
+    const QString list = QStringLiteral("SELECT COUNT(*) FROM k WHERE (Numero, Empresa) IN (%1) AND ? IS NOT NULL")
+                             .arg(PositionalRows::rows(3, key));
+    QString derived = QStringLiteral("SELECT %1 AS n, %1 AS e").arg(StoredText::mark());
+    derived = QStringLiteral("SELECT COUNT(*) FROM k JOIN (%1 UNION ALL %1 UNION ALL %1) x "
+                             "ON k.Numero = x.n AND k.Empresa = x.e WHERE ? IS NOT NULL")
+                  .arg(derived);
+    QTest::newRow("list, as text") << list << false;
+    QTest::newRow("list, prepared") << list << true;
+    QTest::newRow("derived table, as text") << derived << false;
+    QTest::newRow("derived table, prepared") << derived << true;
+}
+
+void TestStatement::keysWithAccentsAreFoundInListsAndDerivedTables()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, prepared);
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE k (Numero VARCHAR(8), Empresa VARCHAR(50), PRIMARY KEY (Numero, Empresa)) "
+                   "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    const QStringList companies{QStringLiteral("Filial 01 Serviços Ltda"), QStringLiteral("Padaria Pão Dourado Ltda"),
+                                QStringLiteral("Ação € Cia ÿ")};
+    QVariantList values;
+    for (const QString &c : companies) {
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO k VALUES ('00000001', :e), ('00000002', :e)"),
+                               {{QStringLiteral("e"), c}})
+                    .ok());
+        values << QStringLiteral("00000001") << c;
+    }
+    // A timestamp has no literal form: the statement then goes to a prepared form.
+    values << (prepared ? QVariant(QDateTime(QDate(2024, 1, 15), QTime(8, 0))) : QVariant(1));
+    Statement q(sql);
+    const DbError e = q.execPositional(values);
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 3);
+}
+
 #include "tst_statement.moc"

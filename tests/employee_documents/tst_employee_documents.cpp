@@ -29,13 +29,13 @@ namespace {
 bool seedDocuments(TestDatabase &db)
 {
     return seedVouchers(db)
-        && db.exec("UPDATE empresas SET CidadeEmpresa = 'Curitiba', Telefone = '41 3333-0000' WHERE NomeEmpresa = 'Alfa'")
+        && db.exec("UPDATE empresas SET CidadeEmpresa = 'Curitiba', Telefone = '41 3333-0000' WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'")
         && db.exec("UPDATE registro SET CartTrabalho = '123456', SerieTrabalho = '0012', pis = NULL, endereco = '  Rua Um ', "
                    "numcasa = 12, Complemento = 'fundos', mae = 'MARIA', nacionalidade = 'Brasileira', "
                    "HD2 = '08:00', ID2 = '12:00', IA2 = '13:00', HA2 = '17:00' WHERE funcionario = 'ANA'")
         && db.exec("INSERT INTO salariofamilia (Numero, Empresa, Filho, DtNascimento, Cartorio) VALUES "
-                   "('00000001', 'Alfa', 'LUCAS', '2015-05-02', 'Cartório Central'), "
-                   "('00000001', 'Beta', 'OUTRO', '2016-01-01', 'X')");
+                   "('00000001', 'Filial 01 Serviços Ltda', 'LUCAS', '2015-05-02', 'Cartório Central'), "
+                   "('00000001', 'Padaria Pão Dourado Ltda', 'OUTRO', '2016-01-01', 'X')");
 }
 
 QString printed(TForm3 &w, OutputCase &out, int choice)
@@ -50,7 +50,7 @@ QString printed(TForm3 &w, OutputCase &out, int choice)
 void useEmployee(const char *numero, const char *empresa)
 {
     context().MatriculaAtual = QLatin1String(numero);
-    context().EmpresaAtual = QLatin1String(empresa);
+    context().EmpresaAtual = QString::fromUtf8(empresa);
 }
 
 } // namespace
@@ -77,7 +77,7 @@ void TestEmployeeDocuments::pdfEnabling()
     REQUIRE_DB(db);
     QVERIFY(seedDocuments(db));
     OutputCase out;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     for (const char *id : {"TForm15", "TForm11", "TForm43", "TForm49", "TForm73"})
         Commands::registerOpener(QLatin1String(id), [](QWidget *) {});
     TForm3 w;
@@ -135,7 +135,7 @@ void TestEmployeeDocuments::workCardReceipt()
     QVERIFY(seedDocuments(db));
     OutputCase out;
     ScriptedDialogs dialogs;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     TForm3 w;
     QVERIFY(w.locate());
     dialogs.typeInput(QStringLiteral("31/02/2024"));
@@ -162,7 +162,7 @@ void TestEmployeeDocuments::registrationForm()
     REQUIRE_DB(db);
     QVERIFY(seedDocuments(db));
     OutputCase out;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     for (const auto &[nationality, shown] : {std::pair{"Brasileira", false}, std::pair{"Portuguesa", true}, std::pair{"", true}}) {
         QVERIFY(db.exec(QStringLiteral("UPDATE registro SET nacionalidade = '%1' WHERE funcionario = 'ANA'")
                             .arg(QLatin1String(nationality))));
@@ -187,7 +187,7 @@ void TestEmployeeDocuments::pisDocument()
     QVERIFY(seedDocuments(db));
     OutputCase out;
     ScriptedDialogs dialogs;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     for (const auto &[pis, refused] : {std::pair{"NULL", false}, std::pair{"''", false}, std::pair{"'   .     .  -'", false},
                                        std::pair{"'120.12345.67-8'", true}}) {
         QVERIFY(db.exec(QStringLiteral("UPDATE registro SET pis = %1 WHERE funcionario = 'ANA'").arg(QLatin1String(pis))));
@@ -213,14 +213,14 @@ void TestEmployeeDocuments::notFound()
     TestDatabase db;
     REQUIRE_DB(db);
     ScriptedDialogs dialogs;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     {
         TForm3 w;
         QVERIFY(!w.locate());
         QCOMPARE(dialogs.last(), QStringLiteral("Nenhum registro cadastrado"));
     }
     QVERIFY(seedDocuments(db));
-    useEmployee("00000009", "Alfa");
+    useEmployee("00000009", "Filial 01 Serviços Ltda");
     TForm3 w;
     QVERIFY(!w.locate());
     QCOMPARE(dialogs.last(), QStringLiteral("Não  foi possível localizar registro"));
@@ -237,7 +237,7 @@ void TestEmployeeDocuments::forms()
     QVERIFY(seedDocuments(db));
     QVERIFY(db.exec("UPDATE registro SET salario = 1234.50, cargo = 'Pedreira' WHERE funcionario = 'ANA'"));
     OutputCase out;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     TForm3 w;
     QVERIFY(w.locate());
     QString text = printed(w, out, 1);
@@ -273,7 +273,7 @@ void TestEmployeeDocuments::memos()
     QVERIFY(seedDocuments(db));
     QVERIFY(db.exec("UPDATE registro SET cargo = 'Pedreira', lotacao = 'Obra', botina = '40' WHERE funcionario = 'ANA'"));
     OutputCase out;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     TForm15 w;
     w.show();
     QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));
@@ -314,7 +314,7 @@ void TestEmployeeDocuments::admissionForm()
     QVERIFY(db.exec("INSERT INTO remetentes (Remetente) VALUES ('Recursos Humanos'), ('Diretoria')"));
     OutputCase out;
     ScriptedDialogs dialogs;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     // The sender and recipient window answers: each list its own name.
     const auto answer = [](const char *de, const char *para) {
         QTimer::singleShot(0, [de, para] {
@@ -338,9 +338,9 @@ void TestEmployeeDocuments::admissionForm()
 
     // The latest guide wins over the last entered; a fare of 0.01 is a voucher, 0 is none.
     QVERIFY(db.exec("INSERT INTO contribsindicais (Matricula, Empresa, DataGuia, Sindicato, Referencia, Valor) VALUES "
-                    "('00000001', 'Alfa', '2024-03-10', 'Sindicato Novo', '2024', 45.5), "
-                    "('00000001', 'Alfa', '2023-03-10', 'Sindicato Velho', '2023', 40), "
-                    "('00000001', 'Beta', '2025-03-10', 'Outro', '2025', 1)"));
+                    "('00000001', 'Filial 01 Serviços Ltda', '2024-03-10', 'Sindicato Novo', '2024', 45.5), "
+                    "('00000001', 'Filial 01 Serviços Ltda', '2023-03-10', 'Sindicato Velho', '2023', 40), "
+                    "('00000001', 'Padaria Pão Dourado Ltda', '2025-03-10', 'Outro', '2025', 1)"));
     for (const auto &[fare, vt] : {std::pair{"0.01", "Sim"}, std::pair{"0", "Não"}}) {
         QVERIFY(db.exec(QStringLiteral("UPDATE registro SET vale1 = %1, vale4 = 0 WHERE funcionario = 'ANA'").arg(QLatin1String(fare))));
         TForm3 again;
@@ -366,12 +366,12 @@ void TestEmployeeDocuments::recordCard()
     QString vacations = QStringLiteral("INSERT INTO ferias (Matricula, Empresa, Referencia, RelatoDe, RelatoAte, DataDe, DataAte) VALUES ");
     QStringList rows;
     for (int i = 0; i < 11; ++i)
-        rows << QStringLiteral("('00000001', 'Alfa', 'R%1', '%2-01-10', '%3-01-09', '%3-02-01', '%3-02-28')")
+        rows << QStringLiteral("('00000001', 'Filial 01 Serviços Ltda', 'R%1', '%2-01-10', '%3-01-09', '%3-02-01', '%3-02-28')")
                     .arg(i).arg(2000 + i).arg(2001 + i);
     QVERIFY(db.exec(vacations + rows.join(", ")));
     OutputCase out;
     ScriptedDialogs dialogs;
-    useEmployee("00000001", "Alfa");
+    useEmployee("00000001", "Filial 01 Serviços Ltda");
     TForm11 w;
     w.show();
     QVERIFY(!w.Panel1->isVisible());

@@ -10,10 +10,11 @@ class TestDatabase;
 // table and key, so a test can say exactly which rows a cascade touched.
 namespace CascadeFixture {
 
-// Number 00000001 in Alfa and in Beta, and 00000002 in Alfa: a number taken in another company
-// and another number in the same company.
+// Number 00000001 in both companies, 00000002 in the first and 00000003 in the second: a number taken
+// in another company and another number in the same one.
 inline const QList<QPair<QString, QString>> Employees = {
-    {"00000001", "Alfa"}, {"00000001", "Beta"}, {"00000002", "Alfa"}};
+    {"00000001", "Filial 01 Serviços Ltda"}, {"00000001", "Padaria Pão Dourado Ltda"}, {"00000002", "Filial 01 Serviços Ltda"},
+    {"00000003", "Padaria Pão Dourado Ltda"}};
 
 // One row per dependent table for each (number, company), plus one `vagas` row per company.
 bool fill(const TestDatabase &db, const QList<QPair<QString, QString>> &employees, QString *error);

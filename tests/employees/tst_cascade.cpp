@@ -88,15 +88,15 @@ void TestCascade::moveCarriesEveryTableAndNothingElse()
     const Snapshot before = CascadeFixture::snapshot(db);
     requireFilled(before);
 
-    const DbError e = Cascade::Alteracao("00000001", "00000001", "Alfa", "Gama");
+    const DbError e = Cascade::Alteracao("00000001", "00000001", "Filial 01 Serviços Ltda", "Gama");
     QVERIFY2(e.ok(), qPrintable(e.message));
     const Snapshot after = CascadeFixture::snapshot(db);
-    QCOMPARE(after, moved(before, "00000001|Alfa", "00000001|Gama"));
-    QCOMPARE(after["vagas"].value("|Alfa"), 1); // the company's job openings stay with it
+    QCOMPARE(after, moved(before, "00000001|Filial 01 Serviços Ltda", "00000001|Gama"));
+    QCOMPARE(after["vagas"].value("|Filial 01 Serviços Ltda"), 1); // the company's job openings stay with it
 
     // And a new number in the same company.
-    QVERIFY(Cascade::Alteracao("00000002", "00000077", "Alfa", "Alfa").ok());
-    QCOMPARE(CascadeFixture::snapshot(db), moved(after, "00000002|Alfa", "00000077|Alfa"));
+    QVERIFY(Cascade::Alteracao("00000002", "00000077", "Filial 01 Serviços Ltda", "Filial 01 Serviços Ltda").ok());
+    QCOMPARE(CascadeFixture::snapshot(db), moved(after, "00000002|Filial 01 Serviços Ltda", "00000077|Filial 01 Serviços Ltda"));
 }
 
 void TestCascade::moveToATakenPairIsRefused()
@@ -106,7 +106,7 @@ void TestCascade::moveToATakenPairIsRefused()
     QString why;
     QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     const Snapshot before = CascadeFixture::snapshot(db);
-    const DbError e = Cascade::Alteracao("00000001", "00000001", "Alfa", "Beta");
+    const DbError e = Cascade::Alteracao("00000001", "00000001", "Filial 01 Serviços Ltda", "Padaria Pão Dourado Ltda");
     QVERIFY(e.isDuplicate());
     QCOMPARE(e.message, QStringLiteral("Matrícula já cadastrada nesta empresa!"));
     QCOMPARE(CascadeFixture::snapshot(db), before);
@@ -125,38 +125,38 @@ void TestCascade::failureMidCascadeLeavesTheDatabaseAsBefore()
                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"));
     const Snapshot before = CascadeFixture::snapshot(db);
 
-    QVERIFY(!Cascade::Alteracao("00000001", "00000009", "Alfa", "Alfa").ok());
+    QVERIFY(!Cascade::Alteracao("00000001", "00000009", "Filial 01 Serviços Ltda", "Filial 01 Serviços Ltda").ok());
     QCOMPARE(CascadeFixture::snapshot(db), before);
-    QVERIFY(!Cascade::MudaGeral("Alfa", "Delta").ok());
+    QVERIFY(!Cascade::MudaGeral("Filial 01 Serviços Ltda", "Delta").ok());
     QCOMPARE(CascadeFixture::snapshot(db), before);
-    QVERIFY(!Cascade::deleteDependents({"00000001", "Alfa"}).ok());
+    QVERIFY(!Cascade::deleteDependents({"00000001", "Filial 01 Serviços Ltda"}).ok());
     QCOMPARE(CascadeFixture::snapshot(db), before);
 
     Dataset reg;
     QVERIFY(openRegister(reg).ok());
-    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Filial 01 Serviços Ltda"}));
     const DbError e = Cascade::ExcluiEmpregado(reg);
     QVERIFY(!e.ok());
     QVERIFY(e.message.contains("ferias"));
     QCOMPARE(CascadeFixture::snapshot(db), before);
-    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"})); // still shown
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Filial 01 Serviços Ltda"})); // still shown
 
     // The company move and the number change post the row before the cascade fails: the post is
     // undone with it, and the row is back in edit with what was typed, under its stored key.
-    QVERIFY(reg.locate("numero;Empresa", {"00000002", "Alfa"}));
+    QVERIFY(reg.locate("numero;Empresa", {"00000002", "Filial 01 Serviços Ltda"}));
     QVERIFY(reg.setValue("funcionario", "NOME NOVO"));
     QVERIFY(reg.setValue("endereco", "RUA NOVA 1"));
     for (const QPair<QString, QString> &to : {qMakePair(QString("00000002"), QString("Gama")),
-                                              qMakePair(QString("00000009"), QString("Alfa"))}) {
+                                              qMakePair(QString("00000009"), QString("Filial 01 Serviços Ltda"))}) {
         QVERIFY(!Cascade::moveEmployee(reg, to.first, to.second).ok());
         QCOMPARE(CascadeFixture::snapshot(db), before);
         QCOMPARE(db.scalar("SELECT funcionario FROM registro WHERE numero = '00000002'").toString(),
-                 QStringLiteral("EMP 00000002 Alfa"));
+                 QStringLiteral("EMP 00000002 Filial 01 Serviços Ltda"));
         QCOMPARE(reg.state(), Dataset::State::Edit);
         QCOMPARE(reg.value("funcionario").toString(), QStringLiteral("NOME NOVO"));
         QCOMPARE(reg.value("endereco").toString(), QStringLiteral("RUA NOVA 1"));
         QCOMPARE(reg.value("numero").toString(), QStringLiteral("00000002"));
-        QCOMPARE(reg.value("Empresa").toString(), QStringLiteral("Alfa"));
+        QCOMPARE(reg.value("Empresa").toString(), QStringLiteral("Filial 01 Serviços Ltda"));
     }
     // F2 then posts the typing, and only the typing.
     QVERIFY(reg.post().ok());
@@ -164,12 +164,12 @@ void TestCascade::failureMidCascadeLeavesTheDatabaseAsBefore()
     QCOMPARE(db.scalar("SELECT CONCAT(funcionario, '/', endereco) FROM registro WHERE numero = '00000002'").toString(),
              QStringLiteral("NOME NOVO/RUA NOVA 1"));
     // A row that was not in edit stays so, on the same employee.
-    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Beta"}));
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Padaria Pão Dourado Ltda"}));
     QVERIFY(!reg.isEditing());
     QVERIFY(!Cascade::moveEmployee(reg, "00000001", "Gama").ok());
     QCOMPARE(CascadeFixture::snapshot(db), before);
     QVERIFY(!reg.isEditing());
-    QCOMPARE(reg.value("numero").toString() + reg.value("Empresa").toString(), QStringLiteral("00000001Beta"));
+    QCOMPARE(reg.value("numero").toString() + reg.value("Empresa").toString(), QStringLiteral("00000001Padaria Pão Dourado Ltda"));
 }
 
 void TestCascade::numberChangeOfTheCurrentRow()
@@ -181,15 +181,15 @@ void TestCascade::numberChangeOfTheCurrentRow()
     const Snapshot before = CascadeFixture::snapshot(db);
     Dataset reg;
     QVERIFY(openRegister(reg).ok());
-    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Filial 01 Serviços Ltda"}));
 
     // Its own number, or one taken in the company, is refused and nothing moves.
-    QVERIFY(Cascade::moveEmployee(reg, "00000002", "Alfa").isDuplicate());
+    QVERIFY(Cascade::moveEmployee(reg, "00000002", "Filial 01 Serviços Ltda").isDuplicate());
     QCOMPARE(CascadeFixture::snapshot(db), before);
 
-    const DbError e = Cascade::moveEmployee(reg, "00000050", "Alfa");
+    const DbError e = Cascade::moveEmployee(reg, "00000050", "Filial 01 Serviços Ltda");
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QCOMPARE(CascadeFixture::snapshot(db), moved(before, "00000001|Alfa", "00000050|Alfa"));
+    QCOMPARE(CascadeFixture::snapshot(db), moved(before, "00000001|Filial 01 Serviços Ltda", "00000050|Filial 01 Serviços Ltda"));
     QCOMPARE(reg.value("numero").toString(), QStringLiteral("00000050"));
 }
 
@@ -202,11 +202,11 @@ void TestCascade::companyMoveOfTheCurrentRow()
     const Snapshot before = CascadeFixture::snapshot(db);
     Dataset reg;
     QVERIFY(openRegister(reg).ok());
-    QVERIFY(reg.locate("numero;Empresa", {"00000002", "Alfa"}));
+    QVERIFY(reg.locate("numero;Empresa", {"00000002", "Filial 01 Serviços Ltda"}));
     QVERIFY(reg.setValue("funcionario", "MARIA"));
-    const DbError e = Cascade::moveEmployee(reg, "00000002", "Beta");
+    const DbError e = Cascade::moveEmployee(reg, "00000002", "Padaria Pão Dourado Ltda");
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QCOMPARE(CascadeFixture::snapshot(db), moved(before, "00000002|Alfa", "00000002|Beta"));
+    QCOMPARE(CascadeFixture::snapshot(db), moved(before, "00000002|Filial 01 Serviços Ltda", "00000002|Padaria Pão Dourado Ltda"));
     QCOMPARE(db.scalar("SELECT funcionario FROM registro WHERE numero = '00000002'").toString(), QStringLiteral("MARIA"));
 }
 
@@ -219,11 +219,11 @@ void TestCascade::deleteRemovesEveryRowOfTheEmployeeOnly()
     const Snapshot before = CascadeFixture::snapshot(db);
     Dataset reg;
     QVERIFY(openRegister(reg).ok());
-    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Alfa"}));
+    QVERIFY(reg.locate("numero;Empresa", {"00000001", "Filial 01 Serviços Ltda"}));
     const DbError e = Cascade::ExcluiEmpregado(reg);
     QVERIFY2(e.ok(), qPrintable(e.message));
-    // Beta's employee 00000001 keeps every row.
-    QCOMPARE(CascadeFixture::snapshot(db), removed(before, "00000001|Alfa"));
+    // Padaria Pão Dourado Ltda's employee 00000001 keeps every row.
+    QCOMPARE(CascadeFixture::snapshot(db), removed(before, "00000001|Filial 01 Serviços Ltda"));
 }
 
 void TestCascade::companyRename()
@@ -234,12 +234,12 @@ void TestCascade::companyRename()
     QVERIFY2(CascadeFixture::fill(db, Employees, &why), qPrintable(why));
     QVERIFY(db.exec("INSERT INTO registro (numero, funcionario) VALUES ('00000099', 'SEM EMPRESA')"));
     Snapshot expected = CascadeFixture::snapshot(db);
-    QVERIFY(Cascade::MudaGeral("Alfa", "Delta").ok());
+    QVERIFY(Cascade::MudaGeral("Filial 01 Serviços Ltda", "Delta").ok());
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         QMap<QString, int> next;
         for (auto k = it->cbegin(); k != it->cend(); ++k) {
             QString key = k.key();
-            if (key.endsWith("|Alfa") || (it.key() == "registro" && key.endsWith('|')))
+            if (key.endsWith("|Filial 01 Serviços Ltda") || (it.key() == "registro" && key.endsWith('|')))
                 key = key.section('|', 0, 0) + "|Delta";
             next[key] += k.value();
         }
@@ -259,7 +259,7 @@ void TestCascade::alteraGeral()
     QVERIFY(Cascade::AlteraGeral("Unica").isDuplicate());
     QCOMPARE(CascadeFixture::snapshot(db), before);
 
-    QVERIFY(db.exec("DELETE FROM registro WHERE Empresa = 'Beta'"));
+    QVERIFY(db.exec("DELETE FROM registro WHERE Empresa = 'Padaria Pão Dourado Ltda'"));
     QVERIFY(Cascade::AlteraGeral("Unica").ok());
     const Snapshot after = CascadeFixture::snapshot(db);
     for (auto it = after.cbegin(); it != after.cend(); ++it)
@@ -274,8 +274,8 @@ void TestCascade::bulkSalaryUpdate()
     QVERIFY(db.exec("INSERT INTO funcao (Funcao, salario, CBO, CBOAntes) VALUES ('Pedreiro', 2100.12345, '7152-10', '95110'),"
                     " ('Servente', 1500, '7170-20', '98000')"));
     QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, cargo, salario, DtDesligamento) VALUES "
-                    "('00000001', 'Alfa', 'Pedreiro', 1000, NULL), ('00000002', 'Beta', 'Pedreiro', 1, '2020-01-01'),"
-                    "('00000003', 'Alfa', 'Servente', 0, NULL), ('00000004', 'Alfa', 'Mestre', 3000, NULL)"));
+                    "('00000001', 'Filial 01 Serviços Ltda', 'Pedreiro', 1000, NULL), ('00000002', 'Padaria Pão Dourado Ltda', 'Pedreiro', 1, '2020-01-01'),"
+                    "('00000003', 'Filial 01 Serviços Ltda', 'Servente', 0, NULL), ('00000004', 'Filial 01 Serviços Ltda', 'Mestre', 3000, NULL)"));
     int updated = 0, refused = 0;
     QVERIFY(Cascade::atualizaSalariosPorFuncao(&updated, &refused).ok());
     QCOMPARE(updated, 2);

@@ -15,8 +15,9 @@ namespace {
 
 bool seed(RecordFixture &f)
 {
-    return f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa')")
-        && f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000005', 'Alfa', 'ANA')")
+    return f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Padaria Pão Dourado Ltda')")
+        && f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000005', 'Padaria Pão Dourado Ltda', 'ANA'), "
+                 "('00000006', 'Padaria Pão Dourado Ltda', 'BRUNO')")
         && f.sql("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (1, 'Bota', '42'), (2, 'Luva 100% couro', 'M'), "
                  "(3, 'Capa d''água', 'G')")
         && f.sql("INSERT INTO entradaitens (Codigo, Quantidade, Valor) VALUES (1, 10, 30), (1, 30, 34)");
@@ -48,6 +49,7 @@ private slots:
     void unknownItemKeepsTheLoanBeingTyped();
     void itemSearchBindsTheText();
     void itemSearchTakesWildcardsAsTypedAndClearsWhenItFails();
+    void itemSearchRefusesACharacterOutsideTheDatabase();
     void searchPanelCloseBox_data();
     void searchPanelCloseBox();
 };
@@ -195,6 +197,28 @@ void TestLoans::itemSearchTakesWildcardsAsTypedAndClearsWhenItFails()
     QCOMPARE(found(tab), QStringList{});
     QVERIFY2(f.script.last().startsWith("A consulta de itens não pôde ser feita"), qPrintable(f.script.last()));
     QVERIFY(f.sql("RENAME TABLE itens_fora TO itens"));
+}
+
+// A text the database cannot hold never reaches the server: the character is refused by the
+// field's name, and the rest of what was typed is searched.
+void TestLoans::itemSearchRefusesACharacterOutsideTheDatabase()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (4, 'Ômega luva térmica', 'P')"));
+    EmployeeRecordArea &a = f.open();
+    EmprestimosTab &tab = *a.emprestimos;
+    tab.show();
+    tab.consultaItens();
+    // Typed as a key whose text is the letter: no key of the test keyboard has it.
+    QTest::sendKeyEvent(QTest::Click, tab.itemBusca, Qt::Key_unknown, QStringLiteral("Ω"), Qt::NoModifier);
+    QTest::keyClicks(tab.itemBusca, "mega");
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().startsWith(QStringLiteral("O campo \"Item\" contém o caractere \"Ω\"")),
+             qPrintable(f.script.last()));
+    QCOMPARE(tab.itemBusca->text(), QStringLiteral("mega"));
+    QCOMPARE(found(tab), QStringList{"Ômega luva térmica"});
 }
 
 void TestLoans::searchPanelCloseBox_data()

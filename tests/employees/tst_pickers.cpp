@@ -247,13 +247,15 @@ void TestPickers::searchTextsAreLiteral_data()
     QTest::newRow("picker _") << "picker" << "_" << QStringList{"JOSE_X"} << "";
     QTest::newRow("picker backslash") << "picker" << "\\" << QStringList{"BARRA\\"} << "";
     QTest::newRow("picker bad character") << "picker" << QString::fromUtf8("ő") << QStringList{"100% ANA", "BARRA\\", "JOSE_X", "PAULO"}
-                                          << QString::fromUtf8("O caractere \"ő\"");
+                                          << QString::fromUtf8("O campo \"Busca\" contém o caractere \"ő\"");
     QTest::newRow("search %") << "search" << "%" << QStringList{"100% ANA"} << "";
     QTest::newRow("search _") << "search" << "_" << QStringList{"JOSE_X"} << "";
     QTest::newRow("search bad character") << "search" << QString::fromUtf8("A中") << QStringList{"100% ANA", "BARRA\\", "PAULO"}
-                                          << QString::fromUtf8("O caractere \"中\"");
+                                          << QString::fromUtf8("O campo \"Buscar\" contém o caractere \"中\"");
     QTest::newRow("courses %") << "courses" << "%" << QStringList{"50% teoria"} << "";
     QTest::newRow("courses _") << "courses" << "_" << QStringList{} << "";
+    QTest::newRow("courses omega") << "courses" << QString::fromUtf8("Ωmega") << QStringList{}
+                                   << QString::fromUtf8("O campo \"Filtrar pelo nome do curso\" contém o caractere \"Ω\"");
 }
 
 void TestPickers::searchTextsAreLiteral()
@@ -264,11 +266,11 @@ void TestPickers::searchTextsAreLiteral()
     QFETCH(QString, message);
     TestDatabase db;
     REQUIRE_DB(db);
-    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Alfa', '100% ANA'), "
-                    "('00000002', 'Alfa', 'JOSE_X'), ('00000003', 'Alfa', 'PAULO'), ('00000004', 'Alfa', 'BARRA\\\\')"));
-    QVERIFY(db.exec("INSERT INTO cursosrealizados (Numero, Empresa, Curso) VALUES ('00000001', 'Alfa', '50% teoria'), "
-                    "('00000003', 'Alfa', 'NR-10')"));
-    context().EmpresaAtual = "Alfa";
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Filial 01 Serviços Ltda', '100% ANA'), "
+                    "('00000002', 'Filial 01 Serviços Ltda', 'JOSE_X'), ('00000003', 'Filial 01 Serviços Ltda', 'PAULO'), ('00000004', 'Filial 01 Serviços Ltda', 'BARRA\\\\')"));
+    QVERIFY(db.exec("INSERT INTO cursosrealizados (Numero, Empresa, Curso) VALUES ('00000001', 'Filial 01 Serviços Ltda', '50% teoria'), "
+                    "('00000003', 'Filial 01 Serviços Ltda', 'NR-10')"));
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
     ScriptedDialogs script;
     QStringList got;
     if (window == "picker") {

@@ -55,10 +55,10 @@ namespace {
 
 bool seed(RecordFixture &f)
 {
-    return f.sql("INSERT INTO empresas (NomeEmpresa, SequenciaM, NumeroSeqM) VALUES ('Alfa', 'S', 41), ('Beta', 'N', NULL)")
+    return f.sql("INSERT INTO empresas (NomeEmpresa, SequenciaM, NumeroSeqM) VALUES ('Filial 01 Serviços Ltda', 'S', 41), ('Padaria Pão Dourado Ltda', 'N', NULL)")
         && f.sql("INSERT INTO registro (numero, Empresa, funcionario, DtDesligamento) VALUES "
-                 "('00000005', 'Alfa', 'ANA', NULL), ('00000006', 'Alfa', 'BRUNO DESLIGADO', '2024-01-31'),"
-                 "('00000007', 'Alfa', 'CARLA', NULL), ('00000005', 'Beta', 'DAVI', NULL)");
+                 "('00000005', 'Filial 01 Serviços Ltda', 'ANA', NULL), ('00000006', 'Filial 01 Serviços Ltda', 'BRUNO DESLIGADO', '2024-01-31'),"
+                 "('00000007', 'Filial 01 Serviços Ltda', 'CARLA', NULL), ('00000005', 'Padaria Pão Dourado Ltda', 'DAVI', NULL)");
 }
 
 QLineEdit *nameEdit(EmployeeRecordArea &a)
@@ -145,24 +145,24 @@ void TestRecord::newEmployeeWithDrawnNumber()
     QVERIFY(seed(f));
     EmployeeRecordArea &a = f.open();
     whenShown<TForm25>([](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Filial 01 Serviços Ltda"));
         d->DBLookupComboBox1Click();
         QVERIFY(!d->Edit1->isEnabled());
         d->DBLookupComboBox1Click(); // a second choice draws again; 42 is skipped
         d->sButton1Click();
     });
     a.newEmployee();
-    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 43);
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'").toInt(), 43);
     Dataset &d = a.record().dataset();
     QCOMPARE(d.state(), Dataset::State::Insert);
     QCOMPARE(d.value("numero").toString(), QStringLiteral("00000043"));
-    QCOMPARE(d.value("Empresa").toString(), QStringLiteral("Alfa"));
+    QCOMPARE(d.value("Empresa").toString(), QStringLiteral("Filial 01 Serviços Ltda"));
     QCOMPARE(d.value("nacionalidade").toString(), QStringLiteral("Brasileiro"));
     QCOMPARE(d.value("dataregistro").toDate(), QDate(2025, 3, 10));
     QCOMPARE(d.value("Calc3").toString(), QStringLiteral("N"));
     QTest::keyClicks(nameEdit(a), "NOVA PESSOA");
     QVERIFY(a.record().post()); // F2
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000043' AND Empresa = 'Alfa'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000043' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
              QStringLiteral("NOVA PESSOA"));
     QCOMPARE(f.auditCount("INSERIDO registro na tabela de registro NOVA PESSOA"), 1);
 }
@@ -176,7 +176,7 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
 
     // Typed number in a company without a sequence.
     whenShown<TForm25>([](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Padaria Pão Dourado Ltda"));
         d->DBLookupComboBox1Click();
         d->Edit1->setText("123");
         d->Edit1Exit();
@@ -192,7 +192,7 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
     f.script.clear();
     a.PageControl1->setCurrentIndex(2);
     whenShown<TForm25>([](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Padaria Pão Dourado Ltda"));
         d->Edit1->setText("5");
         d->Edit1Exit();
         d->sButton1Click();
@@ -207,13 +207,13 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
     f.script.clear();
     bool stayedOpen = false;
     whenShown<TForm25>([&stayedOpen](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Padaria Pão Dourado Ltda"));
         d->Edit1->setText("x6");
         d->Edit1Exit(); // not numeric
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Filial 01 Serviços Ltda"));
         d->Edit1->setText("6");
         d->Edit1Exit();
-        // Alfa draws from its sequence: type into a dialog of Beta instead.
+        // Filial 01 Serviços Ltda draws from its sequence: type into a dialog of Padaria Pão Dourado Ltda instead.
         d->sButton1Click();
         stayedOpen = d->isVisible();
         d->sButton2Click();
@@ -228,7 +228,7 @@ void TestRecord::newEmployeeWithTypedNumberAndCollisions()
     // Nothing typed, a company without a sequence: the number of zeros is refused.
     f.script.clear();
     whenShown<TForm25>([](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Beta"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Padaria Pão Dourado Ltda"));
         d->Edit1Exit();
         d->sButton1Click();
     });
@@ -245,31 +245,31 @@ void TestRecord::cancelAndCloseBoxGiveTheNumberBack()
     EmployeeRecordArea &a = f.open();
     const int rows = f.scalar("SELECT COUNT(*) FROM registro").toInt();
     whenShown<TForm25>([](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Filial 01 Serviços Ltda"));
         d->DBLookupComboBox1Click();
         d->sButton2Click();
     });
     a.newEmployee();
-    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 41);
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'").toInt(), 41);
     QVERIFY(context().MatriculaProposta.isEmpty());
 
     whenShown<TForm25>([](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Filial 01 Serviços Ltda"));
         d->DBLookupComboBox1Click();
         d->close(); // the close box
     });
     a.newEmployee();
-    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 41);
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'").toInt(), 41);
 
     // Another clerk drew after us: our number is not given back.
     whenShown<TForm25>([&f](TForm25 *d) {
-        d->Empresa->setCurrentIndex(d->Empresa->findText("Alfa"));
+        d->Empresa->setCurrentIndex(d->Empresa->findText("Filial 01 Serviços Ltda"));
         d->DBLookupComboBox1Click();
-        f.sql("UPDATE empresas SET NumeroSeqM = 43 WHERE NomeEmpresa = 'Alfa'");
+        f.sql("UPDATE empresas SET NumeroSeqM = 43 WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'");
         d->sButton2Click();
     });
     a.newEmployee();
-    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Alfa'").toInt(), 43);
+    QCOMPARE(f.scalar("SELECT NumeroSeqM FROM empresas WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'").toInt(), 43);
 
     // "Confirma" without a company: told so, and the dialog stays open.
     f.script.clear();
@@ -304,7 +304,7 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     QTest::keyClicks(nome, "ANA MARIA");
     QVERIFY(a.record().post());
     QVERIFY(a.record().post()); // nothing pending: nothing written
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
              QStringLiteral("ANA MARIA"));
     QCOMPARE(f.auditCount(audit), start + 1);
 
@@ -317,7 +317,7 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     outside->show();
     outside->setFocus();
     QApplication::processEvents();
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
              QStringLiteral("ANA M."));
     QCOMPARE(f.auditCount(audit), start + 2);
 
@@ -327,7 +327,7 @@ void TestRecord::editIsPostedOnceByF2LeavingAndMoving()
     nome->selectAll();
     QTest::keyClicks(nome, "ANA MOVIDA");
     a.navigate(1);
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
              QStringLiteral("ANA MOVIDA"));
     QCOMPARE(f.auditCount(audit), start + 3);
     QVERIFY(!a.record().dataset().isEditing());
@@ -367,7 +367,7 @@ void TestRecord::refusedPostKeepsTheTyping()
     QVERIFY(!a.record().move(1));
     QCOMPARE(a.record().numero(), QStringLiteral("00000005"));
     QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
              QStringLiteral("ANA"));
 }
 
@@ -384,7 +384,7 @@ void TestRecord::typingOnAnEmployeeDeletedByAnotherClerk()
     {
         QSqlDatabase other = QSqlDatabase::cloneDatabase(f.db.db(), QStringLiteral("outro-usuario"));
         QVERIFY(other.open());
-        QVERIFY(QSqlQuery(other).exec("DELETE FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'"));
+        QVERIFY(QSqlQuery(other).exec("DELETE FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("outro-usuario"));
     QLineEdit *nome = nameEdit(a);
@@ -394,7 +394,7 @@ void TestRecord::typingOnAnEmployeeDeletedByAnotherClerk()
     QCOMPARE(f.script.shown.size(), 1);
     QVERIFY2(f.script.last().contains(QStringLiteral("excluído por outro usuário")), qPrintable(f.script.last()));
     // The record stands on the next employee and shows him, not the typing.
-    QCOMPARE(a.record().empresa(), QStringLiteral("Beta"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Padaria Pão Dourado Ltda"));
     QCOMPARE(nome->text(), QStringLiteral("DAVI"));
     QVERIFY(!a.record().dataset().isEditing());
     // The keys that follow were typed for the employee that is gone: they reach no one, in this
@@ -409,7 +409,7 @@ void TestRecord::typingOnAnEmployeeDeletedByAnotherClerk()
     QCOMPARE(endereco->text(), a.record().dataset().value("endereco").toString());
     QCOMPARE(nome->text(), QStringLiteral("DAVI"));
     QVERIFY(!a.record().dataset().isEditing());
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Padaria Pão Dourado Ltda'").toString(),
              QStringLiteral("DAVI"));
     QCOMPARE(f.script.shown.size(), 1);
     // A click in the field: the clerk has seen who is shown, and typing is his again.
@@ -417,7 +417,7 @@ void TestRecord::typingOnAnEmployeeDeletedByAnotherClerk()
     QTest::keyClick(nome, Qt::Key_End);
     QTest::keyClick(nome, Qt::Key_Y);
     QVERIFY(a.record().post());
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Padaria Pão Dourado Ltda'").toString(),
              QStringLiteral("DAVIy"));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE funcionario LIKE 'ANA%'").toInt(), 0);
 }
@@ -426,28 +426,28 @@ void TestRecord::deleteWithItsRows()
 {
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
-    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda')"));
     QString why;
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
-    QVERIFY(a.record().locate("00000001", "Alfa"));
+    QVERIFY(a.record().locate("00000001", "Filial 01 Serviços Ltda"));
     f.script.no();
     a.deleteEmployee();
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
     f.script.clear();
     f.script.yes();
     a.deleteEmployee();
-    QCOMPARE(f.script.texts(), QStringList{"Deseja apagar realmente \"EMP 00000001 Alfa\" ?"});
+    QCOMPARE(f.script.texts(), QStringList{"Deseja apagar realmente \"EMP 00000001 Filial 01 Serviços Ltda\" ?"});
     const CascadeFixture::Snapshot after = CascadeFixture::snapshot(f.db);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (it.key() == "vagas")
             continue;
-        QVERIFY2(!after.value(it.key()).contains("00000001|Alfa"), qPrintable(it.key()));
-        QCOMPARE(after.value(it.key()).value("00000001|Beta"), it->value("00000001|Beta"));
-        QCOMPARE(after.value(it.key()).value("00000002|Alfa"), it->value("00000002|Alfa"));
+        QVERIFY2(!after.value(it.key()).contains("00000001|Filial 01 Serviços Ltda"), qPrintable(it.key()));
+        QCOMPARE(after.value(it.key()).value("00000001|Padaria Pão Dourado Ltda"), it->value("00000001|Padaria Pão Dourado Ltda"));
+        QCOMPARE(after.value(it.key()).value("00000002|Filial 01 Serviços Ltda"), it->value("00000002|Filial 01 Serviços Ltda"));
     }
-    QCOMPARE(f.auditCount("DELETADO registro na tabela de registros EMP 00000001 Alfa"), 1);
+    QCOMPARE(f.auditCount("DELETADO registro na tabela de registros EMP 00000001 Filial 01 Serviços Ltda"), 1);
 }
 
 void TestRecord::filterBindsAndWritesTheStatus()
@@ -456,7 +456,7 @@ void TestRecord::filterBindsAndWritesTheStatus()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, lotacao, DtDesligamento) VALUES "
                   "('00000001', 'D''Ávila', 'UM', 'Obra 1', NULL), ('00000002', 'D''Ávila', 'DOIS', 'Obra 2', NULL),"
-                  "('00000003', 'Beta', 'TRES', 'Obra 1', '2024-01-01')"));
+                  "('00000003', 'Padaria Pão Dourado Ltda', 'TRES', 'Obra 1', '2024-01-01')"));
     EmployeeRecordArea &a = f.open();
     QCOMPARE(a.record().dataset().recordCount(), 2);
     context().ModoFiltro = 1;
@@ -480,14 +480,14 @@ void TestRecord::numberChangeWindow()
 {
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
-    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta')"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda')"));
     QString why;
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
-    QVERIFY(a.record().locate("00000001", "Alfa"));
+    QVERIFY(a.record().locate("00000001", "Filial 01 Serviços Ltda"));
     context().MatriculaAtual = "00000001";
-    context().EmpresaAtual = "Alfa";
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
     TForm9 w(a.record());
     // Its own number is taken.
     w.Edit1->setText("1");
@@ -504,7 +504,7 @@ void TestRecord::numberChangeWindow()
     w.Edit1->setText("90");
     w.sButton1Click();
     QVERIFY(f.script.last().startsWith("Deseja realmente alterar a matrícula do empregado\nde \"00000001\" para \"00000090\" ?"));
-    QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Alfa", "00000090|Alfa"));
+    QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Filial 01 Serviços Ltda", "00000090|Filial 01 Serviços Ltda"));
     QCOMPARE(a.record().numero(), QStringLiteral("00000090"));
 }
 
@@ -512,21 +512,21 @@ void TestRecord::companyMoveFromTheAdmissionTab()
 {
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
-    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Alfa'), ('Beta'), ('Gama')"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda'), ('Gama')"));
     QString why;
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
-    QVERIFY(a.record().locate("00000001", "Alfa"));
+    QVERIFY(a.record().locate("00000001", "Filial 01 Serviços Ltda"));
     a.admissionais->fillCompanies();
-    // Beta already has a 00000001: refused, the old company stays, nothing moves.
-    a.admissionais->companyChosen("Beta");
+    // Padaria Pão Dourado Ltda already has a 00000001: refused, the old company stays, nothing moves.
+    a.admissionais->companyChosen("Padaria Pão Dourado Ltda");
     QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
-    QCOMPARE(a.record().empresa(), QStringLiteral("Alfa"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Filial 01 Serviços Ltda"));
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
     // The same company: nothing said, nothing moved.
     f.script.clear();
-    a.admissionais->companyChosen("Alfa");
+    a.admissionais->companyChosen("Filial 01 Serviços Ltda");
     QVERIFY(f.script.texts().isEmpty());
     // A table refusing the move after the row was posted: nothing moves, the clerk is told, and
     // the name typed with the move is still on the screen, in edit, under the old company.
@@ -542,17 +542,17 @@ void TestRecord::companyMoveFromTheAdmissionTab()
     QCOMPARE(f.script.texts().size(), 1);
     QVERIFY2(f.script.last().contains("ferias"), qPrintable(f.script.last()));
     QCOMPARE(CascadeFixture::snapshot(f.db), before);
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001' AND Empresa = 'Alfa'").toString(),
-             QStringLiteral("EMP 00000001 Alfa"));
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
+             QStringLiteral("EMP 00000001 Filial 01 Serviços Ltda"));
     QVERIFY(a.record().dataset().isEditing());
-    QCOMPARE(a.record().empresa(), QStringLiteral("Alfa"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Filial 01 Serviços Ltda"));
     QCOMPARE(a.record().funcionario(), QStringLiteral("NOME NOVO"));
     QCOMPARE(nome->text(), QStringLiteral("NOME NOVO"));
     QVERIFY(f.sql("DROP TRIGGER recusa_ferias"));
     // Gama is free: the second try carries the name with the move.
     a.admissionais->companyChosen(" Gama ");
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
-    QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Alfa", "00000001|Gama"));
+    QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|Filial 01 Serviços Ltda", "00000001|Gama"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Gama"));
     QVERIFY(a.record().dataset().isEditing());
     QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000001' AND Empresa = 'Gama'").toString(),
@@ -566,21 +566,21 @@ void TestRecord::derivedValuesOnTheRecord()
     Clock::setFixed(QDateTime(QDate(2001, 3, 1), QTime(8, 0)));
     QVERIFY(f.sql("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('R$', 'Real', 'Reais')"));
     QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario, PrazoASO) VALUES ('Pedreiro', 1234.5, 180), ('Ajudante', 0, NULL)"));
-    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa, PrazoASO) VALUES ('Alfa', 365)"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa, PrazoASO) VALUES ('Filial 01 Serviços Ltda', 365)"));
     QVERIFY(f.sql("INSERT INTO bancos (Banco, Agencia, Endereco) VALUES ('Itaú', '0001', 'Rua São João, 100'), "
                   "('Itaú', '0002', 'Praça da Sé, 1')"));
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, dtnascimento, Moeda, cargo, salario, vale1, vale4, "
                   "HD2, ID2, IA2, HA2, HD3, HA3, EstavelDE, EstavelATE, Banco, Agencia) VALUES "
-                  "('00000001', 'Alfa', 'ANA', '2000-02-29', 'R$', 'Pedreiro', 1000, 4.5, 4.5, "
+                  "('00000001', 'Filial 01 Serviços Ltda', 'ANA', '2000-02-29', 'R$', 'Pedreiro', 1000, 4.5, 4.5, "
                   "'08:00', '12:00', '13:00', '17:00', '08:00', '24:00', '2001-01-01', '2001-01-01', 'Itaú', '0002'),"
-                  "('00000002', 'Alfa', 'BIA', NULL, 'R$', 'Sem registro', 999, NULL, NULL, "
+                  "('00000002', 'Filial 01 Serviços Ltda', 'BIA', NULL, 'R$', 'Sem registro', 999, NULL, NULL, "
                   "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"));
     QVERIFY(f.sql("INSERT INTO aso (Matricula, Empresa, data, vencto, Cargo) VALUES "
-                  "('00000001', 'Alfa', '2001-02-10', NULL, 'Pedreiro'), ('00000001', 'Alfa', '2000-06-01', NULL, 'Pedreiro'),"
-                  "('00000001', 'Alfa', NULL, '2001-08-09', 'Pedreiro'), ('00000001', 'Alfa', '2001-01-01', NULL, 'Ajudante'),"
-                  "('00000001', 'Alfa', '2001-01-05', NULL, 'Sem registro')"));
+                  "('00000001', 'Filial 01 Serviços Ltda', '2001-02-10', NULL, 'Pedreiro'), ('00000001', 'Filial 01 Serviços Ltda', '2000-06-01', NULL, 'Pedreiro'),"
+                  "('00000001', 'Filial 01 Serviços Ltda', NULL, '2001-08-09', 'Pedreiro'), ('00000001', 'Filial 01 Serviços Ltda', '2001-01-01', NULL, 'Ajudante'),"
+                  "('00000001', 'Filial 01 Serviços Ltda', '2001-01-05', NULL, 'Sem registro')"));
     QVERIFY(f.sql("INSERT INTO contribsindicais (Matricula, Empresa, EstabilidadeDe, EstabilidadeAte) VALUES "
-                  "('00000001', 'Alfa', '2001-02-01', '2001-05-01')"));
+                  "('00000001', 'Filial 01 Serviços Ltda', '2001-02-01', '2001-05-01')"));
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
     QCOMPARE(a.record().numero(), QStringLiteral("00000001"));
@@ -660,7 +660,7 @@ void TestRecord::cpfAndTimetableExits()
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, Calc3, Descanso, EstavelDE, EstavelATE) VALUES "
-                  "('00000001', 'Alfa', 'ANA', 'S', 'Sáb/Dom', '2025-03-01', '2025-09-01')"));
+                  "('00000001', 'Filial 01 Serviços Ltda', 'ANA', 'S', 'Sáb/Dom', '2025-03-01', '2025-09-01')"));
     QVERIFY(f.sql("INSERT INTO titular (Empresa, HD, ID, IA, HA) VALUES ('Matriz', '07:00', '11:00', '12:00', '16:00')"));
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
@@ -673,7 +673,7 @@ void TestRecord::cpfAndTimetableExits()
     QCOMPARE(f.script.shown.size(), 1);
 
     // Issuing bodies already typed, one taken by a double click.
-    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, orgaoexpcarteira) VALUES ('00000090', 'Beta', 'MTE/RJ')"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, orgaoexpcarteira) VALUES ('00000090', 'Padaria Pão Dourado Ltda', 'MTE/RJ')"));
     a.documentos->mostraExpedidores();
     QCOMPARE(a.documentos->listaExpedidores->count(), 1);
     a.record().edit();
@@ -725,7 +725,7 @@ void TestRecord::cpfAndTimetableExits()
     d.setValue("DtDesligamento", QDate(2025, 9, 2));
     RecordActions::desligamentoSaiu(a.record());
     QCOMPARE(d.value("DtDesligamento").toDate(), QDate(2025, 9, 2));
-    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao WHERE Matricula = '00000001' AND Empresa = 'Alfa'").toInt(), 1);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao WHERE Matricula = '00000001' AND Empresa = 'Filial 01 Serviços Ltda'").toInt(), 1);
 
     // Brazilian clears the foreigner fields.
     d.setValue("chegada", QDate(2020, 1, 1));
@@ -795,9 +795,9 @@ void TestRecord::employeeOpenedByKeyOutsideTheList()
     QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 2000)"));
     QVERIFY(f.sql("UPDATE registro SET cargo = 'Pedreiro', salario = 10 WHERE numero = '00000006'"));
     f.open();
-    QVERIFY(!EmployeeRecord::openByKey("00000099", "Alfa"));
+    QVERIFY(!EmployeeRecord::openByKey("00000099", "Filial 01 Serviços Ltda"));
     QVERIFY(!EmployeeRecord::openByKey("00000006", "ALFA")); // the key is exact
-    auto rec = EmployeeRecord::openByKey("00000006", "Alfa");
+    auto rec = EmployeeRecord::openByKey("00000006", "Filial 01 Serviços Ltda");
     QVERIFY(rec);
     QCOMPARE(rec->funcionario(), QStringLiteral("BRUNO DESLIGADO"));
     QVERIFY(rec->edit());
@@ -860,7 +860,7 @@ void TestRecord::enterMovesToTheNextControl()
     dialog.reject();
 
     // The number-change window: Enter leaves the new number for the next control.
-    a.record().locate("00000005", "Alfa");
+    a.record().locate("00000005", "Filial 01 Serviços Ltda");
     TForm9 w(a.record());
     w.show();
     w.activateWindow();
@@ -909,7 +909,7 @@ void TestRecord::confirmRightAfterABadNumberWarnsOnce()
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    dialog.Empresa->setCurrentIndex(dialog.Empresa->findText("Beta"));
+    dialog.Empresa->setCurrentIndex(dialog.Empresa->findText("Padaria Pão Dourado Ltda"));
     dialog.Edit1->setFocus();
     QTest::keyClicks(dialog.Edit1, "12a");
     QTest::mouseClick(dialog.Confirma, Qt::LeftButton);
@@ -917,9 +917,9 @@ void TestRecord::confirmRightAfterABadNumberWarnsOnce()
     dialog.reject();
 
     f.script.clear();
-    a.record().locate("00000005", "Alfa");
+    a.record().locate("00000005", "Filial 01 Serviços Ltda");
     context().MatriculaAtual = "00000005";
-    context().EmpresaAtual = "Alfa";
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
     TForm9 w(a.record());
     w.show();
     w.activateWindow();
@@ -954,7 +954,7 @@ void TestRecord::searchFromTheDialogBeforeAnyCompanyIsChosen()
     dialog.SpeedButton1Click();
     QCOMPARE(listed, (QStringList{"ANA", "BRUNO DESLIGADO", "CARLA"}));
     QCOMPARE(dialog.Edit1->text(), QStringLiteral("00000006"));
-    QCOMPARE(context().EmpresaAtual, QStringLiteral("Alfa"));
+    QCOMPARE(context().EmpresaAtual, QStringLiteral("Filial 01 Serviços Ltda"));
     QVERIFY(context().MatriculaValida);
     QCOMPARE(dialog.Empresa->currentIndex(), -1);
     dialog.reject();
@@ -977,7 +977,7 @@ void TestRecord::nameIsEditedOnEveryDataTab()
         nome->selectAll();
         QTest::keyClicks(nome, name);
         QVERIFY(a.record().post());
-        QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+        QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
                  name);
         // The other tabs show the name as posted.
         QCOMPARE(nameEdit(a)->text(), name);
@@ -991,7 +991,7 @@ void TestRecord::currencyChosenFromItsList()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('R$', 'Real', 'Reais'), ('US$', 'Dólar', 'Dólares')"));
     QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 1234.5)"));
-    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Alfa', 'ANA')"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Filial 01 Serviços Ltda', 'ANA')"));
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
     a.PageControl1->setCurrentWidget(a.registro);
@@ -1027,7 +1027,7 @@ void TestRecord::defaultWeekFromTheGeneralSettings()
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
-    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Alfa', 'ANA')"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Filial 01 Serviços Ltda', 'ANA')"));
     EmployeeRecordArea &a = f.open();
     {
         // "Padrão horário empregados" 08:00 "às" 12:00 "e das " 13:00 "às" 17:00, typed from left
@@ -1116,7 +1116,7 @@ void TestRecord::lookupListsTakeAMouseChoice()
         QCOMPARE(d.value(p.field).toString(), QString::fromLatin1(p.item));
     }
     QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|') + " " + d.lastError().message));
-    const QString row = QStringLiteral(" FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'");
+    const QString row = QStringLiteral(" FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'");
     for (const Pick &p : picks)
         QCOMPARE(f.scalar(QStringLiteral("SELECT ") + p.field + row).toString(), QString::fromLatin1(p.item));
 }
@@ -1129,7 +1129,7 @@ void TestRecord::typingThatIsNoValueIsRefusedAndKept()
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
     QLineEdit *nome = nameEdit(a);
-    const QString row = QStringLiteral(" FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'");
+    const QString row = QStringLiteral(" FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'");
     const auto leaveFor = [](QWidget *next) {
         QTest::qWait(0);
         next->setFocus(Qt::TabFocusReason);
@@ -1256,7 +1256,7 @@ void TestRecord::everyListChoiceCanBePosted()
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(seed(f));
-    QVERIFY(f.sql("UPDATE registro SET TipoHM = 'M' WHERE numero = '00000005' AND Empresa = 'Alfa'"));
+    QVERIFY(f.sql("UPDATE registro SET TipoHM = 'M' WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'"));
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
     const auto fits = [&d](const QString &field, const QString &stored) {
@@ -1315,7 +1315,7 @@ void TestRecord::everyListChoiceCanBePosted()
     emit pai->activated(pai->currentIndex());
     QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|') + " " + a.record().dataset().lastError().message));
     QVERIFY(f.script.shown.isEmpty());
-    QCOMPARE(f.scalar("SELECT estadocivil FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+    QCOMPARE(f.scalar("SELECT estadocivil FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
              QStringLiteral("União estáve"));
     a.navigate(1);
     a.navigate(-1);
@@ -1329,8 +1329,8 @@ void TestRecord::editModeRefusedOnAnEmptyList()
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(seed(f));
-    context().FiltroEmpresa = QStringLiteral("Beta");
-    context().ModoFiltro = 4; // Beta has no dismissed employee
+    context().FiltroEmpresa = QStringLiteral("Padaria Pão Dourado Ltda");
+    context().ModoFiltro = 4; // Padaria Pão Dourado Ltda has no dismissed employee
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().dataset().isEmpty());
     a.editMode();
@@ -1344,7 +1344,7 @@ void TestRecord::fieldExitsRunFromTheControls()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Pedreiro', 2000)"));
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, salario, PossuiDefi, Deficiencia, Calc3) VALUES "
-                  "('00000001', 'Alfa', 'ANA', 900, 'S', 'Visual', 'S')"));
+                  "('00000001', 'Filial 01 Serviços Ltda', 'ANA', 900, 'S', 'Visual', 'S')"));
     EmployeeRecordArea &a = f.open();
     Dataset &d = a.record().dataset();
     const auto leave = [&a](QWidget *w) {
@@ -1443,7 +1443,7 @@ void TestRecord::f2OnADuplicateSaysItOnce()
     // A new row whose key another clerk has just taken.
     QVERIFY(d.append().ok());
     d.setValue("numero", "00000007");
-    d.setValue("Empresa", "Alfa");
+    d.setValue("Empresa", "Filial 01 Serviços Ltda");
     d.setValue("funcionario", "OUTRA");
     DataModuleEmployeeRow row;
     QString why;
@@ -1485,7 +1485,7 @@ void TestRecord::refusalOnLeavingForAControlIsToldOnce()
         QVERIFY(a.record().dataset().isEditing());
         QCOMPARE(nome->text(), QStringLiteral("RECUSADO"));
         QCOMPARE(a.record().funcionario(), QStringLiteral("RECUSADO"));
-        QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+        QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
                  QStringLiteral("ANA"));
     };
 
@@ -1513,7 +1513,7 @@ void TestRecord::refusalOnLeavingForAControlIsToldOnce()
     other->setFocus();
     QApplication::processEvents();
     QVERIFY(f.script.texts().isEmpty());
-    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString(),
+    QCOMPARE(f.scalar("SELECT funcionario FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
              QStringLiteral("ANA CORRIGIDA"));
 }
 
@@ -1532,8 +1532,8 @@ void TestRecord::companyListShowsTheEmployeesCompany()
         emit lista->textActivated(nome);
     };
     a.PageControl1->setCurrentIndex(a.PageControl1->indexOf(a.admissionais->parentWidget()->parentWidget()));
-    QVERIFY(a.record().locate("00000005", "Alfa"));
-    QCOMPARE(lista->currentText(), QStringLiteral("Alfa"));
+    QVERIFY(a.record().locate("00000005", "Filial 01 Serviços Ltda"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Filial 01 Serviços Ltda"));
     // After a navigator move the row is not in edit: choosing a company moves nothing, says
     // nothing, and the list goes back to the employee's company.
     a.navigate(1);
@@ -1547,13 +1547,13 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     QVERIFY(f.script.texts().isEmpty());
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM registro WHERE Empresa = 'Gama'").toInt(), 0);
     // Another employee: the list follows.
-    QVERIFY(a.record().locate("00000005", "Beta"));
-    QCOMPARE(lista->currentText(), QStringLiteral("Beta"));
-    // A refused move (Alfa already has 00000005) puts the old company back in the list too.
-    escolhe("Alfa");
+    QVERIFY(a.record().locate("00000005", "Padaria Pão Dourado Ltda"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Padaria Pão Dourado Ltda"));
+    // A refused move (Filial 01 Serviços Ltda already has 00000005) puts the old company back in the list too.
+    escolhe("Filial 01 Serviços Ltda");
     QCOMPARE(f.script.last(), QStringLiteral("Matrícula já cadastrada nesta empresa!"));
-    QCOMPARE(a.record().empresa(), QStringLiteral("Beta"));
-    QCOMPARE(lista->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(a.record().empresa(), QStringLiteral("Padaria Pão Dourado Ltda"));
+    QCOMPARE(lista->currentText(), QStringLiteral("Padaria Pão Dourado Ltda"));
     // A move that goes through shows the new company.
     escolhe("Gama");
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
@@ -1563,7 +1563,7 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     // of the row before it.
     const auto shown = [&a] { return a.record().numero() + "|" + a.record().empresa(); };
     QTest::mouseClick(a.anterior, Qt::LeftButton);
-    QCOMPARE(shown(), QStringLiteral("00000005|Alfa"));
+    QCOMPARE(shown(), QStringLiteral("00000005|Filial 01 Serviços Ltda"));
     QTest::mouseClick(a.proximo, Qt::LeftButton);
     QCOMPARE(shown(), QStringLiteral("00000005|Gama"));
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Abc')"));
@@ -1572,7 +1572,7 @@ void TestRecord::companyListShowsTheEmployeesCompany()
     escolhe("Abc");
     QCOMPARE(f.script.last(), QStringLiteral("Alteração realizada com sucesso"));
     QTest::mouseClick(a.proximo, Qt::LeftButton);
-    QCOMPARE(shown(), QStringLiteral("00000005|Alfa"));
+    QCOMPARE(shown(), QStringLiteral("00000005|Filial 01 Serviços Ltda"));
     QTest::mouseClick(a.anterior, Qt::LeftButton);
     QCOMPARE(shown(), QStringLiteral("00000005|Abc"));
     QTest::mouseClick(a.anterior, Qt::LeftButton);
@@ -1585,29 +1585,29 @@ void TestRecord::disabilityDescriptionIsRichText()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     QVERIFY(seed(f));
     // An older row whose description was stored without markup.
-    QVERIFY(f.sql("UPDATE registro SET DescreDef = 'Perda auditiva\nlado esquerdo' WHERE numero = '00000005' AND Empresa = 'Beta'"));
+    QVERIFY(f.sql("UPDATE registro SET DescreDef = 'Perda auditiva\nlado esquerdo' WHERE numero = '00000005' AND Empresa = 'Padaria Pão Dourado Ltda'"));
     EmployeeRecordArea &a = f.open();
     auto *texto = a.pessoais->findChild<RichTextEdit *>("DescreDef");
     QVERIFY(texto);
-    QVERIFY(a.record().locate("00000005", "Alfa"));
+    QVERIFY(a.record().locate("00000005", "Filial 01 Serviços Ltda"));
     a.pessoais->painelDescricao->show();
     texto->setFocus();
     QTest::keyClicks(texto, "Visao monocular");
     QVERIFY(a.record().dataset().isEditing());
     QVERIFY(a.record().post());
     const QString stored =
-        f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Alfa'").toString();
+        f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString();
     QVERIFY2(Qt::mightBeRichText(stored) && stored.contains("Visao monocular"), qPrintable(stored));
     // The plain text is shown line by line, and posting another change leaves it as stored.
-    QVERIFY(a.record().locate("00000005", "Beta"));
+    QVERIFY(a.record().locate("00000005", "Padaria Pão Dourado Ltda"));
     QCOMPARE(texto->toPlainText(), QStringLiteral("Perda auditiva\nlado esquerdo"));
     QLineEdit *nome = nameEdit(a);
     nome->setFocus();
     nome->selectAll();
     QTest::keyClicks(nome, "DAVI S.");
     QVERIFY(a.record().post());
-    QCOMPARE(f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Beta'").toString(),
+    QCOMPARE(f.scalar("SELECT DescreDef FROM registro WHERE numero = '00000005' AND Empresa = 'Padaria Pão Dourado Ltda'").toString(),
              QStringLiteral("Perda auditiva\nlado esquerdo"));
-    QVERIFY(a.record().locate("00000005", "Alfa"));
+    QVERIFY(a.record().locate("00000005", "Filial 01 Serviços Ltda"));
     QCOMPARE(texto->toPlainText(), QStringLiteral("Visao monocular"));
 }

@@ -97,6 +97,31 @@ void TestItems::searchesBindTheirText()
         panel->text()->setText(typed);
         QCOMPARE(panel->rowCount(), count);
     }
+    QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join('|')));
+
+    // A character the database cannot hold is refused by the field's name and taken out; the
+    // rest of the text is searched.
+    QVERIFY(db.exec("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (11, 'ÔMEGA 3', 'U')"));
+    panel->text()->clear();
+    // Typed as a key whose text is the letter: no key of the test keyboard has it.
+    QTest::sendKeyEvent(QTest::Click, panel->text(), Qt::Key_unknown, QStringLiteral("Ω"), Qt::NoModifier);
+    QTest::keyClicks(panel->text(), "mega");
+    QCOMPARE(script.shown.size(), 1);
+    QVERIFY2(script.last().startsWith(QStringLiteral("O campo \"Descrição\" contém o caractere \"Ω\"")),
+             qPrintable(script.last()));
+    QCOMPARE(panel->text()->text(), QStringLiteral("mega"));
+    QCOMPARE(panel->rowCount(), 1);
+    QCOMPARE(panel->row(0).value(1).toString(), QStringLiteral("ÔMEGA 3"));
+
+    // A search the server refuses says so, with an empty list.
+    QVERIFY(db.exec("RENAME TABLE itens TO itens_fora"));
+    QTest::keyClick(panel->text(), Qt::Key_Backspace);
+    QCOMPARE(panel->rowCount(), 0);
+    QCOMPARE(script.shown.size(), 2);
+    QVERIFY2(script.last().startsWith(QStringLiteral("A consulta não pôde ser feita")), qPrintable(script.last()));
+    QVERIFY(db.exec("RENAME TABLE itens_fora TO itens"));
+
+    script.clear();
     panel->text()->setText(QStringLiteral("bota"));
     emit panel->grid()->doubleClicked(panel->grid()->model()->index(0, 0));
     QVERIFY(!panel->isVisible());

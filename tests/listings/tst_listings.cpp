@@ -103,8 +103,8 @@ void TestListings::employeeModes()
     QString text = out.pdf(w);
     for (const QString &expected :
          {QStringLiteral("Matriz Central"), QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS"), QStringLiteral("ATIVOS"),
-          QStringLiteral("Empresa: Alfa"), QStringLiteral("00000001 ANA Obra Pedreira 1,000.00 Insalubridade 10/01/20"),
-          QStringLiteral("Nº de funcionários da empresa 2 3,000.50"), QStringLiteral("Empresa: Beta"),
+          QStringLiteral("Empresa: Filial 01 Serviços Ltda"), QStringLiteral("00000001 ANA Obra Pedreira 1,000.00 Insalubridade 10/01/20"),
+          QStringLiteral("Nº de funcionários da empresa 2 3,000.50"), QStringLiteral("Empresa: Padaria Pão Dourado Ltda"),
           QStringLiteral("Nº de funcionários do Grupo 3 4,500.50")})
         QVERIFY2(text.contains(expected), qPrintable(expected + "\n---\n" + text));
     QVERIFY(!text.contains(QStringLiteral("CARLA")));
@@ -141,12 +141,12 @@ void TestListings::vacationsOfTheLastThreeYears()
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
-    // Number 00000001 is ANA at Alfa and DIEGO at Beta: each shows only his own vacations.
+    // Number 00000001 is ANA at Filial 01 Serviços Ltda and DIEGO at Padaria Pão Dourado Ltda: each shows only his own vacations.
     QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, DataDe, DataAte, Observacao, Observa) VALUES "
-                    "('00000001', 'Alfa', '2020', '2021-02-28', '2021-03-29', 'no corte', 'memo'),"
-                    "('00000001', 'Alfa', '2019', '2021-02-27', '2021-03-28', 'antes do corte', NULL),"
-                    "('00000001', 'Alfa', '2022', '2023-05-02', '2023-05-31', 'recente', NULL),"
-                    "('00000001', 'Beta', '2023', '2024-01-10', '2024-01-30', 'da Beta', NULL)"));
+                    "('00000001', 'Filial 01 Serviços Ltda', '2020', '2021-02-28', '2021-03-29', 'no corte', 'memo'),"
+                    "('00000001', 'Filial 01 Serviços Ltda', '2019', '2021-02-27', '2021-03-28', 'antes do corte', NULL),"
+                    "('00000001', 'Filial 01 Serviços Ltda', '2022', '2023-05-02', '2023-05-31', 'recente', NULL),"
+                    "('00000001', 'Padaria Pão Dourado Ltda', '2023', '2024-01-10', '2024-01-30', 'da Padaria Pão Dourado Ltda', NULL)"));
     // On 29 February the cut-off is 28 February three years back.
     ListingsCase out(QDateTime(QDate(2024, 2, 29), QTime(9, 0)));
     context().ModoListagem = 1;
@@ -159,11 +159,11 @@ void TestListings::vacationsOfTheLastThreeYears()
     QVERIFY(!text.contains(QStringLiteral("antes do corte")));
     // The latest first, inside the employee's group.
     QVERIFY(text.indexOf(QStringLiteral("recente")) < text.indexOf(QStringLiteral("no corte")));
-    const QString alfa = text.section(QStringLiteral("Empresa: Beta"), 0, 0);
-    const QString beta = text.section(QStringLiteral("Empresa: Beta"), 1);
-    QVERIFY(!alfa.contains(QStringLiteral("da Beta")));
+    const QString alfa = text.section(QStringLiteral("Empresa: Padaria Pão Dourado Ltda"), 0, 0);
+    const QString beta = text.section(QStringLiteral("Empresa: Padaria Pão Dourado Ltda"), 1);
+    QVERIFY(!alfa.contains(QStringLiteral("da Padaria Pão Dourado Ltda")));
     QVERIFY(beta.contains(QStringLiteral("Empregado: 00000001 DIEGO")));
-    QVERIFY(beta.contains(QStringLiteral("da Beta")));
+    QVERIFY(beta.contains(QStringLiteral("da Padaria Pão Dourado Ltda")));
     QVERIFY(!beta.contains(QStringLiteral("recente")));
     QVERIFY(text.contains(QStringLiteral("OBS.: LISTAGEM DAS FÉRIAS GOZADAS NOS ÚLTIMOS 3 (TRÊS) ANOS, QUANDO APLICADO")));
 }
@@ -174,12 +174,12 @@ void TestListings::employeeExportReadBack()
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
     QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, DataDe, DataAte, Observacao, Observa, VlRemunera) "
-                    "VALUES ('00000001', 'Alfa', '2023', '2023-05-02', '2023-05-31', 'recente', 'memo', 3000)"));
+                    "VALUES ('00000001', 'Filial 01 Serviços Ltda', '2023', '2023-05-02', '2023-05-31', 'recente', 'memo', 3000)"));
     ListingsCase out;
     context().ModoListagem = 3;
     ListingWindow w(Listings::employeesByCompany());
     w.show();
-    w.companyList()->setEditText(QStringLiteral("Alfa"));
+    w.companyList()->setEditText(QStringLiteral("Filial 01 Serviços Ltda"));
     QString path;
     QVERIFY(w.exportSpreadsheet(&path));
     const QStringList cells = readCells(path);
@@ -231,12 +231,12 @@ void TestListings::vacationKinds()
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
     QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, RelatoDe, RelatoAte, DataDe, DataAte, Solicitacao) VALUES "
-                    "('00000001', 'Alfa', 'R1', '2023-01-01', '2023-12-31', NULL, NULL, 'janeiro'),"
-                    "('00000001', 'Beta', 'R2', '2023-03-01', '2024-02-29', NULL, NULL, NULL),"
-                    "('00000001', 'Alfa', 'R3', '2022-01-01', '2022-12-31', '2023-02-01', '2023-02-15', NULL),"
-                    "('00000003', 'Alfa', 'R4', '2023-01-01', '2023-12-31', NULL, NULL, NULL),"
-                    "('00000002', 'Alfa', 'R5', '2023-01-01', '2023-12-31', '2024-02-01', NULL, NULL),"
-                    "('00000001', 'Beta', 'R6', '2024-06-01', '2025-05-31', NULL, NULL, NULL)"));
+                    "('00000001', 'Filial 01 Serviços Ltda', 'R1', '2023-01-01', '2023-12-31', NULL, NULL, 'janeiro'),"
+                    "('00000001', 'Padaria Pão Dourado Ltda', 'R2', '2023-03-01', '2024-02-29', NULL, NULL, NULL),"
+                    "('00000001', 'Filial 01 Serviços Ltda', 'R3', '2022-01-01', '2022-12-31', '2023-02-01', '2023-02-15', NULL),"
+                    "('00000003', 'Filial 01 Serviços Ltda', 'R4', '2023-01-01', '2023-12-31', NULL, NULL, NULL),"
+                    "('00000002', 'Filial 01 Serviços Ltda', 'R5', '2023-01-01', '2023-12-31', '2024-02-01', NULL, NULL),"
+                    "('00000001', 'Padaria Pão Dourado Ltda', 'R6', '2024-06-01', '2025-05-31', NULL, NULL, NULL)"));
     ListingsCase out;
     ScriptedDialogs script;
     ListingWindow w(Listings::vacations());
@@ -340,7 +340,7 @@ void TestListings::birthdays()
     int at = -1;
     for (const QString name : {"ANA", "BRUNO", "CARLA", "DIEGO"}) {
         QCOMPARE(text.contains(name), names.contains(name));
-        if (names.contains(name) && name != QStringLiteral("DIEGO")) { // Beta comes after Alfa
+        if (names.contains(name) && name != QStringLiteral("DIEGO")) { // Padaria Pão Dourado Ltda comes after Filial 01 Serviços Ltda
             QVERIFY2(text.indexOf(name) > at, qPrintable(name));
             at = text.indexOf(name);
         }
@@ -388,11 +388,11 @@ void TestListings::examsContractsAndLicences()
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
     QVERIFY(db.exec("INSERT INTO aso (Matricula, Empresa, data, vencto, lotacao, Cargo) VALUES "
-                    "('00000001', 'Alfa', '2023-03-20', '2023-03-31', 'Obra', 'Pedreira'),"
-                    "('00000001', 'Alfa', NULL, '2024-03-31', 'Obra', 'Pedreira'),"
-                    "('00000001', 'Alfa', '2024-03-20', '2024-03-31', 'Obra', 'Feito'),"
-                    "('00000002', 'Alfa', NULL, '2024-04-01', 'Escritório', 'Depois'),"
-                    "('00000003', 'Alfa', NULL, '2024-03-20', 'Obra', 'Desligada')"));
+                    "('00000001', 'Filial 01 Serviços Ltda', '2023-03-20', '2023-03-31', 'Obra', 'Pedreira'),"
+                    "('00000001', 'Filial 01 Serviços Ltda', NULL, '2024-03-31', 'Obra', 'Pedreira'),"
+                    "('00000001', 'Filial 01 Serviços Ltda', '2024-03-20', '2024-03-31', 'Obra', 'Feito'),"
+                    "('00000002', 'Filial 01 Serviços Ltda', NULL, '2024-04-01', 'Escritório', 'Depois'),"
+                    "('00000003', 'Filial 01 Serviços Ltda', NULL, '2024-03-20', 'Obra', 'Desligada')"));
     ListingsCase out;
     ListingWindow w(Listings::dueDates());
     w.show();
@@ -428,12 +428,12 @@ void TestListings::admittedDismissedOnLeave()
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
     QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, admissao, DtDesligamento, salario) VALUES "
-                    "('00000009', 'Alfa', 'EVA', '2024-03-02', '2024-03-12', 500)"));
+                    "('00000009', 'Filial 01 Serviços Ltda', 'EVA', '2024-03-02', '2024-03-12', 500)"));
     QVERIFY(db.exec("INSERT INTO licencas (Matricula, Empresa, DataDe, DataRetorno) VALUES "
-                    "('00000001', 'Alfa', '2019-05-01', '2019-06-01'),"   // long over
-                    "('00000001', 'Alfa', '2024-01-10', NULL),"           // open since before the period
-                    "('00000002', 'Alfa', '2024-04-02', NULL),"           // opens after the period
-                    "('00000001', 'Beta', '2024-03-05', '2024-03-08')"));
+                    "('00000001', 'Filial 01 Serviços Ltda', '2019-05-01', '2019-06-01'),"   // long over
+                    "('00000001', 'Filial 01 Serviços Ltda', '2024-01-10', NULL),"           // open since before the period
+                    "('00000002', 'Filial 01 Serviços Ltda', '2024-04-02', NULL),"           // opens after the period
+                    "('00000001', 'Padaria Pão Dourado Ltda', '2024-03-05', '2024-03-08')"));
     ListingsCase out;
     ListingWindow w(Listings::admittedDismissed());
     w.show();
@@ -449,10 +449,10 @@ void TestListings::admittedDismissedOnLeave()
     // The open leave since January, dated by the leaves that qualify; the leave of April not.
     QVERIFY2(onLeave.contains(QStringLiteral("00000001 ANA C1 S1 10/01/2020 10/01/2024")), qPrintable(onLeave));
     QVERIFY(onLeave.contains(QStringLiteral("DIEGO")) && !onLeave.contains(QStringLiteral("BRUNO")));
-    QVERIFY(onLeave.contains(QStringLiteral("Empresa: Beta")));
+    QVERIFY(onLeave.contains(QStringLiteral("Empresa: Padaria Pão Dourado Ltda")));
 
     // One company: no other company's employee in any section; wide form with totals.
-    w.companyList()->setEditText(QStringLiteral("Beta"));
+    w.companyList()->setEditText(QStringLiteral("Padaria Pão Dourado Ltda"));
     tick(w, "CheckBox1", true);
     text = out.pdf(w);
     QVERIFY(!text.contains(QStringLiteral("ANA")) && !text.contains(QStringLiteral("EVA")));
@@ -479,11 +479,11 @@ void TestListings::asoListing()
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
     QVERIFY(db.exec("INSERT INTO aso (Matricula, Empresa, data, vencto, lotacao, Cargo) VALUES "
-                    "('00000001', 'Alfa', NULL, '2024-03-15', 'Obra', 'Hoje'),"
-                    "('00000001', 'Alfa', '2023-03-10', '2023-03-15', 'Obra', 'Feito'),"
-                    "('00000002', 'Alfa', NULL, '2024-03-16', 'Obra', 'Amanha'),"
-                    "('00000003', 'Alfa', NULL, '2024-03-01', 'Obra', 'Desligada'),"
-                    "('00000001', 'Beta', NULL, '2024-03-14', 'Obra', 'DaBeta')"));
+                    "('00000001', 'Filial 01 Serviços Ltda', NULL, '2024-03-15', 'Obra', 'Hoje'),"
+                    "('00000001', 'Filial 01 Serviços Ltda', '2023-03-10', '2023-03-15', 'Obra', 'Feito'),"
+                    "('00000002', 'Filial 01 Serviços Ltda', NULL, '2024-03-16', 'Obra', 'Amanha'),"
+                    "('00000003', 'Filial 01 Serviços Ltda', NULL, '2024-03-01', 'Obra', 'Desligada'),"
+                    "('00000001', 'Padaria Pão Dourado Ltda', NULL, '2024-03-14', 'Obra', 'DaBeta')"));
     ListingsCase out;
     ListingWindow w(Listings::asoDueDates());
     w.show();
@@ -536,9 +536,9 @@ void TestListings::coursesAlimoniesAndWorkHours()
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
     QVERIFY(db.exec("INSERT INTO cursosrealizados (Numero, Empresa, Curso, DataConclusao, DtVencimento) VALUES "
-                    "('00000001', 'Alfa', 'NR-35', '2024-03-05', '2025-03-05'),"
-                    "('00000001', 'Alfa', 'NR-10', '2023-01-05', '2024-03-10'),"
-                    "('00000002', 'Alfa', 'Primeiros socorros', '2024-03-01', NULL)"));
+                    "('00000001', 'Filial 01 Serviços Ltda', 'NR-35', '2024-03-05', '2025-03-05'),"
+                    "('00000001', 'Filial 01 Serviços Ltda', 'NR-10', '2023-01-05', '2024-03-10'),"
+                    "('00000002', 'Filial 01 Serviços Ltda', 'Primeiros socorros', '2024-03-01', NULL)"));
     ListingsCase out;
     {
         ListingWindow w(Listings::courses());
@@ -558,14 +558,14 @@ void TestListings::coursesAlimoniesAndWorkHours()
                 && !text.contains(QStringLiteral("socorros")));
     }
     QVERIFY(db.exec("INSERT INTO pensaoalimenticia (Matricula, Empresa, Beneficiario, Valor, Datainicio, datafinal, BrLiq) VALUES "
-                    "('00000001', 'Alfa', 'FILHA DE ANA', 300, '2024-03-01', NULL, 'D'),"
-                    "('00000001', 'Beta', 'FILHO DE DIEGO', 200, '2024-03-02', NULL, 'B'),"
-                    "('00000001', 'Alfa', 'ENCERRADA', 100, '2024-03-03', '2024-03-10', 'L'),"
-                    "('00000003', 'Alfa', 'DE CARLA', 100, '2024-03-03', NULL, 'L')"));
+                    "('00000001', 'Filial 01 Serviços Ltda', 'FILHA DE ANA', 300, '2024-03-01', NULL, 'D'),"
+                    "('00000001', 'Padaria Pão Dourado Ltda', 'FILHO DE DIEGO', 200, '2024-03-02', NULL, 'B'),"
+                    "('00000001', 'Filial 01 Serviços Ltda', 'ENCERRADA', 100, '2024-03-03', '2024-03-10', 'L'),"
+                    "('00000003', 'Filial 01 Serviços Ltda', 'DE CARLA', 100, '2024-03-03', NULL, 'L')"));
     {
         ListingWindow w(Listings::alimonies());
         w.show();
-        QCOMPARE(w.companyList()->currentText(), QStringLiteral("Alfa"));
+        QCOMPARE(w.companyList()->currentText(), QStringLiteral("Filial 01 Serviços Ltda"));
         QCOMPARE(w.companyList()->findText(QStringLiteral("Todas as empresas")), -1);
         w.fromDate()->setDate(QDate(2024, 3, 1));
         w.toDate()->setDate(QDate(2024, 3, 31));
@@ -589,9 +589,9 @@ void TestListings::coursesAlimoniesAndWorkHours()
         // An empty Sunday prints nothing under "DOMINGO".
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\n00000001 ANA 08:00 12:00 13:00 17:00\\n"))), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("CARLA")));
-        QVERIFY(text.indexOf(QStringLiteral("Empresa: Alfa")) < text.indexOf(QStringLiteral("Empresa: Beta")));
+        QVERIFY(text.indexOf(QStringLiteral("Empresa: Filial 01 Serviços Ltda")) < text.indexOf(QStringLiteral("Empresa: Padaria Pão Dourado Ltda")));
         // One company: its employees only, under the head office's name.
-        w.companyList()->setEditText(QStringLiteral("Beta"));
+        w.companyList()->setEditText(QStringLiteral("Padaria Pão Dourado Ltda"));
         const QString beta = out.pdf(w);
         QVERIFY2(beta.startsWith(QStringLiteral("Matriz Central")) && !beta.contains(QStringLiteral("ANA")), qPrintable(beta));
     }
@@ -603,13 +603,13 @@ void TestListings::occurrencesAndFunctionHistory()
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
     QVERIFY(db.exec("INSERT INTO ocorrencias (Numero, Empresa, Data, Ocorrencia) VALUES "
-                    "('00000001', 'Alfa', '2024-03-05', 'Chegou atrasada'),"
-                    "('00000003', 'Alfa', '2024-03-06', 'Desligada no mês'),"
-                    "('00000001', 'Beta', '2024-03-07', 'Outra empresa')"));
+                    "('00000001', 'Filial 01 Serviços Ltda', '2024-03-05', 'Chegou atrasada'),"
+                    "('00000003', 'Filial 01 Serviços Ltda', '2024-03-06', 'Desligada no mês'),"
+                    "('00000001', 'Padaria Pão Dourado Ltda', '2024-03-07', 'Outra empresa')"));
     QVERIFY(db.exec("INSERT INTO historicofs (Numero, Empresa, Data, SetorOrigem, SetorDestino, SalarioOrigem, SalarioDestino, Motivo) VALUES "
-                    "('00000001', 'Alfa', '2024-03-01', 'Obra', 'Obra', 1000, 1100, 'Mérito'),"
-                    "('00000002', 'Alfa', '2024-03-02', 'Escritório', 'Obra', 2000, 2000, 'Transferência'),"
-                    "('00000001', 'Beta', '2024-03-03', 'Obra', 'Loja', 0, 1500, 'Início')"));
+                    "('00000001', 'Filial 01 Serviços Ltda', '2024-03-01', 'Obra', 'Obra', 1000, 1100, 'Mérito'),"
+                    "('00000002', 'Filial 01 Serviços Ltda', '2024-03-02', 'Escritório', 'Obra', 2000, 2000, 'Transferência'),"
+                    "('00000001', 'Padaria Pão Dourado Ltda', '2024-03-03', 'Obra', 'Loja', 0, 1500, 'Início')"));
     ListingsCase out;
     ListingWindow w(Listings::occurrences());
     w.show();
@@ -628,7 +628,7 @@ void TestListings::occurrencesAndFunctionHistory()
     w.statusChoice()->button(2)->click();
     w.findChild<QButtonGroup *>(QStringLiteral("Empregado"))->button(1)->click();
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("Beta");
+    context().EmpresaAtual = QStringLiteral("Padaria Pão Dourado Ltda");
     text = out.pdf(w);
     QVERIFY(text.contains(QStringLiteral("Outra empresa")) && !text.contains(QStringLiteral("Chegou atrasada")));
 
@@ -654,7 +654,7 @@ void TestListings::restIntervalSheets()
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seedListings(db));
-    QVERIFY(db.exec("UPDATE empresas SET EnderecoEmpresa = 'Rua da Beta, 10', CNPJEmpresa = '11.222.333/0001-44' WHERE NomeEmpresa = 'Beta'"));
+    QVERIFY(db.exec("UPDATE empresas SET EnderecoEmpresa = 'Rua da Padaria Pão Dourado Ltda, 10', CNPJEmpresa = '11.222.333/0001-44' WHERE NomeEmpresa = 'Padaria Pão Dourado Ltda'"));
     ListingsCase out;
     QStringList previews;
     Report::Preview::setHandler([&](const Report::Document &doc, Report::Preview::Mode) {
@@ -680,10 +680,10 @@ void TestListings::restIntervalSheets()
     QVERIFY(previews[0].contains(QStringLiteral("Quarta 28/02/2024")) && previews[0].contains(QStringLiteral("Sexta 01/03/2024")));
     QVERIFY(previews[0].contains(QStringLiteral("Período: 28/02/2024 a 01/03/2024")));
     // Each sheet heads with the employee's own company.
-    QVERIFY2(previews[2].contains(QStringLiteral("Beta")) && previews[2].contains(QStringLiteral("Rua da Beta, 10"))
+    QVERIFY2(previews[2].contains(QStringLiteral("Padaria Pão Dourado Ltda")) && previews[2].contains(QStringLiteral("Rua da Padaria Pão Dourado Ltda, 10"))
                  && previews[2].contains(QStringLiteral("CNPJ nº 11.222.333/0001-44")),
              qPrintable(previews[2]));
-    QVERIFY(!previews[0].contains(QStringLiteral("Rua da Beta")));
+    QVERIFY(!previews[0].contains(QStringLiteral("Rua da Padaria Pão Dourado Ltda")));
     // An end before the start: sheets without day lines.
     previews.clear();
     w.DataFim->setDate(QDate(2024, 2, 27));

@@ -87,7 +87,7 @@ void TestListingsMenu::asoItemGeneratesTheDueRowsOnce()
 {
     DmFixture f;
     REQUIRE_DM(f);
-    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, admissao) VALUES ('00000001', 'Alfa', 'ANA', "
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, admissao) VALUES ('00000001', 'Filial 01 Serviços Ltda', 'ANA', "
                       "'2024-01-10')"));
     f.reopen();
     // The main window lists every employee.

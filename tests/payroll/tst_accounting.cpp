@@ -16,22 +16,22 @@ namespace {
 void seed(TestDatabase &db)
 {
     QVERIFY(db.exec("INSERT INTO titular (Empresa, poutro03, doutro07) VALUES ('Matriz', 'Prêmio', 'Farmácia')"));
-    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa, cabecalho) VALUES ('A', 'Filial Centro'), ('B', '')"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa, cabecalho) VALUES ('Filial 01 Serviços Ltda', 'Filial Centro'), ('Padaria Pão Dourado Ltda', '')"));
     QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, admissao, DtDesligamento) VALUES "
-                    "('00000001','A','Ana','2020-01-01',NULL), ('00000002','A','Bia','2020-01-01','2024-03-20'),"
-                    "('00000003','A','Caio','2024-04-01',NULL), ('00000004','A','Davi','2020-01-01','2024-03-31'),"
-                    "('00000005','A','Edu','2020-01-01',NULL)"));
+                    "('00000001','Filial 01 Serviços Ltda','Ana','2020-01-01',NULL), ('00000002','Filial 01 Serviços Ltda','Bia','2020-01-01','2024-03-20'),"
+                    "('00000003','Filial 01 Serviços Ltda','Caio','2024-04-01',NULL), ('00000004','Filial 01 Serviços Ltda','Davi','2020-01-01','2024-03-31'),"
+                    "('00000005','Filial 01 Serviços Ltda','Edu','2020-01-01',NULL)"));
     QVERIFY(db.exec(
         "INSERT INTO folha (Matricula, Empresa, Mes, Nome, DataDe, DataAte, Liquido, Acrescimo, Descontos, deposbanco, banco, tipoHM, Unidade, poutro03) VALUES "
-        "('00000001','A','03/2024','Ana','2024-03-01','2024-03-31',1000.10,1500,499.90,1200,'Banco X','M','Loja',77),"
-        "('00000002','A','03/2024','Bia','2024-03-01','2024-03-31',500,500,0,NULL,'Banco X','M','Loja',NULL),"
-        "('00000003','A','03/2024','Caio','2024-03-01','2024-03-31',600,600,0,NULL,'Banco X','M','Loja',NULL),"
-        "('00000004','A','03/2024','Davi','2024-03-01','2024-03-31',700.20,700.20,0,NULL,'Banco Y','H','Obra',NULL),"
-        "('00000005','A','03/2024','Edu','2024-03-05','2024-03-31',800,800,0,NULL,'Banco Y','M','Loja',NULL),"
-        "('00000009','A','03/2024','Zé','2024-03-01','2024-03-31',900,900,0,NULL,'Banco Y','M','Loja',NULL)"));
+        "('00000001','Filial 01 Serviços Ltda','03/2024','Ana','2024-03-01','2024-03-31',1000.10,1500,499.90,1200,'Banco X','M','Loja',77),"
+        "('00000002','Filial 01 Serviços Ltda','03/2024','Bia','2024-03-01','2024-03-31',500,500,0,NULL,'Banco X','M','Loja',NULL),"
+        "('00000003','Filial 01 Serviços Ltda','03/2024','Caio','2024-03-01','2024-03-31',600,600,0,NULL,'Banco X','M','Loja',NULL),"
+        "('00000004','Filial 01 Serviços Ltda','03/2024','Davi','2024-03-01','2024-03-31',700.20,700.20,0,NULL,'Banco Y','H','Obra',NULL),"
+        "('00000005','Filial 01 Serviços Ltda','03/2024','Edu','2024-03-05','2024-03-31',800,800,0,NULL,'Banco Y','M','Loja',NULL),"
+        "('00000009','Filial 01 Serviços Ltda','03/2024','Zé','2024-03-01','2024-03-31',900,900,0,NULL,'Banco Y','M','Loja',NULL)"));
     QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES "
-                    "('00000001','A','03/2024','Ótica',10), ('00000001','A','03/2024','Livros',5.5),"
-                    "('00000001','A','04/2024','Ótica',99)"));
+                    "('00000001','Filial 01 Serviços Ltda','03/2024','Ótica',10), ('00000001','Filial 01 Serviços Ltda','03/2024','Livros',5.5),"
+                    "('00000001','Filial 01 Serviços Ltda','04/2024','Ótica',99)"));
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void TestAccounting::selectionLeavesOutWhomThePartSays()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
-    Accounting::Selection s{"03/2024", "A", QDate(2024, 3, 1), QDate(2024, 3, 31), "Todas as Unidades", "Todos os tipos", false};
+    Accounting::Selection s{"03/2024", "Filial 01 Serviços Ltda", QDate(2024, 3, 1), QDate(2024, 3, 31), "Todas as Unidades", "Todos os tipos", false};
     std::shared_ptr<Report::TableSource> rows;
     QVERIFY(Accounting::read(s, &rows).ok());
     // Bia dismissed before the last day, Caio admitted after it, Edu's period differs, Zé has no
@@ -89,13 +89,13 @@ void TestAccounting::bothLayoutsPrintTheirSums()
     w.MaskEdit1->setText("03/2024");
     w.mesDeixado();
     QCOMPARE(w.DateEdit2->date(), QDate(2024, 3, 31));
-    w.DBLookupComboBox1->setCurrentText("A");
+    w.DBLookupComboBox1->setCurrentText("Filial 01 Serviços Ltda");
     QTemporaryDir dir;
     Report::Document simple;
     QVERIFY(w.prepare(simple));
     const QString s = documentText(simple, dir, "simples");
     QVERIFY2(s.contains("RELATÓRIO DE PAGAMENTOS - SINTÉTICO"), qPrintable(s));
-    QVERIFY(s.contains("Empresa: A - Filial Centro"));
+    QVERIFY(s.contains("Empresa: Filial 01 Serviços Ltda - Filial Centro"));
     QVERIFY(s.contains("1,700.30"));
     QVERIFY(!s.contains("Bia"));
 
@@ -124,7 +124,7 @@ void TestAccounting::checksBeforePrinting()
     QCOMPARE(script.last(), QString("Informe a empresa!"));
     QVERIFY(!w.imprime(OutputKind::Pdf));
     QCOMPARE(script.last(), QString("Informa a empresa!"));
-    w.DBLookupComboBox1->setCurrentText("A");
+    w.DBLookupComboBox1->setCurrentText("Filial 01 Serviços Ltda");
     QVERIFY(!w.imprime(OutputKind::Screen));
     QCOMPARE(script.last(), QString("Informe a data inicial!"));
     w.DateEdit1->setDate(QDate(2024, 3, 1));

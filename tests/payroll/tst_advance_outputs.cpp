@@ -19,16 +19,16 @@ namespace {
 void seed(TestDatabase &db)
 {
     QVERIFY(db.exec("INSERT INTO titular (Empresa, TextoRecibo) VALUES ('Matriz', 'Recebi a importância acima.')"));
-    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa, CidadeEmpresa, CNPJEmpresa) VALUES ('A', 'Campinas', '11.111'), ('B', 'Santos', '22.222')"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa, CidadeEmpresa, CNPJEmpresa) VALUES ('Filial 01 Serviços Ltda', 'Campinas', '11.111'), ('Padaria Pão Dourado Ltda', 'Santos', '22.222')"));
     QVERIFY(db.exec("INSERT INTO funcao (Funcao) VALUES ('Caixa'), ('Gerente')"));
     QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo, banco, DtDesligamento) VALUES "
-                    "('00000001','A','José Silva','Caixa','Banco X',NULL), ('00000002','A','José Silva','Gerente','Banco Y',NULL),"
-                    "('00000003','A','Maria','Caixa','Banco X','2024-01-01'), ('00000001','B','Pedro','Caixa','Banco Z',NULL)"));
+                    "('00000001','Filial 01 Serviços Ltda','José Silva','Caixa','Banco X',NULL), ('00000002','Filial 01 Serviços Ltda','José Silva','Gerente','Banco Y',NULL),"
+                    "('00000003','Filial 01 Serviços Ltda','Maria','Caixa','Banco X','2024-01-01'), ('00000001','Padaria Pão Dourado Ltda','Pedro','Caixa','Banco Z',NULL)"));
     QVERIFY(db.exec("INSERT INTO adiantamentos (Matricula, Empresa, Data, Hora, Salario, Percentual, Valor) VALUES "
-                    "('00000001','A','2024-03-05','10:00',1000,40,400), ('00000002','A','2024-03-05','10:00',1000,30,300),"
-                    "('00000003','A','2024-03-06','10:00',1000,0,-50), ('00000003','A','2024-03-07','10:00',1000,0,0),"
-                    "('00000001','B','2024-03-05','10:00',2000,10,200), ('00000099','A','2024-03-05','10:00',1,1,999),"
-                    "('00000001','A','2024-04-05','10:00',1000,40,777)"));
+                    "('00000001','Filial 01 Serviços Ltda','2024-03-05','10:00',1000,40,400), ('00000002','Filial 01 Serviços Ltda','2024-03-05','10:00',1000,30,300),"
+                    "('00000003','Filial 01 Serviços Ltda','2024-03-06','10:00',1000,0,-50), ('00000003','Filial 01 Serviços Ltda','2024-03-07','10:00',1000,0,0),"
+                    "('00000001','Padaria Pão Dourado Ltda','2024-03-05','10:00',2000,10,200), ('00000099','Filial 01 Serviços Ltda','2024-03-05','10:00',1,1,999),"
+                    "('00000001','Filial 01 Serviços Ltda','2024-04-05','10:00',1000,40,777)"));
 }
 
 } // namespace
@@ -50,18 +50,18 @@ void TestAdvanceOutputs::listingByCompanyNameAndFunction()
     w.show();
     // The companies alone: the listing is always of one company.
     QCOMPARE(w.companyList()->count(), 2);
-    QCOMPARE(w.companyList()->itemText(0), QString("A"));
-    QCOMPARE(w.companyList()->itemText(1), QString("B"));
+    QCOMPARE(w.companyList()->itemText(0), QString("Filial 01 Serviços Ltda"));
+    QCOMPARE(w.companyList()->itemText(1), QString("Padaria Pão Dourado Ltda"));
     QCOMPARE(w.companyList()->currentText(), QString());
     Report::Document doc;
     QVERIFY(!w.prepare(doc));
     QCOMPARE(script.last(), QString("Informa a empresa!"));
-    w.companyList()->setCurrentText("A");
+    w.companyList()->setCurrentText("Filial 01 Serviços Ltda");
     w.fromDate()->setDate(QDate(2024, 3, 1));
     w.toDate()->setDate(QDate(2024, 3, 31));
     auto *empregado = w.findChild<QComboBox *>("ComboBox2");
     auto *cargo = w.findChild<QComboBox *>("ComboBox1");
-    context().EmpresaAtual = "A";
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
     empregado->addItem("José Silva");
     empregado->setCurrentText("José Silva");
     QVERIFY(w.prepare(doc));
@@ -71,7 +71,7 @@ void TestAdvanceOutputs::listingByCompanyNameAndFunction()
     QCOMPARE(text.count("José Silva"), 2); // namesakes are listed together
     QVERIFY(!text.contains("Maria"));
     QVERIFY(squeezedLines(text).filter("Totais").first().endsWith("700.00"));
-    QVERIFY(text.simplified().contains("Empresa: A Cargo: Todos os cargos"));
+    QVERIFY(text.simplified().contains("Empresa: Filial 01 Serviços Ltda Cargo: Todos os cargos"));
 
     empregado->setCurrentIndex(0);
     cargo->setCurrentText("Caixa");
@@ -97,7 +97,7 @@ void TestAdvanceOutputs::receiptsOnePerAdvance()
     QVERIFY(AdvanceReceipts::collect(f, &receipts).ok());
     // 0 gives none, a negative one prints, a dismissed employee's too, the company order holds.
     QCOMPARE(receipts.size(), 4);
-    QCOMPARE(receipts.last().company.value("nomeempresa").toString(), QString("B"));
+    QCOMPARE(receipts.last().company.value("nomeempresa").toString(), QString("Padaria Pão Dourado Ltda"));
     QCOMPARE(receipts[2].advance.value("valor").toDouble(), -50.0);
 
     Report::Run run(AdvanceReceipts::layout());
@@ -120,7 +120,7 @@ void TestAdvanceOutputs::receiptsOnePerAdvance()
 
     ScriptedDialogs script;
     TForm100 w;
-    w.ComboBox3->setCurrentText("A");
+    w.ComboBox3->setCurrentText("Filial 01 Serviços Ltda");
     w.selecionado->setChecked(true);
     context().MatriculaAtual = "00000002";
     w.DateEdit1->setDate(QDate(2024, 3, 1));

@@ -22,7 +22,7 @@ using namespace Advances;
 
 namespace {
 
-Request base(const QString &empresa = QStringLiteral("A"))
+Request base(const QString &empresa = QStringLiteral("Filial 01 Serviços Ltda"))
 {
     Request r;
     r.payment = QDate(2024, 3, 31);
@@ -37,18 +37,18 @@ Request base(const QString &empresa = QStringLiteral("A"))
 
 void seed(TestDatabase &db)
 {
-    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A'), ('B')"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda')"));
     QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, TipoHM, salario, CargaMes, admissao, DtDesligamento, Cargo) VALUES "
-                    "('00000001','A','Ana','M',1234.56,220,'2020-01-01',NULL,'Caixa'),"
-                    "('00000002','A','Bia','H',10,40,'2020-01-01',NULL,'Caixa'),"
-                    "('00000003','A','Caio','M',3000,220,'2024-03-31',NULL,'Gerente'),"
-                    "('00000004','A','Davi','M',0,220,'2020-01-01',NULL,'Caixa'),"
-                    "('00000005','A','Edu','M',2000,220,NULL,NULL,'Caixa'),"
-                    "('00000006','A','Fabi','M',2000,220,'2020-01-01','2023-01-01','Caixa'),"
-                    "('00000001','B','Ana B','M',1000,220,'2020-01-01',NULL,'Caixa')"));
+                    "('00000001','Filial 01 Serviços Ltda','Ana','M',1234.56,220,'2020-01-01',NULL,'Caixa'),"
+                    "('00000002','Filial 01 Serviços Ltda','Bia','H',10,40,'2020-01-01',NULL,'Caixa'),"
+                    "('00000003','Filial 01 Serviços Ltda','Caio','M',3000,220,'2024-03-31',NULL,'Gerente'),"
+                    "('00000004','Filial 01 Serviços Ltda','Davi','M',0,220,'2020-01-01',NULL,'Caixa'),"
+                    "('00000005','Filial 01 Serviços Ltda','Edu','M',2000,220,NULL,NULL,'Caixa'),"
+                    "('00000006','Filial 01 Serviços Ltda','Fabi','M',2000,220,'2020-01-01','2023-01-01','Caixa'),"
+                    "('00000001','Padaria Pão Dourado Ltda','Ana B','M',1000,220,'2020-01-01',NULL,'Caixa')"));
 }
 
-double valor(TestDatabase &db, const QString &numero, const QString &empresa = "A")
+double valor(TestDatabase &db, const QString &numero, const QString &empresa = "Filial 01 Serviços Ltda")
 {
     return db.scalar(QString("SELECT SUM(Valor) FROM adiantamentos WHERE Matricula = '%1' AND Empresa = '%2'").arg(numero, empresa)).toDouble();
 }
@@ -126,7 +126,7 @@ void TestAdvances::generationWritesOnePerEmployee()
     QCOMPARE(valor(db, "00000003"), 0.0);
     QCOMPARE(db.scalar("SELECT Salario FROM adiantamentos WHERE Matricula='00000002'").toDouble(), 400.0);
     QCOMPARE(db.scalar("SELECT Hora FROM adiantamentos LIMIT 1").toString(), QString("10:00:00"));
-    QCOMPARE(valor(db, "00000001", "B"), 0.0);
+    QCOMPARE(valor(db, "00000001", "Padaria Pão Dourado Ltda"), 0.0);
 
     Request byValue = base();
     byValue.percentual = 0;
@@ -145,8 +145,8 @@ void TestAdvances::skipRules()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
-    QVERIFY(db.exec("INSERT INTO licencas (Matricula, Empresa, DataDe, DataAte) VALUES ('00000001','A','2024-03-05','2024-03-06')"));
-    QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, DataDe, DataAte) VALUES ('00000002','A','2024-03-01','2024-03-10')"));
+    QVERIFY(db.exec("INSERT INTO licencas (Matricula, Empresa, DataDe, DataAte) VALUES ('00000001','Filial 01 Serviços Ltda','2024-03-05','2024-03-06')"));
+    QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, DataDe, DataAte) VALUES ('00000002','Filial 01 Serviços Ltda','2024-03-01','2024-03-10')"));
     Request r = base();
     r.skipOnLeave = r.skipOnVacation = true;
     r.leaveFrom = r.vacationFrom = QDate(2024, 3, 1);
@@ -198,12 +198,12 @@ void TestAdvances::twoCompaniesWithOneNumber()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
-    QVERIFY(generate(base("A")).error.ok());
-    QVERIFY(generate(base("B")).error.ok());
-    QVERIFY(generate(base("B")).error.ok());
+    QVERIFY(generate(base("Filial 01 Serviços Ltda")).error.ok());
+    QVERIFY(generate(base("Padaria Pão Dourado Ltda")).error.ok());
+    QVERIFY(generate(base("Padaria Pão Dourado Ltda")).error.ok());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Matricula = '00000001'").toInt(), 2);
-    QCOMPARE(valor(db, "00000001", "B"), 400.0);
-    QCOMPARE(valor(db, "00000001", "A"), 493.82);
+    QCOMPARE(valor(db, "00000001", "Padaria Pão Dourado Ltda"), 400.0);
+    QCOMPARE(valor(db, "00000001", "Filial 01 Serviços Ltda"), 493.82);
 }
 
 void TestAdvances::removalTakesTheCompanyInTheBox()
@@ -211,19 +211,19 @@ void TestAdvances::removalTakesTheCompanyInTheBox()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
-    QVERIFY(generate(base("A")).error.ok());
-    QVERIFY(generate(base("B")).error.ok());
+    QVERIFY(generate(base("Filial 01 Serviços Ltda")).error.ok());
+    QVERIFY(generate(base("Padaria Pão Dourado Ltda")).error.ok());
     ScriptedDialogs script;
     TForm66 w;
-    w.DBLookupComboBox1->setCurrentText("B");
+    w.DBLookupComboBox1->setCurrentText("Padaria Pão Dourado Ltda");
     w.DateEdit5->setDate(QDate(2024, 3, 1));
     w.DateEdit6->setDate(QDate(2024, 3, 31));
     w.sButton2->click();
     QCOMPARE(script.last(), QString("Os adiantamentos no período de 01/03/2024 a 31/03/2024 foram excluídos"));
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Empresa = 'B'").toInt(), 0);
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Empresa = 'A'").toInt(), 3);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Empresa = 'Padaria Pão Dourado Ltda'").toInt(), 0);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Empresa = 'Filial 01 Serviços Ltda'").toInt(), 3);
     w.DateEdit5->setDate(QDate());
-    w.DBLookupComboBox1->setCurrentText("A");
+    w.DBLookupComboBox1->setCurrentText("Filial 01 Serviços Ltda");
     w.sButton2->click();
     QVERIFY(script.last().startsWith("Os adiantamentos no período de   /  /     a"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 3);
@@ -240,7 +240,7 @@ void TestAdvances::windowChecks()
     QCOMPARE(w.ComboBox1->itemText(0), QString("Todos os cargos"));
     w.sButton5->click();
     QCOMPARE(script.last(), QString("Informe a empresa"));
-    w.DBLookupComboBox1->setCurrentText("A");
+    w.DBLookupComboBox1->setCurrentText("Filial 01 Serviços Ltda");
     w.sButton5->click();
     QCOMPARE(script.last(), QString("Percentual/valor não válido"));
     w.RxCalcEdit1->setValue(40.0);

@@ -28,13 +28,13 @@ namespace {
 void seed(DmFixture &f)
 {
     QVERIFY(f.db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz S.A.')"));
-    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A'), ('B')"));
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda')"));
     QVERIFY(f.db.exec("INSERT INTO bancos (banco) VALUES ('Banco X'), ('Banco Y')"));
     QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, Banco, Agencia, ContaCorrente, cargo, lotacao, cic, DtDesligamento) VALUES "
-                      "('00000001','A','Ana','Banco X','0001','111','Caixa','Loja','111.111.111-11',NULL),"
-                      "('00000002','A','Bia','Banco Y','0002','222','Gerente','Loja','222',NULL),"
-                      "('00000003','A','Caio','Banco X','0003','333','Caixa','Loja','333','2024-01-01'),"
-                      "('00000001','B','Ana B','Banco Y','0009','999','Caixa','Obra','999',NULL)"));
+                      "('00000001','Filial 01 Serviços Ltda','Ana','Banco X','0001','111','Caixa','Loja','111.111.111-11',NULL),"
+                      "('00000002','Filial 01 Serviços Ltda','Bia','Banco Y','0002','222','Gerente','Loja','222',NULL),"
+                      "('00000003','Filial 01 Serviços Ltda','Caio','Banco X','0003','333','Caixa','Loja','333','2024-01-01'),"
+                      "('00000001','Padaria Pão Dourado Ltda','Ana B','Banco Y','0009','999','Caixa','Obra','999',NULL)"));
     f.reopen();
 }
 
@@ -59,12 +59,12 @@ void TestBankSheet::generationTwiceKeepsValues()
     int n = 0;
     QVERIFY(BankSheet::generate({"Todas as empresas", "Todos os cargos", "Todos os setores", day}, &n).ok());
     QCOMPARE(n, 3); // the dismissed is left out
-    QVERIFY(f.db.exec("UPDATE dpbancos SET VALOR = 150, OBSERVACAO = 'ok' WHERE MATRICULA = '00000001' AND EMPRESA = 'A'"));
-    QVERIFY(f.db.exec("UPDATE registro SET Agencia = '7777' WHERE numero = '00000001' AND Empresa = 'A'"));
-    QVERIFY(BankSheet::generate({"A", "Caixa", "Todos os setores", day}, &n).ok());
+    QVERIFY(f.db.exec("UPDATE dpbancos SET VALOR = 150, OBSERVACAO = 'ok' WHERE MATRICULA = '00000001' AND EMPRESA = 'Filial 01 Serviços Ltda'"));
+    QVERIFY(f.db.exec("UPDATE registro SET Agencia = '7777' WHERE numero = '00000001' AND Empresa = 'Filial 01 Serviços Ltda'"));
+    QVERIFY(BankSheet::generate({"Filial 01 Serviços Ltda", "Caixa", "Todos os setores", day}, &n).ok());
     QCOMPARE(n, 1);
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM dpbancos").toInt(), 3);
-    QCOMPARE(f.db.scalar("SELECT CONCAT(VALOR, OBSERVACAO, Agencia) FROM dpbancos WHERE MATRICULA='00000001' AND EMPRESA='A'").toString(),
+    QCOMPARE(f.db.scalar("SELECT CONCAT(VALOR, OBSERVACAO, Agencia) FROM dpbancos WHERE MATRICULA='00000001' AND EMPRESA='Filial 01 Serviços Ltda'").toString(),
              QString("150ok7777"));
     QVERIFY(f.db.scalar("SELECT VALOR FROM dpbancos WHERE MATRICULA='00000002'").isNull());
 }
@@ -77,7 +77,7 @@ void TestBankSheet::generationPaintsItsProgressAndHoldsTheWindow()
     // Enough employees for the rows to be written in several rounds.
     QStringList tuples;
     for (int i = 10; i < 710; ++i)
-        tuples << QString("('%1','A','E%1','Banco X','1','1')").arg(i, 8, 10, QChar('0'));
+        tuples << QString("('%1','Filial 01 Serviços Ltda','E%1','Banco X','1','1')").arg(i, 8, 10, QChar('0'));
     QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, Banco, Agencia, ContaCorrente) VALUES " + tuples.join(',')));
     TForm90 w;
     w.show();
@@ -119,8 +119,8 @@ void TestBankSheet::clearEmptyTakesEveryCompany()
     DmFixture f;
     REQUIRE_DM(f);
     seed(f);
-    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, VALOR) VALUES ('00000001','A','2024-03-05',NULL),"
-                      "('00000002','A','2023-01-01',0), ('00000001','B','2024-03-05',10)"));
+    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, VALOR) VALUES ('00000001','Filial 01 Serviços Ltda','2024-03-05',NULL),"
+                      "('00000002','Filial 01 Serviços Ltda','2023-01-01',0), ('00000001','Padaria Pão Dourado Ltda','2024-03-05',10)"));
     TForm90 w;
     QCOMPARE(w.rows().recordCount(), 3);
     w.sButton11->click();
@@ -133,8 +133,8 @@ void TestBankSheet::firstPageFilterAndNumber()
     DmFixture f;
     REQUIRE_DM(f);
     seed(f);
-    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Nome, Data, VALOR) VALUES ('00000001','A','Ana','2024-03-05',1),"
-                      "('00000002','A','Bia','2024-03-06',2), ('00000001','B','Ana B','2024-04-01',3)"));
+    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Nome, Data, VALOR) VALUES ('00000001','Filial 01 Serviços Ltda','Ana','2024-03-05',1),"
+                      "('00000002','Filial 01 Serviços Ltda','Bia','2024-03-06',2), ('00000001','Padaria Pão Dourado Ltda','Ana B','2024-04-01',3)"));
     f.reopen();
     TForm90 w;
     QVERIFY(!w.filtroDe->isEnabled());
@@ -150,7 +150,7 @@ void TestBankSheet::firstPageFilterAndNumber()
     // A number typed for the row finds any employee of the company and copies his bank data.
     w.novo();
     QVERIFY(w.rows().isEditing());
-    w.rows().setValue("EMPRESA", "A");
+    w.rows().setValue("EMPRESA", "Filial 01 Serviços Ltda");
     w.rows().setValue("Data", QDate(2024, 3, 7));
     w.matricula->setText("00000002");
     w.matricula->setModified(true);
@@ -161,7 +161,7 @@ void TestBankSheet::firstPageFilterAndNumber()
     QCOMPARE(f.db.scalar("SELECT COUNT(*) FROM dpbancos WHERE MATRICULA = '00000002'").toInt(), 2);
 
     w.novo();
-    w.rows().setValue("EMPRESA", "B");
+    w.rows().setValue("EMPRESA", "Padaria Pão Dourado Ltda");
     w.matricula->setText("00000002");
     w.matricula->setModified(true);
     emit w.matricula->editingFinished();
@@ -175,11 +175,11 @@ void TestBankSheet::selectionTotalListingAndExport()
     REQUIRE_DM(f);
     seed(f);
     QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, VALOR, Banco, Agencia, ContaCorrente, OBSERVACAO) VALUES "
-                      "('00000001','A','2024-03-05',100.10,'Banco X','0001','111','primeiro'),"
-                      "('00000002','A','2024-03-05',200.20,'Banco Y','0002','222',NULL),"
-                      "('00000002','A','2024-03-06',NULL,'Banco Y','0002','222',NULL),"
-                      "('00000001','B','2024-03-05',50,'Banco Y','0009','999',NULL),"
-                      "('00000077','A','2024-03-05',1000,'Banco X','1','1',NULL)"));
+                      "('00000001','Filial 01 Serviços Ltda','2024-03-05',100.10,'Banco X','0001','111','primeiro'),"
+                      "('00000002','Filial 01 Serviços Ltda','2024-03-05',200.20,'Banco Y','0002','222',NULL),"
+                      "('00000002','Filial 01 Serviços Ltda','2024-03-06',NULL,'Banco Y','0002','222',NULL),"
+                      "('00000001','Padaria Pão Dourado Ltda','2024-03-05',50,'Banco Y','0009','999',NULL),"
+                      "('00000077','Filial 01 Serviços Ltda','2024-03-05',1000,'Banco X','1','1',NULL)"));
     TForm90 w;
     QCOMPARE(w.total->text(), QString("Total neste período ........... R$ 0,00"));
     w.PageControl1->setCurrentIndex(1);
@@ -196,7 +196,7 @@ void TestBankSheet::selectionTotalListingAndExport()
     w.somenteComValor->setChecked(false);
     w.filtro();
     QCOMPARE(w.listagem->rowCount(), 4);
-    w.listaEmpresa->setCurrentText("A");
+    w.listaEmpresa->setCurrentText("Filial 01 Serviços Ltda");
     w.listaBanco->setCurrentText("Banco Y");
     w.filtro();
     QCOMPARE(w.listagem->rowCount(), 2);

@@ -15,7 +15,7 @@ namespace {
 
 QDate d(const char *text) { return QDate::fromString(QString::fromLatin1(text), QStringLiteral("dd/MM/yyyy")); }
 
-Request march(const QString &empresa = QStringLiteral("A"))
+Request march(const QString &empresa = QStringLiteral("Padaria Pão Dourado Ltda"))
 {
     Request r;
     r.mes = QStringLiteral("03/2024");
@@ -36,33 +36,33 @@ int find(const Sheet &s, const QString &numero)
     return -1;
 }
 
-// Employees of company A (and one namesake number in B) with advances, absences and delays.
+// Employees of "Padaria Pão Dourado Ltda" (and one namesake number in "Filial 01 Serviços Ltda") with advances, absences and delays.
 void seed(TestDatabase &db)
 {
     QVERIFY(db.exec("INSERT INTO titular (Empresa, valorsf) VALUES ('Matriz', 25.5)"));
     QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa, CNPJEmpresa, PercHoraExtra) VALUES "
-                    "('A', '11.111.111/0001-11', 70), ('B', '22', 0)"));
+                    "('Padaria Pão Dourado Ltda', '11.111.111/0001-11', 70), ('Filial 01 Serviços Ltda', '22', 0)"));
     QVERIFY(db.exec(
         "INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao, "
         "DtDesligamento, numerofilhos, vale1, PlanoSaude) VALUES "
-        "('00000001','A','Ana','Loja','M',3000,220,'2020-01-01',NULL,2,4.3,50),"
-        "('00000002','A','Bia','Loja','H',10,220,'2020-01-01',NULL,0,NULL,NULL),"
-        "('00000003','A','Caio','Loja','H',10,NULL,'2020-01-01',NULL,0,NULL,NULL),"
-        "('00000004','A','Davi','Loja','D',80,220,'2020-01-01',NULL,0,NULL,NULL),"
-        "('00000005','A','Edu','Loja','M',2000,220,'2020-01-01','2024-02-29',0,NULL,NULL),"
-        "('00000006','A','Fabi','Loja','M',2000,220,'2020-01-01','2024-03-01',0,NULL,NULL),"
-        "('00000007','A','Gil','Loja','M',2000,220,'2024-03-31',NULL,0,NULL,NULL),"
-        "('00000008','A','Hugo','Loja','M',2000,220,'2024-04-01',NULL,0,NULL,NULL),"
-        "('00000009','A','Ivo','Obra','C',NULL,NULL,'2020-01-01',NULL,0,NULL,NULL),"
-        "('00000001','B','Ana B','Loja','M',1000,220,'2020-01-01',NULL,0,NULL,NULL)"));
+        "('00000001','Padaria Pão Dourado Ltda','Ana','Loja','M',3000,220,'2020-01-01',NULL,2,4.3,50),"
+        "('00000002','Padaria Pão Dourado Ltda','Bia','Loja','H',10,220,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000003','Padaria Pão Dourado Ltda','Caio','Loja','H',10,NULL,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000004','Padaria Pão Dourado Ltda','Davi','Loja','D',80,220,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000005','Padaria Pão Dourado Ltda','Edu','Loja','M',2000,220,'2020-01-01','2024-02-29',0,NULL,NULL),"
+        "('00000006','Padaria Pão Dourado Ltda','Fabi','Loja','M',2000,220,'2020-01-01','2024-03-01',0,NULL,NULL),"
+        "('00000007','Padaria Pão Dourado Ltda','Gil','Loja','M',2000,220,'2024-03-31',NULL,0,NULL,NULL),"
+        "('00000008','Padaria Pão Dourado Ltda','Hugo','Loja','M',2000,220,'2024-04-01',NULL,0,NULL,NULL),"
+        "('00000009','Padaria Pão Dourado Ltda','Ivo','Obra','C',NULL,NULL,'2020-01-01',NULL,0,NULL,NULL),"
+        "('00000001','Filial 01 Serviços Ltda','Ana B','Loja','M',1000,220,'2020-01-01',NULL,0,NULL,NULL)"));
     QVERIFY(db.exec("INSERT INTO adiantamentos (Matricula, Empresa, Data, Valor, Hora) VALUES "
-                    "('00000001','A','2024-03-10',100.00005,'10:00'), ('00000001','A','2024-03-20',0.1,'10:00'),"
-                    "('00000001','A','2024-04-01',999,'10:00'), ('00000001','B','2024-03-10',777,'10:00')"));
+                    "('00000001','Padaria Pão Dourado Ltda','2024-03-10',100.00005,'10:00'), ('00000001','Padaria Pão Dourado Ltda','2024-03-20',0.1,'10:00'),"
+                    "('00000001','Padaria Pão Dourado Ltda','2024-04-01',999,'10:00'), ('00000001','Filial 01 Serviços Ltda','2024-03-10',777,'10:00')"));
     QVERIFY(db.exec("INSERT INTO escala (Numero, Empresa, DataDe, Falta, horasdebito) VALUES "
-                    "('00000001','A','2024-03-04','S',NULL), ('00000001','A','2024-03-05','N','00:45'),"
-                    "('00000001','A','2024-03-06',NULL,'01:30'), ('00000001','A','2024-04-02','S','05:00'),"
-                    "('00000002','A','2024-03-04','N','00:10'), ('00000002','A','2024-03-05','N','ab:cd'),"
-                    "('00000002','A','2024-03-06','N','00:20')"));
+                    "('00000001','Padaria Pão Dourado Ltda','2024-03-04','S',NULL), ('00000001','Padaria Pão Dourado Ltda','2024-03-05','N','00:45'),"
+                    "('00000001','Padaria Pão Dourado Ltda','2024-03-06',NULL,'01:30'), ('00000001','Padaria Pão Dourado Ltda','2024-04-02','S','05:00'),"
+                    "('00000002','Padaria Pão Dourado Ltda','2024-03-04','N','00:10'), ('00000002','Padaria Pão Dourado Ltda','2024-03-05','N','ab:cd'),"
+                    "('00000002','Padaria Pão Dourado Ltda','2024-03-06','N','00:20')"));
 }
 
 // Another clerk's session on the same database: a connection of its own.
@@ -115,12 +115,12 @@ void TestPayrollSheet::validation_data()
     QTest::addColumn<bool>("periodo");
     QTest::addColumn<QString>("unidade");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no month") << "  /    " << "A" << true << "Todas" << "Mês/Ano requerido";
+    QTest::newRow("no month") << "  /    " << "Padaria Pão Dourado Ltda" << true << "Todas" << "Mês/Ano requerido";
     QTest::newRow("no company") << "03/2024" << "" << true << "Todas" << "Empresa requerida";
-    QTest::newRow("letters") << "ab/cdef" << "A" << true << "Todas" << "Mês inválido!";
-    QTest::newRow("no period") << "03/2024" << "A" << false << "Todas" << "Período base requerido";
-    QTest::newRow("13 needs none") << "13/2024" << "A" << false << "Todas" << "";
-    QTest::newRow("no unit") << "03/2024" << "A" << true << "" << "Lotação requerida";
+    QTest::newRow("letters") << "ab/cdef" << "Padaria Pão Dourado Ltda" << true << "Todas" << "Mês inválido!";
+    QTest::newRow("no period") << "03/2024" << "Padaria Pão Dourado Ltda" << false << "Todas" << "Período base requerido";
+    QTest::newRow("13 needs none") << "13/2024" << "Padaria Pão Dourado Ltda" << false << "Todas" << "";
+    QTest::newRow("no unit") << "03/2024" << "Padaria Pão Dourado Ltda" << true << "" << "Lotação requerida";
 }
 
 void TestPayrollSheet::validation()
@@ -145,7 +145,7 @@ void TestPayrollSheet::generationBuildsRowsFromTheSources()
     // Whatever the main window's list shows (another company, one unit, active employees only),
     // the sheet takes every employee of its own company.
     context().ModoFiltro = 2;
-    context().FiltroEmpresa = "B";
+    context().FiltroEmpresa = "Filial 01 Serviços Ltda";
     context().FiltroUnidade = "Obra";
     Sheet sheet;
     const qint64 before = Dataset::statementCount();
@@ -170,8 +170,8 @@ void TestPayrollSheet::generationBuildsRowsFromTheSources()
     QCOMPARE(ana.number(Col::PlanoSaude), 50.0);
     const double voucher = voucherDiscount(4.3, *sheet.totals[find(sheet, "00000001")].SalarioProporcional);
     QCOMPARE(ana.number(Col::ValeTransp), voucher);
-    QCOMPARE(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='A'").toDouble(), voucher);
-    QVERIFY(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='B'").isNull());
+    QCOMPARE(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='Padaria Pão Dourado Ltda'").toDouble(), voucher);
+    QVERIFY(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='Filial 01 Serviços Ltda'").isNull());
 
     const Row &bia = sheet.rows[find(sheet, "00000002")];
     QCOMPARE(bia.number(Col::Salario), 2200.0);
@@ -275,7 +275,7 @@ void TestPayrollSheet::savedMonthIsLoadedUnlessRebuilt()
     sheet.recompute(ana);
     QStringList refused;
     QVERIFY(save(sheet, &refused).ok());
-    QVERIFY(db.exec("UPDATE registro SET TipoHM = 'C' WHERE numero = '00000001' AND Empresa = 'A'"));
+    QVERIFY(db.exec("UPDATE registro SET TipoHM = 'C' WHERE numero = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'"));
 
     Sheet again;
     QVERIFY(generate(march(), again).error.ok());
@@ -286,13 +286,13 @@ void TestPayrollSheet::savedMonthIsLoadedUnlessRebuilt()
 
     Request recriar = march();
     recriar.recriar = true;
-    QVERIFY(db.exec("UPDATE registro SET TipoHM = 'M' WHERE numero = '00000001' AND Empresa = 'A'"));
+    QVERIFY(db.exec("UPDATE registro SET TipoHM = 'M' WHERE numero = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'"));
     QVERIFY(db.exec("UPDATE registro SET DescontoVT = NULL"));
     QVERIFY(generate(recriar, again).error.ok());
     const int i = find(again, "00000001");
     QVERIFY(again.rows[i][Col::Extra].isNull());
     QVERIFY(again.rows[i][Col::ValeTransp].isNull());
-    QCOMPARE(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='A'").toDouble(),
+    QCOMPARE(db.scalar("SELECT DescontoVT FROM registro WHERE numero='00000001' AND Empresa='Padaria Pão Dourado Ltda'").toDouble(),
              voucherDiscount(4.3, *again.totals[i].SalarioProporcional));
 }
 
@@ -301,7 +301,7 @@ void TestPayrollSheet::savingWritesEveryRowOnceAndReportsRefusals()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
-    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes, DtDesligamento) VALUES ('00000002','A','03/2024','2024-05-05')"));
+    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes, DtDesligamento) VALUES ('00000002','Padaria Pão Dourado Ltda','03/2024','2024-05-05')"));
     Sheet sheet;
     Request recriar = march();
     recriar.recriar = true; // rebuilt without a dismissal date: the stored one stays
@@ -326,15 +326,15 @@ void TestPayrollSheet::removingDeletesTheRowsOwnMonthOnly()
 {
     TestDatabase db;
     REQUIRE_DB(db);
-    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes) VALUES ('00000001','A','03/2024'), "
-                    "('00000001','A','04/2024'), ('00000001','B','03/2024')"));
+    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes) VALUES ('00000001','Padaria Pão Dourado Ltda','03/2024'), "
+                    "('00000001','Padaria Pão Dourado Ltda','04/2024'), ('00000001','Filial 01 Serviços Ltda','03/2024')"));
     Row r;
     r[Col::Matricula] = "00000001";
-    r[Col::Empresa] = "A";
+    r[Col::Empresa] = "Padaria Pão Dourado Ltda";
     r[Col::Mes] = "03/2024";
     QVERIFY(deleteStored(r).ok());
     QCOMPARE(db.scalar("SELECT GROUP_CONCAT(CONCAT(Empresa, Mes) ORDER BY Empresa, Mes) FROM folha").toString(),
-             QString("A04/2024,B03/2024"));
+             QString("Filial 01 Serviços Ltda03/2024,Padaria Pão Dourado Ltda04/2024"));
 }
 
 void TestPayrollSheet::rebuildKeepsADailyWageAndDropsTheDismissed()
@@ -354,7 +354,7 @@ void TestPayrollSheet::rebuildKeepsADailyWageAndDropsTheDismissed()
     QCOMPARE(sheet.rows[davi].number(Col::ValeTransp), 0.0);
 
     const int size = sheet.size();
-    QVERIFY(db.exec("UPDATE registro SET DtDesligamento = '2024-02-01' WHERE numero = '00000003' AND Empresa = 'A'"));
+    QVERIFY(db.exec("UPDATE registro SET DtDesligamento = '2024-02-01' WHERE numero = '00000003' AND Empresa = 'Padaria Pão Dourado Ltda'"));
     QCOMPARE(rebuild(sheet, find(sheet, "00000003"), march()), Rebuild::OutOfPeriod);
     QCOMPARE(sheet.size(), size - 1);
     QCOMPARE(find(sheet, "00000003"), -1);
@@ -384,7 +384,7 @@ void TestPayrollSheet::rebuildKeepsTheRowsOwnMonth()
     QVERIFY(save(sheet, &refused).ok());
     QVERIFY(refused.isEmpty());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Mes = '04/2024'").toInt(), 0);
-    QCOMPARE(db.scalar("SELECT Adiantado FROM folha WHERE Matricula = '00000001' AND Empresa = 'A' AND Mes = '03/2024'").toDouble(),
+    QCOMPARE(db.scalar("SELECT Adiantado FROM folha WHERE Matricula = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda' AND Mes = '03/2024'").toDouble(),
              100.1);
 }
 
@@ -404,10 +404,10 @@ void TestPayrollSheet::saveRefusesMovedEmployeesAndRowsSavedMeanwhile()
     // Bia to company B (the cascade carries her stored row along).
     Sheet sheet;
     QVERIFY(generate(march(), sheet).error.ok());
-    QVERIFY(other.exec("UPDATE folha SET Extra = 2222 WHERE Matricula = '00000001' AND Empresa = 'A'"));
+    QVERIFY(other.exec("UPDATE folha SET Extra = 2222 WHERE Matricula = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'"));
     QVERIFY(other.exec("START TRANSACTION"));
-    QVERIFY(other.exec("UPDATE registro SET Empresa = 'B' WHERE numero = '00000002' AND Empresa = 'A'"));
-    QVERIFY(other.exec("UPDATE folha SET Empresa = 'B' WHERE Matricula = '00000002' AND Empresa = 'A'"));
+    QVERIFY(other.exec("UPDATE registro SET Empresa = 'Filial 01 Serviços Ltda' WHERE numero = '00000002' AND Empresa = 'Padaria Pão Dourado Ltda'"));
+    QVERIFY(other.exec("UPDATE folha SET Empresa = 'Filial 01 Serviços Ltda' WHERE Matricula = '00000002' AND Empresa = 'Padaria Pão Dourado Ltda'"));
     QVERIFY(other.exec("COMMIT"));
 
     const int ana = find(sheet, "00000001"), bia = find(sheet, "00000002"), caio = find(sheet, "00000003");
@@ -422,11 +422,11 @@ void TestPayrollSheet::saveRefusesMovedEmployeesAndRowsSavedMeanwhile()
         QVERIFY2(refused[0].startsWith("Ana (00000001): a linha deste mês foi gravada por outro usuário"), qPrintable(refused[0]));
         QVERIFY2(refused[1].startsWith("Bia (00000002): o empregado não existe mais"), qPrintable(refused[1]));
         // The correction stands, no row is written under the old key, the moved row keeps its figures.
-        QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'").toDouble(), 2222.0);
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Matricula = '00000002' AND Empresa = 'A'").toInt(), 0);
-        QVERIFY(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000002' AND Empresa = 'B'").isNull());
+        QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'").toDouble(), 2222.0);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Matricula = '00000002' AND Empresa = 'Padaria Pão Dourado Ltda'").toInt(), 0);
+        QVERIFY(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000002' AND Empresa = 'Filial 01 Serviços Ltda'").isNull());
         // The rest is saved, and saved again by the second "Gravar" without being taken for a change.
-        QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000003' AND Empresa = 'A'").toDouble(), 2000.0);
+        QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000003' AND Empresa = 'Padaria Pão Dourado Ltda'").toDouble(), 2000.0);
     }
 }
 
@@ -446,7 +446,7 @@ void TestPayrollSheet::sheetWithUnreadDataIsNotSaved()
     seed(db);
     OtherClerk other(db);
     QVERIFY(other.ok());
-    QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES ('00000001','A','03/2024','Farmácia',100)"));
+    QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES ('00000001','Padaria Pão Dourado Ltda','03/2024','Farmácia',100)"));
     {
         Sheet sheet;
         QVERIFY(generate(march(), sheet).error.ok());
@@ -456,7 +456,7 @@ void TestPayrollSheet::sheetWithUnreadDataIsNotSaved()
         QStringList refused;
         QVERIFY(save(sheet, &refused).ok());
     }
-    const QVariant liquido = db.scalar("SELECT Liquido FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'");
+    const QVariant liquido = db.scalar("SELECT Liquido FROM folha WHERE Matricula = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'");
 
     // A table that cannot be read while the sheet is generated, as with a server gone half-way.
     QVERIFY(other.exec(QString("RENAME TABLE %1 TO %1_fora").arg(table)));
@@ -470,8 +470,8 @@ void TestPayrollSheet::sheetWithUnreadDataIsNotSaved()
     const DbError e = save(sheet, &refused);
     QCOMPARE(e.kind, DbError::Kind::NotEditable);
     QVERIFY2(e.message.startsWith("A planilha foi gerada sem parte dos dados e não pode ser gravada"), qPrintable(e.message));
-    QCOMPARE(db.scalar("SELECT Liquido FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'"), liquido);
-    QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000001' AND Empresa = 'A'").toDouble(), 50.0);
+    QCOMPARE(db.scalar("SELECT Liquido FROM folha WHERE Matricula = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'"), liquido);
+    QCOMPARE(db.scalar("SELECT Extra FROM folha WHERE Matricula = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'").toDouble(), 50.0);
 
     // Generated again with every reading, it saves.
     QVERIFY(generate(march(), sheet).error.ok());

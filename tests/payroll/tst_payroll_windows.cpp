@@ -26,10 +26,10 @@ namespace {
 void seed(TestDatabase &db)
 {
     QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
-    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('A')"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda')"));
     QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao) VALUES "
-                    "('00000001','A','Ana','Loja','M',3000,220,'2020-01-01'),"
-                    "('00000002','A','Bia','Loja','D',80,220,'2020-01-01')"));
+                    "('00000001','Filial 01 Serviços Ltda','Ana','Loja','M',3000,220,'2020-01-01'),"
+                    "('00000002','Filial 01 Serviços Ltda','Bia','Loja','D',80,220,'2020-01-01')"));
 }
 
 void leave(QLineEdit *edit, const QString &text)
@@ -65,7 +65,7 @@ Sheet oneDay()
     Sheet s;
     Row r;
     r[Col::Matricula] = "00000002";
-    r[Col::Empresa] = "A";
+    r[Col::Empresa] = "Filial 01 Serviços Ltda";
     r[Col::Nome] = "Bia";
     r[Col::Mes] = "03/2024";
     r[Col::TipoHM] = "D";
@@ -100,7 +100,7 @@ void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
     seed(db);
     ScriptedDialogs script;
     TForm68 w;
-    QCOMPARE(w.DBLookupComboBox1->currentText(), QString("A"));
+    QCOMPARE(w.DBLookupComboBox1->currentText(), QString("Filial 01 Serviços Ltda"));
     QCOMPARE(w.ComboBox1->currentText(), QString("Todas as Unidades"));
     w.MaskEdit1->setText("03/2024");
     w.gerarTabela();
@@ -114,7 +114,7 @@ void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
     QVERIFY(!w.hasUnsavedRows());
 
     // F11 deletes the saved row of the sheet row's own month, whatever the month field shows now.
-    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes) VALUES ('00000001','A','04/2024')"));
+    QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes) VALUES ('00000001','Filial 01 Serviços Ltda','04/2024')"));
     w.MaskEdit1->setText("04/2024");
     w.SMDBGrid1->selectRow(0);
     script.yes();
@@ -161,7 +161,7 @@ void TestPayrollWindows::titleBarAsksBeforeDroppingRows()
         w.gerarTabela();
         w.show();
         w.sButton2->click(); // "Fecha" saves without asking
-        QVERIFY(script.shown.isEmpty());
+        QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join(QLatin1Char('|'))));
         QVERIFY(!w.isVisible());
     }
 }
@@ -229,7 +229,7 @@ void TestPayrollWindows::editorRebuildsAndDrops()
     ScriptedDialogs script;
     Request r;
     r.mes = "03/2024";
-    r.empresa = "A";
+    r.empresa = "Filial 01 Serviços Ltda";
     r.de = QDate(2024, 3, 1);
     r.ate = QDate(2024, 3, 31);
     r.defaultHours = 180;
@@ -294,7 +294,7 @@ void TestPayrollWindows::receiptPrintsRubricsDiscountsAndWords()
     seed(db);
     QVERIFY(db.exec("UPDATE titular SET doutro01 = 'Farmácia', doutro02 = 'Sindicato', doutro03 = 'Zerada', poutro00 = 'Prêmio'"));
     QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES "
-                    "('00000002','A','03/2024','Ótica',10.00), ('00000002','A','03/2024','Livros',5.50)"));
+                    "('00000002','Filial 01 Serviços Ltda','03/2024','Ótica',10.00), ('00000002','Filial 01 Serviços Ltda','03/2024','Livros',5.50)"));
     Sheet s = oneDay();
     Row &r = s.rows[0];
     r[Col::Salario] = 1500.0 + 35.0 + 20.0 + 15.5;
@@ -331,7 +331,7 @@ void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
     TestDatabase db;
     REQUIRE_DB(db);
     seed(db);
-    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('B')"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Padaria Pão Dourado Ltda')"));
     ScriptedDialogs script;
     TForm68 w;
     fillMarch(w);
@@ -343,8 +343,8 @@ void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     QCOMPARE(w.sheet().rows[1].text(Col::Nome), QString("Bia"));
-    // Another clerk moves Bia to company B while her row is open here.
-    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'B' WHERE numero = '00000002'"));
+    // Another clerk moves Bia to another company while her row is open here.
+    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'Padaria Pão Dourado Ltda' WHERE numero = '00000002'"));
 
     // A monthly discount typed for her: refused with the reason, the panel keeps what was typed.
     QTest::mouseClick(e.sButton6, Qt::LeftButton);
@@ -382,7 +382,7 @@ void TestPayrollWindows::editorAndSaveWriteNothingUnderAMovedKey()
     QVERIFY(w.hasUnsavedRows());
     QVERIFY2(script.last().startsWith("1 registro(s) não gravado(s):\nBia (00000002): o empregado não existe mais"),
              qPrintable(script.last()));
-    QCOMPARE(db.scalar("SELECT GROUP_CONCAT(CONCAT(Matricula, Empresa)) FROM folha").toString(), QString("00000001A"));
+    QCOMPARE(db.scalar("SELECT GROUP_CONCAT(CONCAT(Matricula, Empresa)) FROM folha").toString(), QString("00000001Filial 01 Serviços Ltda"));
 }
 
 void TestPayrollWindows::gravarNamesEveryRefusedRow()
@@ -392,20 +392,20 @@ void TestPayrollWindows::gravarNamesEveryRefusedRow()
     seed(db);
     QString more = "INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao) VALUES ";
     for (int i = 3; i <= 26; ++i)
-        more += QString("%1('%2','A','Empregado %3','Loja','M',2000,220,'2020-01-01')")
+        more += QString("%1('%2','Filial 01 Serviços Ltda','Empregado %3','Loja','M',2000,220,'2020-01-01')")
                     .arg(i > 3 ? "," : "")
                     .arg(i, 8, 10, QChar('0'))
                     .arg(i);
     QVERIFY(db.exec(more));
-    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('B')"));
+    QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Padaria Pão Dourado Ltda')"));
     ScriptedDialogs script;
     TForm68 w;
     fillMarch(w);
     w.show();
     QTest::mouseClick(w.sButton1, Qt::LeftButton);
     QCOMPARE(w.SMDBGrid1->model()->rowCount(), 26);
-    // Another clerk moves every employee to company B while the sheet is open here.
-    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'B'"));
+    // Another clerk moves every employee to another company while the sheet is open here.
+    QVERIFY(byAnotherClerk(db, "UPDATE registro SET Empresa = 'Padaria Pão Dourado Ltda'"));
     script.clear();
     QTest::mouseClick(w.sButton2, Qt::LeftButton);
     // One message names every refused row: none is left out behind a count.

@@ -79,8 +79,8 @@ void TestVouchers::runReadsWithFixedStatements()
                    .arg(l.result.faltas.value_or(-1))
                    .arg(l.result.soma)
                    .arg(l.result.totaltransp.text(1, 3));
-    QCOMPARE(got, QStringList({"Alfa ANA 20/0/20 176.000", "Alfa BRUNO 3/0/3 24.000", "Alfa DANI 1/2/0 0.000",
-                               "Beta GABI 0/0/0 0.000"}));
+    QCOMPARE(got, QStringList({"Filial 01 Serviços Ltda ANA 20/0/20 176.000", "Filial 01 Serviços Ltda BRUNO 3/0/3 24.000", "Filial 01 Serviços Ltda DANI 1/2/0 0.000",
+                               "Padaria Pão Dourado Ltda GABI 0/0/0 0.000"}));
 
     // Mode 0 reads the timetable from the same employee statement: no schedule statement without
     // absences. GABI works Monday only ("" and "00:00" are days off): one Monday left after the
@@ -89,7 +89,7 @@ void TestVouchers::runReadsWithFixedStatements()
     s.mode = Vouchers::DayMode::Timetable;
     s.absences = false;
     s.start = QDate(2024, 4, 15);
-    QVERIFY(Vouchers::loadEmployeeLines(s, {QStringLiteral("Beta"), {}, Vouchers::Order::Nome}, &run, &error));
+    QVERIFY(Vouchers::loadEmployeeLines(s, {QStringLiteral("Padaria Pão Dourado Ltda"), {}, Vouchers::Order::Nome}, &run, &error));
     QCOMPARE(run.statements, 2);
     QCOMPARE(run.lines.size(), 1);
     QCOMPARE(run.lines[0].result.dias, 2); // 15, 22 and 29/04 are Mondays; 15/04 a holiday
@@ -139,7 +139,7 @@ void TestVouchers::perEmployeeListing()
     QVERIFY(text.indexOf(QStringLiteral("DANI")) < text.indexOf(QStringLiteral("GABI")));
 
     // One company: its own name heads the listing.
-    w.ComboBox1->setCurrentText(QStringLiteral("Beta"));
+    w.ComboBox1->setCurrentText(QStringLiteral("Padaria Pão Dourado Ltda"));
     text = listing(w, out);
     QVERIFY(text.contains(QStringLiteral("GABI")));
     QVERIFY(!text.contains(QStringLiteral("ANA")));
@@ -229,7 +229,7 @@ void TestVouchers::receipts()
     TForm47 w;
     w.show();
     april(w);
-    w.ComboBox1->setCurrentText(QStringLiteral("Alfa"));
+    w.ComboBox1->setCurrentText(QStringLiteral("Filial 01 Serviços Ltda"));
     w.button(QStringLiteral("Recibos"))->click();
     QVERIFY(w.PanelRecibo->isVisible());
 
@@ -292,7 +292,7 @@ void TestVouchers::singleReceipt()
     OutputCase out;
     ScriptedDialogs dialogs;
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("Alfa");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     TForm73 w;
     w.show();
     QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));

@@ -194,7 +194,7 @@ void TestWorkCardLabels::contractLimitCountsPrintedLines()
     QVERIFY(seedVouchers(db));
     ScriptedDialogs script;
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("Alfa");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     TForm43 w;
     w.show();
     w.Contrato->setChecked(true);
@@ -214,10 +214,10 @@ void TestWorkCardLabels::sheetColumnByColumn()
     REQUIRE_DB(db);
     QVERIFY(seedVouchers(db));
     QVERIFY(db.exec("INSERT INTO ferias (Matricula, Empresa, Referencia, DataDe, DataAte) VALUES "
-                    "('00000001', 'Alfa', '22/23', '2023-07-01', '2023-07-30'), ('00000001', 'Alfa', '23/24', '2024-01-02', '2024-01-31')"));
+                    "('00000001', 'Filial 01 Serviços Ltda', '22/23', '2023-07-01', '2023-07-30'), ('00000001', 'Filial 01 Serviços Ltda', '23/24', '2024-01-02', '2024-01-31')"));
     OutputCase out;
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("Alfa");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     TForm43 w;
     w.show();
     w.Ferias->setChecked(true);
@@ -253,7 +253,7 @@ void TestWorkCardLabels::directPrinting()
     QVERIFY(seedVouchers(db));
     OutputCase out;
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("Alfa");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     TForm43 w;
     w.show();
     w.Contrato->setChecked(true);
@@ -302,7 +302,7 @@ void TestWorkCardLabels::directPrintingToARawQueue()
 
     OutputCase output;
     context().MatriculaAtual = QStringLiteral("00000001");
-    context().EmpresaAtual = QStringLiteral("Alfa");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     TForm43 w;
     w.show();
     w.Contrato->setChecked(true);

@@ -4,6 +4,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/output/report_output.h"
+#include "employees/pickers/search_text.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
 #include "employees/record/documents/loan_reports.h"
@@ -192,6 +193,8 @@ void EmprestimosTab::consultaItens()
 
 void EmprestimosTab::filtraItens(const QString &text)
 {
+    if (!SearchText::accept(itemBusca, QStringLiteral("Item"), this))
+        return;
     // What was typed is a value bound to the statement, never part of its text.
     // '%' and '_' are searched as typed, as in every other search of the program.
     Statement q(QStringLiteral("SELECT Codigo, Descricao, Tamanho FROM itens WHERE UPPER(Descricao) LIKE :descreve "
