@@ -752,7 +752,7 @@ void TstPunchImport::failedReadingOfEntriesWritesNothing()
     QVERIFY(f.sql(QStringLiteral("rename table entradahora to entradahora_fora")));
     const Import imp = importText(punch("15012024", "0800", "33333333333\n") + punch("15012024", "1800", "33333333333\n"));
     QVERIFY(imp.result.stopped);
-    QVERIFY2(imp.result.message.endsWith(QStringLiteral("doesn't exist. Nenhuma marcação foi gravada.")),
+    QVERIFY2(imp.result.message.endsWith(QStringLiteral("A tabela \"entradahora\" não existe na base de dados. Nenhuma marcação foi gravada.")),
              qPrintable(imp.result.message));
     QCOMPARE(imp.result.counts.written, 0);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
