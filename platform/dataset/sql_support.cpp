@@ -1,5 +1,6 @@
 #include "platform/dataset/sql_support.h"
 
+#include "platform/dataset/lent_connection.h"
 #include "platform/format/typed_number.h"
 
 #include <QSqlDriver>
@@ -270,6 +271,7 @@ qint64 statementCount()
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error)
 {
+    LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
     bool ok;
     if (values.isEmpty()) {
@@ -295,6 +297,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
 
 bool runPrepared(QSqlQuery &query, DbError *error)
 {
+    LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
     recordBound();
     const bool ok = query.exec();
