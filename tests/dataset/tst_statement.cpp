@@ -12,11 +12,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 
 class TestStatement : public QObject {
     Q_OBJECT
@@ -32,6 +35,7 @@ private slots:
     void arraysOfValuesAreStoredAsBoundOnes();
     void rowsGivenWrongAreRefusedWhole();
     void aConnectionLentToARunStopsAnyOtherUse();
+    void aConnectionLostOnAnotherThreadIsToldOnTheObserversOwn();
 };
 
 namespace {
@@ -468,6 +472,26 @@ void TestStatement::aConnectionLentToARunStopsAnyOtherUse()
     Statement count(QStringLiteral("SELECT COUNT(*) FROM d"), connection);
     QVERIFY(count.exec().ok() && count.next());
     QCOMPARE(count.value(0).toInt(), 1000);
+}
+
+// The lost-connection observer keeps plain state of its thread: a side connection's loss, met on
+// its own thread, reaches the observer through the event loop of the thread that set it.
+void TestStatement::aConnectionLostOnAnotherThreadIsToldOnTheObserversOwn()
+{
+    QList<QThread *> toldOn;
+    DbError::setConnectionLostObserver([&](const DbError &) { toldOn << QThread::currentThread(); });
+    const QSqlError lost(QString(), QStringLiteral("Lost connection to server during query"), QSqlError::ConnectionError,
+                         QStringLiteral("2013"));
+    DbError met;
+    std::thread side([&] { met = DbError::fromSql(lost); });
+    side.join();
+    QCOMPARE(met.kind, DbError::Kind::ConnectionLost);
+    QVERIFY(toldOn.isEmpty());
+    QTRY_COMPARE(toldOn, QList<QThread *>{QThread::currentThread()});
+    // Met here, it is told at once.
+    (void)DbError::fromSql(lost);
+    QCOMPARE(toldOn.size(), 2);
+    DbError::setConnectionLostObserver({});
 }
 
 QTEST_GUILESS_MAIN(TestStatement)
