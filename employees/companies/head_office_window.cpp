@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "employees/companies/logo_field.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/must_hold.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/change_notice.h"
@@ -49,7 +50,7 @@ TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     for (const FieldDef &def : headOfficeFields) {
         const QString field = QString::fromLatin1(def.field);
         QWidget *editor = findChild<QWidget *>(field);
-        Q_ASSERT(editor);
+        mustHold(editor, "a head office field without its editor in the form");
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             // A free-text state with an empty list, as the clerks always had it.
             combo->lineEdit()->setMaxLength(def.width);
