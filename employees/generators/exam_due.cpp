@@ -48,18 +48,6 @@ void add(BulkInserter &bulk, const Employee &e, const QDate &vencto)
     bulk.add({e.numero, e.empresa, vencto, e.lotacao, e.cargo});
 }
 
-void finish(BulkInserter &bulk, Outcome &out)
-{
-    const BulkResult r = bulk.finish();
-    out.inserted = int(r.inserted);
-    out.refused = int(r.refused);
-    out.refusals = GenerationSupport::refusalText(r);
-    if (!r.fatal.ok())
-        out.error = r.fatal;
-    if (r.inserted > 0)
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("aso"), Dataset::UpdateKind::Insert);
-}
-
 // The last exam of each employee read: the rows come ordered by employee, then `vencto` (an
 // empty one first), then insertion, so the last row of an employee is its last exam.
 void collectLast(Statement &q, int numeroCol, QHash<Key, LastExam> *out)
@@ -133,7 +121,7 @@ Outcome generateAll()
         if (const QDate due = nextDue(e, last.value({e.numero, e.empresa}), intervalOf(functions, e.cargo)); due.isValid())
             add(bulk, e, due);
     }
-    finish(bulk, out);
+    GenerationSupport::finish(bulk, QStringLiteral("aso"), out);
     return out;
 }
 
@@ -186,7 +174,7 @@ Outcome generate(const Employee &e)
     }
     if (const QDate due = nextDue(e, last, days); due.isValid())
         add(bulk, e, due);
-    finish(bulk, out);
+    GenerationSupport::finish(bulk, QStringLiteral("aso"), out);
     return out;
 }
 
