@@ -14,7 +14,7 @@ namespace ExamDue {
 
 namespace {
 
-using Key = QPair<QString, QString>; // numero, empresa exactly as stored
+using ExamKey = QPair<QString, QString>; // numero, empresa exactly as stored
 
 struct Function {
     QVariant tempoaso;
@@ -36,21 +36,21 @@ int intervalOf(const QHash<QString, Function> &functions, const QString &cargo)
     return interval(it != functions.cend(), it != functions.cend() ? it->tempoaso : QVariant());
 }
 
-BulkInserter newInserter()
+BulkInserter newExamInserter()
 {
     return BulkInserter(QStringLiteral("aso"), {QStringLiteral("Matricula"), QStringLiteral("Empresa"),
                                                 QStringLiteral("vencto"), QStringLiteral("lotacao"),
                                                 QStringLiteral("Cargo")});
 }
 
-void add(BulkInserter &bulk, const Employee &e, const QDate &vencto)
+void addExam(BulkInserter &bulk, const Employee &e, const QDate &vencto)
 {
     bulk.add({e.numero, e.empresa, vencto, e.lotacao, e.cargo});
 }
 
 // The last exam of each employee read: the rows come ordered by employee, then `vencto` (an
 // empty one first), then insertion, so the last row of an employee is its last exam.
-void collectLast(Statement &q, int numeroCol, QHash<Key, LastExam> *out)
+void collectLast(Statement &q, int numeroCol, QHash<ExamKey, LastExam> *out)
 {
     while (q.next()) {
         const QString numero = q.value(numeroCol).toString(), empresa = q.value(numeroCol + 1).toString();
@@ -91,7 +91,7 @@ Outcome generateAll()
     QHash<QString, Function> functions;
     if ((out.error = readFunctions(&functions)); !out.error.ok())
         return out;
-    QHash<Key, LastExam> last;
+    QHash<ExamKey, LastExam> last;
     {
         Statement q(QStringLiteral("SELECT r.numero, r.Empresa, a.Matricula, a.Empresa, a.data FROM aso a "
                                    "JOIN (%1) r ON a.Matricula = r.numero AND a.Empresa = r.Empresa "
@@ -109,7 +109,7 @@ Outcome generateAll()
     q.bind(filter.values);
     if ((out.error = q.exec()); !out.error.ok())
         return out;
-    BulkInserter bulk = newInserter();
+    BulkInserter bulk = newExamInserter();
     while (q.next()) {
         const Employee e{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toDate(), q.value(5).toDate()};
@@ -119,7 +119,7 @@ Outcome generateAll()
             continue;
         ++out.employees;
         if (const QDate due = nextDue(e, last.value({e.numero, e.empresa}), intervalOf(functions, e.cargo)); due.isValid())
-            add(bulk, e, due);
+            addExam(bulk, e, due);
     }
     GenerationSupport::finish(bulk, QStringLiteral("aso"), out);
     return out;
@@ -159,21 +159,21 @@ Outcome generate(const Employee &e)
     q.bind(QStringLiteral("vNumero"), e.numero).bind(QStringLiteral("vEmpresa"), e.empresa);
     if ((out.error = q.exec()); !out.error.ok())
         return out;
-    QHash<Key, LastExam> lastByKey;
+    QHash<ExamKey, LastExam> lastByKey;
     // Rows of another spelling of the key are not this employee's.
     while (q.next())
         if (q.value(0).toString() == e.numero && q.value(1).toString() == e.empresa)
             lastByKey[{e.numero, e.empresa}] = LastExam{true, q.value(4).toDate()};
     LastExam last = lastByKey.value({e.numero, e.empresa});
     const int days = intervalOf(functions, e.cargo);
-    BulkInserter bulk = newInserter();
+    BulkInserter bulk = newExamInserter();
     if (!last.exists) {
-        add(bulk, e, e.admissao);
+        addExam(bulk, e, e.admissao);
         // The admission row is pending: the next one waits for its exam to be done.
         last = LastExam{true, QDate()};
     }
     if (const QDate due = nextDue(e, last, days); due.isValid())
-        add(bulk, e, due);
+        addExam(bulk, e, due);
     GenerationSupport::finish(bulk, QStringLiteral("aso"), out);
     return out;
 }
