@@ -1,7 +1,12 @@
 // The build's shortcuts must not change what is built: the moc wrapper gives what Qt's moc gives,
-// and a batch of files does not let one file's private names or using-directives reach another.
+// a batch of files does not let one file's private names or using-directives reach another, and
+// the compile database names every file of the program.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -171,6 +176,31 @@ private slots:
         found.sort();
         QCOMPARE(found, (QStringList{QStringLiteral("reports/listings/b.cpp: using namespace"),
                                      QStringLiteral("reports_listings: kind (reports/listings/a.cpp, reports/listings/b.cpp)")}));
+    }
+
+    // Every file of the program has its compile command, batched or not.
+    void compileDatabaseNamesEveryFile()
+    {
+        const QString root = qEnvironmentVariable("TAVOLIM_SOURCE_DIR");
+        QFile f(QStringLiteral(TAVOLIM_BINARY_DIR "/compile_commands.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QSet<QString> listed;
+        for (const QJsonValue &entry : QJsonDocument::fromJson(f.readAll()).array())
+            listed << QDir::cleanPath(entry.toObject().value(QStringLiteral("file")).toString());
+        QStringList missing;
+        int files = 0;
+        for (const char *layer : {"platform", "core", "employees", "events", "attendance", "reports", "app"}) {
+            QDirIterator it(root + QLatin1Char('/') + QLatin1String(layer), {QStringLiteral("*.cpp")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = QDir::cleanPath(it.next());
+                ++files;
+                if (!listed.contains(path))
+                    missing << path;
+            }
+        }
+        QVERIFY(files > 300);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 };
 
