@@ -4,6 +4,7 @@
 #include "core/commands/command_registry.h"
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/transaction.h"
 
 #include <QCoreApplication>
@@ -116,7 +117,7 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
     m_cancel = false;
     setImporting(true);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const PunchImport::Result result = PunchImport::run(input, log, QStringLiteral("tavolim"), o);
+    const PunchImport::Result result = PunchImport::run(input, log, mainConnection(), o);
     QGuiApplication::restoreOverrideCursor();
     setImporting(false);
     return result;

@@ -7,6 +7,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_head_office_window.h"
@@ -210,7 +211,7 @@ int purgeAccessLog(const QDate &keepFrom)
     if (!Statement::run(QStringLiteral("DELETE FROM acessos WHERE Data < :vData"), {{QStringLiteral("vData"), keepFrom}}, &rows)
              .ok())
         return -1;
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("acessos"), Dataset::UpdateKind::Delete);
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("acessos"), Dataset::UpdateKind::Delete);
     return rows;
 }
 

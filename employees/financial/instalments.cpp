@@ -1,6 +1,7 @@
 #include "employees/financial/instalments.h"
 
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 
@@ -124,7 +125,7 @@ Outcome registerPlan(const Plan &plan)
         day = day.addDays(plan.periodDays);
     }
     if (out.written > 0)
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("adiantamentos"));
+        ChangeNotices::instance().announce(mainConnection(), QStringLiteral("adiantamentos"));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "core/output/formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 #include "platform/report/builder.h"
@@ -100,7 +101,7 @@ std::shared_ptr<Report::TableSource> items(QString *error)
 {
     // Read as a report reads its rows; the balance and the mean value are worked out here.
     Report::SqlSource source(
-        QSqlDatabase::database(QStringLiteral("tavolim")),
+        QSqlDatabase::database(mainConnection()),
         QStringLiteral("select i.Codigo, i.Descricao, i.Tamanho, coalesce(e.q, 0) as QtEntrada, coalesce(s.q, 0) as "
                        "QtEntregue, e.v as ValorTotal from itens i "
                        "left join (select Codigo, sum(Quantidade) as q, sum(Quantidade * Valor) as v from entradaitens "

@@ -3,6 +3,7 @@
 #include "core/output/all_entry.h"
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/format/typed_number.h"
@@ -14,7 +15,7 @@ namespace Meals {
 
 namespace {
 
-const QString Connection = QStringLiteral("tavolim");
+const QString Connection = mainConnection();
 const QStringList MealColumns = {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("data"),
                                  QStringLiteral("DesjejumM"), QStringLiteral("Almoco"),  QStringLiteral("DesjejumT"),
                                  QStringLiteral("Janta"),     QStringLiteral("Ceia"),    QStringLiteral("Ticket"),

@@ -4,6 +4,7 @@
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -87,7 +88,7 @@ Result gera(const Request &req)
     result.written = int(r.inserted);
     result.refused = int(r.refused);
     result.refusals = r.summary();
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("contribsindicais"),
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("contribsindicais"),
                                        Dataset::UpdateKind::Insert);
     return result;
 }

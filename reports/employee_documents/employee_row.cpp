@@ -3,6 +3,7 @@
 #include "employees/rules/experience.h"
 #include "employees/rules/weekly_time.h"
 #include "platform/base/clock.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/money/money.h"
 
 #include <QSqlDatabase>
@@ -11,7 +12,7 @@ namespace EmployeeDocuments {
 
 namespace {
 
-QSqlDatabase db() { return QSqlDatabase::database(QStringLiteral("tavolim")); }
+QSqlDatabase db() { return QSqlDatabase::database(mainConnection()); }
 
 } // namespace
 
