@@ -1,6 +1,6 @@
 #include "employees/pickers/search_text.h"
 
-#include "core/settings/cp1252.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
 
 #include <QLineEdit>
