@@ -1,6 +1,6 @@
 #include "employees/registers/standard_rubrics.h"
 
-#include "employees/registers/statement.h"
+#include "employees/registers/run_statement.h"
 #include "platform/dataset/statement.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "events/items/stock_report.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/main_connection.h"

@@ -3,7 +3,7 @@
 #include "platform/dataset/main_connection.h"
 #include "reports/employee_documents/forms.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/report/engine.h"

@@ -6,7 +6,7 @@
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
 #include "core/output/dataset_exporter.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "events/rules/vacation_pay_rule.h"
 #include "events/vacations/vacation_pay.h"

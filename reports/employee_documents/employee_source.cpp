@@ -1,4 +1,4 @@
-#include "reports/employee_documents/employee_row.h"
+#include "reports/employee_documents/employee_source.h"
 
 #include "employees/rules/experience.h"
 #include "employees/rules/weekly_time.h"
