@@ -3,9 +3,11 @@
 function(tavolim_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(TAVOLIM_BATCHES)
-    # A batch includes its files, and GCC then takes a file's private helper types, used by a
-    # class it defines, for a header's: that hazard needs a header included twice, which a batch
-    # is not.
+    # GCC warns when a class of a header has a member of a type from an anonymous namespace: a
+    # header included by two files would give that class two meanings. A batch includes its .cpp
+    # files as if they were headers, so a class defined in one of them around its file's private
+    # helper type draws the warning, though each file is included once, by one batch, and the
+    # class has one meaning. Off for batched builds only; the unbatched build keeps it.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
   if(TAVOLIM_WERROR)
@@ -20,12 +22,15 @@ endfunction()
 # files relative to the source root, so it reads the same in every checkout and a clone elsewhere
 # finds its objects in the compiler cache. A file that includes its own moc output compiles alone,
 # and so does one that includes the database client library's header, whose macros are not for
-# the files beside it.
+# the files beside it, and one with a file-scope `using namespace`, which would reach every file
+# after it in the batch. A batch makes its files' anonymous namespaces one: tests/build_shortcuts
+# fails on a name defined in two of them within a module, and reads the batched files from
+# batched_sources.txt in the build folder.
 function(tavolim_batches name sources_var)
   set(batchable)
   foreach(source IN LISTS ${sources_var})
     if(source MATCHES "\\.cpp$")
-      file(STRINGS ${source} alone REGEX "^#include (\"[^\"]*\\.moc\"|<mysql\\.h>)" LIMIT_COUNT 1)
+      file(STRINGS ${source} alone REGEX "^(#include (\"[^\"]*\\.moc\"|<mysql\\.h>)|using namespace )" LIMIT_COUNT 1)
       if(NOT alone)
         list(APPEND batchable ${source})
       endif()
@@ -46,6 +51,8 @@ function(tavolim_batches name sources_var)
     foreach(source IN LISTS part)
       file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
       string(APPEND content "#include \"${relative}\"\n")
+      set_property(GLOBAL APPEND PROPERTY TAVOLIM_BATCHED_SOURCES
+        "${name} ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch_${index}.cpp ${relative}")
     endforeach()
     set(batch ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch_${index}.cpp)
     file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")

@@ -15,7 +15,7 @@
 #include "core/database/connection_recovery.h"
 #include "core/general_settings/about_box.h"
 #include "core/general_settings/general_settings_window.h"
-#include "core/general_settings/pdf_printer.h"
+#include "core/general_settings/find_pdf_printer.h"
 #include "core/login/users_window.h"
 #include "core/settings/rure_settings.h"
 #include "core/shell/main_window.h"

@@ -5,6 +5,7 @@
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/run_lock.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -34,7 +35,7 @@ DbError counted(const QString &sql, const QString &empresa, const QDate &from, c
 // for its commit and is dropped by a rollback.
 void announceAdvances(Dataset::UpdateKind kind)
 {
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("adiantamentos"), kind);
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("adiantamentos"), kind);
 }
 
 } // namespace

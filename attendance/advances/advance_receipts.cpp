@@ -3,7 +3,7 @@
 #include "core/context/working_context.h"
 #include "core/helpers/valor_extenso.h"
 #include "core/output/all_entry.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"

@@ -3,7 +3,7 @@
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
 #include "core/output/filter_lists.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"

@@ -1,6 +1,6 @@
 #include "attendance/banks/bank_sheet.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/spreadsheet_writer.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"

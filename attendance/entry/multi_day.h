@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QDate>
 #include <QString>
@@ -22,6 +23,6 @@ struct Request {
     std::array<bool, 8> skip{};      // [1..7] Sunday..Saturday: register no times on that weekday
 };
 
-DbError registra(const Request &request, const QString &connectionName = QStringLiteral("tavolim"));
+DbError registra(const Request &request, const QString &connectionName = mainConnection());
 
 } // namespace MultiDay

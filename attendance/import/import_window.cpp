@@ -3,7 +3,10 @@
 #include "attendance/import/punch_import.h"
 #include "core/commands/command_registry.h"
 #include "core/database/connection_recovery.h"
+#include "core/database/connection.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/main_connection.h"
+#include "platform/dataset/transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -91,7 +94,10 @@ void TForm102::reject()
 }
 
 // The import runs here, letting the window's events run between its steps: the progress bar
-// moves and "Cancela" is heard; the other buttons wait for the import's end.
+// moves and "Cancela" is heard; the other buttons wait for the import's end. Inside a batch's
+// transaction the bar is only painted: any queued work run there (a timer, a notice, another
+// window's refresh) would write in the import's uncommitted transaction and be undone with a
+// refused batch.
 PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
 {
     const qint64 size = input.size();
@@ -100,7 +106,10 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
         if (size > 0)
             Progresso->setValue(int(std::min<qint64>(1000, bytesRead * 1000 / size)));
         Progresso->setFormat(QStringLiteral("%1 linhas lidas").arg(linesRead));
-        QCoreApplication::processEvents();
+        if (Transaction::inTransaction(QLatin1String(Connection::MainName)))
+            Progresso->repaint();
+        else
+            QCoreApplication::processEvents();
         return !m_cancel;
     };
     Progresso->setValue(0);
@@ -109,7 +118,7 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
     m_cancel = false;
     setImporting(true);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const PunchImport::Result result = PunchImport::run(input, log, QStringLiteral("tavolim"), o);
+    const PunchImport::Result result = PunchImport::run(input, log, mainConnection(), o);
     QGuiApplication::restoreOverrideCursor();
     setImporting(false);
     return result;

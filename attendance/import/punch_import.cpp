@@ -566,6 +566,7 @@ DbError Importer::writeDay(const PendingDay &d)
         else
             m_write.text(timeText(t, time));
     }
+    m_write.endRow();
     return m_write.rows() == RowsPerStatement ? m_write.start() : DbError();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QDate>
 #include <QString>
@@ -53,7 +54,7 @@ struct Options {
 
 // Reads `input` to its end, writing one log line per line handled into `log` (UTF-8) and, at the
 // end, the counts. Times compare in minutes: expected time ± tolerance, both ends included.
-Result run(QIODevice &input, QIODevice &log, const QString &connectionName = QStringLiteral("tavolim"),
+Result run(QIODevice &input, QIODevice &log, const QString &connectionName = mainConnection(),
            const Options &options = {});
 
 // The closing line of the log: the counts of the import.

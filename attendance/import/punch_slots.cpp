@@ -12,7 +12,7 @@ namespace PunchSlots {
 namespace {
 
 constexpr int Fallback[Slots] = {7 * 60, 12 * 60, 13 * 60, 18 * 60};
-constexpr int Day = 24 * 60;
+constexpr int MinutesPerDay = 24 * 60;
 
 // A choice's worth: more times filled first, then the smaller sum of distances.
 struct Score {
@@ -54,15 +54,15 @@ Timetable timetable(const std::array<QString, Slots> &times, const QString &tole
     if (t.expected[3] < t.expected[0])
         for (int i = 1; i < Slots; ++i)
             if (t.expected[i] < t.expected[0])
-                t.expected[i] += Day;
+                t.expected[i] += MinutesPerDay;
     return t;
 }
 
 int dayOf(const Timetable &dayBefore, const Timetable &sameDay, const Timetable &dayAfter, int minutes)
 {
-    const int before = dayBefore.distance(minutes + Day);
+    const int before = dayBefore.distance(minutes + MinutesPerDay);
     const int same = sameDay.distance(minutes);
-    const int after = dayAfter.distance(minutes - Day);
+    const int after = dayAfter.distance(minutes - MinutesPerDay);
     int day = 0, best = same;
     if (before >= 0 && (best < 0 || before < best))
         day = -1, best = before;

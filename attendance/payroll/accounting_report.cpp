@@ -1,7 +1,7 @@
 #include "attendance/payroll/accounting_report.h"
 
 #include "core/helpers/dates.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 #include "platform/report/builder.h"

@@ -5,7 +5,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "platform/format/formats.h"
 #include "platform/widgets/money_edit.h"
 

@@ -1,6 +1,6 @@
 #include "attendance/payroll/payroll_sheet_model.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "platform/format/formats.h"
 
 #include <algorithm>

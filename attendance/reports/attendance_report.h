@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/report/data_source.h"
 #include "platform/report/layout.h"
 
@@ -29,7 +30,7 @@ struct Prepared {
 // The employee (number and company, read from `registro` itself) and the period, both days
 // included.
 Prepared prepare(const QString &numero, const QString &empresa, QDate start, QDate end,
-                 const QString &connection = QStringLiteral("tavolim"));
+                 const QString &connection = mainConnection());
 
 // "Frequencia" or, with the hour bank, "FrequenciaBH".
 Report::Layout layout(bool bancoHoras);

@@ -13,7 +13,7 @@ const QStringList EmployeeFields{"numero", "Empresa", "funcionario", "lotacao", 
                                  "EnderecoEmpresa", "Endereco2", "CNPJEmpresa", "TelFax", "Logo"};
 const QStringList DayFields{"Matricula", "Empresa", "data", "Nome", "Lotacao", "Cargo", "CIC", "DiaSemana"};
 
-const Report::Font Small{QStringLiteral("Arial"), 8};
+const Report::Font SheetSmall{QStringLiteral("Arial"), 8};
 const Report::Font Bold{QStringLiteral("Arial"), 8, true};
 const Report::Font Big{QStringLiteral("Arial"), 11, true};
 
@@ -112,24 +112,24 @@ Report::Layout layout()
     // The company's name has the line up to "FOLHA DE PONTO"; the employee's data the rest of theirs.
     wrapped(QStringLiteral("NomeEmpresa"), {20, 0, 133, 5}, Big);
     t.label(QStringLiteral("FOLHA DE PONTO"), {135, 0, 55, 6}, Big, Report::Align::Right);
-    t.field(QStringLiteral("EnderecoEmpresa"), {20, 6, 110, 4}, {}, Small);
-    wrapped(QStringLiteral("funcionario"), {120, 7, 70, 4}, Small, Report::Align::Right);
-    t.field(QStringLiteral("Endereco2"), {20, 10, 110, 4}, {}, Small);
-    t.label(QString(), {120, 11, 70, 4}, Small, Report::Align::Right).name = QStringLiteral("Periodo");
-    t.label(QStringLiteral("CNPJ nº"), {20, 14, 14, 4}, Small);
-    t.field(QStringLiteral("CNPJEmpresa"), {34, 14, 50, 4}, {}, Small);
-    t.label(QStringLiteral("Tel.Fax: "), {90, 14, 14, 4}, Small);
-    t.field(QStringLiteral("TelFax"), {104, 14, 60, 4}, {}, Small);
+    t.field(QStringLiteral("EnderecoEmpresa"), {20, 6, 110, 4}, {}, SheetSmall);
+    wrapped(QStringLiteral("funcionario"), {120, 7, 70, 4}, SheetSmall, Report::Align::Right);
+    t.field(QStringLiteral("Endereco2"), {20, 10, 110, 4}, {}, SheetSmall);
+    t.label(QString(), {120, 11, 70, 4}, SheetSmall, Report::Align::Right).name = QStringLiteral("Periodo");
+    t.label(QStringLiteral("CNPJ nº"), {20, 14, 14, 4}, SheetSmall);
+    t.field(QStringLiteral("CNPJEmpresa"), {34, 14, 50, 4}, {}, SheetSmall);
+    t.label(QStringLiteral("Tel.Fax: "), {90, 14, 14, 4}, SheetSmall);
+    t.field(QStringLiteral("TelFax"), {104, 14, 60, 4}, {}, SheetSmall);
     t.line({0, 20, 190, 0});
     t.label(QStringLiteral("Funcionário:"), {0, 22, 22, 4}, Bold);
-    t.field(QStringLiteral("numero"), {22, 22, 18, 4}, {}, Small);
-    wrapped(QStringLiteral("funcionario"), {40, 22, 150, 4}, Small);
+    t.field(QStringLiteral("numero"), {22, 22, 18, 4}, {}, SheetSmall);
+    wrapped(QStringLiteral("funcionario"), {40, 22, 150, 4}, SheetSmall);
     t.label(QStringLiteral("Função:"), {0, 27, 22, 4}, Bold);
-    wrapped(QStringLiteral("cargo"), {22, 27, 97, 4}, Small);
+    wrapped(QStringLiteral("cargo"), {22, 27, 97, 4}, SheetSmall);
     t.label(QStringLiteral("Setor:"), {0, 32, 22, 4}, Bold);
-    wrapped(QStringLiteral("lotacao"), {22, 32, 168, 4}, Small);
+    wrapped(QStringLiteral("lotacao"), {22, 32, 168, 4}, SheetSmall);
     t.label(QStringLiteral("CPF nº"), {120, 27, 14, 4}, Bold);
-    t.field(QStringLiteral("cic"), {134, 27, 50, 4}, {}, Small);
+    t.field(QStringLiteral("cic"), {134, 27, 50, 4}, {}, SheetSmall);
     struct Col {
         const char *cap1, *cap2;
         double width;
@@ -155,20 +155,20 @@ Report::Layout layout()
         day.box({x, 0, c.width, dayHeight});
         x += c.width;
     }
-    day.field(QStringLiteral("DiaSemana"), {1, 1, 24, 4}, {}, Small);
-    day.field(QStringLiteral("data"), {26, 1, 22, 4}, QStringLiteral("dd/mm/yyyy"), Small, Report::Align::Center);
+    day.field(QStringLiteral("DiaSemana"), {1, 1, 24, 4}, {}, SheetSmall);
+    day.field(QStringLiteral("data"), {26, 1, 22, 4}, QStringLiteral("dd/mm/yyyy"), SheetSmall, Report::Align::Center);
     auto foot = b.groupFooter(0, 50);
     foot.label(QStringLiteral("OBSERVAÇÕES IMPORTANTES"), {0, 3, 100, 4}, Bold);
     // The four lines of notes, each up to two printed lines, in the room above the signatures.
-    Report::Element &notes = foot.label(QString(), {0, 8, 190, 35}, Small);
+    Report::Element &notes = foot.label(QString(), {0, 8, 190, 35}, SheetSmall);
     notes.name = QStringLiteral("Observacoes");
     notes.wordWrap = true;
     foot.line({0, 44, 85, 0});
-    foot.label(QStringLiteral("ASSINATURA DO FUNCIONÁRIO"), {0, 45, 60, 4}, Small);
-    foot.label(QStringLiteral("DATA"), {65, 45, 20, 4}, Small);
+    foot.label(QStringLiteral("ASSINATURA DO FUNCIONÁRIO"), {0, 45, 60, 4}, SheetSmall);
+    foot.label(QStringLiteral("DATA"), {65, 45, 20, 4}, SheetSmall);
     foot.line({100, 44, 90, 0});
-    foot.label(QStringLiteral("ASSINATURA DO ENCARREGADO/SUPERVISOR"), {100, 45, 70, 4}, Small);
-    foot.label(QStringLiteral("DATA"), {172, 45, 18, 4}, Small);
+    foot.label(QStringLiteral("ASSINATURA DO ENCARREGADO/SUPERVISOR"), {100, 45, 70, 4}, SheetSmall);
+    foot.label(QStringLiteral("DATA"), {172, 45, 18, 4}, SheetSmall);
     b.pageFooter(3).line({0, 1, 190, 0});
     return b.layout();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/report/data_source.h"
 #include "platform/report/layout.h"
 
@@ -35,7 +36,7 @@ struct Sheets {
 };
 
 // `TForm60.Filtro` and the day table of each listed employee.
-Sheets prepare(const Filter &filter, const QString &connection = QStringLiteral("tavolim"));
+Sheets prepare(const Filter &filter, const QString &connection = mainConnection());
 
 Report::Layout layout();
 // The rows, the period caption and the notes (`titular.Linha1`..`Linha4`).

@@ -27,8 +27,8 @@ const QStringList ResumoFields{"numero", "Empresa", "funcionario", "admissao", "
 const QStringList EfetivoFields{"numero", "empresa", "funcionario", "cargo", "turno", "admissao", "dtdesligamento",
                                 "lotacao", "encarregado", "TTFaltas"};
 
-const Report::Font Small{QStringLiteral("Arial"), 7};
-const Report::Font SmallBold{QStringLiteral("Arial"), 7, true};
+const Report::Font SummarySmall{QStringLiteral("Arial"), 7};
+const Report::Font SummarySmallBold{QStringLiteral("Arial"), 7, true};
 
 QString period(const Filter &f)
 {
@@ -289,8 +289,8 @@ Report::Layout relato()
     b.landscape();
     b.margins(8);
     auto head = addListingHeader(b, QStringLiteral("RESUMO DE FREQUÊNCIA"), false, true);
-    head.label(QString(), {0, 15, 140, 4}, Small).name = QStringLiteral("EmpresaSetor");
-    head.label(QString(), {140, 15, 140, 4}, Small).name = QStringLiteral("Encarregado");
+    head.label(QString(), {0, 15, 140, 4}, SummarySmall).name = QStringLiteral("EmpresaSetor");
+    head.label(QString(), {140, 15, 140, 4}, SummarySmall).name = QStringLiteral("Encarregado");
     struct Col {
         const char *cap1, *cap2, *field, *format;
         double width;
@@ -313,12 +313,12 @@ Report::Layout relato()
         const bool inPeriod = QByteArray(c.field) == "sCreditos" || QByteArray(c.field) == "sDebitos"
             || QByteArray(c.field) == "sQuitadas";
         if (*c.cap1)
-            head.label(QString::fromUtf8(c.cap1), {x, inPeriod ? 24.0 : 20.0, c.width, 4}, SmallBold, c.align);
+            head.label(QString::fromUtf8(c.cap1), {x, inPeriod ? 24.0 : 20.0, c.width, 4}, SummarySmallBold, c.align);
         if (*c.cap2)
-            head.label(QString::fromUtf8(c.cap2), {x, 24, c.width, 4}, SmallBold, c.align);
+            head.label(QString::fromUtf8(c.cap2), {x, 24, c.width, 4}, SummarySmallBold, c.align);
         if (QByteArray(c.field) == "sCreditos")
-            head.label(QStringLiteral("NO PERÍODO"), {x, 20, 45, 4}, SmallBold, A::Center);
-        Report::Element &value = detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small, c.align);
+            head.label(QStringLiteral("NO PERÍODO"), {x, 20, 45, 4}, SummarySmallBold, A::Center);
+        Report::Element &value = detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), SummarySmall, c.align);
         // A long name or job goes on in lines under it, the line growing.
         value.wordWrap = value.grow = c.align == A::Left;
         x += c.width;
@@ -333,7 +333,7 @@ Report::Layout sintese()
     b.landscape();
     b.margins(8);
     auto head = addListingHeader(b, QStringLiteral("RESUMO DE EFETIVO"), false, true);
-    head.label(QString(), {0, 15, 140, 4}, Small).name = QStringLiteral("EmpresaTexto");
+    head.label(QString(), {0, 15, 140, 4}, SummarySmall).name = QStringLiteral("EmpresaTexto");
     head.height(19.5);
     // The column captions head the employees' lines on every page they run on, and no page that
     // holds only the totals and the job functions.
@@ -353,28 +353,28 @@ Report::Layout sintese()
     auto detail = b.detail(4.5);
     double x = 0;
     for (const Col &c : cols) {
-        captions.label(QString::fromUtf8(c.cap), {x, 0.5, c.width, 4}, SmallBold, c.align);
-        Report::Element &value = detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), Small, c.align);
+        captions.label(QString::fromUtf8(c.cap), {x, 0.5, c.width, 4}, SummarySmallBold, c.align);
+        Report::Element &value = detail.field(QString::fromLatin1(c.field), {x, 0.3, c.width, 4}, QString::fromLatin1(c.format), SummarySmall, c.align);
         // A long name, job or sector goes on in lines under it, the line growing.
         value.wordWrap = value.grow = c.align == A::Left;
         x += c.width;
     }
     captions.line({0, 5, x, 0});
     auto sum = b.summary(30);
-    sum.label(QStringLiteral("Nº de empregados..."), {0, 3, 40, 4}, SmallBold);
-    sum.label(QString(), {40, 3, 14, 4}, Small, A::Right).name = QStringLiteral("NEmpregados");
-    sum.label(QStringLiteral("Nº de faltas................."), {0, 8, 40, 4}, SmallBold);
-    sum.label(QString(), {40, 8, 14, 4}, Small, A::Right).name = QStringLiteral("NFaltas");
-    sum.label(QStringLiteral("Nº ativos......................"), {0, 13, 40, 4}, SmallBold);
-    sum.label(QString(), {40, 13, 14, 4}, Small, A::Right).name = QStringLiteral("NAtivos");
+    sum.label(QStringLiteral("Nº de empregados..."), {0, 3, 40, 4}, SummarySmallBold);
+    sum.label(QString(), {40, 3, 14, 4}, SummarySmall, A::Right).name = QStringLiteral("NEmpregados");
+    sum.label(QStringLiteral("Nº de faltas................."), {0, 8, 40, 4}, SummarySmallBold);
+    sum.label(QString(), {40, 8, 14, 4}, SummarySmall, A::Right).name = QStringLiteral("NFaltas");
+    sum.label(QStringLiteral("Nº ativos......................"), {0, 13, 40, 4}, SummarySmallBold);
+    sum.label(QString(), {40, 13, 14, 4}, SummarySmall, A::Right).name = QStringLiteral("NAtivos");
     sum.subReport(QStringLiteral("FunciCargo"), {0, 20, 160, 8});
     b.subReport(QStringLiteral("FunciCargo"), QStringLiteral("FunciCargo"));
-    b.subReportHeader(QStringLiteral("FunciCargo"), 6).label(QStringLiteral("RELAÇÃO DE CARGOS"), {0, 1, 80, 4}, SmallBold);
+    b.subReportHeader(QStringLiteral("FunciCargo"), 6).label(QStringLiteral("RELAÇÃO DE CARGOS"), {0, 1, 80, 4}, SummarySmallBold);
     auto line = b.subReportDetail(QStringLiteral("FunciCargo"), 4.5);
-    line.field(QStringLiteral("cargo"), {0, 0.3, 80, 4}, {}, Small);
-    line.field(QStringLiteral("Total"), {80, 0.3, 20, 4}, {}, Small, A::Right);
-    line.field(QStringLiteral("Faltosos"), {100, 0.3, 20, 4}, {}, Small, A::Right);
-    line.field(QStringLiteral("Saldo"), {120, 0.3, 20, 4}, {}, Small, A::Right);
+    line.field(QStringLiteral("cargo"), {0, 0.3, 80, 4}, {}, SummarySmall);
+    line.field(QStringLiteral("Total"), {80, 0.3, 20, 4}, {}, SummarySmall, A::Right);
+    line.field(QStringLiteral("Faltosos"), {100, 0.3, 20, 4}, {}, SummarySmall, A::Right);
+    line.field(QStringLiteral("Saldo"), {120, 0.3, 20, 4}, {}, SummarySmall, A::Right);
     return b.layout();
 }
 

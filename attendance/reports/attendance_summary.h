@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/report/data_source.h"
 #include "platform/report/layout.h"
 
@@ -37,7 +38,7 @@ QString chosen(const QString &comboText);
 // `TForm52.Filtro`: one row per listed employee (the columns of the summary table). A failed
 // reading gives no rows, writes no stored difference and is set in *error; so is a refused write
 // of the stored differences (the batches written before it stay).
-std::shared_ptr<Report::TableSource> resumo(const Filter &filter, const QString &connection = QStringLiteral("tavolim"),
+std::shared_ptr<Report::TableSource> resumo(const Filter &filter, const QString &connection = mainConnection(),
                                             DbError *error = nullptr);
 
 struct Headcount {
@@ -48,7 +49,7 @@ struct Headcount {
     DbError error; // a failed statement: no rows and no counts
 };
 // `TForm52.FiltroEfetivo` and `TForm52.FiltroCargo`, absences counted by grouped statements.
-Headcount efetivo(const Filter &filter, const QString &connection = QStringLiteral("tavolim"));
+Headcount efetivo(const Filter &filter, const QString &connection = mainConnection());
 
 Report::Layout relato();
 Report::Layout sintese();

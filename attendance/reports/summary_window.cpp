@@ -8,6 +8,7 @@
 #include "core/output/report_output.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
@@ -119,7 +120,7 @@ void TForm52::imprime(OutputKind kind)
     if (Resumo->isChecked()) {
         DbError error;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        auto rows = AttendanceSummary::resumo(f, QStringLiteral("tavolim"), &error);
+        auto rows = AttendanceSummary::resumo(f, mainConnection(), &error);
         QGuiApplication::restoreOverrideCursor();
         if (refused(error))
             return;

@@ -2,6 +2,7 @@
 
 #include "attendance/schedule/day_calculation.h"
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QHash>
 #include <QList>
@@ -24,7 +25,7 @@ QString dayKey(const QString &numero, const QString &empresa, QDate data);
 
 class DayStore {
 public:
-    explicit DayStore(QString connectionName = QStringLiteral("tavolim"));
+    explicit DayStore(QString connectionName = mainConnection());
 
     // Reads the settings of the employees of `days` not read yet (one statement).
     // A failed reading is returned; its employees stay unread (a later call reads them again).

@@ -2,7 +2,7 @@
 #include "platform/report/data_source.h"
 #include "platform/report/engine.h"
 #include "platform/report/render.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_layout.h"
 #include "tests/support/test_database.h"
 

@@ -7,6 +7,7 @@
 #include "core/database/connection.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/must_hold.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/gone_row.h"
 #include "platform/dataset/statement.h"
@@ -40,7 +41,7 @@ QString rulesName(const Dataset &ds)
 
 TDM &DM()
 {
-    Q_ASSERT(g_dm);
+    mustHold(g_dm != nullptr, "DM() before the data module was created");
     return *g_dm;
 }
 

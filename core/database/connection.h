@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/main_connection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -21,7 +23,7 @@ inline constexpr int IoTimeoutSeconds = 15;
 inline constexpr int LockWaitSeconds = 5;
 
 // The name of the program's one connection (every dataset and query runs on it).
-inline constexpr const char *MainName = "tavolim";
+inline constexpr const char *MainName = MainConnectionName;
 
 // Opens (or reopens) the connection `name` with `settings`. Returns false with the client
 // library's text in `error` when the server refuses or cannot be reached; a port that is not a

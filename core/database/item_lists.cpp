@@ -37,7 +37,6 @@ QStringList values(const QString &sql)
 
 Provider distinctValues(const QString &table, const QString &column)
 {
-    Q_ASSERT(plainName(table) && plainName(column));
     if (!plainName(table) || !plainName(column))
         return [] { return std::optional<QStringList>(); };
     return query(QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1").arg(column, table));

@@ -5,7 +5,7 @@
 
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
-#include "core/general_settings/pdf_printer.h"
+#include "core/general_settings/find_pdf_printer.h"
 #include "core/general_settings/prefix_change.h"
 #include "core/settings/program_folder.h"
 #include "core/settings/rure_settings.h"

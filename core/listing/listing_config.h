@@ -32,7 +32,7 @@ struct ListingColumn {
     QString field{};   // a column of the statement
     QString caption{}; // over the column (7 pt) and in the spreadsheet's header row
     double width = 20; // mm
-    QString format{};  // a display format of core/output/formats.h; empty: as read
+    QString format{};  // a display format of core/output/document_formats.h; empty: as read
     Report::Align align = Report::Align::Left;
     bool summed = false; // summed in the group footers and the summary
     QString text{};      // a fixed text in place of a field ("a" between two dates)

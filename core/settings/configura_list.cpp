@@ -1,6 +1,6 @@
 #include "core/settings/configura_list.h"
 
-#include "core/settings/cp1252.h"
+#include "platform/base/cp1252.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "core/settings/ini_file.h"
 
-#include "core/settings/cp1252.h"
+#include "platform/base/cp1252.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -19,9 +19,9 @@ class QPushButton;
 class QTabWidget;
 class RecordArea;
 
-// The main window: a shell that assembles the menus, the side panel with its tool buttons, the
-// status bar and the employee record, runs the start-up sequence each time it is shown, and
-// dispatches every command through the command table.
+// "Tavolim", the main window: a shell that assembles the menus, the side panel with its tool
+// buttons, the status bar and the employee record, runs the start-up sequence each time it is
+// shown, and dispatches every command through the command table.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "employees/registers/calculator.h"
 #include "employees/registers/rename_post.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/must_hold.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
@@ -88,7 +89,7 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     for (const char *column : companyFields) {
         const QString field = QString::fromLatin1(column);
         QWidget *editor = findChild<QWidget *>(field);
-        Q_ASSERT(editor);
+        mustHold(editor, "a company field without its editor in the form");
         if (auto *number = qobject_cast<MoneyEdit *>(editor))
             number->setDecimals(field == QLatin1String("PercHoraExtra") ? 2 : 0);
         m_binder->bind(editor, field);

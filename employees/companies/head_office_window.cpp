@@ -3,9 +3,11 @@
 #include "core/data/data_module.h"
 #include "employees/companies/logo_field.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/must_hold.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_head_office_window.h"
@@ -49,7 +51,7 @@ TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     for (const FieldDef &def : headOfficeFields) {
         const QString field = QString::fromLatin1(def.field);
         QWidget *editor = findChild<QWidget *>(field);
-        Q_ASSERT(editor);
+        mustHold(editor, "a head office field without its editor in the form");
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             // A free-text state with an empty list, as the clerks always had it.
             combo->lineEdit()->setMaxLength(def.width);
@@ -209,7 +211,7 @@ int purgeAccessLog(const QDate &keepFrom)
     if (!Statement::run(QStringLiteral("DELETE FROM acessos WHERE Data < :vData"), {{QStringLiteral("vData"), keepFrom}}, &rows)
              .ok())
         return -1;
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("acessos"), Dataset::UpdateKind::Delete);
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("acessos"), Dataset::UpdateKind::Delete);
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "employees/financial/company_data.h"
 
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 
 namespace FinancialData {
@@ -62,7 +63,7 @@ DbError writeReceiptFooter(const QString &text)
     DbError e = ::Statement::run(QStringLiteral("update titular set TextoRecibo = :t order by Empresa, IdTitular limit 1"),
                                  {{QStringLiteral("t"), text}});
     if (e.ok())
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("titular"));
+        ChangeNotices::instance().announce(mainConnection(), QStringLiteral("titular"));
     return e;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/run_lock.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 
@@ -132,7 +133,7 @@ Outcome registerPlan(const Plan &plan)
         day = day.addDays(plan.periodDays);
     }
     if (out.written > 0)
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("adiantamentos"));
+        ChangeNotices::instance().announce(mainConnection(), QStringLiteral("adiantamentos"));
     return out;
 }
 

@@ -8,14 +8,14 @@ namespace RubricCalculator {
 
 namespace {
 
-bool isSet(const QVariant &v)
+bool isFilled(const QVariant &v)
 {
     return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
 }
 
 double number(const QVariant &v)
 {
-    return isSet(v) ? v.toDouble() : 0.0;
+    return isFilled(v) ? v.toDouble() : 0.0;
 }
 
 } // namespace
@@ -44,14 +44,14 @@ std::optional<double> calculate(const Rubric &r, const QVariant &cargaMes)
         const auto increased = [&](Money::Exact v) { return p > 0 ? v + v * p / 100 : v; };
         if (p > 0)
             valor = p / 100 * b;
-        if (isSet(r.dias))
+        if (isFilled(r.dias))
             valor = increased(b / 30 * r.dias.toInt());
         if (const auto minutes = minutesOf(r.horas); minutes && *minutes > 0) {
             const int carga = static_cast<int>(number(cargaMes));
             if (carga != 0)
                 valor = increased(b / (Money::Exact(carga) * 60) * *minutes);
         }
-        if (isSet(r.meses) && r.meses.toInt() > 0)
+        if (isFilled(r.meses) && r.meses.toInt() > 0)
             valor = increased(b / 12 * r.meses.toInt());
     } catch (const Money::Error &) {
         return std::nullopt;

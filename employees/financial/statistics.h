@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QDate>
 #include <QList>
@@ -31,7 +32,7 @@ struct Filter {
     int mode = 1;            // 1 all, 2 active, 3 on notice, 4 dismissed
     QString empresa = QStringLiteral("Todas");
     QString unidade = QStringLiteral("Todas");
-    QString connection = QStringLiteral("tavolim"); // the connection the figures are read on
+    QString connection = mainConnection(); // the connection the figures are read on
 };
 
 // The sums of the filtered employees behind the averages.

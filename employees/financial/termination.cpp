@@ -1,5 +1,6 @@
 #include "employees/financial/termination.h"
 
+#include "employees/financial/standard_rubric_list.h"
 #include "platform/dataset/statement.h"
 #include "platform/format/formats.h"
 
@@ -9,46 +10,13 @@ namespace Termination {
 
 const QStringList &standardCredits()
 {
-    static const QStringList list{
-        QStringLiteral("50 Saldo de Salário"),
-        QStringLiteral("51 Comissões"),
-        QStringLiteral("52 Gratificação"),
-        QStringLiteral("53 Adicional de Insalubridade"),
-        QStringLiteral("54 Adicional de Periculosidade"),
-        QStringLiteral("55 Adicional Noturno"),
-        QStringLiteral("56 Horas-Extras"),
-        QStringLiteral("57 Gorjetas"),
-        QStringLiteral("58 Descanso Semanal Remunerado (DSR)"),
-        QStringLiteral("59 Reflexo do DSR sobre Salário Variável"),
-        QStringLiteral("60 Multa art. 477, § 8º CLT"),
-        QStringLiteral("62 Salário-Família"),
-        QStringLiteral("63 13º Salário Proporcional"),
-        QStringLiteral("64 13º Salário Exercícios Anteriores"),
-        QStringLiteral("65 Férias Proporcionais"),
-        QStringLiteral("66 Férias Vencidas"),
-        QStringLiteral("68 Terço Constitucional de Férias"),
-        QStringLiteral("69 Aviso-Prévio Indenizado"),
-        QStringLiteral("70 13º Salário (Aviso Prévio Indenizado)"),
-        QStringLiteral("71 Férias (Aviso Prévio Indenizado)"),
-        QStringLiteral("99 Ajuste do Saldo Devedor"),
-    };
+    static const QStringList list = StandardRubrics::of(StandardRubrics::Credit);
     return list;
 }
 
 const QStringList &standardDebits()
 {
-    static const QStringList list{
-        QStringLiteral("100 Pensão Alimentícia"),
-        QStringLiteral("101 Adiantamento Salarial"),
-        QStringLiteral("102 Adiantamento de 13º Salário"),
-        QStringLiteral("103 Aviso-Prévio Indenizado"),
-        QStringLiteral("112.1 Previdência Social"),
-        QStringLiteral("112.2 Previdência Social - 13º salário"),
-        QStringLiteral("114.1 IRRF"),
-        QStringLiteral("114.2 IRRF sobre o 13º Salário"),
-        QStringLiteral("115.1 Outros Descontos (Adiantamento)"),
-        QStringLiteral("115.2 Outros Descontos (CONVÊNIO DE FARMÁCIA)"),
-    };
+    static const QStringList list = StandardRubrics::of(StandardRubrics::Debit);
     return list;
 }
 

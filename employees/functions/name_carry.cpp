@@ -1,6 +1,6 @@
 #include "employees/functions/name_carry.h"
 
-#include "employees/registers/statement.h"
+#include "employees/registers/run_statement.h"
 
 using Registers::runStatement;
 

@@ -15,7 +15,7 @@ namespace ExamDue {
 
 namespace {
 
-using Key = QPair<QString, QString>; // numero, empresa exactly as stored
+using ExamKey = QPair<QString, QString>; // numero, empresa exactly as stored
 
 // One run at a time, for one employee or for the list: each reads the last exam and adds the
 // next one due, so two at once would each add it.
@@ -42,33 +42,21 @@ int intervalOf(const QHash<QString, Function> &functions, const QString &cargo)
     return interval(it != functions.cend(), it != functions.cend() ? it->tempoaso : QVariant());
 }
 
-BulkInserter newInserter()
+BulkInserter newExamInserter()
 {
     return BulkInserter(QStringLiteral("aso"), {QStringLiteral("Matricula"), QStringLiteral("Empresa"),
                                                 QStringLiteral("vencto"), QStringLiteral("lotacao"),
                                                 QStringLiteral("Cargo")});
 }
 
-void add(BulkInserter &bulk, const Employee &e, const QDate &vencto)
+void addExam(BulkInserter &bulk, const Employee &e, const QDate &vencto)
 {
     bulk.add({e.numero, e.empresa, vencto, e.lotacao, e.cargo});
 }
 
-void finish(BulkInserter &bulk, Outcome &out)
-{
-    const BulkResult r = bulk.finish();
-    out.inserted = int(r.inserted);
-    out.refused = int(r.refused);
-    out.refusals = GenerationSupport::refusalText(r);
-    if (!r.fatal.ok())
-        out.error = r.fatal;
-    if (r.inserted > 0)
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("aso"), Dataset::UpdateKind::Insert);
-}
-
 // The last exam of each employee read: the rows come ordered by employee, then `vencto` (an
 // empty one first), then insertion, so the last row of an employee is its last exam.
-void collectLast(Statement &q, int numeroCol, QHash<Key, LastExam> *out)
+void collectLast(Statement &q, int numeroCol, QHash<ExamKey, LastExam> *out)
 {
     while (q.next()) {
         const QString numero = q.value(numeroCol).toString(), empresa = q.value(numeroCol + 1).toString();
@@ -114,7 +102,7 @@ Outcome generateAll()
     QHash<QString, Function> functions;
     if ((out.error = readFunctions(&functions)); !out.error.ok())
         return out;
-    QHash<Key, LastExam> last;
+    QHash<ExamKey, LastExam> last;
     {
         Statement q(QStringLiteral("SELECT r.numero, r.Empresa, a.Matricula, a.Empresa, a.data FROM aso a "
                                    "JOIN (%1) r ON a.Matricula = r.numero AND a.Empresa = r.Empresa "
@@ -132,7 +120,7 @@ Outcome generateAll()
     q.bind(filter.values);
     if ((out.error = q.exec()); !out.error.ok())
         return out;
-    BulkInserter bulk = newInserter();
+    BulkInserter bulk = newExamInserter();
     while (q.next()) {
         const Employee e{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                          q.value(3).toString(), q.value(4).toDate(), q.value(5).toDate()};
@@ -142,9 +130,9 @@ Outcome generateAll()
             continue;
         ++out.employees;
         if (const QDate due = nextDue(e, last.value({e.numero, e.empresa}), intervalOf(functions, e.cargo)); due.isValid())
-            add(bulk, e, due);
+            addExam(bulk, e, due);
     }
-    finish(bulk, out);
+    GenerationSupport::finish(bulk, QStringLiteral("aso"), out);
     return out;
 }
 
@@ -187,22 +175,22 @@ Outcome generate(const Employee &e)
     q.bind(QStringLiteral("vNumero"), e.numero).bind(QStringLiteral("vEmpresa"), e.empresa);
     if ((out.error = q.exec()); !out.error.ok())
         return out;
-    QHash<Key, LastExam> lastByKey;
+    QHash<ExamKey, LastExam> lastByKey;
     // Rows of another spelling of the key are not this employee's.
     while (q.next())
         if (q.value(0).toString() == e.numero && q.value(1).toString() == e.empresa)
             lastByKey[{e.numero, e.empresa}] = LastExam{true, q.value(4).toDate()};
     LastExam last = lastByKey.value({e.numero, e.empresa});
     const int days = intervalOf(functions, e.cargo);
-    BulkInserter bulk = newInserter();
+    BulkInserter bulk = newExamInserter();
     if (!last.exists) {
-        add(bulk, e, e.admissao);
+        addExam(bulk, e, e.admissao);
         // The admission row is pending: the next one waits for its exam to be done.
         last = LastExam{true, QDate()};
     }
     if (const QDate due = nextDue(e, last, days); due.isValid())
-        add(bulk, e, due);
-    finish(bulk, out);
+        addExam(bulk, e, due);
+    GenerationSupport::finish(bulk, QStringLiteral("aso"), out);
     return out;
 }
 

@@ -1,5 +1,8 @@
 #include "employees/generators/generation_support.h"
 
+#include "core/database/connection.h"
+#include "platform/dataset/change_notice.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/db_error.h"
 
 #include <QMap>
@@ -23,6 +26,11 @@ QString refusalText(const BulkResult &result)
 QDate calendarEnd()
 {
     return QDate(9999, 12, 31);
+}
+
+void announceInserted(const QString &table)
+{
+    ChangeNotices::instance().announce(QLatin1String(Connection::MainName), table, Dataset::UpdateKind::Insert);
 }
 
 } // namespace GenerationSupport

@@ -61,19 +61,6 @@ BulkInserter newInserter()
                                                    QStringLiteral("RelatoAte")});
 }
 
-void finish(BulkInserter &bulk, Outcome &out)
-{
-    const BulkResult r = bulk.finish();
-    out.inserted = int(r.inserted);
-    out.refused = int(r.refused);
-    out.refusals = GenerationSupport::refusalText(r);
-    if (!r.fatal.ok())
-        out.error = r.fatal;
-    if (r.inserted > 0)
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("ferias"),
-                                           Dataset::UpdateKind::Insert);
-}
-
 void add(BulkInserter &bulk, const Employee &e, const QList<Period> &periods)
 {
     for (const Period &p : periods)
@@ -172,7 +159,7 @@ Outcome generate(const Employee &e, const QDate &today)
             refs.insert(q.value(2).toString());
     BulkInserter bulk = newInserter();
     add(bulk, e, plan(e, n, today, refs));
-    finish(bulk, out);
+    GenerationSupport::finish(bulk, QStringLiteral("ferias"), out);
     return out;
 }
 
@@ -224,7 +211,7 @@ Outcome generateAll(const QDate &today)
         ++out.employees;
         add(bulk, e, plan(e, n, today, refs.value({e.numero, e.empresa})));
     }
-    finish(bulk, out);
+    GenerationSupport::finish(bulk, QStringLiteral("ferias"), out);
     return out;
 }
 

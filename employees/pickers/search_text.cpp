@@ -1,5 +1,6 @@
 #include "employees/pickers/search_text.h"
 
+#include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/like_pattern.h"
 #include "platform/dataset/stored_text.h"

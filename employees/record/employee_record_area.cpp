@@ -33,6 +33,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/widgets/suggestion_combo.h"
 
 #include <QApplication>
@@ -373,6 +374,6 @@ void instalaRegistroEmpregado()
             if (refused > 0)
                 Dialogs::warning(QStringLiteral("%1 função(ões) não puderam ser aplicadas: %2").arg(refused).arg(e.message), main);
         }
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("registro"));
+        ChangeNotices::instance().announce(mainConnection(), QStringLiteral("registro"));
     });
 }

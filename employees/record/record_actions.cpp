@@ -93,7 +93,10 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
     }
 }
 
-// Choosing or leaving the current function (`TForm1.DBLookupComboBox1Exit`).
+// Choosing or leaving the current function (`TForm1.DBLookupComboBox1Exit`). Entering the list
+// (`TForm1.DBLookupComboBox1Enter`) does not first set the salary to 0: the clerk who enters the
+// list and leaves it, or leaves it on a function not in the table, would lose the salary typed
+// before without a word. A function found still sets its salary, 0 included.
 void salarioDaFuncao(EmployeeRecord &record)
 {
     record.binder().submit();

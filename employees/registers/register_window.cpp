@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "employees/registers/rename_post.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/must_hold.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
@@ -50,7 +51,7 @@ RegisterWindow::RegisterWindow(const RegisterConfig &config, QWidget *parent)
     setObjectName(config.className);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_dataset = DM().dataset(config.dataset);
-    Q_ASSERT_X(m_dataset, "RegisterWindow", "dataset missing from the data module");
+    mustHold(m_dataset, "RegisterWindow: dataset missing from the data module");
     if (!m_dataset->isOpen())
         if (const DbError e = m_dataset->open(); !e.ok())
             Dialogs::warning(e.message, this);

@@ -1,6 +1,6 @@
 #include "employees/transport/voucher_slots.h"
 
-#include "employees/registers/statement.h"
+#include "employees/registers/run_statement.h"
 
 #include "platform/dataset/transaction.h"
 

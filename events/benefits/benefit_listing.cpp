@@ -4,7 +4,7 @@
 #include "core/listing/listing_window.h"
 #include "core/listing/row_columns.h"
 #include "core/output/filter_lists.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/data_source.h"
 #include "platform/widgets/date_edit.h"

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/format/typed_number.h"
 
@@ -108,7 +109,7 @@ DeliveryOutcome deliver(const Delivery &d, const EmployeeFilter &shown)
     out.delivered = int(r.inserted);
     out.refused = int(r.refused);
     if (r.inserted > 0)
-        ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("emprestado"));
+        ChangeNotices::instance().announce(mainConnection(), QStringLiteral("emprestado"));
 
     QStringList lines;
     if (out.delivered > 0)

@@ -1,6 +1,6 @@
 #include "events/items/responsibility_term.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/dataset/statement.h"
 #include "platform/report/builder.h"

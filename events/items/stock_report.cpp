@@ -1,8 +1,9 @@
 #include "events/items/stock_report.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/money/money.h"
 #include "platform/report/builder.h"
@@ -16,8 +17,8 @@ namespace StockReport {
 
 namespace {
 
-const Report::Font Small{QStringLiteral("Arial"), 8};
-const Report::Font Caption{QStringLiteral("Arial"), 7, true};
+const Report::Font StockSmall{QStringLiteral("Arial"), 8};
+const Report::Font StockCaption{QStringLiteral("Arial"), 7, true};
 
 std::shared_ptr<Report::TableSource> read(Statement &s, const QStringList &fields, QString *error,
                                           const std::function<void(QVariantList &row)> &complete)
@@ -37,7 +38,7 @@ std::shared_ptr<Report::TableSource> read(Statement &s, const QStringList &field
     return out;
 }
 
-Report::Layout layout(bool withAcquisitions)
+Report::Layout stockLayout(bool withAcquisitions)
 {
     Report::Builder b(QStringLiteral("Estoque"), QStringLiteral("RELAÇÃO DE ITENS EM ESTOQUE"));
     b.margins(6.35);
@@ -45,51 +46,51 @@ Report::Layout layout(bool withAcquisitions)
     head.picture(QStringLiteral("Logo"), QString(), {0, 0, 25, 16});
     head.label(QString(), {28, 0, 120, 6}, {QStringLiteral("Arial"), 11, true}).name = QStringLiteral("NomeEmpresa");
     head.label(QStringLiteral("RELAÇÃO DE ITENS EM ESTOQUE"), {28, 8, 120, 6}, {QStringLiteral("Arial"), 12, true});
-    head.system(Report::SystemValue::DateTime, {150, 0, 47, 5}, Small, Report::Align::Right);
-    head.system(Report::SystemValue::PageOfPages, {150, 6, 47, 5}, Small, Report::Align::Right,
+    head.system(Report::SystemValue::DateTime, {150, 0, 47, 5}, StockSmall, Report::Align::Right);
+    head.system(Report::SystemValue::PageOfPages, {150, 6, 47, 5}, StockSmall, Report::Align::Right,
                 QStringLiteral("Página %1 de %2"));
-    head.label(QString(), {28, 16, 120, 5}, Small).name = QStringLiteral("Periodo");
+    head.label(QString(), {28, 16, 120, 5}, StockSmall).name = QStringLiteral("Periodo");
     const double y = 28;
-    head.label(QStringLiteral("CÓDIGO"), {0, y, 15, 4}, Caption);
-    head.label(QStringLiteral("ITEM"), {17, y, 70, 4}, Caption);
-    head.label(QStringLiteral("TAMANHO"), {89, y, 16, 4}, Caption);
-    head.label(QStringLiteral("VL MÉDIO"), {106, y, 22, 4}, Caption, Report::Align::Right);
-    head.label(QStringLiteral("ENTRADAS"), {130, y, 22, 4}, Caption, Report::Align::Right);
-    head.label(QStringLiteral("SAÍDAS"), {153, y, 22, 4}, Caption, Report::Align::Right);
-    head.label(QStringLiteral("SALDO"), {176, y, 21, 4}, Caption, Report::Align::Right);
+    head.label(QStringLiteral("CÓDIGO"), {0, y, 15, 4}, StockCaption);
+    head.label(QStringLiteral("ITEM"), {17, y, 70, 4}, StockCaption);
+    head.label(QStringLiteral("TAMANHO"), {89, y, 16, 4}, StockCaption);
+    head.label(QStringLiteral("VL MÉDIO"), {106, y, 22, 4}, StockCaption, Report::Align::Right);
+    head.label(QStringLiteral("ENTRADAS"), {130, y, 22, 4}, StockCaption, Report::Align::Right);
+    head.label(QStringLiteral("SAÍDAS"), {153, y, 22, 4}, StockCaption, Report::Align::Right);
+    head.label(QStringLiteral("SALDO"), {176, y, 21, 4}, StockCaption, Report::Align::Right);
     head.line({0, 33, 197, 0});
 
     Report::BandBuilder line = b.detail(withAcquisitions ? 5 : 4.5);
-    line.field(QStringLiteral("Codigo"), {0, 0, 15, 4}, {}, Small);
-    line.field(QStringLiteral("Descricao"), {17, 0, 70, 4}, {}, Small);
-    line.field(QStringLiteral("Tamanho"), {89, 0, 16, 4}, {}, Small);
-    line.field(QStringLiteral("ValorMedio"), {106, 0, 22, 4}, Formats::Money, Small, Report::Align::Right);
-    line.field(QStringLiteral("QtEntrada"), {130, 0, 22, 4}, Formats::ThreeDecimals, Small, Report::Align::Right);
-    line.field(QStringLiteral("QtEntregue"), {153, 0, 22, 4}, Formats::ThreeDecimals, Small, Report::Align::Right);
-    line.field(QStringLiteral("SaldoEstoque"), {176, 0, 21, 4}, Formats::ThreeDecimals, Small, Report::Align::Right);
+    line.field(QStringLiteral("Codigo"), {0, 0, 15, 4}, {}, StockSmall);
+    line.field(QStringLiteral("Descricao"), {17, 0, 70, 4}, {}, StockSmall);
+    line.field(QStringLiteral("Tamanho"), {89, 0, 16, 4}, {}, StockSmall);
+    line.field(QStringLiteral("ValorMedio"), {106, 0, 22, 4}, Formats::Money, StockSmall, Report::Align::Right);
+    line.field(QStringLiteral("QtEntrada"), {130, 0, 22, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
+    line.field(QStringLiteral("QtEntregue"), {153, 0, 22, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
+    line.field(QStringLiteral("SaldoEstoque"), {176, 0, 21, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
     if (!withAcquisitions)
         return b.layout();
 
     const QString sub = QStringLiteral("Aquisicoes");
     b.subReport(sub, sub, {QStringLiteral("Codigo")}, {QStringLiteral("Codigo")});
     Report::BandBuilder subHead = b.subReportHeader(sub, 9);
-    subHead.label(QStringLiteral("REGISTRO DE AQUISIÇÕES DO ITEM"), {10, 0, 100, 4}, Caption);
-    subHead.label(QStringLiteral("DATA"), {10, 4.5, 20, 4}, Caption);
-    subHead.label(QStringLiteral("CÓDIGO"), {31, 4.5, 15, 4}, Caption);
-    subHead.label(QStringLiteral("FORNECEDOR"), {47, 4.5, 60, 4}, Caption);
-    subHead.label(QStringLiteral("QTDADE"), {108, 4.5, 22, 4}, Caption, Report::Align::Right);
-    subHead.label(QStringLiteral("VL UNITÁRIO"), {131, 4.5, 30, 4}, Caption, Report::Align::Right);
-    subHead.label(QStringLiteral("TOTAL"), {162, 4.5, 35, 4}, Caption, Report::Align::Right);
+    subHead.label(QStringLiteral("REGISTRO DE AQUISIÇÕES DO ITEM"), {10, 0, 100, 4}, StockCaption);
+    subHead.label(QStringLiteral("DATA"), {10, 4.5, 20, 4}, StockCaption);
+    subHead.label(QStringLiteral("CÓDIGO"), {31, 4.5, 15, 4}, StockCaption);
+    subHead.label(QStringLiteral("FORNECEDOR"), {47, 4.5, 60, 4}, StockCaption);
+    subHead.label(QStringLiteral("QTDADE"), {108, 4.5, 22, 4}, StockCaption, Report::Align::Right);
+    subHead.label(QStringLiteral("VL UNITÁRIO"), {131, 4.5, 30, 4}, StockCaption, Report::Align::Right);
+    subHead.label(QStringLiteral("TOTAL"), {162, 4.5, 35, 4}, StockCaption, Report::Align::Right);
     Report::BandBuilder subLine = b.subReportDetail(sub, 4);
-    subLine.field(QStringLiteral("Data"), {10, 0, 20, 4}, Formats::Date, Small);
-    subLine.field(QStringLiteral("Fornecedor"), {31, 0, 15, 4}, {}, Small);
-    subLine.field(QStringLiteral("NomeFornece"), {47, 0, 60, 4}, {}, Small);
-    subLine.field(QStringLiteral("Quantidade"), {108, 0, 22, 4}, Formats::ThreeDecimals, Small, Report::Align::Right);
-    subLine.field(QStringLiteral("Valor"), {131, 0, 30, 4}, Formats::Currency, Small, Report::Align::Right);
-    subLine.field(QStringLiteral("Total"), {162, 0, 35, 4}, Formats::Currency, Small, Report::Align::Right);
+    subLine.field(QStringLiteral("Data"), {10, 0, 20, 4}, Formats::Date, StockSmall);
+    subLine.field(QStringLiteral("Fornecedor"), {31, 0, 15, 4}, {}, StockSmall);
+    subLine.field(QStringLiteral("NomeFornece"), {47, 0, 60, 4}, {}, StockSmall);
+    subLine.field(QStringLiteral("Quantidade"), {108, 0, 22, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
+    subLine.field(QStringLiteral("Valor"), {131, 0, 30, 4}, Formats::Currency, StockSmall, Report::Align::Right);
+    subLine.field(QStringLiteral("Total"), {162, 0, 35, 4}, Formats::Currency, StockSmall, Report::Align::Right);
     Report::BandBuilder subFoot = b.subReportFooter(sub, 6);
-    subFoot.label(QStringLiteral("Total............................"), {108, 0, 50, 4}, Caption);
-    subFoot.sum(QStringLiteral("Total"), -1, {162, 0, 35, 4}, Formats::Currency, Small);
+    subFoot.label(QStringLiteral("Total............................"), {108, 0, 50, 4}, StockCaption);
+    subFoot.sum(QStringLiteral("Total"), -1, {162, 0, 35, 4}, Formats::Currency, StockSmall);
     line.subReport(sub, {0, 5, 197, 0});
     return b.layout();
 }
@@ -100,7 +101,7 @@ std::shared_ptr<Report::TableSource> items(QString *error)
 {
     // Read as a report reads its rows; the balance and the mean value are worked out here.
     Report::SqlSource source(
-        QSqlDatabase::database(QStringLiteral("tavolim")),
+        QSqlDatabase::database(mainConnection()),
         QStringLiteral("select i.Codigo, i.Descricao, i.Tamanho, coalesce(e.q, 0) as QtEntrada, coalesce(s.q, 0) as "
                        "QtEntregue, e.v as ValorTotal from itens i "
                        "left join (select Codigo, sum(Quantidade) as q, sum(Quantidade * Valor) as v from entradaitens "
@@ -174,7 +175,7 @@ bool build(const Choice &choice, const QString &company, Report::Document &doc, 
         Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + error, parent);
         return false;
     }
-    Report::Run run(layout(choice.acquisitions));
+    Report::Run run(stockLayout(choice.acquisitions));
     run.setSource(rows);
     if (bought)
         run.setSource(QStringLiteral("Aquisicoes"), bought);

@@ -4,6 +4,7 @@
 #include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/run_lock.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/format/typed_number.h"
@@ -15,9 +16,9 @@ namespace Meals {
 
 namespace {
 
-const QString Connection = QStringLiteral("tavolim");
 const QString MealRun = QStringLiteral("refeicao");
 const QString MealWhat = QStringLiteral("refeições");
+const QString Connection = mainConnection();
 const QStringList MealColumns = {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("data"),
                                  QStringLiteral("DesjejumM"), QStringLiteral("Almoco"),  QStringLiteral("DesjejumT"),
                                  QStringLiteral("Janta"),     QStringLiteral("Ceia"),    QStringLiteral("Ticket"),

@@ -2,7 +2,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "events/choice/employee_choice.h"
 #include "events/meals/meal_window.h"

@@ -1,6 +1,6 @@
 #include "events/meals/meal_rows_model.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 
 MealRowsModel::MealRowsModel(QObject *parent)
     : QAbstractTableModel(parent),

@@ -11,7 +11,7 @@ namespace Movements {
 
 namespace {
 
-QString text(const Dataset &registro, const char *field)
+QString fieldText(const Dataset &registro, const char *field)
 {
     return registro.value(QLatin1String(field)).toString();
 }
@@ -119,16 +119,16 @@ DbError mudaFuncao(Dataset &registro, const FunctionChange &c)
             registro.setValue(QStringLiteral("UltimaTF"), c.data);
             registro.setValue(QStringLiteral("cargo"), c.funcaoNova);
             registro.setValue(QStringLiteral("salario"), salario);
-            const QString words = salario > 0 ? DerivedValues::salarioPorExtenso(salario, text(registro, "Moeda")) : QString();
+            const QString words = salario > 0 ? DerivedValues::salarioPorExtenso(salario, fieldText(registro, "Moeda")) : QString();
             registro.setValue(QStringLiteral("SalarioExtenso"), words.isEmpty() ? QVariant() : QVariant(words));
             if (DbError e = registro.post(); !e.ok())
                 return e;
         }
-        if (DbError e = OccurrenceLog::append(text(registro, "numero"), text(registro, "Empresa"), c.data,
+        if (DbError e = OccurrenceLog::append(fieldText(registro, "numero"), fieldText(registro, "Empresa"), c.data,
                                               textoMudanca(c));
             !e.ok())
             return e;
-        const QString lotacao = text(registro, "lotacao");
+        const QString lotacao = fieldText(registro, "lotacao");
         return insertHistory(registro, c.data, lotacao, lotacao, c.funcaoAnterior, c.funcaoNova, c.salarioAnterior,
                              registro.value(QStringLiteral("salario")), motivoHistorico(c.motivo, c.outroMotivo));
     };
@@ -166,11 +166,11 @@ DbError transfere(Dataset &registro, const Transfer &tr)
             registro.setValue(QStringLiteral("DescreveHorario"), tr.horarioNovo);
         if (DbError e = registro.post(); !e.ok())
             return e;
-        if (DbError e = OccurrenceLog::append(text(registro, "numero"), text(registro, "Empresa"), tr.data,
+        if (DbError e = OccurrenceLog::append(fieldText(registro, "numero"), fieldText(registro, "Empresa"), tr.data,
                                               textoTransferencia(tr));
             !e.ok())
             return e;
-        const QString cargo = text(registro, "cargo");
+        const QString cargo = fieldText(registro, "cargo");
         const QVariant salario = registro.value(QStringLiteral("salario"));
         return insertHistory(registro, tr.data, tr.unidadeAnterior, tr.unidadeNova, cargo, cargo, salario, salario,
                              tr.motivo);
@@ -186,7 +186,7 @@ QString textoDispensa(const QString &motivo, const QString &autorizador)
 
 DbError dispensa(Dataset &registro, QDate data, const QString &motivo, const QString &autorizador)
 {
-    if (DbError e = OccurrenceLog::append(text(registro, "numero"), text(registro, "Empresa"), data,
+    if (DbError e = OccurrenceLog::append(fieldText(registro, "numero"), fieldText(registro, "Empresa"), data,
                                           textoDispensa(motivo, autorizador));
         !e.ok())
         return e;

@@ -1,6 +1,6 @@
 #include "events/occurrences/warning_letter.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"

@@ -1,9 +1,10 @@
 #include "events/protocols/protocol_documents.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/report/builder.h"
@@ -70,7 +71,7 @@ void addEnd(Report::Builder &b, const QString &receivedOn)
 std::shared_ptr<Report::TableSource> linkedDeliveries(int protocol, QString *error)
 {
     // Read as a report reads its rows: the grid and the printed protocol show the same ones.
-    Report::SqlSource source(QSqlDatabase::database(QStringLiteral("tavolim")),
+    Report::SqlSource source(QSqlDatabase::database(mainConnection()),
                              QStringLiteral("select p.Matricula, r.funcionario as Nome, p.Empresa, p.Data, p.Assunto, "
                                             "p.Encaminhapor, p.Registro from protocolo p left join registro r "
                                             "on (r.numero = p.Matricula) and (r.Empresa = p.Empresa) "
@@ -220,9 +221,9 @@ DbError deleteDelivery(int registro)
         return e;
     if (DbError e = t.commit(); !e.ok())
         return e;
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("docprotocolo"),
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("docprotocolo"),
                                        Dataset::UpdateKind::Delete);
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("protocolo"),
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("protocolo"),
                                        Dataset::UpdateKind::Delete);
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QString>
 
@@ -13,6 +14,6 @@ namespace ProtocolNumbers {
 QString drawStatement();
 
 // Draws the next number into `*number`. Without a head-office row nothing is drawn.
-DbError draw(int *number, const QString &connectionName = QStringLiteral("tavolim"));
+DbError draw(int *number, const QString &connectionName = mainConnection());
 
 } // namespace ProtocolNumbers

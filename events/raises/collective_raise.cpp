@@ -3,6 +3,7 @@
 #include "employees/derived/derived_values.h"
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/format/formats.h"
@@ -106,8 +107,8 @@ DbError Atualiza(const QString &cargo, const QString &cbo, const QString &moeda)
             params);
         !e.ok())
         return e;
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("registro"));
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("aumentossalariais"));
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("registro"));
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("aumentossalariais"));
     return DbError::success();
 }
 
@@ -194,7 +195,7 @@ DbError exclui(Dataset &dissidios)
         return e;
     if (DbError e = t.commit(); !e.ok())
         return e;
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("aumentossalariais"),
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("aumentossalariais"),
                                        Dataset::UpdateKind::Delete);
     return DbError::success();
 }

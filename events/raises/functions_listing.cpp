@@ -4,7 +4,7 @@
 #include "core/listing/listing_layout_builder.h"
 #include "core/output/all_entry.h"
 #include "core/output/header_source.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/report/engine.h"

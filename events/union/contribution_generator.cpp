@@ -5,6 +5,7 @@
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/run_lock.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
@@ -94,7 +95,7 @@ Result gera(const Request &req)
     result.written = int(r.inserted);
     result.refused = int(r.refused);
     result.refusals = r.summary();
-    ChangeNotices::instance().announce(QStringLiteral("tavolim"), QStringLiteral("contribsindicais"),
+    ChangeNotices::instance().announce(mainConnection(), QStringLiteral("contribsindicais"),
                                        Dataset::UpdateKind::Insert);
     return result;
 }

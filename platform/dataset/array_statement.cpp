@@ -1,5 +1,6 @@
 #include "platform/dataset/array_statement.h"
 
+#include "platform/dataset/lent_connection.h"
 #include "platform/dataset/sql_support.h"
 
 #include <QSqlDatabase>
@@ -9,18 +10,21 @@
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace {
 
-MYSQL *clientHandle(const QString &connectionName)
+MYSQL *clientHandle(const QString &connectionName, const QSqlDriver **driver)
 {
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.isValid() || !db.isOpen() || !db.driver())
         return nullptr;
+    *driver = db.driver();
     const QVariant handle = db.driver()->handle();
     // Qt's driver hands its MYSQL* over under the type's own name.
     if (!handle.isValid() || handle.metaType() != QMetaType::fromType<MYSQL *>())
@@ -86,9 +90,18 @@ struct ArrayStatementPrivate {
     MYSQL *preparedOn = nullptr;
     ArrayRows given, running; // the rows being given, and those of the run started
     int next = 0;             // the mark the next value goes to
-    std::future<int> run;     // the run started and not waited for
+    int rows = 0;             // the rows given and ended
+    // Rows given wrong (a value too many or too few): the next run is refused with this, since
+    // every later value would land a column off.
+    DbError fault;
+    DbError broken; // a statement whose marks are not those declared: refused on every run
+    std::future<int> run;                // the run started and not waited for
+    const QSqlDriver *lent = nullptr;    // the connection's driver while the run has it
 
-    explicit ArrayStatementPrivate(int marks) : marks(marks), given(size_t(marks)), running(size_t(marks)) {}
+    explicit ArrayStatementPrivate(int marks)
+        : marks(std::max(marks, 0)), given(size_t(this->marks)), running(size_t(this->marks))
+    {
+    }
     void close()
     {
         if (stmt)
@@ -100,6 +113,18 @@ struct ArrayStatementPrivate {
     {
         given.clear();
         next = 0;
+        rows = 0;
+        fault = DbError();
+    }
+    // Where the next value goes, or -1 (and the fault recorded) when the row has all its values.
+    int nextMark()
+    {
+        if (next < marks)
+            return next++;
+        if (fault.ok())
+            fault = DbError::make(DbError::Kind::Database,
+                                  QStringLiteral("Linha com valores demais: o comando recebe %1 por linha.").arg(marks));
+        return -1;
     }
     // The result of a run: a refusal closes the form, prepared again on the next run on whatever
     // connection is open then.
@@ -118,6 +143,12 @@ ArrayStatement::ArrayStatement(QString sql, int marks, QString connectionName)
 {
     d->sql = std::move(sql);
     d->connection = std::move(connectionName);
+    const qsizetype written = DatasetSql::markPositions(d->sql).size();
+    if (marks < 1 || written != marks)
+        d->broken = DbError::make(DbError::Kind::Database,
+                                  QStringLiteral("Comando com %1 parâmetros (?) declarado com %2: não pode ser executado.")
+                                      .arg(written)
+                                      .arg(marks));
 }
 
 ArrayStatement::~ArrayStatement()
@@ -128,24 +159,40 @@ ArrayStatement::~ArrayStatement()
 
 void ArrayStatement::text(QByteArrayView value)
 {
-    const size_t m = size_t(d->next);
+    const int mark = d->nextMark();
+    if (mark < 0)
+        return;
+    const size_t m = size_t(mark);
     d->given.starts[m].push_back(d->given.bytes[m].size());
     d->given.bytes[m].append(value);
     d->given.indicators[m].push_back(STMT_INDICATOR_NONE);
-    d->next = (d->next + 1) % d->marks;
 }
 
 void ArrayStatement::null()
 {
-    const size_t m = size_t(d->next);
+    const int mark = d->nextMark();
+    if (mark < 0)
+        return;
+    const size_t m = size_t(mark);
     d->given.starts[m].push_back(d->given.bytes[m].size());
     d->given.indicators[m].push_back(STMT_INDICATOR_NULL);
-    d->next = (d->next + 1) % d->marks;
+}
+
+void ArrayStatement::endRow()
+{
+    if (d->next != d->marks && d->fault.ok())
+        d->fault = DbError::make(DbError::Kind::Database,
+                                 QStringLiteral("Linha incompleta: o comando recebe %1 valores por linha e recebeu %2.")
+                                     .arg(d->marks)
+                                     .arg(d->next));
+    // A row given wrong refuses the whole run; the next row starts at the first mark either way.
+    d->next = 0;
+    ++d->rows;
 }
 
 int ArrayStatement::rows() const
 {
-    return d->marks == 0 ? 0 : int(d->given.starts[size_t(d->marks - 1)].size());
+    return d->rows;
 }
 
 DbError ArrayStatement::exec()
@@ -165,11 +212,20 @@ DbError ArrayStatement::run(bool aside)
         return e;
     }
     const unsigned int rows = unsigned(this->rows());
-    if (rows == 0) {
+    if (rows == 0 && d->next == 0) {
         d->clear();
         return DbError();
     }
-    MYSQL *handle = clientHandle(d->connection);
+    if (!d->broken.ok() || !d->fault.ok() || d->next != 0) {
+        const DbError e = !d->broken.ok() ? d->broken
+            : !d->fault.ok()              ? d->fault
+                                          : DbError::make(DbError::Kind::Database,
+                                                          QStringLiteral("Linha sem fim: os valores dados não formam linhas inteiras."));
+        d->clear();
+        return e;
+    }
+    const QSqlDriver *driver = nullptr;
+    MYSQL *handle = clientHandle(d->connection, &driver);
     if (!handle) {
         d->clear();
         return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
@@ -200,13 +256,28 @@ DbError ArrayStatement::run(bool aside)
         return d->result(-1); // refused before it runs, as a refused run
     if (!aside)
         return d->result(mysql_stmt_execute(d->stmt));
-    d->run = std::async(std::launch::async, [stmt = d->stmt] { return mysql_stmt_execute(stmt); });
+    LentConnection::lend(driver);
+    d->lent = driver;
+    try {
+        d->run = std::async(std::launch::async, [stmt = d->stmt] { return mysql_stmt_execute(stmt); });
+    } catch (const std::system_error &e) {
+        // No thread to run on: nothing was sent, and the rows are dropped as a refused run's are.
+        LentConnection::giveBack(driver);
+        d->lent = nullptr;
+        return DbError::make(DbError::Kind::Database,
+                             QStringLiteral("Não foi possível iniciar a gravação: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
     return DbError();
 }
 
 DbError ArrayStatement::wait()
 {
-    return d->run.valid() ? d->result(d->run.get()) : DbError();
+    if (!d->run.valid())
+        return DbError();
+    const int executed = d->run.get();
+    LentConnection::giveBack(d->lent);
+    d->lent = nullptr;
+    return d->result(executed);
 }
 
 void ArrayStatement::clear()

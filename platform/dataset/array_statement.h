@@ -18,7 +18,7 @@ struct ArrayStatementPrivate;
 // converts a text to its column's type as it does a bound text (a date as "yyyy-MM-dd").
 //
 //     ArrayStatement write(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), 2, connection);
-//     for (...) { write.text(a); write.null(); }   // a row's values, mark by mark
+//     for (...) { write.text(a); write.null(); write.endRow(); }   // a row's values, mark by mark
 //     if (DbError e = write.exec(); !e.ok())       // every row given since the last exec()
 //         return e;
 //
@@ -33,10 +33,14 @@ public:
     ArrayStatement(const ArrayStatement &) = delete;
     ArrayStatement &operator=(const ArrayStatement &) = delete;
 
-    // The next mark's value; a row is complete when every mark has one.
+    // The next mark's value.
     void text(QByteArrayView value);
     void null();
-    // The complete rows given and not yet run.
+    // Ends the row: it must hold a value for every mark. A row with a value too many or too few
+    // would put every later row's values a column off, so the next run is refused whole, with the
+    // reason, and so is a statement whose "?" marks are not the `marks` it was declared with.
+    void endRow();
+    // The rows ended and not yet run.
     int rows() const;
     // Runs the statement for every complete row given since the last run, in order, as one
     // statement: a refused row refuses them all (inside the caller's transaction, nothing of them
@@ -44,7 +48,7 @@ public:
     [[nodiscard]] DbError exec();
     // The same run, on a thread of its own: returns once the rows are on their way, and the next
     // rows may be given while the server takes these. Until wait() the connection is the run's:
-    // nothing else may use it. A run started before is waited for first; when it was refused,
+    // any other use of it stops the program (platform/dataset/lent_connection.h). A run started before is waited for first; when it was refused,
     // its refusal is returned and these rows are dropped unsent.
     [[nodiscard]] DbError start();
     // Waits for the run started, if any, and returns its result.

@@ -1,5 +1,6 @@
 #include "platform/dataset/bulk_insert.h"
 
+#include "platform/dataset/lent_connection.h"
 #include "platform/dataset/sql_literal.h"
 #include "platform/dataset/sql_support.h"
 
@@ -79,6 +80,7 @@ void BulkInserterPrivate::flush()
         return;
     const int n = int(queueIndex.size());
     QSqlDatabase db = QSqlDatabase::database(connection, false);
+    LentConnection::checkFree(db.driver(), "A bulk insert");
     DbError error;
     bool ok = false;
     if (!db.isOpen()) {

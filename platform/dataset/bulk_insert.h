@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QHash>
 #include <QList>
@@ -39,7 +40,7 @@ public:
     };
 
     BulkInserter(const QString &table, const QStringList &columns, int rowsPerStatement = 1000,
-                 const QString &connectionName = QStringLiteral("tavolim"));
+                 const QString &connectionName = mainConnection());
     ~BulkInserter();
     BulkInserter(const BulkInserter &) = delete;
     BulkInserter &operator=(const BulkInserter &) = delete;

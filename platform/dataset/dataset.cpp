@@ -1,6 +1,7 @@
 #include "platform/dataset/dataset.h"
 
 #include "platform/dataset/dataset_private.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 
 #include <QRegularExpression>
@@ -51,7 +52,7 @@ bool identical(const QVariant &a, const QVariant &b)
 // ---------------------------------------------------------------------------------------------
 // Dataset: definition
 
-Dataset::Dataset(QObject *parent) : Dataset(QStringLiteral("tavolim"), parent) {}
+Dataset::Dataset(QObject *parent) : Dataset(mainConnection(), parent) {}
 
 Dataset::Dataset(const QString &connectionName, QObject *parent) : QObject(parent), d(new DatasetPrivate(this))
 {

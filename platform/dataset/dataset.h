@@ -129,8 +129,8 @@ private:
     std::vector<CalcRow> m_rows;
 };
 
-// A table or query dataset on one database connection (by default the program's connection
-// "tavolim"). It replaces the table and query components of the old toolkit:
+// A table or query dataset on one database connection (by default the program's own,
+// `mainConnection()`). It replaces the table and query components of the old toolkit:
 //
 // * table mode (setTable): the rows of one table, ordered by a field list and optionally
 //   filtered by an SQL condition with bound values; editable. The table's primary key is always
@@ -163,7 +163,7 @@ public:
     ~Dataset() override;
 
     // ---- definition (while closed) ----------------------------------------------------------
-    void setConnectionName(const QString &name); // default "tavolim"
+    void setConnectionName(const QString &name); // default mainConnection()
     QString connectionName() const;
 
     // Table mode. `table` is a bare table name (lower case as the schema names it).

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_edit_buffer.h"
 #include "platform/dataset/dataset_links.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/sql_support.h"
 
 #include <QPointer>
@@ -65,7 +66,7 @@ struct DatasetPrivate {
     }
 
     Dataset *q;
-    QString connection = QStringLiteral("tavolim");
+    QString connection = mainConnection();
     DatasetLinks links;
 
     // definition

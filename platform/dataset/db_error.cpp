@@ -1,14 +1,52 @@
 #include "platform/dataset/db_error.h"
 
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 
 namespace {
 
-std::function<void(const DbError &)> &connectionLostObserver()
+// The observer, and an object of the thread that set it: an error met on another thread (a side
+// connection's) is handed to that thread's event loop, so that the observer's state is only ever
+// touched where it lives.
+struct LostObserver {
+    QMutex lock;
+    std::function<void(const DbError &)> observer;
+    QPointer<QObject> home;
+};
+
+LostObserver &lostObserver()
 {
-    static std::function<void(const DbError &)> observer;
-    return observer;
+    static LostObserver o;
+    return o;
+}
+
+void tellConnectionLost(const DbError &e)
+{
+    LostObserver &o = lostObserver();
+    QMutexLocker locker(&o.lock);
+    if (!o.observer)
+        return;
+    if (!o.home || o.home->thread() == QThread::currentThread()) {
+        const std::function<void(const DbError &)> observer = o.observer;
+        locker.unlock();
+        observer(e);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        o.home,
+        [e] {
+            LostObserver &here = lostObserver();
+            QMutexLocker again(&here.lock);
+            const std::function<void(const DbError &)> observer = here.observer;
+            again.unlock();
+            if (observer)
+                observer(e);
+        },
+        Qt::QueuedConnection);
 }
 
 // A name the server quotes in its text ("The table 'escala' is full"), or empty.
@@ -75,7 +113,12 @@ QString serverCause(int code, const QString &text)
 
 void DbError::setConnectionLostObserver(std::function<void(const DbError &)> observer)
 {
-    connectionLostObserver() = std::move(observer);
+    LostObserver &o = lostObserver();
+    QMutexLocker locker(&o.lock);
+    delete o.home;
+    o.observer = std::move(observer);
+    if (o.observer)
+        o.home = new QObject; // of this thread
 }
 
 DbError DbError::make(Kind kind, const QString &message, const QString &field)
@@ -174,8 +217,8 @@ DbError DbError::fromSql(const QSqlError &error)
         if (serverCause(e.nativeCode, e.databaseText).isEmpty())
             e.message = QStringLiteral("A conexão com o banco de dados foi perdida.");
     }
-    if (e.kind == Kind::ConnectionLost && connectionLostObserver())
-        connectionLostObserver()(e);
+    if (e.kind == Kind::ConnectionLost)
+        tellConnectionLost(e);
     return e;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@
 class RunLock {
 public:
     // `run` names what is serialised; `what` says it to the clerk ("adiantamentos", "férias").
-    RunLock(const QString &run, const QString &what, const QString &connectionName = QStringLiteral("tavolim"));
+    RunLock(const QString &run, const QString &what, const QString &connectionName = mainConnection());
     ~RunLock();
     RunLock(const RunLock &) = delete;
     RunLock &operator=(const RunLock &) = delete;

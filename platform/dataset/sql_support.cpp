@@ -1,5 +1,7 @@
 #include "platform/dataset/sql_support.h"
 
+#include "platform/base/cp1252.h"
+#include "platform/dataset/lent_connection.h"
 #include "platform/format/typed_number.h"
 
 #include <QSqlDriver>
@@ -287,6 +289,7 @@ void countWrite()
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error)
 {
+    LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
     countIfWrite(sql);
     bool ok;
@@ -313,6 +316,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
 
 bool runPrepared(QSqlQuery &query, DbError *error)
 {
+    LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
     countIfWrite(query.lastQuery());
     recordBound();
@@ -495,21 +499,9 @@ bool sameValue(const QVariant &candidate, const QVariant &wanted, bool caseInsen
 
 int firstNonCp1252(const QString &text)
 {
-    // The 27 characters cp1252 places at 0x80-0x9F; everything else it holds is U+0000-U+00FF
-    // minus the C1 controls.
-    static const char16_t extra[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-                                     0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
-    for (int i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-            continue;
-        bool ok = false;
-        for (char16_t e : extra)
-            ok = ok || e == u;
-        if (!ok)
+    for (int i = 0; i < text.size(); ++i)
+        if (Cp1252::fromUnicode(text[i]) < 0)
             return i;
-    }
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dataset/statement.h"
 
+#include "platform/dataset/lent_connection.h"
 #include "platform/dataset/sql_literal.h"
 #include "platform/dataset/sql_support.h"
 
@@ -143,6 +144,7 @@ DbError Statement::execText(const QString &text, const QVariantList &ordered)
     if (!db.isValid() || !db.isOpen())
         return DbError::make(DbError::Kind::ConnectionLost,
                              QStringLiteral("A conexão com o banco de dados não está aberta."));
+    LentConnection::checkFree(db.driver(), "A statement");
 
     DbError error;
     // With its values written in by the driver's escaping the statement costs one round trip; a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,7 +30,7 @@ class QSqlRecord;
 // Every execution is counted by the dataset layer's statement counter.
 class Statement {
 public:
-    explicit Statement(QString sql, QString connectionName = QStringLiteral("tavolim"));
+    explicit Statement(QString sql, QString connectionName = mainConnection());
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -61,10 +62,10 @@ public:
     // Runs `sql` with `values` and hands back the first column of the first row (an invalid value
     // when there is no row) — for the many one-value look-ups.
     [[nodiscard]] static DbError scalar(const QString &sql, const QVariantMap &values, QVariant *out,
-                                        const QString &connectionName = QStringLiteral("tavolim"));
+                                        const QString &connectionName = mainConnection());
     // Runs `sql` with `values` when no row is read back; rows affected in `*affected` when given.
     [[nodiscard]] static DbError run(const QString &sql, const QVariantMap &values = {}, int *affected = nullptr,
-                                     const QString &connectionName = QStringLiteral("tavolim"));
+                                     const QString &connectionName = mainConnection());
 
     // Statements of one action that read no rows and need nothing of one another, each with its
     // values: sent together, in one round trip, when every value has a literal form (see
@@ -72,7 +73,7 @@ public:
     // its index (-1 when none was).
     [[nodiscard]] static DbError runTogether(const QList<std::pair<QString, QVariantMap>> &statements,
                                              int *failed = nullptr,
-                                             const QString &connectionName = QStringLiteral("tavolim"));
+                                             const QString &connectionName = mainConnection());
 
     // Forgets the prepared forms kept for `connectionName` (before it is closed or reopened).
     static void forgetPrepared(const QString &connectionName);

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/lent_connection.h"
 #include "platform/dataset/sql_support.h"
 
 #include <QHash>
@@ -26,6 +27,7 @@ Transaction::Transaction(const QString &connectionName) : m_connection(connectio
         m_error = DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
         return;
     }
+    LentConnection::checkFree(db.driver(), "A transaction");
     int &depth = depths()[m_connection];
     if (depth == 0) {
         DatasetSql::countStatement();
@@ -58,6 +60,7 @@ DbError Transaction::commit()
     m_active = false;
     --depths()[m_connection];
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    LentConnection::checkFree(db.driver(), "The end of a transaction");
     DbError error;
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();
@@ -86,6 +89,7 @@ DbError Transaction::rollback()
     m_active = false;
     --depths()[m_connection];
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    LentConnection::checkFree(db.driver(), "The end of a transaction");
     DbError error;
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();

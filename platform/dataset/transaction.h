@@ -1,10 +1,11 @@
 #pragma once
 
 #include "platform/dataset/db_error.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QString>
 
-// One transaction on a connection (by default the program's connection "tavolim"). Posts,
+// One transaction on a connection (by default the program's own, `mainConnection()`). Posts,
 // deletes and statements sent through that connection while it lives belong to it. commit()
 // makes them durable; rollback() (or destruction without commit) undoes them and marks every
 // dataset of the connection for re-reading, so what they show follows the database.
@@ -18,7 +19,7 @@
 //     return t.commit();
 class Transaction {
 public:
-    explicit Transaction(const QString &connectionName = QStringLiteral("tavolim"));
+    explicit Transaction(const QString &connectionName = mainConnection());
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -31,7 +32,7 @@ public:
     DbError rollback();
 
     // True while a transaction is open on the connection.
-    static bool inTransaction(const QString &connectionName = QStringLiteral("tavolim"));
+    static bool inTransaction(const QString &connectionName = mainConnection());
 
 private:
     QString m_connection;

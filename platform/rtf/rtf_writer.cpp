@@ -1,6 +1,6 @@
 #include "platform/rtf/rtf.h"
 
-#include "platform/rtf/cp1252.h"
+#include "platform/base/cp1252.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

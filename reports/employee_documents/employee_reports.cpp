@@ -1,7 +1,7 @@
 #include "reports/employee_documents/employee_reports.h"
 
 #include "core/helpers/dates.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "reports/employee_documents/layout_helpers.h"
 
 #include "platform/report/builder.h"

@@ -1,8 +1,9 @@
 #include "reports/employee_documents/form_output.h"
 
+#include "platform/dataset/main_connection.h"
 #include "reports/employee_documents/forms.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statement.h"
 #include "platform/report/engine.h"
@@ -20,7 +21,7 @@ bool printForm(Form form, const std::shared_ptr<Report::TableSource> &employee, 
         return false;
     const QVariantList &row = employee->rows().first();
     const auto value = [&](const QString &field) { return row.value(employee->indexOf(field)); };
-    const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("tavolim"));
+    const QSqlDatabase db = QSqlDatabase::database(mainConnection());
     std::optional<Report::Run> run;
     switch (form) {
     case Form::ValeTransporte:

@@ -2,7 +2,7 @@
 
 #include "reports/employee_documents/layout_helpers.h"
 
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "platform/money/money.h"
 
 #include <tuple>

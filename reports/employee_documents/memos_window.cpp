@@ -1,7 +1,7 @@
 #include "reports/employee_documents/memos_window.h"
 
 #include "reports/employee_documents/employee_heading.h"
-#include "reports/employee_documents/employee_row.h"
+#include "reports/employee_documents/employee_source.h"
 #include "reports/employee_documents/form_output.h"
 
 #include "core/context/working_context.h"

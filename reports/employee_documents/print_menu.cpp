@@ -1,7 +1,7 @@
 #include "reports/employee_documents/print_menu.h"
 
 #include "reports/employee_documents/employee_reports.h"
-#include "reports/employee_documents/employee_row.h"
+#include "reports/employee_documents/employee_source.h"
 #include "reports/employee_documents/form_output.h"
 #include "reports/employee_documents/memos_window.h"
 #include "reports/employee_documents/record_card_window.h"

@@ -3,7 +3,7 @@
 #include "reports/employee_documents/layout_helpers.h"
 
 #include "core/helpers/dates.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "platform/dataset/statement.h"
 #include "platform/format/formats.h"
 #include "platform/report/engine.h"

@@ -1,7 +1,7 @@
 #include "reports/employee_documents/record_card_window.h"
 
 #include "reports/employee_documents/employee_heading.h"
-#include "reports/employee_documents/employee_row.h"
+#include "reports/employee_documents/employee_source.h"
 #include "reports/employee_documents/record_card.h"
 
 #include "core/context/working_context.h"

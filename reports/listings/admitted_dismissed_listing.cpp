@@ -1,7 +1,7 @@
 #include "reports/listings/listing_windows.h"
 
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
@@ -125,7 +125,7 @@ void addSection(Report::Builder &b, Section s, bool wide, bool combined, double 
     top += 2;
 }
 
-ListingConfig kind(int item, bool wide)
+ListingConfig admittedDismissedKind(int item, bool wide)
 {
     static const QStringList titles = {QStringLiteral("RELAÇÃO DE ADMITIDOS E DEMITIDOS"),
                                        QStringLiteral("RELAÇÃO DE ADMITIDOS E DEMITIDOS"), QStringLiteral("RELAÇÃO DE ADMITIDOS"),
@@ -184,7 +184,7 @@ ListingConfig Listings::admittedDismissed()
     c.filters.periodTo = QStringLiteral("até");
     for (int item = 0; item < kindCaptions.size(); ++item)
         for (bool wide : {false, true})
-            c.kinds.push_back(kind(item, wide));
+            c.kinds.push_back(admittedDismissedKind(item, wide));
     c.kindOf = [](const ListingWindow &w) {
         const int item = w.findChild<QButtonGroup *>(QStringLiteral("Tipo"))->checkedId();
         const bool wide = w.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked();

@@ -1,7 +1,7 @@
 #include "reports/listings/listing_windows.h"
 
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"

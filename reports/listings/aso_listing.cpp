@@ -3,7 +3,7 @@
 #include "reports/listings/listing_windows.h"
 
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/clock.h"
 #include "platform/report/builder.h"

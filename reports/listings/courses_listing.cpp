@@ -2,7 +2,7 @@
 #include "reports/listings/status_suffix.h"
 
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/builder.h"
 #include "platform/widgets/date_edit.h"

@@ -3,7 +3,7 @@
 #include "reports/listings/listing_windows.h"
 
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
@@ -93,7 +93,7 @@ ListingQuery activeEmployees(const ListingChoice &ch, const QString &column)
     return q;
 }
 
-ListingConfig kind(const QString &title, const QList<ListingColumn> &columns)
+ListingConfig dueDatesKind(const QString &title, const QList<ListingColumn> &columns)
 {
     ListingConfig c;
     c.className = QStringLiteral("TForm41");
@@ -130,7 +130,7 @@ ListingConfig Listings::dueDates()
     c.filters.periodTo = QStringLiteral("até");
     const QString d = Formats::Date;
 
-    ListingConfig aso = kind(QStringLiteral("RELAÇÃO DE EMPREGADOS X EXAME MÉDICO"),
+    ListingConfig aso = dueDatesKind(QStringLiteral("RELAÇÃO DE EMPREGADOS X EXAME MÉDICO"),
                              {col("Matricula", "MATRC", 16), col("funcionario", "NOME/IDENTIDADE         DT NASCTO        DT ADMISSÃO", 80),
                               col("lotacao_1", "LOTAÇÃO/CARGO", 50), col("dtUltimoExame", "DT ÚLT EX", 20, d),
                               col("vencto", "DT  EXAME", 20, d)});
@@ -145,12 +145,12 @@ ListingConfig Listings::dueDates()
         // A long job name goes on in lines under it, the exam's lines growing with it.
         detail.memo(QStringLiteral("Cargo"), {96, 4, 50, 4}, f);
     };
-    ListingConfig birthday = kind(QStringLiteral("RELAÇÃO DE ANIVERSARIANTES"),
+    ListingConfig birthday = dueDatesKind(QStringLiteral("RELAÇÃO DE ANIVERSARIANTES"),
                                   {col("numero", "MATRÍCULA", 20), col("funcionario", "NOME", 80), col("lotacao", "SETOR", 50),
                                    col("dtnascimento", "NASCIMENTO", 22, Formats::DayMonth)});
     birthday.statement = birthdays;
     birthday.emptyMessage = QStringLiteral("Nenhum aniversariante para o período");
-    ListingConfig contracts = kind(QStringLiteral("RELAÇÃO DE EMPREGADOS"),
+    ListingConfig contracts = dueDatesKind(QStringLiteral("RELAÇÃO DE EMPREGADOS"),
                                    {col("numero", "MATRÍC", 18), col("Funcionario", "NOME", 70), col("lotacao", "SETOR", 45),
                                     col("DataDe", "DATA INÍCIO", 22, d), col("DataAte", "DATA TÉRMINO", 22, d)});
     contracts.statement = [](const ListingWindow &, const ListingChoice &ch) {
@@ -161,7 +161,7 @@ ListingConfig Listings::dueDates()
         italic.italic = true;
         b.pageHeader().label(QStringLiteral("Término de contrato"), {60, 9.5, 80, 4}, italic, Align::Center);
     };
-    ListingConfig licences = kind(QStringLiteral("RELAÇÃO DE EMPREGADOS X VENCTO CNH"),
+    ListingConfig licences = dueDatesKind(QStringLiteral("RELAÇÃO DE EMPREGADOS X VENCTO CNH"),
                                   {col("numero", "MATRC", 18), col("Funcionario", "NOME", 70), col("lotacao", "SETOR", 45),
                                    col("habilitacao", "Nº CNH", 25), col("validadehabilitacao", "VALIDADE", 22, d)});
     licences.statement = [](const ListingWindow &, const ListingChoice &ch) {

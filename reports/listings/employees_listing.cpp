@@ -1,3 +1,4 @@
+#include "platform/dataset/main_connection.h"
 #include "reports/listings/listing_windows.h"
 #include "core/listing/row_columns.h"
 #include "reports/listings/service_time.h"
@@ -5,7 +6,7 @@
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
 #include "core/output/dataset_exporter.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "events/rules/vacation_pay_rule.h"
 #include "events/vacations/vacation_pay.h"
@@ -132,7 +133,7 @@ const QStringList VacationPayColumns = {
 void addVacationPay(Report::TableSource &rows)
 {
     VacationPay::Tables tables;
-    const bool read = EventTables::tabelasFerias(QStringLiteral("tavolim"), tables);
+    const bool read = EventTables::tabelasFerias(mainConnection(), tables);
     const VacationPay::Calculator calculator(tables);
     const QDate today = Clock::today();
     const auto value = [](const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); };

@@ -5,7 +5,7 @@
 
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/format/formats.h"
 #include "platform/report/builder.h"

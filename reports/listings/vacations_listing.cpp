@@ -3,7 +3,7 @@
 #include "core/listing/row_columns.h"
 
 #include "core/listing/listing_window.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"

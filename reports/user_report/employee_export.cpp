@@ -3,6 +3,7 @@
 #include "core/output/listing_filter.h"
 #include "core/output/spreadsheet_writer.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/format/formats.h"
 #include "platform/report/data_source.h"
@@ -150,7 +151,7 @@ QVariantList row(const QSet<int> &ticked, const std::function<QVariant(const QSt
 
 bool write(const QString &sql, const QVariantMap &binds, const QSet<int> &ticked, QWidget *parent, QString *path)
 {
-    Report::SqlSource rows(QSqlDatabase::database(QStringLiteral("tavolim")), sql, binds);
+    Report::SqlSource rows(QSqlDatabase::database(mainConnection()), sql, binds);
     QString why;
     if (!rows.open(&why)) {
         Dialogs::warning(listingFailureMessage(why), parent);

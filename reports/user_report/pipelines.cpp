@@ -1,6 +1,7 @@
 #include "reports/user_report/pipelines.h"
 
 #include "core/data/table_rules.h"
+#include "platform/dataset/main_connection.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -34,7 +35,7 @@ Query pipelineQuery(const QString &name, const QString &numero, const QString &e
     if (table == QLatin1String("usuarios")) {
         // The designer never shows passwords, not even their hashes.
         QStringList kept;
-        const QSqlRecord record = QSqlDatabase::database(QStringLiteral("tavolim")).record(table);
+        const QSqlRecord record = QSqlDatabase::database(mainConnection()).record(table);
         for (int i = 0; i < record.count(); ++i)
             if (record.fieldName(i).compare(QLatin1String("Senha"), Qt::CaseInsensitive) != 0)
                 kept << record.fieldName(i);

@@ -8,6 +8,7 @@
 #include "core/output/listing_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
@@ -25,7 +26,7 @@ namespace {
 
 QSqlDatabase connection()
 {
-    return QSqlDatabase::database(QStringLiteral("tavolim"));
+    return QSqlDatabase::database(mainConnection());
 }
 
 std::shared_ptr<Report::SqlSource> sourceOf(const UserReport::Query &q)

@@ -1,6 +1,7 @@
 #include "reports/vouchers/voucher_loader.h"
 
 #include "core/helpers/holidays.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
 
 #include <QHash>
@@ -104,7 +105,7 @@ bool loadEmployeeLines(const Settings &settings, const Selection &selection, Emp
         }
     }
 
-    SqlHolidayRepository holidayRows(QSqlDatabase::database(QStringLiteral("tavolim")));
+    SqlHolidayRepository holidayRows(QSqlDatabase::database(mainConnection()));
     const QStringList diasMes = holidayRows.diasMes();
     ++sent;
     if (!holidayRows.lastError().isEmpty()) {

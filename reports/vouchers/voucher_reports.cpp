@@ -1,7 +1,7 @@
 #include "reports/vouchers/voucher_reports.h"
 
 #include "core/helpers/valor_extenso.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_layout.h"
 #include "core/output/spreadsheet_writer.h"
 #include "platform/base/dialogs.h"

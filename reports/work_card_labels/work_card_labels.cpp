@@ -8,7 +8,7 @@ namespace WorkCardLabels {
 
 namespace {
 
-QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString labelDate(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 // The company name centred on a label line.
 QString centred(const QString &name)
@@ -66,13 +66,13 @@ QVector<Label> Montar(const Choice &choice, const Employee &e)
                            QStringLiteral("UF/Cidade: ") + e.estado + QLatin1Char('/') + e.cidade,
                            QStringLiteral("Esp.de estab.: ") + e.especie, QString(), QStringLiteral("Cargo: ") + e.cargo,
                            QStringLiteral("C.B.O.: ") + e.cbo}));
-        labels.append(cut({QStringLiteral("Admissão: ") + dateText(e.admissao), QStringLiteral("Registro: ") + e.numero,
+        labels.append(cut({QStringLiteral("Admissão: ") + labelDate(e.admissao), QStringLiteral("Registro: ") + e.numero,
                            QStringLiteral("Remuneração especificada: ") + Format::currency(e.salario), words.value(0),
                            words.value(1), words.value(2), QString(), QString(48, QLatin1Char('_')),
                            QStringLiteral("  ass. do empregador ou a rogo com testemunhas"),
                            QStringLiteral(" 1ª _________________ 2ª _________________")}));
         labels.append(cut({QStringLiteral("          OPÇÃO         RETRATAÇÃO"),
-                           QStringLiteral("    ") + dateText(e.dataOpcao) + QStringLiteral("  ") + dateText(e.dataRetratacao),
+                           QStringLiteral("    ") + labelDate(e.dataOpcao) + QStringLiteral("  ") + labelDate(e.dataRetratacao),
                            QString(), QStringLiteral("Banco depositário: ") + e.banco, QStringLiteral("Agência: ") + e.agencia,
                            QStringLiteral("Praça: ") + e.praca, QStringLiteral("Empresa: ") + e.empresa, QString(),
                            QString(50, QLatin1Char('_')), QStringLiteral("      Carimbo e assinatura do empregador")}));
@@ -96,7 +96,7 @@ QVector<Label> Montar(const Choice &choice, const Employee &e)
     }
     if (choice.salaryChange) {
         const Raise r = e.raise.value_or(Raise{});
-        labels.append(cut({QStringLiteral("Aumentado em ") + dateText(r.data) + QStringLiteral(" para ") + Format::currency(r.valor),
+        labels.append(cut({QStringLiteral("Aumentado em ") + labelDate(r.data) + QStringLiteral(" para ") + Format::currency(r.valor),
                            QStringLiteral("Na função de ") + r.cargo,
                            QStringLiteral("C.B.O. ") + r.cbo + QStringLiteral(" por motivo de ") + r.motivo, QStringLiteral(" "),
                            QString(50, QLatin1Char('_')), QStringLiteral("         Assinatura do empregador"),
@@ -105,7 +105,7 @@ QVector<Label> Montar(const Choice &choice, const Employee &e)
     if (choice.vacation) {
         const Vacation v = e.vacation.value_or(Vacation{});
         labels.append(cut({QStringLiteral("Gozou férias relativas ao período de ") + v.referencia,
-                           QStringLiteral("de ") + dateText(v.dataDe) + QStringLiteral(" a ") + dateText(v.dataAte),
+                           QStringLiteral("de ") + labelDate(v.dataDe) + QStringLiteral(" a ") + labelDate(v.dataAte),
                            QStringLiteral(" "), QString(47, QLatin1Char('_')), QStringLiteral("          Assinatura do empregador"),
                            QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")}));
     }

@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 // The punch import over files made here: fixed columns, PIS forms, the windows of the expected
 // times in minutes, the time each punch fills, a clock file's records, skipped and unidentified
@@ -48,6 +49,7 @@ private slots:
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
     void windowImportsACompanyWithAccentsTwice();
+    void progressInsideABatchRunsNoOtherWork();
     void batchesEndWhereTheDateChanges();
     void refusedDayUndoesItsBatchOnly();
     void firstImportAfterARestartReconnects();
@@ -998,6 +1000,55 @@ void TstPunchImport::windowShowsProgressAndCancels()
     QCOMPARE(log.size(), 102);
     QCOMPARE(log.at(98), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 19/02/2022 08:00 NÃO GRAVADA: dia lido em "
                                         "parte (importação cancelada)"));
+}
+
+// Work queued meanwhile on the program's connection (here a timer that writes a row each time it
+// runs) waits for the end of the batch under way: run inside it, it would be undone with the
+// refused batch that follows.
+void TstPunchImport::progressInsideABatchRunsNoOtherWork()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addDayShiftEmployee(f));
+    QVERIFY(f.sql(QStringLiteral("create table avisos (id int auto_increment primary key) engine=InnoDB")));
+    const QDate first(2022, 1, 1), refused = first.addDays(300);
+    QVERIFY(f.sql(QStringLiteral("create trigger recusa_dia before insert on escala for each row "
+                                 "if NEW.DataDe = '%1' then signal sqlstate '45000' set message_text = 'dia recusado'; "
+                                 "end if")
+                      .arg(refused.toString(Qt::ISODate))));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int d = 0; d < 400; ++d)
+            file.write(punch(first.addDays(d).toString(QStringLiteral("ddMMyyyy")).toLatin1().constData(), "0800",
+                             "22222222222\r\n"));
+    }
+    TForm102 w;
+    w.options.linesPerBatch = 250;
+    w.options.linesPerProgress = 50;
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    int runs = 0, insideTransaction = 0;
+    QTimer notice;
+    notice.setInterval(0);
+    QObject::connect(&notice, &QTimer::timeout, &w, [&] {
+        ++runs;
+        insideTransaction += f.db.scalar(QStringLiteral("select @@in_transaction")).toInt();
+        QSqlQuery q(f.db.db());
+        QVERIFY(q.exec(QStringLiteral("insert into avisos () values ()")));
+    });
+    notice.start();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    notice.stop();
+    QVERIFY(f.script.last().contains(QStringLiteral("dia recusado")));
+    QVERIFY(runs > 0);
+    QCOMPARE(insideTransaction, 0);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from avisos")).toInt(), runs);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 250);
 }
 
 // A full batch of a file in time order waits for the date to change: each day is written once,

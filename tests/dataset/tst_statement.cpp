@@ -7,11 +7,21 @@
 #include "platform/dataset/sql_support.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/stored_text.h"
+#include "platform/dataset/transaction.h"
 #include "tests/support/test_database.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
 
 class TestStatement : public QObject {
     Q_OBJECT
@@ -27,6 +37,9 @@ private slots:
     void arraysOfValuesAreStoredAsBoundOnes();
     void keysWithAccentsAreFoundInListsAndDerivedTables_data();
     void keysWithAccentsAreFoundInListsAndDerivedTables();
+    void rowsGivenWrongAreRefusedWhole();
+    void aConnectionLentToARunStopsAnyOtherUse();
+    void aConnectionLostOnAnotherThreadIsToldOnTheObserversOwn();
 };
 
 namespace {
@@ -323,6 +336,7 @@ void TestStatement::arraysOfValuesAreStoredAsBoundOnes()
             write.null();
         else
             write.text("08:05");
+        write.endRow();
     }
     QCOMPARE(write.rows(), 3);
     const DbError e = write.exec();
@@ -344,6 +358,7 @@ void TestStatement::arraysOfValuesAreStoredAsBoundOnes()
         write.text(nome);
         write.text("2026-12-01");
         write.null();
+        write.endRow();
     }
     QCOMPARE(write.exec().kind, DbError::Kind::Duplicate);
     QVERIFY(f.db().rollback());
@@ -352,6 +367,7 @@ void TestStatement::arraysOfValuesAreStoredAsBoundOnes()
     write.text("outro");
     write.text("2026-12-02");
     write.text("17:00");
+    write.endRow();
     QVERIFY(write.exec().ok());
     QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM d")).toInt(), 4);
 
@@ -361,8 +377,125 @@ void TestStatement::arraysOfValuesAreStoredAsBoundOnes()
     write.text("fechado");
     write.text("2026-12-03");
     write.null();
+    write.endRow();
     QCOMPARE(write.exec().kind, DbError::Kind::ConnectionLost);
     QVERIFY(db.open());
+}
+
+// A row with a value too few or too many would put every later row a column off; a statement whose
+// "?" marks are not those declared (none at all among them) cannot take rows. Each run is refused
+// with its reason, nothing of it is written, and the statement takes right rows afterwards.
+void TestStatement::rowsGivenWrongAreRefusedWhole()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE d (Nome VARCHAR(10), Dia DATE) ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    const QString connection = f.db().connectionName();
+    const QString insert = QStringLiteral("INSERT INTO d (Nome, Dia) VALUES (?, ?)");
+    struct Case {
+        const char *name;
+        QString sql;
+        int marks;
+        QList<QList<QByteArray>> rows;
+    };
+    const QList<Case> cases = {
+        {"a value too few", insert, 2, {{"Ana", "2026-12-01"}, {"Bia"}, {"Caio", "2026-12-03"}}},
+        {"a value too many", insert, 2, {{"Ana", "2026-12-01", "2026-12-02"}, {"Bia", "2026-12-02"}}},
+        {"no marks", QStringLiteral("INSERT INTO d (Nome) VALUES ('x')"), 0, {{}, {}}},
+        {"marks unlike those declared", insert, 3, {{"Ana", "2026-12-01", "sobra"}}},
+    };
+    for (const Case &c : cases) {
+        ArrayStatement write(c.sql, c.marks, connection);
+        for (const QList<QByteArray> &row : c.rows) {
+            for (const QByteArray &value : row)
+                write.text(value);
+            write.endRow();
+        }
+        const DbError e = write.exec();
+        QVERIFY2(!e.ok() && !e.message.isEmpty(), c.name);
+        QCOMPARE(write.rows(), 0);
+        QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM d")).toInt(), 0);
+    }
+    ArrayStatement write(insert, 2, connection);
+    write.text("Ana");
+    write.endRow();
+    QVERIFY(!write.start().ok());
+    write.text("Bia");
+    write.text("2026-12-02");
+    write.endRow();
+    QVERIFY(write.start().ok());
+    QVERIFY(write.wait().ok());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT Nome FROM d")).toString(), QStringLiteral("Bia"));
+}
+
+namespace {
+
+// Runs `use` in a copy of this process, its output thrown away; true when it stopped the copy.
+template<typename F>
+bool stopsTheProgram(F use)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        use();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+}
+
+} // namespace
+
+// While a run started on a thread of its own holds the connection, whatever else wants it (a
+// look-up, a transaction's start or end) stops the program at once, in every build type: two
+// threads on one client connection would corrupt the session. Once waited for, the connection
+// serves again.
+void TestStatement::aConnectionLentToARunStopsAnyOtherUse()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    QVERIFY(f.exec("CREATE TABLE d (Nome VARCHAR(10)) ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    const QString connection = f.db().connectionName();
+    ArrayStatement write(QStringLiteral("INSERT INTO d (Nome) VALUES (?)"), 1, connection);
+    for (int i = 0; i < 1000; ++i) {
+        write.text(QByteArray::number(i));
+        write.endRow();
+    }
+    QVERIFY(write.start().ok());
+    QVERIFY(stopsTheProgram([&] { (void)Statement(QStringLiteral("SELECT 1"), connection).exec(); }));
+    QVERIFY(stopsTheProgram([&] { Transaction t(connection); }));
+    QVERIFY(stopsTheProgram([&] {
+        QSqlQuery q(f.db());
+        DbError e;
+        DatasetSql::run(q, QStringLiteral("SELECT 1"), {}, &e);
+    }));
+    QVERIFY(write.wait().ok());
+    Statement count(QStringLiteral("SELECT COUNT(*) FROM d"), connection);
+    QVERIFY(count.exec().ok() && count.next());
+    QCOMPARE(count.value(0).toInt(), 1000);
+}
+
+// The lost-connection observer keeps plain state of its thread: a side connection's loss, met on
+// its own thread, reaches the observer through the event loop of the thread that set it.
+void TestStatement::aConnectionLostOnAnotherThreadIsToldOnTheObserversOwn()
+{
+    QList<QThread *> toldOn;
+    DbError::setConnectionLostObserver([&](const DbError &) { toldOn << QThread::currentThread(); });
+    const QSqlError lost(QString(), QStringLiteral("Lost connection to server during query"), QSqlError::ConnectionError,
+                         QStringLiteral("2013"));
+    DbError met;
+    std::thread side([&] { met = DbError::fromSql(lost); });
+    side.join();
+    QCOMPARE(met.kind, DbError::Kind::ConnectionLost);
+    QVERIFY(toldOn.isEmpty());
+    QTRY_COMPARE(toldOn, QList<QThread *>{QThread::currentThread()});
+    // Met here, it is told at once.
+    (void)DbError::fromSql(lost);
+    QCOMPARE(toldOn.size(), 2);
+    DbError::setConnectionLostObserver({});
 }
 
 QTEST_GUILESS_MAIN(TestStatement)

@@ -5,7 +5,7 @@
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
 #include "core/listing/row_columns.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"

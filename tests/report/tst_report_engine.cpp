@@ -9,7 +9,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
-#include "core/output/formats.h"
+#include "core/output/document_formats.h"
 #include "core/output/listing_layout.h"
 #include "core/output/report_output.h"
 #include "tests/support/scripted_dialogs.h"

@@ -2,7 +2,7 @@
 #include "core/data/data_module.h"
 #include "core/general_settings/about_box.h"
 #include "core/general_settings/general_settings_window.h"
-#include "core/general_settings/pdf_printer.h"
+#include "core/general_settings/find_pdf_printer.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/program_folder.h"
 #include "platform/printing/printers.h"

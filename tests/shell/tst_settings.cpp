@@ -1,9 +1,9 @@
 #include "core/context/working_context.h"
 #include "core/settings/configura_list.h"
-#include "core/settings/cp1252.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/program_folder.h"
 #include "core/settings/rure_settings.h"
+#include "platform/base/cp1252.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>

@@ -14,11 +14,11 @@ namespace {
 
 using Report::Font;
 
-const Font Bold{QStringLiteral("Arial"), 9, true};
-const Font Title{QStringLiteral("Arial"), 12, true};
-const Font Small{QStringLiteral("Arial"), 8};
+const Font AsoBold{QStringLiteral("Arial"), 9, true};
+const Font AsoTitle{QStringLiteral("Arial"), 12, true};
+const Font AsoSmall{QStringLiteral("Arial"), 8};
 
-QString text(const QVariantMap &m, const char *key)
+QString asoText(const QVariantMap &m, const char *key)
 {
     const QVariant v = m.value(QLatin1String(key));
     if (v.metaType().id() == QMetaType::QDate)
@@ -40,24 +40,24 @@ QVariantMap rowOf(Statement &q)
 void companyHeader(Report::BandBuilder band, const QVariantMap &company, double width)
 {
     band.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
-    band.label(text(company, "NomeEmpresa"), {32, 0, width - 32, 5}, Bold);
-    band.label(text(company, "EnderecoEmpresa") + QStringLiteral(" - ") + text(company, "CidadeEmpresa"),
-               {32, 5, width - 32, 4}, Small);
-    band.label(QStringLiteral("CNPJ nº ") + text(company, "CNPJEmpresa"), {32, 9, width - 32, 4}, Small);
+    band.label(asoText(company, "NomeEmpresa"), {32, 0, width - 32, 5}, AsoBold);
+    band.label(asoText(company, "EnderecoEmpresa") + QStringLiteral(" - ") + asoText(company, "CidadeEmpresa"),
+               {32, 5, width - 32, 4}, AsoSmall);
+    band.label(QStringLiteral("CNPJ nº ") + asoText(company, "CNPJEmpresa"), {32, 9, width - 32, 4}, AsoSmall);
 }
 
 // The employee's block of both documents.
 double employeeBlock(Report::BandBuilder band, const QVariantMap &e, double top, const QString &birthCaption)
 {
     const QString age = QString::number(IdadeEmAnos(e.value(QStringLiteral("dtnascimento")).toDate(), Clock::today()));
-    band.label(QStringLiteral("Nome: ") + text(e, "funcionario"), {0, top, 120, 5}, Bold);
-    band.label(QStringLiteral("Matrícula: ") + text(e, "numero"), {125, top, 60, 5});
-    band.label(birthCaption + QLatin1Char(' ') + text(e, "dtnascimento"), {0, top + 6, 60, 5});
+    band.label(QStringLiteral("Nome: ") + asoText(e, "funcionario"), {0, top, 120, 5}, AsoBold);
+    band.label(QStringLiteral("Matrícula: ") + asoText(e, "numero"), {125, top, 60, 5});
+    band.label(birthCaption + QLatin1Char(' ') + asoText(e, "dtnascimento"), {0, top + 6, 60, 5});
     band.label(QStringLiteral("Idade: ") + age + QStringLiteral(" anos"), {62, top + 6, 40, 5});
-    band.label(QStringLiteral("CPF nº ") + text(e, "cic"), {105, top + 6, 45, 5});
-    band.label(QStringLiteral("RG nº ") + text(e, "Identidade"), {150, top + 6, 40, 5});
-    band.label(QStringLiteral("Função: ") + text(e, "cargo"), {0, top + 12, 95, 5});
-    band.label(QStringLiteral("Setor: ") + text(e, "lotacao"), {97, top + 12, 93, 5});
+    band.label(QStringLiteral("CPF nº ") + asoText(e, "cic"), {105, top + 6, 45, 5});
+    band.label(QStringLiteral("RG nº ") + asoText(e, "Identidade"), {150, top + 6, 40, 5});
+    band.label(QStringLiteral("Função: ") + asoText(e, "cargo"), {0, top + 12, 95, 5});
+    band.label(QStringLiteral("Setor: ") + asoText(e, "lotacao"), {97, top + 12, 93, 5});
     return top + 18;
 }
 
@@ -88,14 +88,14 @@ bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
     const double w = 190;
     auto title = b.title(110);
     companyHeader(title, r.company, 110);
-    title.system(Report::SystemValue::DateTime, {0, 19, 80, 4}, Small, Report::Align::Left, QStringLiteral("Data/Hora: %1"));
-    title.label(QStringLiteral("CLÍNICA"), {115, 0, 75, 5}, Bold);
-    title.label(text(r.clinic, "Nome"), {115, 5, 75, 4}, Small);
-    title.label(text(r.clinic, "Endereco"), {115, 9, 75, 4}, Small);
-    title.label(text(r.clinic, "Bairro") + QStringLiteral(" - ") + text(r.clinic, "Cidade"), {115, 13, 75, 4}, Small);
-    title.label(QStringLiteral("TELEFONE ") + text(r.clinic, "Telefone"), {115, 17, 75, 4}, Small);
-    title.label(QStringLiteral("HORÁRIO ") + text(r.clinic, "Horario"), {115, 21, 75, 4}, Small);
-    title.label(QStringLiteral("GUIA DE ENCAMINHAMENTO PARA EXAMES"), {0, 28, w, 7}, Title, Report::Align::Center);
+    title.system(Report::SystemValue::DateTime, {0, 19, 80, 4}, AsoSmall, Report::Align::Left, QStringLiteral("Data/Hora: %1"));
+    title.label(QStringLiteral("CLÍNICA"), {115, 0, 75, 5}, AsoBold);
+    title.label(asoText(r.clinic, "Nome"), {115, 5, 75, 4}, AsoSmall);
+    title.label(asoText(r.clinic, "Endereco"), {115, 9, 75, 4}, AsoSmall);
+    title.label(asoText(r.clinic, "Bairro") + QStringLiteral(" - ") + asoText(r.clinic, "Cidade"), {115, 13, 75, 4}, AsoSmall);
+    title.label(QStringLiteral("TELEFONE ") + asoText(r.clinic, "Telefone"), {115, 17, 75, 4}, AsoSmall);
+    title.label(QStringLiteral("HORÁRIO ") + asoText(r.clinic, "Horario"), {115, 21, 75, 4}, AsoSmall);
+    title.label(QStringLiteral("GUIA DE ENCAMINHAMENTO PARA EXAMES"), {0, 28, w, 7}, AsoTitle, Report::Align::Center);
     // The printed captions of the nine boxes; the panel's ticks, copied in the panel's order.
     const QStringList printed{QStringLiteral("ADMISSIONAL"),          QStringLiteral("RETORNO AO TRABALHO APÓS:"),
                               QStringLiteral("DEMISSIONAL"),          QStringLiteral("PERIÓDICO"),
@@ -107,12 +107,12 @@ bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
         Report::Element &box = title.checkBox(QString(), {x, y, 4, 4});
         box.name = QStringLiteral("Modalidade%1").arg(i + 1);
         box.checked = r.modalities.value(i, false);
-        title.label(printed[i], {x + 5, y, 57, 4}, Small);
+        title.label(printed[i], {x + 5, y, 57, 4}, AsoSmall);
     }
-    title.label(QStringLiteral("DADOS DO EMPREGADO"), {0, 58, w, 5}, Bold);
+    title.label(QStringLiteral("DADOS DO EMPREGADO"), {0, 58, w, 5}, AsoBold);
     const double after = employeeBlock(title, r.employee, 64, QStringLiteral("Data Nasc.:"));
-    title.label(QStringLiteral("Telefone: ") + text(r.employee, "Telefone"), {0, after, 95, 5});
-    title.label(QStringLiteral("EXAMES"), {0, after + 8, w, 5}, Bold);
+    title.label(QStringLiteral("Telefone: ") + asoText(r.employee, "Telefone"), {0, after, 95, 5});
+    title.label(QStringLiteral("EXAMES"), {0, after + 8, w, 5}, AsoBold);
 
     b.subReport(QStringLiteral("exames"), QStringLiteral("exames"));
     auto line = b.subReportDetail(QStringLiteral("exames"), 5);
@@ -124,8 +124,8 @@ bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
     auto summary = b.summary(40);
     summary.label(r.date.toString(QStringLiteral("dd/MM/yyyy")), {0, 6, 60, 5});
     summary.line({0, 22, 90, 0});
-    summary.label(QStringLiteral("ASSINATURA DO RESPONSÁVEL PELA EMISSÃO DA GUIA"), {0, 23, 100, 4}, Small);
-    summary.label(QStringLiteral("Carimbo CNPJ"), {130, 23, 60, 4}, Small);
+    summary.label(QStringLiteral("ASSINATURA DO RESPONSÁVEL PELA EMISSÃO DA GUIA"), {0, 23, 100, 4}, AsoSmall);
+    summary.label(QStringLiteral("Carimbo CNPJ"), {130, 23, 60, 4}, AsoSmall);
 
     Report::Run run(b.layout());
     run.setPicture(QStringLiteral("Logo"), r.logo);
@@ -147,7 +147,7 @@ bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, R
     const double w = 190;
     auto t = b.title(270);
     companyHeader(t, company, w);
-    t.label(QStringLiteral("ATESTADO DE SAÚDE OCUPACIONAL - ASO"), {0, 20, w, 7}, Title, Report::Align::Center);
+    t.label(QStringLiteral("ATESTADO DE SAÚDE OCUPACIONAL - ASO"), {0, 20, w, 7}, AsoTitle, Report::Align::Center);
     const QStringList kinds{QStringLiteral("ADMISSIONAL"), QStringLiteral("PERIÓDICO"), QStringLiteral("DEMISSIONAL"),
                             QStringLiteral("TROCA DE FUNÇÃO"), QStringLiteral("RETORNO AO TRABALHO"),
                             QStringLiteral("Acidente no trabalho"), QStringLiteral("Doença Ocupacional"),
@@ -155,9 +155,9 @@ bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, R
     for (int i = 0; i < kinds.size(); ++i) {
         const double x = (i % 3) * 63, y = 29 + (i / 3) * 5;
         t.box({x, y, 3.5, 3.5});
-        t.label(kinds[i], {x + 5, y, 57, 4}, Small);
+        t.label(kinds[i], {x + 5, y, 57, 4}, AsoSmall);
     }
-    t.label(QStringLiteral("ATESTO QUE :"), {0, 46, w, 5}, Bold);
+    t.label(QStringLiteral("ATESTO QUE :"), {0, 46, w, 5}, AsoBold);
     double y = employeeBlock(t, e, 52, QStringLiteral("Data nascimentio:"));
     const QStringList results{QStringLiteral("... FOI SUBMETIDO(A) A EXAME MÉDICO, SENDO QUE: "),
                               QStringLiteral("É considerado(a) APTO(a) para exercer as atividades da função"),
@@ -165,14 +165,14 @@ bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, R
                               QStringLiteral("É considerado INAPTO(a) para as atividades da função "),
                               QStringLiteral("OBSERVAÇÕES:")};
     for (const QString &line : results) {
-        t.label(line, {0, y, w, 4.5}, Small);
+        t.label(line, {0, y, w, 4.5}, AsoSmall);
         y += 5;
     }
-    t.label(QStringLiteral("RISCOS OCUPACIONAIS"), {0, y + 1, w, 5}, Bold);
+    t.label(QStringLiteral("RISCOS OCUPACIONAIS"), {0, y + 1, w, 5}, AsoBold);
     y += 7;
-    t.label(QStringLiteral("Não há risco ocupacional específico para a atividade"), {5, y, 90, 4}, Small);
+    t.label(QStringLiteral("Não há risco ocupacional específico para a atividade"), {5, y, 90, 4}, AsoSmall);
     t.box({0, y, 3.5, 3.5});
-    t.label(QStringLiteral("Risco(s) ocupacional(is) específico(s) da atividade:"), {100, y, 90, 4}, Small);
+    t.label(QStringLiteral("Risco(s) ocupacional(is) específico(s) da atividade:"), {100, y, 90, 4}, AsoSmall);
     y += 6;
     const QList<QPair<QString, QStringList>> risks{
         {QStringLiteral("FÍSICOS"), {QStringLiteral("Calor"), QStringLiteral("Frio"), QStringLiteral("Ruído"),
@@ -184,53 +184,53 @@ bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, R
     double deepest = y;
     for (int c = 0; c < risks.size(); ++c) {
         const double x = c * 47.5;
-        t.label(risks[c].first, {x, y, 46, 4}, Bold);
+        t.label(risks[c].first, {x, y, 46, 4}, AsoBold);
         double ry = y + 5;
         for (const QString &risk : risks[c].second) {
             t.box({x, ry, 3, 3});
-            Report::Element &l = t.label(risk, {x + 4, ry, 42, 4}, Small);
+            Report::Element &l = t.label(risk, {x + 4, ry, 42, 4}, AsoSmall);
             l.wordWrap = true;
             ry += 7;
         }
         deepest = std::max(deepest, ry);
     }
     y = deepest + 2;
-    t.label(QStringLiteral("PROCEDIMENTOS REALIZADOS"), {0, y, w, 5}, Bold);
+    t.label(QStringLiteral("PROCEDIMENTOS REALIZADOS"), {0, y, w, 5}, AsoBold);
     y += 6;
     for (const char *exam : {"Exame clínico", "Exame otológico", "Exame ortopédico", "Exame oftalmológico", "Exame neurológico"}) {
-        t.label(QString::fromUtf8(exam) + QStringLiteral(" em ___/___/____"), {0, y, 95, 4}, Small);
+        t.label(QString::fromUtf8(exam) + QStringLiteral(" em ___/___/____"), {0, y, 95, 4}, AsoSmall);
         y += 4.5;
     }
-    t.label(QStringLiteral("EXAMES COMPLEMENTARES SOLICITADOS"), {0, y + 1, w, 5}, Bold);
+    t.label(QStringLiteral("EXAMES COMPLEMENTARES SOLICITADOS"), {0, y + 1, w, 5}, AsoBold);
     y += 7;
     const QStringList complementary{QStringLiteral("Hemograma"), QStringLiteral("Audiometria"), QStringLiteral("Espirrometria"),
                                     QStringLiteral("Rx do tóraz"), QStringLiteral("ECG"), QStringLiteral("EEG"),
                                     QStringLiteral("Plumbemia")};
     for (int c = 0; c < 3; ++c) {
-        t.label(QStringLiteral("EXAME"), {c * 63.0, y, 40, 4}, Bold);
-        t.label(QStringLiteral("Data"), {c * 63.0 + 42, y, 20, 4}, Bold);
+        t.label(QStringLiteral("EXAME"), {c * 63.0, y, 40, 4}, AsoBold);
+        t.label(QStringLiteral("Data"), {c * 63.0 + 42, y, 20, 4}, AsoBold);
     }
     for (int i = 0; i < complementary.size(); ++i) {
         const double x = (i % 3) * 63, ry = y + 5 + (i / 3) * 4.5;
         t.box({x, ry, 3, 3});
-        t.label(complementary[i], {x + 4, ry, 38, 4}, Small);
-        t.label(QStringLiteral("___/___/____"), {x + 42, ry, 20, 4}, Small);
+        t.label(complementary[i], {x + 4, ry, 38, 4}, AsoSmall);
+        t.label(QStringLiteral("___/___/____"), {x + 42, ry, 20, 4}, AsoSmall);
     }
     y += 5 + 3 * 4.5 + 2;
-    t.label(QStringLiteral("MÉDICO(a) COORDENADOR(a) DO PCMSO"), {0, y, w, 5}, Bold);
-    t.label(QStringLiteral("A empresa está dispensada de manter médico(a) coordenador(a) do PCMSO"), {0, y + 5, w, 4}, Small);
+    t.label(QStringLiteral("MÉDICO(a) COORDENADOR(a) DO PCMSO"), {0, y, w, 5}, AsoBold);
+    t.label(QStringLiteral("A empresa está dispensada de manter médico(a) coordenador(a) do PCMSO"), {0, y + 5, w, 4}, AsoSmall);
     t.label(QStringLiteral("Dr.(a) ______________________________________________________ CRM __________________"),
-            {0, y + 10, w, 4}, Small);
-    t.label(QStringLiteral("____________________________ , ____/_____/_______"), {0, y + 17, w, 4}, Small);
+            {0, y + 10, w, 4}, AsoSmall);
+    t.label(QStringLiteral("____________________________ , ____/_____/_______"), {0, y + 17, w, 4}, AsoSmall);
     Report::Element &ack = t.label(
         QStringLiteral("Estou ciente do resultado do presente exame médico e recebi uma cópia deste ASO. Fui orientado pelo médico "
                        "examinador sobre as formas de me proteger dos riscos presentes na minha atividade profissional."),
-        {0, y + 23, w, 9}, Small);
+        {0, y + 23, w, 9}, AsoSmall);
     ack.wordWrap = true;
     t.line({0, y + 42, 85, 0});
     t.line({105, y + 42, 85, 0});
-    t.label(text(e, "funcionario"), {0, y + 43, 85, 4}, Small, Report::Align::Center);
-    t.label(QStringLiteral("ASSINATURA DO MÉDICO(A) E CARIMBO CRM"), {105, y + 43, 85, 4}, Small, Report::Align::Center);
+    t.label(asoText(e, "funcionario"), {0, y + 43, 85, 4}, AsoSmall, Report::Align::Center);
+    t.label(QStringLiteral("ASSINATURA DO MÉDICO(A) E CARIMBO CRM"), {105, y + 43, 85, 4}, AsoSmall, Report::Align::Center);
 
     Report::Run run(b.layout());
     run.setPicture(QStringLiteral("Logo"), logo);

@@ -7,6 +7,7 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/must_hold.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/dataset/dataset_grid.h"
@@ -42,8 +43,8 @@ DetailTab::DetailTab(const DetailTabConfig &config, EmployeeRecord &record, QWid
 {
     setObjectName(config.objectName.isEmpty() ? config.right : config.objectName);
     m_dataset = DM().dataset(config.dataset);
-    Q_ASSERT_X(m_dataset, "DetailTab", "dataset missing from the data module");
-    Q_ASSERT_X(DetailTabs::rightOf(config), "DetailTab", "the tab names no view right");
+    mustHold(m_dataset, "DetailTab: dataset missing from the data module");
+    mustHold(DetailTabs::rightOf(config) != nullptr, "DetailTab: the tab names no view right");
     build();
     if (m_config.extend)
         m_config.extend(*this);

@@ -14,11 +14,11 @@
 
 namespace {
 
-using K = DetailField::Kind;
+using EventFieldKind = DetailField::Kind;
 
 DetailField shown(const char *label, const char *field)
 {
-    return {QString::fromUtf8(label), QLatin1String(field), K::Shown};
+    return {QString::fromUtf8(label), QLatin1String(field), EventFieldKind::Shown};
 }
 
 DetailTabConfig readOnly(const char *objectName, const char *title, const char *dataset)
@@ -72,7 +72,7 @@ DetailTab *makeSindicalTab(EmployeeRecord &record, QWidget *parent)
                 shown("Percentual %", "Percentual"), shown("Dissídio coletivo", "Dissidio"),
                 shown("Reaj Salarial %", "ReajusteSalarial"), shown("Estabilidade", "EstabilidadeDe"),
                 shown("a", "EstabilidadeAte"),
-                {QStringLiteral("Observações"), QStringLiteral("Observacao"), K::Memo}};
+                {QStringLiteral("Observações"), QStringLiteral("Observacao"), EventFieldKind::Memo}};
     TabOpener o;
     o.command = QStringLiteral("TForm19");
     EmployeeRecord *rec = &record;
@@ -106,7 +106,7 @@ DetailTab *makeAumentosTab(EmployeeRecord &record, QWidget *parent)
               {QStringLiteral("Valor"), {}}, {QStringLiteral("Tipo"), {}}};
     c.fields = {shown("Data", "Data"), shown("Motivo", "Motivo"), shown("Moeda", "Moeda"), shown("Valor", "Valor"),
                 shown("Tipo", "Tipo"), shown("Cargo", "Cargo"), shown("CBO", "CBO"), shown("Horário", "Horario"),
-                {QStringLiteral("Observação"), QStringLiteral("Observacao"), K::Memo}};
+                {QStringLiteral("Observação"), QStringLiteral("Observacao"), EventFieldKind::Memo}};
     TabOpener o;
     o.command = QStringLiteral("TForm22");
     opens(c, record, "Registro de aumentos salariais", "sBitBtn11", o);
@@ -131,7 +131,7 @@ DetailTab *makeLicencasTab(EmployeeRecord &record, QWidget *parent)
                 shown("Nº dias", "DiasLicenca"), shown("Nº dias", "DiasRetorno"), shown("Abonada", "Abonada"),
                 shown("Descrição/Motivo", "Descricao"), shown("Hospital", "Hospital"), shown("CID", "GrupoCid"),
                 shown("Médico/Responsável", "Medico"), shown("Horas", "HorasFora"),
-                {QStringLiteral("Observação"), QStringLiteral("Observacao"), K::Memo}};
+                {QStringLiteral("Observação"), QStringLiteral("Observacao"), EventFieldKind::Memo}};
     TabOpener o;
     o.command = QStringLiteral("TForm57");
     opens(c, record, "Registro de Licenças", "sBitBtn17", o);

@@ -1,8 +1,9 @@
-#include "reports/employee_documents/employee_row.h"
+#include "reports/employee_documents/employee_source.h"
 
 #include "employees/rules/experience.h"
 #include "employees/rules/weekly_time.h"
 #include "platform/base/clock.h"
+#include "platform/dataset/main_connection.h"
 #include "platform/money/money.h"
 
 #include <QSqlDatabase>
@@ -11,7 +12,7 @@ namespace EmployeeDocuments {
 
 namespace {
 
-QSqlDatabase db() { return QSqlDatabase::database(QStringLiteral("tavolim")); }
+QSqlDatabase db() { return QSqlDatabase::database(mainConnection()); }
 
 } // namespace
 

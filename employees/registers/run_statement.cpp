@@ -1,4 +1,4 @@
-#include "employees/registers/statement.h"
+#include "employees/registers/run_statement.h"
 
 #include "platform/dataset/statement.h"
 

@@ -1,4 +1,4 @@
-#include "core/general_settings/pdf_printer.h"
+#include "core/general_settings/find_pdf_printer.h"
 
 #include "core/context/working_context.h"
 #include "core/database/connection.h"

@@ -7,7 +7,7 @@
 #include <QTime>
 
 // The display formats the program's documents use, named once. The patterns are read by
-// Format (report/formats.h): '.' decimal and ',' thousands separators, Portuguese month
+// Format (platform/format/formats.h): '.' decimal and ',' thousands separators, Portuguese month
 // names.
 namespace Formats {
 

@@ -1,4 +1,4 @@
-#include "platform/rtf/cp1252.h"
+#include "platform/base/cp1252.h"
 
 namespace {
 
@@ -30,6 +30,30 @@ int fromUnicode(QChar c)
         if (high[i] != 0 && high[i] == u)
             return 0x80 + i;
     return -1;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QString result;
+    result.resize(bytes.size());
+    QChar *out = result.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = toUnicode(static_cast<unsigned char>(bytes[i]));
+    return result;
+}
+
+QByteArray encode(const QString &text)
+{
+    QByteArray result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        int byte = fromUnicode(c);
+        if (byte < 0 && u >= 0x80 && u < 0xA0 && high[u - 0x80] == 0)
+            byte = u; // an undefined byte read back
+        result.append(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+    return result;
 }
 
 } // namespace Cp1252

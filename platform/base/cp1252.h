@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+// The Windows-1252 code page: the 8-bit text of the program's files ("Rure.ini", "Configura.cfg",
+// "VersaoFTP.ini"), of rich text files that name it with \ansicpg1252, and what the database's
+// latin1 columns hold. Qt's own converters offer only Latin-1, which differs exactly in 0x80-0x9F
+// (the euro sign, typographic quotes and dashes). Five bytes there (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// name no character: read, they give the C1 control of the same value, as Windows reads them.
+namespace Cp1252 {
+
+QChar toUnicode(unsigned char byte);
+
+// The byte of a character the code page defines, or -1 (the five controls above included: they
+// are no character a text may carry).
+int fromUnicode(QChar c);
+
+// A file's bytes read, and a text written back: the five controls above become their bytes again,
+// so that a file read and written keeps them; other characters the code page cannot hold become '?'.
+QString decode(const QByteArray &bytes);
+QByteArray encode(const QString &text);
+
+} // namespace Cp1252
