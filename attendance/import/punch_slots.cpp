@@ -36,7 +36,7 @@ int Timetable::distance(int minutes) const
 
 bool Timetable::reachesNextDay() const
 {
-    return *std::max_element(expected.begin(), expected.end()) + tolerance >= Day;
+    return *std::max_element(expected.begin(), expected.end()) + tolerance >= MinutesPerDay;
 }
 
 Timetable timetable(const std::array<QString, Slots> &times, const QString &tolerance)
