@@ -2,6 +2,7 @@
 
 #include "attendance/reports/attendance_report.h"
 #include "attendance/reports/output_buttons.h"
+#include "attendance/reports/period_check.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -75,12 +76,8 @@ void TForm49::showEvent(QShowEvent *event)
 
 void TForm49::imprime(OutputKind kind)
 {
-    // Without both dates the report would be a page without lines under "Período:  a ".
-    if (De->isBlank() || Ate->isBlank()) {
-        Dialogs::information(QStringLiteral("Informe o período!"), this);
-        (De->isBlank() ? De : Ate)->setFocus();
+    if (!periodGiven(De, Ate, this))
         return;
-    }
     const WorkingContext &ctx = context();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const AttendanceReport::Prepared p =

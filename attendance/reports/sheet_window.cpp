@@ -2,6 +2,7 @@
 
 #include "attendance/reports/attendance_sheet.h"
 #include "attendance/reports/output_buttons.h"
+#include "attendance/reports/period_check.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -151,6 +152,8 @@ void TForm60::imprime(OutputKind kind)
 {
     m_notes->submit();
     if (titular().isEditing() && !DM().grava(titular(), this).ok())
+        return;
+    if (!periodGiven(De, Ate, this))
         return;
     const WorkingContext &ctx = context();
     AttendanceSheet::Filter f;

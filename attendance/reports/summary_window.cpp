@@ -2,6 +2,7 @@
 
 #include "attendance/reports/attendance_summary.h"
 #include "attendance/reports/output_buttons.h"
+#include "attendance/reports/period_check.h"
 #include "core/commands/command_registry.h"
 #include "core/output/filter_lists.h"
 #include "core/output/listing_filter.h"
@@ -99,6 +100,8 @@ void TForm52::showEvent(QShowEvent *event)
 // "Imprimir" (`TForm52.sButton1Click`) and "Gera PDF" (`TForm52.sButton3Click`).
 void TForm52::imprime(OutputKind kind)
 {
+    if (!periodGiven(De, Ate, this))
+        return;
     AttendanceSummary::Filter f;
     f.start = De->date();
     f.end = Ate->date();

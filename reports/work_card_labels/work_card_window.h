@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,6 +34,9 @@ public:
     bool print(OutputKind kind);
     // "Impressão direta": false when the user cancelled or the printer refused (said).
     bool printDirect();
+
+private:
+    std::optional<QVector<WorkCardLabels::Label>> chosenLabels();
 
     // The raise and vacation rows the labels use (previous/next move through them).
     void moveRaise(int step);

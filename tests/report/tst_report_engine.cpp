@@ -52,6 +52,8 @@ private slots:
     void fontsAndPaper();
     void previewWindow();
     void pageCheckFindsCutsAndOverlaps();
+    void pageCheckFindsBarePagesAndTextOffThePaper();
+    void sumsAddTheAmountsAsTheirLinesPrintThem();
     void continuedTablesRepeatTheirCaptions();
     void headersKeepTheirFirstRow();
     void paragraphsBreakAcrossPages();
@@ -1073,6 +1075,66 @@ void TestReportEngine::pageCheckFindsCutsAndOverlaps()
     head.line({0, 5.5, 60, 0});
     rule.detail(4).label(QStringLiteral("ANA"), {0, 0, 30, 4});
     QCOMPARE(faultsOf(rule.layout()), QStringList{});
+}
+
+void TestReportEngine::pageCheckFindsBarePagesAndTextOffThePaper()
+{
+    const auto faultsOf = [](const Document &doc) {
+        QStringList out;
+        for (const PageFault &f : pageFaults(doc))
+            out << f.describe();
+        return out;
+    };
+    // A title pushed past the right edge prints its first letters only.
+    Builder edge(QStringLiteral("borda"));
+    edge.detail(10).label(QStringLiteral("FOLHA DE PONTO"), {195, 0, 60, 5}, {QStringLiteral("Arial"), 12, true});
+    Document doc;
+    QVERIFY(Run(edge.layout()).build(doc));
+    QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 1: \"FOLHA DE PONTO\" runs over the paper's edge")});
+
+    // Rows filling the first page: a section's title with no rows goes to the second alone, under
+    // the page header every page repeats; a sheet with nothing on it at all is empty too.
+    Builder alone(QStringLiteral("sozinho"));
+    alone.pageHeader(8).label(QStringLiteral("RELAÇÃO DE ADMITIDOS E DEMITIDOS"), {0, 0, 120, 5});
+    alone.detail(5).field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    alone.subReport(QStringLiteral("afastados"), QStringLiteral("afastados"));
+    alone.subReportHeader(QStringLiteral("afastados"), 8).label(QStringLiteral("RELAÇÃO DE AFASTADOS"), {0, 2, 120, 5});
+    alone.subReportDetail(QStringLiteral("afastados"), 5).field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    alone.summary(0).subReport(QStringLiteral("afastados"), {0, 0, 100, 0});
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+    for (int i = 0; i < 55; ++i)
+        rows->addRow({QStringLiteral("Ana %1").arg(i)});
+    Run run(alone.layout());
+    run.setSource(rows);
+    run.setSource(QStringLiteral("afastados"), std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")}));
+    doc = Document();
+    QVERIFY(run.build(doc));
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 2: nothing on it but the heading \"RELAÇÃO DE AFASTADOS\"")});
+    doc.pages.push_back(Page());
+    QCOMPARE(faultsOf(doc).last(), QStringLiteral("page 3: nothing on it but its header and footer"));
+}
+
+void TestReportEngine::sumsAddTheAmountsAsTheirLinesPrintThem()
+{
+    // Stored with three or four decimals, each line prints its amount to the cent: the total is
+    // the sum of those, per group and over the report, whatever the decimals of the values stored.
+    const QString money = QStringLiteral("#,0.00;-#,0.00");
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Empresa"), QStringLiteral("Valor")});
+    for (const double v : {0.125, 0.125, 0.125, 10.0049, -0.005})
+        rows->addRow({QStringLiteral("Padaria Pão Dourado Ltda"), v});
+    Builder b(QStringLiteral("soma"));
+    b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")});
+    b.detail(5).field(QStringLiteral("Valor"), {0, 0, 30, 5}, money);
+    b.groupFooter(0, 5).sum(QStringLiteral("Valor"), 0, {0, 0, 30, 5}, money);
+    b.summary(5).sum(QStringLiteral("Valor"), -1, {40, 0, 30, 5}, QStringLiteral("#,0.000"));
+    Run run(b.layout());
+    run.setSource(rows);
+    Document doc;
+    QVERIFY(run.build(doc));
+    // 0,13 + 0,13 + 0,13 + 10,00 - 0,01
+    const QStringList texts = doc.texts();
+    QCOMPARE(texts.mid(5), (QStringList{Format::number(10.38, money), Format::number(10.38, QStringLiteral("#,0.000"))}));
 }
 
 void TestReportEngine::continuedTablesRepeatTheirCaptions()
