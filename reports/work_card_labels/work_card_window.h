@@ -35,9 +35,6 @@ public:
     // "Impressão direta": false when the user cancelled or the printer refused (said).
     bool printDirect();
 
-private:
-    std::optional<QVector<WorkCardLabels::Label>> chosenLabels();
-
     // The raise and vacation rows the labels use (previous/next move through them).
     void moveRaise(int step);
     void moveVacation(int step);
@@ -47,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::optional<QVector<WorkCardLabels::Label>> chosenLabels();
     void readEmployee();
     void showRows();
 

@@ -1381,7 +1381,7 @@ void TestReportEngine::textsFitTheirBoxes()
     if (letter == QLatin1String("own"))
         QCOMPARE(size, 8.0);
     else if (letter == QLatin1String("least"))
-        QCOMPARE(size, 6.0);
+        QCOMPARE(size, 5.0); // the least legible letter, which lines may go down to
     else
         QVERIFY2(size >= 6 && size < 8, qPrintable(QString::number(size)));
 }

@@ -267,7 +267,7 @@ void TestWorkCardLabels::nothingTickedPrintsNothing()
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.Inicio->setCurrentText(QStringLiteral("4"));
-        for (const QString caption : {QStringLiteral("Gera PDF"), QStringLiteral("Imprimir"), QStringLiteral("Impressão direta")})
+        for (const QString &caption : {QStringLiteral("Gera PDF"), QStringLiteral("Imprimir"), QStringLiteral("Impressão direta")})
             for (QPushButton *b : w.findChildren<QPushButton *>())
                 if (b->text() == caption && b->isEnabled())
                     QTest::mouseClick(b, Qt::LeftButton);
