@@ -28,6 +28,11 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     const std::shared_ptr<DataSource> source = run.m_sources.value(sub->source);
     if (!source)
         return;
+    // The layout's link reaches a table given without one: its rows print under their own master
+    // row only, not under every row.
+    if (!sub->masterFields.isEmpty())
+        if (auto *table = dynamic_cast<TableSource *>(source.get()))
+            table->setLink(sub->masterFields, sub->detailFields);
     QString why;
     QElapsedTimer t;
     t.start();
@@ -53,7 +58,8 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     checkpoints.resize(base + sub->groups.size());
     RowCursor c(*source, fields);
     const bool have = fetch(c);
-    if (!sub->header.isEmpty()) {
+    // A title over no rows would head nothing (an item's purchases when it has none).
+    if (!sub->header.isEmpty() && (have || sub->headerWithoutRows)) {
         // The sub-report's title goes to the next page with its first rows rather than alone.
         if (have && sub->header.visible) {
             double h = 0;

@@ -1092,7 +1092,7 @@ void TestReportEngine::pageCheckFindsBarePagesAndTextOffThePaper()
     QVERIFY(Run(edge.layout()).build(doc));
     QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 1: \"FOLHA DE PONTO\" runs over the paper's edge")});
 
-    // Rows filling the first page: a section's title with no rows goes to the second alone, under
+    // Rows filling the first page: a section's title over no rows goes to the second alone, under
     // the page header every page repeats; a sheet with nothing on it at all is empty too.
     Builder alone(QStringLiteral("sozinho"));
     alone.pageHeader(8).label(QStringLiteral("RELAÇÃO DE ADMITIDOS E DEMITIDOS"), {0, 0, 120, 5});
@@ -1104,11 +1104,22 @@ void TestReportEngine::pageCheckFindsBarePagesAndTextOffThePaper()
     auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
     for (int i = 0; i < 55; ++i)
         rows->addRow({QStringLiteral("Ana %1").arg(i)});
-    Run run(alone.layout());
-    run.setSource(rows);
-    run.setSource(QStringLiteral("afastados"), std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")}));
-    doc = Document();
-    QVERIFY(run.build(doc));
+    const auto build = [&](bool headerWithoutRows) {
+        Layout layout = alone.layout();
+        layout.subreports[0].headerWithoutRows = headerWithoutRows;
+        Run run(layout);
+        run.setSource(rows);
+        run.setSource(QStringLiteral("afastados"), std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")}));
+        doc = Document();
+        return run.build(doc);
+    };
+    // Left to itself the engine prints no title over an empty section.
+    QVERIFY(build(false));
+    QCOMPARE(doc.pageCount(), 1);
+    QVERIFY(!doc.texts().contains(QStringLiteral("RELAÇÃO DE AFASTADOS")));
+    QCOMPARE(faultsOf(doc), QStringList());
+    // A layout that wants it anyway gets it, and the check sees it alone.
+    QVERIFY(build(true));
     QCOMPARE(doc.pageCount(), 2);
     QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 2: nothing on it but the heading \"RELAÇÃO DE AFASTADOS\"")});
     doc.pages.push_back(Page());
