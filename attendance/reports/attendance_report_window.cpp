@@ -2,7 +2,6 @@
 
 #include "attendance/reports/attendance_report.h"
 #include "attendance/reports/output_buttons.h"
-#include "attendance/reports/period_check.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -13,6 +12,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

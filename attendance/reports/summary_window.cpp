@@ -2,7 +2,6 @@
 
 #include "attendance/reports/attendance_summary.h"
 #include "attendance/reports/output_buttons.h"
-#include "attendance/reports/period_check.h"
 #include "core/commands/command_registry.h"
 #include "core/output/filter_lists.h"
 #include "core/output/listing_filter.h"
@@ -12,6 +11,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
-#include "attendance/reports/period_check.h"
+#include "platform/widgets/period_check.h"
 
 #include "platform/base/dialogs.h"
 #include "platform/widgets/date_edit.h"
 
-bool periodGiven(DateEdit *from, DateEdit *to, QWidget *parent)
+bool periodGiven(DateEdit *from, DateEdit *to, QWidget *parent, const QString &message)
 {
     if (!from->isBlank() && !to->isBlank())
         return true;
-    Dialogs::information(QStringLiteral("Informe o período!"), parent);
+    Dialogs::information(message, parent);
     (from->isBlank() ? from : to)->setFocus();
     return false;
 }
