@@ -1,4 +1,7 @@
 #include "attendance/advances/advance_receipts.h"
+#include "core/listing/listing_window.h"
+#include "events/benefits/benefit_listing.h"
+#include "events/meals/meal_listing.h"
 #include "reports/sheets/rest_interval_sheet.h"
 #include "reports/vouchers/receipt_window.h"
 #include "reports/vouchers/voucher_window.h"
@@ -6,6 +9,7 @@
 #include "platform/report/preview.h"
 #include "platform/widgets/date_edit.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,6 +43,13 @@ Window open(DateEdit *W::*from, DateEdit *W::*to, const QString &button)
     return {std::unique_ptr<QDialog>(w), w->*from, w->*to, button};
 }
 
+// A listing's period, by the names of its dates.
+Window listing(ListingConfig config, const QString &from, const QString &to)
+{
+    auto *w = new ListingWindow(std::move(config));
+    return {std::unique_ptr<QDialog>(w), w->findChild<DateEdit *>(from), w->findChild<DateEdit *>(to), QStringLiteral("Imprimir")};
+}
+
 QPushButton *visibleButton(QWidget &w, const QString &caption)
 {
     for (QPushButton *b : w.findChildren<QPushButton *>())
@@ -59,11 +70,20 @@ void TstPeriodWindows::refusesAnIncompletePeriod_data()
     const Opener receipt = [] { return open(&TForm73::DateEdit1, &TForm73::DateEdit2, QStringLiteral("Imprimir")); };
     const Opener advances = [] { return open(&TForm100::DateEdit1, &TForm100::DateEdit2, QStringLiteral("Imprimir")); };
     const Opener restSheet = [] { return open(&TForm93::DataInicio, &TForm93::DataFim, QStringLiteral("Imprime selecionados")); };
+    const Opener meals = [] { return listing(Meals::mealListing(), QStringLiteral("RefeicaoDe"), QStringLiteral("RefeicaoAte")); };
+    // The benefits' start period counts once its "Todos" is unticked.
+    const Opener benefits = [] {
+        Window w = listing(Benefits::benefitListing(), QStringLiteral("InicioDe"), QStringLiteral("InicioAte"));
+        w.dialog->findChild<QCheckBox *>(QStringLiteral("InicioTodos"))->setChecked(false);
+        return w;
+    };
     QTest::newRow("vale transporte, sem datas") << vouchers << false;
     QTest::newRow("vale transporte, sem o fim") << vouchers << true;
     QTest::newRow("recibo de vale transporte") << receipt << false;
     QTest::newRow("recibos de adiantamento, sem o fim") << advances << true;
     QTest::newRow("planilha intervalo de descanso") << restSheet << false;
+    QTest::newRow("controle de refeições, sem o fim") << meals << true;
+    QTest::newRow("benefícios, início sem datas") << benefits << false;
 }
 
 void TstPeriodWindows::refusesAnIncompletePeriod()
