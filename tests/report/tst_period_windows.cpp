@@ -1,6 +1,8 @@
 #include "attendance/advances/advance_receipts.h"
 #include "core/listing/listing_window.h"
+#include "employees/registers/register_window.h"
 #include "events/benefits/benefit_listing.h"
+#include "events/items/item_register.h"
 #include "events/meals/meal_listing.h"
 #include "reports/sheets/rest_interval_sheet.h"
 #include "reports/vouchers/receipt_window.h"
@@ -32,6 +34,7 @@ struct Window {
     DateEdit *from = nullptr;
     DateEdit *to = nullptr;
     QString button;
+    QString buttonName; // when the caption is not the only one
 };
 
 using Opener = std::function<Window()>;
@@ -40,14 +43,14 @@ template <class W>
 Window open(DateEdit *W::*from, DateEdit *W::*to, const QString &button)
 {
     auto *w = new W;
-    return {std::unique_ptr<QDialog>(w), w->*from, w->*to, button};
+    return {std::unique_ptr<QDialog>(w), w->*from, w->*to, button, {}};
 }
 
 // A listing's period, by the names of its dates.
 Window listing(ListingConfig config, const QString &from, const QString &to)
 {
     auto *w = new ListingWindow(std::move(config));
-    return {std::unique_ptr<QDialog>(w), w->findChild<DateEdit *>(from), w->findChild<DateEdit *>(to), QStringLiteral("Imprimir")};
+    return {std::unique_ptr<QDialog>(w), w->findChild<DateEdit *>(from), w->findChild<DateEdit *>(to), QStringLiteral("Imprimir"), {}};
 }
 
 QPushButton *visibleButton(QWidget &w, const QString &caption)
@@ -77,6 +80,15 @@ void TstPeriodWindows::refusesAnIncompletePeriod_data()
         w.dialog->findChild<QCheckBox *>(QStringLiteral("InicioTodos"))->setChecked(false);
         return w;
     };
+    // The stock report's purchases of a period, from the items' register.
+    const Opener stock = [] {
+        auto *w = new RegisterWindow(Items::itemRegister());
+        w->findChild<QWidget *>(QStringLiteral("Impressao"))->show();
+        w->findChild<QCheckBox *>(QStringLiteral("IncluirAquisicoes"))->setChecked(true);
+        w->findChild<QCheckBox *>(QStringLiteral("AquisicoesTodo"))->setChecked(false);
+        return Window{std::unique_ptr<QDialog>(w), w->findChild<DateEdit *>(QStringLiteral("AquisicoesDe")),
+                      w->findChild<DateEdit *>(QStringLiteral("AquisicoesAte")), QString(), QStringLiteral("ImpressaoImprimir")};
+    };
     QTest::newRow("vale transporte, sem datas") << vouchers << false;
     QTest::newRow("vale transporte, sem o fim") << vouchers << true;
     QTest::newRow("recibo de vale transporte") << receipt << false;
@@ -84,6 +96,7 @@ void TstPeriodWindows::refusesAnIncompletePeriod_data()
     QTest::newRow("planilha intervalo de descanso") << restSheet << false;
     QTest::newRow("controle de refeições, sem o fim") << meals << true;
     QTest::newRow("benefícios, início sem datas") << benefits << false;
+    QTest::newRow("estoque com aquisições, sem o fim") << stock << true;
 }
 
 void TstPeriodWindows::refusesAnIncompletePeriod()
@@ -105,7 +118,8 @@ void TstPeriodWindows::refusesAnIncompletePeriod()
         w.from->setDate(onlyTheEndEmpty ? QDate(2024, 4, 1) : QDate());
         w.to->setDate(QDate());
         QVERIFY(w.to->isBlank());
-        QPushButton *print = visibleButton(*w.dialog, w.button);
+        QPushButton *print = w.buttonName.isEmpty() ? visibleButton(*w.dialog, w.button)
+                                                    : w.dialog->findChild<QPushButton *>(w.buttonName);
         QVERIFY(print);
         QTest::mouseClick(print, Qt::LeftButton);
         QCOMPARE(pages, 0);
