@@ -13,6 +13,7 @@
 #include "platform/report/builder.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -305,6 +306,8 @@ AdvanceReceipts::Filter TForm100::filter() const
 // `TForm100.GeraRecibos`: one receipt printed per advance (`TForm100.ImprimeRecibo`).
 int TForm100::GeraRecibos(OutputKind kind)
 {
+    if (!periodGiven(DateEdit1, DateEdit2, this))
+        return 0;
     QVector<AdvanceReceipts::Receipt> receipts;
     if (const DbError e = AdvanceReceipts::collect(filter(), &receipts); !e.ok()) {
         Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: %1").arg(e.message.isEmpty() ? e.databaseText : e.message),

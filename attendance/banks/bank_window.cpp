@@ -17,6 +17,7 @@
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -524,6 +525,8 @@ bool TForm90::prepare(Report::Document &doc)
 // The printed sheet (`TForm90.RelatorioPreviewFormCreate`).
 bool TForm90::imprime(OutputKind kind)
 {
+    if (!periodGiven(periodoDe, periodoAte, this))
+        return false;
     filtro();
     Report::Run run(BankSheet::layout(cabecalho->text(), periodCaption()));
     run.setSource(m_selected);
@@ -533,6 +536,8 @@ bool TForm90::imprime(OutputKind kind)
 
 bool TForm90::exporta(QString *path)
 {
+    if (!periodGiven(periodoDe, periodoAte, this))
+        return false;
     filtro();
     SpreadsheetWriter writer(QStringLiteral("PlanilhaBancos"), this);
     if (!writer.ok())

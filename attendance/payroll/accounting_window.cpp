@@ -12,6 +12,7 @@
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/leave_watch.h"
+#include "platform/widgets/period_check.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -169,16 +170,10 @@ bool TForm70::imprime(OutputKind kind)
         return false;
     }
     context().EmpresaAtual = DBLookupComboBox1->currentText();
-    if (kind == OutputKind::Screen) {
-        if (DateEdit1->isBlank()) {
-            Dialogs::information(QStringLiteral("Informe a data inicial!"), this);
-            return false;
-        }
-        if (DateEdit2->isBlank()) {
-            Dialogs::information(QStringLiteral("Informe a data final!"), this);
-            return false;
-        }
-    }
+    // A PDF without a period would be as empty as the screen's.
+    if (!periodGiven(DateEdit1, DateEdit1, this, QStringLiteral("Informe a data inicial!"))
+        || !periodGiven(DateEdit2, DateEdit2, this, QStringLiteral("Informe a data final!")))
+        return false;
     if (!Accounting::lastDay(MaskEdit1->text()).isValid()) {
         Dialogs::information(QStringLiteral("Mês inválido!"), this);
         return false;

@@ -146,7 +146,8 @@ Report::Layout layout(const Row &row, const Totals &t, const Settings &settings,
     footer.memo({}, {0, 15.6, 197, 8}, text, Report::Align::Left, netInWords(t.Liquido));
     footer.label(QStringLiteral("DADOS BANCÁRIOS"), {0, 25.9, 90, 4}, value);
     footer.label(QStringLiteral("BANCO"), {0, 30, 50, 3.5}, small);
-    footer.label(row.text(Col::banco), {0, 33.5, 50, 4}, text);
+    // A bank's name runs to two lines under its caption.
+    footer.label(row.text(Col::banco), {0, 33.5, 50, 8}, text);
     footer.label(QStringLiteral("AGÊNCIA"), {52, 30, 20, 3.5}, small);
     footer.label(row.text(Col::agencia), {52, 33.5, 20, 4}, text);
     footer.label(QStringLiteral("CONTA CORRENTE"), {74, 30, 26, 3.5}, small);
@@ -170,6 +171,9 @@ Report::Layout layout(const Row &row, const Totals &t, const Settings &settings,
     footer.label(QStringLiteral("RESPONSÁVEL - RH"), {22, 66.7, 55, 4}, small, Report::Align::Center);
     footer.label(QStringLiteral("FINANCEIRO"), {80, 66.7, 55, 4}, small, Report::Align::Center);
     footer.label(QStringLiteral("DIRETORIA"), {138, 66.7, 55, 4}, small, Report::Align::Center);
+    // A form's boxes keep their places: long values fit them.
+    for (Report::Band *band : Report::allBands(b.layout()))
+        Report::fitTexts(*band);
     return b.layout();
 }
 

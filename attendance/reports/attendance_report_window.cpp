@@ -12,6 +12,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -75,12 +76,8 @@ void TForm49::showEvent(QShowEvent *event)
 
 void TForm49::imprime(OutputKind kind)
 {
-    // Without both dates the report would be a page without lines under "Período:  a ".
-    if (De->isBlank() || Ate->isBlank()) {
-        Dialogs::information(QStringLiteral("Informe o período!"), this);
-        (De->isBlank() ? De : Ate)->setFocus();
+    if (!periodGiven(De, Ate, this))
         return;
-    }
     const WorkingContext &ctx = context();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const AttendanceReport::Prepared p =

@@ -15,6 +15,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -151,6 +152,8 @@ void TForm60::imprime(OutputKind kind)
 {
     m_notes->submit();
     if (titular().isEditing() && !DM().grava(titular(), this).ok())
+        return;
+    if (!periodGiven(De, Ate, this))
         return;
     const WorkingContext &ctx = context();
     AttendanceSheet::Filter f;

@@ -12,6 +12,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -100,6 +101,8 @@ void TForm52::showEvent(QShowEvent *event)
 // "Imprimir" (`TForm52.sButton1Click`) and "Gera PDF" (`TForm52.sButton3Click`).
 void TForm52::imprime(OutputKind kind)
 {
+    if (!periodGiven(De, Ate, this))
+        return;
     AttendanceSummary::Filter f;
     f.start = De->date();
     f.end = Ate->date();

@@ -301,6 +301,7 @@ bool statement(const Heading &h, const EntryStatement::Statement &st, const QStr
     header.line({0, 31, 190, 0});
     header.label(QStringLiteral("Saldo anterior....................................."), {73, 33, 67, 5}, font(8));
     header.label(EntryStatement::balanceText(st.previous), {165, 33, 25, 5}, font(8), Align::Right);
+    header.fitTexts();
 
     auto detail = b.detail(4.5);
     const QStringList fields{QStringLiteral("Data"),      QStringLiteral("Hora"),  QStringLiteral("Conta"),
@@ -309,6 +310,7 @@ bool statement(const Heading &h, const EntryStatement::Statement &st, const QStr
     const QStringList formats{QStringLiteral("dd/mm/yy"), {}, {}, {}, {}, QStringLiteral("#,0.00;-#,0.00"), {}};
     for (int i = 0; i < fields.size(); ++i)
         detail.field(fields[i], cols[i], formats[i], font(7.5), i >= 5 ? Align::Right : Align::Left);
+    detail.wrapTexts();
     auto summary = b.summary(8);
     summary.line({0, 1, 190, 0});
     summary.label(QStringLiteral("Saldo atual.........................................."), {73, 2, 67, 5}, font(8, true));
@@ -333,6 +335,7 @@ bool paymentReceipt(const Heading &h, const Receipt &r, Report::Document *doc, Q
     band.richText({}, {0, y + 5, 190, 30}, font(9)).text = r.descricao;
     y += 38;
     receiptFoot(band, h, r, y);
+    band.fitTexts();
     return build(b, doc, error);
 }
 
@@ -356,6 +359,7 @@ bool advanceReceipt(const Heading &h, const Receipt &r, Report::Document *doc, Q
     band.label(percent(r.percentual), {130, y + 5, 60, 5}, font(9));
     y += 13;
     receiptFoot(band, h, r, y);
+    band.fitTexts();
     return build(b, doc, error);
 }
 

@@ -8,6 +8,7 @@
 #include "core/output/listing_filter.h"
 #include "platform/report/data_source.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,6 +125,17 @@ ListingConfig benefitListing()
                  {QStringLiteral("Total"), QStringLiteral("VL DESCONTO"), 28, Money, Align::Right, true}};
     c.summaryCaption = QStringLiteral("Total geral...................");
     c.computeRows = addDiscount;
+    // A period without its "Todos" needs both of its dates.
+    c.check = [](ListingWindow &w) {
+        for (const QString &name : {QStringLiteral("Inicio"), QStringLiteral("Termino")}) {
+            const auto *all = w.findChild<QCheckBox *>(name + QStringLiteral("Todos"));
+            if (all && !all->isChecked()
+                && !periodGiven(w.findChild<DateEdit *>(name + QStringLiteral("De")),
+                                w.findChild<DateEdit *>(name + QStringLiteral("Ate")), &w))
+                return false;
+        }
+        return true;
+    };
     c.computedColumns = 1;
     c.extend = [](ListingWindow &w) {
         addPeriod(w, QStringLiteral("Período de  início"), QStringLiteral("Inicio"));

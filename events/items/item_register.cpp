@@ -12,6 +12,7 @@
 #include "platform/dataset/dataset_grid.h"
 #include "platform/dataset/statement.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -240,6 +241,8 @@ void addPrinting(RegisterWindow &w)
     panel->hide();
     QObject::connect(close, &QPushButton::clicked, panel, &QWidget::hide);
     QObject::connect(print, &QPushButton::clicked, panel, [&w, pdf, include, all, from, to] {
+        if (include->isChecked() && !all->isChecked() && !periodGiven(from, to, &w))
+            return;
         StockReport::Choice choice;
         choice.acquisitions = include->isChecked();
         choice.allPeriod = all->isChecked();

@@ -16,6 +16,8 @@ const Report::Font Small{QStringLiteral("Arial"), 8};
 const Report::Font Bold{QStringLiteral("Arial"), 9, true};
 const Report::Font Caption{QStringLiteral("Arial"), 7, true};
 
+} // namespace
+
 Report::Layout layout()
 {
     Report::Builder b(QStringLiteral("Termo"), QStringLiteral("PROTOCOLO DE ENTREGA DE UNIFORMES, EPIS E ITENS DIVERSOS "));
@@ -46,6 +48,7 @@ Report::Layout layout()
     head.label(QStringLiteral("OBSERVAÇÕES"), {134, y, 52, 4}, Caption);
     head.label(QStringLiteral("COM"), {187, y, 10, 4}, Caption);
     head.line({0, 50, 197, 0});
+    head.fitTexts();
 
     Report::BandBuilder line = b.detail(4.5);
     line.field(QStringLiteral("DATA"), {0, 0, 18, 4}, Formats::Date, Small);
@@ -56,6 +59,7 @@ Report::Layout layout()
     line.field(QStringLiteral("ESTADO"), {125, 0, 8, 4}, {}, Small);
     line.field(QStringLiteral("OBSERVACAO"), {134, 0, 52, 4}, {}, Small);
     line.field(QStringLiteral("Comodato"), {187, 0, 10, 4}, {}, Small);
+    line.wrapTexts();
 
     Report::BandBuilder end = b.summary(12);
     end.memo(QStringLiteral("Termo"), {0, 4, 197, 5}, Small, Report::Align::Justify);
@@ -72,10 +76,9 @@ Report::Layout layout()
     check.label(QStringLiteral("Em, ____/____/_____"), {0, 40, 80, 5}, Small);
     check.line({100, 52, 90, 0});
     check.field(QStringLiteral("funcionario"), {100, 53, 90, 5}, {}, Small, Report::Align::Center);
+    check.fitTexts();
     return b.layout();
 }
-
-} // namespace
 
 QString defaultSentence()
 {

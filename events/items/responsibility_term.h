@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/report/layout.h"
+
 #include <QDate>
 #include <QString>
 
 namespace Report {
-class Document;
+struct Document;
 }
 
 // The responsibility term of one employee: the items delivered to him (from `since` on, all when
@@ -12,6 +14,9 @@ class Document;
 namespace ResponsibilityTerm {
 
 QString defaultSentence();
+
+// The term's layout: one row per delivery, with the employee's columns and the sentence (`Termo`).
+Report::Layout layout();
 
 // Lays the term out into `doc`. False with `error` set when the rows cannot be read; `*empty`
 // tells that the employee received nothing (no term is printed then).

@@ -38,7 +38,9 @@ std::shared_ptr<Report::TableSource> read(Statement &s, const QStringList &field
     return out;
 }
 
-Report::Layout stockLayout(bool withAcquisitions)
+} // namespace
+
+Report::Layout layout(bool withAcquisitions)
 {
     Report::Builder b(QStringLiteral("Estoque"), QStringLiteral("RELAÇÃO DE ITENS EM ESTOQUE"));
     b.margins(6.35);
@@ -59,6 +61,7 @@ Report::Layout stockLayout(bool withAcquisitions)
     head.label(QStringLiteral("SAÍDAS"), {153, y, 22, 4}, StockCaption, Report::Align::Right);
     head.label(QStringLiteral("SALDO"), {176, y, 21, 4}, StockCaption, Report::Align::Right);
     head.line({0, 33, 197, 0});
+    head.fitTexts();
 
     Report::BandBuilder line = b.detail(withAcquisitions ? 5 : 4.5);
     line.field(QStringLiteral("Codigo"), {0, 0, 15, 4}, {}, StockSmall);
@@ -68,6 +71,7 @@ Report::Layout stockLayout(bool withAcquisitions)
     line.field(QStringLiteral("QtEntrada"), {130, 0, 22, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
     line.field(QStringLiteral("QtEntregue"), {153, 0, 22, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
     line.field(QStringLiteral("SaldoEstoque"), {176, 0, 21, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
+    line.wrapTexts();
     if (!withAcquisitions)
         return b.layout();
 
@@ -88,14 +92,13 @@ Report::Layout stockLayout(bool withAcquisitions)
     subLine.field(QStringLiteral("Quantidade"), {108, 0, 22, 4}, Formats::ThreeDecimals, StockSmall, Report::Align::Right);
     subLine.field(QStringLiteral("Valor"), {131, 0, 30, 4}, Formats::Currency, StockSmall, Report::Align::Right);
     subLine.field(QStringLiteral("Total"), {162, 0, 35, 4}, Formats::Currency, StockSmall, Report::Align::Right);
+    subLine.wrapTexts();
     Report::BandBuilder subFoot = b.subReportFooter(sub, 6);
     subFoot.label(QStringLiteral("Total............................"), {108, 0, 50, 4}, StockCaption);
     subFoot.sum(QStringLiteral("Total"), -1, {162, 0, 35, 4}, Formats::Currency, StockSmall);
     line.subReport(sub, {0, 5, 197, 0});
     return b.layout();
 }
-
-} // namespace
 
 std::shared_ptr<Report::TableSource> items(QString *error)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/output/report_output.h"
+#include "platform/report/layout.h"
 
 #include <QDate>
 
@@ -30,6 +31,10 @@ std::shared_ptr<Report::TableSource> items(QString *error);
 std::shared_ptr<Report::TableSource> acquisitions(const Choice &choice, QString *error);
 // "Período: TODO", "Período: 01/03/2026 a 31/03/2026", or empty without acquisitions.
 QString periodLine(const Choice &choice);
+
+// The report's layout over items(), with acquisitions() under each item when asked (source
+// "Aquisicoes") and the period line in the label "Periodo".
+Report::Layout layout(bool withAcquisitions);
 
 // Reads the rows and lays the report out for the company named `company` (its logo and name).
 bool build(const Choice &choice, const QString &company, Report::Document &doc, QWidget *parent = nullptr);

@@ -8,6 +8,7 @@
 #include "events/meals/meal_window.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,6 +80,7 @@ ListingConfig mealListing()
         w.filterArea()->addRow(QStringLiteral("Período da frequencia"), row);
         w.filterArea()->addRow(new EmployeeChoice([&w] { return w.companyList()->currentText(); }, &w));
     };
+    c.check = [](ListingWindow &w) { return periodGiven(dateOf(w, "RefeicaoDe"), dateOf(w, "RefeicaoAte"), &w); };
     c.conditions = [](ListingWindow &w, ListingQuery &q) {
         q.bind(QStringLiteral("vRefeicaoDe"), dateOf(w, "RefeicaoDe")->date());
         q.bind(QStringLiteral("vRefeicaoAte"), dateOf(w, "RefeicaoAte")->date());

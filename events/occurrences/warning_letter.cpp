@@ -15,6 +15,8 @@ namespace {
 const Report::Font Body{QStringLiteral("Arial"), 10};
 const Report::Font Bold{QStringLiteral("Arial"), 10, true};
 
+} // namespace
+
 // Each growing text has a band of its own, so what follows it moves down with it.
 Report::Layout layout()
 {
@@ -49,10 +51,11 @@ Report::Layout layout()
     sign.field(QStringLiteral("funcionario"), {40, 64, 120, 5}, {}, Body, Report::Align::Center);
 
     b.summary(8).memo(QStringLiteral("TextoAdverteB"), {0, 2, 197, 6}, Body, Report::Align::Justify);
+    // The letter's boxes keep their places: long values fit them.
+    for (Report::Band *band : Report::allBands(b.layout()))
+        Report::fitTexts(*band);
     return b.layout();
 }
-
-} // namespace
 
 bool read(const QString &number, const QString &company, const QString &reason, Letter *letter, QString *top,
           QString *bottom, QString *error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/output/report_output.h"
+#include "platform/report/layout.h"
 
 #include <QString>
 
@@ -22,6 +23,10 @@ struct Letter {
 // False with the reason shown when they cannot be read.
 bool read(const QString &number, const QString &company, const QString &reason, Letter *letter,
           QString *top, QString *bottom, QString *error);
+
+// The letter's layout; its rows are Empresa, numero, funcionario, lotacao, Motivo, TextoAdverteT,
+// TextoAdverteB and DataExtenso.
+Report::Layout layout();
 
 bool print(const QString &number, const QString &company, const QString &reason, OutputKind kind,
            QWidget *parent = nullptr);

@@ -54,6 +54,7 @@ void addHeader(Report::Builder &b, const QString &title)
     head.label(QString(), {13, 28, 180, 5}, Small).name = QStringLiteral("Para");
     head.label(QStringLiteral("Assunto:"), {0, 34, 18, 5}, Bold);
     head.label(QString(), {19, 34, 178, 5}, Small).name = QStringLiteral("Assunto");
+    head.fitTexts();
 }
 
 void addEnd(Report::Builder &b, const QString &receivedOn)
@@ -64,6 +65,7 @@ void addEnd(Report::Builder &b, const QString &receivedOn)
     end.label(receivedOn, {0, 14, 90, 5}, Small);
     end.line({100, 30, 90, 0});
     end.label(QStringLiteral("ASSINATURA"), {100, 31, 90, 5}, Small, Report::Align::Center);
+    end.fitTexts();
 }
 
 } // namespace
@@ -95,6 +97,43 @@ std::shared_ptr<Report::TableSource> documents(int delivery, int protocol, QStri
     return rowsOf(s, error);
 }
 
+Report::Layout protocolLayout(Kind kind)
+{
+    Report::Builder b(QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO DE ENTREGA DE DOCUMENTOS"));
+    b.margins(6.35);
+    addHeader(b, QStringLiteral("PROTOCOLO DE ENTREGA DE DOCUMENTOS"));
+    if (kind == Kind::Simple) {
+        Report::BandBuilder line = b.detail(7);
+        line.field(QStringLiteral("Texto"), {0, 1, 197, 5}, {}, Small);
+        line.line({0, 6.5, 197, 0});
+        line.wrapTexts();
+        addEnd(b, QStringLiteral("Recebido em, ___/____/________"));
+        return b.layout();
+    }
+    Report::BandBuilder block = b.detail(31);
+    block.label(QStringLiteral("Data:"), {0, 2, 12, 5}, Bold);
+    block.field(QStringLiteral("Data"), {13, 2, 25, 5}, Formats::Date, Small);
+    block.label(QStringLiteral("Empresa:"), {40, 2, 18, 5}, Bold);
+    block.field(QStringLiteral("Empresa"), {59, 2, 138, 5}, {}, Small);
+    block.label(QStringLiteral("Empregado:"), {0, 8, 22, 5}, Bold);
+    block.field(QStringLiteral("Matricula"), {23, 8, 20, 5}, {}, Small);
+    block.field(QStringLiteral("Nome"), {44, 8, 150, 5}, {}, Small);
+    block.label(QStringLiteral("Assunto:"), {0, 14, 18, 5}, Bold);
+    block.field(QStringLiteral("Assunto"), {19, 14, 178, 5}, {}, Small);
+    block.label(QStringLiteral("Observações:"), {0, 20, 25, 5}, Bold);
+    block.field(QStringLiteral("Encaminhapor"), {26, 20, 171, 5}, {}, Small);
+    const QString sub = QStringLiteral("Documentos");
+    b.subReport(sub, sub, {QStringLiteral("Registro")}, {QStringLiteral("Registro")});
+    Report::BandBuilder docLine = b.subReportDetail(sub, 7);
+    docLine.field(QStringLiteral("Documento"), {5, 1, 190, 5}, {}, Small);
+    docLine.line({5, 6.5, 190, 0});
+    block.subReport(sub, {0, 27, 197, 0});
+    block.wrapTexts();
+    docLine.wrapTexts();
+    addEnd(b, QStringLiteral("Recebido em, ____/____/_______"));
+    return b.layout();
+}
+
 bool buildProtocol(int number, Kind kind, const QString &subject, Report::Document &doc, QString *error)
 {
     Statement head(QStringLiteral("select Data, Destinatario, Observacao from encprotocolo where Numero = :vnum"));
@@ -110,45 +149,19 @@ bool buildProtocol(int number, Kind kind, const QString &subject, Report::Docume
         to = head.value(1).toString();
         remarks = head.value(2).toString();
     }
-    Report::Builder b(QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO DE ENTREGA DE DOCUMENTOS"));
-    b.margins(6.35);
-    addHeader(b, QStringLiteral("PROTOCOLO DE ENTREGA DE DOCUMENTOS"));
     std::shared_ptr<Report::TableSource> rows, docs;
     if (kind == Kind::Simple) {
         Statement lines(QStringLiteral("select Texto from docvinculado where (Vinculo = :vnum) order by Registro"));
         lines.bind(QStringLiteral("vnum"), number);
         rows = rowsOf(lines, error);
-        Report::BandBuilder line = b.detail(7);
-        line.field(QStringLiteral("Texto"), {0, 1, 197, 5}, {}, Small);
-        line.line({0, 6.5, 197, 0});
-        addEnd(b, QStringLiteral("Recebido em, ___/____/________"));
     } else {
         rows = linkedDeliveries(number, error);
         if (rows)
             docs = documents(0, number, error);
-        Report::BandBuilder block = b.detail(31);
-        block.label(QStringLiteral("Data:"), {0, 2, 12, 5}, Bold);
-        block.field(QStringLiteral("Data"), {13, 2, 25, 5}, Formats::Date, Small);
-        block.label(QStringLiteral("Empresa:"), {40, 2, 18, 5}, Bold);
-        block.field(QStringLiteral("Empresa"), {59, 2, 138, 5}, {}, Small);
-        block.label(QStringLiteral("Empregado:"), {0, 8, 22, 5}, Bold);
-        block.field(QStringLiteral("Matricula"), {23, 8, 20, 5}, {}, Small);
-        block.field(QStringLiteral("Nome"), {44, 8, 150, 5}, {}, Small);
-        block.label(QStringLiteral("Assunto:"), {0, 14, 18, 5}, Bold);
-        block.field(QStringLiteral("Assunto"), {19, 14, 178, 5}, {}, Small);
-        block.label(QStringLiteral("Observações:"), {0, 20, 25, 5}, Bold);
-        block.field(QStringLiteral("Encaminhapor"), {26, 20, 171, 5}, {}, Small);
-        const QString sub = QStringLiteral("Documentos");
-        b.subReport(sub, sub, {QStringLiteral("Registro")}, {QStringLiteral("Registro")});
-        Report::BandBuilder docLine = b.subReportDetail(sub, 7);
-        docLine.field(QStringLiteral("Documento"), {5, 1, 190, 5}, {}, Small);
-        docLine.line({5, 6.5, 190, 0});
-        block.subReport(sub, {0, 27, 197, 0});
-        addEnd(b, QStringLiteral("Recebido em, ____/____/_______"));
     }
     if (!rows || (kind == Kind::Employees && !docs))
         return false;
-    Report::Run run(b.layout());
+    Report::Run run(protocolLayout(kind));
     run.setSource(rows);
     if (docs)
         run.setSource(QStringLiteral("Documentos"), docs);
@@ -159,6 +172,38 @@ bool buildProtocol(int number, Kind kind, const QString &subject, Report::Docume
     run.setText(QStringLiteral("Observacao"), remarks);
     applyHeader(run, headerFor(QStringLiteral("Todas")));
     return run.build(doc, error);
+}
+
+Report::Layout receiptLayout()
+{
+    Report::Builder b(QStringLiteral("Recibo"), QStringLiteral("REGISTRO DE ENTREGA DE DOCUMENTOS"));
+    b.margins(6.35);
+    Report::BandBuilder top = b.pageHeader(52);
+    top.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
+    top.label(QStringLiteral("REGISTRO DE ENTREGA DE DOCUMENTOS"), {35, 6, 160, 7}, {QStringLiteral("Arial"), 12, true});
+    top.label(QStringLiteral("Empresa:"), {0, 22, 20, 5}, Bold);
+    top.label(QString(), {21, 22, 176, 5}, Small).name = QStringLiteral("Empresa");
+    top.label(QStringLiteral("Para:"), {0, 28, 20, 5}, Bold);
+    top.label(QString(), {21, 28, 176, 5}, Small).name = QStringLiteral("Para");
+    top.label(QStringLiteral("Assunto:"), {0, 34, 20, 5}, Bold);
+    top.label(QString(), {21, 34, 176, 5}, Small).name = QStringLiteral("Assunto");
+    top.label(QStringLiteral("Setor:"), {0, 40, 20, 5}, Bold);
+    top.label(QString(), {21, 40, 176, 5}, Small).name = QStringLiteral("lotacao");
+    top.label(QStringLiteral("DOCUMENTO(S)"), {0, 46, 60, 5}, Bold);
+    top.fitTexts();
+    Report::BandBuilder line = b.detail(7);
+    line.box({2, 1.5, 4, 4});
+    line.field(QStringLiteral("Documento"), {9, 1, 180, 5}, {}, Small);
+    line.wrapTexts();
+    Report::BandBuilder end = b.summary(50);
+    end.label(QStringLiteral("Observações:"), {0, 4, 25, 5}, Bold);
+    end.label(QString(), {26, 4, 171, 5}, Small).name = QStringLiteral("Encaminhapor");
+    end.label(Formats::longDate(Clock::today()), {0, 14, 197, 5}, Small, Report::Align::Right);
+    end.label(QStringLiteral("Recebido em,"), {0, 22, 40, 5}, Small);
+    end.line({100, 38, 90, 0});
+    end.label(QString(), {100, 39, 90, 5}, Small, Report::Align::Center).name = QStringLiteral("funcionario");
+    end.fitTexts();
+    return b.layout();
 }
 
 bool buildReceipt(int registro, Report::Document &doc, QString *error)
@@ -179,32 +224,14 @@ bool buildReceipt(int registro, Report::Document &doc, QString *error)
     auto docs = documents(registro, 0, error);
     if (!docs)
         return false;
-    Report::Builder b(QStringLiteral("Recibo"), QStringLiteral("REGISTRO DE ENTREGA DE DOCUMENTOS"));
-    b.margins(6.35);
-    Report::BandBuilder top = b.pageHeader(52);
-    top.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
-    top.label(QStringLiteral("REGISTRO DE ENTREGA DE DOCUMENTOS"), {35, 6, 160, 7}, {QStringLiteral("Arial"), 12, true});
-    top.label(QStringLiteral("Empresa:"), {0, 22, 20, 5}, Bold);
-    top.label(company, {21, 22, 176, 5}, Small);
-    top.label(QStringLiteral("Para:"), {0, 28, 20, 5}, Bold);
-    top.label(QStringLiteral("%1 (%2)").arg(name, number), {21, 28, 176, 5}, Small);
-    top.label(QStringLiteral("Assunto:"), {0, 34, 20, 5}, Bold);
-    top.label(head.value(2).toString(), {21, 34, 176, 5}, Small);
-    top.label(QStringLiteral("Setor:"), {0, 40, 20, 5}, Bold);
-    top.label(head.value(5).toString(), {21, 40, 176, 5}, Small);
-    top.label(QStringLiteral("DOCUMENTO(S)"), {0, 46, 60, 5}, Bold);
-    Report::BandBuilder line = b.detail(7);
-    line.box({2, 1.5, 4, 4});
-    line.field(QStringLiteral("Documento"), {9, 1, 180, 5}, {}, Small);
-    Report::BandBuilder end = b.summary(50);
-    end.label(QStringLiteral("Observações:"), {0, 4, 25, 5}, Bold);
-    end.label(head.value(3).toString(), {26, 4, 171, 5}, Small);
-    end.label(Formats::longDate(Clock::today()), {0, 14, 197, 5}, Small, Report::Align::Right);
-    end.label(QStringLiteral("Recebido em,"), {0, 22, 40, 5}, Small);
-    end.line({100, 38, 90, 0});
-    end.label(name, {100, 39, 90, 5}, Small, Report::Align::Center);
-    Report::Run run(b.layout());
+    Report::Run run(receiptLayout());
     run.setSource(docs);
+    run.setText(QStringLiteral("Empresa"), company);
+    run.setText(QStringLiteral("Para"), QStringLiteral("%1 (%2)").arg(name, number));
+    run.setText(QStringLiteral("Assunto"), head.value(2).toString());
+    run.setText(QStringLiteral("lotacao"), head.value(5).toString());
+    run.setText(QStringLiteral("Encaminhapor"), head.value(3).toString());
+    run.setText(QStringLiteral("funcionario"), name);
     applyHeader(run, headerFor(company));
     return run.build(doc, error);
 }

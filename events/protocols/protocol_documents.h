@@ -2,6 +2,7 @@
 
 #include "core/output/report_output.h"
 #include "platform/dataset/db_error.h"
+#include "platform/report/layout.h"
 
 #include <QString>
 
@@ -25,8 +26,14 @@ std::shared_ptr<Report::TableSource> documents(int delivery, int protocol, QStri
 
 enum class Kind { Simple, Employees };
 
+// The protocol's layout: the header's labels Numero, Data, Para, Assunto and Observacao set per
+// print; rows of `Texto` (Simple) or the linked deliveries with their "Documentos" (Employees).
+Report::Layout protocolLayout(Kind kind);
 // The protocol `number` printed as `kind`, with `subject` in its header.
 bool buildProtocol(int number, Kind kind, const QString &subject, Report::Document &doc, QString *error);
+// The receipt's layout: rows of `Documento`, the labels Empresa, Para, Assunto, lotacao,
+// Encaminhapor and funcionario set per print.
+Report::Layout receiptLayout();
 // The receipt of the delivery `registro`.
 bool buildReceipt(int registro, Report::Document &doc, QString *error);
 

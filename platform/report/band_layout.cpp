@@ -59,13 +59,19 @@ double leastPointsOf(const Font &font)
     return std::max(leastPoints, font.size * shrinkFloor);
 }
 
-// The largest letter from `font`'s own size down to the floor, a quarter point at a time, that
+// A box's text in lines may go down to the least legible size: two lines of a smaller letter read
+// better than one cut.
+double leastPointsInLines(const Font &font)
+{
+    return std::min(font.size, leastPoints);
+}
+
+// The largest letter from `font`'s own size down to `floor`, a quarter point at a time, that
 // `fits`; none when not even the least one does.
-std::optional<Font> largestFittingLetter(const Font &font, const std::function<bool(const Font &)> &fits)
+std::optional<Font> largestFittingLetter(const Font &font, const std::function<bool(const Font &)> &fits, double floor)
 {
     if (fits(font))
         return font;
-    const double floor = leastPointsOf(font);
     Font f = font;
     for (double size = font.size - 0.25; size >= floor - 0.001; size -= 0.25) {
         f.size = size;
@@ -75,10 +81,15 @@ std::optional<Font> largestFittingLetter(const Font &font, const std::function<b
     return std::nullopt;
 }
 
-// The least letter largestFittingLetter() tries.
-Font leastLetter(Font font)
+std::optional<Font> largestFittingLetter(const Font &font, const std::function<bool(const Font &)> &fits)
 {
-    const int steps = std::max(0, int(std::floor((font.size - leastPointsOf(font) + 0.001) / 0.25)));
+    return largestFittingLetter(font, fits, leastPointsOf(font));
+}
+
+// The least letter largestFittingLetter() tries down to `floor`.
+Font leastLetter(Font font, double floor)
+{
+    const int steps = std::max(0, int(std::floor((font.size - floor + 0.001) / 0.25)));
     font.size -= steps * 0.25;
     return font;
 }
@@ -147,7 +158,8 @@ Run::State::FittedFont Run::State::fittedInBox(const Element &e, const QString &
     };
     // Not even the least letter holds it all: it prints at that letter and what the box cannot
     // hold is cut.
-    return {text, e.rect.size(), e.font, largestFittingLetter(e.font, inLines).value_or(leastLetter(e.font)), true};
+    const double floor = leastPointsInLines(e.font);
+    return {text, e.rect.size(), e.font, largestFittingLetter(e.font, inLines, floor).value_or(leastLetter(e.font, floor)), true};
 }
 
 void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars)

@@ -14,6 +14,30 @@ BandBuilder &BandBuilder::height(double mm)
     return *this;
 }
 
+void BandBuilder::fitTexts(int from) { Report::fitTexts(band(), from); }
+
+void BandBuilder::wrapTexts(int from) { Report::wrapTexts(band(), from); }
+
+void fitTexts(Band &band, int from)
+{
+    QVector<Element> &elements = band.elements;
+    for (int i = from; i < elements.size(); ++i) {
+        Element &e = elements[i];
+        if ((e.type == ElementType::Label || e.type == ElementType::Field) && !e.cut)
+            e.fit = true;
+    }
+}
+
+void wrapTexts(Band &band, int from)
+{
+    QVector<Element> &elements = band.elements;
+    for (int i = from; i < elements.size(); ++i) {
+        Element &e = elements[i];
+        if (e.type == ElementType::Field && e.format.isEmpty() && e.align != Align::Right && !e.cut)
+            e.wordWrap = e.grow = true;
+    }
+}
+
 Element &BandBuilder::add(Element e)
 {
     Band &b = band();

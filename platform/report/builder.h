@@ -47,10 +47,21 @@ public:
                    Align align = Align::Right);
     Element &subReport(const QString &subreport, const QRectF &rect);
 
+    // fitTexts() and wrapTexts() below, on this band.
+    void fitTexts(int from = 0);
+    void wrapTexts(int from = 0);
+
 private:
     Element &add(Element e);
     std::function<Band &()> m_band;
 };
+
+// For values that may run longer than their boxes, from the element numbered `from` on: in a box
+// that cannot grow (a form's cell, a label) every text fits it (Element::fit: a smaller letter, then
+// lines); in a row, every text field without a number or date format wraps and the band grows with
+// it. Texts whose cut is meant are left as they are.
+void fitTexts(Band &band, int from = 0);
+void wrapTexts(Band &band, int from = 0);
 
 class Builder {
 public:

@@ -15,7 +15,11 @@ namespace Report {
 
 struct Item {
     enum class Kind : quint8 { Text, RichText, Image, Line, Rect, Check };
+    // What the item belongs to: the page's own header and footer (and the captions a table repeats
+    // on a new page), a heading that opens a group or a sub-report, or the rest of the body.
+    enum class Role : quint8 { Body, Furniture, Heading };
     Kind kind = Kind::Text;
+    Role role = Role::Body;
     Align align = Align::Left;
     bool lastLine = true;          // a justified paragraph's last line is not spread
     bool checked = false;

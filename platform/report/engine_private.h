@@ -77,6 +77,7 @@ struct Run::State {
     int column = 0;
     bool atTop = true;
     bool inFurniture = false;
+    int inHeading = 0;            // printing a group's or a sub-report's header (nested)
     bool failed = false;
     QString error;
     int rowsPrinted = 0;
@@ -89,6 +90,10 @@ struct Run::State {
     QStringList fields;
     QVector<QVector<Accumulator>> acc;
     QVector<int> rowCount;
+    // Per field of `fields`: the decimals its row's line prints it with, when a sum adds it (-1:
+    // none), so that each value is added as its line prints it and a total is the sum of the
+    // printed lines.
+    QVector<int> sumDecimals;
     const DataSource *context = nullptr;
 
     QHash<const Element *, QString> lastPrinted;
@@ -222,6 +227,8 @@ struct Run::State {
     void printSubReport(Element &e, const DataSource *master);
     void resetLevels(int fromLevel);
     void accumulate(const QVariantList &row);
+    // sumDecimals for `fields`, from the sums and the lines the layout prints.
+    QVector<int> sumDecimalsOf(const QStringList &fields) const;
     bool fetch(RowCursor &c);
     void openGroup(Group &group, int level, int checkpoint, RowView &row, bool first, double follow);
     void closeGroup(Group &group, int checkpoint, RowView &row);

@@ -1,6 +1,11 @@
 #include "platform/report/engine_private.h"
 
+#include "platform/money/money.h"
+
 #include <QElapsedTimer>
+#include <QSet>
+
+#include <cmath>
 
 namespace Report {
 
@@ -23,6 +28,11 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     const std::shared_ptr<DataSource> source = run.m_sources.value(sub->source);
     if (!source)
         return;
+    // The layout's link reaches a table given without one: its rows print under their own master
+    // row only, not under every row.
+    if (!sub->masterFields.isEmpty())
+        if (auto *table = dynamic_cast<TableSource *>(source.get()))
+            table->setLink(sub->masterFields, sub->detailFields);
     QString why;
     QElapsedTimer t;
     t.start();
@@ -37,6 +47,8 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     // master's while it prints.
     QStringList masterFields = source->fields();
     std::swap(fields, masterFields);
+    QVector<int> masterDecimals = sumDecimalsOf(fields);
+    std::swap(sumDecimals, masterDecimals);
     const int levels = int(sub->groups.size()) + 1;
     QVector<QVector<Accumulator>> masterAcc(levels, QVector<Accumulator>(fields.size()));
     std::swap(acc, masterAcc);
@@ -46,7 +58,8 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     checkpoints.resize(base + sub->groups.size());
     RowCursor c(*source, fields);
     const bool have = fetch(c);
-    if (!sub->header.isEmpty()) {
+    // A title over no rows would head nothing (an item's purchases when it has none).
+    if (!sub->header.isEmpty() && (have || sub->headerWithoutRows)) {
         // The sub-report's title goes to the next page with its first rows rather than alone.
         if (have && sub->header.visible) {
             double h = 0;
@@ -55,7 +68,9 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
             if (y + h + followingHeight(sub->groups, 0, sub->detail) > bodyBottom + 1e-6 && !atTop)
                 newPage();
         }
+        ++inHeading;
         printBand(sub->header, master, x);
+        --inHeading;
     }
     if (!failed)
         walk(c, have, sub->groups, base, sub->detail, x, false);
@@ -65,6 +80,7 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
     if (lastMove.group >= base)
         lastMove.pending = false;
     std::swap(fields, masterFields);
+    std::swap(sumDecimals, masterDecimals);
     std::swap(acc, masterAcc);
     std::swap(rowCount, masterCount);
 }
@@ -77,6 +93,49 @@ void Run::State::resetLevels(int fromLevel)
         std::fill(acc[l].begin(), acc[l].end(), Accumulator());
         rowCount[l] = 0;
     }
+}
+
+namespace {
+
+// The decimals a number format shows ("#,0.00;-#,0.00": 2, "#,0": 0), -1 when it shows no number.
+int decimalsOf(const QString &format)
+{
+    const QString first = format.section(QLatin1Char(';'), 0, 0);
+    const int point = first.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return first.contains(QLatin1Char('0')) || first.contains(QLatin1Char('#')) ? 0 : -1;
+    int n = 0;
+    while (point + 1 + n < first.size() && (first[point + 1 + n] == QLatin1Char('0') || first[point + 1 + n] == QLatin1Char('#')))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+QVector<int> Run::State::sumDecimalsOf(const QStringList &names) const
+{
+    QSet<QString> summed;
+    for (const Band *band : allBands(layout))
+        for (const Element &e : band->elements)
+            if (e.type == ElementType::Aggregate && e.function == AggregateFunction::Sum && !e.field.isEmpty())
+                summed.insert(e.field.toLower());
+    // The decimals of the rows' lines: the fields of the detail bands.
+    QHash<QString, int> printed;
+    QVector<const Band *> lines{&layout.detail};
+    for (const SubReport &s : layout.subreports)
+        lines << &s.detail;
+    for (const Band *band : lines)
+        for (const Element &e : band->elements) {
+            const QString key = e.field.toLower();
+            if (e.type != ElementType::Field || !summed.contains(key))
+                continue;
+            if (const int d = decimalsOf(e.format); d >= 0)
+                printed.insert(key, std::max(d, printed.value(key, d)));
+        }
+    QVector<int> out(names.size(), -1);
+    for (int i = 0; i < names.size(); ++i)
+        out[i] = printed.value(names[i].toLower(), -1);
+    return out;
 }
 
 void Run::State::accumulate(const QVariantList &row)
@@ -97,6 +156,8 @@ void Run::State::accumulate(const QVariantList &row)
         case QMetaType::ULongLong: d = v.toDouble(); break;
         default: d = v.toString().toDouble(&isNumber); if (!isNumber) d = 0;
         }
+        if (i < sumDecimals.size() && sumDecimals[i] >= 0 && std::isfinite(d))
+            d = Money::exact(d).rounded(sumDecimals[i], Money::Rounding::HalfAwayFromZero).toDouble();
         for (int l = 0; l < acc.size(); ++l) {
             ++acc[l][i].count;
             acc[l][i].sum += d;
@@ -152,7 +213,9 @@ void Run::State::openGroup(Group &group, int level, int cp, RowView &row, bool f
             newPage();
             mark(true);
         }
+        ++inHeading;
         printBand(group.header, &row);
+        --inHeading;
         checkpoints[cp].headerPrinted = true;
     }
 }
@@ -230,6 +293,7 @@ bool Run::State::rows(DataSource &source)
         return false;
     }
     fields = source.fields();
+    sumDecimals = sumDecimalsOf(fields);
     fetchNs += t.nsecsElapsed();
     const int groups = int(layout.groups.size());
     acc = QVector<QVector<Accumulator>>(groups + 1, QVector<Accumulator>(fields.size()));

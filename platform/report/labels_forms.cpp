@@ -31,6 +31,7 @@ bool Run::State::form(DataSource *source)
     }
     if (source)
         fields = source->fields();
+    sumDecimals = sumDecimalsOf(fields);
     fetchNs += t.nsecsElapsed();
     acc = QVector<QVector<Accumulator>>(1, QVector<Accumulator>(fields.size()));
     rowCount = QVector<int>(1, 0);

@@ -118,10 +118,11 @@ struct SubReport {
     QString source;                // data source name given to Run::setSource
     QStringList masterFields;      // rows whose `detailFields` equal the master's `masterFields`
     QStringList detailFields;
-    Band header;
+    Band header;                   // its title: left out when it has no rows
     QVector<Group> groups;         // outermost first
     Band detail;
     Band footer;
+    bool headerWithoutRows = false; // the title prints over an empty list too
 };
 
 // Label sheets: the detail band is one label; labels fill the columns named by their left edges

@@ -252,6 +252,7 @@ QByteArray toJson(const Layout &l)
                                 {"masterFields", stringsJson(s.masterFields)},
                                 {"detailFields", stringsJson(s.detailFields)},
                                 {"header", bandJson(s.header)},
+                                {"headerWithoutRows", s.headerWithoutRows},
                                 {"groups", groupsJson(s.groups)},
                                 {"detail", bandJson(s.detail)},
                                 {"footer", bandJson(s.footer)}});
@@ -310,6 +311,7 @@ bool fromJson(const QByteArray &json, Layout &l, QString *error)
         s.masterFields = stringsOf(so.value("masterFields"));
         s.detailFields = stringsOf(so.value("detailFields"));
         s.header = bandOf(so.value("header"));
+        s.headerWithoutRows = so.value("headerWithoutRows").toBool();
         s.groups = groupsOf(so.value("groups"));
         s.detail = bandOf(so.value("detail"));
         s.footer = bandOf(so.value("footer"));

@@ -2,6 +2,8 @@
 
 #include "platform/report/fonts.h"
 
+
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -85,6 +87,28 @@ bool through(const QPointF &from, const QPointF &to, const QRectF &ink)
     return false;
 }
 
+// What a page holds besides its header and footer: nothing (Empty), only headings whose rows went
+// on to the next page or never came (Heading), or rows (Body).
+QString firstText(const Page &page, Item::Role role)
+{
+    for (const Item &item : page.items)
+        if (item.role == role && !item.text.trimmed().isEmpty())
+            return item.text;
+    return {};
+}
+
+Item::Role content(const Page &page)
+{
+    Item::Role own = Item::Role::Furniture;
+    for (const Item &item : page.items) {
+        if (item.role == Item::Role::Body)
+            return Item::Role::Body;
+        if (item.role == Item::Role::Heading)
+            own = Item::Role::Heading;
+    }
+    return own;
+}
+
 } // namespace
 
 QString PageFault::describe() const
@@ -92,6 +116,12 @@ QString PageFault::describe() const
     const QString where = QStringLiteral("page %1: ").arg(page + 1);
     if (kind == Kind::Cut)
         return where + QStringLiteral("cut \"%1\"").arg(text);
+    if (kind == Kind::OffPaper)
+        return where + QStringLiteral("\"%1\" runs over the paper's edge").arg(text);
+    if (kind == Kind::Empty)
+        return where + QStringLiteral("nothing on it but its header and footer");
+    if (kind == Kind::Alone)
+        return where + QStringLiteral("nothing on it but the heading \"%1\"").arg(text);
     if (other.isEmpty())
         return where + QStringLiteral("a line crosses \"%1\"").arg(text);
     return where + QStringLiteral("\"%1\" overlaps \"%2\"").arg(text, other);
@@ -101,8 +131,18 @@ QVector<PageFault> pageFaults(const Document &doc)
 {
     QVector<PageFault> faults;
     InkFinder finder(doc);
+    const QRectF paper(QPointF(0, 0), doc.pageSize);
+    // A document laid out in its page header and footer alone (a one-page form) has its content
+    // there: only a page short of what other pages hold is empty.
+    const bool bodies = std::any_of(doc.pages.begin(), doc.pages.end(),
+                                    [](const Page &page) { return content(page) != Item::Role::Furniture; });
     for (int p = 0; p < doc.pages.size(); ++p) {
         const QVector<Item> &items = doc.pages[p].items;
+        if (const Item::Role own = content(doc.pages[p]);
+            doc.pages[p].items.isEmpty() || (own == Item::Role::Furniture && bodies))
+            faults.push_back({PageFault::Kind::Empty, p, {}, {}});
+        else if (own == Item::Role::Heading)
+            faults.push_back({PageFault::Kind::Alone, p, firstText(doc.pages[p], Item::Role::Heading), {}});
         QVector<Ink> texts;
         for (int i = 0; i < items.size(); ++i) {
             const Item &item = items[i];
@@ -110,8 +150,11 @@ QVector<PageFault> pageFaults(const Document &doc)
                 continue;
             if (item.cut)
                 faults.push_back({PageFault::Kind::Cut, p, item.text, {}});
-            if (const auto ink = finder.of(item))
+            if (const auto ink = finder.of(item)) {
                 texts.push_back({*ink, i});
+                if (!paper.adjusted(-slack, -slack, slack, slack).contains(*ink))
+                    faults.push_back({PageFault::Kind::OffPaper, p, item.text, {}});
+            }
         }
         for (int a = 0; a < texts.size(); ++a)
             for (int b = a + 1; b < texts.size(); ++b)

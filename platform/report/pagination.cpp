@@ -12,8 +12,10 @@ void Run::State::append(QVector<Item> &items, const QVector<int> &pageVarItems, 
 {
     Page &p = doc.pages.last();
     const int base = int(p.items.size());
+    const Item::Role role = inFurniture ? Item::Role::Furniture : inHeading > 0 ? Item::Role::Heading : Item::Role::Body;
     for (Item &item : items) {
         item.rect.translate(x, top);
+        item.role = role;
         p.items.push_back(std::move(item));
     }
     for (int i = 0; i + 1 < pageVarItems.size(); i += 2)
@@ -59,7 +61,9 @@ void Run::State::repeatHeaders()
         double h = 0;
         QVector<int> vars;
         QVector<Item> items = layoutBand(header, context, h, vars);
+        ++inHeading;
         append(items, vars, page.left, y, h);
+        --inHeading;
         y += h;
     }
     columnTop = y;
@@ -88,7 +92,9 @@ void Run::State::finishPage()
     double h = 0;
     QVector<int> vars;
     QVector<Item> items = layoutBand(footer, context, h, vars);
+    inFurniture = true;
     append(items, vars, page.left, pageSize.height() - page.bottom - footer.height);
+    inFurniture = false;
 }
 
 void Run::State::keepTogether(double h)

@@ -48,7 +48,7 @@ DbError loadTemplate(int contrato, std::optional<Template> *out)
     if (DbError e = clauses.exec(); !e.ok())
         return e;
     while (clauses.next())
-        t.clauses.push_back({clauses.value(0).toInt(), clauses.value(1).toString(), clauses.value(2).toString()});
+        t.clauses.push_back({clauses.value(0), clauses.value(1).toString(), clauses.value(2).toString()});
     *out = t;
     return {};
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -15,7 +16,7 @@
 namespace Contracts {
 
 struct Clause {
-    int ordem = 0;
+    QVariant ordem; // the clause's number; a clause without one prints none
     QString titulo;
     QString clausula;
 };

@@ -21,8 +21,9 @@ std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const Q
     Report::SqlSource source(db(),
                              QStringLiteral("select r.*, e.CidadeEmpresa, e.CNPJEmpresa as CNPJ, e.EnderecoEmpresa, "
                                             "e.Telefone as TelefoneEmpresa, e.FAX as FaxEmpresa, e.Logo as LogoEmpresa, e.NomeEmpresa, "
-                                            "e.BairroEmpresa, e.EstadoEmpresa, e.CEP as CEPEmpresa "
+                                            "e.BairroEmpresa, e.EstadoEmpresa, e.CEP as CEPEmpresa, f.CBO as CBOFuncao "
                                             "from registro r left join empresas e on (e.NomeEmpresa = r.Empresa) "
+                                            "left join funcao f on (f.Funcao = r.cargo) "
                                             "where (r.Numero = :vmatricula) and (r.Empresa = :vEmpresa)"),
                              {{QStringLiteral("vmatricula"), numero}, {QStringLiteral("vEmpresa"), empresa}});
     auto read = Report::TableSource::copyOf(source, error);
@@ -34,7 +35,12 @@ std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const Q
            << QStringLiteral("Idade");
     auto rows = std::make_shared<Report::TableSource>(fields);
     static const char *const timeColumns[] = {"HD", "ID", "IA", "HA"};
+    // The documents print the CBO of the employee's function, as the register shows it: the
+    // column kept in the employee's row is not filled for those admitted here.
+    const int cbo = read->indexOf(QStringLiteral("CBO")), functionCbo = read->indexOf(QStringLiteral("CBOFuncao"));
     for (QVariantList row : read->rows()) {
+        if (cbo >= 0 && functionCbo >= 0)
+            row[cbo] = row.value(functionCbo);
         WeekTimes times;
         for (int n = 1; n <= 7; ++n)
             for (int i = 0; i < 4; ++i) {

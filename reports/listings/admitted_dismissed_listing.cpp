@@ -4,6 +4,7 @@
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/builder.h"
+#include "platform/report/data_source.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
 
@@ -19,6 +20,8 @@ namespace {
 using Report::Align;
 
 enum Section { Admitted, Dismissed, OnLeave };
+// The sub-report and data source of each section.
+const QStringList sectionNames = {QStringLiteral("admitidos"), QStringLiteral("demitidos"), QStringLiteral("afastados")};
 
 const QStringList kindCaptions = {QStringLiteral("Admitidos, demitidos e afastados"), QStringLiteral("Admitidos e demitidos"),
                                   QStringLiteral("Admitidos"), QStringLiteral("Demitidos"), QStringLiteral("Afastados")};
@@ -88,10 +91,9 @@ QList<Col> columnsOf(Section s, bool wide)
 // column captions; in the wide form the company's salary total.
 void addSection(Report::Builder &b, Section s, bool wide, bool combined, double &top)
 {
-    static const QStringList names = {QStringLiteral("admitidos"), QStringLiteral("demitidos"), QStringLiteral("afastados")};
     static const QStringList titles = {QStringLiteral("RELAÇÃO DE ADMITIDOS"), QStringLiteral("RELAÇÃO DE DEMITIDOS"),
                                        QStringLiteral("RELAÇÃO DE AFASTADOS")};
-    const QString name = names[s];
+    const QString name = sectionNames[s];
     const Report::Font bold9{QStringLiteral("Arial"), 9, true}, caption{QStringLiteral("Arial"), 7},
         detail{QStringLiteral("Arial"), 8}, bold8{QStringLiteral("Arial"), 8, true};
     b.subReport(name, name);
@@ -121,7 +123,7 @@ void addSection(Report::Builder &b, Section s, bool wide, bool combined, double 
         const QString format = combined && s == Admitted ? QString() : Formats::Money;
         foot.sum(QStringLiteral("salario"), 0, {x - 25, 0.5, 25, 4}, format, bold8, Align::Right);
     }
-    b.title().subReport(name, {0, top, 100, 0});
+    b.title().subReport(name, {0, top, 100, 0}).name = name;
     top += 2;
 }
 
@@ -155,15 +157,20 @@ ListingConfig admittedDismissedKind(int item, bool wide)
             addSection(b, s, wide, combined, top);
     };
     // The three queries for the period and company, at every print (`TForm44.Monta`).
-    c.beforePrint = [sections](ListingWindow &w, Report::Run &run) {
+    c.beforePrint = [sections, combined](ListingWindow &w, Report::Run &run) {
         const ListingChoice ch = w.choice();
         for (Section s : sections) {
-            if (s == Admitted)
-                run.setSource(QStringLiteral("admitidos"), employees(ch, QStringLiteral("admissao")).source());
-            else if (s == Dismissed)
-                run.setSource(QStringLiteral("demitidos"), employees(ch, QStringLiteral("DtDesligamento")).source());
-            else
-                run.setSource(QStringLiteral("afastados"), onLeave(ch).source());
+            const ListingQuery q = s == Admitted    ? employees(ch, QStringLiteral("admissao"))
+                                   : s == Dismissed ? employees(ch, QStringLiteral("DtDesligamento"))
+                                                    : onLeave(ch);
+            // A section without rows would leave its sub-title alone, on a page of its own at the
+            // listing's end: it is left out. Rows that cannot be read are swallowed as before.
+            QString why;
+            const std::shared_ptr<Report::SqlSource> query = q.source();
+            const std::shared_ptr<Report::TableSource> rows = Report::TableSource::copyOf(*query, &why);
+            if (combined && rows && rows->rowCount() == 0)
+                run.setElementVisible(sectionNames[s], false);
+            run.setSource(sectionNames[s], rows ? std::static_pointer_cast<Report::DataSource>(rows) : query);
         }
     };
     return c;

@@ -21,22 +21,29 @@ Layout labels()
     BandBuilder d = b.detail(26);
     d.box({0, 0, 66, 26}).stretch = true;
     // The labels are stuck on time cards: each keeps the sheet's size and place, so a value longer
-    // than its line is cut at the label's edge instead of pushing the labels under it off the sheet.
-    const auto value = [&d](const QString &field, const QRectF &r, const Font &font) { d.field(field, r, {}, font).cut = true; };
-    value(QStringLiteral("Empresa"), {1.5, 1, 63, 3.5}, bold);
-    d.field(QStringLiteral("numero"), {1.5, 4.5, 14, 3.5}, {}, f);
-    value(QStringLiteral("funcionario"), {16, 4.5, 48.5, 3.5}, bold);
+    // than its line prints smaller, then in two lines of its row, rather than pushing the labels
+    // under it off the sheet. A row holds two lines of the least legible letter.
+    const auto value = [&d](const QString &field, const QRectF &r, const Font &font) { d.field(field, r, {}, font).fit = true; };
+    const double row = 4.1;
+    value(QStringLiteral("Empresa"), {1.5, 1, 63, row}, bold);
+    double y = 1 + row;
+    value(QStringLiteral("numero"), {1.5, y, 14, 3.5}, f);
+    value(QStringLiteral("funcionario"), {16, y, 48.5, row}, bold);
+    y += row;
     // The caption ends a space's width before the number.
-    d.label(QStringLiteral("CTPS nº"), {1.5, 8, 11.5, 3.5}, f);
-    value(QStringLiteral("CartTrabalho"), {14, 8, 21.5, 3.5}, f);
-    d.label(QStringLiteral("Série:"), {36, 8, 9, 3.5}, f);
-    value(QStringLiteral("SerieTrabalho"), {45, 8, 19, 3.5}, f);
-    d.label(QStringLiteral("Setor:"), {1.5, 11.5, 9, 3.5}, f);
-    value(QStringLiteral("lotacao"), {10.5, 11.5, 54, 3.5}, f);
-    d.label(QStringLiteral("Cargo:"), {1.5, 15, 9, 3.5}, f);
-    value(QStringLiteral("cargo"), {10.5, 15, 54, 3.5}, f);
-    d.label(QStringLiteral("Horário:"), {1.5, 18.5, 12, 3.5}, f);
-    d.memo(QStringLiteral("DescreveHorario"), {13.5, 18.5, 51, 3.5}, f).grow = true;
+    d.label(QStringLiteral("CTPS nº"), {1.5, y, 11.5, 3.5}, f);
+    value(QStringLiteral("CartTrabalho"), {14, y, 21.5, 3.5}, f);
+    d.label(QStringLiteral("Série:"), {36, y, 9, 3.5}, f);
+    value(QStringLiteral("SerieTrabalho"), {45, y, 19, 3.5}, f);
+    y += 3.5;
+    d.label(QStringLiteral("Setor:"), {1.5, y, 9, 3.5}, f);
+    value(QStringLiteral("lotacao"), {10.5, y, 54, row}, f);
+    y += row;
+    d.label(QStringLiteral("Cargo:"), {1.5, y, 9, 3.5}, f);
+    value(QStringLiteral("cargo"), {10.5, y, 54, row}, f);
+    y += row;
+    d.label(QStringLiteral("Horário:"), {1.5, y, 12, 3.5}, f);
+    d.memo(QStringLiteral("DescreveHorario"), {13.5, y, 51, 3.5}, f).grow = true;
     return b.layout();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/widgets/button_row.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/leave_watch.h"
+#include "platform/widgets/period_check.h"
 #include "platform/widgets/window_heading.h"
 
 #include <QComboBox>
@@ -183,6 +184,8 @@ void TForm93::ListaAtivos()
 // Prints the ticked employees (`TForm93.sButton2Click`).
 int TForm93::imprimeSelecionados()
 {
+    if (!periodGiven(DataInicio, DataFim, this))
+        return 0;
     const auto days = restIntervalDays(DataInicio->date(), DataFim->date());
     const QString period = QStringLiteral("Período: ") + DataInicio->text() + QStringLiteral(" a ") + DataFim->text();
     const Report::Layout sheet = layout();

@@ -11,6 +11,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/button_row.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 #include "platform/widgets/window_heading.h"
 
 #include <QCheckBox>
@@ -119,6 +120,8 @@ void TForm73::VerDias()
 
 bool TForm73::print(OutputKind kind)
 {
+    if (!periodGiven(DateEdit1, DateEdit2, this))
+        return false;
     Vouchers::Settings s;
     s.start = DateEdit1->date();
     s.end = DateEdit2->date();

@@ -11,6 +11,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine.h"
 #include "platform/widgets/date_edit.h"
+#include "platform/widgets/period_check.h"
 #include "platform/widgets/window_heading.h"
 
 #include <QButtonGroup>
@@ -257,6 +258,8 @@ QString TForm47::periodText() const { return DateEdit1->text() + QStringLiteral(
 
 bool TForm47::load(Vouchers::EmployeeRun *run)
 {
+    if (!periodGiven(DateEdit1, DateEdit2, this))
+        return false;
     Vouchers::Selection selection;
     if (!AllEntry::allCompanies(ComboBox1->currentText()))
         selection.company = ComboBox1->currentText();

@@ -131,9 +131,9 @@ Report::Layout layout()
     b.labels({10.1, 75.866, 141.632}, 65.766);
     BandBuilder d = b.detail(45.508);
     for (int i = 0; i < 10; ++i)
-        // Lines are cut to 53 characters before they get here; a line of capitals that still runs
-        // past the label's edge is cut there (texts that run on are broken into lines above).
-        d.field(QStringLiteral("Linha%1").arg(i + 1), {0, 1 + i * 4.3, lineMm, 4}, {}, labelFont).cut = true;
+        // Lines are cut to 53 characters before they get here; a line of capitals wider than the
+        // label prints in a smaller letter (texts that run on are broken into lines above).
+        d.field(QStringLiteral("Linha%1").arg(i + 1), {0, 1 + i * 4.3, lineMm, 4}, {}, labelFont).fit = true;
     return b.layout();
 }
 

@@ -24,6 +24,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
@@ -149,9 +152,9 @@ void TForm43::readEmployee()
                           {QStringLiteral("vEmpresa"), context().EmpresaAtual}};
     Statement q(QStringLiteral(
         "select r.Empresa, e.CNPJEmpresa, e.EnderecoEmpresa, e.BairroEmpresa, e.CidadeEmpresa, e.EstadoEmpresa, e.Especie, "
-        "r.numero, r.cargo, r.CBO, r.admissao, r.salario, r.SalarioExtenso, r.DataOpcao, r.DataRetratacao, "
+        "r.numero, r.cargo, f.CBO, r.admissao, r.salario, r.SalarioExtenso, r.DataOpcao, r.DataRetratacao, "
         "r.BancoDepositoFGTS, r.AgFGTS, r.PracaFGTS from registro r left join empresas e on (e.NomeEmpresa = r.Empresa) "
-        "where (r.Numero = :vmatricula) and (r.Empresa = :vEmpresa)"));
+        "left join funcao f on (f.Funcao = r.cargo) where (r.Numero = :vmatricula) and (r.Empresa = :vEmpresa)"));
     q.bind(key);
     if (q.exec().ok() && q.next()) {
         WorkCardLabels::Employee &e = m_employee;
@@ -238,13 +241,30 @@ QVector<WorkCardLabels::Label> TForm43::Montar()
     return WorkCardLabels::Montar(choice, e);
 }
 
+// Labels with something on them; none when nothing is ticked (only the blank places before the
+// first label), and the clerk is told instead of being handed a blank sheet.
+std::optional<QVector<WorkCardLabels::Label>> TForm43::chosenLabels()
+{
+    const QVector<WorkCardLabels::Label> labels = Montar();
+    const bool any = std::any_of(labels.begin(), labels.end(), [](const WorkCardLabels::Label &l) {
+        return std::any_of(l.begin(), l.end(), [](const QString &line) { return !line.trimmed().isEmpty(); });
+    });
+    if (any)
+        return labels;
+    Dialogs::information(QStringLiteral("Marque as etiquetas a imprimir!"), this);
+    return std::nullopt;
+}
+
 bool TForm43::print(OutputKind kind)
 {
+    const auto labels = chosenLabels();
+    if (!labels)
+        return false;
     QStringList fields;
     for (int i = 1; i <= 10; ++i)
         fields << QStringLiteral("Linha%1").arg(i);
     auto rows = std::make_shared<Report::TableSource>(fields);
-    for (const WorkCardLabels::Label &label : Montar())
+    for (const WorkCardLabels::Label &label : *labels)
         rows->addRow(QVariantList(label.begin(), label.end()));
     Report::Run run(WorkCardLabels::layout());
     run.setSource(rows);
@@ -254,7 +274,10 @@ bool TForm43::print(OutputKind kind)
 // "Impressão direta" (`TForm43.sButton4Click`).
 bool TForm43::printDirect()
 {
-    const QStringList lines = WorkCardLabels::directLines(Montar());
+    const auto labels = chosenLabels();
+    if (!labels)
+        return false;
+    const QStringList lines = WorkCardLabels::directLines(*labels);
     Report::TextPrinter::Choice choice;
     if (!Report::TextPrinter::choose(choice, this))
         return false;

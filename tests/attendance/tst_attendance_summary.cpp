@@ -10,8 +10,10 @@
 #include "platform/report/preview.h"
 #include "platform/widgets/date_edit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@ private slots:
     void failedReadingGivesNoRowsAndWritesNothing();
     void windowShowsAFailureAndPrintsNothing_data();
     void windowShowsAFailureAndPrintsNothing();
+    void windowAsksForThePeriod();
 };
 
 namespace {
@@ -406,6 +409,34 @@ void TstAttendanceSummary::windowShowsAFailureAndPrintsNothing()
         QVERIFY2(f.script.last().startsWith(QStringLiteral("Não foi possível gerar o relatório: ")), qPrintable(f.script.last()));
         QVERIFY(f.script.last().contains(missing));
     }
+}
+
+void TstAttendanceSummary::windowAsksForThePeriod()
+{
+    // Without both dates the summary would be a blank page under "Período:  a ": the clerk is told
+    // and the focus goes to the empty date.
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    int previews = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    {
+        TForm52 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Empresa->setEditText(QStringLiteral("ACME"));
+        w.De->setDate(QDate(2024, 1, 1));
+        QTest::mouseClick(w.Imprimir, Qt::LeftButton);
+        QCOMPARE(previews, 0);
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Informe o período!")});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Ate));
+        w.Ate->setDate(QDate(2024, 1, 31));
+        QTest::mouseClick(w.Imprimir, Qt::LeftButton);
+        QCOMPARE(previews, 1);
+        QCOMPARE(f.script.shown.size(), 1);
+    }
+    Report::Preview::setHandler({});
 }
 
 QTEST_MAIN(TstAttendanceSummary)

@@ -86,6 +86,8 @@ void TestContractsWindow::oneEmployee()
     REQUIRE_DB(*m_db);
     context().MatriculaAtual = "00000045";
     context().EmpresaAtual = "Filial";
+    // A clause kept without a number prints without one.
+    QVERIFY(m_db->exec("INSERT INTO clauscontrato (Contrato, Ordem, Titulo, Clausula) VALUES (7, NULL, 'DO FORO', 'Comarca')"));
     ScriptedDialogs script;
     TForm230 w;
     w.show();
@@ -106,6 +108,7 @@ void TestContractsWindow::oneEmployee()
     const qsizetype first = t.indexOf("1 DO OBJETO"), second = t.indexOf("2 DA JORNADA"), third = t.indexOf("3 DO PRAZO");
     QVERIFY2(first >= 0 && first < second && second < third, qPrintable(t));
     QVERIFY(t.contains("Terceira de MARIA SOUZA"));
+    QVERIFY2(t.contains("DO FORO") && !t.contains("0 DO FORO") && !t.contains("0\nDO FORO"), qPrintable(t));
     QVERIFY(t.contains("De acordo:") && t.contains("Testemunhas:"));
     // The working context keeps the last employee printed.
     QCOMPARE(context().EmpresaAtual, QString("Filial"));

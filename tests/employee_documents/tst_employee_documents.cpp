@@ -163,6 +163,9 @@ void TestEmployeeDocuments::registrationForm()
     QVERIFY(seedDocuments(db));
     OutputCase out;
     useEmployee("00000001", "Filial 01 Serviços Ltda");
+    // Admitted here, the employee's own CBO column is empty: the form prints his function's.
+    QVERIFY(db.exec("INSERT INTO funcao (Funcao, CBO) VALUES ('Padeiro Confeiteiro', '848305')"));
+    QVERIFY(db.exec("UPDATE registro SET cargo = 'Padeiro Confeiteiro', CBO = NULL WHERE funcionario = 'ANA'"));
     for (const auto &[nationality, shown] : {std::pair{"Brasileira", false}, std::pair{"Portuguesa", true}, std::pair{"", true}}) {
         QVERIFY(db.exec(QStringLiteral("UPDATE registro SET nacionalidade = '%1' WHERE funcionario = 'ANA'")
                             .arg(QLatin1String(nationality))));
@@ -173,6 +176,7 @@ void TestEmployeeDocuments::registrationForm()
         QCOMPARE(text.contains(QStringLiteral("Nacionalidade:")), shown);
         // The employee of this company, with his own children only.
         QVERIFY(text.contains(QStringLiteral("Nome: ANA")));
+        QVERIFY2(text.contains(QStringLiteral("CBO: 848305")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("LUCAS 02/05/2015 Cartório Central")));
         QVERIFY(!text.contains(QStringLiteral("OUTRO")));
         QVERIFY(text.contains(QStringLiteral("Segunda-feira - das 08:00 às 12:00 e das 13:00 às 17:00")));

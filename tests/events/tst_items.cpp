@@ -251,6 +251,7 @@ void TestItems::stockReportWithAcquisitionsOfThePeriod()
     QVERIFY(seed(db));
     QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
     QVERIFY(db.exec("INSERT INTO fornecedores (Codigo, Fornecedor) VALUES (1, 'EPI LTDA')"));
+    QVERIFY(db.exec("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (8, 'BOTA', '42')"));
     QVERIFY(db.exec("INSERT INTO entradaitens (Codigo, Quantidade, Valor, Data, Fornecedor) VALUES "
                     "(7, 10, 2.00, '2026-01-10', 1), (7, 10, 4.00, '2026-03-10', 1)"));
     ScriptedDialogs script;
@@ -267,6 +268,11 @@ void TestItems::stockReportWithAcquisitionsOfThePeriod()
                                     QStringLiteral("10/03/2026|1|EPI LTDA|10.000|$4.00|$40.00")})
         QVERIFY2(texts.contains(expected), qPrintable(expected + " not in " + texts));
     QVERIFY(!texts.contains(QStringLiteral("10/01/2026")));
+    // An item without purchases in the period prints its line without their title, and the
+    // purchases of the other item stay under it.
+    QVERIFY(texts.contains(QStringLiteral("BOTA")));
+    QCOMPARE(doc.texts().count(QStringLiteral("REGISTRO DE AQUISIÇÕES DO ITEM")), 1);
+    QCOMPARE(doc.texts().count(QStringLiteral("EPI LTDA")), 1);
     choice.allPeriod = true;
     QVERIFY(StockReport::build(choice, QStringLiteral("Alfa"), doc));
     QVERIFY(doc.texts().join('|').contains(QStringLiteral("Período: TODO")));

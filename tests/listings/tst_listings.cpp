@@ -471,6 +471,14 @@ void TestListings::admittedDismissedOnLeave()
     radio(w, "Tipo", 2)->click();
     text = out.pdf(w);
     QVERIFY(text.contains(QStringLiteral("EVA")) && !text.contains(QStringLiteral("CARLA")));
+
+    // Nobody on leave: the combined listing leaves out that section's title, which would stand
+    // alone at its end.
+    QVERIFY(db.exec("DELETE FROM licencas"));
+    radio(w, "Tipo", 0)->click();
+    text = out.pdf(w);
+    QVERIFY2(text.contains(QStringLiteral("RELAÇÃO DE DEMITIDOS")) && !text.contains(QStringLiteral("RELAÇÃO DE AFASTADOS")),
+             qPrintable(text));
 }
 
 void TestListings::asoListing()

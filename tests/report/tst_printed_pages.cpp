@@ -6,6 +6,8 @@
 #include "platform/report/page_check.h"
 #include "platform/report/render.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -172,12 +174,86 @@ class TestPrintedPages : public QObject {
 private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 28), QTime(23, 59))); }
     void cleanup() { Clock::reset(); }
+    void everyReportBuilderIsCatalogued();
     void everyReportPrintsLongValuesWhole_data();
     void everyReportPrintsLongValuesWhole();
 
 private:
-    static void verifyWhole(const Document &doc);
+    static void verifyWhole(const Document &doc, bool blank = false);
 };
+
+// The builders the program's headers declare: what returns a layout or a listing's configuration,
+// and the free functions that lay a document out ("Namespace::function"). A window's own members
+// print through these and are left out.
+static QStringList declaredBuilders(QStringList *unreachable)
+{
+    QStringList out;
+    const QString root = qEnvironmentVariable("TAVOLIM_SOURCE_DIR");
+    static const QRegularExpression scope(QStringLiteral("^(?:namespace|class) (\\w+)(?: [^;]*)?$"));
+    static const QRegularExpression returns(QStringLiteral("^\\s*(?:static\\s+)?(?:Report::Layout|ListingConfig)\\s+(\\w+)\\("));
+    static const QRegularExpression lays(QStringLiteral("^bool\\s+(\\w+)\\([^;]*Report::Document\\s*[&*]"));
+    static const QRegularExpression builds(QStringLiteral("\\b(?:Report::)?Builder\\s+\\w+\\s*[({=]"));
+    for (const char *folder : {"attendance", "employees", "events", "reports"}) {
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            QString name;
+            QString declaration; // joined until its ";"
+            int found = 0;
+            for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+                if (const auto m = scope.match(line); m.hasMatch())
+                    name = m.captured(1);
+                if (line.trimmed().startsWith(QLatin1String("//")))
+                    continue;
+                declaration = declaration.isEmpty() ? line : declaration + QLatin1Char(' ') + line.trimmed();
+                if (!declaration.contains(QLatin1Char(';')) && !declaration.contains(QLatin1Char('{'))
+                    && declaration.contains(QLatin1Char('(')))
+                    continue;
+                for (const QRegularExpression *re : {&returns, &lays})
+                    if (const auto m = re->match(declaration); m.hasMatch()) {
+                        out << name + QStringLiteral("::") + m.captured(1);
+                        ++found;
+                        break;
+                    }
+                declaration.clear();
+            }
+            // A source that lays a document out behind a header declaring no builder hides it.
+            QFile source(path.chopped(2) + QStringLiteral(".cpp"));
+            const QString code = source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
+            if (found == 0 && code.contains(QLatin1String("platform/report/builder.h")) && builds.match(code).hasMatch())
+                *unreachable << path.mid(root.size() + 1);
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+void TestPrintedPages::everyReportBuilderIsCatalogued()
+{
+    QStringList hidden;
+    const QStringList declared = declaredBuilders(&hidden);
+    QVERIFY2(declared.contains(QStringLiteral("PayrollReceipt::layout")), "the program's headers could not be read");
+    QVERIFY2(declared.contains(QStringLiteral("TForm81::formulario")), "a window's static layout was not found");
+    QStringList listed;
+    for (const PrintedPages::Entry &e : PrintedPages::catalogue())
+        listed << e.builders;
+    QStringList missing;
+    for (const QString &b : declared)
+        if (!listed.contains(b))
+            missing << b;
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the catalogue: ") + missing.join(QStringLiteral(", "))));
+    QVERIFY2(hidden.isEmpty(), qPrintable(QStringLiteral("lays documents out with no builder declared: ") + hidden.join(QStringLiteral(", "))));
+    QStringList stale;
+    for (const QString &b : listed)
+        if (!declared.contains(b))
+            stale << b;
+    stale.removeDuplicates();
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("catalogued builders the program does not declare: ") + stale.join(QStringLiteral(", "))));
+}
 
 void TestPrintedPages::everyReportPrintsLongValuesWhole_data()
 {
@@ -197,7 +273,7 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole()
     QString error;
     if (entry.document) {
         QVERIFY2(entry.document(doc, &error), qPrintable(error));
-        verifyWhole(doc);
+        verifyWhole(doc, entry.blank);
         return;
     }
     Layout layout = entry.layout();
@@ -249,23 +325,26 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole()
     if (entry.prepare)
         entry.prepare(run);
     QVERIFY2(run.build(doc, &error), qPrintable(error));
-    verifyWhole(doc);
+    verifyWhole(doc, entry.blank);
 }
 
-void TestPrintedPages::verifyWhole(const Document &doc)
+void TestPrintedPages::verifyWhole(const Document &doc, bool blank)
 {
     QStringList faults;
     for (const PageFault &f : pageFaults(doc))
-        faults << f.describe();
+        if (!(blank && f.kind == PageFault::Kind::Empty))
+            faults << f.describe();
     faults.removeDuplicates();
-    if (!faults.isEmpty() && !qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {
-        // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of each faulty report...
+    if (!qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {
+        // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of every report...
         const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));
         const QString base = qEnvironmentVariable("TAVOLIM_PAGES_DIR") + QLatin1Char('/') + name;
         writePdf(doc, base + QStringLiteral(".pdf"), nullptr);
         // ...and its faults beside it, which a report on the known-faults list does not show.
         QFile list(base + QStringLiteral(".txt"));
-        if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (faults.isEmpty())
+            list.remove();
+        else if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
             list.write(faults.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
     if (PrintedPages::pending().contains(QString::fromUtf8(QTest::currentDataTag())))

@@ -52,6 +52,8 @@ private slots:
     void fontsAndPaper();
     void previewWindow();
     void pageCheckFindsCutsAndOverlaps();
+    void pageCheckFindsBarePagesAndTextOffThePaper();
+    void sumsAddTheAmountsAsTheirLinesPrintThem();
     void continuedTablesRepeatTheirCaptions();
     void headersKeepTheirFirstRow();
     void paragraphsBreakAcrossPages();
@@ -1075,6 +1077,77 @@ void TestReportEngine::pageCheckFindsCutsAndOverlaps()
     QCOMPARE(faultsOf(rule.layout()), QStringList{});
 }
 
+void TestReportEngine::pageCheckFindsBarePagesAndTextOffThePaper()
+{
+    const auto faultsOf = [](const Document &doc) {
+        QStringList out;
+        for (const PageFault &f : pageFaults(doc))
+            out << f.describe();
+        return out;
+    };
+    // A title pushed past the right edge prints its first letters only.
+    Builder edge(QStringLiteral("borda"));
+    edge.detail(10).label(QStringLiteral("FOLHA DE PONTO"), {195, 0, 60, 5}, {QStringLiteral("Arial"), 12, true});
+    Document doc;
+    QVERIFY(Run(edge.layout()).build(doc));
+    QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 1: \"FOLHA DE PONTO\" runs over the paper's edge")});
+
+    // Rows filling the first page: a section's title over no rows goes to the second alone, under
+    // the page header every page repeats; a sheet with nothing on it at all is empty too.
+    Builder alone(QStringLiteral("sozinho"));
+    alone.pageHeader(8).label(QStringLiteral("RELAÇÃO DE ADMITIDOS E DEMITIDOS"), {0, 0, 120, 5});
+    alone.detail(5).field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    alone.subReport(QStringLiteral("afastados"), QStringLiteral("afastados"));
+    alone.subReportHeader(QStringLiteral("afastados"), 8).label(QStringLiteral("RELAÇÃO DE AFASTADOS"), {0, 2, 120, 5});
+    alone.subReportDetail(QStringLiteral("afastados"), 5).field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    alone.summary(0).subReport(QStringLiteral("afastados"), {0, 0, 100, 0});
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+    for (int i = 0; i < 55; ++i)
+        rows->addRow({QStringLiteral("Ana %1").arg(i)});
+    const auto build = [&](bool headerWithoutRows) {
+        Layout layout = alone.layout();
+        layout.subreports[0].headerWithoutRows = headerWithoutRows;
+        Run run(layout);
+        run.setSource(rows);
+        run.setSource(QStringLiteral("afastados"), std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")}));
+        doc = Document();
+        return run.build(doc);
+    };
+    // Left to itself the engine prints no title over an empty section.
+    QVERIFY(build(false));
+    QCOMPARE(doc.pageCount(), 1);
+    QVERIFY(!doc.texts().contains(QStringLiteral("RELAÇÃO DE AFASTADOS")));
+    QCOMPARE(faultsOf(doc), QStringList());
+    // A layout that wants it anyway gets it, and the check sees it alone.
+    QVERIFY(build(true));
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 2: nothing on it but the heading \"RELAÇÃO DE AFASTADOS\"")});
+    doc.pages.push_back(Page());
+    QCOMPARE(faultsOf(doc).last(), QStringLiteral("page 3: nothing on it but its header and footer"));
+}
+
+void TestReportEngine::sumsAddTheAmountsAsTheirLinesPrintThem()
+{
+    // Stored with three or four decimals, each line prints its amount to the cent: the total is
+    // the sum of those, per group and over the report, whatever the decimals of the values stored.
+    const QString money = QStringLiteral("#,0.00;-#,0.00");
+    auto rows = std::make_shared<TableSource>(QStringList{QStringLiteral("Empresa"), QStringLiteral("Valor")});
+    for (const double v : {0.125, 0.125, 0.125, 10.0049, -0.005})
+        rows->addRow({QStringLiteral("Padaria Pão Dourado Ltda"), v});
+    Builder b(QStringLiteral("soma"));
+    b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")});
+    b.detail(5).field(QStringLiteral("Valor"), {0, 0, 30, 5}, money);
+    b.groupFooter(0, 5).sum(QStringLiteral("Valor"), 0, {0, 0, 30, 5}, money);
+    b.summary(5).sum(QStringLiteral("Valor"), -1, {40, 0, 30, 5}, QStringLiteral("#,0.000"));
+    Run run(b.layout());
+    run.setSource(rows);
+    Document doc;
+    QVERIFY(run.build(doc));
+    // 0,13 + 0,13 + 0,13 + 10,00 - 0,01
+    const QStringList texts = doc.texts();
+    QCOMPARE(texts.mid(5), (QStringList{Format::number(10.38, money), Format::number(10.38, QStringLiteral("#,0.000"))}));
+}
+
 void TestReportEngine::continuedTablesRepeatTheirCaptions()
 {
     TableSource rows({QStringLiteral("Empresa"), QStringLiteral("Nome")});
@@ -1319,7 +1392,7 @@ void TestReportEngine::textsFitTheirBoxes()
     if (letter == QLatin1String("own"))
         QCOMPARE(size, 8.0);
     else if (letter == QLatin1String("least"))
-        QCOMPARE(size, 6.0);
+        QCOMPARE(size, 5.0); // the least legible letter, which lines may go down to
     else
         QVERIFY2(size >= 6 && size < 8, qPrintable(QString::number(size)));
 }

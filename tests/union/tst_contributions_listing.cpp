@@ -103,8 +103,11 @@ void TestContributionsListing::printedAndExported()
     Report::Document doc;
     QVERIFY(w.prepare(doc));
     const QString text = squeezedLines(documentText(doc, dir, "listing")).join('\n');
+    // Stored with three and four decimals, 33.333 and 30.8625 print as 33.33 and 30.86: the totals
+    // are the sums of those lines.
     for (const char *t : {"RELAÇÃO DE CONTRIBUIÇÕES AO SINDICATO", "Sindicato: OUTRO", "Sindicato: SIND", "Ana", "Bia",
-                          "Assistencial", "Total do Sindicato....... 64.20", "03/25 00000002 Bia Sindical 05/03/2025 33.33", "Total do relatório", "74.20"})
+                          "Assistencial", "Total do Sindicato....... 64.19", "03/25 00000002 Bia Sindical 05/03/2025 33.33",
+                          "30.86", "Total do relatório", "74.19"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
     QVERIFY(!text.contains("99.00"));
     // The company and the period each on a line of its own under the title.

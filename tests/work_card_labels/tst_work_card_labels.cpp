@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -78,6 +79,7 @@ private slots:
     void contractNote();
     void contractLimitCountsPrintedLines();
     void sheetColumnByColumn();
+    void nothingTickedPrintsNothing();
     void directPrinting();
     void directPrintingToARawQueue();
 };
@@ -244,6 +246,43 @@ void TestWorkCardLabels::sheetColumnByColumn()
     Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
     QVERIFY(w.print(OutputKind::Screen));
     QCOMPARE(previews, 1);
+}
+
+void TestWorkCardLabels::nothingTickedPrintsNothing()
+{
+    // With no label ticked the sheet would hold only the blank places before the first label: each
+    // output tells the clerk instead of handing over a blank page.
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seedVouchers(db));
+    OutputCase out;
+    ScriptedDialogs script;
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Alfa");
+    int previews = 0, chosen = 0;
+    Report::Preview::setHandler([&](const Report::Document &, Report::Preview::Mode) { ++previews; });
+    Report::TextPrinter::setChooser([&](Report::TextPrinter::Choice &) { return ++chosen, false; });
+    {
+        TForm43 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Inicio->setCurrentText(QStringLiteral("4"));
+        for (const QString &caption : {QStringLiteral("Gera PDF"), QStringLiteral("Imprimir"), QStringLiteral("Impressão direta")})
+            for (QPushButton *b : w.findChildren<QPushButton *>())
+                if (b->text() == caption && b->isEnabled())
+                    QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(int(out.opened.size()), 0);
+        QCOMPARE(previews, 0);
+        QCOMPARE(chosen, 0);
+        QVERIFY(script.shown.size() >= 2);
+        for (const QString &text : script.texts())
+            QCOMPARE(text, QStringLiteral("Marque as etiquetas a imprimir!"));
+        w.Ferias->setChecked(true);
+        QVERIFY(w.print(OutputKind::Screen));
+        QCOMPARE(previews, 1);
+    }
+    Report::Preview::setHandler({});
+    Report::TextPrinter::setChooser({});
 }
 
 void TestWorkCardLabels::directPrinting()

@@ -41,8 +41,9 @@ void companyHeader(Report::BandBuilder band, const QVariantMap &company, double 
 {
     band.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
     band.label(asoText(company, "NomeEmpresa"), {32, 0, width - 32, 5}, AsoBold);
+    // Room for two lines of the least letter: a long address and city go on in a second one.
     band.label(asoText(company, "EnderecoEmpresa") + QStringLiteral(" - ") + asoText(company, "CidadeEmpresa"),
-               {32, 5, width - 32, 4}, AsoSmall);
+               {32, 5, width - 32, 4.1}, AsoSmall);
     band.label(QStringLiteral("CNPJ nº ") + asoText(company, "CNPJEmpresa"), {32, 9, width - 32, 4}, AsoSmall);
 }
 
@@ -127,6 +128,9 @@ bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
     summary.label(QStringLiteral("ASSINATURA DO RESPONSÁVEL PELA EMISSÃO DA GUIA"), {0, 23, 100, 4}, AsoSmall);
     summary.label(QStringLiteral("Carimbo CNPJ"), {130, 23, 60, 4}, AsoSmall);
 
+    // A form's boxes keep their places: long values fit them.
+    for (Report::Band *band : Report::allBands(b.layout()))
+        Report::fitTexts(*band);
     Report::Run run(b.layout());
     run.setPicture(QStringLiteral("Logo"), r.logo);
     auto exams = std::make_shared<Report::TableSource>(QStringList{QStringLiteral("Exame")});
@@ -232,6 +236,9 @@ bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, R
     t.label(asoText(e, "funcionario"), {0, y + 43, 85, 4}, AsoSmall, Report::Align::Center);
     t.label(QStringLiteral("ASSINATURA DO MÉDICO(A) E CARIMBO CRM"), {105, y + 43, 85, 4}, AsoSmall, Report::Align::Center);
 
+    // A form's boxes keep their places: long values fit them.
+    for (Report::Band *band : Report::allBands(b.layout()))
+        Report::fitTexts(*band);
     Report::Run run(b.layout());
     run.setPicture(QStringLiteral("Logo"), logo);
     return run.build(doc, error);

@@ -143,7 +143,7 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
                            {"Visto INSS", nullptr, 177, 13}};
     double y = 65;
     // Captions break into two lines inside their columns; the rows under them keep the form's grid,
-    // so a value is cut at its cell.
+    // so a long value prints smaller, then in two lines of its cell, clear of the cell's frame.
     const Font captionFont{QStringLiteral("Arial"), 7, true};
     for (const Column &col : cols) {
         Report::Element &caption = t.label(QString::fromUtf8(col.head), {col.x, y, col.w, 7}, captionFont);
@@ -160,8 +160,8 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
                 value = child ? QString::number(k + 1) : QStringLiteral("0");
             else if (col.field && child)
                 value = text(e.children[k], col.field);
-            Report::Element &cell = t.label(value, {col.x, y, col.w, 4.5}, Small);
-            cell.frame = cell.cut = true;
+            t.box({col.x, y, col.w, 4.5});
+            t.label(value, {col.x + 0.6, y, col.w - 1.2, 4.5}, Small).fit = true;
         }
     }
     y += 7;
