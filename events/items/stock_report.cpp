@@ -178,7 +178,7 @@ bool build(const Choice &choice, const QString &company, Report::Document &doc, 
         Dialogs::warning(QStringLiteral("Não foi possível gerar o relatório: ") + error, parent);
         return false;
     }
-    Report::Run run(stockLayout(choice.acquisitions));
+    Report::Run run(layout(choice.acquisitions));
     run.setSource(rows);
     if (bought)
         run.setSource(QStringLiteral("Aquisicoes"), bought);
