@@ -19,8 +19,8 @@ using ExamKey = QPair<QString, QString>; // numero, empresa exactly as stored
 
 // One run at a time, for one employee or for the list: each reads the last exam and adds the
 // next one due, so two at once would each add it.
-const QString RunName = QStringLiteral("aso");
-const QString What = QStringLiteral("os vencimentos de ASO");
+const QString ExamRun = QStringLiteral("aso");
+const QString ExamWhat = QStringLiteral("os vencimentos de ASO");
 
 struct Function {
     QVariant tempoaso;
@@ -94,7 +94,7 @@ Outcome generateAll()
 {
     Outcome out;
     const EmployeeFilter filter = EmployeeWalk::currentFilter();
-    RunLock lock(RunName, What);
+    RunLock lock(ExamRun, ExamWhat);
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;
@@ -162,7 +162,7 @@ Outcome generate(const Employee &e)
     if (!e.admissao.isValid() || e.desligamento.isValid())
         return out;
     out.employees = 1;
-    RunLock lock(RunName, What);
+    RunLock lock(ExamRun, ExamWhat);
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;

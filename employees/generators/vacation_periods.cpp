@@ -23,8 +23,8 @@ using Key = QPair<QString, QString>; // numero, empresa exactly as stored
 
 // One run at a time, whether for one employee or for the list: both read the references stored
 // and add the missing ones, so two at once would each add the same periods.
-const QString RunName = QStringLiteral("ferias");
-const QString What = QStringLiteral("os períodos de férias");
+const QString VacationRun = QStringLiteral("ferias");
+const QString VacationWhat = QStringLiteral("os períodos de férias");
 
 // A day and month written with a year; 29 February of a common year becomes the 28th, so no
 // period is skipped and no row is left without its dates.
@@ -142,7 +142,7 @@ Outcome generate(const Employee &e, const QDate &today)
     out.lastEmpresa = e.empresa;
     if (n <= 0 || !e.admissao.isValid())
         return out;
-    RunLock lock(RunName, What);
+    RunLock lock(VacationRun, VacationWhat);
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;
@@ -170,7 +170,7 @@ Outcome generateAll(const QDate &today)
     if ((out.error = readPasses(&n)); !out.error.ok())
         return out;
     const EmployeeFilter filter = EmployeeWalk::currentFilter();
-    RunLock lock(RunName, What);
+    RunLock lock(VacationRun, VacationWhat);
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;
