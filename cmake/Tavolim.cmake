@@ -2,14 +2,6 @@
 
 function(tavolim_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  if(TAVOLIM_BATCHES)
-    # GCC warns when a class of a header has a member of a type from an anonymous namespace: a
-    # header included by two files would give that class two meanings. A batch includes its .cpp
-    # files as if they were headers, so a class defined in one of them around its file's private
-    # helper type draws the warning, though each file is included once, by one batch, and the
-    # class has one meaning. Off for batched builds only; the unbatched build keeps it.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
   if(TAVOLIM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -137,18 +137,20 @@ bool LineReader::next(QByteArrayView *line)
     }
 }
 
-// Lines handed over at once, with the bytes their PIS texts point into.
-struct Block {
-    QByteArray bytes;
-    QList<ReadLine> lines;
-
-    Block() { bytes.reserve(BlockBytes + LongestLine + 1); } // a line never moves the bytes
-    bool full() const { return bytes.size() >= BlockBytes; }
-};
-
 } // namespace
 
 struct PunchReader::Shared {
+    // Lines handed over at once, with the bytes their PIS texts point into. Nested here, not in
+    // the file's anonymous namespace, because the members below hold it: a member whose type
+    // belongs to one file alone would make Shared mean something else in each file including it.
+    struct Block {
+        QByteArray bytes;
+        QList<ReadLine> lines;
+
+        Block() { bytes.reserve(BlockBytes + LongestLine + 1); } // a line never moves the bytes
+        bool full() const { return bytes.size() >= BlockBytes; }
+    };
+
     QIODevice &input;
     std::mutex mutex;
     std::condition_variable changed;
@@ -170,7 +172,7 @@ struct PunchReader::Shared {
     std::unique_ptr<Block> blockToFill();
 };
 
-std::unique_ptr<Block> PunchReader::Shared::blockToFill()
+auto PunchReader::Shared::blockToFill() -> std::unique_ptr<Block>
 {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return stopping || !spare.empty() || made < BlocksHeld; });

@@ -9,17 +9,16 @@
 
 namespace Attendance {
 
-namespace {
-
-struct Job {
-    DayStore::FullPass pass;
-    DbError error;
-    std::promise<void> done;
-};
-
-} // namespace
-
 struct SideCalculation::Shared {
+    // A pass handed over, with what became of it. Nested here, not in the file's anonymous
+    // namespace, because the queues below hold it: a member whose type belongs to one file alone
+    // would make Shared mean something else in each file including it.
+    struct Job {
+        DayStore::FullPass pass;
+        DbError error;
+        std::promise<void> done;
+    };
+
     DayStore &callerStore;
     std::mutex mutex;
     std::condition_variable wake;
@@ -80,7 +79,7 @@ SideCalculation::~SideCalculation()
 
 void SideCalculation::submit(DayStore::FullPass pass)
 {
-    auto job = std::make_shared<Job>();
+    auto job = std::make_shared<Shared::Job>();
     job->pass = std::move(pass);
     std::future<void> done = job->done.get_future();
     if (m->onSide) {

@@ -8,6 +8,20 @@
 
 namespace VacationPay {
 
+// The brackets converted once to the number type the steps run on. Named, not in the file's
+// anonymous namespace below, because the calculator's own state holds them: a member whose type
+// belongs to one file alone would make that state mean something else in each file including it.
+namespace vacation_pay_detail {
+
+template <typename N>
+struct Prepared {
+    QList<std::pair<N, N>> inss;       // Ate, Aliquota
+    QList<std::array<N, 3>> irrf;      // Ate, Aliquota, Deducao
+    N deducaoDependente;
+};
+
+} // namespace vacation_pay_detail
+
 namespace {
 
 using Money::Exact;
@@ -60,16 +74,9 @@ struct Walk {
 };
 
 template <typename N>
-struct Prepared {
-    QList<std::pair<N, N>> inss;       // Ate, Aliquota
-    QList<std::array<N, 3>> irrf;      // Ate, Aliquota, Deducao
-    N deducaoDependente;
-};
-
-template <typename N>
-Prepared<N> prepare(const Tables &tables)
+vacation_pay_detail::Prepared<N> prepare(const Tables &tables)
 {
-    Prepared<N> p;
+    vacation_pay_detail::Prepared<N> p;
     for (const InssBracket &b : tables.inss)
         p.inss.append({num<N>(b.ate), num<N>(b.aliquota)});
     for (const IrrfBracket &b : tables.irrf)
@@ -97,7 +104,7 @@ Walk<N> inssWalk(const N &base, const QList<std::pair<N, N>> &brackets)
 }
 
 template <typename N>
-Result compute(const Row &row, const Tables &tables, const Prepared<N> &p, QDate today)
+Result compute(const Row &row, const Tables &tables, const vacation_pay_detail::Prepared<N> &p, QDate today)
 {
     Result r;
     std::optional<N> cosntitu, abono, terco, baseFerias, aliqInss, baseOutros, aliqOutros, descDep, inssFerias,
@@ -244,8 +251,8 @@ Result compute(const Row &row, const Tables &tables, const Prepared<N> &p, QDate
 } // namespace
 
 struct Calculator::Prepared {
-    VacationPay::Prepared<Exact> exact;
-    std::optional<VacationPay::Prepared<FastDecimal>> fast; // empty: the brackets need the rationals
+    vacation_pay_detail::Prepared<Exact> exact;
+    std::optional<vacation_pay_detail::Prepared<FastDecimal>> fast; // empty: the brackets need the rationals
 };
 
 Calculator::Calculator(const Tables &tables) : m_tables(tables), m_prepared(std::make_unique<Prepared>())
