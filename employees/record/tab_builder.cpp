@@ -1,7 +1,9 @@
 #include "employees/record/tab_builder.h"
 
 #include "core/database/item_lists.h"
+#include "employees/photo/photo_view.h"
 #include "employees/record/employee_record.h"
+#include "employees/record/panels/photo_box.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/dataset_binder.h"
 #include "platform/widgets/check_sn.h"
@@ -284,10 +286,68 @@ QPlainTextEdit *TabBuilder::memo(const QString &caption, const QString &field, i
     return e;
 }
 
+QLineEdit *TabBuilder::number()
+{
+    return shown(QStringLiteral("Registro"), QStringLiteral("numero"));
+}
+
+QLineEdit *TabBuilder::name()
+{
+    return text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
+}
+
+QLineEdit *TabBuilder::admission()
+{
+    return shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
+}
+
+QLineEdit *TabBuilder::leaving()
+{
+    return shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
+}
+
+PhotoBox *TabBuilder::photo(bool withButtons)
+{
+    auto *box = new PhotoBox(m_record, withButtons, m_page);
+    wide(box);
+    return box;
+}
+
+void TabBuilder::heading()
+{
+    number();
+    name();
+    admission();
+    leaving();
+    photo();
+}
+
 void TabBuilder::employee()
 {
-    shown(QStringLiteral("Registro"), QStringLiteral("numero"));
+    number();
     shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 3);
-    shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
+    admission();
     shown(QStringLiteral("Dt Desligamento"), QStringLiteral("DtDesligamento"));
+}
+
+void TabBuilder::listHeading(QBoxLayout *tabLayout, EmployeeRecord &record, ListHeading how,
+                             const std::function<void(TabBuilder &)> &more)
+{
+    QWidget *tab = tabLayout->parentWidget();
+    auto *header = new QWidget(tab);
+    TabBuilder b(header, record, 4);
+    if (how.flush)
+        b.grid()->setContentsMargins(0, 0, 0, 0);
+    b.employee();
+    if (more)
+        more(b);
+    b.finish();
+    auto *row = new QHBoxLayout;
+    row->addWidget(header, 1);
+    if (how.withPhoto) {
+        auto *photo = new PhotoView(tab, PhotoView::HeadingFrame);
+        photo->bindTo(record.binder());
+        row->addWidget(photo);
+    }
+    tabLayout->addLayout(row);
 }

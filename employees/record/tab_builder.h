@@ -5,11 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CheckSN;
 class DateEdit;
 class EmployeeRecord;
 class MaskedEdit;
 class MoneyEdit;
+class PhotoBox;
+class QBoxLayout;
 class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,9 +46,27 @@ public:
     static void refillWhenEntered(ChoiceCombo *combo);
     SuggestionCombo *suggest(const QString &caption, const QString &field, const QString &table,
                              const QString &column, int maxLength, const QStringList &initial = {}, int span = 1);
-    // The employee's number, name, admission and leaving date, read-only: the heading of the tabs
-    // whose page is about his sub-records, so the clerk sees whose rows they are.
-    void employee();
+    // The heading of the record's first tabs, whose record the page is. Each tab places the parts
+    // in its own order, which keeps its layout and tab order; each part is made here alone.
+    QLineEdit *number();    // "Registro", read-only
+    QLineEdit *name();      // "Nome", typed on any of these tabs
+    QLineEdit *admission(); // "Admissão", read-only
+    QLineEdit *leaving();   // "Desligamento", read-only
+    // The photo across the page, below the fields; "Ins" and "Limpa" beside it where asked.
+    PhotoBox *photo(bool withButtons = false);
+    // Number, name, admission and leaving date, then the photo: the heading as most show it.
+    void heading();
+
+    // The heading of the tabs whose page is about the employee's sub-records, so the clerk sees
+    // whose rows they are: a header of its own above the lists, four pairs a row, with the
+    // number, name, admission and leaving date read-only, then the fields `more` adds, and the
+    // photo in a heading frame at its right. `flush` drops the header's own margins.
+    struct ListHeading {
+        bool withPhoto = false;
+        bool flush = false;
+    };
+    static void listHeading(QBoxLayout *tabLayout, EmployeeRecord &record, ListHeading how,
+                            const std::function<void(TabBuilder &)> &more = {});
     CheckSN *check(const QString &caption, const QString &field, int span = 1);
     QPlainTextEdit *memo(const QString &caption, const QString &field, int span = 2);
     // Puts `button` right beside `field`, already placed, in the field's own cell.
@@ -61,6 +83,7 @@ public:
 
 private:
     void put(const QString &caption, QWidget *w, int span);
+    void employee();
     QWidget *m_page;
     EmployeeRecord &m_record;
     QGridLayout *m_grid;

@@ -3,6 +3,7 @@
 #include "core/settings/program_folder.h"
 #include "core/shell/employee_row.h"
 #include "core/shell/pre_actions.h"
+#include "employees/photo/photo_view.h"
 #include "employees/pickers/employee_finder.h"
 #include "employees/pickers/employee_picker.h"
 #include "employees/pickers/employee_search.h"
@@ -33,6 +34,7 @@
 #include "platform/widgets/suggestion_combo.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QTableView>
@@ -100,6 +102,7 @@ private slots:
     void companyListShowsTheEmployeesCompany();
     void disabilityDescriptionIsRichText();
     void nameIsEditedOnEveryDataTab();
+    void headingFollowsTheEmployeeOnEveryTab();
     void currencyChosenFromItsList();
     void defaultWeekFromTheGeneralSettings();
     void lookupListsTakeAMouseChoice();
@@ -983,6 +986,51 @@ void TestRecord::nameIsEditedOnEveryDataTab()
         QCOMPARE(nameEdit(a)->text(), name);
         QVERIFY(a.record().edit());
     }
+}
+
+// Every tab that opens with the employee's heading shows the employee the record stands on,
+// read-only, with the photo; the navigator's next button moves them all together.
+void TestRecord::headingFollowsTheEmployeeOnEveryTab()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QImage face(92, 116, QImage::Format_RGB32);
+    face.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(face.save(&buffer, "BMP"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda')"));
+    QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario, admissao, Fotografia) VALUES "
+                  "('00000005', 'Filial 01 Serviços Ltda', 'ANA LÚCIA', '2020-02-03', 0x"
+                  + QString::fromLatin1(bmp.toHex())
+                  + "), ('00000007', 'Filial 01 Serviços Ltda', 'CARLA', '2023-08-14', NULL)"));
+    EmployeeRecordArea &a = f.open();
+    QCOMPARE(a.record().numero(), QStringLiteral("00000005"));
+    // The first five tabs, with the photo; the tabs of lists, some with the photo.
+    const QStringList tabs{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5",
+                           "TabSheet13", "TabSheet8", "TabSheet9", "TabSheet14", "ts1", "TabSheet18"};
+    const auto check = [&](const QString &numero, const QString &nome, const QString &admissao, bool photo) {
+        for (const QString &name : tabs) {
+            QWidget *tab = a.PageControl1->findChild<QWidget *>(name);
+            QVERIFY2(tab, qPrintable(name));
+            auto *number = tab->findChild<QLineEdit *>("numero");
+            auto *employee = tab->findChild<QLineEdit *>("funcionario");
+            auto *admission = tab->findChild<QLineEdit *>("admissao");
+            QVERIFY2(number && employee && admission, qPrintable(name));
+            QCOMPARE(number->text(), numero);
+            QVERIFY2(number->isReadOnly() && number->focusPolicy() == Qt::NoFocus, qPrintable(name));
+            QCOMPARE(employee->text(), nome);
+            if (name != "TabSheet3") // typed there
+                QCOMPARE(admission->text(), admissao);
+            for (PhotoView *view : tab->findChildren<PhotoView *>())
+                QVERIFY2(view->hasPhoto() == photo, qPrintable(name));
+        }
+    };
+    check("00000005", "ANA LÚCIA", "03/02/2020", true);
+    QTest::mouseClick(a.proximo, Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{});
+    check("00000007", "CARLA", "14/08/2023", false);
 }
 
 void TestRecord::currencyChosenFromItsList()

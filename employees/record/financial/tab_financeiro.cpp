@@ -16,12 +16,7 @@ FinanceiroTab::FinanceiroTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet18"));
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QWidget(this);
-    TabBuilder b(header, record, 4);
-    b.grid()->setContentsMargins(0, 0, 0, 0);
-    b.employee();
-    b.finish();
-    layout->addWidget(header);
+    TabBuilder::listHeading(layout, record, {.flush = true});
 
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("PageControlFinanceiro"));

@@ -3,7 +3,6 @@
 #include "core/data/data_module.h"
 #include "core/database/item_lists.h"
 #include "core/login/rights.h"
-#include "employees/photo/photo_view.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
@@ -55,21 +54,8 @@ DetailTab::~DetailTab() = default;
 void DetailTab::build()
 {
     auto *layout = new QVBoxLayout(this);
-    if (m_config.showsEmployee) {
-        auto *header = new QWidget(this);
-        TabBuilder b(header, m_record, 4);
-        b.grid()->setContentsMargins(0, 0, 0, 0);
-        b.employee();
-        b.finish();
-        auto *row = new QHBoxLayout;
-        row->addWidget(header, 1);
-        if (m_config.showsPhoto) {
-            auto *photo = new PhotoView(this, PhotoView::HeadingFrame);
-            photo->bindTo(m_record.binder());
-            row->addWidget(photo);
-        }
-        layout->addLayout(row);
-    }
+    if (m_config.showsEmployee)
+        TabBuilder::listHeading(layout, m_record, {.withPhoto = m_config.showsPhoto, .flush = true});
     m_heading = new QLabel(QStringLiteral("<b>%1</b>").arg(m_config.title.toHtmlEscaped()), this);
     m_heading->setVisible(!m_config.title.isEmpty());
     layout->addWidget(m_heading);

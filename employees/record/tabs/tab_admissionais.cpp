@@ -7,7 +7,6 @@
 #include "employees/record/dialogs/earlier_registrations_window.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
-#include "employees/record/panels/photo_box.h"
 #include "employees/record/panels/supervisor_panel.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
@@ -28,11 +27,7 @@ AdmissionaisTab::AdmissionaisTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet4"));
     TabBuilder b(this, record);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
-    b.wide(new PhotoBox(record, false, this)); // the photo, as on every one of the first tabs
+    b.heading();
     b.section(QStringLiteral("Empresa"));
     b.shown(QStringLiteral("Empresa"), QStringLiteral("Empresa"), 2);
     b.newRow();

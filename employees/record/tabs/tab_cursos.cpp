@@ -20,19 +20,16 @@ CursosTab::CursosTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet13"));
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QWidget(this);
-    TabBuilder b(header, record, 4);
-    b.employee();
-    b.choice(QStringLiteral("Escolaridade"), QStringLiteral("escolaridade"),
-             QStringList{QStringLiteral("1º grau completo"), QStringLiteral("1º grau incompl"), QStringLiteral("2º grau completo"),
-                         QStringLiteral("2º grau incompl"), QStringLiteral("4a.série 1º  compl"),
-                         QStringLiteral("4a.série 1º incomp"), QStringLiteral("Analfabeto"), QStringLiteral("Superior compl"),
-                         QStringLiteral("Superior incompl")});
-    b.choice(QStringLiteral("Formação"), QStringLiteral("Formacao"),
-             QStringList{QStringLiteral("Administrativo"), QStringLiteral("Operacional"), QStringLiteral("Profissional"),
-                         QStringLiteral("Técnico")});
-    b.finish();
-    layout->addWidget(header);
+    TabBuilder::listHeading(layout, record, {}, [](TabBuilder &b) {
+        b.choice(QStringLiteral("Escolaridade"), QStringLiteral("escolaridade"),
+                 QStringList{QStringLiteral("1º grau completo"), QStringLiteral("1º grau incompl"),
+                             QStringLiteral("2º grau completo"), QStringLiteral("2º grau incompl"),
+                             QStringLiteral("4a.série 1º  compl"), QStringLiteral("4a.série 1º incomp"),
+                             QStringLiteral("Analfabeto"), QStringLiteral("Superior compl"), QStringLiteral("Superior incompl")});
+        b.choice(QStringLiteral("Formação"), QStringLiteral("Formacao"),
+                 QStringList{QStringLiteral("Administrativo"), QStringLiteral("Operacional"), QStringLiteral("Profissional"),
+                             QStringLiteral("Técnico")});
+    });
 
     auto *bar = new QHBoxLayout;
     auto *anterior = new QToolButton(this);

@@ -21,11 +21,7 @@ DireitosTab::DireitosTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet8"));
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QWidget(this);
-    TabBuilder b(header, record, 4);
-    b.employee();
-    b.finish();
-    layout->addWidget(header);
+    TabBuilder::listHeading(layout, record, {});
     pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("PageControlDireitos"));
     ferias = makeFeriasTab(record);

@@ -3,7 +3,6 @@
 #include "core/database/connection.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
-#include "employees/record/panels/photo_box.h"
 #include "employees/record/tab_builder.h"
 #include "employees/record/panels/work_cards_panel.h"
 #include "employees/rules/cpf.h"
@@ -27,11 +26,7 @@ DocumentosTab::DocumentosTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet2"));
     TabBuilder b(this, record);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
-    b.wide(new PhotoBox(record, false, this)); // the photo, as on every one of the first tabs
+    b.heading();
     b.section(QStringLiteral("Carteira de trabalho"));
     QLineEdit *carteira = b.text(QStringLiteral("Número"), QStringLiteral("CartTrabalho"), 18);
     auto *outras = new QPushButton(QStringLiteral("Outras"), this);

@@ -5,7 +5,6 @@
 #include "employees/record/panels/beneficiaries_panel.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
-#include "employees/record/panels/photo_box.h"
 #include "employees/record/tab_builder.h"
 #include "employees/rules/record_rules.h"
 #include "platform/dataset/dataset.h"
@@ -25,12 +24,11 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     TabBuilder b(this, record);
-    b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.shown(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.shown(QStringLiteral("Desligamento"), QStringLiteral("DtDesligamento"));
-    b.newRow();
-    b.wide(new PhotoBox(record, true, this)); // the photo, as on every one of the first tabs
+    b.name(); // the name first on this tab
+    b.number();
+    b.admission();
+    b.leaving();
+    b.photo(true);
     b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50, 2);
     b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"),
              TabBuilder::fitting(Listas::nacionalidades(), 15));

@@ -7,7 +7,6 @@
 #include "employees/record/exit_watch.h"
 #include "employees/record/panels/extensions_panel.h"
 #include "employees/record/record_actions.h"
-#include "employees/record/panels/photo_box.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/change_notice.h"
@@ -34,14 +33,15 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     setObjectName(QStringLiteral("TabSheet3"));
     EmployeeRecord *rec = &record;
     TabBuilder b(this, record);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
-    b.text(QStringLiteral("Nome"), QStringLiteral("funcionario"), 60, 2);
+    // The heading with the registration date, and the admission typed here.
+    b.number();
+    b.name();
     QLineEdit *dataRegistro = b.shown(QStringLiteral("Data registro"), QStringLiteral("dataregistro"));
     auto *deNovo = new QToolButton(this);
     deNovo->setText(QStringLiteral("..."));
     b.withButton(dataRegistro, deNovo);
     DateEdit *admissao = b.date(QStringLiteral("Admissão"), QStringLiteral("admissao"));
-    b.wide(new PhotoBox(record, false, this)); // the photo, as on every one of the first tabs
+    b.photo();
     b.section(QStringLiteral("Cargo e salário"));
     cargo = b.lookup(QStringLiteral("Cargo atual"), QStringLiteral("cargo"), QStringLiteral("SELECT Funcao FROM funcao ORDER BY Funcao"));
     b.shown(QStringLiteral("CBO"), QStringLiteral("cbo"));

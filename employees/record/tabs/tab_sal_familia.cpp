@@ -1,7 +1,6 @@
 #include "employees/record/tabs/tab_sal_familia.h"
 
 #include "core/output/report_output.h"
-#include "employees/photo/photo_view.h"
 #include "employees/record/dialogs/child_dialogs.h"
 #include "employees/record/tabs/detail_tab.h"
 #include "employees/record/employee_record.h"
@@ -14,7 +13,6 @@
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -72,18 +70,10 @@ SalFamiliaTab::SalFamiliaTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet5"));
     auto *layout = new QVBoxLayout(this);
-    auto *header = new QWidget(this);
-    TabBuilder b(header, record, 4);
-    b.employee();
-    b.integer(QStringLiteral("Qtas cert. filhos"), QStringLiteral("certidaofilhos"));
-    b.integer(QStringLiteral("Nº filhos"), QStringLiteral("numerofilhos"));
-    b.finish();
-    auto *top = new QHBoxLayout;
-    top->addWidget(header, 1);
-    auto *photo = new PhotoView(this, PhotoView::HeadingFrame);
-    photo->bindTo(record.binder());
-    top->addWidget(photo);
-    layout->addLayout(top);
+    TabBuilder::listHeading(layout, record, {.withPhoto = true}, [](TabBuilder &b) {
+        b.integer(QStringLiteral("Qtas cert. filhos"), QStringLiteral("certidaofilhos"));
+        b.integer(QStringLiteral("Nº filhos"), QStringLiteral("numerofilhos"));
+    });
 
     DetailTabConfig c = list("FilhosMenores", "FILHOS MENORES DE 14 ANOS", "TblSalFamilia");
     c.grid = {{QStringLiteral("Filho"), {}},

@@ -33,7 +33,7 @@ TransporteTab::TransporteTab(EmployeeRecord &record, QWidget *parent)
 {
     setObjectName(QStringLiteral("TabSheet6"));
     TabBuilder b(this, record);
-    b.shown(QStringLiteral("Registro"), QStringLiteral("numero"));
+    b.number();
     b.shown(QStringLiteral("Nome"), QStringLiteral("funcionario"), 2);
     QList<ChoiceCombo *> lookups;
     for (int n = 1; n <= 6; ++n) {
