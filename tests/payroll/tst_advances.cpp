@@ -55,15 +55,6 @@ double valor(TestDatabase &db, const QString &numero, const QString &empresa = "
     return db.scalar(QString("SELECT SUM(Valor) FROM adiantamentos WHERE Matricula = '%1' AND Empresa = '%2'").arg(numero, empresa)).toDouble();
 }
 
-// The statements the server has taken from this session so far.
-qint64 questions(const TestDatabase &db)
-{
-    QSqlQuery q(db.db());
-    if (!q.exec("SHOW SESSION STATUS LIKE 'Questions'") || !q.next())
-        return -1;
-    return q.value(1).toLongLong();
-}
-
 } // namespace
 
 class TestAdvances : public QObject {
@@ -255,9 +246,9 @@ void TestAdvances::statementsDoNotGrowWithTheHeadcount()
             r.percentual = m.p;
             r.valor = m.v;
             r.somar = m.somar;
-            const qint64 before = questions(db);
+            const qint64 before = db.questions();
             const Result out = generate(r);
-            statements << questions(db) - before;
+            statements << db.questions() - before;
             QVERIFY2(out.error.ok(), qPrintable(out.error.message + out.error.databaseText));
             QCOMPARE(out.written, headcount);
             QSqlQuery q(db.db());

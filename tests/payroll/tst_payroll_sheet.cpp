@@ -89,15 +89,6 @@ private:
     bool m_ok = false;
 };
 
-// The statements the server has taken from this session so far.
-qint64 questions(const TestDatabase &db)
-{
-    QSqlQuery q(db.db());
-    if (!q.exec("SHOW SESSION STATUS LIKE 'Questions'") || !q.next())
-        return -1;
-    return q.value(1).toLongLong();
-}
-
 // `headcount` employees of `empresa` with accented names and amounts.
 void hire(TestDatabase &db, const QString &empresa, int headcount)
 {
@@ -585,9 +576,9 @@ void TestPayrollSheet::savingTakesTheSameStatementsWhateverTheHeadcount()
             sheet.recompute(i);
         }
         QStringList refused;
-        const qint64 before = questions(db);
+        const qint64 before = db.questions();
         QVERIFY(save(sheet, &refused).ok());
-        statements << questions(db) - before;
+        statements << db.questions() - before;
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join("; ")));
         compareStored(db, sheet);
         sheets << sheet;
