@@ -693,8 +693,9 @@ QString saveStatement(const JsonRows &rows)
 }
 
 // Writes the rows [from, to); when the server refuses them, halves them until the refused rows are
-// found one by one (reported through `refuse`) and the others are written. Only a lost connection
-// stops it.
+// found one by one (reported through `refuse`) and the others are written. A lost connection or a
+// lock stops it: neither is a row's fault, and a deadlock has already undone the transaction, so
+// rows written after it would stand outside it.
 DbError saveRows(Statement &q, const JsonRows &rows, int from, int to, const std::function<void(int, const QString &)> &refuse,
                  QVector<int> *written)
 {
@@ -705,7 +706,7 @@ DbError saveRows(Statement &q, const JsonRows &rows, int from, int to, const std
             written->append(k);
         return e;
     }
-    if (e.kind == DbError::Kind::ConnectionLost)
+    if (e.kind == DbError::Kind::ConnectionLost || e.kind == DbError::Kind::Locked)
         return e;
     if (to - from == 1) {
         refuse(from, reasonOf(e));
