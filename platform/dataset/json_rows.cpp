@@ -41,7 +41,8 @@ QJsonValue jsonOf(const QVariant &v)
     case QMetaType::QTime:
         if (!v.toTime().isValid())
             return QJsonValue::Null;
-        return QJsonValue(v.toTime().toString(v.toTime().msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")));
+        // Fractions in microseconds, as the bound value carries them.
+        return QJsonValue(v.toTime().toString(v.toTime().msec() ? QStringLiteral("HH:mm:ss.zzz000") : QStringLiteral("HH:mm:ss")));
     default:
         // A null text is NULL, as the driver binds it; an empty one stays an empty text.
         return v.toString().isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(v.toString());
