@@ -688,8 +688,9 @@ QString saveStatement(const JsonRows &rows)
         else
             updates << QStringLiteral("%1 = VALUES(%1)").arg(c);
     }
-    return QStringLiteral("INSERT INTO folha (%1) SELECT x.* FROM %2 x ON DUPLICATE KEY UPDATE %3")
-        .arg(cols.join(QLatin1String(", ")), rows.table(QStringLiteral(":vrows")), updates.join(QLatin1String(", ")));
+    return QStringLiteral("INSERT INTO folha (%1) SELECT %2 FROM %3 x ON DUPLICATE KEY UPDATE %4")
+        .arg(cols.join(QLatin1String(", ")), rows.values(QStringLiteral("x")), rows.table(QStringLiteral(":vrows")),
+             updates.join(QLatin1String(", ")));
 }
 
 // Writes the rows [from, to); when the server refuses them, halves them until the refused rows are

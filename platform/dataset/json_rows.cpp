@@ -6,11 +6,11 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,8 +49,8 @@ QJsonValue jsonOf(const QVariant &v)
     }
 }
 
-// Statement text and what the driver puts around and inside the bound text (its quotes, a quote
-// doubled, a backslash escaped) besides the rows.
+// The packet's own header and the quotes around the bound text: the statement's text and what the
+// driver's escaping adds inside the rows (a quote doubled, a backslash escaped) are counted apart.
 constexpr qint64 Slack = 1024;
 
 } // namespace
@@ -58,6 +58,8 @@ constexpr qint64 Slack = 1024;
 JsonRows::JsonRows(QList<Column> columns)
     : m_columns(std::move(columns))
 {
+    m_grouped = m_columns.size() > Group
+        && std::all_of(m_columns.cbegin(), m_columns.cend(), [](const Column &c) { return c.type == text(); });
 }
 
 QString JsonRows::text()
@@ -68,16 +70,37 @@ QString JsonRows::text()
 QString JsonRows::table(const QString &mark) const
 {
     QStringList cols;
-    for (int i = 0; i < m_columns.size(); ++i)
-        cols << QStringLiteral("%1 %2 PATH '$[%3]'").arg(m_columns[i].name, m_columns[i].type).arg(i);
+    if (m_grouped) {
+        for (int g = 0; g * Group < m_columns.size(); ++g)
+            cols << QStringLiteral("g%1 JSON PATH '$[%1]'").arg(g);
+    } else {
+        for (int i = 0; i < m_columns.size(); ++i)
+            cols << QStringLiteral("%1 %2 PATH '$[%3]'").arg(m_columns[i].name, m_columns[i].type).arg(i);
+    }
     return QStringLiteral("JSON_TABLE(%1, '$[*]' COLUMNS (%2))").arg(mark, cols.join(QLatin1String(", ")));
+}
+
+QString JsonRows::values(const QString &alias) const
+{
+    QStringList out;
+    for (int i = 0; i < m_columns.size(); ++i)
+        out << (m_grouped ? QStringLiteral("JSON_VALUE(%1.g%2, '$[%3]')").arg(alias).arg(i / Group).arg(i % Group)
+                          : alias + QLatin1Char('.') + m_columns[i].name);
+    return out.join(QLatin1String(", "));
 }
 
 void JsonRows::add(const QVariantList &values)
 {
-    QJsonArray row;
-    for (const QVariant &v : values)
-        row.append(jsonOf(v));
+    QJsonArray row, group;
+    for (const QVariant &v : values) {
+        (m_grouped ? group : row).append(jsonOf(v));
+        if (m_grouped && group.size() == Group) {
+            row.append(group);
+            group = QJsonArray();
+        }
+    }
+    if (!group.isEmpty())
+        row.append(group);
     QByteArray text = QJsonDocument(row).toJson(QJsonDocument::Compact);
     m_sent.append(text.size() + text.count('\'') + text.count('\\'));
     m_rows.append(std::move(text));

@@ -16,7 +16,7 @@
 //
 //     JsonRows rows({{"n", JsonRows::text()}, {"v", JsonRows::text()}});
 //     for (...) rows.add({numero, valor});
-//     Statement q("INSERT INTO t (Numero, Valor) SELECT x.n, x.v FROM " + rows.table(":vrows") + " x");
+//     Statement q("INSERT INTO t (Numero, Valor) SELECT " + rows.values("x") + " FROM " + rows.table(":vrows") + " x");
 //     for (const auto &[from, to] : rows.parts(room, q.sql().size())) {
 //         q.bind("vrows", rows.json(from, to));
 //         ...
@@ -39,11 +39,14 @@ public:
     explicit JsonRows(QList<Column> columns);
 
     // A column that passes its value on as a text of the connection's character set, wider than
-    // any column of the schema, so that a text too long is still refused by the column it reaches.
+    // any VARCHAR of the schema, so that a text too long is still refused by the column it reaches
+    // (the table itself would cut it without a word; a longer text column wants a wider type).
     static QString text();
 
     // "JSON_TABLE(<mark>, '$[*]' COLUMNS (...))", for the rows bound in `mark`.
     QString table(const QString &mark) const;
+    // Every column's value, in order, comma-separated, from the table named `alias`.
+    QString values(const QString &alias) const;
 
     // One row, its values in the order of the columns.
     void add(const QVariantList &values);
@@ -63,7 +66,13 @@ public:
     static DbError statementRoom(qint64 *bytes, const QString &connection = mainConnection());
 
 private:
+    // The server finds a row's value by reading the row from its start, every value before it
+    // again for each column: a wide row of texts goes as arrays of this many values, each column
+    // read from its own (half the server's time for the seventy-odd columns of a payroll row).
+    static constexpr int Group = 10;
+
     QList<Column> m_columns;
+    bool m_grouped = false;
     QList<QByteArray> m_rows; // each row's JSON array
     QList<qint64> m_sent;     // each row's bytes once escaped into the statement's text
 };

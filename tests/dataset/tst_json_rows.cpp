@@ -14,6 +14,7 @@
 class TestJsonRows : public QObject {
     Q_OBJECT
 private slots:
+    void valuesAreStoredAsBoundOnes_data();
     void valuesAreStoredAsBoundOnes();
     void whatTheColumnsRefuseIsRefused_data();
     void whatTheColumnsRefuseIsRefused();
@@ -24,34 +25,58 @@ namespace {
 
 const QStringList Columns{"Texto", "Numero", "Dinheiro", "Inteiro", "Dia", "Hora", "Quando"};
 
-JsonRows table()
+// The case's number, a value per column and, when `wide`, empty columns besides, so that the row
+// goes as arrays of a few values each.
+QStringList targets(bool wide)
 {
-    QList<JsonRows::Column> cols{{"caso", "BIGINT"}};
-    for (int i = 0; i < Columns.size(); ++i)
+    QStringList cols = QStringList{"Caso"} + Columns;
+    for (int i = 0; wide && i < 9; ++i)
+        cols << QStringLiteral("Resto%1").arg(i);
+    return cols;
+}
+
+JsonRows table(bool wide)
+{
+    QList<JsonRows::Column> cols;
+    for (int i = 0; i < targets(wide).size(); ++i)
         cols.append({QStringLiteral("c%1").arg(i), JsonRows::text()});
     return JsonRows(cols);
 }
 
-QString insertFrom(const JsonRows &rows)
+QVariantList row(bool wide, int caso, const QString &column, const QVariant &value)
 {
-    QStringList picks;
-    for (int i = 0; i < Columns.size(); ++i)
-        picks << QStringLiteral("x.c%1").arg(i);
-    return QStringLiteral("INSERT INTO v (Lado, Caso, %1) SELECT 1, x.caso, %2 FROM %3 x")
-        .arg(Columns.join(", "), picks.join(", "), rows.table(":vrows"));
+    QVariantList out(targets(wide).size());
+    out[0] = caso;
+    out[Columns.indexOf(column) + 1] = value;
+    return out;
+}
+
+QString insertFrom(const JsonRows &rows, bool wide)
+{
+    return QStringLiteral("INSERT INTO v (Lado, %1) SELECT 1, %2 FROM %3 x")
+        .arg(targets(wide).join(", "), rows.values("x"), rows.table(":vrows"));
 }
 
 void makeTable(TestDatabase &f)
 {
     QVERIFY(f.exec("CREATE TABLE v (id INT AUTO_INCREMENT PRIMARY KEY, Lado INT, Caso INT, Texto VARCHAR(40), "
-                   "Numero DOUBLE, Dinheiro DECIMAL(15,4), Inteiro BIGINT, Dia DATE, Hora VARCHAR(20), Quando DATETIME) "
+                   "Numero DOUBLE, Dinheiro DECIMAL(15,4), Inteiro BIGINT, Dia DATE, Hora VARCHAR(20), Quando DATETIME, "
+                   "Resto0 INT, Resto1 INT, Resto2 INT, Resto3 INT, Resto4 INT, Resto5 INT, Resto6 INT, Resto7 INT, Resto8 INT) "
                    "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
 }
 
 } // namespace
 
+void TestJsonRows::valuesAreStoredAsBoundOnes_data()
+{
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("a value per column") << false;
+    QTest::newRow("values in arrays of a few") << true;
+}
+
 void TestJsonRows::valuesAreStoredAsBoundOnes()
 {
+    QFETCH(bool, wide);
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
     makeTable(f);
@@ -81,20 +106,17 @@ void TestJsonRows::valuesAreStoredAsBoundOnes()
         {"Hora", QTime(23, 59, 59, 120)},
         {"Quando", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))},
     };
-    JsonRows rows = table();
+    JsonRows rows = table(wide);
     for (int i = 0; i < cases.size(); ++i) {
         const QString column = QLatin1String(cases[i].first);
         QSqlQuery bound(f.db());
         QVERIFY(bound.prepare(QStringLiteral("INSERT INTO v (Lado, Caso, %1) VALUES (0, %2, ?)").arg(column).arg(i)));
         bound.addBindValue(cases[i].second);
         QVERIFY2(bound.exec(), qPrintable(bound.lastError().text()));
-        QVariantList row(Columns.size() + 1);
-        row[0] = i;
-        row[Columns.indexOf(column) + 1] = cases[i].second;
-        rows.add(row);
+        rows.add(row(wide, i, column, cases[i].second));
     }
     // All the cases in one statement.
-    Statement q(insertFrom(rows));
+    Statement q(insertFrom(rows, wide));
     q.bind("vrows", rows.json(0, rows.size()));
     const DbError e = q.exec();
     QVERIFY2(e.ok(), qPrintable(e.message + e.databaseText));
@@ -131,15 +153,10 @@ void TestJsonRows::whatTheColumnsRefuseIsRefused()
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
     makeTable(f);
-    JsonRows rows = table();
-    QVariantList fine(Columns.size() + 1), wrong(Columns.size() + 1);
-    fine[0] = 1;
-    fine[Columns.indexOf(column) + 1] = column == "Texto" ? QVariant("Pão") : column == "Dia" ? QVariant(QDate(2024, 2, 29)) : QVariant(1.5);
-    wrong[0] = 2;
-    wrong[Columns.indexOf(column) + 1] = value;
-    rows.add(fine);
-    rows.add(wrong);
-    Statement q(insertFrom(rows));
+    JsonRows rows = table(true);
+    rows.add(row(true, 1, column, column == "Texto" ? QVariant("Pão") : column == "Dia" ? QVariant(QDate(2024, 2, 29)) : QVariant(1.5)));
+    rows.add(row(true, 2, column, value));
+    Statement q(insertFrom(rows, true));
     q.bind("vrows", rows.json(0, 2));
     QVERIFY(!q.exec().ok());
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM v").toInt(), 0);
