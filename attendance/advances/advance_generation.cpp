@@ -2,8 +2,8 @@
 
 #include "attendance/advances/advance_amounts.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/bulk_insert.h"
 #include "platform/dataset/change_notice.h"
+#include "platform/dataset/json_rows.h"
 #include "platform/dataset/run_lock.h"
 #include "platform/dataset/main_connection.h"
 #include "platform/dataset/statement.h"
@@ -142,36 +142,53 @@ Result generate(const Request &r)
         out.error = t.error();
         return out;
     }
-    if (!inserts.isEmpty()) {
-        BulkInserter bulk(QStringLiteral("adiantamentos"),
-                          {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("Data"),
-                           QStringLiteral("Hora"), QStringLiteral("Salario"), QStringLiteral("Percentual"),
-                           QStringLiteral("Valor")});
-        for (const auto &[numero, a] : inserts)
-            bulk.add({numero, r.empresa, r.payment, r.hora, a.salario, a.percentual, a.valor});
-        const BulkResult b = bulk.finish();
-        if (!b.fatal.ok() || b.refused > 0) {
-            out.error = b.fatal.ok() ? b.refusals.value(0).error : b.fatal;
-            return out;
-        }
-        out.written += int(b.inserted);
-    }
-    constexpr int Chunk = 500;
-    for (int from = 0; from < updates.size(); from += Chunk) {
-        QStringList rows;
-        QVariantList values;
-        for (int i = from; i < std::min<int>(from + Chunk, updates.size()); ++i) {
-            rows << QStringLiteral("SELECT ? AS i, ? AS s, ? AS p, ? AS v");
-            values << updates[i].id << updates[i].a.salario << updates[i].a.percentual << updates[i].a.valor;
-        }
-        Statement q(QStringLiteral("UPDATE adiantamentos a JOIN (%1) x ON a.id = x.i "
-                                   "SET a.Salario = x.s, a.Percentual = x.p, a.Valor = x.v")
-                        .arg(rows.join(QLatin1String(" UNION ALL "))));
-        if (DbError e = q.execPositional(values); !e.ok()) {
+    // Every row in one statement, or in as few as the server's packet takes: the rows travel as
+    // one text the server reads as a table. Its amounts are texts the columns convert as they
+    // convert bound values, so nothing that does not read as a number turns into a zero.
+    qint64 room = 0;
+    if (!inserts.isEmpty() || !updates.isEmpty()) {
+        if (DbError e = JsonRows::statementRoom(&room); !e.ok()) {
             out.error = e;
             return out;
         }
-        out.written += int(std::min<int>(from + Chunk, updates.size()) - from);
+    }
+    auto writeAll = [&](Statement &q, const JsonRows &rows) {
+        for (const auto &[from, to] : rows.parts(room, q.sql().size())) {
+            q.bind(QStringLiteral("vrows"), rows.json(from, to));
+            if (DbError e = q.exec(); !e.ok())
+                return e;
+            out.written += to - from;
+        }
+        return DbError::success();
+    };
+    const QList<JsonRows::Column> amountColumns{{QStringLiteral("s"), JsonRows::text()},
+                                                {QStringLiteral("p"), JsonRows::text()},
+                                                {QStringLiteral("v"), JsonRows::text()}};
+    if (!inserts.isEmpty()) {
+        JsonRows rows(QList<JsonRows::Column>{{QStringLiteral("n"), JsonRows::text()}} + amountColumns);
+        for (const auto &[numero, a] : inserts)
+            rows.add({numero, a.salario, a.percentual, a.valor});
+        Statement q(QStringLiteral("INSERT INTO adiantamentos (Matricula, Empresa, Data, Hora, Salario, Percentual, Valor) "
+                                   "SELECT x.n, :vempresa, :vdata, :vhora, x.s, x.p, x.v FROM %1 x")
+                        .arg(rows.table(QStringLiteral(":vrows"))));
+        q.bind(QStringLiteral("vempresa"), r.empresa).bind(QStringLiteral("vdata"), r.payment).bind(QStringLiteral("vhora"), r.hora);
+        if (DbError e = writeAll(q, rows); !e.ok()) {
+            out.error = e;
+            return out;
+        }
+    }
+    if (!updates.isEmpty()) {
+        // The row number as a number, so each row is found by the primary key.
+        JsonRows rows(QList<JsonRows::Column>{{QStringLiteral("i"), QStringLiteral("BIGINT")}} + amountColumns);
+        for (const Update &u : updates)
+            rows.add({u.id, u.a.salario, u.a.percentual, u.a.valor});
+        Statement q(QStringLiteral("UPDATE adiantamentos a JOIN %1 x ON a.id = x.i "
+                                   "SET a.Salario = x.s, a.Percentual = x.p, a.Valor = x.v")
+                        .arg(rows.table(QStringLiteral(":vrows"))));
+        if (DbError e = writeAll(q, rows); !e.ok()) {
+            out.error = e;
+            return out;
+        }
     }
     if (out.written > 0)
         announceAdvances(inserts.isEmpty() ? Dataset::UpdateKind::Modify : Dataset::UpdateKind::Insert);

@@ -1,5 +1,6 @@
 #include "attendance/payroll/payroll_sheet.h"
 
+#include "platform/dataset/json_rows.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/money/money.h"
@@ -664,18 +665,20 @@ QVariantList savedValues(const Row &row, const Totals &t)
     return v;
 }
 
-DbError saveChunk(const Sheet &sheet, const QVector<int> &indexes, int from, int to)
+// The sheet's rows for `folha`, in the order of savedColumns(), read by the statement below.
+JsonRows savedRows()
+{
+    QList<JsonRows::Column> cols;
+    for (int i = 0; i < savedColumns().size(); ++i)
+        cols.append({QStringLiteral("c%1").arg(i), JsonRows::text()});
+    return JsonRows(cols);
+}
+
+// Inserts or updates the rows bound in :vrows whatever their number.
+QString saveStatement(const JsonRows &rows)
 {
     const QStringList &cols = savedColumns();
-    // Marks in order rather than by name: thousands of named marks cost more to bind than to send.
-    const QString tuple = QLatin1Char('(') + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    QStringList tuples, updates;
-    QVariantList values;
-    for (int k = from; k < to; ++k) {
-        const int r = indexes[k];
-        values << savedValues(sheet.rows[r], sheet.totals[r]);
-        tuples << tuple;
-    }
+    QStringList updates;
     for (const QString &c : cols) {
         if (c == QLatin1String("Matricula") || c == QLatin1String("Empresa") || c == QLatin1String("Mes"))
             continue;
@@ -685,9 +688,35 @@ DbError saveChunk(const Sheet &sheet, const QVector<int> &indexes, int from, int
         else
             updates << QStringLiteral("%1 = VALUES(%1)").arg(c);
     }
-    Statement q(QStringLiteral("INSERT INTO folha (%1) VALUES %2 ON DUPLICATE KEY UPDATE %3")
-                    .arg(cols.join(QLatin1String(", ")), tuples.join(QLatin1String(", ")), updates.join(QLatin1String(", "))));
-    return q.execPositional(values);
+    return QStringLiteral("INSERT INTO folha (%1) SELECT %2 FROM %3 x ON DUPLICATE KEY UPDATE %4")
+        .arg(cols.join(QLatin1String(", ")), rows.values(QStringLiteral("x")), rows.table(QStringLiteral(":vrows")),
+             updates.join(QLatin1String(", ")));
+}
+
+// Writes the rows [from, to); when the server refuses them, halves them until the refused rows are
+// found one by one (reported through `refuse`) and the others are written. A lost connection or a
+// lock stops it: neither is a row's fault, and a deadlock has already undone the transaction, so
+// rows written after it would stand outside it.
+DbError saveRows(Statement &q, const JsonRows &rows, int from, int to, const std::function<void(int, const QString &)> &refuse,
+                 QVector<int> *written)
+{
+    q.bind(QStringLiteral("vrows"), rows.json(from, to));
+    DbError e = q.exec();
+    if (e.ok()) {
+        for (int k = from; k < to; ++k)
+            written->append(k);
+        return e;
+    }
+    if (e.kind == DbError::Kind::ConnectionLost || e.kind == DbError::Kind::Locked)
+        return e;
+    if (to - from == 1) {
+        refuse(from, reasonOf(e));
+        return {};
+    }
+    const int middle = from + (to - from) / 2;
+    if (DbError half = saveRows(q, rows, from, middle, refuse, written); !half.ok())
+        return half;
+    return saveRows(q, rows, middle, to, refuse, written);
 }
 
 // The server's fingerprint of a stored row: every column a save writes, NULL told from empty.
@@ -780,24 +809,23 @@ DbError save(Sheet &sheet, QStringList *refused)
         writable << i;
     }
 
-    constexpr int Chunk = 500;
+    // Every row in one statement, or in as few as the server's packet takes.
+    JsonRows rows = savedRows();
+    for (int i : writable)
+        rows.add(savedValues(sheet.rows[i], sheet.totals[i]));
     QVector<int> written;
-    for (int from = 0; from < writable.size(); from += Chunk) {
-        const int to = std::min<int>(from + Chunk, writable.size());
-        DbError e = saveChunk(sheet, writable, from, to);
-        if (e.ok()) {
-            written << writable.mid(from, to - from);
-            continue;
-        }
-        if (e.kind == DbError::Kind::ConnectionLost)
+    if (!rows.isEmpty()) {
+        qint64 room = 0;
+        if (DbError e = JsonRows::statementRoom(&room); !e.ok())
             return e;
-        // Find the rows the server refuses; the others are kept.
-        for (int k = from; k < to; ++k) {
-            if (DbError one = saveChunk(sheet, writable, k, k + 1); !one.ok())
-                refuse(sheet.rows[writable[k]], reasonOf(one));
-            else
-                written << writable[k];
-        }
+        Statement q(saveStatement(rows));
+        QVector<int> stored;
+        auto refuseRow = [&](int k, const QString &why) { refuse(sheet.rows[writable[k]], why); };
+        for (const auto &[from, to] : rows.parts(room, q.sql().size()))
+            if (DbError e = saveRows(q, rows, from, to, refuseRow, &stored); !e.ok())
+                return e;
+        for (int k : stored)
+            written << writable[k];
     }
 
     // What this save stored is what the sheet has read from now on.

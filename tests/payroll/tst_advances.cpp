@@ -6,6 +6,7 @@
 #include "attendance/advances/advances_windows.h"
 #include "core/commands/command_registry.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/json_rows.h"
 #include "platform/widgets/date_edit.h"
 #include "platform/widgets/money_edit.h"
 #include "tests/employees/record_fixture.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Advances;
@@ -64,6 +66,7 @@ private slots:
     void skipRules();
     void somarAndTimes();
     void twoCompaniesWithOneNumber();
+    void statementsDoNotGrowWithTheHeadcount();
     void removalTakesTheCompanyInTheBox();
     void windowChecks();
     void recordShowsWhatTheWindowChangedOnceItCloses();
@@ -204,6 +207,75 @@ void TestAdvances::twoCompaniesWithOneNumber()
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos WHERE Matricula = '00000001'").toInt(), 2);
     QCOMPARE(valor(db, "00000001", "Padaria Pão Dourado Ltda"), 400.0);
     QCOMPARE(valor(db, "00000001", "Filial 01 Serviços Ltda"), 493.82);
+}
+
+void TestAdvances::statementsDoNotGrowWithTheHeadcount()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    const QList<std::pair<QString, int>> companies{{"Filial 01 Serviços Ltda", 3}, {"Padaria Pão Dourado Ltda", 1234}};
+    auto salario = [](int i) { return i % 3 ? 1412.37 + i * 0.01 : 9.87; };
+    for (const auto &[empresa, headcount] : companies) {
+        QVERIFY(db.exec(QString("INSERT INTO empresas (NomeEmpresa) VALUES ('%1')").arg(empresa)));
+        QStringList rows;
+        for (int i = 1; i <= headcount; ++i)
+            rows << QString("('%1','%2','João Conceição','%3',%4,%5,'2024-03-%6')")
+                        .arg(i, 8, 10, QLatin1Char('0'))
+                        .arg(empresa, i % 3 ? "M" : "H")
+                        .arg(salario(i), 0, 'f', 2)
+                        .arg(i % 3 ? 220 : 97)
+                        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, TipoHM, salario, CargaMes, admissao) VALUES " + rows.join(',')));
+    }
+    // The session's packet size is read by its first run only.
+    qint64 room = 0;
+    QVERIFY(JsonRows::statementRoom(&room).ok());
+
+    // Written, then replaced, then added to: the same statements for 3 employees as for 1,234,
+    // and each employee's amounts as the arithmetic gives them, to the last bit.
+    struct Mode {
+        double p, v;
+        bool somar;
+    };
+    const QList<Mode> modes{{37.5, 0, false}, {0, 123.45, false}, {12.5, 0, true}};
+    QList<qint64> statements;
+    for (const auto &[empresa, headcount] : companies) {
+        QHash<QString, double> previous;
+        for (const Mode &m : modes) {
+            Request r = base(empresa);
+            r.percentual = m.p;
+            r.valor = m.v;
+            r.somar = m.somar;
+            const qint64 before = db.questions();
+            const Result out = generate(r);
+            statements << db.questions() - before;
+            QVERIFY2(out.error.ok(), qPrintable(out.error.message + out.error.databaseText));
+            QCOMPARE(out.written, headcount);
+            QSqlQuery q(db.db());
+            QVERIFY(q.exec(QString("SELECT Matricula, Salario, Percentual, Valor FROM adiantamentos WHERE Empresa = '%1'").arg(empresa)));
+            int rows = 0;
+            for (; q.next(); ++rows) {
+                const QString numero = q.value(0).toString();
+                const int i = numero.toInt();
+                BaseInput in;
+                in.salario = salario(i);
+                in.tipoHM = i % 3 ? "M" : "H";
+                in.hours = i % 3 ? 220 : 97;
+                in.admissao = QDate(2024, 3, 1 + i % 28);
+                in.payment = r.payment;
+                in.proportional = true;
+                const auto a = amounts(baseTenThousandths(in), m.p, m.v, m.somar, previous.value(numero));
+                QVERIFY(a.has_value());
+                QVERIFY2(q.value(1).toDouble() == a->salario, qPrintable(numero));
+                QVERIFY2(q.value(2).toDouble() == a->percentual, qPrintable(numero));
+                QVERIFY2(q.value(3).toDouble() == a->valor, qPrintable(numero));
+                previous[numero] = a->valor;
+            }
+            QCOMPARE(rows, headcount);
+        }
+    }
+    for (int k = 0; k < modes.size(); ++k)
+        QCOMPARE(statements[modes.size() + k], statements[k]);
 }
 
 void TestAdvances::removalTakesTheCompanyInTheBox()

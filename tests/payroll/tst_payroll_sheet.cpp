@@ -2,6 +2,7 @@
 #include "attendance/payroll/payroll_sheet.h"
 #include "core/context/working_context.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/json_rows.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlDatabase>
@@ -88,6 +89,71 @@ private:
     bool m_ok = false;
 };
 
+// `headcount` employees of `empresa` with accented names and amounts.
+void hire(TestDatabase &db, const QString &empresa, int headcount)
+{
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO empresas (NomeEmpresa, PercHoraExtra) VALUES ('%1', 50)").arg(empresa)));
+    QStringList rows;
+    for (int i = 1; i <= headcount; ++i)
+        rows << QStringLiteral("('%1','%2','João Conceição %3','Açougue','%4',%5,220,'2020-01-01',%6,4.3)")
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .arg(empresa)
+                    .arg(i)
+                    .arg(i % 3 ? QStringLiteral("M") : QStringLiteral("H"))
+                    .arg(i % 3 ? 1412.37 + i * 0.01 : 9.87, 0, 'f', 2)
+                    .arg(i % 4);
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, lotacao, TipoHM, salario, CargaMes, admissao, "
+                    "numerofilhos, vale1) VALUES "
+                    + rows.join(',')));
+}
+
+// Every column the save writes, as stored, against the sheet's row: numbers to the last bit.
+void compareStored(const TestDatabase &db, const Sheet &sheet)
+{
+    QStringList names;
+    QList<Col> cols;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (Col(c) == Col::tipoempregado || Col(c) == Col::cnpjempresa)
+            continue;
+        cols << Col(c);
+        names << columnName(Col(c));
+    }
+    names << "SalarioProporcional" << "Descontos" << "Acrescimo" << "Liquido" << "VHextra60" << "DescontoFA";
+    QSqlQuery q(db.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT %1 FROM folha WHERE Empresa = '%2' AND Mes = '03/2024' ORDER BY Matricula")
+                       .arg(names.join(", "), sheet.rows[0].text(Col::Empresa))));
+    int i = 0;
+    for (; q.next(); ++i) {
+        QVERIFY(i < sheet.size());
+        const Row &row = sheet.rows[i];
+        const Totals &t = sheet.totals[i];
+        const QString who = row.text(Col::Matricula) + " " + row.text(Col::Empresa);
+        for (int k = 0; k < cols.size(); ++k) {
+            const QVariant want = row[cols[k]], got = q.value(k);
+            const QString at = who + ": " + names[k];
+            QVERIFY2(got.isNull() == (want.isNull() || (want.typeId() == QMetaType::QString && want.toString().isNull())),
+                     qPrintable(at));
+            if (want.isNull())
+                continue;
+            switch (columnKind(cols[k])) {
+            case Kind::Money: QVERIFY2(got.toDouble() == want.toDouble(), qPrintable(at)); break;
+            case Kind::Integer: QVERIFY2(got.toInt() == want.toInt(), qPrintable(at)); break;
+            case Kind::Date: QVERIFY2(got.toDate() == want.toDate(), qPrintable(at)); break;
+            default: QVERIFY2(got.toString() == want.toString(), qPrintable(at + " " + got.toString())); break;
+            }
+        }
+        const int n = int(cols.size());
+        QVERIFY(t.SalarioProporcional.has_value());
+        QVERIFY2(q.value(n).toDouble() == *t.SalarioProporcional, qPrintable(who));
+        QVERIFY2(q.value(n + 1).toDouble() == t.Descontos, qPrintable(who));
+        QVERIFY2(q.value(n + 2).toDouble() == t.Acrescimo, qPrintable(who));
+        QVERIFY2(q.value(n + 3).toDouble() == t.Liquido, qPrintable(who));
+        QVERIFY2(q.value(n + 4).toDouble() == t.VHextra60, qPrintable(who));
+        QVERIFY2(q.value(n + 5).toDouble() == t.DescontoFA, qPrintable(who));
+    }
+    QCOMPARE(i, sheet.size());
+}
+
 } // namespace
 
 class TestPayrollSheet : public QObject {
@@ -106,6 +172,7 @@ private slots:
     void saveRefusesMovedEmployeesAndRowsSavedMeanwhile();
     void sheetWithUnreadDataIsNotSaved_data();
     void sheetWithUnreadDataIsNotSaved();
+    void savingTakesTheSameStatementsWhateverTheHeadcount();
 };
 
 void TestPayrollSheet::validation_data()
@@ -477,6 +544,61 @@ void TestPayrollSheet::sheetWithUnreadDataIsNotSaved()
     QVERIFY(generate(march(), sheet).error.ok());
     QVERIFY(sheet.unreadReason().isEmpty());
     QVERIFY(save(sheet, &refused).ok());
+}
+
+void TestPayrollSheet::savingTakesTheSameStatementsWhateverTheHeadcount()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("INSERT INTO titular (Empresa, valorsf) VALUES ('Matriz', 25.5)"));
+    const QList<std::pair<QString, int>> companies{{"Filial 01 Serviços Ltda", 3}, {"Padaria Pão Dourado Ltda", 1234}};
+    for (const auto &[empresa, headcount] : companies)
+        hire(db, empresa, headcount);
+    // The session's packet size is read by its first save only.
+    qint64 room = 0;
+    QVERIFY(JsonRows::statementRoom(&room).ok());
+
+    QList<Sheet> sheets;
+    QList<qint64> statements;
+    for (const auto &[empresa, headcount] : companies) {
+        Sheet sheet;
+        QVERIFY(generate(march(empresa), sheet).error.ok());
+        QCOMPARE(sheet.size(), headcount);
+        // Amounts whose decimal and binary forms differ, typed texts with accents and quotes.
+        for (int i = 0; i < sheet.size(); ++i) {
+            Row &row = sheet.rows[i];
+            row[Col::Extra] = 0.1 + 0.2 * (i % 5);
+            row[Col::poutro01] = 1234.565 + i;
+            row[Col::doutro12] = i % 2 ? QVariant(0.29) : QVariant();
+            row[Col::Hextra60] = QStringLiteral("002:15");
+            row[Col::banco] = QStringLiteral("Banco D'Ávila");
+            row[Col::DtDesligamento] = i % 7 ? QVariant() : QVariant(QDate(2024, 3, 20));
+            sheet.recompute(i);
+        }
+        QStringList refused;
+        const qint64 before = db.questions();
+        QVERIFY(save(sheet, &refused).ok());
+        statements << db.questions() - before;
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join("; ")));
+        compareStored(db, sheet);
+        sheets << sheet;
+    }
+    QCOMPARE(statements.last(), statements.first());
+
+    // Saved again over rows two of which the server now refuses: those two are listed, the others written.
+    QVERIFY(db.exec("CREATE TRIGGER recusa BEFORE UPDATE ON folha FOR EACH ROW "
+                    "IF NEW.Matricula IN ('00000100', '00001001') THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
+    Sheet &large = sheets.last();
+    for (int i = 0; i < large.size(); ++i) {
+        large.rows[i][Col::Extra] = 77.7;
+        large.recompute(i);
+    }
+    QStringList refused;
+    QVERIFY(save(large, &refused).ok());
+    QCOMPARE(refused.size(), 2);
+    QVERIFY2(refused[0].startsWith("João Conceição 100 (00000100): "), qPrintable(refused[0]));
+    QVERIFY2(refused[1].startsWith("João Conceição 1001 (00001001): "), qPrintable(refused[1]));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Padaria Pão Dourado Ltda' AND Extra = 77.7").toInt(), 1232);
 }
 
 QTEST_GUILESS_MAIN(TestPayrollSheet)

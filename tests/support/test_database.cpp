@@ -111,6 +111,14 @@ bool TestDatabase::exec(const QString &sql) const
     return true;
 }
 
+qint64 TestDatabase::questions() const
+{
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")) || !q.next())
+        return -1;
+    return q.value(1).toLongLong();
+}
+
 QVariant TestDatabase::scalar(const QString &sql) const
 {
     QSqlQuery q(db());

@@ -34,6 +34,9 @@ public:
     bool exec(const QString &sql) const;
     // The first column of the first row of `sql`, or an invalid value.
     QVariant scalar(const QString &sql) const;
+    // The statements the server has taken from the program's connection so far (its session's
+    // Questions status, which counts the asking too); -1 when it cannot be read.
+    qint64 questions() const;
 
 private:
     QString m_name;
