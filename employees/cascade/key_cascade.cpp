@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "employees/cascade/cascade_tables.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/held_writes.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/money/money.h"
@@ -317,7 +318,26 @@ DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString
     const bool wasEditing = registro.isEditing();
     const QVariantMap typed = registro.pendingValues();
     const QVariant id = registro.value(QStringLiteral("id"));
-    const DbError e = keyChanges && taken ? keyTakenError() : postAndMove(registro, from, to, inserting, keyChanges);
+    if (keyChanges && taken) {
+        keepTyping(registro, id, typed, from, inserting, wasEditing);
+        return keyTakenError();
+    }
+    // The writes travel with the reads the post needs anyway, and with the COMMIT: against a
+    // distant server the move costs a few round trips, not one per statement.
+    DbError e;
+    bool heldRefused = false;
+    {
+        HeldWrites held;
+        e = postAndMove(registro, from, to, inserting, keyChanges);
+        heldRefused = !held.error().ok();
+    }
+    if (heldRefused) {
+        // Sent together, a refusal (another clerk's change to the row included) does not say which
+        // statement it was: the move, undone, runs again statement by statement, which finds it
+        // with its reason, or goes through when the row was changed compatibly.
+        keepTyping(registro, id, typed, from, inserting, wasEditing);
+        e = postAndMove(registro, from, to, inserting, keyChanges);
+    }
     if (!e.ok())
         keepTyping(registro, id, typed, from, inserting, wasEditing);
     return e;
