@@ -302,12 +302,15 @@ QStringList literalTexts(const QSqlDriver &driver, const QList<std::pair<QString
     return texts;
 }
 
+// A statement that writes rows, or a check among them that refuses the whole block
+// ("IF ... THEN SIGNAL ...; END IF"): what a block of writes may hold.
 bool writesRows(const QString &text)
 {
     const QStringView head = QStringView(text).trimmed().left(7);
     return head.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive)
         || head.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive)
-        || head.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive);
+        || head.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("IF "), Qt::CaseInsensitive);
 }
 
 // Statements that write rows, run by the server as one block: it answers once for all of them,

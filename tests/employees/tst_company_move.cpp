@@ -95,7 +95,7 @@ void TestCompanyMove::fewRoundTrips()
     DbError e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Gama"));
     const long long typed = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(typed <= 8, qPrintable(QString::number(typed)));
+    QVERIFY2(typed <= 7, qPrintable(QString::number(typed)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Gama"));
     QCOMPARE(storedName(f, QStringLiteral("Gama")), QStringLiteral("NOME NOVO"));
     QCOMPARE(f.auditCount(QStringLiteral("%NOME NOVO%")), 1);
@@ -108,7 +108,7 @@ void TestCompanyMove::fewRoundTrips()
     e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Delta"));
     const long long browsing = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(browsing <= 9, qPrintable(QString::number(browsing)));
+    QVERIFY2(browsing <= 8, qPrintable(QString::number(browsing)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Delta"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Delta"));
 }
@@ -131,6 +131,13 @@ void TestCompanyMove::refusalsUndoTheWholeMove_data()
     QTest::newRow("changed by another clerk")
         << "UPDATE registro SET funcionario = 'OUTRO NOME' WHERE numero = '00000001' AND Empresa = 'Filial 01 Serviços Ltda'"
         << "alterado por outro usuário";
+    QTest::newRow("deleted by another clerk")
+        << "DELETE FROM registro WHERE numero = '00000001' AND Empresa = 'Filial 01 Serviços Ltda'"
+        << "não existe mais";
+    // The number is taken in the company chosen since the record read its list.
+    QTest::newRow("key taken by another clerk")
+        << "INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Gama', 'OUTRO')"
+        << "Matrícula já cadastrada nesta empresa!";
     // The audit row is not part of the move: refused, it does not stop it, as when sent alone.
     QTest::newRow("audit row") << "CREATE TRIGGER recusa BEFORE INSERT ON acessos FOR EACH ROW "
                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'"
@@ -146,12 +153,12 @@ void TestCompanyMove::refusalsUndoTheWholeMove()
     QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda'), ('Gama')"));
     QString why;
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
-    const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
     EmployeeRecordArea &a = f.open();
     QVERIFY(a.record().locate("00000001", From));
     a.admissionais->fillCompanies();
     typeName(a, QStringLiteral("NOME NOVO"));
     QVERIFY(otherClerk(f, refusal));
+    const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
 
     f.script.clear();
     a.admissionais->companyChosen(QStringLiteral("Gama"));
