@@ -10,10 +10,10 @@ class QSqlDriver;
 class QSqlQuery;
 
 // While it lives, the writes of one action whose outcome nobody reads at once (the rows a key
-// change carries along, the audit row) are held back on its connection
-// and reach the server with the next statement that has to be sent anyway: a read, or the end of
-// the transaction. The BEGIN of a transaction started while it lives waits the same way. Against a
-// distant server every round trip costs more than the statements it carries.
+// change carries along, the audit row) are held back on its connection and reach the server with
+// the next statement that has to be sent anyway: a read, or the end of the transaction. The BEGIN
+// of a transaction started while it lives waits the same way, and is not sent at all when nothing
+// follows it. Against a distant server every round trip costs more than the statements it carries.
 //
 //     HeldWrites held;                     // before the transaction
 //     Transaction t;                       // its BEGIN is held
