@@ -212,8 +212,9 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
 namespace {
 
 // The post of the employee row and the move of its dependent rows, all or nothing: a failure
-// rolls both back when this returns. A stored employee's new key was checked with its stored key;
-// a new row's key is checked here.
+// rolls both back when this returns. A stored employee's new key was checked with its stored key,
+// or is checked by the server with the dependent rows' updates (`checkedId`, the row's id); a new
+// row's key is checked here.
 DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting, bool keyChanges,
                     const QVariant &checkedId = {})
 {
@@ -313,10 +314,6 @@ DbError storedKey(const Dataset &registro, EmployeeKey *key, const EmployeeKey *
     while (q.next());
     return {};
 }
-
-} // namespace
-
-namespace {
 
 // The move with its writes held (held_writes.h): they travel with the reads the post needs anyway
 // and with the COMMIT, since at a distant server each round trip costs more than the statements it
