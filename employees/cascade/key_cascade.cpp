@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "employees/cascade/cascade_tables.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/held_writes.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/transaction.h"
 #include "platform/money/money.h"
@@ -10,6 +11,7 @@
 #include <QVariantMap>
 
 #include <iterator>
+#include <optional>
 
 namespace Cascade {
 
@@ -95,12 +97,28 @@ bool keyTaken(const QString &numero, const QString &empresa, DbError *error)
 namespace {
 
 // The dependent rows' updates, inside a transaction the caller holds: a refusal leaves undoing
-// them to it, so no savepoint of their own costs two more round trips.
-DbError moveDependentRows(const EmployeeKey &from, const EmployeeKey &to)
+// them to it, so no savepoint of their own costs two more round trips. With the employee's `id`,
+// the server first checks, in the same block, what the caller took from the row as it was read:
+// that `from` is still the row's key, and that no other employee holds `to`.
+DbError moveDependentRows(const EmployeeKey &from, const EmployeeKey &to, const QVariant &id = {})
 {
-    const QVariantMap values = moveValues(from, to);
+    QVariantMap values = moveValues(from, to);
     Batch batch;
     QList<const char *> tables;
+    if (id.isValid()) {
+        // As the server compares keys: a difference of case or trailing blanks alone does not stop
+        // the move here; the one-by-one move, which a refusal leads to, tells them apart.
+        values.insert(QStringLiteral("vId"), id);
+        batch << std::pair{QStringLiteral("IF NOT EXISTS (SELECT 1 FROM registro WHERE id = :vId AND numero = :vMatriculaA "
+                                          "AND Empresa = :vEmpresaA) THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                          "'O empregado foi alterado por outro usuário.'; END IF"),
+                           values}
+              << std::pair{QStringLiteral("IF EXISTS (SELECT 1 FROM registro WHERE numero = :vMatriculaD AND Empresa = :vEmpresaD "
+                                          "AND id <> :vId) THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                          "'Matrícula já cadastrada nesta empresa!'; END IF"),
+                           values};
+        tables << employeeTable().table << employeeTable().table;
+    }
     for (const CascadeTable &table : dependentTables()) {
         if (!table.numberColumn)
             continue;
@@ -194,9 +212,11 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
 namespace {
 
 // The post of the employee row and the move of its dependent rows, all or nothing: a failure
-// rolls both back when this returns. A stored employee's new key was checked with its stored key;
-// a new row's key is checked here.
-DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting, bool keyChanges)
+// rolls both back when this returns. A stored employee's new key was checked with its stored key,
+// or is checked by the server with the dependent rows' updates (`checkedId`, the row's id); a new
+// row's key is checked here.
+DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting, bool keyChanges,
+                    const QVariant &checkedId = {})
 {
     Transaction t;
     if (!t.isActive())
@@ -217,7 +237,7 @@ DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKe
     // The dependent rows move first: a failure there, a lost connection included, finds the
     // employee's row still in edit with the clerk's typing, which needs no server to keep.
     if (!inserting && keyChanges) {
-        if (DbError e = moveDependentRows(from, to); !e.ok())
+        if (DbError e = moveDependentRows(from, to, checkedId); !e.ok())
             return e;
     }
     if (registro.isEditing()) {
@@ -295,6 +315,38 @@ DbError storedKey(const Dataset &registro, EmployeeKey *key, const EmployeeKey *
     return {};
 }
 
+// The move with its writes held (held_writes.h): they travel with the reads the post needs anyway
+// and with the COMMIT, since at a distant server each round trip costs more than the statements it
+// carries. A stored employee moves from the key it was read with, which the server checks in the
+// block that moves the rows. Nothing when this cannot be tried (a key typed over, no change of
+// key), or when the server refused what was held: which statement it was is not told, and the move,
+// undone, is to be sent again one by one.
+std::optional<DbError> movedTogether(Dataset &registro, const EmployeeKey &to, const QVariantMap &typed, bool inserting,
+                                     bool wasEditing, const QVariant &id)
+{
+    EmployeeKey from;
+    if (!inserting) {
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            if (isKeyField(it.key()))
+                return std::nullopt;
+        from = {registro.value(QStringLiteral("numero")).toString(), registro.value(QStringLiteral("Empresa")).toString()};
+        if (from.numero == to.numero && from.empresa == to.empresa)
+            return std::nullopt;
+    }
+    DbError e;
+    bool refused = false;
+    {
+        HeldWrites held;
+        e = postAndMove(registro, from, to, inserting, true, inserting ? QVariant() : id);
+        refused = !held.error().ok();
+    }
+    if (!e.ok() || refused)
+        keepTyping(registro, id, typed, from, inserting, wasEditing);
+    if (refused)
+        return std::nullopt;
+    return e;
+}
+
 } // namespace
 
 DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString &novaEmpresa)
@@ -306,6 +358,13 @@ DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString
     const Dataset::Settling settling(registro);
     const bool inserting = registro.state() == Dataset::State::Insert;
     const EmployeeKey to{novoNumero, novaEmpresa};
+    const bool wasEditing = registro.isEditing();
+    const QVariantMap typed = registro.pendingValues();
+    const QVariant id = registro.value(QStringLiteral("id"));
+    if (std::optional<DbError> e = movedTogether(registro, to, typed, inserting, wasEditing, id))
+        return *e;
+
+    // One statement at a time, the stored key read first.
     EmployeeKey from;
     bool taken = false;
     if (!inserting) {
@@ -313,10 +372,6 @@ DbError moveEmployee(Dataset &registro, const QString &novoNumero, const QString
             return e;
     }
     const bool keyChanges = inserting || from.numero != to.numero || from.empresa != to.empresa;
-
-    const bool wasEditing = registro.isEditing();
-    const QVariantMap typed = registro.pendingValues();
-    const QVariant id = registro.value(QStringLiteral("id"));
     const DbError e = keyChanges && taken ? keyTakenError() : postAndMove(registro, from, to, inserting, keyChanges);
     if (!e.ok())
         keepTyping(registro, id, typed, from, inserting, wasEditing);

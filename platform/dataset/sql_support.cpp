@@ -1,6 +1,7 @@
 #include "platform/dataset/sql_support.h"
 
 #include "platform/base/cp1252.h"
+#include "platform/dataset/held_writes.h"
 #include "platform/dataset/lent_connection.h"
 #include "platform/format/typed_number.h"
 
@@ -293,6 +294,18 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
     countStatement();
     countIfWrite(sql);
     bool ok;
+    HeldWrites *held = HeldWrites::on(query.driver());
+    if (held && held->mustSend()) {
+        // What is held travels with this statement; a bound one cannot join it and goes after.
+        DbError heldError;
+        if (!held->send(query, values.isEmpty() ? sql : QString(), &heldError)) {
+            if (error)
+                *error = heldError;
+            return false;
+        }
+        if (values.isEmpty())
+            return true;
+    }
     if (values.isEmpty()) {
         recordSent(sql);
         ok = query.exec(sql);
@@ -314,11 +327,29 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
     return ok;
 }
 
+QString writeBlock(const QStringList &texts)
+{
+    QString block = QStringLiteral("BEGIN NOT ATOMIC\nDECLARE tavolim_step INT DEFAULT 0;\n"
+                                   "DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @tavolim_failed = tavolim_step; RESIGNAL; END;\n");
+    for (int i = 0; i < texts.size(); ++i)
+        block += QStringLiteral("SET tavolim_step = %1;\n").arg(i) + texts[i] + QStringLiteral(";\n");
+    block += QStringLiteral("END");
+    return block;
+}
+
 bool runPrepared(QSqlQuery &query, DbError *error)
 {
     LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
     countIfWrite(query.lastQuery());
+    if (HeldWrites *held = HeldWrites::on(query.driver()); held && held->mustSend()) {
+        QSqlQuery before(query.driver()->createResult());
+        if (DbError heldError; !held->send(before, QString(), &heldError)) {
+            if (error)
+                *error = heldError;
+            return false;
+        }
+    }
     recordBound();
     const bool ok = query.exec();
     if (!ok && error)

@@ -54,6 +54,10 @@ QList<int> markPositions(const QString &sql);
 // Runs `sql` with positional values; counts it. On failure fills `error`.
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error);
 bool runPrepared(QSqlQuery &query, DbError *error); // an already prepared and bound query
+// Statements that write rows as one block the server runs at once: it answers once for all of
+// them and still stops at the first it refuses, with that statement's own error; the step it
+// stopped at is left in @tavolim_failed.
+QString writeBlock(const QStringList &texts);
 qint64 statementCount();
 void countStatement();
 // Statements sent that may have changed rows (anything but a read, transaction control too):

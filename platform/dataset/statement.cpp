@@ -1,5 +1,6 @@
 #include "platform/dataset/statement.h"
 
+#include "platform/dataset/held_writes.h"
 #include "platform/dataset/lent_connection.h"
 #include "platform/dataset/sql_literal.h"
 #include "platform/dataset/sql_support.h"
@@ -66,6 +67,8 @@ const void *handleOf(const QSqlDatabase &db)
         return nullptr;
     return db.driver()->handle().value<void *>();
 }
+
+bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName);
 
 QVariantMap lowerKeys(const QVariantMap &values)
 {
@@ -263,6 +266,8 @@ DbError Statement::scalar(const QString &sql, const QVariantMap &values, QVarian
 
 DbError Statement::run(const QString &sql, const QVariantMap &values, int *affected, const QString &connectionName)
 {
+    if (!affected && hold({{sql, values}}, connectionName))
+        return {};
     Statement s(sql, connectionName);
     s.bind(values);
     DbError e = s.exec();
@@ -273,12 +278,39 @@ DbError Statement::run(const QString &sql, const QVariantMap &values, int *affec
 
 namespace {
 
+// The statements with their values written in by the driver's escaping; none when a value has
+// no literal form.
+QStringList literalTexts(const QSqlDriver &driver, const QList<std::pair<QString, QVariantMap>> &statements)
+{
+    QStringList texts;
+    DatasetSql::LiteralCache literals;
+    // Statements of one action often share one set of values (the same key in every table).
+    QVariantMap lastValues;
+    QVariantMap lowered;
+    for (const auto &[sql, values] : statements) {
+        if (!values.isSharedWith(lastValues) || values.isEmpty()) {
+            lastValues = values;
+            lowered = lowerKeys(values);
+        }
+        QVariantList ordered;
+        const QString marked = DatasetSql::positional(sql, lowered, &ordered);
+        QString text;
+        if (!DatasetSql::withLiterals(driver, marked, ordered, &text, &literals))
+            return {};
+        texts << text;
+    }
+    return texts;
+}
+
+// A statement that writes rows, or a check among them that refuses the whole block
+// ("IF ... THEN SIGNAL ...; END IF"): what a block of writes may hold.
 bool writesRows(const QString &text)
 {
     const QStringView head = QStringView(text).trimmed().left(7);
     return head.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive)
         || head.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive)
-        || head.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive);
+        || head.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("IF "), Qt::CaseInsensitive);
 }
 
 // Statements that write rows, run by the server as one block: it answers once for all of them,
@@ -286,11 +318,7 @@ bool writesRows(const QString &text)
 // refuses, with that statement's own error. Which one it was is asked only then.
 DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
 {
-    QString block = QStringLiteral("BEGIN NOT ATOMIC\nDECLARE tavolim_step INT DEFAULT 0;\n"
-                                   "DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN SET @tavolim_failed = tavolim_step; RESIGNAL; END;\n");
-    for (int i = 0; i < texts.size(); ++i)
-        block += QStringLiteral("SET tavolim_step = %1;\n").arg(i) + texts[i] + QStringLiteral(";\n");
-    block += QStringLiteral("END");
+    const QString block = DatasetSql::writeBlock(texts);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     DbError error;
@@ -309,6 +337,25 @@ DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
     return error;
 }
 
+// Writes whose outcome the caller does not read, held when the connection holds writes
+// (held_writes.h): true when they were.
+bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName)
+{
+    HeldWrites *held = HeldWrites::on(connectionName);
+    // After a refusal nothing more is held: the statement is refused when it is sent.
+    if (!held || !held->error().ok() || statements.isEmpty())
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QStringList texts = literalTexts(*db.driver(), statements);
+    if (texts.isEmpty() || !std::all_of(texts.cbegin(), texts.cend(), writesRows))
+        return false;
+    for (const QString &text : texts) {
+        DatasetSql::countStatement();
+        held->hold(text);
+    }
+    return true;
+}
+
 } // namespace
 
 DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &statements, int *failed,
@@ -316,29 +363,13 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
 {
     if (failed)
         *failed = -1;
+    if (hold(statements, connectionName))
+        return {};
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.isValid() || !db.isOpen())
         return DbError::make(DbError::Kind::ConnectionLost,
                              QStringLiteral("A conexão com o banco de dados não está aberta."));
-    QStringList texts;
-    DatasetSql::LiteralCache literals;
-    // Statements of one action often share one set of values (the same key in every table).
-    QVariantMap lastValues;
-    QVariantMap lowered;
-    for (const auto &[sql, values] : statements) {
-        if (!values.isSharedWith(lastValues) || values.isEmpty()) {
-            lastValues = values;
-            lowered = lowerKeys(values);
-        }
-        QVariantList ordered;
-        const QString marked = DatasetSql::positional(sql, lowered, &ordered);
-        QString text;
-        if (!DatasetSql::withLiterals(*db.driver(), marked, ordered, &text, &literals)) {
-            texts.clear();
-            break;
-        }
-        texts << text;
-    }
+    const QStringList texts = literalTexts(*db.driver(), statements);
     if (texts.isEmpty()) {
         // A value that stays bound: each statement on its own.
         for (int i = 0; i < statements.size(); ++i) {

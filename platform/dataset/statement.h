@@ -70,7 +70,8 @@ public:
     // Statements of one action that read no rows and need nothing of one another, each with its
     // values: sent together, in one round trip, when every value has a literal form (see
     // sql_literal.h), one by one otherwise. Stops at the first statement refused; `*failed` is
-    // its index (-1 when none was).
+    // its index (-1 when none was). Among writes sent together a check may stand that refuses
+    // them all ("IF ... THEN SIGNAL ...; END IF"): they run as one block on the server.
     [[nodiscard]] static DbError runTogether(const QList<std::pair<QString, QVariantMap>> &statements,
                                              int *failed = nullptr,
                                              const QString &connectionName = mainConnection());

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/held_writes.h"
 #include "platform/dataset/lent_connection.h"
 #include "platform/dataset/sql_support.h"
 
@@ -32,10 +33,15 @@ Transaction::Transaction(const QString &connectionName) : m_connection(connectio
     if (depth == 0) {
         DatasetSql::countStatement();
         DatasetSql::countWrite();
-        DatasetSql::recordSent(QStringLiteral("BEGIN"));
-        if (!db.transaction()) {
-            m_error = DbError::fromSql(db.lastError());
-            return;
+        if (HeldWrites *held = HeldWrites::on(db.driver())) {
+            // Sent with the first statement of the transaction, or not at all when none comes.
+            held->holdBegin();
+        } else {
+            DatasetSql::recordSent(QStringLiteral("BEGIN"));
+            if (!db.transaction()) {
+                m_error = DbError::fromSql(db.lastError());
+                return;
+            }
         }
     } else {
         m_savepoint = QStringLiteral("tavolim_sp%1").arg(depth);
@@ -65,9 +71,24 @@ DbError Transaction::commit()
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();
         DatasetSql::countWrite();
-        DatasetSql::recordSent(QStringLiteral("COMMIT"));
-        if (!db.commit()) {
-            error = DbError::fromSql(db.lastError());
+        HeldWrites *held = HeldWrites::on(db.driver());
+        bool ok;
+        if (held && held->beginHeld() && !held->holdsWrites()) {
+            held->drop(); // nothing of the transaction was sent: nothing to end
+            ok = true;
+        } else if (held && held->mustSend()) {
+            // What is held goes with the COMMIT; its refusal is the transaction's.
+            QSqlQuery q(db);
+            ok = held->send(q, QStringLiteral("COMMIT"), &error);
+            if (!held->error().ok())
+                error = held->error();
+        } else {
+            DatasetSql::recordSent(QStringLiteral("COMMIT"));
+            ok = db.commit();
+            if (!ok)
+                error = DbError::fromSql(db.lastError());
+        }
+        if (!ok) {
             // A refused commit leaves nothing done: undo on our side and let datasets re-read.
             db.rollback();
             Dataset::invalidateAll(m_connection);
@@ -92,11 +113,18 @@ DbError Transaction::rollback()
     LentConnection::checkFree(db.driver(), "The end of a transaction");
     DbError error;
     if (m_savepoint.isEmpty()) {
-        DatasetSql::countStatement();
-        DatasetSql::countWrite();
-        DatasetSql::recordSent(QStringLiteral("ROLLBACK"));
-        if (!db.rollback())
-            error = DbError::fromSql(db.lastError());
+        HeldWrites *held = HeldWrites::on(db.driver());
+        // A BEGIN still held means nothing of the transaction reached the server.
+        const bool sent = !held || !held->beginHeld();
+        if (held)
+            held->drop();
+        if (sent) {
+            DatasetSql::countStatement();
+            DatasetSql::countWrite();
+            DatasetSql::recordSent(QStringLiteral("ROLLBACK"));
+            if (!db.rollback())
+                error = DbError::fromSql(db.lastError());
+        }
         ChangeNotices::instance().rolledBack(m_connection);
     } else {
         QSqlQuery q(db);

@@ -2,6 +2,7 @@
 // values are stored, one server command per run, statements of one action sent together, readers
 // of one text kept apart, errors handed back, and a reopened connection preparing afresh.
 #include "platform/dataset/array_statement.h"
+#include "platform/dataset/held_writes.h"
 #include "platform/dataset/positional_rows.h"
 #include "platform/dataset/side_connection.h"
 #include "platform/dataset/sql_support.h"
@@ -30,6 +31,7 @@ private slots:
     void valuesWrittenInAreStoredAsBoundOnes();
     void eachRunIsOneServerCommand();
     void statementsSentTogetherStopAtTheFirstRefused();
+    void heldWritesTravelWithTheNextStatement();
     void twoReadersOfOneTextKeepTheirRows();
     void errorsAreHandedBack();
     void aReopenedConnectionPreparesAgain();
@@ -220,6 +222,82 @@ void TestStatement::statementsSentTogetherStopAtTheFirstRefused()
                                    &failed)
                 .ok());
     QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Nome, Valor ORDER BY Nome) FROM t").toString(), QStringLiteral("a12,b20,d3"));
+}
+
+void TestStatement::heldWritesTravelWithTheNextStatement()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeTable(f);
+    QVERIFY(f.exec("ALTER TABLE t ADD UNIQUE KEY uk (Nome)"));
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(f.db(), QStringLiteral("outra"));
+    QVERIFY(other.open());
+    // What another session sees stored.
+    const auto stored = [&other] {
+        QSqlQuery q(other);
+        return q.exec("SELECT GROUP_CONCAT(Nome, Valor ORDER BY Nome) FROM t") && q.next() ? q.value(0).toString() : QString();
+    };
+    const QString update = QStringLiteral("UPDATE t SET Valor = :v WHERE Nome = :n");
+    QStringList sent;
+    int bound = 0;
+    DatasetSql::recordStatements(&sent, &bound);
+    {
+        HeldWrites held;
+        // Held until a statement that has to go: then before it, in the same text.
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO t (Nome, Valor) VALUES (:n, 4)"), {{QStringLiteral("n"), "d"}}).ok());
+        QVERIFY(Statement::runTogether({{update, {{QStringLiteral("v"), 5}, {QStringLiteral("n"), "a"}}}}).ok());
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(stored(), QStringLiteral("a1,b2,c3"));
+        QVariant v;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT SUM(Valor) FROM t"), {}, &v).ok());
+        QCOMPARE(v.toInt(), 14);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(stored(), QStringLiteral("a5,b2,c3,d4"));
+        // A write whose count of rows is read goes at once, with what is held, and has its count.
+        QVERIFY(Statement::run(update, {{QStringLiteral("v"), 6}, {QStringLiteral("n"), "b"}}).ok());
+        int affected = -1;
+        QVERIFY(Statement::run(update, {{QStringLiteral("v"), 7}, {QStringLiteral("n"), "c"}}, &affected).ok());
+        QCOMPARE(affected, 1);
+        QCOMPARE(sent.size(), 2);
+        // A transaction: its BEGIN, its writes and its COMMIT in one text; one that sends nothing
+        // sends no BEGIN nor COMMIT.
+        {
+            Transaction t;
+            QVERIFY(Statement::run(update, {{QStringLiteral("v"), 8}, {QStringLiteral("n"), "a"}}).ok());
+            QVERIFY(t.commit().ok());
+        }
+        QCOMPARE(sent.size(), 3);
+        {
+            Transaction t;
+            QVERIFY(t.commit().ok());
+        }
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(stored(), QStringLiteral("a8,b6,c7,d4"));
+    }
+    {
+        // A refusal among the held writes: the statement they travelled with is refused too,
+        // nothing is sent after it, and the transaction ends with nothing of it stored.
+        HeldWrites held;
+        Transaction t;
+        QVERIFY(Statement::run(update, {{QStringLiteral("v"), 9}, {QStringLiteral("n"), "a"}}).ok());
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO t (Nome, Valor) VALUES ('b', 0)")).ok());
+        QVariant v;
+        const DbError e = Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM t"), {}, &v);
+        QCOMPARE(e.kind, DbError::Kind::Duplicate);
+        QCOMPARE(held.error().kind, DbError::Kind::Duplicate);
+        sent.clear();
+        int affected = -1;
+        QVERIFY(!Statement::run(update, {{QStringLiteral("v"), 0}, {QStringLiteral("n"), "c"}}, &affected).ok());
+        QVERIFY(!Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
+        QVERIFY(sent.isEmpty());
+        QCOMPARE(t.commit().kind, DbError::Kind::Duplicate);
+    }
+    DatasetSql::recordStatements(nullptr, nullptr);
+    QCOMPARE(stored(), QStringLiteral("a8,b6,c7,d4"));
+    // The session goes on as usual.
+    QVERIFY(Statement::run(update, {{QStringLiteral("v"), 1}, {QStringLiteral("n"), "a"}}).ok());
+    QCOMPARE(stored(), QStringLiteral("a1,b6,c7,d4"));
+    other.close();
 }
 
 void TestStatement::twoReadersOfOneTextKeepTheirRows()
