@@ -3,6 +3,7 @@
 // statements only where the server's packet would not hold them.
 #include "platform/dataset/json_rows.h"
 #include "platform/dataset/statement.h"
+#include "tests/dataset/bound_sides.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlError>
@@ -57,14 +58,6 @@ QString insertFrom(const JsonRows &rows, bool wide)
         .arg(targets(wide).join(", "), rows.values("x"), rows.table(":vrows"));
 }
 
-void makeTable(TestDatabase &f)
-{
-    QVERIFY(f.exec("CREATE TABLE v (id INT AUTO_INCREMENT PRIMARY KEY, Lado INT, Caso INT, Texto VARCHAR(40), "
-                   "Numero DOUBLE, Dinheiro DECIMAL(15,4), Inteiro BIGINT, Dia DATE, Hora VARCHAR(20), Quando DATETIME, "
-                   "Resto0 INT, Resto1 INT, Resto2 INT, Resto3 INT, Resto4 INT, Resto5 INT, Resto6 INT, Resto7 INT, Resto8 INT) "
-                   "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
-}
-
 } // namespace
 
 void TestJsonRows::valuesAreStoredAsBoundOnes_data()
@@ -79,7 +72,7 @@ void TestJsonRows::valuesAreStoredAsBoundOnes()
     QFETCH(bool, wide);
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
-    makeTable(f);
+    QVERIFY(BoundSides::makeTable(f, 9));
     const QList<std::pair<const char *, QVariant>> cases = {
         {"Texto", QStringLiteral("o'brien")},
         {"Texto", QStringLiteral("\\' OR 1=1 #")},
@@ -122,15 +115,8 @@ void TestJsonRows::valuesAreStoredAsBoundOnes()
     QVERIFY2(e.ok(), qPrintable(e.message + e.databaseText));
     for (int i = 0; i < cases.size(); ++i) {
         const QString column = QLatin1String(cases[i].first);
-        QVERIFY2(f.scalar(QStringLiteral("SELECT COUNT(*) FROM v a JOIN v b ON a.Caso = b.Caso AND a.Lado = 0 AND b.Lado = 1 "
-                                         "AND a.%1 <=> b.%1 AND BINARY a.%1 <=> BINARY b.%1 WHERE a.Caso = %2")
-                              .arg(column)
-                              .arg(i))
-                         .toInt()
-                     == 1,
-                 qPrintable(QStringLiteral("case %1: %2 / %3").arg(i)
-                                .arg(f.scalar(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM v WHERE Caso = %2 AND Lado = 0").arg(column).arg(i)).toString(),
-                                     f.scalar(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM v WHERE Caso = %2 AND Lado = 1").arg(column).arg(i)).toString())));
+        const QString difference = BoundSides::difference(f, column, i);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 }
 
@@ -152,7 +138,7 @@ void TestJsonRows::whatTheColumnsRefuseIsRefused()
     QFETCH(QVariant, value);
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
-    makeTable(f);
+    QVERIFY(BoundSides::makeTable(f, 9));
     JsonRows rows = table(true);
     rows.add(row(true, 1, column, column == "Texto" ? QVariant("Pão") : column == "Dia" ? QVariant(QDate(2024, 2, 29)) : QVariant(1.5)));
     rows.add(row(true, 2, column, value));

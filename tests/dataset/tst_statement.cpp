@@ -9,6 +9,7 @@
 #include "platform/dataset/statement.h"
 #include "platform/dataset/stored_text.h"
 #include "platform/dataset/transaction.h"
+#include "tests/dataset/bound_sides.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlDriver>
@@ -101,9 +102,7 @@ void TestStatement::valuesWrittenInAreStoredAsBoundOnes()
 {
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
-    QVERIFY(f.exec("CREATE TABLE v (id INT AUTO_INCREMENT PRIMARY KEY, Lado INT, Caso INT, Texto VARCHAR(40), "
-                   "Numero DOUBLE, Dinheiro DECIMAL(15,4), Inteiro BIGINT, Dia DATE, Hora VARCHAR(20), Quando DATETIME) "
-                   "ENGINE=InnoDB DEFAULT CHARSET=latin1"));
+    QVERIFY(BoundSides::makeTable(f));
     const QList<std::pair<const char *, QVariant>> cases = {
         {"Texto", QStringLiteral("o'brien")},
         {"Texto", QStringLiteral("'; DELETE FROM v; -- ")},
@@ -142,15 +141,8 @@ void TestStatement::valuesWrittenInAreStoredAsBoundOnes()
         const DbError e = Statement::run(QStringLiteral("INSERT INTO v (Lado, Caso, %1) VALUES (1, :c, :v)").arg(column),
                                          {{QStringLiteral("c"), i}, {QStringLiteral("v"), value}});
         QVERIFY2(e.ok(), qPrintable(QStringLiteral("case %1: %2").arg(i).arg(e.message + e.databaseText)));
-        QVERIFY2(f.scalar(QStringLiteral("SELECT COUNT(*) FROM v a JOIN v b ON a.Caso = b.Caso AND a.Lado = 0 AND b.Lado = 1 "
-                                         "AND a.%1 <=> b.%1 AND BINARY a.%1 <=> BINARY b.%1 WHERE a.Caso = %2")
-                              .arg(column)
-                              .arg(i))
-                         .toInt()
-                     == 1,
-                 qPrintable(QStringLiteral("case %1: %2 / %3").arg(i)
-                                .arg(f.scalar(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM v WHERE Caso = %2 AND Lado = 0").arg(column).arg(i)).toString(),
-                                     f.scalar(QStringLiteral("SELECT CONCAT_WS('|', %1) FROM v WHERE Caso = %2 AND Lado = 1").arg(column).arg(i)).toString())));
+        const QString difference = BoundSides::difference(f, column, i);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QVariant found;
         QVERIFY(Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM v WHERE Caso = :c AND %1 <=> :v").arg(column),
                                   {{QStringLiteral("c"), i}, {QStringLiteral("v"), value}}, &found)
