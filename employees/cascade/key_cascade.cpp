@@ -3,8 +3,8 @@
 #include "core/database/connection.h"
 #include "employees/cascade/cascade_tables.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "platform/money/money.h"
 
 #include <QVariantMap>
