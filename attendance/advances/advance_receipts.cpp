@@ -7,13 +7,13 @@
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/column_values.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/column_values.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/period_check.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/period_check.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -6,10 +6,10 @@
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/leave_watch.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/leave_watch.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -5,10 +5,10 @@
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/column_values.h"
+#include "platform/dataset/statements/column_values.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

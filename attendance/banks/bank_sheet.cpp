@@ -2,11 +2,11 @@
 
 #include "core/output/document_formats.h"
 #include "core/output/spreadsheet_writer.h"
-#include "platform/dataset/statement.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "platform/format/formats.h"
 #include "platform/money/money.h"
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 
 namespace BankSheet {

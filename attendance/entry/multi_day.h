@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/main_connection.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/main_connection.h"
 
 #include <QDate>
 #include <QString>

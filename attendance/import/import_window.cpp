@@ -5,8 +5,8 @@
 #include "core/database/connection_recovery.h"
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>

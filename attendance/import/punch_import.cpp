@@ -5,11 +5,11 @@
 #include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
 #include "attendance/schedule/side_calculation.h"
-#include "platform/dataset/array_statement.h"
-#include "platform/dataset/positional_rows.h"
-#include "platform/dataset/statement.h"
-#include "platform/dataset/stored_text.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/array_statement.h"
+#include "platform/dataset/statements/positional_rows.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/text/stored_text.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QHash>
 #include <QIODevice>

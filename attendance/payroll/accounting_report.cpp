@@ -2,9 +2,9 @@
 
 #include "core/helpers/dates.h"
 #include "core/output/document_formats.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/money/money.h"
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/dataset/db_error.h"
-#include "platform/report/data_source.h"
-#include "platform/report/layout.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/layout/layout.h"
 
 #include <QDate>
 #include <QString>

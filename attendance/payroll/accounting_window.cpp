@@ -6,13 +6,13 @@
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/column_values.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/column_values.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/leave_watch.h"
-#include "platform/widgets/period_check.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/leave_watch.h"
+#include "platform/widgets/checks/period_check.h"
 
 #include <QComboBox>
 #include <QGridLayout>

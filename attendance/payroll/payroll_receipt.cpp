@@ -2,11 +2,11 @@
 
 #include "core/helpers/valor_extenso.h"
 #include "core/output/report_output.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/format/formats.h"
 #include "platform/money/money.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 using namespace Payroll;
 

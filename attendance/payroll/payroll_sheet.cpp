@@ -1,8 +1,8 @@
 #include "attendance/payroll/payroll_sheet.h"
 
-#include "platform/dataset/json_rows.h"
-#include "platform/dataset/statement.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/json_rows.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "platform/money/money.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attendance/payroll/payroll_row.h"
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QHash>
 #include <QStringList>

@@ -7,9 +7,9 @@
 #include "core/data/data_module.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/column_values.h"
+#include "platform/dataset/statements/column_values.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

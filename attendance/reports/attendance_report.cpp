@@ -5,9 +5,9 @@
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
 #include "core/output/listing_layout.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 namespace AttendanceReport {
 

@@ -1,9 +1,9 @@
 #include "attendance/reports/attendance_sheet.h"
 
 #include "core/helpers/dates.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 namespace AttendanceSheet {
 

@@ -5,10 +5,10 @@
 #include "core/helpers/clock_times.h"
 #include "core/output/header_source.h"
 #include "core/output/listing_layout.h"
-#include "platform/dataset/side_connection.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/connections/side_connection.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/report/data_source.h"
-#include "platform/report/layout.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/layout/layout.h"
 
 #include <QDate>
 #include <QMap>

@@ -11,11 +11,11 @@
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/period_check.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/period_check.h"
 
 #include <QComboBox>
 #include <QEvent>

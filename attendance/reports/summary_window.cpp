@@ -7,12 +7,12 @@
 #include "core/output/listing_filter.h"
 #include "core/output/report_output.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/main_connection.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/main_connection.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/period_check.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/period_check.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "attendance/schedule/bank_sums.h"
 
 #include "core/helpers/clock_times.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 namespace Attendance {
 

@@ -1,7 +1,7 @@
 #include "attendance/schedule/company_schedule.h"
 
 #include "core/helpers/clock_times.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #include "attendance/schedule/day_store.h"
 
 #include "employees/rules/weekly_time.h"
-#include "platform/dataset/positional_rows.h"
-#include "platform/dataset/statement.h"
-#include "platform/dataset/stored_text.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/positional_rows.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/text/stored_text.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "attendance/schedule/day_calculation.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/main_connection.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/main_connection.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "attendance/schedule/side_calculation.h"
 
-#include "platform/dataset/side_connection.h"
+#include "platform/dataset/connections/side_connection.h"
 
 #include <condition_variable>
 #include <deque>

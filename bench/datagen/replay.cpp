@@ -1,6 +1,6 @@
 #include "bench/datagen/replay.h"
 
-#include "platform/dataset/sql_support.h"
+#include "platform/dataset/statements/sql_support.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

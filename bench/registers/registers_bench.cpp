@@ -13,7 +13,7 @@
 #include "employees/transport/voucher_slots.h"
 #include "events/rules/event_tables.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "bench/runner/bench.h"
 
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QDate>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "bench/datagen/mariadb_client.h"
 #include "bench/runner/bench.h"
 
-#include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/statements/bulk_insert.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 #include "bench/runner/bench.h"
 
 #include "core/output/report_output.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/desktop.h"
 #include "platform/printing/printers.h"
-#include "platform/report/pdf_printer.h"
+#include "platform/report/output/pdf_printer.h"
 #include "reports/contracts/contract_report.h"
 #include "reports/user_report/employee_export.h"
 #include "reports/user_report/employee_query.h"

@@ -17,7 +17,7 @@
 #include "events/meals/meal_generators.h"
 #include "events/protocols/protocol_documents.h"
 #include "platform/dataset/dataset.h"
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 #include <QDate>
 #include <QSqlError>

@@ -9,7 +9,7 @@
 #include "events/raises/collective_raise.h"
 #include "events/union/contribution_generator.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "tests/support/all_table_rules.h"
 
 #include <QSqlError>

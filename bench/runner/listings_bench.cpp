@@ -16,10 +16,10 @@
 #include "core/output/listing_filter.h"
 #include "platform/desktop/desktop.h"
 #include "platform/printing/printers.h"
-#include "platform/report/data_source.h"
-#include "platform/report/engine.h"
-#include "platform/report/pdf_printer.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/output/pdf_printer.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "reports/listings/listing_windows.h"
 
 #include <QAbstractButton>

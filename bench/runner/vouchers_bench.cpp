@@ -9,10 +9,10 @@
 
 #include "core/context/working_context.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/desktop.h"
 #include "platform/printing/printers.h"
-#include "platform/report/pdf_printer.h"
+#include "platform/report/output/pdf_printer.h"
 #include "reports/vouchers/voucher_loader.h"
 #include "reports/vouchers/voucher_reports.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QList>
 #include <QStringList>

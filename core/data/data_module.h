@@ -38,7 +38,7 @@ public:
 
     // ---- named queries ------------------------------------------------------------------------
     // No code changes the text of another's query: a routine that needs a statement of its own
-    // keeps its own Statement (platform/dataset/statement.h). qBusca and qRemove keep their names
+    // keeps its own Statement (platform/dataset/statements/statement.h). qBusca and qRemove keep their names
     // only; nothing runs on them.
     Dataset *qBusca = nullptr;
     Dataset *qRemove = nullptr;

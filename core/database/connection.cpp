@@ -1,6 +1,6 @@
 #include "core/database/connection.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QHash>
 #include <QSqlError>

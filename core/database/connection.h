@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/main_connection.h"
+#include "platform/dataset/connections/main_connection.h"
 
 #include <QSqlDatabase>
 #include <QString>

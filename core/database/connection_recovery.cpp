@@ -4,8 +4,8 @@
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "core/database/item_lists.h"
 
 #include "core/database/connection.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QRegularExpression>
 

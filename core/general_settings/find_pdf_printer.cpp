@@ -2,7 +2,7 @@
 
 #include "core/context/working_context.h"
 #include "core/database/connection.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/printing/printers.h"
 
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "core/general_settings/general_settings_window.h"
 
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "ui_general_settings_window.h"
 
 #include "core/context/working_context.h"
@@ -10,7 +10,7 @@
 #include "core/settings/program_folder.h"
 #include "core/settings/rure_settings.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/enter_navigation.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "core/general_settings/prefix_change.h"
 
-#include "platform/dataset/statement.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QVariant>
 

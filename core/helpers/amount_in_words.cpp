@@ -1,6 +1,6 @@
 #include "core/helpers/amount_in_words.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/money/money.h"
 
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #include "core/helpers/holidays.h"
 
 #include "core/context/working_context.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QSqlError>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/output/filter_lists.h"
-#include "platform/report/layout.h"
+#include "platform/report/layout/layout.h"
 
 #include <QList>
 #include <QString>

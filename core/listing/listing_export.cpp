@@ -2,7 +2,7 @@
 
 #include "core/output/header_source.h"
 #include "core/output/spreadsheet_writer.h"
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 bool Listing::exportRows(const ListingConfig &config, const ListingChoice &choice, const Report::TableSource &rows,
                          QWidget *parent, QString *path)

@@ -1,7 +1,7 @@
 #include "core/listing/listing_layout_builder.h"
 
 #include "core/output/listing_layout.h"
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/listing/listing_config.h"
-#include "platform/report/layout.h"
+#include "platform/report/layout/layout.h"
 
 // The printed layout that a listing's description gives: the shared page header (logo, company
 // name, title, print date, "Página N de M", the caption line); for the outermost group its

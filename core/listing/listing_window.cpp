@@ -11,10 +11,10 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/data_source.h"
-#include "platform/report/document.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/pages/document.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

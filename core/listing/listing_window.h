@@ -3,7 +3,7 @@
 #include "core/listing/listing_choice.h"
 #include "core/listing/listing_config.h"
 #include "core/output/report_output.h"
-#include "platform/report/layout.h"
+#include "platform/report/layout/layout.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "core/listing/row_columns.h"
 
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 #include <QHash>
 #include <QVarLengthArray>

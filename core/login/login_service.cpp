@@ -7,7 +7,7 @@
 #include "core/login/rights.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QVariant>
 

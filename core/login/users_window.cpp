@@ -1,6 +1,6 @@
 #include "core/login/users_window.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "ui_users_window.h"
 
 #include "core/context/working_context.h"

@@ -1,7 +1,7 @@
 #include "core/output/dataset_exporter.h"
 
 #include "platform/dataset/dataset.h"
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
 #include <QSqlField>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 class Dataset;
 

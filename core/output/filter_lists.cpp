@@ -1,7 +1,7 @@
 #include "core/output/filter_lists.h"
 
 #include "core/output/all_entry.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
 #include "core/output/header_source.h"
 
 #include "core/output/all_entry.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/engine/engine.h"
 
 #include <QImage>
 

@@ -4,7 +4,7 @@
 
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "core/output/all_entry.h"
 
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "core/output/page_images.h"
 
-#include "platform/report/render.h"
+#include "platform/report/pages/render.h"
 
 QStringList SalvaImagem(const Report::Document &form, const QString &name, int kind, QString *error)
 {

@@ -7,8 +7,8 @@
 #include "core/context/working_context.h"
 #include "platform/base/dialogs.h"
 #include "platform/printing/printers.h"
-#include "platform/report/preview.h"
-#include "platform/report/render.h"
+#include "platform/report/output/preview.h"
+#include "platform/report/pages/render.h"
 
 namespace ReportOutput {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/schema_update/dated_update.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 namespace DatedUpdate {
 

@@ -1,7 +1,7 @@
 #include "core/shell/employee_row.h"
 
 #include "core/data/data_module.h"
-#include "platform/dataset/gone_row.h"
+#include "platform/dataset/parts/gone_row.h"
 
 namespace {
 Dataset *registro()

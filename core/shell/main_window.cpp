@@ -20,7 +20,7 @@
 #include "core/wait/wait_window.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/desktop/exec_file.h"
 

@@ -4,7 +4,7 @@
 #include "core/database/connection.h"
 #include "core/shell/employee_row.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "core/wait/wait_window.h"
 
-#include "platform/dataset/run_lock.h"
+#include "platform/dataset/connections/run_lock.h"
 #include "ui_wait_window.h"
 
 #include <QApplication>

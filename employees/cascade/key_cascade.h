@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 #include "core/data/data_module.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/leave_watch.h"
+#include "platform/widgets/checks/leave_watch.h"
 #include "ui_courses_by_function_window.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "employees/rules/weekly_time.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QHash>
 #include <QStringList>

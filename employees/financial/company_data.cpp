@@ -1,8 +1,8 @@
 #include "employees/financial/company_data.h"
 
-#include "platform/dataset/change_notice.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/views/change_notice.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/statement.h"
 
 namespace FinancialData {
 

@@ -1,6 +1,6 @@
 #include "employees/financial/entry_statement.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/format/formats.h"
 
 namespace EntryStatement {

@@ -2,10 +2,10 @@
 
 #include "platform/base/clock.h"
 #include "platform/format/formats.h"
-#include "platform/report/builder.h"
-#include "platform/report/data_source.h"
-#include "platform/report/engine.h"
-#include "platform/report/fonts.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/pages/fonts.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "employees/financial/statistics.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/format/formats.h"
 
 #include <cmath>

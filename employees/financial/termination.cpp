@@ -1,7 +1,7 @@
 #include "employees/financial/termination.h"
 
 #include "employees/financial/standard_rubric_list.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/format/formats.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/views/dataset_binder.h"
 
 namespace {
 

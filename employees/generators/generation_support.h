@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/statements/bulk_insert.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "employees/pickers/search_sql.h"
 #include "employees/pickers/search_text.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "ui_course_search.h"

@@ -6,7 +6,7 @@
 #include "employees/pickers/search_sql.h"
 #include "employees/rules/status_code.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_employee_finder.h"
 

@@ -1,6 +1,6 @@
 #include "employees/pickers/query_list.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QDate>
 #include <QHeaderView>

@@ -2,8 +2,8 @@
 
 #include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/like_pattern.h"
-#include "platform/dataset/stored_text.h"
+#include "platform/dataset/text/like_pattern.h"
+#include "platform/dataset/text/stored_text.h"
 
 #include <QLineEdit>
 

@@ -5,9 +5,9 @@
 #include "employees/rules/employee_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/gone_row.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/parts/gone_row.h"
 
 #include <utility>
 

@@ -29,12 +29,12 @@
 #include "employees/rules/employee_key.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/widgets/suggestion_combo.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/widgets/choices/suggestion_combo.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

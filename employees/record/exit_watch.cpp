@@ -1,6 +1,6 @@
 #include "employees/record/exit_watch.h"
 
-#include "platform/widgets/leave_watch.h"
+#include "platform/widgets/checks/leave_watch.h"
 
 #include <QApplication>
 

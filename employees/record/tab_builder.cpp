@@ -5,13 +5,13 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/panels/photo_box.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/widgets/check_sn.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/masked_edit.h"
-#include "platform/widgets/money_edit.h"
-#include "platform/widgets/suggestion_combo.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/widgets/choices/check_sn.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/masked_edit.h"
+#include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/choices/suggestion_combo.h"
+#include "platform/widgets/editors/time_edit.h"
 
 #include <QComboBox>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/choice_combo.h"
+#include "platform/widgets/choices/choice_combo.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "employees/record/transport_fares.h"
 
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 void VerValeTransporte(Dataset &registro)
 {

@@ -1,7 +1,7 @@
 #include "employees/registers/calculator.h"
 
 #include "platform/base/dialogs.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

@@ -6,8 +6,8 @@
 #include "employees/registers/standard_rubrics.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QDate>
 #include <QPushButton>

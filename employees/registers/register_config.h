@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataset/dataset_grid.h"
+#include "platform/dataset/views/dataset_grid.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -3,7 +3,7 @@
 #include "core/data/data_module.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QSqlDatabase>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
 #include "employees/registers/run_statement.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 namespace Registers {
 

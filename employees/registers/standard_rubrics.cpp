@@ -2,7 +2,7 @@
 
 #include "employees/financial/standard_rubric_list.h"
 #include "employees/registers/run_statement.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QSet>
 

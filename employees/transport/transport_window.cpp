@@ -6,12 +6,12 @@
 #include "employees/registers/rename_post.h"
 #include "employees/transport/voucher_slots.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/dataset_model.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/views/dataset_model.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 #include "ui_transport_window.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "employees/registers/run_statement.h"
 
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/transaction.h"
 
 using Registers::runStatement;
 

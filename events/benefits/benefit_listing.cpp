@@ -6,9 +6,9 @@
 #include "core/output/filter_lists.h"
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
-#include "platform/report/data_source.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/period_check.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/period_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>

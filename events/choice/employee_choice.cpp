@@ -4,7 +4,7 @@
 #include "core/data/data_module.h"
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,13 +6,13 @@
 #include "employees/photo/photo_view.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/dataset_grid.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/views/dataset_grid.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/check_sn.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/suggestion_combo.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/widgets/choices/check_sn.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/choices/suggestion_combo.h"
+#include "platform/widgets/editors/time_edit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "events/forms/event_form_config.h"
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QDialog>
 #include <QHash>

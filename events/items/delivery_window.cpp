@@ -10,11 +10,11 @@
 #include "events/items/responsibility_term.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/document.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/report/pages/document.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/time_edit.h"
 
 #include <QApplication>
 #include <QButtonGroup>

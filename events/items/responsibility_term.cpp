@@ -2,11 +2,11 @@
 
 #include "core/output/document_formats.h"
 #include "core/output/header_source.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/data_source.h"
-#include "platform/report/document.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/pages/document.h"
+#include "platform/report/engine/engine.h"
 
 namespace ResponsibilityTerm {
 

@@ -3,13 +3,13 @@
 #include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/money/money.h"
-#include "platform/report/builder.h"
-#include "platform/report/data_source.h"
-#include "platform/report/document.h"
-#include "platform/report/engine.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/pages/document.h"
+#include "platform/report/engine/engine.h"
 
 #include <QSqlDatabase>
 

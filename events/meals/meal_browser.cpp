@@ -8,9 +8,9 @@
 #include "events/meals/meal_rows_model.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

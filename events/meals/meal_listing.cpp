@@ -6,9 +6,9 @@
 #include "core/output/listing_filter.h"
 #include "events/choice/employee_choice.h"
 #include "events/meals/meal_window.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/period_check.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/period_check.h"
 
 #include <QComboBox>
 #include <QFormLayout>

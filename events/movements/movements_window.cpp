@@ -9,9 +9,9 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

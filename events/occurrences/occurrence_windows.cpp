@@ -8,8 +8,8 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/data/data_module.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/money/money.h"
 
 #include <cmath>

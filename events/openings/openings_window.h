@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/output/report_output.h"
-#include "platform/report/layout.h"
+#include "platform/report/layout/layout.h"
 
 #include <QDialog>
 

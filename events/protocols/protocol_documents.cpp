@@ -3,14 +3,14 @@
 #include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/change_notice.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/dataset/statement.h"
-#include "platform/dataset/transaction.h"
-#include "platform/report/builder.h"
-#include "platform/report/data_source.h"
-#include "platform/report/document.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/views/change_notice.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/pages/document.h"
+#include "platform/report/engine/engine.h"
 
 #include <QSqlDatabase>
 

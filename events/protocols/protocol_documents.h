@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/output/report_output.h"
-#include "platform/dataset/db_error.h"
-#include "platform/report/layout.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/report/layout/layout.h"
 
 #include <QString>
 

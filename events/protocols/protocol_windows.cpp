@@ -11,13 +11,13 @@
 #include "events/protocols/protocol_numbers.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/dataset_grid.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/views/dataset_grid.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/data_source.h"
-#include "platform/report/document.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/pages/document.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

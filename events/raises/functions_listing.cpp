@@ -7,7 +7,7 @@
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/dialogs.h"
-#include "platform/report/engine.h"
+#include "platform/report/engine/engine.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

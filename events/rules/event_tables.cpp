@@ -6,7 +6,7 @@
 #include "core/helpers/dates.h"
 #include "events/rules/vacation_pay_rule.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
 
 #include <QHash>

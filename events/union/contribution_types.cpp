@@ -1,6 +1,6 @@
 #include "events/union/contribution_types.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 namespace ContributionTypes {
 

@@ -6,9 +6,9 @@
 #include "core/output/listing_filter.h"
 #include "events/union/contribution_types.h"
 #include "events/union/generator_window.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

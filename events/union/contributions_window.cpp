@@ -11,14 +11,14 @@
 #include "events/union/union_amounts.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/row_closing.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/views/row_closing.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/event_watch.h"
-#include "platform/widgets/masked_edit.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/event_watch.h"
+#include "platform/widgets/editors/masked_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 
 #include <QComboBox>
 #include <QEvent>

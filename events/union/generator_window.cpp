@@ -6,10 +6,10 @@
 #include "events/union/contribution_types.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 
 #include <QComboBox>
 #include <QFormLayout>

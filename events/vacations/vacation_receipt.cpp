@@ -2,9 +2,9 @@
 
 #include "core/helpers/valor_extenso.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/money/money.h"
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 namespace VacationReceipt {
 

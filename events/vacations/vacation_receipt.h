@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/data_source.h"
-#include "platform/report/layout.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/layout/layout.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "platform/dataset/dataset.h"
 
-#include "platform/dataset/dataset_private.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/parts/dataset_private.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

@@ -11,7 +11,7 @@
 // layer, the browse/edit state and the pending row's bookkeeping live in DatasetEditBuffer
 // (dataset_edit_buffer.h), the master-detail links in DatasetLinks (dataset_links.h).
 
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -217,7 +217,7 @@ public:
     void addCalculatedField(const QString &name, QMetaType::Type type = QMetaType::QString, int size = 0);
     void setFieldFormat(const QString &field, FieldFormat format);
     // The display format of a numeric field ("##0.00", "###,##0.000"), written as the report
-    // formats write numbers (report/formats.h). Grids and read-only displays show the value by it;
+    // formats write numbers (platform/format/formats.h). Grids and read-only displays show the value by it;
     // typing keeps taking a plain number.
     void setDisplayFormat(const QString &field, const QString &pattern);
     // The caption the user knows a field by ("Nome" for `funcionario`): messages about the field

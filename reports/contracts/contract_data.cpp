@@ -1,6 +1,6 @@
 #include "reports/contracts/contract_data.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QSqlRecord>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/engine.h"
-#include "platform/report/layout.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/layout/layout.h"
 #include "reports/contracts/contract_data.h"
 
 #include <QDate>

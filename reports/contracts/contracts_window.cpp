@@ -9,7 +9,7 @@
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "reports/contracts/contract_report.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "employees/photo/photo_view.h"
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 class QHBoxLayout;
 class QLabel;

@@ -4,7 +4,7 @@
 #include "core/output/document_formats.h"
 #include "reports/employee_documents/layout_helpers.h"
 
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/layout.h"
+#include "platform/report/layout/layout.h"
 
 #include <QDate>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "employees/rules/experience.h"
 #include "employees/rules/weekly_time.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/main_connection.h"
+#include "platform/dataset/connections/main_connection.h"
 #include "platform/money/money.h"
 
 #include <QSqlDatabase>

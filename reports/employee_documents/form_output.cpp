@@ -1,12 +1,12 @@
 #include "reports/employee_documents/form_output.h"
 
-#include "platform/dataset/main_connection.h"
+#include "platform/dataset/connections/main_connection.h"
 #include "reports/employee_documents/forms.h"
 
 #include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/engine/engine.h"
 
 #include <QSqlDatabase>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/output/report_output.h"
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 // Small helpers of the employee documents' layouts.
 namespace EmployeeDocuments {

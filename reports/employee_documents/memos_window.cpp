@@ -7,7 +7,7 @@
 #include "core/context/working_context.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/button_row.h"
+#include "platform/widgets/layout/button_row.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -11,12 +11,12 @@
 #include "core/context/working_context.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/data_source.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/button_row.h"
-#include "platform/widgets/window_heading.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/layout/button_row.h"
+#include "platform/widgets/layout/window_heading.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -4,9 +4,9 @@
 
 #include "core/helpers/dates.h"
 #include "core/output/document_formats.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/format/formats.h"
-#include "platform/report/engine.h"
+#include "platform/report/engine/engine.h"
 
 #include <functional>
 

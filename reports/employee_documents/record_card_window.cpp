@@ -7,10 +7,10 @@
 #include "core/context/working_context.h"
 #include "core/output/page_images.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/button_row.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/layout/button_row.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "reports/employee_documents/sender_window.h"
 
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/leave_watch.h"
+#include "platform/widgets/checks/leave_watch.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -3,10 +3,10 @@
 #include "core/listing/listing_window.h"
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
-#include "platform/report/builder.h"
-#include "platform/report/data_source.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

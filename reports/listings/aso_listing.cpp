@@ -6,8 +6,8 @@
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/clock.h"
-#include "platform/report/builder.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/layout/builder.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -5,9 +5,9 @@
 #include "core/listing/listing_window.h"
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

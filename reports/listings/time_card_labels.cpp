@@ -4,7 +4,7 @@
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
 #include "core/output/listing_filter.h"
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "core/output/listing_filter.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/data_source.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

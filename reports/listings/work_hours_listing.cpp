@@ -4,7 +4,7 @@
 #include "core/output/all_entry.h"
 #include "core/output/header_source.h"
 #include "core/output/listing_filter.h"
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 namespace {
 

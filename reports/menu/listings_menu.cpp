@@ -7,7 +7,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/button_row.h"
+#include "platform/widgets/layout/button_row.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "reports/sheets/rest_interval_days.h"
 
 #include "core/helpers/dates.h"
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 // The day list of the period, kept in memory rather than in a file (`TForm93.CriaArquivoSequencia`).
 std::shared_ptr<Report::TableSource> restIntervalDays(const QDate &from, const QDate &to)

@@ -3,10 +3,10 @@
 #include "core/output/listing_filter.h"
 #include "core/output/spreadsheet_writer.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/format/formats.h"
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,7 +1,7 @@
 #include "reports/user_report/pipelines.h"
 
 #include "core/data/table_rules.h"
-#include "platform/dataset/main_connection.h"
+#include "platform/dataset/connections/main_connection.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>

@@ -3,8 +3,8 @@
 #include "ui_report_designer.h"
 
 #include "platform/base/dialogs.h"
-#include "platform/report/engine.h"
-#include "platform/report/layout_io.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/layout/layout_io.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>

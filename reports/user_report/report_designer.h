@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/output/report_output.h"
-#include "platform/report/data_source.h"
-#include "platform/report/layout.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/layout/layout.h"
 
 #include <QHash>
 #include <QStringList>

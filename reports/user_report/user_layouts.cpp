@@ -1,6 +1,6 @@
 #include "reports/user_report/user_layouts.h"
 
-#include "platform/report/builder.h"
+#include "platform/report/layout/builder.h"
 
 #include <tuple>
 

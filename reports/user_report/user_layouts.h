@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/layout.h"
+#include "platform/report/layout/layout.h"
 
 // The two starts of the user-built report: the pre-formatted list of employees grouped by company
 // and an empty page.

@@ -7,12 +7,12 @@
 #include "core/context/working_context.h"
 #include "employees/photo/photo_view.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/button_row.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/period_check.h"
-#include "platform/widgets/window_heading.h"
+#include "platform/widgets/layout/button_row.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/layout/window_heading.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

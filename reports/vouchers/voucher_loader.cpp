@@ -1,8 +1,8 @@
 #include "reports/vouchers/voucher_loader.h"
 
 #include "core/helpers/holidays.h"
-#include "platform/dataset/main_connection.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QHash>
 

@@ -5,11 +5,11 @@
 #include "core/output/listing_layout.h"
 #include "core/output/spreadsheet_writer.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
-#include "platform/report/pdf_printer.h"
-#include "platform/report/preview.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/output/pdf_printer.h"
+#include "platform/report/output/preview.h"
 
 #include <QHash>
 

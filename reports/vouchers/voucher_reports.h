@@ -3,8 +3,8 @@
 #include "reports/vouchers/voucher_loader.h"
 
 #include "core/output/report_output.h"
-#include "platform/report/data_source.h"
-#include "platform/report/layout.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/layout/layout.h"
 
 #include <memory>
 

@@ -9,10 +9,10 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/period_check.h"
-#include "platform/widgets/window_heading.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/layout/window_heading.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "reports/work_card_labels/work_card_labels.h"
 
 #include "platform/format/formats.h"
-#include "platform/report/builder.h"
-#include "platform/report/fonts.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/pages/fonts.h"
 
 namespace WorkCardLabels {
 

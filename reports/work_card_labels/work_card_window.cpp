@@ -5,12 +5,12 @@
 #include "employees/photo/photo_view.h"
 #include "platform/base/dialogs.h"
 #include "platform/base/focused_fill.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/format/formats.h"
-#include "platform/report/data_source.h"
-#include "platform/report/engine.h"
-#include "platform/report/text_printer.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/output/text_printer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

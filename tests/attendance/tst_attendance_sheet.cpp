@@ -4,9 +4,9 @@
 #include "tests/report/pdf_text.h"
 
 #include "core/output/report_output.h"
-#include "platform/report/engine.h"
-#include "platform/report/preview.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/output/preview.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

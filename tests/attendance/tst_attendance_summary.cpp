@@ -6,9 +6,9 @@
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 
-#include "platform/report/engine.h"
-#include "platform/report/preview.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/output/preview.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QApplication>
 #include <QComboBox>

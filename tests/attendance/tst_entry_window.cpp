@@ -1,7 +1,7 @@
 #include "attendance/entry/entry_window.h"
 #include "attendance/entry/multi_day.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/time_edit.h"
 #include "tests/data/data_fixture.h"
 
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 #include "attendance/schedule/day_store.h"
 #include "core/database/connection.h"
 #include "core/database/connection_recovery.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/private_server.h"
 

@@ -1,6 +1,6 @@
 #include "events/authorisations/authorisation_window.h"
 #include "events/authorisations/exit_authorisation.h"
-#include "platform/report/engine.h"
+#include "platform/report/engine/engine.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 

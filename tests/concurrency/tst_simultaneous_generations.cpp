@@ -12,7 +12,7 @@
 #include "employees/generators/vacation_periods.h"
 #include "events/meals/meal_generators.h"
 #include "events/union/contribution_generator.h"
-#include "platform/dataset/run_lock.h"
+#include "platform/dataset/connections/run_lock.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "core/context/working_context.h"
 #include "platform/base/clock.h"
-#include "platform/report/preview.h"
+#include "platform/report/output/preview.h"
 #include "reports/contracts/contracts_window.h"
 #include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"

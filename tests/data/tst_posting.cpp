@@ -1,6 +1,6 @@
 #include "tests/data/data_fixture.h"
 
-#include "platform/dataset/sql_support.h"
+#include "platform/dataset/statements/sql_support.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

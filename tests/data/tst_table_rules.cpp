@@ -1,7 +1,7 @@
 #include "core/data/table_rules.h"
 #include "employees/cascade/cascade_tables.h"
 #include "employees/cascade/key_cascade.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/transaction.h"
 #include "tests/data/data_fixture.h"
 #include "tests/data/throwaway_table.h"
 

@@ -1,8 +1,8 @@
 // Reading through datasets: paging in the dataset's order, navigation, master-detail links,
 // locate, lookup fields and calculated fields.
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/sql_support.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/sql_support.h"
+#include "platform/dataset/statements/statement.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>

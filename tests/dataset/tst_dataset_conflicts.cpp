@@ -3,8 +3,8 @@
 // locked by the other clerk is told in Portuguese; and the refusals of implicit posts and of the
 // server leave filter, order and position as they were.
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/gone_row.h"
-#include "platform/dataset/sql_support.h"
+#include "platform/dataset/parts/gone_row.h"
+#include "platform/dataset/statements/sql_support.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlError>

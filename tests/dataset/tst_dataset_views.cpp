@@ -1,7 +1,7 @@
 // Grids and bound controls over datasets: the item model and the widget binder.
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/dataset_model.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/views/dataset_model.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 

@@ -1,8 +1,8 @@
 // Writing through datasets: refused posts and their reasons, duplicates, events, positions after
 // a write, transactions and the bulk path.
-#include "platform/dataset/bulk_insert.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/transaction.h"
+#include "platform/dataset/statements/transaction.h"
 #include "tests/support/test_database.h"
 
 #include <QCryptographicHash>

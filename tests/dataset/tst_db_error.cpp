@@ -1,6 +1,6 @@
 // What the clerk reads when the server refuses: the cause in Portuguese, by the server's error
 // number, never the server's English text alone.
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/connections/db_error.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlError>

@@ -1,8 +1,8 @@
 // Rows handed to one statement as one text read as a table: every value stored as the same value
 // bound on its own would be, what the strict mode refuses still refused, and the rows cut into
 // statements only where the server's packet would not hold them.
-#include "platform/dataset/json_rows.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/json_rows.h"
+#include "platform/dataset/statements/statement.h"
 #include "tests/dataset/bound_sides.h"
 #include "tests/support/test_database.h"
 

@@ -9,7 +9,7 @@
 #include "employees/record/tabs/tab_admissionais.h"
 #include "employees/record/tabs/tab_pessoais.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/views/dataset_binder.h"
 #include "tests/employees/cascade_fixture.h"
 #include "tests/employees/record_fixture.h"
 

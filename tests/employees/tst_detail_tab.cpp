@@ -4,7 +4,7 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/panels/supervisor_panel.h"
 #include "platform/dataset/dataset.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/employees/record_fixture.h"
 
 #include <QAbstractItemModel>

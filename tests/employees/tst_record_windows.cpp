@@ -1,6 +1,6 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/record_actions.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "tests/employees/record_fixture.h"
 

@@ -8,8 +8,8 @@
 #include "employees/record/tabs/tab_registro.h"
 #include "employees/record/panels/work_cards_panel.h"
 #include "platform/dataset/dataset.h"
-#include "platform/widgets/choice_combo.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/choices/choice_combo.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/employees/record_fixture.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "employees/record/tabs/tab_transporte.h"
 #include "employees/record/transport_fares.h"
 #include "platform/dataset/dataset.h"
-#include "platform/widgets/choice_combo.h"
+#include "platform/widgets/choices/choice_combo.h"
 #include "tests/employees/record_fixture.h"
 
 #include <QLineEdit>

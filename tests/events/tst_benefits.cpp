@@ -9,7 +9,7 @@
 #include "events/forms/event_form.h"
 #include "platform/dataset/dataset.h"
 #include "platform/printing/printers.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 

@@ -8,7 +8,7 @@
 #include "events/occurrences/warning_letter.h"
 #include "platform/dataset/dataset.h"
 #include "platform/printing/printers.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

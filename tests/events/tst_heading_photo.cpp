@@ -5,7 +5,7 @@
 #include "events/occurrences/occurrence_windows.h"
 #include "events/protocols/protocol_windows.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QBuffer>
 #include <QImage>

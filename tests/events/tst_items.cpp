@@ -5,20 +5,20 @@
 #include "events/items/collective_delivery.h"
 #include "events/items/delivery_window.h"
 #include "events/items/responsibility_term.h"
-#include "platform/report/preview.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/output/preview.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include "platform/widgets/time_edit.h"
+#include "platform/widgets/editors/time_edit.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QTableView>
 #include "events/items/item_register.h"
 #include "events/items/stock_report.h"
 #include "platform/dataset/dataset.h"
-#include "platform/report/data_source.h"
-#include "platform/report/document.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/pages/document.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "events/leaves/leave_listing.h"
 #include "events/rules/event_tables.h"
 #include "platform/printing/printers.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 

@@ -7,7 +7,7 @@
 #include "events/meals/meal_listing.h"
 #include "events/meals/meal_window.h"
 #include "platform/printing/printers.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QGroupBox>

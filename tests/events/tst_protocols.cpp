@@ -4,8 +4,8 @@
 #include "events/protocols/protocol_numbers.h"
 #include "events/protocols/protocol_windows.h"
 #include "platform/dataset/dataset.h"
-#include "platform/report/data_source.h"
-#include "platform/report/document.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/pages/document.h"
 
 #include <QGroupBox>
 #include <QLabel>

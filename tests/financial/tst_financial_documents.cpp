@@ -1,7 +1,7 @@
 #include "core/helpers/valor_extenso.h"
 #include "employees/financial/financial_documents.h"
 #include "platform/format/formats.h"
-#include "platform/report/page_check.h"
+#include "platform/report/pages/page_check.h"
 #include "tests/report/pdf_text.h"
 
 #include <QLocale>

@@ -10,10 +10,10 @@
 #include "employees/record/tabs/detail_tab.h"
 #include "employees/scanning/scan_window.h"
 #include "platform/dataset/dataset.h"
-#include "platform/report/preview.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/report/output/preview.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/editors/time_edit.h"
 #include "tests/employees/record_fixture.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "reports/sheets/rest_interval_sheet.h"
 
 #include "core/output/listing_filter.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QAbstractButton>
@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-#include "platform/report/preview.h"
+#include "platform/report/output/preview.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "events/movements/movement_recorder.h"
 #include "events/movements/movements_window.h"
 #include "events/occurrence_log/occurrence_log.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 

@@ -1,8 +1,8 @@
 #include "events/openings/job_openings.h"
 #include "events/openings/openings_window.h"
-#include "platform/report/engine.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/report/engine/engine.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/document.h"
+#include "platform/report/pages/document.h"
 
 #include <QRegularExpression>
 #include <QString>

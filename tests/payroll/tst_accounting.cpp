@@ -1,7 +1,7 @@
 // The accounting report: which saved rows it lists, its monthly discounts and cash amounts, and
 // both layouts' sums read back from the PDF.
 #include "attendance/payroll/accounting_window.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/report/pdf_text.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"

@@ -2,7 +2,7 @@
 #include "attendance/payroll/payroll_sheet.h"
 #include "core/context/working_context.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/json_rows.h"
+#include "platform/dataset/statements/json_rows.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 #include "attendance/payroll/payroll_editor.h"
 #include "attendance/payroll/payroll_receipt.h"
 #include "attendance/payroll/payroll_sheet_window.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/report/pdf_text.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"

@@ -1,14 +1,14 @@
 #include "events/raises/collective_raise.h"
 #include "events/raises/employee_raises_window.h"
 #include "events/raises/functions_listing.h"
-#include "platform/report/document.h"
+#include "platform/report/pages/document.h"
 #include "tests/report/pdf_text.h"
 
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include "events/raises/raises_window.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 
 #include <QComboBox>
 #include <QLabel>

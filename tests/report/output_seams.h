@@ -2,8 +2,8 @@
 
 #include "platform/base/clock.h"
 #include "platform/desktop/desktop.h"
-#include "platform/report/pdf_printer.h"
-#include "platform/report/preview.h"
+#include "platform/report/output/pdf_printer.h"
+#include "platform/report/output/preview.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/document.h"
-#include "platform/report/render.h"
+#include "platform/report/pages/document.h"
+#include "platform/report/pages/render.h"
 
 #include <QProcess>
 #include <QString>

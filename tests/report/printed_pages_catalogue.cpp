@@ -38,7 +38,7 @@
 #include "reports/vouchers/voucher_reports.h"
 #include "reports/work_card_labels/work_card_labels.h"
 
-#include "platform/report/data_source.h"
+#include "platform/report/engine/data_source.h"
 
 namespace PrintedPages {
 

@@ -8,8 +8,8 @@
 #include "reports/vouchers/receipt_window.h"
 #include "reports/vouchers/voucher_window.h"
 #include "tests/data/data_fixture.h"
-#include "platform/report/preview.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/report/output/preview.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "tests/report/printed_pages_catalogue.h"
 
 #include "platform/base/clock.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
-#include "platform/report/page_check.h"
-#include "platform/report/render.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/pages/page_check.h"
+#include "platform/report/pages/render.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -224,7 +224,7 @@ static QStringList declaredBuilders(QStringList *unreachable)
             // A source that lays a document out behind a header declaring no builder hides it.
             QFile source(path.chopped(2) + QStringLiteral(".cpp"));
             const QString code = source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
-            if (found == 0 && code.contains(QLatin1String("platform/report/builder.h")) && builds.match(code).hasMatch())
+            if (found == 0 && code.contains(QLatin1String("platform/report/layout/builder.h")) && builds.match(code).hasMatch())
                 *unreachable << path.mid(root.size() + 1);
         }
     }

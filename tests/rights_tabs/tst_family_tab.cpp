@@ -5,8 +5,8 @@
 #include "employees/record/documents/family_documents.h"
 #include "employees/record/tabs/tab_sal_familia.h"
 #include "platform/dataset/dataset.h"
-#include "platform/widgets/check_sn.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/choices/check_sn.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/employees/record_fixture.h"
 #include "tests/report/pdf_text.h"
 

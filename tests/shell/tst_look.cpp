@@ -1,6 +1,6 @@
 // How the main window looks to a clerk: what is disabled still reads.
 #include "core/shell/main_window.h"
-#include "platform/widgets/radio_choice.h"
+#include "platform/widgets/choices/radio_choice.h"
 
 #include <QAction>
 #include <QLayout>

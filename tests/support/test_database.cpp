@@ -1,6 +1,6 @@
 #include "tests/support/test_database.h"
 
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "tests/support/schema_copies.h"
 
 #include <QSqlError>

@@ -1,13 +1,13 @@
 #include "core/listing/listing_choice.h"
 #include "core/listing/listing_window.h"
 #include "events/union/contributions_listing.h"
-#include "platform/report/document.h"
+#include "platform/report/pages/document.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
 #include "tests/report/spreadsheet_cells.h"
 
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 #include "events/union/union_amounts.h"
 #include "employees/registers/register_config.h"
 #include "employees/registers/register_window.h"
-#include "platform/widgets/money_edit.h"
+#include "platform/widgets/editors/money_edit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

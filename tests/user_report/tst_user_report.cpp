@@ -1,6 +1,6 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
-#include "platform/report/preview.h"
+#include "platform/report/output/preview.h"
 #include "reports/user_report/employee_export.h"
 #include "reports/user_report/employee_query.h"
 #include "reports/user_report/report_designer.h"

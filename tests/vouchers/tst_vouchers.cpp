@@ -7,7 +7,7 @@
 #include "reports/vouchers/voucher_window.h"
 
 #include "core/commands/command_registry.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QButtonGroup>

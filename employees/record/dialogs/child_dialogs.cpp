@@ -5,12 +5,12 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/check_sn.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/widgets/choices/check_sn.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -7,7 +7,7 @@
 #include "employees/record/exit_watch.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 
 #include <QCloseEvent>

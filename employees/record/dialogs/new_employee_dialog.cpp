@@ -6,8 +6,8 @@
 #include "employees/pickers/employee_picker.h"
 #include "employees/rules/employee_key.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_new_employee_dialog.h"
 

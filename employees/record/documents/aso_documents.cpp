@@ -2,9 +2,9 @@
 
 #include "employees/rules/age_in_years.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 #include <QSqlRecord>
 

@@ -1,9 +1,9 @@
 #include "employees/record/documents/family_documents.h"
 
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 #include <QSqlRecord>
 

@@ -5,9 +5,9 @@
 #include "employees/record/employee_record.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/builder.h"
-#include "platform/report/engine.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/engine/engine.h"
 
 #include <QSqlDatabase>
 

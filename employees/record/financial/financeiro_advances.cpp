@@ -9,11 +9,11 @@
 #include "employees/record/financial/financeiro_receipt_panel.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/editors/time_edit.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -14,9 +14,9 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/desktop/exec_file.h"
-#include "platform/report/document.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/report/pages/document.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/time_edit.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "employees/financial/financial_documents.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/panels/print_mode_choice.h"
-#include "platform/report/document.h"
+#include "platform/report/pages/document.h"
 #include "platform/base/dialogs.h"
 
 #include <QGridLayout>

@@ -12,15 +12,15 @@
 #include "employees/record/record_actions.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/after_reread.h"
+#include "platform/dataset/views/after_reread.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/statement.h"
-#include "platform/report/document.h"
-#include "platform/widgets/choice_combo.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
-#include "platform/widgets/suggestion_combo.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/report/pages/document.h"
+#include "platform/widgets/choices/choice_combo.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/choices/suggestion_combo.h"
 
 #include <QGridLayout>
 

@@ -1,7 +1,7 @@
 #include "employees/record/panels/additional_pay_panel.h"
 
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QCompleter>
 #include <QLineEdit>

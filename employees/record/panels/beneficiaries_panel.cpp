@@ -5,7 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 // Opened by `TForm1.sBitBtn1Click`; "Novo" `TForm1.sButton60Click`, "Exclui" `TForm1.sButton61Click`, "Fecha" `TForm1.sButton62Click`.
 RecordPanelConfig BeneficiariesPanel::description()

@@ -5,7 +5,7 @@
 #include "employees/photo/photo_window.h"
 #include "employees/record/employee_record.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
+#include "platform/dataset/views/dataset_binder.h"
 
 #include <QPushButton>
 #include <QHBoxLayout>

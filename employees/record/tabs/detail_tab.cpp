@@ -8,13 +8,13 @@
 #include "platform/base/dialogs.h"
 #include "platform/base/must_hold.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/dataset_grid.h"
-#include "platform/dataset/dataset_model.h"
-#include "platform/widgets/choice_combo.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/views/dataset_grid.h"
+#include "platform/dataset/views/dataset_model.h"
+#include "platform/widgets/choices/choice_combo.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/editors/time_edit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

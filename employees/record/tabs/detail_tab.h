@@ -1,7 +1,7 @@
 #pragma once
 
 #include "employees/record/tabs/detail_tab_config.h"
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QHash>
 #include <QWidget>

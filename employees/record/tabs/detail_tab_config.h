@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dataset/dataset_grid.h"
-#include "platform/widgets/choice_combo.h"
+#include "platform/dataset/views/dataset_grid.h"
+#include "platform/widgets/choices/choice_combo.h"
 
 #include <QList>
 #include <QString>

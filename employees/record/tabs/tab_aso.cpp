@@ -13,10 +13,10 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/db_error.h"
-#include "platform/widgets/choice_combo.h"
-#include "platform/widgets/date_edit.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/widgets/choices/choice_combo.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>

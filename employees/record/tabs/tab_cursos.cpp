@@ -6,7 +6,7 @@
 #include "employees/record/tab_builder.h"
 #include "employees/record/tab_opener.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QListWidget>
 #include <QPushButton>

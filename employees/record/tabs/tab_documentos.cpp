@@ -9,9 +9,9 @@
 #include "employees/rules/record_rules.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/db_error.h"
-#include "platform/dataset/statement.h"
-#include "platform/widgets/masked_edit.h"
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/widgets/editors/masked_edit.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -11,8 +11,8 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/like_pattern.h"
-#include "platform/dataset/statement.h"
+#include "platform/dataset/text/like_pattern.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

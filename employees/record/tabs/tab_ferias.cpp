@@ -7,8 +7,8 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/db_error.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

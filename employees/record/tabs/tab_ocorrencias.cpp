@@ -10,8 +10,8 @@
 #include "employees/record/tab_opener.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/widgets/radio_choice.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/widgets/choices/radio_choice.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

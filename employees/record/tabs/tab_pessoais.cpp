@@ -8,10 +8,10 @@
 #include "employees/record/tab_builder.h"
 #include "employees/rules/record_rules.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/widgets/radio_choice.h"
-#include "platform/widgets/rich_text_edit.h"
-#include "platform/widgets/suggestion_combo.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/widgets/choices/radio_choice.h"
+#include "platform/widgets/editors/rich_text_edit.h"
+#include "platform/widgets/choices/suggestion_combo.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -9,15 +9,15 @@
 #include "employees/record/record_actions.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/change_notice.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/widgets/check_sn.h"
-#include "platform/widgets/choice_combo.h"
-#include "platform/widgets/date_edit.h"
-#include "platform/widgets/money_edit.h"
-#include "platform/widgets/suggestion_combo.h"
-#include "platform/widgets/time_edit.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/widgets/choices/check_sn.h"
+#include "platform/widgets/choices/choice_combo.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/choices/suggestion_combo.h"
+#include "platform/widgets/editors/time_edit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

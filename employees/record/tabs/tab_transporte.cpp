@@ -5,9 +5,9 @@
 #include "employees/record/tab_builder.h"
 #include "employees/record/transport_fares.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_binder.h"
-#include "platform/dataset/statement.h"
-#include "platform/widgets/choice_combo.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/widgets/choices/choice_combo.h"
 
 namespace {
 

@@ -1,0 +1,53 @@
+#include "platform/dataset/connections/side_connection.h"
+
+#include "platform/dataset/statements/statement.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+
+namespace {
+
+QString sideName(const QString &connection)
+{
+    static QAtomicInt next;
+    return QStringLiteral("%1-side-%2").arg(connection).arg(next.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+SideConnection::SideConnection(const QString &connection, std::function<void(const QString &side)> work)
+{
+    const QString name = sideName(connection);
+    auto answer = std::make_shared<std::promise<bool>>();
+    m_openedAnswer = answer->get_future().share();
+    m_thread = std::thread([this, connection, name, answer, work = std::move(work)] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
+            m_opened = db.open();
+            answer->set_value(m_opened);
+            if (m_opened)
+                work(name);
+        }
+        Statement::forgetPrepared(name);
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
+SideConnection::~SideConnection()
+{
+    wait();
+}
+
+bool SideConnection::opened()
+{
+    return m_openedAnswer.get();
+}
+
+bool SideConnection::wait()
+{
+    if (!m_joined) {
+        m_thread.join();
+        m_joined = true;
+    }
+    return m_opened;
+}

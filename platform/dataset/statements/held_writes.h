@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/main_connection.h"
+
+#include <QString>
+#include <QStringList>
+
+class QSqlDriver;
+class QSqlQuery;
+
+// While it lives, the writes of one action whose outcome nobody reads at once (the rows a key
+// change carries along, the audit row) are held back on its connection and reach the server with
+// the next statement that has to be sent anyway: a read, or the end of the transaction. The BEGIN
+// of a transaction started while it lives waits the same way, and is not sent at all when nothing
+// follows it. Against a distant server every round trip costs more than the statements it carries.
+//
+//     HeldWrites held;                     // before the transaction
+//     Transaction t;                       // its BEGIN is held
+//     (void)Statement::runTogether(batch); // held
+//     Statement q(select);
+//     (void)q.exec();                      // the BEGIN, the batch and the SELECT: one round trip
+//     if (!held.error().ok())
+//         return held.error();             // `t` rolls back
+//     return t.commit();                   // whatever was held since, and the COMMIT
+//
+// The writes held are sent as one block (Statement::runTogether's) that stops at the first one the
+// server refuses. A refusal is kept in error(), and every statement the caller sends afterwards on
+// the connection is refused without being sent, so nothing runs on after it; the caller checks
+// error() before committing (commit() refuses too). Which statement of a block was refused is not
+// told: a caller that must name it sends its statements again one by one.
+//
+// Only writes whose outcome is not read are held (Statement::run without a count of rows,
+// Statement::runTogether); a statement whose result is read goes at once, with what is held.
+class HeldWrites {
+public:
+    explicit HeldWrites(const QString &connectionName = mainConnection());
+    ~HeldWrites();
+    HeldWrites(const HeldWrites &) = delete;
+    HeldWrites &operator=(const HeldWrites &) = delete;
+
+    // The first refusal of what was held (success while there is none).
+    DbError error() const { return m_outer ? m_outer->error() : m_error; }
+
+    // ---- for the dataset layer's senders ------------------------------------------------------
+    // The writes held on `driver`'s connection, or nullptr when none are being held there.
+    static HeldWrites *on(const QSqlDriver *driver);
+    static HeldWrites *on(const QString &connectionName);
+    void holdBegin();
+    bool beginHeld() const { return m_beginHeld; }
+    bool holdsWrites() const { return !m_writes.isEmpty(); }
+    // `text` has its values written in as literals already.
+    void hold(const QString &text);
+    // Something held, or a refusal: the next statement must go through send().
+    bool mustSend() const { return m_beginHeld || !m_writes.isEmpty() || !m_error.ok(); }
+    // Sends what is held followed by `text` (when not empty), as one round trip through `query`,
+    // which is left on `text`'s result. False with the reason when the server refused any of it.
+    bool send(QSqlQuery &query, const QString &text, DbError *error);
+    // Drops what is held and not sent (the transaction is rolled back).
+    void drop();
+
+private:
+    const QSqlDriver *m_driver = nullptr;
+    HeldWrites *m_outer = nullptr; // one made while another held writes on the same connection
+    bool m_beginHeld = false;
+    QStringList m_writes;
+    DbError m_error;
+};

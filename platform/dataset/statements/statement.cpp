@@ -1,0 +1,416 @@
+#include "platform/dataset/statements/statement.h"
+
+#include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/sql_literal.h"
+#include "platform/dataset/statements/sql_support.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+struct Statement::Slot {
+    QSqlQuery query;
+    bool busy = false;
+};
+
+namespace {
+
+// The prepared forms of one connection, by positional text. `handle` is the client library's
+// connection they were prepared on: a reopened connection starts an empty set.
+struct PreparedSet {
+    const void *handle = nullptr;
+    QHash<QString, QList<std::shared_ptr<Statement::Slot>>> byText;
+    QHash<QString, quint64> lastUse;
+    quint64 clock = 0;
+};
+
+// The server holds every prepared form until it is closed, and the dataset layer writes many texts
+// (a lookup's IN list has one per count of keys): past this many texts the least used idle forms go.
+constexpr int MaxPreparedTexts = 300;
+
+void trim(PreparedSet &set)
+{
+    if (set.byText.size() <= MaxPreparedTexts)
+        return;
+    QList<QPair<quint64, QString>> byAge;
+    for (auto it = set.lastUse.cbegin(); it != set.lastUse.cend(); ++it)
+        byAge.append({it.value(), it.key()});
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto &[use, text] : byAge) {
+        if (set.byText.size() <= MaxPreparedTexts * 3 / 4)
+            break;
+        QList<std::shared_ptr<Statement::Slot>> &forms = set.byText[text];
+        forms.erase(std::remove_if(forms.begin(), forms.end(), [](const auto &slot) { return !slot->busy; }), forms.end());
+        if (forms.isEmpty()) {
+            set.byText.remove(text);
+            set.lastUse.remove(text);
+        }
+    }
+}
+
+// A connection is used only by the thread that opened it, so each thread keeps the forms of its own.
+QHash<QString, PreparedSet> &preparedSets()
+{
+    static thread_local QHash<QString, PreparedSet> sets;
+    return sets;
+}
+
+const void *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    return db.driver()->handle().value<void *>();
+}
+
+bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName);
+
+QVariantMap lowerKeys(const QVariantMap &values)
+{
+    QVariantMap out;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        out.insert(it.key().toLower(), it.value());
+    return out;
+}
+
+} // namespace
+
+Statement::Statement(QString sql, QString connectionName)
+    : m_sql(std::move(sql))
+    , m_connection(std::move(connectionName))
+{
+}
+
+Statement::~Statement()
+{
+    release();
+}
+
+Statement::Statement(Statement &&other) noexcept = default;
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_sql = std::move(other.m_sql);
+        m_connection = std::move(other.m_connection);
+        m_values = std::move(other.m_values);
+        m_slot = std::move(other.m_slot);
+    }
+    return *this;
+}
+
+Statement &Statement::bind(const QString &name, const QVariant &value)
+{
+    QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+    m_values.insert(key.toLower(), value);
+    return *this;
+}
+
+Statement &Statement::bind(const QVariantMap &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        bind(it.key(), it.value());
+    return *this;
+}
+
+void Statement::release()
+{
+    if (!m_slot)
+        return;
+    m_slot->query.finish();
+    m_slot->busy = false;
+    m_slot.reset();
+}
+
+DbError Statement::exec()
+{
+    QVariantList ordered;
+    const QString text = DatasetSql::positional(m_sql, m_values, &ordered); // bind() lowered the names
+    return execText(text, ordered);
+}
+
+DbError Statement::execPositional(const QVariantList &values)
+{
+    return execText(m_sql, values);
+}
+
+DbError Statement::execText(const QString &text, const QVariantList &ordered)
+{
+    release();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isValid() || !db.isOpen())
+        return DbError::make(DbError::Kind::ConnectionLost,
+                             QStringLiteral("A conexão com o banco de dados não está aberta."));
+    LentConnection::checkFree(db.driver(), "A statement");
+
+    DbError error;
+    // With its values written in by the driver's escaping the statement costs one round trip; a
+    // kept prepared form costs two on every run, since the driver resets it before each execute.
+    // Without parameters the text runs as it is (the server cannot prepare every statement).
+    QString literal;
+    if (ordered.isEmpty() || DatasetSql::withLiterals(*db.driver(), text, ordered, &literal)) {
+        m_slot = std::make_shared<Slot>();
+        m_slot->query = QSqlQuery(db);
+        m_slot->query.setForwardOnly(true);
+        m_slot->busy = true;
+        if (!DatasetSql::run(m_slot->query, ordered.isEmpty() ? text : literal, {}, &error))
+            return error;
+        return DbError::success();
+    }
+
+    PreparedSet &set = preparedSets()[m_connection];
+    const void *handle = handleOf(db);
+    if (set.handle != handle) {
+        set.byText.clear();
+        set.lastUse.clear();
+        set.handle = handle;
+    }
+    if (!set.byText.contains(text))
+        trim(set);
+    set.lastUse[text] = ++set.clock;
+    QList<std::shared_ptr<Slot>> &forms = set.byText[text];
+    for (const auto &slot : forms) {
+        if (!slot->busy) {
+            m_slot = slot;
+            break;
+        }
+    }
+    const bool fresh = !m_slot;
+    if (fresh) {
+        m_slot = std::make_shared<Slot>();
+        m_slot->query = QSqlQuery(db);
+        m_slot->query.setForwardOnly(true);
+        if (!m_slot->query.prepare(text)) {
+            DatasetSql::countStatement();
+            error = DbError::fromSql(m_slot->query.lastError());
+            m_slot.reset();
+            return error;
+        }
+        forms.append(m_slot);
+    }
+    m_slot->busy = true;
+    for (int i = 0; i < ordered.size(); ++i)
+        m_slot->query.bindValue(i, ordered[i]);
+    if (!DatasetSql::runPrepared(m_slot->query, &error)) {
+        // A prepared form that failed is not trusted again (the server may have dropped it).
+        forms.removeAll(m_slot);
+        m_slot->busy = false;
+        m_slot.reset();
+        if (!db.isOpen() || error.kind == DbError::Kind::ConnectionLost)
+            forgetPrepared(m_connection);
+        return error;
+    }
+    return DbError::success();
+}
+
+bool Statement::next()
+{
+    return m_slot && m_slot->query.isActive() && m_slot->query.next();
+}
+
+QVariant Statement::value(int column) const
+{
+    if (!m_slot)
+        return QVariant();
+    // The driver's value handed on as it is, not copied: loops read hundreds of thousands of them.
+    QVariant v = m_slot->query.value(column);
+    return v.isNull() ? QVariant() : v;
+}
+
+QVariant Statement::value(const QString &column) const
+{
+    return m_slot ? DatasetSql::normalize(m_slot->query.value(column)) : QVariant();
+}
+
+int Statement::columnCount() const
+{
+    return m_slot ? m_slot->query.record().count() : 0;
+}
+
+QSqlRecord Statement::record() const
+{
+    return m_slot ? m_slot->query.record() : QSqlRecord();
+}
+
+QString Statement::columnName(int column) const
+{
+    return m_slot ? m_slot->query.record().fieldName(column) : QString();
+}
+
+int Statement::rowsAffected() const
+{
+    return m_slot ? m_slot->query.numRowsAffected() : 0;
+}
+
+QVariant Statement::lastInsertId() const
+{
+    return m_slot ? m_slot->query.lastInsertId() : QVariant();
+}
+
+DbError Statement::scalar(const QString &sql, const QVariantMap &values, QVariant *out, const QString &connectionName)
+{
+    Statement s(sql, connectionName);
+    s.bind(values);
+    *out = QVariant();
+    DbError e = s.exec();
+    if (e.ok() && s.next())
+        *out = s.value(0);
+    return e;
+}
+
+DbError Statement::run(const QString &sql, const QVariantMap &values, int *affected, const QString &connectionName)
+{
+    if (!affected && hold({{sql, values}}, connectionName))
+        return {};
+    Statement s(sql, connectionName);
+    s.bind(values);
+    DbError e = s.exec();
+    if (affected)
+        *affected = e.ok() ? s.rowsAffected() : 0;
+    return e;
+}
+
+namespace {
+
+// The statements with their values written in by the driver's escaping; none when a value has
+// no literal form.
+QStringList literalTexts(const QSqlDriver &driver, const QList<std::pair<QString, QVariantMap>> &statements)
+{
+    QStringList texts;
+    DatasetSql::LiteralCache literals;
+    // Statements of one action often share one set of values (the same key in every table).
+    QVariantMap lastValues;
+    QVariantMap lowered;
+    for (const auto &[sql, values] : statements) {
+        if (!values.isSharedWith(lastValues) || values.isEmpty()) {
+            lastValues = values;
+            lowered = lowerKeys(values);
+        }
+        QVariantList ordered;
+        const QString marked = DatasetSql::positional(sql, lowered, &ordered);
+        QString text;
+        if (!DatasetSql::withLiterals(driver, marked, ordered, &text, &literals))
+            return {};
+        texts << text;
+    }
+    return texts;
+}
+
+// A statement that writes rows, or a check among them that refuses the whole block
+// ("IF ... THEN SIGNAL ...; END IF"): what a block of writes may hold.
+bool writesRows(const QString &text)
+{
+    const QStringView head = QStringView(text).trimmed().left(7);
+    return head.startsWith(QLatin1String("UPDATE "), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("DELETE "), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("INSERT "), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("IF "), Qt::CaseInsensitive);
+}
+
+// Statements that write rows, run by the server as one block: it answers once for all of them,
+// where statements sent together are answered one by one, and still stops at the first it
+// refuses, with that statement's own error. Which one it was is asked only then.
+DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
+{
+    const QString block = DatasetSql::writeBlock(texts);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    DbError error;
+    if (DatasetSql::run(q, block, {}, &error))
+        return {};
+    if (failed) {
+        *failed = 0;
+        QSqlQuery which(db);
+        if (db.isOpen() && which.exec(QStringLiteral("SELECT @tavolim_failed")) && which.next())
+            *failed = which.value(0).toInt();
+        // Forgotten once read: a block the server refuses before running it (it does not parse)
+        // leaves no step, and must not report an earlier block's.
+        if (db.isOpen())
+            which.exec(QStringLiteral("SET @tavolim_failed = NULL"));
+    }
+    return error;
+}
+
+// Writes whose outcome the caller does not read, held when the connection holds writes
+// (held_writes.h): true when they were.
+bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName)
+{
+    HeldWrites *held = HeldWrites::on(connectionName);
+    // After a refusal nothing more is held: the statement is refused when it is sent.
+    if (!held || !held->error().ok() || statements.isEmpty())
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QStringList texts = literalTexts(*db.driver(), statements);
+    if (texts.isEmpty() || !std::all_of(texts.cbegin(), texts.cend(), writesRows))
+        return false;
+    for (const QString &text : texts) {
+        DatasetSql::countStatement();
+        held->hold(text);
+    }
+    return true;
+}
+
+} // namespace
+
+DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &statements, int *failed,
+                               const QString &connectionName)
+{
+    if (failed)
+        *failed = -1;
+    if (hold(statements, connectionName))
+        return {};
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isValid() || !db.isOpen())
+        return DbError::make(DbError::Kind::ConnectionLost,
+                             QStringLiteral("A conexão com o banco de dados não está aberta."));
+    const QStringList texts = literalTexts(*db.driver(), statements);
+    if (texts.isEmpty()) {
+        // A value that stays bound: each statement on its own.
+        for (int i = 0; i < statements.size(); ++i) {
+            if (DbError e = run(statements[i].first, statements[i].second, nullptr, connectionName); !e.ok()) {
+                if (failed)
+                    *failed = i;
+                return e;
+            }
+        }
+        return {};
+    }
+    for (int i = 1; i < texts.size(); ++i)
+        DatasetSql::countStatement();
+    if (texts.size() > 1 && std::all_of(texts.cbegin(), texts.cend(), writesRows))
+        return runAsBlock(db, texts, failed);
+    // The driver opens its sessions taking several statements at once; the server runs them in
+    // order and stops at the first it refuses.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    DbError error;
+    if (!DatasetSql::run(q, texts.join(QStringLiteral(";\n")), {}, &error)) {
+        if (failed)
+            *failed = 0;
+        return error;
+    }
+    for (int i = 1; i < texts.size(); ++i) {
+        if (!q.nextResult()) {
+            if (failed)
+                *failed = i;
+            error = DbError::fromSql(q.lastError());
+            if (!db.isOpen())
+                error = DbError::make(DbError::Kind::ConnectionLost,
+                                      QStringLiteral("A conexão com o banco de dados não está aberta."));
+            return error;
+        }
+    }
+    return {};
+}
+
+void Statement::forgetPrepared(const QString &connectionName)
+{
+    // Slots still held by a live Statement stay valid for it and are dropped when it releases them.
+    preparedSets().remove(connectionName);
+}
