@@ -53,9 +53,25 @@ struct Employee {
     qint64 admissao = std::numeric_limits<qint64>::min();    // julian day; none: the earliest
     qint64 desligamento = std::numeric_limits<qint64>::max(); // julian day; none: the latest
     std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
-    int same = 0;   // the first employee the database takes for the same number and company
-    QByteArray pis; // the PIS as the file wrote it first: the form most of its lines share
+    int same = 0;         // the first employee the database takes for the same number and company
+    int nextSamePis = -1; // the next employee of the same PIS, in the order read; -1 none
+    // The PIS as the file wrote it first: the form most of its lines share. Held in place, since
+    // every punch is compared with it.
+    std::array<char, 12> pis{};
+    qint8 pisSize = -1; // -1: no line of the employee read yet
+    QByteArrayView writtenPis() const { return QByteArrayView(pis.data(), std::max<qsizetype>(0, pisSize)); }
 };
+
+} // namespace
+
+} // namespace PunchImport
+
+// Made of Qt's values and plain numbers: the list of employees read moves by memory copy as it grows.
+Q_DECLARE_TYPEINFO(PunchImport::Employee, Q_RELOCATABLE_TYPE);
+
+namespace PunchImport {
+
+namespace {
 
 struct PendingDay {
     int employee;  // the `same` of the employee
@@ -310,7 +326,7 @@ private:
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                      QList<ScheduleDay> *days);
+                      Attendance::DayStore::DifferencePass *pass);
     // Gives the write a pending day with the times its punches took (the others not set by this
     // batch); a full statement starts on its way.
     DbError writeDay(const PendingDay &d);
@@ -323,8 +339,11 @@ private:
     bool m_cancelled = false;
     Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
-    QHash<qint64, QList<int>> m_byPis;         // PIS number -> employees, in that order
-    QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending
+    // The employees' settings for their days' stored differences, read with them (same index):
+    // left as read, the side calculation reads them while this thread goes on.
+    QList<Attendance::DayStore::Employee> m_settings;
+    QHash<qint64, int> m_byPis;                // PIS number -> its first employee (then nextSamePis)
+    QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1
     std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
     QList<PendingDay> m_pending;
     QList<Entry> m_entries;                    // the batch's lines
@@ -336,10 +355,9 @@ private:
     QHash<QByteArray, qint32> m_textIndex;
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
-    Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
-    // The days' figures, computed beside the writes on a connection of its own, opened by the
-    // first batch for the whole import: each employee's settings are read there once, not once
-    // per batch.
+    Attendance::DayStore m_store{m_connection}; // writes the stored differences
+    // The days' stored differences, computed beside the writes on a connection of its own, opened
+    // by the first batch for the whole import.
     std::unique_ptr<Attendance::SideCalculation> m_side;
 };
 
@@ -348,35 +366,42 @@ DbError Importer::loadEmployees()
     // The week's 28 clock times come as one text, each padded with blanks to the 5 characters of
     // its column: a shorter time reads as it would alone (not at all), and an employee costs one
     // value to take instead of 28.
+    // The settings the days' stored differences need come first, in the same reading: the
+    // employees are read once for both threads of the import.
     QStringList times;
     for (int n = 1; n <= 7; ++n)
         for (const char *c : TimeColumns)
-            times << QStringLiteral("RPAD(IFNULL(%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
-    Statement q(QStringLiteral("SELECT numero, Empresa, funcionario, pis, admissao, DtDesligamento, Tolerancia, "
-                               "CONCAT(%1) FROM registro WHERE pis IS NOT NULL AND pis <> '' ORDER BY Empresa, numero")
-                    .arg(times.join(QLatin1String(", "))),
+            times << QStringLiteral("RPAD(IFNULL(r.%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
+    const QStringList own = {QStringLiteral("r.funcionario"), QStringLiteral("r.pis"), QStringLiteral("r.admissao"),
+                             QStringLiteral("r.DtDesligamento"),
+                             QStringLiteral("CONCAT(%1)").arg(times.join(QLatin1String(", ")))};
+    Statement q(Attendance::DayStore::employeeSelect(own)
+                    + QStringLiteral(" WHERE r.pis IS NOT NULL AND r.pis <> '' ORDER BY r.Empresa, r.numero"),
                 m_connection);
+    // Columns: numero, Empresa, the settings' (Tolerancia the fourth), then ours.
+    constexpr int Own = 4 + 7 * 5 + 2;
     if (DbError e = q.exec(); !e.ok())
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
+    QHash<qint64, int> lastOfPis;
     while (q.next()) {
-        const qint64 key = PunchFile::pisNumber(q.value(3).toString());
+        const qint64 key = PunchFile::pisNumber(q.value(Own + 1).toString());
         if (key == 0)
             continue;
         Employee e;
         e.numero = q.value(0).toString();
         e.empresa = q.value(1).toString();
-        const QString nome = q.value(2).toString();
+        const QString nome = q.value(Own).toString();
         e.logPrefix = (e.empresa + QLatin1Char(' ') + e.numero + QLatin1Char(' ') + nome + QLatin1Char(' ')).toUtf8();
         // A null number or company is written as an empty text, as a typed day's would be.
         e.numeroText = e.numero.toUtf8();
         e.empresaText = e.empresa.toUtf8();
-        if (const QDate d = q.value(4).toDate(); d.isValid())
+        if (const QDate d = q.value(Own + 2).toDate(); d.isValid())
             e.admissao = d.toJulianDay();
-        if (const QDate d = q.value(5).toDate(); d.isValid())
+        if (const QDate d = q.value(Own + 3).toDate(); d.isValid())
             e.desligamento = d.toJulianDay();
-        const QString tolerancia = q.value(6).toString();
-        const QString week = q.value(7).toString();
+        const QString tolerancia = q.value(3).toString();
+        const QString week = q.value(Own + 4).toString();
         for (int n = 1; n <= 7; ++n) {
             std::array<QString, 4> day;
             for (int i = 0; i < 4; ++i)
@@ -387,8 +412,15 @@ DbError Importer::loadEmployees()
         const QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
         e.same = byKey.value(employeeKey, index);
         byKey.insert(employeeKey, e.same);
-        m_byPis[key] << index;
+        if (const auto last = lastOfPis.find(key); last != lastOfPis.end()) {
+            m_employees[*last].nextSamePis = index;
+            *last = index;
+        } else {
+            m_byPis.insert(key, index);
+            lastOfPis.insert(key, index);
+        }
         m_employees << e;
+        m_settings << Attendance::DayStore::employeeOf(q);
     }
     m_latestDay.assign(size_t(m_employees.size()), -1);
     return DbError();
@@ -404,12 +436,12 @@ Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
         found = m_byPis.constFind(p.pisKey12);
     if (found == m_byPis.cend())
         return nullptr;
-    for (int i : *found) {
+    for (int i = *found; i >= 0; i = m_employees[i].nextSamePis) {
         Employee &e = m_employees[i];
         if (e.admissao <= julianDay && julianDay <= e.desligamento)
             return &e;
     }
-    return &m_employees[found->first()];
+    return &m_employees[*found];
 }
 
 qint32 Importer::textIndex(QByteArrayView written)
@@ -461,16 +493,18 @@ void Importer::handle(const ReadLine &line)
     // last taken is looked at before the batch's days are searched.
     int &latest = m_latestDay[size_t(e->same)];
     if (latest < 0 || m_pending[latest].julianDay != day) {
-        auto it = m_pendingIndex.constFind(dayOf(e->same, day));
-        if (it == m_pendingIndex.cend()) {
-            it = m_pendingIndex.insert(dayOf(e->same, day), int(m_pending.size()));
+        int &index = m_pendingIndex[dayOf(e->same, day)]; // one look-up: 0 for a day not taken yet
+        if (index == 0) {
             m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+            index = int(m_pending.size());
         }
-        latest = *it;
+        latest = index - 1;
     }
-    if (e->pis.isEmpty())
-        e->pis = p->pis.toByteArray();
-    const qint32 pis = p->pis == QByteArrayView(e->pis) ? -1 : textIndex(p->pis);
+    if (e->pisSize < 0 && p->pis.size() <= qsizetype(e->pis.size())) {
+        std::copy(p->pis.begin(), p->pis.end(), e->pis.begin());
+        e->pisSize = qint8(p->pis.size());
+    }
+    const qint32 pis = e->pisSize >= 0 && p->pis == e->writtenPis() ? -1 : textIndex(p->pis);
     m_entries << Entry{Kind::Punch, PunchFile::Fault::None, qint16(minutes - shift * Day), qint32(latest), pis};
 }
 
@@ -573,47 +607,67 @@ DbError Importer::writeDay(const PendingDay &d)
 // The days order[from..to), their punches placed, as they will stand once written: a stored row
 // keeps the times this batch did not set; an absent day is left as it is, and its punches are not
 // written. The days that change are given to the write (their punched times), the others need no
-// write. Placing the punches here, day by day, keeps it beside the writes under way.
+// write. Placing the punches here, day by day, keeps it beside the writes under way. A day goes
+// to the calculation as its period times alone, under the number and company its row is written
+// with (a stored row's own).
 DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                            QList<ScheduleDay> *days)
+                            Attendance::DayStore::DifferencePass *pass)
 {
-    days->reserve(to - from);
+    using Pass = Attendance::DayStore::DifferencePass;
+    pass->days.reserve(to - from);
+    int employee = -1; // of the last person
+    const auto person = [&](int e, const QString &numero, const QString &empresa) {
+        if (employee != e || pass->people.last().numero != numero || pass->people.last().empresa != empresa) {
+            pass->people << Pass::Person{numero, empresa, &m_settings[e]};
+            employee = e;
+        }
+        return int(pass->people.size()) - 1;
+    };
     for (int i = from; i < to; ++i) {
         placePunches(order[i]);
         PendingDay &d = m_pending[order[i]];
         const Employee &e = m_employees[d.employee];
-        std::array<QVariant, 4> times;
-        for (int j = 0; j < 4; ++j)
-            if (d.minutes[j] != NotSet)
-                times[j] = clockText(d.minutes[j]);
         const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
         if (old == stored.cend()) {
-            *days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1], times[2],
-                                 times[3], {}, {}};
+            // The punched times, as the calculation reads their texts: a time not set is 00:00.
+            Attendance::PeriodTimes times;
+            for (int j = 0; j < 4; ++j) {
+                const int clock = d.minutes[j] == NotSet ? 0 : (d.minutes[j] % Day + Day) % Day;
+                times.times[j] = QTime(clock / 60, clock % 60);
+            }
+            pass->days << Pass::Day{person(d.employee, e.numero, e.empresa), QDate::fromJulianDay(d.julianDay), times};
             if (DbError refused = writeDay(d); !refused.ok())
                 return refused;
             continue;
         }
-        ScheduleDay day = old->day;
-        *days << day;
+        const ScheduleDay &day = old->day;
+        const int who = person(d.employee, day.numero, day.empresa);
         if (old->absent) {
             d.absent = true;
+            pass->days << Pass::Day{who, day.data, Attendance::periodTimes(day)};
             continue;
         }
+        std::array<QVariant, 4> times;
+        for (int j = 0; j < 4; ++j)
+            if (d.minutes[j] != NotSet)
+                times[j] = clockText(d.minutes[j]);
         const QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
         bool changes = false;
         for (int j = 0; j < 4; ++j)
             if (!times[j].isNull())
                 changes = changes || times[j].toString() != kept[j]->toString();
-        if (changes) {
-            days->last() = ScheduleDay{day.numero, day.empresa, day.data,
-                                       times[0].isNull() ? day.horaDe : times[0],
-                                       times[1].isNull() ? day.horaIntervaloDe : times[1],
-                                       times[2].isNull() ? day.horaIntervaloAte : times[2],
-                                       times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
-            if (DbError refused = writeDay(d); !refused.ok())
-                return refused;
+        if (!changes) {
+            pass->days << Pass::Day{who, day.data, Attendance::periodTimes(day)};
+            continue;
         }
+        const ScheduleDay written{day.numero, day.empresa, day.data,
+                                  times[0].isNull() ? day.horaDe : times[0],
+                                  times[1].isNull() ? day.horaIntervaloDe : times[1],
+                                  times[2].isNull() ? day.horaIntervaloAte : times[2],
+                                  times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
+        pass->days << Pass::Day{who, day.data, Attendance::periodTimes(written)};
+        if (DbError refused = writeDay(d); !refused.ok())
+            return refused;
     }
     return DbError();
 }
@@ -714,10 +768,10 @@ DbError Importer::writeBatch()
         }
     } settled{m_write};
     const auto writeComputed = [&]() -> DbError {
-        Attendance::DayStore::FullPass computed;
+        Attendance::DayStore::DifferencePass computed;
         if (DbError e = side.take(&computed); !e.ok())
             return e;
-        const DbError e = m_store.writeFull(computed);
+        const DbError e = m_store.writeDifferences(computed);
         side.release(std::move(computed));
         return e;
     };
@@ -725,9 +779,8 @@ DbError Importer::writeBatch()
     if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
         return e;
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        Attendance::DayStore::FullPass pass;
-        pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass.days); !e.ok())
+        Attendance::DayStore::DifferencePass pass;
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass); !e.ok())
             return e;
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
@@ -785,7 +838,7 @@ void Importer::logBatch(bool written)
             const PendingDay &d = m_pending[entry.day];
             const Employee &e = m_employees[d.timetable];
             m_logBuffer += e.logPrefix;
-            appendPis(m_logBuffer, entry.text < 0 ? QByteArrayView(e.pis) : QByteArrayView(m_texts[entry.text]));
+            appendPis(m_logBuffer, entry.text < 0 ? e.writtenPis() : QByteArrayView(m_texts[entry.text]));
             m_logBuffer += ' ';
             dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
             if (!written) {
