@@ -7,6 +7,7 @@
 #include "attendance/schedule/side_calculation.h"
 #include "platform/dataset/array_statement.h"
 #include "platform/dataset/positional_rows.h"
+#include "platform/dataset/side_connection.h"
 #include "platform/dataset/statement.h"
 #include "platform/dataset/stored_text.h"
 #include "platform/dataset/transaction.h"
@@ -50,6 +51,8 @@ struct Employee {
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
     QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
+    QString key;                        // employeeKey()
+    const Attendance::DayStore::Employee *settings = nullptr; // for the stored differences; none: not computed
     qint64 admissao = std::numeric_limits<qint64>::min();    // julian day; none: the earliest
     qint64 desligamento = std::numeric_limits<qint64>::max(); // julian day; none: the latest
     std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
@@ -263,6 +266,8 @@ public:
     {}
     ~Importer() { flushLog(); }
 
+    // Starts reading the employees' settings beside the rest; the first batch waits for them.
+    void startReadingSettings();
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
@@ -322,6 +327,7 @@ private:
     // The time each punch of the pending day `d` fills.
     void placePunches(int d);
     DbError writeBatch();
+    DbError takeSettings();
     void logBatch(bool written);
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
@@ -339,9 +345,13 @@ private:
     bool m_cancelled = false;
     Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
-    // The employees' settings for their days' stored differences, read with them (same index):
-    // left as read, the side calculation reads them while this thread goes on.
-    QList<Attendance::DayStore::Employee> m_settings;
+    // The employees' settings for their days' stored differences, read on a connection of their
+    // own while the file is read and the employees are, once for the whole import; left as read,
+    // the side calculation reads them while this thread goes on.
+    QHash<QString, Attendance::DayStore::Employee> m_settings;
+    std::unique_ptr<SideConnection> m_settingsReader;
+    DbError m_settingsError;
+    bool m_settingsTaken = false;
     QHash<qint64, int> m_byPis;                // PIS number -> its first employee (then nextSamePis)
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1
     std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
@@ -361,47 +371,69 @@ private:
     std::unique_ptr<Attendance::SideCalculation> m_side;
 };
 
+// The employees with a PIS, the only ones a punch finds; `r` names `registro` in the statement.
+QString withPis(const QString &r = QString())
+{
+    return QStringLiteral("%1pis IS NOT NULL AND %1pis <> ''").arg(r);
+}
+
+void Importer::startReadingSettings()
+{
+    m_settingsReader = std::make_unique<SideConnection>(m_connection, [this](const QString &side) {
+        m_settingsError = Attendance::DayStore::readSettings(side, withPis(QStringLiteral("r.")), &m_settings);
+    });
+}
+
+DbError Importer::takeSettings()
+{
+    if (m_settingsTaken)
+        return m_settingsError;
+    m_settingsTaken = true;
+    if (!m_settingsReader->wait())
+        m_settingsError = Attendance::DayStore::readSettings(m_connection, withPis(QStringLiteral("r.")), &m_settings);
+    if (!m_settingsError.ok())
+        return m_settingsError;
+    for (Employee &e : m_employees)
+        if (const auto it = m_settings.constFind(e.key); it != m_settings.cend())
+            e.settings = &it.value();
+    return DbError();
+}
+
 DbError Importer::loadEmployees()
 {
     // The week's 28 clock times come as one text, each padded with blanks to the 5 characters of
     // its column: a shorter time reads as it would alone (not at all), and an employee costs one
     // value to take instead of 28.
-    // The settings the days' stored differences need come first, in the same reading: the
-    // employees are read once for both threads of the import.
     QStringList times;
     for (int n = 1; n <= 7; ++n)
         for (const char *c : TimeColumns)
-            times << QStringLiteral("RPAD(IFNULL(r.%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
-    const QStringList own = {QStringLiteral("r.funcionario"), QStringLiteral("r.pis"), QStringLiteral("r.admissao"),
-                             QStringLiteral("r.DtDesligamento"),
-                             QStringLiteral("CONCAT(%1)").arg(times.join(QLatin1String(", ")))};
-    Statement q(Attendance::DayStore::employeeSelect(own)
-                    + QStringLiteral(" WHERE r.pis IS NOT NULL AND r.pis <> '' ORDER BY r.Empresa, r.numero"),
+            times << QStringLiteral("RPAD(IFNULL(%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
+    Statement q(QStringLiteral("SELECT numero, Empresa, funcionario, pis, admissao, DtDesligamento, Tolerancia, "
+                               "CONCAT(%1) FROM registro WHERE %2 ORDER BY Empresa, numero")
+                    .arg(times.join(QLatin1String(", ")), withPis()),
                 m_connection);
-    // Columns: numero, Empresa, the settings' (Tolerancia the fourth), then ours.
-    constexpr int Own = 4 + 7 * 5 + 2;
     if (DbError e = q.exec(); !e.ok())
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
     QHash<qint64, int> lastOfPis;
     while (q.next()) {
-        const qint64 key = PunchFile::pisNumber(q.value(Own + 1).toString());
+        const qint64 key = PunchFile::pisNumber(q.value(3).toString());
         if (key == 0)
             continue;
         Employee e;
         e.numero = q.value(0).toString();
         e.empresa = q.value(1).toString();
-        const QString nome = q.value(Own).toString();
+        const QString nome = q.value(2).toString();
         e.logPrefix = (e.empresa + QLatin1Char(' ') + e.numero + QLatin1Char(' ') + nome + QLatin1Char(' ')).toUtf8();
         // A null number or company is written as an empty text, as a typed day's would be.
         e.numeroText = e.numero.toUtf8();
         e.empresaText = e.empresa.toUtf8();
-        if (const QDate d = q.value(Own + 2).toDate(); d.isValid())
+        if (const QDate d = q.value(4).toDate(); d.isValid())
             e.admissao = d.toJulianDay();
-        if (const QDate d = q.value(Own + 3).toDate(); d.isValid())
+        if (const QDate d = q.value(5).toDate(); d.isValid())
             e.desligamento = d.toJulianDay();
-        const QString tolerancia = q.value(3).toString();
-        const QString week = q.value(Own + 4).toString();
+        const QString tolerancia = q.value(6).toString();
+        const QString week = q.value(7).toString();
         for (int n = 1; n <= 7; ++n) {
             std::array<QString, 4> day;
             for (int i = 0; i < 4; ++i)
@@ -409,7 +441,7 @@ DbError Importer::loadEmployees()
             e.timetables[n] = PunchSlots::timetable(day, tolerancia);
         }
         const int index = int(m_employees.size());
-        const QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
+        QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
         e.same = byKey.value(employeeKey, index);
         byKey.insert(employeeKey, e.same);
         if (const auto last = lastOfPis.find(key); last != lastOfPis.end()) {
@@ -419,8 +451,8 @@ DbError Importer::loadEmployees()
             m_byPis.insert(key, index);
             lastOfPis.insert(key, index);
         }
+        e.key = employeeKey;
         m_employees << e;
-        m_settings << Attendance::DayStore::employeeOf(q);
     }
     m_latestDay.assign(size_t(m_employees.size()), -1);
     return DbError();
@@ -564,11 +596,9 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
                              QHash<qint64, StoredDay> *stored)
 {
     m_values.clear();
-    QHash<QString, int> byKey; // employeeKey of the rows read -> employee
     for (int i = from; i < to; ++i) {
         const Employee &e = m_employees[employees[i]];
         m_values << e.numero << e.empresa;
-        byKey.insert(Attendance::employeeKey(e.numero, e.empresa), e.same);
     }
     m_values << QDate::fromJulianDay(firstDay) << QDate::fromJulianDay(lastDay);
     std::optional<Statement> partial;
@@ -577,12 +607,23 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
         q = &partial.emplace(readText(to - from), m_connection);
     if (DbError e = q->execPositional(m_values); !e.ok())
         return e;
+    // Made at the first row: a period of days not stored yet reads none.
+    QHash<QString, int> byKey; // employeeKey of the rows read -> employee
+    QString numero, empresa;   // of the row before: its employee, unless the texts differ
+    int employee = -1;
     while (q->next()) {
         ScheduleDay day{q->value(0).toString(), q->value(1).toString(), q->value(2).toDate(), q->value(3),
                         q->value(4), q->value(5), q->value(6), q->value(7), q->value(8)};
-        const auto employee = byKey.constFind(Attendance::employeeKey(day.numero, day.empresa));
-        if (employee != byKey.cend() && day.data.isValid())
-            stored->insert(dayOf(*employee, day.data.toJulianDay()), StoredDay{day, q->value(9).toInt() == 1});
+        if (byKey.isEmpty())
+            for (int i = from; i < to; ++i)
+                byKey.insert(m_employees[employees[i]].key, m_employees[employees[i]].same);
+        if (employee < 0 || day.numero != numero || day.empresa != empresa) {
+            employee = byKey.value(Attendance::employeeKey(day.numero, day.empresa), -1);
+            numero = day.numero;
+            empresa = day.empresa;
+        }
+        if (employee >= 0 && day.data.isValid())
+            stored->insert(dayOf(employee, day.data.toJulianDay()), StoredDay{day, q->value(9).toInt() == 1});
     }
     return DbError();
 }
@@ -618,7 +659,7 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
     int employee = -1; // of the last person
     const auto person = [&](int e, const QString &numero, const QString &empresa) {
         if (employee != e || pass->people.last().numero != numero || pass->people.last().empresa != empresa) {
-            pass->people << Pass::Person{numero, empresa, &m_settings[e]};
+            pass->people << Pass::Person{numero, empresa, m_employees[e].settings};
             employee = e;
         }
         return int(pass->people.size()) - 1;
@@ -693,6 +734,8 @@ DbError Importer::writeBatch()
 {
     if (m_pending.isEmpty())
         return DbError();
+    if (DbError e = takeSettings(); !e.ok())
+        return e;
     sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
     // employee, then each employee's few days sorted by date.
@@ -931,7 +974,8 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     };
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
-    // The file is read from now on, while the employees are.
+    // The file is read from now on, while the employees are, and their settings.
+    imp.startReadingSettings();
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);

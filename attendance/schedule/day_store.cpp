@@ -91,7 +91,7 @@ DbError DayStore::loadCompany(const QString &empresa)
     return DbError();
 }
 
-QString DayStore::employeeSelect(const QStringList &more)
+QString DayStore::employeeSelect()
 {
     QStringList columns{QStringLiteral("r.numero"), QStringLiteral("r.Empresa"), QStringLiteral("r.cargo"),
                         QStringLiteral("r.Tolerancia")};
@@ -100,8 +100,8 @@ QString DayStore::employeeSelect(const QStringList &more)
             columns << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
         columns << QStringLiteral("r.Calc%1").arg(n);
     }
-    columns << QStringLiteral("f.Funcao AS achou") << QStringLiteral("f.Adicional AS categoria") << more;
-    return QStringLiteral("SELECT %1 FROM registro r LEFT JOIN funcao f ON f.Funcao = r.cargo")
+    return QStringLiteral("SELECT %1, f.Funcao AS achou, f.Adicional AS categoria FROM registro r "
+                          "LEFT JOIN funcao f ON f.Funcao = r.cargo")
         .arg(columns.join(QLatin1String(", ")));
 }
 
@@ -113,6 +113,19 @@ void DayStore::readEmployees(Statement &q)
             continue; // two functions of one name: the first one
         m_employees.insert(k, employeeOf(q));
     }
+}
+
+DbError DayStore::readSettings(const QString &connection, const QString &condition, QHash<QString, Employee> *out)
+{
+    Statement q(employeeSelect() + QStringLiteral(" WHERE ") + condition, connection);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next()) {
+        const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
+        if (!out->contains(k)) // two functions of one name: the first one
+            out->insert(k, employeeOf(q));
+    }
+    return DbError();
 }
 
 DayStore::Employee DayStore::employeeOf(const Statement &q)

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -106,11 +105,10 @@ public:
     static void computeDifferences(DifferencePass &pass);
     DbError writeDifferences(const DifferencePass &pass);
 
-    // The reading of employees' settings from `registro r`, which employeeOf() takes from the first
-    // columns of a row: for a caller that reads them with its own columns, `more`, after them, and
-    // adds its own conditions.
-    static QString employeeSelect(const QStringList &more = {});
-    static Employee employeeOf(const Statement &q);
+    // Reads, by employeeKey(), the settings of the employees of `registro r` that meet `condition`
+    // (one statement on `connection`), for a caller that computes the days of many of them on
+    // another thread.
+    static DbError readSettings(const QString &connection, const QString &condition, QHash<QString, Employee> *out);
 
     // The same over rows read beforehand (readCompanyRows), for callers that compute many
     // employees at once: no statement is sent but the writes.
@@ -130,6 +128,8 @@ public:
     void clear() { m_employees.clear(); }
 
 private:
+    static QString employeeSelect();
+    static Employee employeeOf(const Statement &q);
     void readEmployees(Statement &q);
     // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
     // earliest and the latest of their dates (one statement per few hundred employees). A failed
