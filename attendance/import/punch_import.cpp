@@ -277,7 +277,6 @@ public:
         const qsizetype batch = qsizetype(std::min<qint64>(lines, m_options.linesPerBatch + linesPast(m_options)));
         m_entries.reserve(batch);
         m_pending.reserve(batch / 4 + 1);
-        m_pendingIndex.reserve(batch / 4 + 1);
     }
     // A clock file's punches carry their PIS in a 12-digit field.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
@@ -353,7 +352,8 @@ private:
     DbError m_settingsError;
     bool m_settingsTaken = false;
     QHash<qint64, int> m_byPis;                // PIS number -> its first employee (then nextSamePis)
-    QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1
+    QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1, once m_daysIndexed
+    bool m_daysIndexed = false;                // the batch went back in time for an employee
     std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
     QList<PendingDay> m_pending;
     QList<Entry> m_entries;                    // the batch's lines
@@ -521,16 +521,27 @@ void Importer::handle(const ReadLine &line)
     const int shift = PunchSlots::dayOf(e->timetables[weekday(jd - 1)], e->timetables[weekday(jd)],
                                         e->timetables[weekday(jd + 1)], minutes);
     const qint64 day = jd + shift;
-    // A file in time order gives an employee's punches of one day one after another: the day
-    // last taken is looked at before the batch's days are searched.
+    // A file in time order gives an employee's punches of one day one after another, and the
+    // employee's days one after another: the day last taken is looked at first, and a later one
+    // is a day not taken yet. The batch's days are searched only once a file goes back in time.
     int &latest = m_latestDay[size_t(e->same)];
     if (latest < 0 || m_pending[latest].julianDay != day) {
-        int &index = m_pendingIndex[dayOf(e->same, day)]; // one look-up: 0 for a day not taken yet
-        if (index == 0) {
-            m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
-            index = int(m_pending.size());
+        if (!m_daysIndexed && latest >= 0 && day < m_pending[latest].julianDay) {
+            for (int i = 0; i < m_pending.size(); ++i)
+                m_pendingIndex.insert(dayOf(m_pending[i].employee, m_pending[i].julianDay), i + 1);
+            m_daysIndexed = true;
         }
-        latest = index - 1;
+        if (!m_daysIndexed) {
+            m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+            latest = int(m_pending.size()) - 1;
+        } else {
+            int &index = m_pendingIndex[dayOf(e->same, day)]; // one look-up: 0 for a day not taken yet
+            if (index == 0) {
+                m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+                index = int(m_pending.size());
+            }
+            latest = index - 1;
+        }
     }
     if (e->pisSize < 0 && p->pis.size() <= qsizetype(e->pis.size())) {
         std::copy(p->pis.begin(), p->pis.end(), e->pis.begin());
@@ -723,7 +734,7 @@ DbError Importer::flush()
     m_textIndex.clear();
     m_pending.clear(); // keeps its room, and the index as much
     m_pendingIndex.clear();
-    m_pendingIndex.reserve(m_pending.capacity());
+    m_daysIndexed = false;
     m_dayPunches.clear();
     m_punchesByDay.clear();
     std::fill(m_latestDay.begin(), m_latestDay.end(), -1);
