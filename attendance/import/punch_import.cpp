@@ -451,8 +451,8 @@ DbError Importer::loadEmployees()
             m_byPis.insert(key, index);
             lastOfPis.insert(key, index);
         }
-        e.key = employeeKey;
-        m_employees << e;
+        e.key = std::move(employeeKey);
+        m_employees << std::move(e);
     }
     m_latestDay.assign(size_t(m_employees.size()), -1);
     return DbError();
