@@ -50,6 +50,7 @@ constexpr int TimeWidth = 5;
 struct Employee {
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
+    QByteArray logHead;   // logPrefix, then the usual PIS and a blank; made by the first line logged
     QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
     QString key;                        // employeeKey()
     const Attendance::DayStore::Employee *settings = nullptr; // for the stored differences; none: not computed
@@ -890,10 +891,20 @@ void Importer::logBatch(bool written)
         case Kind::Outside:
         case Kind::Surplus: {
             const PendingDay &d = m_pending[entry.day];
-            const Employee &e = m_employees[d.timetable];
-            m_logBuffer += e.logPrefix;
-            appendPis(m_logBuffer, entry.text < 0 ? e.writtenPis() : QByteArrayView(m_texts[entry.text]));
-            m_logBuffer += ' ';
+            Employee &e = m_employees[d.timetable];
+            if (entry.text < 0) {
+                // Most lines carry the employee's usual PIS: its start of line is made once.
+                if (e.logHead.isEmpty()) {
+                    e.logHead = e.logPrefix;
+                    appendPis(e.logHead, e.writtenPis());
+                    e.logHead += ' ';
+                }
+                m_logBuffer += e.logHead;
+            } else {
+                m_logBuffer += e.logPrefix;
+                appendPis(m_logBuffer, m_texts[entry.text]);
+                m_logBuffer += ' ';
+            }
             dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
             if (!written) {
                 m_logBuffer += " NÃO GRAVADA: importação interrompida";
