@@ -48,21 +48,23 @@ const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
 constexpr int TimeWidth = 5;
 
 struct Employee {
-    QString numero, empresa;
-    QByteArray logPrefix; // "empresa numero nome " as the log writes it
-    QByteArray logHead;   // logPrefix, then the usual PIS and a blank; made by the first line logged
-    QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
-    QString key;                        // employeeKey()
-    const Attendance::DayStore::Employee *settings = nullptr; // for the stored differences; none: not computed
+    // What every punch line reads comes first, together: ten thousand employees are no list a
+    // processor's cache holds, and each line finds its employee anywhere in it.
     qint64 admissao = std::numeric_limits<qint64>::min();    // julian day; none: the earliest
     qint64 desligamento = std::numeric_limits<qint64>::max(); // julian day; none: the latest
-    std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
     int same = 0;         // the first employee the database takes for the same number and company
     int nextSamePis = -1; // the next employee of the same PIS, in the order read; -1 none
     // The PIS as the file wrote it first: the form most of its lines share. Held in place, since
     // every punch is compared with it.
     std::array<char, 12> pis{};
     qint8 pisSize = -1; // -1: no line of the employee read yet
+    std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
+    QString numero, empresa;
+    QByteArray logPrefix; // "empresa numero nome " as the log writes it
+    QByteArray logHead;   // logPrefix, then the usual PIS and a blank; made by the first line logged
+    QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
+    QString key;                        // employeeKey()
+    const Attendance::DayStore::Employee *settings = nullptr; // for the stored differences; none: not computed
     QByteArrayView writtenPis() const { return QByteArrayView(pis.data(), std::max<qsizetype>(0, pisSize)); }
 };
 

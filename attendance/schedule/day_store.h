@@ -170,8 +170,6 @@ struct ScheduleRow {
 } // namespace Attendance
 
 Q_DECLARE_TYPEINFO(Attendance::ScheduleRow, Q_RELOCATABLE_TYPE);
-// Made of Qt's values: a list of a company's employees moves by memory copy when it grows.
-Q_DECLARE_TYPEINFO(Attendance::DayStore::Employee, Q_RELOCATABLE_TYPE);
 
 namespace Attendance {
 
