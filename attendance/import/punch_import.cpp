@@ -7,6 +7,7 @@
 #include "attendance/schedule/side_calculation.h"
 #include "platform/dataset/statements/array_statement.h"
 #include "platform/dataset/statements/positional_rows.h"
+#include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/text/stored_text.h"
 #include "platform/dataset/statements/transaction.h"
@@ -47,15 +48,36 @@ const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
 constexpr int TimeWidth = 5;
 
 struct Employee {
-    QString numero, empresa;
-    QByteArray logPrefix; // "empresa numero nome " as the log writes it
-    QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
+    // What every punch line reads comes first, together: ten thousand employees are no list a
+    // processor's cache holds, and each line finds its employee anywhere in it.
     qint64 admissao = std::numeric_limits<qint64>::min();    // julian day; none: the earliest
     qint64 desligamento = std::numeric_limits<qint64>::max(); // julian day; none: the latest
+    int same = 0;         // the first employee the database takes for the same number and company
+    int nextSamePis = -1; // the next employee of the same PIS, in the order read; -1 none
+    // The PIS as the file wrote it first: the form most of its lines share. Held in place, since
+    // every punch is compared with it.
+    std::array<char, 12> pis{};
+    qint8 pisSize = -1; // -1: no line of the employee read yet
     std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
-    int same = 0;   // the first employee the database takes for the same number and company
-    QByteArray pis; // the PIS as the file wrote it first: the form most of its lines share
+    QString numero, empresa;
+    QByteArray logPrefix; // "empresa numero nome " as the log writes it
+    QByteArray logHead;   // logPrefix, then the usual PIS and a blank; made by the first line logged
+    QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
+    QString key;                        // employeeKey()
+    const Attendance::DayStore::Employee *settings = nullptr; // for the stored differences; none: not computed
+    QByteArrayView writtenPis() const { return QByteArrayView(pis.data(), std::max<qsizetype>(0, pisSize)); }
 };
+
+} // namespace
+
+} // namespace PunchImport
+
+// Made of Qt's values and plain numbers: the list of employees read moves by memory copy as it grows.
+Q_DECLARE_TYPEINFO(PunchImport::Employee, Q_RELOCATABLE_TYPE);
+
+namespace PunchImport {
+
+namespace {
 
 struct PendingDay {
     int employee;  // the `same` of the employee
@@ -247,6 +269,8 @@ public:
     {}
     ~Importer() { flushLog(); }
 
+    // Starts reading the employees' settings beside the rest; the first batch waits for them.
+    void startReadingSettings();
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
@@ -256,7 +280,6 @@ public:
         const qsizetype batch = qsizetype(std::min<qint64>(lines, m_options.linesPerBatch + linesPast(m_options)));
         m_entries.reserve(batch);
         m_pending.reserve(batch / 4 + 1);
-        m_pendingIndex.reserve(batch / 4 + 1);
     }
     // A clock file's punches carry their PIS in a 12-digit field.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
@@ -306,11 +329,12 @@ private:
     // The time each punch of the pending day `d` fills.
     void placePunches(int d);
     DbError writeBatch();
+    DbError takeSettings();
     void logBatch(bool written);
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                      QList<ScheduleDay> *days);
+                      Attendance::DayStore::DifferencePass *pass);
     // Gives the write a pending day with the times its punches took (the others not set by this
     // batch); a full statement starts on its way.
     DbError writeDay(const PendingDay &d);
@@ -323,8 +347,16 @@ private:
     bool m_cancelled = false;
     Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
-    QHash<qint64, QList<int>> m_byPis;         // PIS number -> employees, in that order
-    QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending
+    // The employees' settings for their days' stored differences, read on a connection of their
+    // own while the file is read and the employees are, once for the whole import; left as read,
+    // the side calculation reads them while this thread goes on.
+    QHash<QString, Attendance::DayStore::Employee> m_settings;
+    std::unique_ptr<SideConnection> m_settingsReader;
+    DbError m_settingsError;
+    bool m_settingsTaken = false;
+    QHash<qint64, int> m_byPis;                // PIS number -> its first employee (then nextSamePis)
+    QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1, once m_daysIndexed
+    bool m_daysIndexed = false;                // the batch went back in time for an employee
     std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
     QList<PendingDay> m_pending;
     QList<Entry> m_entries;                    // the batch's lines
@@ -336,12 +368,39 @@ private:
     QHash<QByteArray, qint32> m_textIndex;
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
-    Attendance::DayStore m_store{m_connection}; // the employees' settings, read once
-    // The days' figures, computed beside the writes on a connection of its own, opened by the
-    // first batch for the whole import: each employee's settings are read there once, not once
-    // per batch.
+    Attendance::DayStore m_store{m_connection}; // writes the stored differences
+    // The days' stored differences, computed beside the writes on a connection of its own, opened
+    // by the first batch for the whole import.
     std::unique_ptr<Attendance::SideCalculation> m_side;
 };
+
+// The employees with a PIS, the only ones a punch finds; `r` names `registro` in the statement.
+QString withPis(const QString &r = QString())
+{
+    return QStringLiteral("%1pis IS NOT NULL AND %1pis <> ''").arg(r);
+}
+
+void Importer::startReadingSettings()
+{
+    m_settingsReader = std::make_unique<SideConnection>(m_connection, [this](const QString &side) {
+        m_settingsError = Attendance::DayStore::readSettings(side, withPis(QStringLiteral("r.")), &m_settings);
+    });
+}
+
+DbError Importer::takeSettings()
+{
+    if (m_settingsTaken)
+        return m_settingsError;
+    m_settingsTaken = true;
+    if (!m_settingsReader->wait())
+        m_settingsError = Attendance::DayStore::readSettings(m_connection, withPis(QStringLiteral("r.")), &m_settings);
+    if (!m_settingsError.ok())
+        return m_settingsError;
+    for (Employee &e : m_employees)
+        if (const auto it = m_settings.constFind(e.key); it != m_settings.cend())
+            e.settings = &it.value();
+    return DbError();
+}
 
 DbError Importer::loadEmployees()
 {
@@ -353,12 +412,13 @@ DbError Importer::loadEmployees()
         for (const char *c : TimeColumns)
             times << QStringLiteral("RPAD(IFNULL(%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
     Statement q(QStringLiteral("SELECT numero, Empresa, funcionario, pis, admissao, DtDesligamento, Tolerancia, "
-                               "CONCAT(%1) FROM registro WHERE pis IS NOT NULL AND pis <> '' ORDER BY Empresa, numero")
-                    .arg(times.join(QLatin1String(", "))),
+                               "CONCAT(%1) FROM registro WHERE %2 ORDER BY Empresa, numero")
+                    .arg(times.join(QLatin1String(", ")), withPis()),
                 m_connection);
     if (DbError e = q.exec(); !e.ok())
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
+    QHash<qint64, int> lastOfPis;
     while (q.next()) {
         const qint64 key = PunchFile::pisNumber(q.value(3).toString());
         if (key == 0)
@@ -384,11 +444,18 @@ DbError Importer::loadEmployees()
             e.timetables[n] = PunchSlots::timetable(day, tolerancia);
         }
         const int index = int(m_employees.size());
-        const QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
+        QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
         e.same = byKey.value(employeeKey, index);
         byKey.insert(employeeKey, e.same);
-        m_byPis[key] << index;
-        m_employees << e;
+        if (const auto last = lastOfPis.find(key); last != lastOfPis.end()) {
+            m_employees[*last].nextSamePis = index;
+            *last = index;
+        } else {
+            m_byPis.insert(key, index);
+            lastOfPis.insert(key, index);
+        }
+        e.key = std::move(employeeKey);
+        m_employees << std::move(e);
     }
     m_latestDay.assign(size_t(m_employees.size()), -1);
     return DbError();
@@ -404,12 +471,12 @@ Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
         found = m_byPis.constFind(p.pisKey12);
     if (found == m_byPis.cend())
         return nullptr;
-    for (int i : *found) {
+    for (int i = *found; i >= 0; i = m_employees[i].nextSamePis) {
         Employee &e = m_employees[i];
         if (e.admissao <= julianDay && julianDay <= e.desligamento)
             return &e;
     }
-    return &m_employees[found->first()];
+    return &m_employees[*found];
 }
 
 qint32 Importer::textIndex(QByteArrayView written)
@@ -457,20 +524,33 @@ void Importer::handle(const ReadLine &line)
     const int shift = PunchSlots::dayOf(e->timetables[weekday(jd - 1)], e->timetables[weekday(jd)],
                                         e->timetables[weekday(jd + 1)], minutes);
     const qint64 day = jd + shift;
-    // A file in time order gives an employee's punches of one day one after another: the day
-    // last taken is looked at before the batch's days are searched.
+    // A file in time order gives an employee's punches of one day one after another, and the
+    // employee's days one after another: the day last taken is looked at first, and a later one
+    // is a day not taken yet. The batch's days are searched only once a file goes back in time.
     int &latest = m_latestDay[size_t(e->same)];
     if (latest < 0 || m_pending[latest].julianDay != day) {
-        auto it = m_pendingIndex.constFind(dayOf(e->same, day));
-        if (it == m_pendingIndex.cend()) {
-            it = m_pendingIndex.insert(dayOf(e->same, day), int(m_pending.size()));
-            m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+        if (!m_daysIndexed && latest >= 0 && day < m_pending[latest].julianDay) {
+            for (int i = 0; i < m_pending.size(); ++i)
+                m_pendingIndex.insert(dayOf(m_pending[i].employee, m_pending[i].julianDay), i + 1);
+            m_daysIndexed = true;
         }
-        latest = *it;
+        if (!m_daysIndexed) {
+            m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+            latest = int(m_pending.size()) - 1;
+        } else {
+            int &index = m_pendingIndex[dayOf(e->same, day)]; // one look-up: 0 for a day not taken yet
+            if (index == 0) {
+                m_pending << PendingDay{e->same, int(e - m_employees.data()), day, {NotSet, NotSet, NotSet, NotSet}, false};
+                index = int(m_pending.size());
+            }
+            latest = index - 1;
+        }
     }
-    if (e->pis.isEmpty())
-        e->pis = p->pis.toByteArray();
-    const qint32 pis = p->pis == QByteArrayView(e->pis) ? -1 : textIndex(p->pis);
+    if (e->pisSize < 0 && p->pis.size() <= qsizetype(e->pis.size())) {
+        std::copy(p->pis.begin(), p->pis.end(), e->pis.begin());
+        e->pisSize = qint8(p->pis.size());
+    }
+    const qint32 pis = e->pisSize >= 0 && p->pis == e->writtenPis() ? -1 : textIndex(p->pis);
     m_entries << Entry{Kind::Punch, PunchFile::Fault::None, qint16(minutes - shift * Day), qint32(latest), pis};
 }
 
@@ -530,11 +610,9 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
                              QHash<qint64, StoredDay> *stored)
 {
     m_values.clear();
-    QHash<QString, int> byKey; // employeeKey of the rows read -> employee
     for (int i = from; i < to; ++i) {
         const Employee &e = m_employees[employees[i]];
         m_values << e.numero << e.empresa;
-        byKey.insert(Attendance::employeeKey(e.numero, e.empresa), e.same);
     }
     m_values << QDate::fromJulianDay(firstDay) << QDate::fromJulianDay(lastDay);
     std::optional<Statement> partial;
@@ -543,12 +621,23 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
         q = &partial.emplace(readText(to - from), m_connection);
     if (DbError e = q->execPositional(m_values); !e.ok())
         return e;
+    // Made at the first row: a period of days not stored yet reads none.
+    QHash<QString, int> byKey; // employeeKey of the rows read -> employee
+    QString numero, empresa;   // of the row before: its employee, unless the texts differ
+    int employee = -1;
     while (q->next()) {
         ScheduleDay day{q->value(0).toString(), q->value(1).toString(), q->value(2).toDate(), q->value(3),
                         q->value(4), q->value(5), q->value(6), q->value(7), q->value(8)};
-        const auto employee = byKey.constFind(Attendance::employeeKey(day.numero, day.empresa));
-        if (employee != byKey.cend() && day.data.isValid())
-            stored->insert(dayOf(*employee, day.data.toJulianDay()), StoredDay{day, q->value(9).toInt() == 1});
+        if (byKey.isEmpty())
+            for (int i = from; i < to; ++i)
+                byKey.insert(m_employees[employees[i]].key, m_employees[employees[i]].same);
+        if (employee < 0 || day.numero != numero || day.empresa != empresa) {
+            employee = byKey.value(Attendance::employeeKey(day.numero, day.empresa), -1);
+            numero = day.numero;
+            empresa = day.empresa;
+        }
+        if (employee >= 0 && day.data.isValid())
+            stored->insert(dayOf(employee, day.data.toJulianDay()), StoredDay{day, q->value(9).toInt() == 1});
     }
     return DbError();
 }
@@ -573,47 +662,67 @@ DbError Importer::writeDay(const PendingDay &d)
 // The days order[from..to), their punches placed, as they will stand once written: a stored row
 // keeps the times this batch did not set; an absent day is left as it is, and its punches are not
 // written. The days that change are given to the write (their punched times), the others need no
-// write. Placing the punches here, day by day, keeps it beside the writes under way.
+// write. Placing the punches here, day by day, keeps it beside the writes under way. A day goes
+// to the calculation as its period times alone, under the number and company its row is written
+// with (a stored row's own).
 DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                            QList<ScheduleDay> *days)
+                            Attendance::DayStore::DifferencePass *pass)
 {
-    days->reserve(to - from);
+    using Pass = Attendance::DayStore::DifferencePass;
+    pass->days.reserve(to - from);
+    int employee = -1; // of the last person
+    const auto person = [&](int e, const QString &numero, const QString &empresa) {
+        if (employee != e || pass->people.last().numero != numero || pass->people.last().empresa != empresa) {
+            pass->people << Pass::Person{numero, empresa, m_employees[e].settings};
+            employee = e;
+        }
+        return int(pass->people.size()) - 1;
+    };
     for (int i = from; i < to; ++i) {
         placePunches(order[i]);
         PendingDay &d = m_pending[order[i]];
         const Employee &e = m_employees[d.employee];
-        std::array<QVariant, 4> times;
-        for (int j = 0; j < 4; ++j)
-            if (d.minutes[j] != NotSet)
-                times[j] = clockText(d.minutes[j]);
         const auto old = stored.constFind(dayOf(d.employee, d.julianDay));
         if (old == stored.cend()) {
-            *days << ScheduleDay{e.numero, e.empresa, QDate::fromJulianDay(d.julianDay), times[0], times[1], times[2],
-                                 times[3], {}, {}};
+            // The punched times, as the calculation reads their texts: a time not set is 00:00.
+            Attendance::PeriodTimes times;
+            for (int j = 0; j < 4; ++j) {
+                const int clock = d.minutes[j] == NotSet ? 0 : (d.minutes[j] % Day + Day) % Day;
+                times.times[j] = QTime(clock / 60, clock % 60);
+            }
+            pass->days << Pass::Day{person(d.employee, e.numero, e.empresa), QDate::fromJulianDay(d.julianDay), times};
             if (DbError refused = writeDay(d); !refused.ok())
                 return refused;
             continue;
         }
-        ScheduleDay day = old->day;
-        *days << day;
+        const ScheduleDay &day = old->day;
+        const int who = person(d.employee, day.numero, day.empresa);
         if (old->absent) {
             d.absent = true;
+            pass->days << Pass::Day{who, day.data, Attendance::periodTimes(day)};
             continue;
         }
+        std::array<QVariant, 4> times;
+        for (int j = 0; j < 4; ++j)
+            if (d.minutes[j] != NotSet)
+                times[j] = clockText(d.minutes[j]);
         const QVariant *kept[4] = {&day.horaDe, &day.horaIntervaloDe, &day.horaIntervaloAte, &day.horaAte};
         bool changes = false;
         for (int j = 0; j < 4; ++j)
             if (!times[j].isNull())
                 changes = changes || times[j].toString() != kept[j]->toString();
-        if (changes) {
-            days->last() = ScheduleDay{day.numero, day.empresa, day.data,
-                                       times[0].isNull() ? day.horaDe : times[0],
-                                       times[1].isNull() ? day.horaIntervaloDe : times[1],
-                                       times[2].isNull() ? day.horaIntervaloAte : times[2],
-                                       times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
-            if (DbError refused = writeDay(d); !refused.ok())
-                return refused;
+        if (!changes) {
+            pass->days << Pass::Day{who, day.data, Attendance::periodTimes(day)};
+            continue;
         }
+        const ScheduleDay written{day.numero, day.empresa, day.data,
+                                  times[0].isNull() ? day.horaDe : times[0],
+                                  times[1].isNull() ? day.horaIntervaloDe : times[1],
+                                  times[2].isNull() ? day.horaIntervaloAte : times[2],
+                                  times[3].isNull() ? day.horaAte : times[3], day.extraDe, day.extraAte};
+        pass->days << Pass::Day{who, day.data, Attendance::periodTimes(written)};
+        if (DbError refused = writeDay(d); !refused.ok())
+            return refused;
     }
     return DbError();
 }
@@ -628,7 +737,7 @@ DbError Importer::flush()
     m_textIndex.clear();
     m_pending.clear(); // keeps its room, and the index as much
     m_pendingIndex.clear();
-    m_pendingIndex.reserve(m_pending.capacity());
+    m_daysIndexed = false;
     m_dayPunches.clear();
     m_punchesByDay.clear();
     std::fill(m_latestDay.begin(), m_latestDay.end(), -1);
@@ -639,6 +748,8 @@ DbError Importer::writeBatch()
 {
     if (m_pending.isEmpty())
         return DbError();
+    if (DbError e = takeSettings(); !e.ok())
+        return e;
     sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
     // employee, then each employee's few days sorted by date.
@@ -714,10 +825,10 @@ DbError Importer::writeBatch()
         }
     } settled{m_write};
     const auto writeComputed = [&]() -> DbError {
-        Attendance::DayStore::FullPass computed;
+        Attendance::DayStore::DifferencePass computed;
         if (DbError e = side.take(&computed); !e.ok())
             return e;
-        const DbError e = m_store.writeFull(computed);
+        const DbError e = m_store.writeDifferences(computed);
         side.release(std::move(computed));
         return e;
     };
@@ -725,9 +836,8 @@ DbError Importer::writeBatch()
     if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
         return e;
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        Attendance::DayStore::FullPass pass;
-        pass.detail = Attendance::Detail::Sums; // the import keeps only the stored differences
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass.days); !e.ok())
+        Attendance::DayStore::DifferencePass pass;
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass); !e.ok())
             return e;
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
@@ -783,10 +893,20 @@ void Importer::logBatch(bool written)
         case Kind::Outside:
         case Kind::Surplus: {
             const PendingDay &d = m_pending[entry.day];
-            const Employee &e = m_employees[d.timetable];
-            m_logBuffer += e.logPrefix;
-            appendPis(m_logBuffer, entry.text < 0 ? QByteArrayView(e.pis) : QByteArrayView(m_texts[entry.text]));
-            m_logBuffer += ' ';
+            Employee &e = m_employees[d.timetable];
+            if (entry.text < 0) {
+                // Most lines carry the employee's usual PIS: its start of line is made once.
+                if (e.logHead.isEmpty()) {
+                    e.logHead = e.logPrefix;
+                    appendPis(e.logHead, e.writtenPis());
+                    e.logHead += ' ';
+                }
+                m_logBuffer += e.logHead;
+            } else {
+                m_logBuffer += e.logPrefix;
+                appendPis(m_logBuffer, m_texts[entry.text]);
+                m_logBuffer += ' ';
+            }
             dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
             if (!written) {
                 m_logBuffer += " NÃO GRAVADA: importação interrompida";
@@ -878,7 +998,8 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     };
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
-    // The file is read from now on, while the employees are.
+    // The file is read from now on, while the employees are, and their settings.
+    imp.startReadingSettings();
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);

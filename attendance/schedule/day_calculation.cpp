@@ -37,24 +37,6 @@ std::optional<QTime> readTime(const QString &text, int *extraMinutes)
     return QTime(h, m);
 }
 
-// The four period times: a null (or empty) text is 00:00, which the helpers take as not set.
-bool readPeriodTimes(const ScheduleDay &d, std::array<QTime, 4> *times, int *extraMinutes)
-{
-    const QVariant *cols[4] = {&d.horaDe, &d.horaIntervaloDe, &d.horaIntervaloAte, &d.horaAte};
-    for (int i = 0; i < 4; ++i) {
-        const QString text = cols[i]->isNull() ? QString() : cols[i]->toString();
-        if (text.isEmpty()) {
-            (*times)[i] = QTime(0, 0);
-            continue;
-        }
-        const std::optional<QTime> t = readTime(text, extraMinutes);
-        if (!t)
-            return false;
-        (*times)[i] = *t;
-    }
-    return true;
-}
-
 // Step 4: the extra period has no null rule, so an empty start or end fails and leaves 0.
 QVariant extraMinutes(const ScheduleDay &d)
 {
@@ -95,7 +77,84 @@ void addRows(const QList<BankRow> &rows, int *credits, int *debits, Fn eachMinut
     }
 }
 
+// Worked minutes of the period times (step 3); 0 when they do not read.
+int workedMinutes(const PeriodTimes &t)
+{
+    return t.read ? MinutosTrabalhados(t.times[0], t.times[1], t.times[2], t.times[3]) + t.plus : 0;
+}
+
+// Steps 6-8: the day's normal minutes against the worked ones, and what goes to the bank.
+struct Difference {
+    int normal = 0;
+    QVariant diferenca, tipoDif;
+    std::optional<StoredDifference> stored;
+};
+
+Difference differenceOf(int tempo, QDate data, const EmployeeSettings &employee)
+{
+    Difference d;
+    // Step 6.
+    const int n = weekdayNumber(data);
+    d.normal = n > 0 && !employee.tempo[n].isNull() ? employee.tempo[n].toInt() : 0;
+    const bool toBank = n > 0 && employee.calc[n] == QLatin1String("S");
+
+    // Step 7.
+    int tol = 0;
+    if (!employee.tolerancia.isNull())
+        tol = HoraEmMinutos(employee.tolerancia.toString());
+
+    // Step 8: the comparisons are strict on purpose; exactly normal - tolerance is neither a
+    // debit nor a credit and leaves the difference empty.
+    const int normal = d.normal;
+    if (tempo < normal - tol) {
+        int dif = normal - tempo;
+        if (dif > tol) {
+            dif -= tol;
+            d.tipoDif = QStringLiteral("D");
+            if (toBank)
+                d.stored = StoredDifference{QStringLiteral("D"), differenceText(dif)};
+        }
+        d.diferenca = dif;
+    }
+    if (tempo > normal - tol) {
+        int dif = tempo - normal;
+        if (dif > tol) {
+            dif -= tol;
+            d.tipoDif = QStringLiteral("C");
+            if (toBank)
+                d.stored = StoredDifference{QStringLiteral("C"), differenceText(dif)};
+        }
+        d.diferenca = dif;
+    }
+    return d;
+}
+
 } // namespace
+
+PeriodTimes periodTimes(const ScheduleDay &d)
+{
+    PeriodTimes p;
+    const QVariant *cols[4] = {&d.horaDe, &d.horaIntervaloDe, &d.horaIntervaloAte, &d.horaAte};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = cols[i]->isNull() ? QString() : cols[i]->toString();
+        if (text.isEmpty()) {
+            p.times[i] = QTime(0, 0);
+            continue;
+        }
+        const std::optional<QTime> t = readTime(text, &p.plus);
+        if (!t) {
+            p.read = false;
+            return p;
+        }
+        p.times[i] = *t;
+    }
+    return p;
+}
+
+std::optional<StoredDifference> storedDifference(const PeriodTimes &times, QDate data, const EmployeeSettings &employee)
+{
+    return differenceOf(workedMinutes(times), data, employee).stored;
+}
 
 QString categoryOf(bool functionFound, const QVariant &adicional)
 {
@@ -122,19 +181,17 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
 {
     const bool full = detail == Detail::Full;
     DayFigures f;
-    std::array<QTime, 4> t;
-    int plus = 0;
-    const bool timesRead = readPeriodTimes(day, &t, &plus);
+    const PeriodTimes p = periodTimes(day);
+    const std::array<QTime, 4> &t = p.times;
 
     // Steps 1-2: night minutes.
     f.Adicional = 0;
-    if (timesRead)
-        f.Adicional = MinutosPorFaixa(category, t[0], t[1], t[2], t[3]) + plus;
+    if (p.read)
+        f.Adicional = MinutosPorFaixa(category, t[0], t[1], t[2], t[3]) + p.plus;
 
     // Step 3: worked minutes.
-    f.Tempo = 0;
-    if (timesRead)
-        f.Tempo = MinutosTrabalhados(t[0], t[1], t[2], t[3]) + plus;
+    const int tempo = workedMinutes(p);
+    f.Tempo = tempo;
 
     // Step 4: the extra period starts the day's credits.
     f.Tempoextra = extraMinutes(day);
@@ -148,40 +205,12 @@ DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &em
             f.diaextenso = name;
     }
 
-    // Step 6.
-    const int n = weekdayNumber(day.data);
-    f.TempoNormal = n > 0 && !employee.tempo[n].isNull() ? employee.tempo[n].toInt() : 0;
-    const bool toBank = n > 0 && employee.calc[n] == QLatin1String("S");
-
-    // Step 7.
-    int tol = 0;
-    if (!employee.tolerancia.isNull())
-        tol = HoraEmMinutos(employee.tolerancia.toString());
-
-    // Step 8: the comparisons are strict on purpose; exactly normal - tolerance is neither a
-    // debit nor a credit and leaves the difference empty.
-    const int tempo = f.Tempo.toInt();
-    const int normal = f.TempoNormal.toInt();
-    if (tempo < normal - tol) {
-        int dif = normal - tempo;
-        if (dif > tol) {
-            dif -= tol;
-            f.TipoDif = QStringLiteral("D");
-            if (toBank)
-                f.stored = StoredDifference{QStringLiteral("D"), differenceText(dif)};
-        }
-        f.Diferenca = dif;
-    }
-    if (tempo > normal - tol) {
-        int dif = tempo - normal;
-        if (dif > tol) {
-            dif -= tol;
-            f.TipoDif = QStringLiteral("C");
-            if (toBank)
-                f.stored = StoredDifference{QStringLiteral("C"), differenceText(dif)};
-        }
-        f.Diferenca = dif;
-    }
+    // Steps 6-8.
+    Difference difference = differenceOf(tempo, day.data, employee);
+    f.TempoNormal = difference.normal;
+    f.Diferenca = std::move(difference.diferenca);
+    f.TipoDif = std::move(difference.tipoDif);
+    f.stored = std::move(difference.stored);
 
     // Step 9.
     if (full)

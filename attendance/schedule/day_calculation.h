@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 #include <array>
@@ -72,6 +73,21 @@ enum class Detail { Full, Sums };
 DayFigures calculaDiaCompleto(const ScheduleDay &day, const EmployeeSettings &employee,
                               const QString &category, const QList<BankRow> &manualEntries,
                               Detail detail = Detail::Full);
+
+// The four period times of a day as the calculation reads them: a null or empty text is 00:00
+// (not set), "24:00" the end of the day with its missing minute in `plus`; a text that does not
+// read fails the steps that need the times (`read` false).
+struct PeriodTimes {
+    std::array<QTime, 4> times;
+    int plus = 0;
+    bool read = true;
+};
+PeriodTimes periodTimes(const ScheduleDay &day);
+
+// The day's stored difference alone, as calculaDiaCompleto() sets it: for a caller that writes the
+// stored differences and shows nothing of the day.
+std::optional<StoredDifference> storedDifference(const PeriodTimes &times, QDate data,
+                                                 const EmployeeSettings &employee);
 
 // The balance query's calculated fields, `TDM.qSaldoEscalaCalcFields`.
 // The balance reading of a day: the extra period, then the stored differences, then the manual

@@ -111,25 +111,43 @@ void DayStore::readEmployees(Statement &q)
         const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
         if (m_employees.value(k).has_value())
             continue; // two functions of one name: the first one
-        Employee e;
-        e.settings.cargo = q.value(2).toString();
-        e.settings.tolerancia = q.value(3);
-        WeekTimes times;
-        for (int n = 1; n <= 7; ++n) {
-            const int base = 4 + (n - 1) * 5;
-            for (int i = 0; i < 4; ++i)
-                times.day[n][i] = q.value(base + i).toString();
-            e.settings.calc[n] = q.value(base + 4).toString();
-        }
-        const WeekMinutes w = tempoSemanal(times);
-        for (int n = 1; n <= 7; ++n)
-            e.settings.tempo[n] = w.tempo[n];
-        // The job's columns follow the week's 35: by position, since a look-up by name builds the
-        // row's whole record each time.
-        constexpr int Found = 4 + 7 * 5;
-        e.category = categoryOf(!q.value(Found).isNull(), q.value(Found + 1));
-        m_employees.insert(k, e);
+        m_employees.insert(k, employeeOf(q));
     }
+}
+
+DbError DayStore::readSettings(const QString &connection, const QString &condition, QHash<QString, Employee> *out)
+{
+    Statement q(employeeSelect() + QStringLiteral(" WHERE ") + condition, connection);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    while (q.next()) {
+        const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
+        if (!out->contains(k)) // two functions of one name: the first one
+            out->insert(k, employeeOf(q));
+    }
+    return DbError();
+}
+
+DayStore::Employee DayStore::employeeOf(const Statement &q)
+{
+    Employee e;
+    e.settings.cargo = q.value(2).toString();
+    e.settings.tolerancia = q.value(3);
+    WeekTimes times;
+    for (int n = 1; n <= 7; ++n) {
+        const int base = 4 + (n - 1) * 5;
+        for (int i = 0; i < 4; ++i)
+            times.day[n][i] = q.value(base + i).toString();
+        e.settings.calc[n] = q.value(base + 4).toString();
+    }
+    const WeekMinutes w = tempoSemanal(times);
+    for (int n = 1; n <= 7; ++n)
+        e.settings.tempo[n] = w.tempo[n];
+    // The job's columns follow the week's 35: by position, since a look-up by name builds the
+    // row's whole record each time.
+    constexpr int Found = 4 + 7 * 5;
+    e.category = categoryOf(!q.value(Found).isNull(), q.value(Found + 1));
+    return e;
 }
 
 std::optional<DayStore::Employee> DayStore::employee(const QString &numero, const QString &empresa)
@@ -182,29 +200,33 @@ Span spanOf(const QList<ScheduleDay> &days)
 
 DayStore::DayRows DayStore::readRows(const QString &table, const QList<ScheduleDay> &days, DbError *error)
 {
-    DayRows rows;
     const Span span = spanOf(days);
+    return readRows(table, span.employees, span.from, span.to, error);
+}
+
+DayStore::DayRows DayStore::readRows(const QString &table, const QList<QPair<QString, QString>> &employees, QDate from,
+                                     QDate to, DbError *error)
+{
+    DayRows rows;
     const bool manual = table == QLatin1String("entradahora");
-    for (int start = 0; start < span.employees.size(); start += Chunk) {
-        const int end = std::min(int(span.employees.size()), start + Chunk);
-        QStringList tuples;
-        for (int i = start; i < end; ++i)
-            tuples << keyMarks(i - start);
-        // Manual entries count in order of entry; a day holds one stored difference.
+    QVariantList values;
+    for (int start = 0; start < employees.size(); start += Chunk) {
+        const int end = std::min(int(employees.size()), start + Chunk);
+        // Manual entries count in order of entry; a day holds one stored difference. Bound by
+        // position: a thousand employees are no map of two thousand names.
         Statement q((manual ? QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, Descricao FROM entradahora "
-                                             "WHERE (Matricula, Empresa) IN (%1) AND Data >= :vDe AND Data <= :vAte "
+                                             "WHERE (Matricula, Empresa) IN (%1) AND Data >= ? AND Data <= ? "
                                              "ORDER BY Data, Contador")
                             : QStringLiteral("SELECT Matricula, Empresa, Data, Tipo, Horas, '' FROM entradacredito "
-                                             "WHERE (Matricula, Empresa) IN (%1) AND Data >= :vDe AND Data <= :vAte "
+                                             "WHERE (Matricula, Empresa) IN (%1) AND Data >= ? AND Data <= ? "
                                              "ORDER BY Data, id"))
-                        .arg(tuples.join(QLatin1String(", "))),
+                        .arg(PositionalRows::rows(end - start, StoredText::mark() + QStringLiteral(", ") + StoredText::mark())),
                     m_connection);
-        for (int i = start; i < end; ++i) {
-            q.bind(QStringLiteral("n%1").arg(i - start), span.employees[i].first);
-            q.bind(QStringLiteral("e%1").arg(i - start), span.employees[i].second);
-        }
-        q.bind(QStringLiteral("vDe"), span.from).bind(QStringLiteral("vAte"), span.to);
-        if (DbError e = q.exec(); !e.ok()) {
+        values.clear();
+        for (int i = start; i < end; ++i)
+            values << employees[i].first << employees[i].second;
+        values << from << to;
+        if (DbError e = q.execPositional(values); !e.ok()) {
             if (error && error->ok())
                 *error = e;
             continue;
@@ -311,6 +333,55 @@ QList<DayFigures> DayStore::figuresOf(const QList<ScheduleDay> &days,
     return out;
 }
 
+DbError DayStore::readDifferences(DifferencePass &pass)
+{
+    QList<QPair<QString, QString>> known;
+    for (const DifferencePass::Person &p : std::as_const(pass.people))
+        if (p.employee)
+            known << qMakePair(p.numero, p.empresa);
+    QDate from, to;
+    for (const DifferencePass::Day &d : std::as_const(pass.days)) {
+        if (!d.data.isValid())
+            continue;
+        if (!from.isValid() || d.data < from)
+            from = d.data;
+        if (!to.isValid() || d.data > to)
+            to = d.data;
+    }
+    // The manual entries weigh in a day's totals, not in its stored difference; they are read
+    // all the same, as for every full calculation: days whose entries cannot be read store nothing.
+    DbError error;
+    pass.manual = readRows(QStringLiteral("entradahora"), known, from, to, &error);
+    pass.stored = readRows(QStringLiteral("entradacredito"), known, from, to, &error);
+    return error;
+}
+
+void DayStore::computeDifferences(DifferencePass &pass)
+{
+    pass.differences.clear();
+    pass.differences.reserve(pass.days.size());
+    for (const DifferencePass::Day &d : std::as_const(pass.days)) {
+        if (pass.computed(d))
+            pass.differences << storedDifference(d.times, d.data, pass.people[d.person].employee->settings);
+        else
+            pass.differences.emplaceBack();
+    }
+}
+
+DbError DayStore::writeDifferences(const DifferencePass &pass)
+{
+    QList<ComputedDay> computed;
+    computed.reserve(pass.days.size());
+    for (qsizetype i = 0; i < pass.days.size(); ++i) {
+        const DifferencePass::Day &d = pass.days[i];
+        if (pass.computed(d)) {
+            const DifferencePass::Person &p = pass.people[d.person];
+            computed << ComputedDay{&p.numero, &p.empresa, d.data, &pass.differences[i]};
+        }
+    }
+    return writeStored(computed, pass.stored);
+}
+
 QList<DayFigures> DayStore::computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
                                         bool write, DbError *error)
 {
@@ -370,16 +441,25 @@ DayStore::DayRows DayStore::readCompanyRows(const QString &table, const QString 
 DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures,
                               const QList<bool> &computed, const DayRows &before)
 {
+    QList<ComputedDay> out;
+    for (int i = 0; i < days.size(); ++i)
+        if (computed[i])
+            out << ComputedDay{&days[i].numero, &days[i].empresa, days[i].data, &figures[i].stored};
+    return writeStored(out, before);
+}
+
+DbError DayStore::writeStored(const QList<ComputedDay> &days, const DayRows &before)
+{
     QList<int> remove, put;
-    const ScheduleDay *previous = nullptr;
+    const ComputedDay *previous = nullptr;
     const QHash<qint64, QList<BankRow>> *storedOf = nullptr;
     QSet<qint64> done; // days of the current employee already looked at
     for (int i = 0; i < days.size(); ++i) {
-        if (!computed[i])
-            continue;
-        const ScheduleDay &d = days[i];
-        if (!previous || previous->numero != d.numero || previous->empresa != d.empresa) {
-            storedOf = before.of(employeeKey(d.numero, d.empresa));
+        const ComputedDay &d = days[i];
+        // The days of one employee mostly share their texts: compared only when they do not.
+        const auto same = [](const QString *a, const QString *b) { return a == b || *a == *b; };
+        if (!previous || !same(previous->numero, d.numero) || !same(previous->empresa, d.empresa)) {
+            storedOf = before.of(employeeKey(*d.numero, *d.empresa));
             done.clear();
             previous = &d;
         }
@@ -388,11 +468,15 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
         done.insert(jd);
         if (done.size() == seen)
             continue;
-        const QList<BankRow> old = storedOf ? storedOf->value(jd) : QList<BankRow>();
-        const std::optional<StoredDifference> &now = figures[i].stored;
-        const bool same = now ? (old.size() == 1 && old[0].tipo == now->tipo && old[0].horas.toString() == now->horas)
-                              : old.isEmpty();
-        if (!same)
+        static const QList<BankRow> none;
+        const QList<BankRow> *old = &none;
+        if (storedOf)
+            if (const auto it = storedOf->constFind(jd); it != storedOf->cend())
+                old = &it.value();
+        const std::optional<StoredDifference> &now = *d.difference;
+        const bool unchanged = now ? (old->size() == 1 && old->at(0).tipo == now->tipo && old->at(0).horas.toString() == now->horas)
+                                   : old->isEmpty();
+        if (!unchanged)
             (now ? put : remove) << i;
     }
     if (remove.isEmpty() && put.isEmpty())
@@ -406,8 +490,8 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
         end = start + PositionalRows::piece(int(remove.size()) - start, Chunk);
         values.clear();
         for (int i = start; i < end; ++i) {
-            const ScheduleDay &d = days[remove[i]];
-            values << d.numero << d.empresa << d.data;
+            const ComputedDay &d = days[remove[i]];
+            values << *d.numero << *d.empresa << d.data;
         }
         Statement q(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
                         .arg(PositionalRows::rows(end - start, StoredText::mark() + QStringLiteral(", ")
@@ -421,8 +505,8 @@ DbError DayStore::writeStored(const QList<ScheduleDay> &days, const QList<DayFig
         end = start + PositionalRows::piece(int(put.size()) - start, Chunk);
         values.clear();
         for (int i = start; i < end; ++i) {
-            const ScheduleDay &d = days[put[i]];
-            values << d.numero << d.empresa << d.data << figures[put[i]].stored->tipo << figures[put[i]].stored->horas;
+            const ComputedDay &d = days[put[i]];
+            values << *d.numero << *d.empresa << d.data << (*d.difference)->tipo << (*d.difference)->horas;
         }
         Statement q(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Tipo, Horas) VALUES %1 "
                                    "ON DUPLICATE KEY UPDATE Tipo = VALUES(Tipo), Horas = VALUES(Horas)")

@@ -81,6 +81,35 @@ public:
     // Brings the stored differences of the computed days in line with their figures.
     DbError writeFull(const FullPass &pass);
 
+    // The stored differences alone of days whose employees' settings were read beforehand, taken
+    // in the same three steps, for a caller that shows no figure of the days (the punch import):
+    // each day carries its period times as read, not its row.
+    struct DifferencePass {
+        struct Person {
+            QString numero, empresa;
+            const Employee *employee = nullptr; // nullptr: not in the register, nothing computed
+        };
+        struct Day {
+            int person; // in `people`
+            QDate data;
+            PeriodTimes times;
+        };
+        QList<Person> people; // each once
+        QList<Day> days;      // grouped by person
+        DayRows manual, stored;
+        QList<std::optional<StoredDifference>> differences; // computeDifferences()'s result, one per day
+        // Days with a difference computed: their employee is known and their date valid.
+        bool computed(const Day &d) const { return people[d.person].employee && d.data.isValid(); }
+    };
+    DbError readDifferences(DifferencePass &pass);
+    static void computeDifferences(DifferencePass &pass);
+    DbError writeDifferences(const DifferencePass &pass);
+
+    // Reads, by employeeKey(), the settings of the employees of `registro r` that meet `condition`
+    // (one statement on `connection`), for a caller that computes the days of many of them on
+    // another thread.
+    static DbError readSettings(const QString &connection, const QString &condition, QHash<QString, Employee> *out);
+
     // The same over rows read beforehand (readCompanyRows), for callers that compute many
     // employees at once: no statement is sent but the writes.
     QList<DayFigures> computeFull(const QList<ScheduleDay> &days, const DayRows &manual, const DayRows &stored,
@@ -100,18 +129,28 @@ public:
 
 private:
     static QString employeeSelect();
+    static Employee employeeOf(const Statement &q);
     void readEmployees(Statement &q);
     // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
     // earliest and the latest of their dates (one statement per few hundred employees). A failed
     // statement is set in *error; its employees' rows are then missing.
     DayRows readRows(const QString &table, const QList<ScheduleDay> &days, DbError *error = nullptr);
+    DayRows readRows(const QString &table, const QList<QPair<QString, QString>> &employees, QDate from, QDate to,
+                     DbError *error);
     // The figures of `days` whose employee `employees` knows.
     static QList<DayFigures> figuresOf(const QList<ScheduleDay> &days,
                                        const QHash<QString, std::optional<Employee>> &employees,
                                        const DayRows &manual, Detail detail, QList<bool> *computed);
+    // A computed day and its difference (none: the day keeps no stored row).
+    struct ComputedDay {
+        const QString *numero, *empresa;
+        QDate data;
+        const std::optional<StoredDifference> *difference;
+    };
     // The stored differences of the `computed` days brought in line with `figures`.
     DbError writeStored(const QList<ScheduleDay> &days, const QList<DayFigures> &figures, const QList<bool> &computed,
                         const DayRows &before);
+    DbError writeStored(const QList<ComputedDay> &days, const DayRows &before);
 
     QString m_connection;
     QHash<QString, std::optional<Employee>> m_employees;

@@ -6,15 +6,38 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <variant>
 
 namespace Attendance {
+
+namespace {
+
+using Pass = std::variant<DayStore::FullPass, DayStore::DifferencePass>;
+
+// Reads what the pass needs on `store`'s connection, then computes it.
+DbError work(DayStore &store, Pass &pass)
+{
+    if (auto *full = std::get_if<DayStore::FullPass>(&pass)) {
+        DbError e = store.readFull(*full);
+        if (e.ok())
+            DayStore::compute(*full);
+        return e;
+    }
+    auto &differences = std::get<DayStore::DifferencePass>(pass);
+    DbError e = store.readDifferences(differences);
+    if (e.ok())
+        DayStore::computeDifferences(differences);
+    return e;
+}
+
+} // namespace
 
 struct SideCalculation::Shared {
     // A pass handed over, with what became of it. Nested here, not in the file's anonymous
     // namespace, because the queues below hold it: a member whose type belongs to one file alone
     // would make Shared mean something else in each file including it.
     struct Job {
-        DayStore::FullPass pass;
+        Pass pass;
         DbError error;
         std::promise<void> done;
     };
@@ -23,7 +46,7 @@ struct SideCalculation::Shared {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::shared_ptr<Job>> queued; // handed to the side thread, not started
-    std::deque<DayStore::FullPass> released; // for the side thread to free
+    std::deque<Pass> released;               // for the side thread to free
     bool closing = false;
     std::deque<std::pair<std::shared_ptr<Job>, std::future<void>>> handed; // not taken yet
     std::unique_ptr<SideConnection> side;
@@ -31,12 +54,12 @@ struct SideCalculation::Shared {
 
     explicit Shared(DayStore &store) : callerStore(store) {}
 
-    void work(const QString &connection)
+    void run(const QString &connection)
     {
         DayStore store(connection);
         for (;;) {
             std::shared_ptr<Job> job;
-            std::deque<DayStore::FullPass> spent;
+            std::deque<Pass> spent;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [&] { return closing || !queued.empty() || !released.empty(); });
@@ -52,17 +75,54 @@ struct SideCalculation::Shared {
                     return;
                 continue;
             }
-            job->error = store.readFull(job->pass);
-            if (job->error.ok())
-                DayStore::compute(job->pass);
+            job->error = work(store, job->pass);
             job->done.set_value();
         }
+    }
+
+    void submit(Pass pass)
+    {
+        auto job = std::make_shared<Job>();
+        job->pass = std::move(pass);
+        std::future<void> done = job->done.get_future();
+        if (onSide) {
+            {
+                std::lock_guard lock(mutex);
+                queued.push_back(job);
+            }
+            wake.notify_one();
+        } else {
+            job->error = work(callerStore, job->pass);
+            job->done.set_value();
+        }
+        handed.emplace_back(std::move(job), std::move(done));
+    }
+
+    template <typename T>
+    DbError take(T *pass)
+    {
+        auto [job, done] = std::move(handed.front());
+        handed.pop_front();
+        done.wait();
+        *pass = std::move(std::get<T>(job->pass));
+        return job->error;
+    }
+
+    void release(Pass pass)
+    {
+        if (!onSide)
+            return; // freed here
+        {
+            std::lock_guard lock(mutex);
+            released.push_back(std::move(pass));
+        }
+        wake.notify_one();
     }
 };
 
 SideCalculation::SideCalculation(DayStore &store, const QString &connection) : m(std::make_unique<Shared>(store))
 {
-    m->side = std::make_unique<SideConnection>(connection, [s = m.get()](const QString &side) { s->work(side); });
+    m->side = std::make_unique<SideConnection>(connection, [s = m.get()](const QString &side) { s->run(side); });
     m->onSide = m->side->opened();
 }
 
@@ -79,33 +139,12 @@ SideCalculation::~SideCalculation()
 
 void SideCalculation::submit(DayStore::FullPass pass)
 {
-    auto job = std::make_shared<Shared::Job>();
-    job->pass = std::move(pass);
-    std::future<void> done = job->done.get_future();
-    if (m->onSide) {
-        {
-            std::lock_guard lock(m->mutex);
-            m->queued.push_back(job);
-        }
-        m->wake.notify_one();
-    } else {
-        job->error = m->callerStore.readFull(job->pass);
-        if (job->error.ok())
-            DayStore::compute(job->pass);
-        job->done.set_value();
-    }
-    m->handed.emplace_back(std::move(job), std::move(done));
+    m->submit(std::move(pass));
 }
 
-void SideCalculation::release(DayStore::FullPass pass)
+void SideCalculation::submit(DayStore::DifferencePass pass)
 {
-    if (!m->onSide)
-        return; // freed here
-    {
-        std::lock_guard lock(m->mutex);
-        m->released.push_back(std::move(pass));
-    }
-    m->wake.notify_one();
+    m->submit(std::move(pass));
 }
 
 int SideCalculation::pending() const
@@ -115,11 +154,22 @@ int SideCalculation::pending() const
 
 DbError SideCalculation::take(DayStore::FullPass *pass)
 {
-    auto [job, done] = std::move(m->handed.front());
-    m->handed.pop_front();
-    done.wait();
-    *pass = std::move(job->pass);
-    return job->error;
+    return m->take(pass);
+}
+
+DbError SideCalculation::take(DayStore::DifferencePass *pass)
+{
+    return m->take(pass);
+}
+
+void SideCalculation::release(DayStore::FullPass pass)
+{
+    m->release(std::move(pass));
+}
+
+void SideCalculation::release(DayStore::DifferencePass pass)
+{
+    m->release(std::move(pass));
 }
 
 } // namespace Attendance

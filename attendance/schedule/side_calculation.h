@@ -20,15 +20,19 @@ public:
     SideCalculation(const SideCalculation &) = delete;
     SideCalculation &operator=(const SideCalculation &) = delete;
 
+    // A full calculation's pass, or one of the stored differences alone.
     void submit(DayStore::FullPass pass);
+    void submit(DayStore::DifferencePass pass);
     // Passes handed over and not taken yet.
     int pending() const;
-    // Waits for the oldest pass handed over and hands it back computed; a failed reading is
-    // returned instead (the pass must then not be written).
+    // Waits for the oldest pass handed over, of the kind handed over, and hands it back computed;
+    // a failed reading is returned instead (the pass must then not be written).
     DbError take(DayStore::FullPass *pass);
+    DbError take(DayStore::DifferencePass *pass);
     // Hands back a pass the caller is done with: the side thread frees it (a pass holds every
-    // day's texts and figures) while the caller goes on.
+    // day and its figures) while the caller goes on.
     void release(DayStore::FullPass pass);
+    void release(DayStore::DifferencePass pass);
 
 private:
     struct Shared;

@@ -549,6 +549,11 @@ void TstPunchImport::punchesFillTheirTimes()
         {"night shift without its break", night, "00:30", {"15012024 2203", "16012024 0610"}, "15 22:03|-|-|06:10"},
         {"entry due after midnight, punched before", early, nullptr,
          {"14012024 2350", "15012024 0400", "15012024 0500", "15012024 0831"}, "15 23:50|04:00|05:00|08:31"},
+        // Last: the cases before it are read as a file in time order is, the days taken one after
+        // another; going back a day, the batch's days are searched from then on.
+        {"days in another order", day, nullptr,
+         {"16012024 0758", "15012024 0805", "16012024 0740", "16012024 1700", "15012024 1701"},
+         "15 08:05|-|-|17:01, 16 07:58|-|-|17:00"},
     };
     QByteArray file;
     for (int i = 0; i < cases.size(); ++i) {
