@@ -1,8 +1,10 @@
 // Reading through datasets: paging in the dataset's order, navigation, master-detail links,
 // locate, lookup fields and calculated fields.
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlQuery>
@@ -474,6 +476,38 @@ void TestDataset::lookupFieldsMatchKeysExactly()
     QCOMPARE(ds.fieldByName("cbo").asString(), QString("7166-10"));
     QVERIFY(ds.post().ok());
     QCOMPARE(ds.fieldByName("cboantes").asString(), QString("93120"));
+
+    // While the connection holds writes the lookup's read travels with the calculated fields'
+    // read; a calculation that reads the lookup first still sees its answer.
+    Dataset held;
+    held.setTable("registro");
+    QVERIFY(held.setOrder("numero;Empresa").ok());
+    held.addLookupField("cbo", "cargo", "funcao", "Funcao", "CBO", QMetaType::QString, 10);
+    held.addCalculatedField("CboVisto", QMetaType::QString, 10);
+    held.addCalculatedField("Lido", QMetaType::Int);
+    bool readsLookup = false;
+    held.onCalcFields = [&readsLookup](CalcRow &row) {
+        if (readsLookup)
+            row.setValue("CboVisto", row.value("cbo"));
+    };
+    held.onCalcFieldsBatch = [](Dataset &, CalcBatch &batch) {
+        Statement q(QStringLiteral("SELECT 1"));
+        if (q.exec().ok() && q.next())
+            for (int i = 0; i < batch.size(); ++i)
+                batch.row(i).setValue("Lido", q.value(0));
+    };
+    QVERIFY(held.open().ok());
+    for (const bool first : {false, true}) {
+        readsLookup = first;
+        HeldWrites writes;
+        Transaction t;
+        QVERIFY(held.fieldByName("cargo").setValue(first ? "Pedreiro" : "Pintor"));
+        QCOMPARE(held.fieldByName("cbo").asString(), QString(first ? "7152-10" : "7166-10"));
+        QCOMPARE(held.fieldByName("CboVisto").asString(), QString(first ? "7152-10" : ""));
+        QCOMPARE(held.fieldByName("Lido").asInteger(), 1);
+        QVERIFY(writes.error().ok());
+        held.cancel();
+    }
 }
 
 void TestDataset::calculatedFieldsComeInBatches()

@@ -73,8 +73,9 @@ void TestCompanyMove::fewRoundTrips()
 {
     RecordFixture f;
     QVERIFY2(f.ok(), qPrintable(f.error()));
-    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda'), "
-                  "('Gama'), ('Delta')"));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa, CNPJEmpresa) VALUES ('Filial 01 Serviços Ltda', '11.111.111/0001-11'), "
+                  "('Padaria Pão Dourado Ltda', '22.222.222/0001-22'), ('Gama', '33.333.333/0001-33'), "
+                  "('Delta', '44.444.444/0001-44')"));
     QString why;
     QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
     const CascadeFixture::Snapshot before = CascadeFixture::snapshot(f.db);
@@ -95,10 +96,12 @@ void TestCompanyMove::fewRoundTrips()
     DbError e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Gama"));
     const long long typed = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(typed <= 7, qPrintable(QString::number(typed)));
+    QVERIFY2(typed <= 6, qPrintable(QString::number(typed)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Gama"));
     QCOMPARE(storedName(f, QStringLiteral("Gama")), QStringLiteral("NOME NOVO"));
     QCOMPARE(f.auditCount(QStringLiteral("%NOME NOVO%")), 1);
+    // The new company's own values, read with what travelled together.
+    QCOMPARE(a.record().dataset().value(QStringLiteral("CNPJ")).toString(), QStringLiteral("33.333.333/0001-33"));
 
     // Not in edit: the same, and the row's re-read as the move puts it in edit (the last move
     // changed it), which travels with the BEGIN.
@@ -108,9 +111,10 @@ void TestCompanyMove::fewRoundTrips()
     e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Delta"));
     const long long browsing = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(browsing <= 8, qPrintable(QString::number(browsing)));
+    QVERIFY2(browsing <= 7, qPrintable(QString::number(browsing)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Delta"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Delta"));
+    QCOMPARE(a.record().dataset().value(QStringLiteral("CNPJ")).toString(), QStringLiteral("44.444.444/0001-44"));
 }
 
 // What refuses the move, and what the clerk is told (part of the message; empty: nothing, the move

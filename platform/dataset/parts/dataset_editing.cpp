@@ -59,6 +59,8 @@ QVariant DatasetPrivate::valueOf(int index)
 {
     if (index < 0 || index >= curRow.v.size())
         return QVariant();
+    if (lookupsHeld && fields[index].kind == FieldKind::Lookup)
+        takeHeldLookups();
     if (!curRow.blobsLoaded && blobStored.contains(index)) {
         loadBlobs(&curRow);
         if (edit.state == Dataset::State::Browse)
@@ -132,6 +134,7 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
             }
             --calcDepth;
         }
+        takeHeldLookups(); // when no statement of the calculated fields took it along
         for (int i = storedCount; i < fields.size(); ++i)
             if (!identical(before.v.at(i), curRow.v.at(i)))
                 emit q->fieldChanged(i);

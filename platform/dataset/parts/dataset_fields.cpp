@@ -134,8 +134,7 @@ bool Field::setValue(const QVariant &value) const
 
 QVariant CalcRow::value(const QString &field) const
 {
-    const int i = m_dataset->fieldIndex(field);
-    return i >= 0 && i < m_values->size() ? m_values->at(i) : QVariant();
+    return value(m_dataset->fieldIndex(field));
 }
 
 QString CalcRow::string(const QString &field) const { return textOf(value(field)); }
@@ -154,6 +153,8 @@ QDate CalcRow::date(const QString &field) const
 
 QVariant CalcRow::value(int i) const
 {
+    if (m_dataset->d->lookupsHeld && i >= 0 && i < m_values->size() && m_dataset->fieldInfo(i).kind == FieldKind::Lookup)
+        m_dataset->d->takeHeldLookups();
     return i >= 0 && i < m_values->size() ? m_values->at(i) : QVariant();
 }
 

@@ -2,7 +2,12 @@
 
 #include "platform/dataset/parts/dataset_private.h"
 
+#include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/statement.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <cmath>
 
@@ -15,6 +20,7 @@ using namespace DatasetInternal;
 void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyKeyField)
 {
     // Lookups on the same table and keys share one statement.
+    const bool deferred = onlyKeyField >= 0 && rows.size() == 1;
     QVector<bool> done(lookupDefs.size(), false);
     for (int g = 0; g < lookupDefs.size(); ++g) {
         if (done[g])
@@ -75,6 +81,40 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
             resultCols << quote(k);
         for (int h : group)
             resultCols << quote(lookupDefs[h].result);
+        // The first answer for each key, from a statement's rows (`next`, and `at` a column), and
+        // the answers written into the rows: by value, as a held read is taken later.
+        const int keyCount = int(head.lookupKeys.size());
+        const int resultCount = int(group.size());
+        QVector<int> targetFields;
+        for (int h : group)
+            targetFields << lookupFieldIndex[h];
+        const auto collect = [keyCount, resultCount, keyText](auto next, auto at, QHash<QString, QVector<QVariant>> &into) {
+            while (next()) {
+                QVector<QVariant> kv;
+                for (int i = 0; i < keyCount; ++i)
+                    kv << at(i);
+                const QString kt = keyText(kv);
+                if (into.contains(kt))
+                    continue;
+                QVector<QVariant> res;
+                for (int h = 0; h < resultCount; ++h)
+                    res << at(keyCount + h);
+                into.insert(kt, res);
+            }
+        };
+        const auto fill = [keyIdx, targetFields, keyText](const QVector<DatasetRow *> &targets,
+                                                          const QHash<QString, QVector<QVariant>> &answers) {
+            for (DatasetRow *r : targets) {
+                QVector<QVariant> kv;
+                for (int i : keyIdx)
+                    kv << r->v.at(i);
+                auto it = answers.constFind(keyText(kv));
+                if (it == answers.constEnd())
+                    continue;
+                for (int h = 0; h < targetFields.size(); ++h)
+                    r->v[targetFields[h]] = it.value()[h];
+            }
+        };
         const QList<QVector<QVariant>> keys = wanted.values();
         const int chunk = 500;
         for (int start = 0; start < keys.size(); start += chunk) {
@@ -92,39 +132,50 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
             for (const QString &k : head.lookupKeys)
                 lk << quote(k);
             const QString lhs = lk.size() == 1 ? lk.first() : QLatin1Char('(') + lk.join(',') + QLatin1Char(')');
-            Statement q(QStringLiteral("SELECT ") + resultCols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-                            + quote(head.table) + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" IN (")
-                            + tuples.join(QLatin1String(", ")) + QLatin1Char(')'),
-                        connection);
+            const QString sql = QStringLiteral("SELECT ") + resultCols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
+                + quote(head.table) + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" IN (")
+                + tuples.join(QLatin1String(", ")) + QLatin1Char(')');
+            // The one row a typed value changed, while its connection holds writes: the read
+            // travels with the next statement (the calculated fields' read) and is taken before
+            // this setting of a value ends.
+            if (deferred && keys.size() <= chunk) {
+                HeldWrites *held = HeldWrites::on(connection);
+                const QSqlDatabase db = QSqlDatabase::database(connection, false);
+                QString literal;
+                if (held && held->error().ok() && db.isOpen() && DatasetSql::withLiterals(*db.driver(), sql, values, &literal)) {
+                    held->holdRead(literal, [collect, fill, targets = rows](QSqlQuery &q) {
+                        QHash<QString, QVector<QVariant>> answers;
+                        collect([&q] { return q.next(); },
+                                [&q](int column) {
+                                    const QVariant v = q.value(column);
+                                    return v.isNull() ? QVariant() : v;
+                                },
+                                answers);
+                        fill(targets, answers);
+                    });
+                    lookupsHeld = true;
+                    break; // nothing found yet: the rows are filled when the answer comes
+                }
+            }
+            Statement q(sql, connection);
             if (const DbError error = q.execPositional(values); !error.ok()) {
                 // The rows keep empty lookups; the operation that fetched them reports why.
                 lastError = error;
                 break;
             }
-            while (q.next()) {
-                QVector<QVariant> kv;
-                for (int i = 0; i < head.lookupKeys.size(); ++i)
-                    kv << q.value(i);
-                const QString kt = keyText(kv);
-                if (found.contains(kt))
-                    continue;
-                QVector<QVariant> res;
-                for (int h = 0; h < group.size(); ++h)
-                    res << q.value(int(head.lookupKeys.size()) + h);
-                found.insert(kt, res);
-            }
+            collect([&q] { return q.next(); }, [&q](int column) { return q.value(column); }, found);
         }
-        for (DatasetRow *r : rows) {
-            QVector<QVariant> kv;
-            for (int i : keyIdx)
-                kv << r->v.at(i);
-            auto it = found.constFind(keyText(kv));
-            if (it == found.constEnd())
-                continue;
-            for (int h = 0; h < group.size(); ++h)
-                r->v[lookupFieldIndex[group[h]]] = it.value()[h];
-        }
+        fill(rows, found);
     }
+}
+
+void DatasetPrivate::takeHeldLookups()
+{
+    if (!lookupsHeld)
+        return;
+    lookupsHeld = false;
+    if (HeldWrites *held = HeldWrites::on(connection))
+        held->sendReads();
 }
 
 void DatasetPrivate::computeRows(const QVector<DatasetRow *> &rows)

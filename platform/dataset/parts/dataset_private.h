@@ -179,6 +179,10 @@ struct DatasetPrivate {
     void loadBlobs(DatasetRow *row);
     void computeRows(const QVector<DatasetRow *> &rows);
     void computeLookups(const QVector<DatasetRow *> &rows, int onlyKeyField = -1);
+    // A lookup read of the row being edited travelling with the next statement (computeLookups):
+    // sent now when something asks for a lookup field before that.
+    bool lookupsHeld = false;
+    void takeHeldLookups();
     void updateCachedRow(int pos, const DatasetRow &row);
 
     // state

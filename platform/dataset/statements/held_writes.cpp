@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace {
 
 QHash<const QSqlDriver *, HeldWrites *> &holders()
@@ -49,7 +51,7 @@ HeldWrites::~HeldWrites()
         return;
     // What is held and never followed by a statement or the transaction's end still goes: nothing
     // given to the server is dropped by the holding itself, and a transaction still open goes on.
-    if ((m_beginHeld || !m_writes.isEmpty()) && m_error.ok() && m_driver->isOpen()) {
+    if ((m_beginHeld || !m_writes.isEmpty() || !m_reads.isEmpty()) && m_error.ok() && m_driver->isOpen()) {
         QSqlQuery q(m_driver->createResult());
         DbError ignored;
         send(q, QString(), &ignored);
@@ -80,6 +82,22 @@ void HeldWrites::hold(const QString &text)
     m_writes << text;
 }
 
+void HeldWrites::holdRead(const QString &text, std::function<void(QSqlQuery &)> take)
+{
+    DatasetSql::countStatement();
+    m_reads.append({text, std::move(take)});
+}
+
+void HeldWrites::sendReads()
+{
+    if (m_reads.isEmpty() || !m_driver->isOpen())
+        return;
+    QSqlQuery q(m_driver->createResult());
+    q.setForwardOnly(true);
+    DbError ignored; // kept in error() when it was the server's refusal
+    send(q, QString(), &ignored);
+}
+
 bool HeldWrites::send(QSqlQuery &query, const QString &text, DbError *error)
 {
     if (!m_error.ok()) {
@@ -92,6 +110,10 @@ bool HeldWrites::send(QSqlQuery &query, const QString &text, DbError *error)
         texts << QStringLiteral("START TRANSACTION");
     if (!m_writes.isEmpty())
         texts << DatasetSql::writeBlock(m_writes);
+    const int firstRead = int(texts.size());
+    const auto reads = std::exchange(m_reads, {});
+    for (const auto &read : reads)
+        texts << read.first;
     const int held = int(texts.size());
     if (!text.isEmpty())
         texts << text;
@@ -104,8 +126,13 @@ bool HeldWrites::send(QSqlQuery &query, const QString &text, DbError *error)
     DatasetSql::recordSent(joined);
     int at = 0;
     bool ok = query.exec(joined);
-    while (ok && ++at < texts.size())
+    while (ok) {
+        if (at >= firstRead && at < held)
+            reads[at - firstRead].second(query);
+        if (++at >= texts.size())
+            break;
         ok = query.nextResult();
+    }
     if (ok)
         return true;
     DbError e = DbError::fromSql(query.lastError());
@@ -122,4 +149,5 @@ void HeldWrites::drop()
 {
     m_beginHeld = false;
     m_writes.clear();
+    m_reads.clear();
 }

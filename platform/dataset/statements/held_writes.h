@@ -3,8 +3,11 @@
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/connections/main_connection.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QSqlDriver;
 class QSqlQuery;
@@ -32,6 +35,8 @@ class QSqlQuery;
 //
 // Only writes whose outcome is not read are held (Statement::run without a count of rows,
 // Statement::runTogether); a statement whose result is read goes at once, with what is held.
+// A read that its caller can take later (holdRead) travels the same way, ahead of the next
+// statement; its caller sends it itself (sendReads) before it needs the answer.
 class HeldWrites {
 public:
     explicit HeldWrites(const QString &connectionName = mainConnection());
@@ -49,10 +54,16 @@ public:
     void holdBegin();
     bool beginHeld() const { return m_beginHeld; }
     bool holdsWrites() const { return !m_writes.isEmpty(); }
+    bool holdsReads() const { return !m_reads.isEmpty(); }
     // `text` has its values written in as literals already.
     void hold(const QString &text);
+    // `text` (values written in) is sent with the next statement; `take` reads its rows from the
+    // query then. Not called when the server refused it or anything before it.
+    void holdRead(const QString &text, std::function<void(QSqlQuery &)> take);
+    // Sends what is held now when a read is among it (its answer is needed).
+    void sendReads();
     // Something held, or a refusal: the next statement must go through send().
-    bool mustSend() const { return m_beginHeld || !m_writes.isEmpty() || !m_error.ok(); }
+    bool mustSend() const { return m_beginHeld || !m_writes.isEmpty() || !m_reads.isEmpty() || !m_error.ok(); }
     // Sends what is held followed by `text` (when not empty), as one round trip through `query`,
     // which is left on `text`'s result. False with the reason when the server refused any of it.
     bool send(QSqlQuery &query, const QString &text, DbError *error);
@@ -64,5 +75,6 @@ private:
     HeldWrites *m_outer = nullptr; // one made while another held writes on the same connection
     bool m_beginHeld = false;
     QStringList m_writes;
+    QList<std::pair<QString, std::function<void(QSqlQuery &)>>> m_reads;
     DbError m_error;
 };

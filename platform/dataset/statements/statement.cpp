@@ -342,8 +342,9 @@ DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
 bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName)
 {
     HeldWrites *held = HeldWrites::on(connectionName);
-    // After a refusal nothing more is held: the statement is refused when it is sent.
-    if (!held || !held->error().ok() || statements.isEmpty())
+    // After a refusal nothing more is held: the statement is refused when it is sent. Behind a held
+    // read a write goes at once, after it.
+    if (!held || !held->error().ok() || held->holdsReads() || statements.isEmpty())
         return false;
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     const QStringList texts = literalTexts(*db.driver(), statements);

@@ -73,7 +73,7 @@ DbError Transaction::commit()
         DatasetSql::countWrite();
         HeldWrites *held = HeldWrites::on(db.driver());
         bool ok;
-        if (held && held->beginHeld() && !held->holdsWrites()) {
+        if (held && held->beginHeld() && !held->holdsWrites() && !held->holdsReads()) {
             held->drop(); // nothing of the transaction was sent: nothing to end
             ok = true;
         } else if (held && held->mustSend()) {
