@@ -2,12 +2,12 @@
 
 #include "attendance/advances/advance_amounts.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/views/change_notice.h"
-#include "platform/dataset/statements/json_rows.h"
-#include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/connections/run_lock.h"
+#include "platform/dataset/statements/json_rows.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,14 +2,14 @@
 
 #include "core/context/working_context.h"
 #include "core/listing/listing_window.h"
-#include "core/output/filter_lists.h"
 #include "core/output/document_formats.h"
+#include "core/output/filter_lists.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/leave_watch.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QFormLayout>

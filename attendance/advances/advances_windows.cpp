@@ -3,8 +3,8 @@
 #include "attendance/advances/advance_receipts.h"
 #include "attendance/advances/advances_listing.h"
 #include "attendance/advances/advances_window.h"
-#include "core/listing/listing_window.h"
 #include "core/commands/command_registry.h"
+#include "core/listing/listing_window.h"
 
 namespace Advances {
 

@@ -7,17 +7,17 @@
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statements/column_values.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/column_values.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/dataset_grid.h"
-#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/format/formats.h"
 #include "platform/report/engine/engine.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
-#include "platform/widgets/checks/period_check.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "attendance/entry/multi_day.h"
 
 #include "attendance/schedule/day_store.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/change_notice.h"
 
 namespace MultiDay {
 

@@ -2,8 +2,8 @@
 
 #include "attendance/import/punch_import.h"
 #include "core/commands/command_registry.h"
-#include "core/database/connection_recovery.h"
 #include "core/database/connection.h"
+#include "core/database/connection_recovery.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/transaction.h"

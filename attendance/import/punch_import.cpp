@@ -5,12 +5,12 @@
 #include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
 #include "attendance/schedule/side_calculation.h"
+#include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/array_statement.h"
 #include "platform/dataset/statements/positional_rows.h"
-#include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/dataset/text/stored_text.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/text/stored_text.h"
 
 #include <QHash>
 #include <QIODevice>

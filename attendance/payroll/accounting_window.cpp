@@ -10,9 +10,9 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/leave_watch.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,10 +2,10 @@
 
 #include "attendance/payroll/calculator_popup.h"
 #include "attendance/payroll/payroll_receipt.h"
+#include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "core/output/document_formats.h"
 #include "platform/format/formats.h"
 #include "platform/widgets/editors/money_edit.h"
 

@@ -5,8 +5,8 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/format/formats.h"
 #include "platform/money/money.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 using namespace Payroll;
 

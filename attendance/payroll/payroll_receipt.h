@@ -1,8 +1,8 @@
 #pragma once
 
 #include "attendance/payroll/payroll_sheet.h"
-#include "platform/report/pages/document.h"
 #include "platform/report/layout/layout.h"
+#include "platform/report/pages/document.h"
 
 #include <QVector>
 

@@ -6,8 +6,8 @@
 #include "core/output/header_source.h"
 #include "core/output/listing_layout.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 namespace AttendanceReport {
 

@@ -11,8 +11,8 @@
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "core/helpers/dates.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 namespace AttendanceSheet {
 

@@ -7,8 +7,8 @@
 #include "core/output/listing_layout.h"
 #include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 #include <QHash>
 

@@ -14,8 +14,8 @@
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "employees/rules/weekly_time.h"
 #include "platform/dataset/statements/positional_rows.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/dataset/text/stored_text.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/text/stored_text.h"
 
 #include <QSet>
 #include <QStringList>

@@ -2,9 +2,9 @@
 
 #include "attendance/schedule/day_store.h"
 #include "core/data/table_rules.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 
 namespace ScheduleRules {
 

@@ -2,10 +2,10 @@
 
 #include "bench/datagen/mariadb_client.h"
 #include "core/database/connection.h"
-#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_model.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/dataset_model.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,8 +3,8 @@
 #include "attendance/payroll/payroll_sheet.h"
 #include "bench/datagen/mariadb_client.h"
 #include "bench/datagen/replay.h"
-#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/statements/statement.h"
 #include "tests/support/test_database.h"
 

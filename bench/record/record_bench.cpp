@@ -21,8 +21,8 @@
 #include "events/rules/event_tables.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_model.h"
 #include "platform/dataset/statements/sql_support.h"
+#include "platform/dataset/views/dataset_model.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

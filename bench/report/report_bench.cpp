@@ -1,9 +1,9 @@
-#include "platform/report/layout/builder.h"
-#include "platform/report/engine/data_source.h"
-#include "platform/report/engine/engine.h"
-#include "platform/report/pages/render.h"
 #include "core/output/document_formats.h"
 #include "core/output/listing_layout.h"
+#include "platform/report/engine/data_source.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/pages/render.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>

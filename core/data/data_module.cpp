@@ -8,9 +8,9 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/base/must_hold.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/parts/gone_row.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <memory>
 

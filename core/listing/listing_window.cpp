@@ -12,8 +12,8 @@
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/engine/data_source.h"
-#include "platform/report/pages/document.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/pages/document.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/pages/document.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/pages/document.h"
 
 #include <QString>
 

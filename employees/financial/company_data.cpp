@@ -1,8 +1,8 @@
 #include "employees/financial/company_data.h"
 
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 
 namespace FinancialData {
 

@@ -2,9 +2,9 @@
 
 #include "platform/base/clock.h"
 #include "platform/format/formats.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/report/pages/fonts.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "employees/financial/instalments.h"
 
-#include "platform/dataset/views/change_notice.h"
-#include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/money/money.h"
 
 #include <QRegularExpression>

@@ -5,8 +5,8 @@
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include "employees/generators/employee_walk.h"
 #include "employees/generators/generation_support.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/statements/bulk_insert.h"
-#include "platform/dataset/connections/run_lock.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/run_lock.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <QHash>
 

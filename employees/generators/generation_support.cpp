@@ -1,9 +1,9 @@
 #include "employees/generators/generation_support.h"
 
 #include "core/database/connection.h"
-#include "platform/dataset/views/change_notice.h"
-#include "platform/dataset/dataset.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <QMap>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "core/data/data_module.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
 
 #include <QPixmap>
 

@@ -4,10 +4,10 @@
 #include "core/data/data_module.h"
 #include "employees/rules/employee_filter.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/parts/gone_row.h"
+#include "platform/dataset/views/dataset_binder.h"
 
 #include <utility>
 

@@ -5,11 +5,11 @@
 #include "employees/record/employee_record.h"
 #include "employees/rules/record_rules.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/views/change_notice.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
+#include "platform/dataset/views/dataset_binder.h"
 
 
 namespace RecordActions {

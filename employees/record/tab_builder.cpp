@@ -7,10 +7,10 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/widgets/choices/check_sn.h"
+#include "platform/widgets/choices/suggestion_combo.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/masked_edit.h"
 #include "platform/widgets/editors/money_edit.h"
-#include "platform/widgets/choices/suggestion_combo.h"
 #include "platform/widgets/editors/time_edit.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "employees/registers/register_window.h"
 #include "employees/registers/standard_rubrics.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/views/dataset_binder.h"
-#include "platform/dataset/connections/db_error.h"
 
 #include <QDate>
 #include <QPushButton>

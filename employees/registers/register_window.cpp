@@ -4,15 +4,15 @@
 #include "employees/registers/rename_post.h"
 #include "platform/base/dialogs.h"
 #include "platform/base/must_hold.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/dataset_grid.h"
-#include "platform/dataset/statements/transaction.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/choices/radio_choice.h"
 #include "platform/widgets/editors/masked_edit.h"
 #include "platform/widgets/editors/money_edit.h"
-#include "platform/widgets/choices/radio_choice.h"
 #include "ui_register_window.h"
 
 #include <QCloseEvent>

@@ -3,9 +3,9 @@
 #include "core/data/period_rule.h"
 #include "core/data/table_rules.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/money/money.h"
 
 namespace EmployeeTables {

@@ -3,12 +3,12 @@
 #include "core/data/calc_support.h"
 #include "core/listing/listing_window.h"
 #include "core/listing/row_columns.h"
-#include "core/output/filter_lists.h"
 #include "core/output/document_formats.h"
+#include "core/output/filter_lists.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/engine/data_source.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

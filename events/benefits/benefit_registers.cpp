@@ -2,10 +2,10 @@
 
 #include "core/commands/command_registry.h"
 #include "core/listing/listing_window.h"
+#include "employees/registers/register_opener.h"
 #include "events/benefits/benefit_form.h"
 #include "events/benefits/benefit_listing.h"
 #include "events/forms/event_form.h"
-#include "employees/registers/register_opener.h"
 
 namespace Benefits {
 

@@ -2,8 +2,8 @@
 
 #include "employees/pickers/search_text.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/text/like_pattern.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/text/like_pattern.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

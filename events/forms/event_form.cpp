@@ -10,8 +10,8 @@
 #include "platform/dataset/views/dataset_grid.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/choices/check_sn.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/choices/suggestion_combo.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
 
 #include <QFormLayout>

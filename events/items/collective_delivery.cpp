@@ -1,9 +1,9 @@
 #include "events/items/collective_delivery.h"
 
-#include "platform/dataset/statements/bulk_insert.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/format/typed_number.h"
 
 #include <QDate>

@@ -8,11 +8,11 @@
 #include "events/items/stock_report.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/dataset_grid.h"
-#include "platform/dataset/statements/statement.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

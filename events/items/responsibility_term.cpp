@@ -3,10 +3,10 @@
 #include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
-#include "platform/report/pages/document.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/pages/document.h"
 
 namespace ResponsibilityTerm {
 

@@ -6,10 +6,10 @@
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/money/money.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
-#include "platform/report/pages/document.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/pages/document.h"
 
 #include <QSqlDatabase>
 

@@ -2,10 +2,10 @@
 
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
-#include "events/items/delivery_window.h"
-#include "events/items/item_register.h"
 #include "employees/registers/register_opener.h"
 #include "employees/registers/register_window.h"
+#include "events/items/delivery_window.h"
+#include "events/items/item_register.h"
 #include "platform/dataset/dataset.h"
 
 #include <QTableView>

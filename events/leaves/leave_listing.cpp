@@ -7,9 +7,9 @@
 #include "events/choice/employee_choice.h"
 #include "events/leaves/hours_away.h"
 #include "events/rules/event_tables.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "events/meals/meal_generators.h"
 
 #include "core/output/all_entry.h"
-#include "platform/dataset/statements/bulk_insert.h"
-#include "platform/dataset/connections/run_lock.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/connections/run_lock.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/format/typed_number.h"
 
 #include <QDate>

@@ -7,8 +7,8 @@
 #include "events/choice/employee_choice.h"
 #include "events/meals/meal_window.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
 
 #include <QComboBox>
 #include <QFormLayout>

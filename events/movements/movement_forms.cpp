@@ -2,8 +2,8 @@
 
 #include "core/output/header_source.h"
 #include "platform/dataset/dataset.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 namespace MovementForms {
 

@@ -2,10 +2,10 @@
 
 #include "employees/derived/derived_values.h"
 #include "events/occurrence_log/occurrence_log.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/change_notice.h"
 
 namespace Movements {
 

@@ -5,8 +5,8 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
+#include "platform/report/layout/builder.h"
 
 namespace WarningLetter {
 

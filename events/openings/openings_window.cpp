@@ -8,14 +8,14 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_grid.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/dataset_grid.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/editors/date_edit.h"
+#include "platform/report/layout/builder.h"
 #include "platform/widgets/checks/event_watch.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 
 #include <QComboBox>

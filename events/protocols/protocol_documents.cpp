@@ -3,14 +3,14 @@
 #include "core/output/document_formats.h"
 #include "core/output/header_source.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
-#include "platform/report/layout/builder.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/report/engine/data_source.h"
-#include "platform/report/pages/document.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/pages/document.h"
 
 #include <QSqlDatabase>
 

@@ -1,7 +1,7 @@
 #include "events/protocols/protocol_numbers.h"
 
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 
 namespace ProtocolNumbers {
 

@@ -1,11 +1,11 @@
 #include "events/raises/collective_raise.h"
 
 #include "employees/derived/derived_values.h"
-#include "platform/dataset/views/change_notice.h"
-#include "platform/dataset/dataset.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/change_notice.h"
 #include "platform/format/formats.h"
 #include "platform/money/money.h"
 

@@ -1,5 +1,5 @@
-#include "events/forms/employee_opener.h"
 #include "employees/photo/photo_view.h"
+#include "events/forms/employee_opener.h"
 #include "events/forms/employee_rows.h"
 #include "events/raises/employee_raises_window.h"
 
@@ -8,12 +8,12 @@
 #include "core/data/data_module.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/row_closing.h"
-#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/event_watch.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "core/helpers/dates.h"
 #include "events/rules/vacation_pay_rule.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <QHash>
 

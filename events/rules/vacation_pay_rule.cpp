@@ -3,9 +3,9 @@
 #include "core/data/calc_support.h"
 #include "events/vacations/vacation_pay.h"
 #include "platform/base/clock.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <QHash>
 #include <QTimer>

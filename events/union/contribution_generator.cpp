@@ -1,13 +1,13 @@
 #include "events/union/contribution_generator.h"
 
 #include "events/union/union_amounts.h"
-#include "platform/dataset/statements/bulk_insert.h"
-#include "platform/dataset/views/change_notice.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/connections/run_lock.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <QSet>
 

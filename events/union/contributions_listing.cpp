@@ -7,8 +7,8 @@
 #include "events/union/contribution_types.h"
 #include "events/union/generator_window.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

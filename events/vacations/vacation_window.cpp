@@ -12,14 +12,14 @@
 #include "events/vacations/vacation_receipt.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/row_closing.h"
-#include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/money/money.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/event_watch.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "platform/dataset/dataset.h"
 
-#include "platform/dataset/parts/dataset_private.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/parts/dataset_private.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <QRegularExpression>

@@ -20,14 +20,14 @@
 // core/output/listing_layout.h and header_source.h.
 
 #include "platform/format/formats.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
-#include "platform/report/pages/document.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/report/layout/layout.h"
 #include "platform/report/layout/layout_io.h"
-#include "platform/report/pages/page_check.h"
 #include "platform/report/output/pdf_printer.h"
 #include "platform/report/output/preview.h"
-#include "platform/report/pages/render.h"
 #include "platform/report/output/text_printer.h"
+#include "platform/report/pages/document.h"
+#include "platform/report/pages/page_check.h"
+#include "platform/report/pages/render.h"

@@ -1,7 +1,7 @@
 #include "reports/contracts/contract_report.h"
 
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
+#include "platform/report/layout/builder.h"
 
 #include <QHash>
 

@@ -6,10 +6,10 @@
 #include "core/data/data_module.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_binder.h"
-#include "platform/dataset/views/dataset_grid.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/views/dataset_binder.h"
+#include "platform/dataset/views/dataset_grid.h"
 #include "platform/desktop/enter_navigation.h"
 
 #include <QEvent>

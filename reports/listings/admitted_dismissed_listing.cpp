@@ -3,9 +3,9 @@
 #include "core/listing/listing_window.h"
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>

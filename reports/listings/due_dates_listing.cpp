@@ -5,8 +5,8 @@
 #include "core/listing/listing_window.h"
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
+#include "core/listing/row_columns.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "reports/listings/listing_windows.h"
-#include "core/listing/row_columns.h"
 #include "reports/listings/service_time.h"
 
 #include "core/context/working_context.h"
@@ -11,8 +11,8 @@
 #include "events/rules/vacation_pay_rule.h"
 #include "events/vacations/vacation_pay.h"
 #include "platform/base/clock.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
+#include "platform/report/layout/builder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

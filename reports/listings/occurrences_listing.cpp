@@ -1,6 +1,6 @@
+#include "core/listing/row_columns.h"
 #include "reports/listings/employee_pick.h"
 #include "reports/listings/listing_windows.h"
-#include "core/listing/row_columns.h"
 #include "reports/listings/status_suffix.h"
 
 #include "core/context/working_context.h"

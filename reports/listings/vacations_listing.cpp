@@ -1,6 +1,6 @@
+#include "core/listing/row_columns.h"
 #include "reports/listings/listing_column.h"
 #include "reports/listings/listing_windows.h"
-#include "core/listing/row_columns.h"
 
 #include "core/listing/listing_window.h"
 #include "core/output/document_formats.h"
@@ -8,9 +8,9 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>

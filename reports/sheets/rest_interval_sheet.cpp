@@ -1,5 +1,5 @@
-#include "reports/sheets/rest_interval_sheet.h"
 #include "reports/sheets/rest_interval_days.h"
+#include "reports/sheets/rest_interval_sheet.h"
 
 #include "core/commands/command_registry.h"
 #include "core/output/all_entry.h"
@@ -9,13 +9,13 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
-#include "platform/widgets/layout/button_row.h"
-#include "platform/widgets/editors/date_edit.h"
+#include "platform/report/layout/builder.h"
 #include "platform/widgets/checks/leave_watch.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/layout/button_row.h"
 #include "platform/widgets/layout/window_heading.h"
 
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/layout/button_row.h"
-#include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/layout/button_row.h"
 #include "platform/widgets/layout/window_heading.h"
 
 #include <QCheckBox>

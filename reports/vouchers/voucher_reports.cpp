@@ -6,8 +6,8 @@
 #include "core/output/spreadsheet_writer.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/report/output/pdf_printer.h"
 #include "platform/report/output/preview.h"
 

@@ -1,8 +1,8 @@
 #include "attendance/reports/attendance_summary.h"
 #include "attendance/reports/summary_window.h"
 #include "attendance/schedule/bank_sums.h"
-#include "core/output/report_output.h"
 #include "core/helpers/clock_times.h"
+#include "core/output/report_output.h"
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 

@@ -1,7 +1,7 @@
 // Writing through datasets: refused posts and their reasons, duplicates, events, positions after
 // a write, transactions and the bulk path.
-#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/bulk_insert.h"
 #include "platform/dataset/statements/transaction.h"
 #include "tests/support/test_database.h"
 

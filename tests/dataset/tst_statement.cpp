@@ -1,14 +1,14 @@
 // The statement runner: values bound by name, written in by the driver's escaping exactly as bound
 // values are stored, one server command per run, statements of one action sent together, readers
 // of one text kept apart, errors handed back, and a reopened connection preparing afresh.
+#include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/array_statement.h"
 #include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/positional_rows.h"
-#include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/dataset/text/stored_text.h"
 #include "platform/dataset/statements/transaction.h"
+#include "platform/dataset/text/stored_text.h"
 #include "tests/dataset/bound_sides.h"
 #include "tests/support/test_database.h"
 

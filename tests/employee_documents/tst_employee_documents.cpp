@@ -3,10 +3,10 @@
 #include "reports/employee_documents/employee_reports.h"
 #include "reports/employee_documents/forms.h"
 #include "reports/employee_documents/memos_window.h"
+#include "reports/employee_documents/print_menu.h"
 #include "reports/employee_documents/record_card.h"
 #include "reports/employee_documents/record_card_window.h"
 #include "reports/employee_documents/sender_window.h"
-#include "reports/employee_documents/print_menu.h"
 
 #include "core/commands/command_registry.h"
 #include "tests/support/scripted_dialogs.h"

@@ -1,6 +1,6 @@
-#include "employees/record/tabs/detail_tab.h"
 #include "employees/record/dialogs/earlier_registrations_window.h"
 #include "employees/record/employee_record.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "platform/dataset/dataset.h"
 #include "tests/employees/record_fixture.h"
 

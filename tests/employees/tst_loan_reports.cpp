@@ -1,5 +1,5 @@
-#include "employees/record/employee_record.h"
 #include "employees/record/documents/loan_reports.h"
+#include "employees/record/employee_record.h"
 #include "platform/report/pages/document.h"
 #include "tests/employees/record_fixture.h"
 #include "tests/report/pdf_text.h"

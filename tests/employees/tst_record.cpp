@@ -8,12 +8,12 @@
 #include "employees/pickers/employee_picker.h"
 #include "employees/pickers/employee_search.h"
 #include "employees/pickers/query_list.h"
-#include "employees/record/tabs/detail_tab.h"
-#include "employees/record/employee_record.h"
 #include "employees/record/dialogs/new_employee_dialog.h"
 #include "employees/record/dialogs/number_change_window.h"
-#include "employees/record/record_actions.h"
+#include "employees/record/employee_record.h"
 #include "employees/record/panels/supervisor_panel.h"
+#include "employees/record/record_actions.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "employees/record/tabs/tab_admissionais.h"
 #include "employees/record/tabs/tab_documentos.h"
 #include "employees/record/tabs/tab_pessoais.h"
@@ -30,8 +30,8 @@
 #include "employees/record/tabs/tab_registro.h"
 #include "platform/widgets/choices/choice_combo.h"
 #include "platform/widgets/choices/radio_choice.h"
-#include "platform/widgets/editors/rich_text_edit.h"
 #include "platform/widgets/choices/suggestion_combo.h"
+#include "platform/widgets/editors/rich_text_edit.h"
 
 #include <QApplication>
 #include <QBuffer>

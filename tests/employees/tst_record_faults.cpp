@@ -15,8 +15,8 @@
 #include "platform/dataset/statements/transaction.h"
 #include "platform/report/engine/data_source.h"
 #include "tests/employees/record_fixture.h"
-#include "tests/support/private_server.h"
 #include "tests/support/all_table_rules.h"
+#include "tests/support/private_server.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>

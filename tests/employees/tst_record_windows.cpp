@@ -1,7 +1,7 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/record_actions.h"
-#include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/views/change_notice.h"
 #include "tests/employees/record_fixture.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/report/pages/document.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/layout.h"
+#include "platform/report/pages/document.h"
 
 #include <QString>
 #include <QVector>

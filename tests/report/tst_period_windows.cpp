@@ -4,12 +4,12 @@
 #include "events/benefits/benefit_listing.h"
 #include "events/items/item_register.h"
 #include "events/meals/meal_listing.h"
+#include "platform/report/output/preview.h"
+#include "platform/widgets/editors/date_edit.h"
 #include "reports/sheets/rest_interval_sheet.h"
 #include "reports/vouchers/receipt_window.h"
 #include "reports/vouchers/voucher_window.h"
 #include "tests/data/data_fixture.h"
-#include "platform/report/output/preview.h"
-#include "platform/widgets/editors/date_edit.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "tests/report/printed_pages_catalogue.h"
 
 #include "platform/base/clock.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 #include "platform/report/pages/page_check.h"
 #include "platform/report/pages/render.h"
 

@@ -1,10 +1,10 @@
 #include "tests/report/pdf_text.h"
 
-#include "platform/printing/printers.h"
-#include "platform/report/layout/builder.h"
-#include "platform/report/engine/engine.h"
-#include "platform/report/output/text_printer.h"
 #include "core/output/report_output.h"
+#include "platform/printing/printers.h"
+#include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
+#include "platform/report/output/text_printer.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/scripted_dialogs.h"
 

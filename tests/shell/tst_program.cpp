@@ -11,10 +11,10 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/employee_record_area.h"
 #include "platform/base/clock.h"
+#include "platform/dataset/dataset.h"
 #include "tests/shell/rure_ini.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
-#include "platform/dataset/dataset.h"
 #include "tests/support/test_database.h"
 
 #include <QComboBox>

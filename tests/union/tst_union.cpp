@@ -1,11 +1,11 @@
+#include "employees/registers/register_config.h"
+#include "employees/registers/register_window.h"
 #include "events/union/agreement_raise.h"
 #include "events/union/contribution_generator.h"
 #include "events/union/contributions_window.h"
 #include "events/union/generator_window.h"
 #include "events/union/types_register.h"
 #include "events/union/union_amounts.h"
-#include "employees/registers/register_config.h"
-#include "employees/registers/register_window.h"
 #include "platform/widgets/editors/money_edit.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "tests/vouchers/vouchers_fixture.h"
 #include "tests/report/spreadsheet_cells.h"
+#include "tests/vouchers/vouchers_fixture.h"
 
-#include "reports/vouchers/voucher_loader.h"
 #include "reports/vouchers/receipt_window.h"
+#include "reports/vouchers/voucher_loader.h"
 #include "reports/vouchers/voucher_reports.h"
 #include "reports/vouchers/voucher_window.h"
 

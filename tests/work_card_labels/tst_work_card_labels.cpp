@@ -2,8 +2,8 @@
 
 #include "reports/work_card_labels/work_card_window.h"
 
-#include "platform/report/pages/fonts.h"
 #include "platform/report/output/text_printer.h"
+#include "platform/report/pages/fonts.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/scripted_dialogs.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/data/data_module.h"
 #include "employees/photo/photo_view.h"
-#include "employees/record/tabs/detail_tab.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"

@@ -7,8 +7,8 @@
 #include "employees/record/employee_record.h"
 #include "employees/rules/employee_key.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/dataset.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/dataset.h"
 #include "platform/desktop/enter_navigation.h"
 #include "ui_number_change_window.h"
 

@@ -3,8 +3,8 @@
 #include "employees/rules/age_in_years.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 #include <QSqlRecord>
 

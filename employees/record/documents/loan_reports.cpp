@@ -6,8 +6,8 @@
 #include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/report/layout/builder.h"
 #include "platform/report/engine/engine.h"
+#include "platform/report/layout/builder.h"
 
 #include <QSqlDatabase>
 

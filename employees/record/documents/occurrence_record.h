@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/report/pages/document.h"
 #include "platform/report/layout/layout.h"
+#include "platform/report/pages/document.h"
 
 #include <QDate>
 #include <QString>

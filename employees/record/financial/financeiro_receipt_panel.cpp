@@ -6,8 +6,8 @@
 #include "employees/financial/financial_documents.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/panels/print_mode_choice.h"
-#include "platform/report/pages/document.h"
 #include "platform/base/dialogs.h"
+#include "platform/report/pages/document.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -10,10 +10,10 @@
 #include "employees/record/panels/supervisor_panel.h"
 #include "employees/record/tab_builder.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
 #include "platform/widgets/choices/choice_combo.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "employees/record/tabs/tab_cursos.h"
 
 #include "employees/record/dialogs/course_dialog.h"
-#include "employees/record/tabs/detail_tab.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/tab_builder.h"
 #include "employees/record/tab_opener.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 

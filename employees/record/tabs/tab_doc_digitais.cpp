@@ -7,8 +7,8 @@
 #include "employees/scanning/scan_window.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/exec_file.h"
 
 #include <QDir>

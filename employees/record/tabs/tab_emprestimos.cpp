@@ -5,14 +5,14 @@
 #include "core/data/data_module.h"
 #include "core/output/report_output.h"
 #include "employees/pickers/search_text.h"
+#include "employees/record/documents/loan_reports.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
-#include "employees/record/documents/loan_reports.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/text/like_pattern.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/text/like_pattern.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

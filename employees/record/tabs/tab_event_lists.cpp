@@ -1,11 +1,11 @@
 #include "employees/record/tabs/tab_event_lists.h"
 
 #include "employees/derived/derived_values.h"
-#include "employees/record/tabs/detail_tab.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/employee_record_area.h"
 #include "employees/record/tab_builder.h"
 #include "employees/record/tab_opener.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "platform/dataset/dataset.h"
 
 #include <QBoxLayout>

@@ -1,14 +1,14 @@
 #include "employees/record/tabs/tab_ferias.h"
 
 #include "employees/generators/vacation_periods.h"
-#include "employees/record/tabs/detail_tab.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/tab_opener.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/views/dataset_binder.h"
-#include "platform/dataset/connections/db_error.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

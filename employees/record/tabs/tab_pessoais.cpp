@@ -1,17 +1,17 @@
 #include "employees/record/tabs/tab_pessoais.h"
 
 #include "employees/derived/derived_values.h"
-#include "employees/record/panels/alimony_panel.h"
-#include "employees/record/panels/beneficiaries_panel.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
+#include "employees/record/panels/alimony_panel.h"
+#include "employees/record/panels/beneficiaries_panel.h"
 #include "employees/record/tab_builder.h"
 #include "employees/rules/record_rules.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/widgets/choices/radio_choice.h"
-#include "platform/widgets/editors/rich_text_edit.h"
 #include "platform/widgets/choices/suggestion_combo.h"
+#include "platform/widgets/editors/rich_text_edit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

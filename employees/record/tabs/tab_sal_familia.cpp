@@ -2,14 +2,14 @@
 
 #include "core/output/report_output.h"
 #include "employees/record/dialogs/child_dialogs.h"
-#include "employees/record/tabs/detail_tab.h"
-#include "employees/record/employee_record.h"
 #include "employees/record/documents/family_documents.h"
+#include "employees/record/employee_record.h"
 #include "employees/record/tab_builder.h"
 #include "employees/record/tab_opener.h"
+#include "employees/record/tabs/detail_tab.h"
 #include "platform/base/dialogs.h"
-#include "platform/dataset/dataset.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 

@@ -5,8 +5,8 @@
 #include "employees/record/tab_builder.h"
 #include "employees/record/transport_fares.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/views/dataset_binder.h"
 #include "platform/widgets/choices/choice_combo.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/dataset/parts/dataset_private.h"
 
-#include "platform/dataset/text/like_pattern.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/text/like_pattern.h"
 
 using namespace DatasetSql;
 using namespace DatasetInternal;

@@ -2,10 +2,10 @@
 
 // The inside of a Dataset; shared by the files of the dataset layer only.
 
+#include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/parts/dataset_edit_buffer.h"
 #include "platform/dataset/parts/dataset_links.h"
-#include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/sql_support.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "platform/dataset/statements/sql_support.h"
 
 #include "platform/base/cp1252.h"
-#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/held_writes.h"
 #include "platform/format/typed_number.h"
 
 #include <QSqlDriver>

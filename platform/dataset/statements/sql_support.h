@@ -3,8 +3,8 @@
 // Internal helpers of the dataset layer: table descriptions read from the server, named
 // parameters turned into positional ones, value conversion and the client-side text checks.
 
-#include "platform/dataset/dataset.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/dataset.h"
 
 #include <QHash>
 #include <QMetaType>

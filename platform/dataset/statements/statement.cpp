@@ -1,7 +1,7 @@
 #include "platform/dataset/statements/statement.h"
 
-#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/sql_support.h"
 

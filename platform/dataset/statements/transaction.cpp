@@ -1,10 +1,10 @@
 #include "platform/dataset/statements/transaction.h"
 
-#include "platform/dataset/views/change_notice.h"
+#include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/held_writes.h"
-#include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/statements/sql_support.h"
+#include "platform/dataset/views/change_notice.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 #include "platform/dataset/views/dataset_model.h"
 
-#include "platform/dataset/views/after_reread.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/parts/dataset_private.h"
+#include "platform/dataset/views/after_reread.h"
 #include "platform/format/formats.h"
 #include "platform/format/typed_number.h"
 #include "platform/money/money.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/report/engine/data_source.h"
-#include "platform/report/pages/document.h"
 #include "platform/report/layout/layout.h"
+#include "platform/report/pages/document.h"
 
 #include <QDateTime>
 #include <QHash>

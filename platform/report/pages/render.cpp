@@ -1,7 +1,7 @@
 #include "platform/report/pages/render.h"
 
-#include "platform/report/pages/fonts.h"
 #include "platform/report/output/pdf_printer.h"
+#include "platform/report/pages/fonts.h"
 
 #include "platform/printing/printers.h"
 
