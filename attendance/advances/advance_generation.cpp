@@ -145,15 +145,11 @@ Result generate(const Request &r)
     // Every row in one statement, or in as few as the server's packet takes: the rows travel as
     // one text the server reads as a table. Its amounts are texts the columns convert as they
     // convert bound values, so nothing that does not read as a number turns into a zero.
-    qint64 room = 0;
-    if (!inserts.isEmpty() || !updates.isEmpty()) {
-        if (DbError e = JsonRows::statementRoom(&room); !e.ok()) {
-            out.error = e;
-            return out;
-        }
-    }
     auto writeAll = [&](Statement &q, const JsonRows &rows) {
-        for (const auto &[from, to] : rows.parts(room, q.sql().size())) {
+        QList<std::pair<int, int>> parts;
+        if (DbError e = rows.partsFor(q, &parts); !e.ok())
+            return e;
+        for (const auto &[from, to] : parts) {
             q.bind(QStringLiteral("vrows"), rows.json(from, to));
             if (DbError e = q.exec(); !e.ok())
                 return e;

@@ -815,13 +815,13 @@ DbError save(Sheet &sheet, QStringList *refused)
         rows.add(savedValues(sheet.rows[i], sheet.totals[i]));
     QVector<int> written;
     if (!rows.isEmpty()) {
-        qint64 room = 0;
-        if (DbError e = JsonRows::statementRoom(&room); !e.ok())
-            return e;
         Statement q(saveStatement(rows));
+        QList<std::pair<int, int>> parts;
+        if (DbError e = rows.partsFor(q, &parts); !e.ok())
+            return e;
         QVector<int> stored;
         auto refuseRow = [&](int k, const QString &why) { refuse(sheet.rows[writable[k]], why); };
-        for (const auto &[from, to] : rows.parts(room, q.sql().size()))
+        for (const auto &[from, to] : parts)
             if (DbError e = saveRows(q, rows, from, to, refuseRow, &stored); !e.ok())
                 return e;
         for (int k : stored)

@@ -142,6 +142,15 @@ QList<std::pair<int, int>> JsonRows::parts(qint64 room, qsizetype statementChars
     return out;
 }
 
+DbError JsonRows::partsFor(const Statement &statement, QList<std::pair<int, int>> *out) const
+{
+    qint64 room = 0;
+    if (DbError e = statementRoom(&room, statement.connectionName()); !e.ok())
+        return e;
+    *out = parts(room, statement.sql().size());
+    return {};
+}
+
 DbError JsonRows::statementRoom(qint64 *bytes, const QString &connection)
 {
     // By the client library's connection: a reopened one is a new session and is asked again.

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+class Statement;
+
 // Many rows handed to one statement as a single bound text that the server reads as a table
 // (JSON_TABLE), so that writing them costs the same few statements whatever their number, and no
 // statement carries more "?" marks than the server prepares.
@@ -17,7 +19,10 @@
 //     JsonRows rows({{"n", JsonRows::text()}, {"v", JsonRows::text()}});
 //     for (...) rows.add({numero, valor});
 //     Statement q("INSERT INTO t (Numero, Valor) SELECT " + rows.values("x") + " FROM " + rows.table(":vrows") + " x");
-//     for (const auto &[from, to] : rows.parts(room, q.sql().size())) {
+//     QList<std::pair<int, int>> parts;
+//     if (DbError e = rows.partsFor(q, &parts); !e.ok())
+//         return e;
+//     for (const auto &[from, to] : parts) {
 //         q.bind("vrows", rows.json(from, to));
 //         ...
 //     }
@@ -60,6 +65,8 @@ public:
     // `statementChars` around it, in a statement of `room` bytes (statementRoom()). One run
     // whenever they all fit; a row too big for any statement makes a run of its own.
     QList<std::pair<int, int>> parts(qint64 room, qsizetype statementChars) const;
+    // The runs for `statement`, which binds them: its text and its connection's room.
+    DbError partsFor(const Statement &statement, QList<std::pair<int, int>> *out) const;
 
     // How many bytes one statement sent on `connection` may take: the server's max_allowed_packet
     // as the session has it, which cannot change while the session lasts (read once per session).

@@ -58,6 +58,7 @@ public:
     QVariant lastInsertId() const;
 
     const QString &sql() const { return m_sql; }
+    const QString &connectionName() const { return m_connection; }
 
     // Runs `sql` with `values` and hands back the first column of the first row (an invalid value
     // when there is no row) — for the many one-value look-ups.
