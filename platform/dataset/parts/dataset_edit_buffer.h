@@ -27,6 +27,7 @@ public:
     {
         m_modified = QVector<bool>(fieldCount, false);
         m_anyModified = false;
+        readAheadAsked = false;
     }
     void markModified(int field)
     {
@@ -35,6 +36,9 @@ public:
     }
     bool isModified(int field) const { return m_modified.value(field); }
     bool anyModified() const { return m_anyModified; }
+
+    // The post's reads were asked ahead for this pending row (Dataset::onReadAhead).
+    bool readAheadAsked = false;
 
     // The row as read when the edit started (an edit writes only where it still stands so), or
     // a new row's starting values.

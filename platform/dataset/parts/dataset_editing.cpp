@@ -4,6 +4,7 @@
 
 #include "platform/dataset/parts/dataset_private.h"
 
+#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <utility>
@@ -105,6 +106,10 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
         return true;
     curRow.v[index] = v;
     edit.markModified(index);
+    if (q->onReadAhead && !edit.readAheadAsked && HeldWrites::on(connection)) {
+        edit.readAheadAsked = true;
+        q->onReadAhead(*q);
+    }
     emit q->fieldChanged(index);
     const auto handler = changeHandlers.constFind(f.name.toLower());
     if (handler != changeHandlers.constEnd() && handler.value())
