@@ -357,6 +357,15 @@ public:
     // Gives the current row `values` as typed values, putting it in edit first. The field change
     // handlers do not run again: what they did when the values were typed is among the values.
     DbError restoreValues(const QVariantMap &values);
+    // The row in edit as it stands: its values as read when the edit started and those typed
+    // since (null when no stored row is in edit). An action that posts it in a transaction it may
+    // undo and send again keeps this and gives it back with resumeEdit(): the second post writes
+    // from the same values as read, so it still finds another user's change made since.
+    class PendingEdit;
+    std::shared_ptr<const PendingEdit> pendingEdit() const;
+    // Puts the row kept by pendingEdit() back in edit as it was, whatever was posted (and undone)
+    // since; the rows are read again once that edit ends.
+    void resumeEdit(const PendingEdit &pending);
 
     // ---- access for models (does not move the cursor) ---------------------------------------
     // Rows as a grid shows them: the stored rows plus, while inserting, the new row at the

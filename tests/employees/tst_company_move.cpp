@@ -96,7 +96,7 @@ void TestCompanyMove::fewRoundTrips()
     DbError e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Gama"));
     const long long typed = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(typed <= 6, qPrintable(QString::number(typed)));
+    QVERIFY2(typed <= 3, qPrintable(QString::number(typed)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Gama"));
     QCOMPARE(storedName(f, QStringLiteral("Gama")), QStringLiteral("NOME NOVO"));
     QCOMPARE(f.auditCount(QStringLiteral("%NOME NOVO%")), 1);
@@ -111,7 +111,7 @@ void TestCompanyMove::fewRoundTrips()
     e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Delta"));
     const long long browsing = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(browsing <= 7, qPrintable(QString::number(browsing)));
+    QVERIFY2(browsing <= 5, qPrintable(QString::number(browsing)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Delta"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Delta"));
     QCOMPARE(a.record().dataset().value(QStringLiteral("CNPJ")).toString(), QStringLiteral("44.444.444/0001-44"));

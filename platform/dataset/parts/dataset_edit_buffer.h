@@ -35,6 +35,12 @@ public:
         m_anyModified = true;
     }
     bool isModified(int field) const { return m_modified.value(field); }
+    const QVector<bool> &modifiedFields() const { return m_modified; }
+    void restoreModified(const QVector<bool> &modified)
+    {
+        m_modified = modified;
+        m_anyModified = modified.contains(true);
+    }
     bool anyModified() const { return m_anyModified; }
 
     // The post's reads were asked ahead for this pending row (Dataset::onReadAhead).

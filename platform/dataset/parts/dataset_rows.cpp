@@ -329,6 +329,18 @@ void DatasetPrivate::dropPages()
     placePending = false;
 }
 
+bool DatasetPrivate::otherRowsKept() const
+{
+    if (!placePending)
+        return false;
+    if (placeCount > 1 || (placeCount == 1 && placeFrom < 0))
+        return true;
+    qsizetype kept = 0;
+    for (const auto &[page, rows] : pages)
+        kept += rows.rows.size();
+    return kept > (placeFrom >= 0 ? 1 : 0);
+}
+
 void DatasetPrivate::placePostedRow(int newPos, bool inSet)
 {
     if (!placePending)

@@ -46,7 +46,7 @@ bool writtenTables(const QString &text, QStringList *tables)
 
 } // namespace
 
-HeldWrites::HeldWrites(const QString &connectionName) : m_driver(driverOf(connectionName))
+HeldWrites::HeldWrites(const QString &connectionName, Posts posts) : m_driver(driverOf(connectionName)), m_posts(posts)
 {
     if (!m_driver)
         return;

@@ -53,7 +53,12 @@ struct HeldAnswer {
 
 class HeldWrites {
 public:
-    explicit HeldWrites(const QString &connectionName = mainConnection());
+    // Whether the UPDATE of a dataset's post is held too (Dataset::post): behind a guard that
+    // refuses the whole block when the row is not found as it was read. The caller of such a
+    // holding sends the action again one by one on a refusal, from the edit state it kept
+    // (Dataset::pendingEdit), so that the post then tells what became of the row.
+    enum class Posts { Sent, Held };
+    explicit HeldWrites(const QString &connectionName = mainConnection(), Posts posts = Posts::Sent);
     ~HeldWrites();
     HeldWrites(const HeldWrites &) = delete;
     HeldWrites &operator=(const HeldWrites &) = delete;
@@ -68,6 +73,7 @@ public:
     void holdBegin();
     bool beginHeld() const { return m_beginHeld; }
     bool holdsWrites() const { return !m_writes.isEmpty(); }
+    bool holdsPosts() const { return m_posts == Posts::Held; }
     bool holdsReads() const { return !m_reads.isEmpty(); }
     // `text` has its values written in as literals already.
     void hold(const QString &text);
@@ -94,6 +100,7 @@ public:
 private:
     const QSqlDriver *m_driver = nullptr;
     HeldWrites *m_outer = nullptr; // one made while another held writes on the same connection
+    Posts m_posts = Posts::Sent;
     bool m_beginHeld = false;
     QStringList m_writes;
     QList<std::pair<QString, std::function<void(QSqlQuery &)>>> m_reads;
