@@ -327,15 +327,17 @@ void VerEstabilidade(Dataset &registro)
     };
     bool changed = false;
     if (rises(estavelDe, sindDe) || rises(estavelAte, ate)) {
-        // Both dates in one statement; a date without a value (NULL) moves nothing.
-        Statement u(QStringLiteral("UPDATE registro SET EstavelDE = IF(EstavelDE < :de, :de, EstavelDE), "
-                                   "EstavelATE = IF(EstavelATE < :ate, :ate, EstavelATE) "
-                                   "WHERE Empresa = :e AND numero = :n AND (EstavelDE < :de OR EstavelATE < :ate)"));
-        u.bind(QStringLiteral("de"), sindDe.isValid() ? QVariant(sindDe) : QVariant());
-        u.bind(QStringLiteral("ate"), ate.isValid() ? QVariant(ate) : QVariant());
-        u.bind(QStringLiteral("e"), empresa);
-        u.bind(QStringLiteral("n"), numero);
-        changed = u.exec().ok() && u.rowsAffected() > 0;
+        // Both dates in one statement; a date without a value (NULL) moves nothing. Its count of
+        // rows is not waited for (the dates read above say it moves one): inside an action's held
+        // writes it then travels with the row's re-read rather than in a round trip of its own.
+        changed = Statement::run(QStringLiteral("UPDATE registro SET EstavelDE = IF(EstavelDE < :de, :de, EstavelDE), "
+                                                "EstavelATE = IF(EstavelATE < :ate, :ate, EstavelATE) "
+                                                "WHERE Empresa = :e AND numero = :n AND (EstavelDE < :de OR EstavelATE < :ate)"),
+                                 {{QStringLiteral("de"), sindDe.isValid() ? QVariant(sindDe) : QVariant()},
+                                  {QStringLiteral("ate"), ate.isValid() ? QVariant(ate) : QVariant()},
+                                  {QStringLiteral("e"), empresa},
+                                  {QStringLiteral("n"), numero}})
+                      .ok();
     }
     if (changed && !registro.isEditing())
         (void)registro.refreshRecord(); // the dates are stored; a failed re-read leaves the ones shown until the next
