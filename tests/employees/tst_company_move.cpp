@@ -112,7 +112,7 @@ void TestCompanyMove::fewRoundTrips()
     e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Delta"));
     const long long browsing = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(browsing <= 5, qPrintable(QString::number(browsing)));
+    QVERIFY2(browsing <= 4, qPrintable(QString::number(browsing)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Delta"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Delta"));
     QCOMPARE(a.record().dataset().value(QStringLiteral("CNPJ")).toString(), QStringLiteral("44.444.444/0001-44"));

@@ -476,6 +476,7 @@ DbError Dataset::post()
         // The other rows keep their order: the pages stay, to take it once the server says where
         // the row stands now. A row whose earlier place is itself unknown leaves them unplaceable.
         const bool placeKnown = inserting || (!wasPending && oldCur >= 0);
+        d->otherRowsAtPost = d->otherRowsRead(inserting);
         const bool keepPages = !d->queryMode && d->keysetOk() && !d->placePending && placeKnown
             && d->stale == DatasetPrivate::Stale::No;
         if (keepPages) {

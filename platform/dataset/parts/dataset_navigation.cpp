@@ -295,7 +295,7 @@ bool Dataset::isEmpty() const
     // A row just posted that is still among the rows answers the question, and so do the other
     // rows read before it (a distant server is not asked while the post's writes travel later);
     // finding where the row now stands in the order would count the rows before it.
-    if (d->posPending && d->active && (d->otherRowsKept() || d->postedRowInSet()))
+    if (d->posPending && d->active && (d->otherRowsAtPost || d->postedRowInSet()))
         return false;
     d->resolvePosition();
     return d->cur < 0;

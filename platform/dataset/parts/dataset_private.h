@@ -173,9 +173,11 @@ struct DatasetPrivate {
     // The posted row's new place is known (`inSet` false: it left the rows): the kept pages take
     // the new order. A page whose new rows are not all cached is dropped and read again on demand.
     void placePostedRow(int newPos, bool inSet);
-    // The pages kept to place the posted row hold other rows than it: the set is not empty,
-    // whether or not the posted row is still among them.
-    bool otherRowsKept() const;
+    // The rows read before a post hold another row than the posted one.
+    bool otherRowsRead(bool inserting) const;
+    // So they did at the last post: while its position is pending the set is not empty, whether
+    // or not the posted row is still among the rows.
+    bool otherRowsAtPost = false;
     int knownCount();
     bool positionOf(const DatasetRow &row, int *pos, bool *exists);
     bool rereadRow(DatasetRow *row, bool withBlobs, bool *found, DbError *error);

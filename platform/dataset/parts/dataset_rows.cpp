@@ -329,16 +329,16 @@ void DatasetPrivate::dropPages()
     placePending = false;
 }
 
-bool DatasetPrivate::otherRowsKept() const
+bool DatasetPrivate::otherRowsRead(bool inserting) const
 {
-    if (!placePending)
-        return false;
-    if (placeCount > 1 || (placeCount == 1 && placeFrom < 0))
-        return true;
-    qsizetype kept = 0;
+    if (stale != Stale::No)
+        return false; // rows of a transaction undone since may be among them
+    qsizetype cached = 0;
     for (const auto &[page, rows] : pages)
-        kept += rows.rows.size();
-    return kept > (placeFrom >= 0 ? 1 : 0);
+        cached += rows.rows.size();
+    // The posted row stands at most once among them; a new one not at all.
+    const qsizetype others = inserting ? 1 : 2;
+    return cached >= others || count >= others;
 }
 
 void DatasetPrivate::placePostedRow(int newPos, bool inSet)
