@@ -331,6 +331,18 @@ void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
         QCOMPARE(sent.size(), 3);
         QVERIFY(t.commit().ok());
     }
+    {
+        // After a refusal nothing runs on, not even a read answered before it.
+        HeldWrites held;
+        Transaction t;
+        Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
+        QVariant v;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO ausente (x) VALUES (1)")).ok());
+        QVERIFY(!Statement::scalar(QStringLiteral("SELECT 2"), {}, &v).ok());
+        QCOMPARE(valueOf("a"), -1);
+        QVERIFY(!t.commit().ok());
+    }
     DatasetSql::recordStatements(nullptr, nullptr);
     // Without held writes nothing is asked: the read goes when it is made.
     Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});

@@ -127,6 +127,8 @@ std::shared_ptr<const HeldAnswer> HeldWrites::takeAnswer(const QString &text)
 {
     if (m_outer)
         return m_outer->takeAnswer(text);
+    if (!m_error.ok()) // nothing runs on after a refusal, not even from what was read before it
+        return nullptr;
     const auto asked = m_answers.constFind(text);
     if (asked == m_answers.constEnd() || !asked->answer)
         return nullptr;
