@@ -87,10 +87,10 @@ void TestCompanyMove::fewRoundTrips()
     QVERIFY(a.record().locate("00000001", From));
     QApplication::processEvents();
 
-    // With a name typed: the key check, the reads the post needs (the new company, the exams, the
-    // job's salary, whether the row is still among the active employees it shows, the stability
-    // dates), and the writes travelling with them and with the COMMIT. One statement per round trip
-    // would be more than forty.
+    // With a name typed: the reads the post needs (the new company, the exams, the job's salary,
+    // asked ahead with the BEGIN), then the key checks, the rows, the employee's row and the audit
+    // row with the stability dates' read, then the COMMIT. One statement per round trip would be
+    // more than forty.
     typeName(a, QStringLiteral("NOME NOVO"));
     a.record().binder().submit(); // as the record does before it moves the employee
     long long r0 = relay.roundTrips();
