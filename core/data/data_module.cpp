@@ -334,6 +334,11 @@ void TDM::ligaEventos(Dataset *ds, const QString &name)
                 return;
         }
     };
+    ds->onReadAhead = [name](Dataset &d) {
+        if (const TableRules *rules = TableRegistry::find(name))
+            for (const auto &fn : rules->readAhead.functions())
+                fn(d);
+    };
     ds->onUpdateRecord = [name](Dataset &d, Dataset::UpdateKind kind) {
         if (const TableRules *rules = TableRegistry::find(name))
             for (const auto &fn : rules->updateRecord.functions())

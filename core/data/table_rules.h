@@ -142,6 +142,7 @@ struct TableRules {
     RuleList<CalcFn> calcFields;
     RuleList<BatchFn> calcBatch;
     RuleList<CheckFn> beforePost;
+    RuleList<RowFn> readAhead; // asks ahead for beforePost's reads (Dataset::onReadAhead)
     RuleList<UpdateFn> updateRecord;
     RuleList<RowFn> afterInsert;
     RuleList<RowFn> afterPost;   // after the audit row and the re-read

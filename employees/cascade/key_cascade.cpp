@@ -320,7 +320,8 @@ DbError storedKey(const Dataset &registro, EmployeeKey *key, const EmployeeKey *
 // carries. A stored employee moves from the key it was read with, which the server checks in the
 // block that moves the rows. Nothing when this cannot be tried (a key typed over, no change of
 // key), or when the server refused what was held: which statement it was is not told, and the move,
-// undone, is to be sent again one by one.
+// undone, is to be sent again one by one. The post of a stored row is held too, behind a guard that
+// refuses the block when the row is not found as it was read.
 std::optional<DbError> movedTogether(Dataset &registro, const EmployeeKey &to, const QVariantMap &typed, bool inserting,
                                      bool wasEditing, const QVariant &id)
 {
@@ -333,14 +334,19 @@ std::optional<DbError> movedTogether(Dataset &registro, const EmployeeKey &to, c
         if (from.numero == to.numero && from.empresa == to.empresa)
             return std::nullopt;
     }
+    // The row in edit as it was read: sent again one by one, its post must still find another
+    // clerk's change made since, which a re-read of the row would take for the original.
+    const std::shared_ptr<const Dataset::PendingEdit> pending = registro.pendingEdit();
     DbError e;
     bool refused = false;
     {
-        HeldWrites held;
+        HeldWrites held(registro.connectionName(), HeldWrites::Posts::Held);
         e = postAndMove(registro, from, to, inserting, true, inserting ? QVariant() : id);
         refused = !held.error().ok();
     }
-    if (!e.ok() || refused)
+    if (refused && pending)
+        registro.resumeEdit(*pending);
+    else if (!e.ok() || refused)
         keepTyping(registro, id, typed, from, inserting, wasEditing);
     if (refused)
         return std::nullopt;

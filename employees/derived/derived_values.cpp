@@ -73,10 +73,12 @@ void perRow(CalcRow &row)
 // The salary of the job named exactly `cargo` (false when there is none or the read failed) and
 // every currency's names in the table's order, in one statement: every post of an employee asks
 // for both, and each statement is a round trip of its own to a distant server.
+const char *const SalarioEMoedasSql = "SELECT 'f', Funcao, salario, NULL, NULL FROM funcao WHERE Funcao = :f "
+                                      "UNION ALL SELECT 'm', Sigla, NULL, Moeda, Moedas FROM moeda ORDER BY 1, 2";
+
 bool salarioEMoedas(const QString &cargo, double *salario, QList<CurrencyNames> *moedas)
 {
-    Statement q(QStringLiteral("SELECT 'f', Funcao, salario, NULL, NULL FROM funcao WHERE Funcao = :f "
-                               "UNION ALL SELECT 'm', Sigla, NULL, Moeda, Moedas FROM moeda ORDER BY 1, 2"));
+    Statement q{QLatin1String(SalarioEMoedasSql)};
     q.bind(QStringLiteral("f"), cargo);
     if (!q.exec().ok())
         return false;
@@ -325,15 +327,17 @@ void VerEstabilidade(Dataset &registro)
     };
     bool changed = false;
     if (rises(estavelDe, sindDe) || rises(estavelAte, ate)) {
-        // Both dates in one statement; a date without a value (NULL) moves nothing.
-        Statement u(QStringLiteral("UPDATE registro SET EstavelDE = IF(EstavelDE < :de, :de, EstavelDE), "
-                                   "EstavelATE = IF(EstavelATE < :ate, :ate, EstavelATE) "
-                                   "WHERE Empresa = :e AND numero = :n AND (EstavelDE < :de OR EstavelATE < :ate)"));
-        u.bind(QStringLiteral("de"), sindDe.isValid() ? QVariant(sindDe) : QVariant());
-        u.bind(QStringLiteral("ate"), ate.isValid() ? QVariant(ate) : QVariant());
-        u.bind(QStringLiteral("e"), empresa);
-        u.bind(QStringLiteral("n"), numero);
-        changed = u.exec().ok() && u.rowsAffected() > 0;
+        // Both dates in one statement; a date without a value (NULL) moves nothing. Its count of
+        // rows is not waited for (the dates read above say it moves one): inside an action's held
+        // writes it then travels with the row's re-read rather than in a round trip of its own.
+        changed = Statement::run(QStringLiteral("UPDATE registro SET EstavelDE = IF(EstavelDE < :de, :de, EstavelDE), "
+                                                "EstavelATE = IF(EstavelATE < :ate, :ate, EstavelATE) "
+                                                "WHERE Empresa = :e AND numero = :n AND (EstavelDE < :de OR EstavelATE < :ate)"),
+                                 {{QStringLiteral("de"), sindDe.isValid() ? QVariant(sindDe) : QVariant()},
+                                  {QStringLiteral("ate"), ate.isValid() ? QVariant(ate) : QVariant()},
+                                  {QStringLiteral("e"), empresa},
+                                  {QStringLiteral("n"), numero}})
+                      .ok();
     }
     if (changed && !registro.isEditing())
         (void)registro.refreshRecord(); // the dates are stored; a failed re-read leaves the ones shown until the next
@@ -357,6 +361,13 @@ void registra()
     table("qAso").calcBatch.add(QStringLiteral("TDM.qAsoCalcFields"), validadeBatch);
     table("qASO2").calcBatch.add(QStringLiteral("TDM.qASO2CalcFields"), validadeBatch);
 
+    // The job's salary and the currencies, by the job already in the row: asked ahead, they travel
+    // with what an action that posts the row inside held writes (a move to another company) sends
+    // first, rather than costing the post a round trip of their own.
+    registro.readAhead.add(QStringLiteral("TDM.TblRegistroBeforePost"), [](Dataset &d) {
+        Statement::readAhead(QLatin1String(SalarioEMoedasSql), {{QStringLiteral("f"), d.fieldByName(QStringLiteral("cargo")).asString()}},
+                             {QStringLiteral("funcao"), QStringLiteral("moeda")}, d.connectionName());
+    });
     registro.beforePost.add(QStringLiteral("TDM.TblRegistroBeforePost"), [](Dataset &d) -> QString {
         double salario = 0;
         QList<CurrencyNames> moedas;

@@ -533,7 +533,10 @@ DbError Dataset::refreshRecord()
     DatasetRow r = d->curRow;
     bool found = false;
     DbError error;
-    if (!d->rereadRow(&r, false, &found, &error))
+    // A photo already shown is read again with the row: whoever showed it asks for it at once,
+    // and a distant server charges a round trip for each read.
+    const bool withBlobs = !d->blobStored.isEmpty() && d->curRow.blobsLoaded;
+    if (!d->rereadRow(&r, withBlobs, &found, &error))
         return d->fail(error);
     if (!found) {
         d->reload(true);
@@ -542,7 +545,7 @@ DbError Dataset::refreshRecord()
         d->links.notifyDetails(false);
         return {};
     }
-    r.blobsLoaded = d->blobStored.isEmpty();
+    r.blobsLoaded = d->blobStored.isEmpty() || withBlobs;
     d->computeRows({&r});
     d->curRow = r;
     d->postedInSet = -1; // what the row holds now may put it in or out of the set

@@ -253,6 +253,11 @@ public:
     // Runs just before the row's statement is sent (after beforePost and the checks); may still
     // change fields of the row; the statement then writes the changed values.
     std::function<void(Dataset &, UpdateKind)> onUpdateRecord;
+    // Asks ahead (Statement::readAhead) for the reads that the post's handlers will make with
+    // values already in the row. Runs once per pending row, at its first change of a value while
+    // its connection holds writes (held_writes.h): those reads then travel with the statement
+    // that the change sends anyway, and the post finds them answered.
+    std::function<void(Dataset &)> onReadAhead;
     // Runs after `field` of the current row was given a different value.
     void setFieldChangeHandler(const QString &field, std::function<void(Field)> handler);
 
@@ -352,6 +357,15 @@ public:
     // Gives the current row `values` as typed values, putting it in edit first. The field change
     // handlers do not run again: what they did when the values were typed is among the values.
     DbError restoreValues(const QVariantMap &values);
+    // The row in edit as it stands: its values as read when the edit started and those typed
+    // since (null when no stored row is in edit). An action that posts it in a transaction it may
+    // undo and send again keeps this and gives it back with resumeEdit(): the second post writes
+    // from the same values as read, so it still finds another user's change made since.
+    class PendingEdit;
+    std::shared_ptr<const PendingEdit> pendingEdit() const;
+    // Puts the row kept by pendingEdit() back in edit as it was, whatever was posted (and undone)
+    // since; the rows are read again once that edit ends.
+    void resumeEdit(const PendingEdit &pending);
 
     // ---- access for models (does not move the cursor) ---------------------------------------
     // Rows as a grid shows them: the stored rows plus, while inserting, the new row at the

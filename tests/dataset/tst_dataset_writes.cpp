@@ -344,7 +344,8 @@ void TestDatasetWrites::postedRowIsThereWithoutCounting()
     QCOMPARE(Dataset::statementCount() - before, 0);
     QCOMPARE(ds.row(), 2);
 
-    // Under a filter the row is looked up by its key, once: asked again, the answer is kept.
+    // Under a filter, the other row read before the post answers too, whether or not the posted
+    // one is still among the rows.
     QVERIFY(ds.setFilter("Obs <> :o", {{"o", "f"}}).ok()); // Davi, Gil
     QVERIFY(ds.locate("Nome", "Davi"));
     ds.fieldByName("Nome").setValue("Hugo");
@@ -352,11 +353,12 @@ void TestDatasetWrites::postedRowIsThereWithoutCounting()
     before = Dataset::statementCount();
     QVERIFY(!ds.isEmpty());
     QVERIFY(!ds.isEmpty());
-    QCOMPARE(Dataset::statementCount() - before, 1);
+    QCOMPARE(Dataset::statementCount() - before, 0);
     QCOMPARE(ds.fieldByName("Nome").asString(), QString("Hugo"));
     QCOMPARE(ds.row(), 1);
 
-    // The only row of a filter, posted out of it, leaves the set empty.
+    // The only row of a filter, posted out of it, leaves the set empty: the row is looked up by
+    // its key.
     QVERIFY(ds.setFilter("Obs = :o", {{"o", "d"}}).ok());
     QCOMPARE(ds.fieldByName("Nome").asString(), QString("Hugo"));
     ds.fieldByName("Nome").setValue("Ivo");

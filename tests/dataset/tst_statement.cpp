@@ -33,6 +33,7 @@ private slots:
     void eachRunIsOneServerCommand();
     void statementsSentTogetherStopAtTheFirstRefused();
     void heldWritesTravelWithTheNextStatement();
+    void readsAskedAheadAreAnsweredUntilTheirTableIsWritten();
     void twoReadersOfOneTextKeepTheirRows();
     void errorsAreHandedBack();
     void aReopenedConnectionPreparesAgain();
@@ -290,6 +291,62 @@ void TestStatement::heldWritesTravelWithTheNextStatement()
     QVERIFY(Statement::run(update, {{QStringLiteral("v"), 1}, {QStringLiteral("n"), "a"}}).ok());
     QCOMPARE(stored(), QStringLiteral("a1,b6,c7,d4"));
     other.close();
+}
+
+void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeTable(f);
+    QVERIFY(f.exec("CREATE TABLE u (id INT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(10))"));
+    const QString read = QStringLiteral("SELECT Nome, Valor FROM t WHERE Nome = :n");
+    const auto valueOf = [&read](const char *nome) {
+        Statement q(read);
+        q.bind(QStringLiteral("n"), QString::fromUtf8(nome));
+        return q.exec().ok() && q.next() ? q.value(QStringLiteral("Valor")).toInt() : -1;
+    };
+    QStringList sent;
+    int bound = 0;
+    DatasetSql::recordStatements(&sent, &bound);
+    {
+        HeldWrites held;
+        Transaction t;
+        for (const char *nome : {"a", "b", "c"})
+            Statement::readAhead(read, {{QStringLiteral("n"), QString::fromUtf8(nome)}}, {QStringLiteral("t")});
+        QVERIFY(sent.isEmpty());
+        QVariant v;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM u"), {}, &v).ok());
+        QCOMPARE(sent.size(), 1); // the BEGIN, the reads asked ahead and this one
+        // Taken from what travelled, once.
+        QCOMPARE(valueOf("a"), 1);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(valueOf("a"), 1);
+        QCOMPARE(sent.size(), 2);
+        // A write to another table leaves an answer true; one to the table it reads does not.
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO u (Nome) VALUES ('x')")).ok());
+        QCOMPARE(valueOf("b"), 2);
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(Statement::run(QStringLiteral("UPDATE t SET Valor = 30 WHERE Nome = 'c'")).ok());
+        QCOMPARE(valueOf("c"), 30);
+        QCOMPARE(sent.size(), 3);
+        QVERIFY(t.commit().ok());
+    }
+    {
+        // After a refusal nothing runs on, not even a read answered before it.
+        HeldWrites held;
+        Transaction t;
+        Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
+        QVariant v;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO ausente (x) VALUES (1)")).ok());
+        QVERIFY(!Statement::scalar(QStringLiteral("SELECT 2"), {}, &v).ok());
+        QCOMPARE(valueOf("a"), -1);
+        QVERIFY(!t.commit().ok());
+    }
+    DatasetSql::recordStatements(nullptr, nullptr);
+    // Without held writes nothing is asked: the read goes when it is made.
+    Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
+    QCOMPARE(valueOf("a"), 1);
 }
 
 void TestStatement::twoReadersOfOneTextKeepTheirRows()

@@ -65,6 +65,7 @@ class TestCompanyMove : public QObject {
     Q_OBJECT
 private slots:
     void fewRoundTrips();
+    void stabilityDatesRiseWithTheMove();
     void refusalsUndoTheWholeMove_data();
     void refusalsUndoTheWholeMove();
 };
@@ -86,17 +87,17 @@ void TestCompanyMove::fewRoundTrips()
     QVERIFY(a.record().locate("00000001", From));
     QApplication::processEvents();
 
-    // With a name typed: the key check, the reads the post needs (the new company, the exams, the
-    // job's salary, whether the row is still among the active employees it shows, the stability
-    // dates), and the writes travelling with them and with the COMMIT. One statement per round trip
-    // would be more than forty.
+    // With a name typed: the reads the post needs (the new company, the exams, the job's salary,
+    // asked ahead with the BEGIN), then the key checks, the rows, the employee's row and the audit
+    // row with the stability dates' read, then the COMMIT. One statement per round trip would be
+    // more than forty.
     typeName(a, QStringLiteral("NOME NOVO"));
     a.record().binder().submit(); // as the record does before it moves the employee
     long long r0 = relay.roundTrips();
     DbError e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Gama"));
     const long long typed = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(typed <= 6, qPrintable(QString::number(typed)));
+    QVERIFY2(typed <= 3, qPrintable(QString::number(typed)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Gama"));
     QCOMPARE(storedName(f, QStringLiteral("Gama")), QStringLiteral("NOME NOVO"));
     QCOMPARE(f.auditCount(QStringLiteral("%NOME NOVO%")), 1);
@@ -111,10 +112,48 @@ void TestCompanyMove::fewRoundTrips()
     e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Delta"));
     const long long browsing = relay.roundTrips() - r0;
     QVERIFY2(e.ok(), qPrintable(e.message));
-    QVERIFY2(browsing <= 7, qPrintable(QString::number(browsing)));
+    QVERIFY2(browsing <= 4, qPrintable(QString::number(browsing)));
     QCOMPARE(CascadeFixture::snapshot(f.db), CascadeFixture::moved(before, "00000001|" + From, "00000001|Delta"));
     QCOMPARE(a.record().empresa(), QStringLiteral("Delta"));
     QCOMPARE(a.record().dataset().value(QStringLiteral("CNPJ")).toString(), QStringLiteral("44.444.444/0001-44"));
+}
+
+// The union contributions carried along end later than the employee's stability: the move stores
+// the later dates under the new company in the same transaction, and the record shows them.
+void TestCompanyMove::stabilityDatesRiseWithTheMove()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda'), ('Gama')"));
+    QString why;
+    QVERIFY2(CascadeFixture::fill(f.db, CascadeFixture::Employees, &why), qPrintable(why));
+    QVERIFY(f.sql("UPDATE registro SET EstavelDE = '2001-01-01', EstavelATE = '2001-01-01' WHERE numero = '00000001'"));
+    QVERIFY(f.sql("UPDATE contribsindicais SET EstabilidadeDe = '2001-02-01', EstabilidadeAte = '2001-05-01' "
+                  "WHERE Matricula = '00000001' AND Empresa = 'Filial 01 Serviços Ltda'"));
+    DelayRelay relay(f.db.settings().server, f.db.settings().port.toInt(), 1, 120);
+    QVERIFY(relay.listening());
+    EmployeeRecordArea &a = f.open();
+    QVERIFY2(throughRelay(f, relay, &why), qPrintable(why));
+    QVERIFY(a.record().locate("00000001", From));
+    typeName(a, QStringLiteral("NOME NOVO"));
+    a.record().binder().submit();
+
+    const long long r0 = relay.roundTrips();
+    const DbError e = Cascade::moveEmployee(a.record().dataset(), QStringLiteral("00000001"), QStringLiteral("Gama"));
+    const long long trips = relay.roundTrips() - r0;
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    // The update the stability read decides on travels with the row's re-read (its photo with
+    // it), and the re-read row's look-ups with its calculated fields' read, before the COMMIT.
+    QVERIFY2(trips <= 5, qPrintable(QString::number(trips)));
+    QCOMPARE(f.scalar("SELECT CONCAT(EstavelDE, ' ', EstavelATE, ' ', funcionario) FROM registro "
+                      "WHERE numero = '00000001' AND Empresa = 'Gama'")
+                 .toString(),
+             QStringLiteral("2001-02-01 2001-05-01 NOME NOVO"));
+    QCOMPARE(a.record().dataset().value(QStringLiteral("EstavelATE")).toDate(), QDate(2001, 5, 1));
+    // The same employee number in the other company keeps its own dates.
+    QCOMPARE(f.scalar("SELECT EstavelATE FROM registro WHERE numero = '00000001' AND Empresa = 'Padaria Pão Dourado Ltda'")
+                 .toDate(),
+             QDate(2001, 1, 1));
 }
 
 // What refuses the move, and what the clerk is told (part of the message; empty: nothing, the move

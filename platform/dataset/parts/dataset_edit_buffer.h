@@ -27,6 +27,7 @@ public:
     {
         m_modified = QVector<bool>(fieldCount, false);
         m_anyModified = false;
+        readAheadAsked = false;
     }
     void markModified(int field)
     {
@@ -34,7 +35,16 @@ public:
         m_anyModified = true;
     }
     bool isModified(int field) const { return m_modified.value(field); }
+    const QVector<bool> &modifiedFields() const { return m_modified; }
+    void restoreModified(const QVector<bool> &modified)
+    {
+        m_modified = modified;
+        m_anyModified = modified.contains(true);
+    }
     bool anyModified() const { return m_anyModified; }
+
+    // The post's reads were asked ahead for this pending row (Dataset::onReadAhead).
+    bool readAheadAsked = false;
 
     // The row as read when the edit started (an edit writes only where it still stands so), or
     // a new row's starting values.

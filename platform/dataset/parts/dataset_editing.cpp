@@ -4,7 +4,11 @@
 
 #include "platform/dataset/parts/dataset_private.h"
 
+#include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/statement.h"
+
+#include <QSqlDatabase>
 
 #include <utility>
 
@@ -105,6 +109,10 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
         return true;
     curRow.v[index] = v;
     edit.markModified(index);
+    if (q->onReadAhead && !edit.readAheadAsked && HeldWrites::on(connection)) {
+        edit.readAheadAsked = true;
+        q->onReadAhead(*q);
+    }
     emit q->fieldChanged(index);
     const auto handler = changeHandlers.constFind(f.name.toLower());
     if (handler != changeHandlers.constEnd() && handler.value())
@@ -152,6 +160,24 @@ const Column *DatasetPrivate::columnOf(int field) const
     return c >= 0 ? &info.columns[c] : nullptr;
 }
 
+bool DatasetPrivate::heldUpdate(const QString &text, const QVariantList &values)
+{
+    HeldWrites *held = HeldWrites::on(connection);
+    if (!held || !held->holdsPosts() || !held->error().ok() || held->holdsReads())
+        return false;
+    const QSqlDatabase database = db();
+    QString literal;
+    if (!database.isOpen() || !withLiterals(*database.driver(), text, values, &literal))
+        return false;
+    // No row written (gone, or a column written changed since it was read; or written with the
+    // values it holds already) refuses the block: the action is sent again one by one, and the
+    // post then tells which it was.
+    countStatement();
+    held->hold(literal + QStringLiteral(";\nIF ROW_COUNT() = 0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                        "'O registro foi alterado ou excluído por outro usuário.'; END IF"));
+    return true;
+}
+
 DbError DatasetPrivate::update(const QVector<int> &written)
 {
     for (int attempt = 0;; ++attempt) {
@@ -170,9 +196,11 @@ DbError DatasetPrivate::update(const QVector<int> &written)
             where += QStringLiteral(" AND ") + quote(fields[i].name) + QStringLiteral(" <=> ?");
             values << edit.origRow.v.at(i);
         }
-        Statement q(QStringLiteral("UPDATE ") + quote(info.name) + QStringLiteral(" SET ") + sets.join(QLatin1String(", "))
-                        + QStringLiteral(" WHERE ") + where + (pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString()),
-                    connection);
+        const QString text = QStringLiteral("UPDATE ") + quote(info.name) + QStringLiteral(" SET ") + sets.join(QLatin1String(", "))
+            + QStringLiteral(" WHERE ") + where + (pkFields.isEmpty() ? QStringLiteral(" LIMIT 1") : QString());
+        if (attempt == 0 && heldUpdate(text, values))
+            return {};
+        Statement q(text, connection);
         if (const DbError error = q.execPositional(values); !error.ok())
             return error.inTable(info.name);
         if (q.rowsAffected() > 0)
@@ -448,6 +476,7 @@ DbError Dataset::post()
         // The other rows keep their order: the pages stay, to take it once the server says where
         // the row stands now. A row whose earlier place is itself unknown leaves them unplaceable.
         const bool placeKnown = inserting || (!wasPending && oldCur >= 0);
+        d->otherRowsAtPost = d->otherRowsRead(inserting);
         const bool keepPages = !d->queryMode && d->keysetOk() && !d->placePending && placeKnown
             && d->stale == DatasetPrivate::Stale::No;
         if (keepPages) {
@@ -665,4 +694,53 @@ DbError Dataset::restoreValues(const QVariantMap &values)
     }
     d->changeHandlers = handlers;
     return error;
+}
+
+class Dataset::PendingEdit {
+public:
+    DatasetRow origRow;
+    DatasetRow curRow;
+    QVector<bool> modified;
+    int cur = -1;
+    bool posPending = false;
+};
+
+std::shared_ptr<const Dataset::PendingEdit> Dataset::pendingEdit() const
+{
+    if (!d->active || d->edit.state != State::Edit)
+        return nullptr;
+    auto pending = std::make_shared<PendingEdit>();
+    pending->origRow = d->edit.origRow;
+    pending->curRow = d->curRow;
+    pending->modified = d->edit.modifiedFields();
+    pending->cur = d->cur;
+    pending->posPending = d->posPending;
+    return pending;
+}
+
+void Dataset::resumeEdit(const PendingEdit &pending)
+{
+    if (!d->active)
+        return;
+    // The cached rows may hold what was posted and undone: read again once the edit ends, as
+    // after a rollback that found the row in edit.
+    d->dropPages();
+    d->count = -1;
+    d->cur = pending.cur;
+    d->posPending = pending.posPending;
+    d->postedInSet = -1;
+    if (d->stale == DatasetPrivate::Stale::No)
+        d->stale = DatasetPrivate::Stale::KeepRow;
+    d->curRow = pending.curRow;
+    d->edit.origRow = pending.origRow;
+    d->edit.rowGone = false;
+    d->edit.insertPos = -1;
+    d->edit.restoreModified(pending.modified);
+    d->edit.state = State::Edit;
+    emit rowsReset();
+    emit stateChanged(State::Edit);
+    emit currentChanged(d->knownDisplayRow());
+    for (int i = 0; i < d->fields.size(); ++i)
+        emit fieldChanged(i);
+    d->links.notifyDetails(false);
 }

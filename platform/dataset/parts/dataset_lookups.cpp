@@ -19,8 +19,9 @@ using namespace DatasetInternal;
 
 void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyKeyField)
 {
-    // Lookups on the same table and keys share one statement.
-    const bool deferred = onlyKeyField >= 0 && rows.size() == 1;
+    // Lookups on the same table and keys share one statement. The lookups of one row may wait
+    // for the statement that follows (see below); whoever computes them takes them afterwards.
+    const bool deferred = rows.size() == 1;
     QVector<bool> done(lookupDefs.size(), false);
     for (int g = 0; g < lookupDefs.size(); ++g) {
         if (done[g])
@@ -135,9 +136,9 @@ void DatasetPrivate::computeLookups(const QVector<DatasetRow *> &rows, int onlyK
             const QString sql = QStringLiteral("SELECT ") + resultCols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
                 + quote(head.table) + QStringLiteral(" WHERE ") + lhs + QStringLiteral(" IN (")
                 + tuples.join(QLatin1String(", ")) + QLatin1Char(')');
-            // The one row a typed value changed, while its connection holds writes: the read
-            // travels with the next statement (the calculated fields' read) and is taken before
-            // this setting of a value ends.
+            // One row (a typed value changed it, or it was read again) while its connection
+            // holds writes: the read travels with the next statement (the calculated fields'
+            // read) and is taken before the computing of the row ends.
             if (deferred && keys.size() <= chunk) {
                 HeldWrites *held = HeldWrites::on(connection);
                 const QSqlDatabase db = QSqlDatabase::database(connection, false);
@@ -203,6 +204,7 @@ void DatasetPrivate::computeRows(const QVector<DatasetRow *> &rows)
             q->onCalcFieldsBatch(*q, batch);
         }
     }
+    takeHeldLookups(); // when no statement of the calculated fields took it along
     --calcDepth;
 }
 

@@ -292,9 +292,10 @@ bool Dataset::isEmpty() const
     d->ensureFresh();
     if (d->edit.state == State::Insert)
         return false;
-    // A row just posted that is still among the rows answers the question; finding where it now
-    // stands in the order would count the rows before it.
-    if (d->posPending && d->active && d->postedRowInSet())
+    // A row just posted that is still among the rows answers the question, and so do the other
+    // rows read before it (a distant server is not asked while the post's writes travel later);
+    // finding where the row now stands in the order would count the rows before it.
+    if (d->posPending && d->active && (d->otherRowsAtPost || d->postedRowInSet()))
         return false;
     d->resolvePosition();
     return d->cur < 0;

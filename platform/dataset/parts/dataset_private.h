@@ -173,6 +173,11 @@ struct DatasetPrivate {
     // The posted row's new place is known (`inSet` false: it left the rows): the kept pages take
     // the new order. A page whose new rows are not all cached is dropped and read again on demand.
     void placePostedRow(int newPos, bool inSet);
+    // The rows read before a post hold another row than the posted one.
+    bool otherRowsRead(bool inserting) const;
+    // So they did at the last post: while its position is pending the set is not empty, whether
+    // or not the posted row is still among the rows.
+    bool otherRowsAtPost = false;
     int knownCount();
     bool positionOf(const DatasetRow &row, int *pos, bool *exists);
     bool rereadRow(DatasetRow *row, bool withBlobs, bool *found, DbError *error);
@@ -213,6 +218,8 @@ struct DatasetPrivate {
     // The UPDATE of a post: the `written` fields of the edited row, refused when another user
     // changed one of them since the row was read.
     DbError update(const QVector<int> &written);
+    // The UPDATE `text` held with the writes of its connection, when they hold posts (held_writes.h).
+    bool heldUpdate(const QString &text, const QVariantList &values);
     DbError openQuery();
     DbError openTable();
     void finishOpen();

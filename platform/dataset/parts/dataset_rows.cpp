@@ -329,6 +329,18 @@ void DatasetPrivate::dropPages()
     placePending = false;
 }
 
+bool DatasetPrivate::otherRowsRead(bool inserting) const
+{
+    if (stale != Stale::No)
+        return false; // rows of a transaction undone since may be among them
+    qsizetype cached = 0;
+    for (const auto &[page, rows] : pages)
+        cached += rows.rows.size();
+    // The posted row stands at most once among them; a new one not at all.
+    const qsizetype others = inserting ? 1 : 2;
+    return cached >= others || count >= others;
+}
+
 void DatasetPrivate::placePostedRow(int newPos, bool inSet)
 {
     if (!placePending)

@@ -3,6 +3,7 @@
 #include "platform/dataset/statements/sql_support.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -31,9 +32,21 @@ DbError refusedBefore()
                                         "banco de dados."));
 }
 
+// The tables `text` writes; false when it may write rows without naming a table we can tell.
+bool writtenTables(const QString &text, QStringList *tables)
+{
+    static const QRegularExpression target(QStringLiteral("\\b(?:UPDATE|INTO|DELETE\\s+FROM)\\s+`?(\\w+)`?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (auto it = target.globalMatch(text); it.hasNext();)
+        *tables << it.next().captured(1).toLower();
+    const QStringView head = QStringView(text).trimmed();
+    return !tables->isEmpty() || head.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1String("IF "), Qt::CaseInsensitive);
+}
+
 } // namespace
 
-HeldWrites::HeldWrites(const QString &connectionName) : m_driver(driverOf(connectionName))
+HeldWrites::HeldWrites(const QString &connectionName, Posts posts) : m_driver(driverOf(connectionName)), m_posts(posts)
 {
     if (!m_driver)
         return;
@@ -79,7 +92,70 @@ void HeldWrites::holdBegin()
 void HeldWrites::hold(const QString &text)
 {
     DatasetSql::countWrite();
+    written(text);
     m_writes << text;
+}
+
+void HeldWrites::holdAnswer(const QString &text, const QStringList &tables)
+{
+    if (m_answers.contains(text))
+        return;
+    QStringList lower;
+    for (const QString &t : tables)
+        lower << t.toLower();
+    m_answers.insert(text, {lower, nullptr});
+    holdRead(text, [this, text](QSqlQuery &q) {
+        const auto asked = m_answers.find(text);
+        if (asked == m_answers.end()) // a write to its tables came after it in the same round trip
+            return;
+        auto answer = std::make_shared<HeldAnswer>();
+        answer->record = q.record();
+        const int columns = answer->record.count();
+        while (q.next()) {
+            QVector<QVariant> row(columns);
+            for (int c = 0; c < columns; ++c) {
+                const QVariant v = q.value(c);
+                row[c] = v.isNull() ? QVariant() : v;
+            }
+            answer->rows << row;
+        }
+        asked->answer = std::move(answer);
+    });
+}
+
+std::shared_ptr<const HeldAnswer> HeldWrites::takeAnswer(const QString &text)
+{
+    if (m_outer)
+        return m_outer->takeAnswer(text);
+    if (!m_error.ok()) // nothing runs on after a refusal, not even from what was read before it
+        return nullptr;
+    const auto asked = m_answers.constFind(text);
+    if (asked == m_answers.constEnd() || !asked->answer)
+        return nullptr;
+    std::shared_ptr<const HeldAnswer> answer = asked->answer;
+    m_answers.erase(asked);
+    return answer;
+}
+
+void HeldWrites::written(const QString &text)
+{
+    if (m_outer) {
+        m_outer->written(text);
+        return;
+    }
+    if (m_answers.isEmpty())
+        return;
+    QStringList tables;
+    if (!writtenTables(text, &tables)) {
+        m_answers.clear();
+        return;
+    }
+    m_answers.removeIf([&tables](const auto &asked) {
+        for (const QString &t : asked.value().tables)
+            if (tables.contains(t))
+                return true;
+        return false;
+    });
 }
 
 void HeldWrites::holdRead(const QString &text, std::function<void(QSqlQuery &)> take)
@@ -150,4 +226,5 @@ void HeldWrites::drop()
     m_beginHeld = false;
     m_writes.clear();
     m_reads.clear();
+    m_answers.clear();
 }

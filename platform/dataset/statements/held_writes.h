@@ -3,11 +3,15 @@
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/connections/main_connection.h"
 
+#include <QHash>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QSqlDriver;
 class QSqlQuery;
@@ -37,9 +41,24 @@ class QSqlQuery;
 // Statement::runTogether); a statement whose result is read goes at once, with what is held.
 // A read that its caller can take later (holdRead) travels the same way, ahead of the next
 // statement; its caller sends it itself (sendReads) before it needs the answer.
+//
+// A read asked ahead (Statement::readAhead: a later step of the action will make it, and its values
+// are known now) travels the same way; its rows are kept as the answer that a statement of the very
+// same text takes later, once, without a round trip of its own. The answer is dropped as soon as a
+// write to one of the tables it reads is held or sent.
+struct HeldAnswer {
+    QSqlRecord record;
+    QList<QVector<QVariant>> rows;
+};
+
 class HeldWrites {
 public:
-    explicit HeldWrites(const QString &connectionName = mainConnection());
+    // Whether the UPDATE of a dataset's post is held too (Dataset::post): behind a guard that
+    // refuses the whole block when the row is not found as it was read. The caller of such a
+    // holding sends the action again one by one on a refusal, from the edit state it kept
+    // (Dataset::pendingEdit), so that the post then tells what became of the row.
+    enum class Posts { Sent, Held };
+    explicit HeldWrites(const QString &connectionName = mainConnection(), Posts posts = Posts::Sent);
     ~HeldWrites();
     HeldWrites(const HeldWrites &) = delete;
     HeldWrites &operator=(const HeldWrites &) = delete;
@@ -54,6 +73,7 @@ public:
     void holdBegin();
     bool beginHeld() const { return m_beginHeld; }
     bool holdsWrites() const { return !m_writes.isEmpty(); }
+    bool holdsPosts() const { return m_posts == Posts::Held; }
     bool holdsReads() const { return !m_reads.isEmpty(); }
     // `text` has its values written in as literals already.
     void hold(const QString &text);
@@ -62,6 +82,13 @@ public:
     void holdRead(const QString &text, std::function<void(QSqlQuery &)> take);
     // Sends what is held now when a read is among it (its answer is needed).
     void sendReads();
+    // `text` (values written in) reads `tables`: held as a read whose rows are kept for takeAnswer.
+    void holdAnswer(const QString &text, const QStringList &tables);
+    // The rows read ahead for exactly `text`, once; nullptr when there are none (not asked, refused,
+    // or a write to a table it reads came since).
+    std::shared_ptr<const HeldAnswer> takeAnswer(const QString &text);
+    // `text` writes rows, held or sent: the answers over the tables it writes are no longer true.
+    void written(const QString &text);
     // Something held, or a refusal: the next statement must go through send().
     bool mustSend() const { return m_beginHeld || !m_writes.isEmpty() || !m_reads.isEmpty() || !m_error.ok(); }
     // Sends what is held followed by `text` (when not empty), as one round trip through `query`,
@@ -73,8 +100,14 @@ public:
 private:
     const QSqlDriver *m_driver = nullptr;
     HeldWrites *m_outer = nullptr; // one made while another held writes on the same connection
+    Posts m_posts = Posts::Sent;
     bool m_beginHeld = false;
     QStringList m_writes;
     QList<std::pair<QString, std::function<void(QSqlQuery &)>>> m_reads;
+    struct Asked {
+        QStringList tables; // lower case
+        std::shared_ptr<const HeldAnswer> answer; // null until the server answered
+    };
+    QHash<QString, Asked> m_answers;
     DbError m_error;
 };

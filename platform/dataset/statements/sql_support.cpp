@@ -295,6 +295,8 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
     countIfWrite(sql);
     bool ok;
     HeldWrites *held = HeldWrites::on(query.driver());
+    if (held)
+        held->written(sql);
     if (held && held->mustSend()) {
         // What is held travels with this statement; a bound one cannot join it and goes after.
         DbError heldError;
@@ -342,7 +344,10 @@ bool runPrepared(QSqlQuery &query, DbError *error)
     LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
     countIfWrite(query.lastQuery());
-    if (HeldWrites *held = HeldWrites::on(query.driver()); held && held->mustSend()) {
+    HeldWrites *held = HeldWrites::on(query.driver());
+    if (held)
+        held->written(query.lastQuery());
+    if (held && held->mustSend()) {
         QSqlQuery before(query.driver()->createResult());
         if (DbError heldError; !held->send(before, QString(), &heldError)) {
             if (error)

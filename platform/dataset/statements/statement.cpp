@@ -101,6 +101,8 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_connection = std::move(other.m_connection);
         m_values = std::move(other.m_values);
         m_slot = std::move(other.m_slot);
+        m_answer = std::move(other.m_answer);
+        m_answerRow = other.m_answerRow;
     }
     return *this;
 }
@@ -121,6 +123,8 @@ Statement &Statement::bind(const QVariantMap &values)
 
 void Statement::release()
 {
+    m_answer.reset();
+    m_answerRow = -1;
     if (!m_slot)
         return;
     m_slot->query.finish();
@@ -155,6 +159,10 @@ DbError Statement::execText(const QString &text, const QVariantList &ordered)
     // Without parameters the text runs as it is (the server cannot prepare every statement).
     QString literal;
     if (ordered.isEmpty() || DatasetSql::withLiterals(*db.driver(), text, ordered, &literal)) {
+        if (HeldWrites *held = HeldWrites::on(db.driver())) {
+            if ((m_answer = held->takeAnswer(ordered.isEmpty() ? text : literal)))
+                return DbError::success(); // read ahead, with what travelled before
+        }
         m_slot = std::make_shared<Slot>();
         m_slot->query = QSqlQuery(db);
         m_slot->query.setForwardOnly(true);
@@ -211,11 +219,15 @@ DbError Statement::execText(const QString &text, const QVariantList &ordered)
 
 bool Statement::next()
 {
+    if (m_answer)
+        return ++m_answerRow < m_answer->rows.size();
     return m_slot && m_slot->query.isActive() && m_slot->query.next();
 }
 
 QVariant Statement::value(int column) const
 {
+    if (m_answer)
+        return m_answerRow >= 0 && m_answerRow < m_answer->rows.size() ? m_answer->rows[m_answerRow].value(column) : QVariant();
     if (!m_slot)
         return QVariant();
     // The driver's value handed on as it is, not copied: loops read hundreds of thousands of them.
@@ -225,26 +237,39 @@ QVariant Statement::value(int column) const
 
 QVariant Statement::value(const QString &column) const
 {
+    if (m_answer) {
+        const int c = m_answer->record.indexOf(column);
+        const bool at = c >= 0 && m_answerRow >= 0 && m_answerRow < m_answer->rows.size();
+        return at ? DatasetSql::normalize(m_answer->rows[m_answerRow].at(c)) : QVariant();
+    }
     return m_slot ? DatasetSql::normalize(m_slot->query.value(column)) : QVariant();
 }
 
 int Statement::columnCount() const
 {
+    if (m_answer)
+        return m_answer->record.count();
     return m_slot ? m_slot->query.record().count() : 0;
 }
 
 QSqlRecord Statement::record() const
 {
+    if (m_answer)
+        return m_answer->record;
     return m_slot ? m_slot->query.record() : QSqlRecord();
 }
 
 QString Statement::columnName(int column) const
 {
+    if (m_answer)
+        return m_answer->record.fieldName(column);
     return m_slot ? m_slot->query.record().fieldName(column) : QString();
 }
 
 int Statement::rowsAffected() const
 {
+    if (m_answer)
+        return int(m_answer->rows.size());
     return m_slot ? m_slot->query.numRowsAffected() : 0;
 }
 
@@ -408,6 +433,23 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
         }
     }
     return {};
+}
+
+void Statement::readAhead(const QString &sql, const QVariantMap &values, const QStringList &tables,
+                          const QString &connectionName)
+{
+    HeldWrites *held = HeldWrites::on(connectionName);
+    if (!held || !held->error().ok())
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QVariantList ordered;
+    const QString text = DatasetSql::positional(sql, lowerKeys(values), &ordered);
+    QString literal;
+    if (ordered.isEmpty())
+        literal = text;
+    else if (!DatasetSql::withLiterals(*db.driver(), text, ordered, &literal))
+        return; // a value that stays bound: the read goes when it is made
+    held->holdAnswer(literal, tables);
 }
 
 void Statement::forgetPrepared(const QString &connectionName)

@@ -11,6 +11,7 @@
 #include <utility>
 
 class QSqlRecord;
+struct HeldAnswer;
 
 // One SQL statement of the program: its text with named parameters (":vEmpresa"), the values
 // given apart from the text and written into it only by the driver's own escaping (sql_literal.h),
@@ -77,6 +78,14 @@ public:
                                              int *failed = nullptr,
                                              const QString &connectionName = mainConnection());
 
+    // A read that a later step of the same action will make with these very values, asked now
+    // so that it travels with the next statement sent anyway: while the connection holds writes
+    // (held_writes.h), a Statement of the same text and values run later under that holding takes
+    // its rows without a round trip, unless a write to one of `tables` (those it reads) came since.
+    // Nothing is asked otherwise.
+    static void readAhead(const QString &sql, const QVariantMap &values, const QStringList &tables,
+                          const QString &connectionName = mainConnection());
+
     // Forgets the prepared forms kept for `connectionName` (before it is closed or reopened).
     static void forgetPrepared(const QString &connectionName);
 
@@ -90,4 +99,6 @@ private:
     QString m_connection;
     QVariantMap m_values;
     std::shared_ptr<Slot> m_slot; // the prepared query this statement holds while reading
+    std::shared_ptr<const HeldAnswer> m_answer; // or the rows read ahead for it
+    int m_answerRow = -1;
 };

@@ -80,6 +80,7 @@ DbError Transaction::commit()
             // What is held goes with the COMMIT; its refusal is the transaction's.
             QSqlQuery q(db);
             ok = held->send(q, QStringLiteral("COMMIT"), &error);
+            held->written(QStringLiteral("COMMIT")); // what was read ahead belonged to the transaction
             if (!held->error().ok())
                 error = held->error();
         } else {
