@@ -135,11 +135,12 @@ const QString &clockText(int minutes)
     return texts[(minutes % Day + Day) % Day];
 }
 
-// Appends "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day).
-// The lines of one day follow one another: the text of the last day written is kept.
+// "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day), valid
+// until the next call. The lines of one day follow one another: the text of the last day made is
+// kept.
 class DateTimeText {
 public:
-    void append(QByteArray &log, qint64 julianDay, int minutes)
+    QByteArrayView text(qint64 julianDay, int minutes)
     {
         const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
         minutes -= shift * Day;
@@ -157,12 +158,47 @@ public:
         m_text[13] = ':';
         m_text[14] = char('0' + minutes % 60 / 10);
         m_text[15] = char('0' + minutes % 10);
-        log.append(m_text, sizeof m_text);
+        return QByteArrayView(m_text, sizeof m_text);
     }
 
 private:
     qint64 m_day = std::numeric_limits<qint64>::min();
     char m_text[16] = {};
+};
+
+// The log's bytes, written to the device a piece of about LogPiece bytes at a time. A line's
+// parts are copied into the piece in place: a log of a million lines spends its time there.
+class LogPieces {
+public:
+    explicit LogPieces(QIODevice &device) : m_device(device), m_piece(new char[LogPiece]) {}
+    ~LogPieces() { flush(); }
+    LogPieces(const LogPieces &) = delete;
+    LogPieces &operator=(const LogPieces &) = delete;
+
+    void put(QByteArrayView part)
+    {
+        if (part.size() > LogPiece - m_used) {
+            flush();
+            if (part.size() > LogPiece) {
+                m_device.write(part.data(), part.size());
+                return;
+            }
+        }
+        std::memcpy(m_piece.get() + m_used, part.data(), size_t(part.size()));
+        m_used += part.size();
+    }
+    void put(char c) { put(QByteArrayView(&c, 1)); }
+    void flush()
+    {
+        if (m_used > 0)
+            m_device.write(m_piece.get(), m_used);
+        m_used = 0;
+    }
+
+private:
+    QIODevice &m_device;
+    std::unique_ptr<char[]> m_piece;
+    qsizetype m_used = 0;
 };
 
 // Why a line is refused, with the field at fault as the file holds it.
@@ -267,9 +303,9 @@ public:
         , m_read(readText(EmployeesPerRead), m_connection)
         , m_write(WriteText, WriteMarks, m_connection)
     {}
-    ~Importer() { flushLog(); }
 
-    // Starts reading the employees' settings beside the rest; the first batch waits for them.
+    // Starts reading the employees' settings beside the rest, once; the first group computed
+    // waits for them.
     void startReadingSettings();
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
@@ -309,14 +345,9 @@ public:
     qint64 firstLineOfBatch() const { return m_firstLine; }
     void logLine(const QString &text)
     {
-        m_logBuffer += text.toUtf8();
-        m_logBuffer += '\n';
-        flushLog();
-    }
-    void flushLog()
-    {
-        m_log.write(m_logBuffer);
-        m_logBuffer.resize(0); // keeps its room for the next piece
+        m_log.put(text.toUtf8());
+        m_log.put('\n');
+        m_log.flush();
     }
     Counts counts;
     qint64 bytesRead = 0;
@@ -333,26 +364,29 @@ private:
     void logBatch(bool written);
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
+    // `personEmployees` gets the employee of each person of the pass, whose settings it is given
+    // once they are read.
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                      Attendance::DayStore::DifferencePass *pass);
+                      Attendance::DayStore::DifferencePass *pass, QList<int> *personEmployees);
     // Gives the write a pending day with the times its punches took (the others not set by this
     // batch); a full statement starts on its way.
     DbError writeDay(const PendingDay &d);
 
-    QIODevice &m_log;
-    QByteArray m_logBuffer;
+    LogPieces m_log;
     QString m_connection;
     const Options &m_options;
     bool m_clockFile = false;
     bool m_cancelled = false;
     Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
-    // The employees' settings for their days' stored differences, read on a connection of their
-    // own while the file is read and the employees are, once for the whole import; left as read,
-    // the side calculation reads them while this thread goes on.
+    // The employees' settings for their days' stored differences, read once for the whole import
+    // on a connection of their own while the first batch's days are made ready and written: while
+    // the file is read the processor is the reader's and this thread's. Left as read, the side
+    // calculation reads them while this thread goes on.
     QHash<QString, Attendance::DayStore::Employee> m_settings;
-    std::unique_ptr<SideConnection> m_settingsReader;
     DbError m_settingsError;
+    // After what it fills: an import that stops early waits for the reading before those go.
+    std::unique_ptr<SideConnection> m_settingsReader;
     bool m_settingsTaken = false;
     QHash<qint64, int> m_byPis;                // PIS number -> its first employee (then nextSamePis)
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1, once m_daysIndexed
@@ -382,6 +416,8 @@ QString withPis(const QString &r = QString())
 
 void Importer::startReadingSettings()
 {
+    if (m_settingsReader)
+        return;
     m_settingsReader = std::make_unique<SideConnection>(m_connection, [this](const QString &side) {
         m_settingsError = Attendance::DayStore::readSettings(side, withPis(QStringLiteral("r.")), &m_settings);
     });
@@ -419,6 +455,7 @@ DbError Importer::loadEmployees()
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
     QHash<qint64, int> lastOfPis;
+    QHash<QString, std::array<PunchSlots::Timetable, 8>> timetables; // by the week's times and tolerance
     while (q.next()) {
         const qint64 key = PunchFile::pisNumber(q.value(3).toString());
         if (key == 0)
@@ -435,14 +472,22 @@ DbError Importer::loadEmployees()
             e.admissao = d.toJulianDay();
         if (const QDate d = q.value(5).toDate(); d.isValid())
             e.desligamento = d.toJulianDay();
+        // Most employees of a company share a few timetables: each is read once.
         const QString tolerancia = q.value(6).toString();
         const QString week = q.value(7).toString();
-        for (int n = 1; n <= 7; ++n) {
-            std::array<QString, 4> day;
-            for (int i = 0; i < 4; ++i)
-                day[i] = week.mid(((n - 1) * 4 + i) * TimeWidth, TimeWidth);
-            e.timetables[n] = PunchSlots::timetable(day, tolerancia);
+        const QString timesKey = week + QLatin1Char('|') + tolerancia;
+        auto known = timetables.constFind(timesKey);
+        if (known == timetables.cend()) {
+            std::array<PunchSlots::Timetable, 8> read;
+            for (int n = 1; n <= 7; ++n) {
+                std::array<QString, 4> day;
+                for (int i = 0; i < 4; ++i)
+                    day[i] = week.mid(((n - 1) * 4 + i) * TimeWidth, TimeWidth);
+                read[n] = PunchSlots::timetable(day, tolerancia);
+            }
+            known = timetables.insert(timesKey, read);
         }
+        e.timetables = *known;
         const int index = int(m_employees.size());
         QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
         e.same = byKey.value(employeeKey, index);
@@ -666,14 +711,15 @@ DbError Importer::writeDay(const PendingDay &d)
 // to the calculation as its period times alone, under the number and company its row is written
 // with (a stored row's own).
 DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                            Attendance::DayStore::DifferencePass *pass)
+                            Attendance::DayStore::DifferencePass *pass, QList<int> *personEmployees)
 {
     using Pass = Attendance::DayStore::DifferencePass;
     pass->days.reserve(to - from);
     int employee = -1; // of the last person
     const auto person = [&](int e, const QString &numero, const QString &empresa) {
         if (employee != e || pass->people.last().numero != numero || pass->people.last().empresa != empresa) {
-            pass->people << Pass::Person{numero, empresa, m_employees[e].settings};
+            pass->people << Pass::Person{numero, empresa, nullptr};
+            *personEmployees << e;
             employee = e;
         }
         return int(pass->people.size()) - 1;
@@ -748,8 +794,7 @@ DbError Importer::writeBatch()
 {
     if (m_pending.isEmpty())
         return DbError();
-    if (DbError e = takeSettings(); !e.ok())
-        return e;
+    startReadingSettings();
     sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
     // employee, then each employee's few days sorted by date.
@@ -837,7 +882,8 @@ DbError Importer::writeBatch()
         return e;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         Attendance::DayStore::DifferencePass pass;
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass); !e.ok())
+        QList<int> personEmployees;
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass, &personEmployees); !e.ok())
             return e;
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
@@ -849,6 +895,10 @@ DbError Importer::writeBatch()
             if (DbError e = writeComputed(); !e.ok())
                 return e;
         // The imported days get their figures and stored differences as a typed day would.
+        if (DbError e = takeSettings(); !e.ok())
+            return e;
+        for (qsizetype i = 0; i < pass.people.size(); ++i)
+            pass.people[i].employee = m_employees[personEmployees[i]].settings;
         side.submit(std::move(pass));
         stored.clear();
         if (g + 1 < groups.size())
@@ -871,23 +921,26 @@ void Importer::logBatch(bool written)
 {
     qint64 line = m_firstLine;
     DateTimeText dateTime;
-    for (const Entry &entry : m_entries) {
+    QByteArray pis; // a PIS other than the employee's usual, as the log writes it
+    for (const Entry &entry : std::as_const(m_entries)) {
         switch (entry.kind) {
         case Kind::OtherRecord:
             break;
         case Kind::Skipped:
-            m_logBuffer += QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8();
-            m_logBuffer += '\n';
+            m_log.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8());
+            m_log.put('\n');
             break;
         case Kind::Refused:
-            m_logBuffer += QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8();
-            m_logBuffer += '\n';
+            m_log.put(QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
+            m_log.put('\n');
             break;
         case Kind::Unidentified:
-            appendPis(m_logBuffer, m_texts[entry.text]);
-            m_logBuffer += " NÃO IDENTIFICADO ";
-            dateTime.append(m_logBuffer, entry.day, entry.minutes);
-            m_logBuffer += '\n';
+            pis.resize(0);
+            appendPis(pis, m_texts[entry.text]);
+            m_log.put(pis);
+            m_log.put(" NÃO IDENTIFICADO ");
+            m_log.put(dateTime.text(entry.day, entry.minutes));
+            m_log.put('\n');
             break;
         case Kind::Punch:
         case Kind::Outside:
@@ -901,39 +954,39 @@ void Importer::logBatch(bool written)
                     appendPis(e.logHead, e.writtenPis());
                     e.logHead += ' ';
                 }
-                m_logBuffer += e.logHead;
+                m_log.put(e.logHead);
             } else {
-                m_logBuffer += e.logPrefix;
-                appendPis(m_logBuffer, m_texts[entry.text]);
-                m_logBuffer += ' ';
+                pis.resize(0);
+                appendPis(pis, m_texts[entry.text]);
+                m_log.put(e.logPrefix);
+                m_log.put(pis);
+                m_log.put(' ');
             }
-            dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
+            m_log.put(dateTime.text(d.julianDay, entry.minutes));
             if (!written) {
-                m_logBuffer += " NÃO GRAVADA: importação interrompida";
+                m_log.put(" NÃO GRAVADA: importação interrompida");
             } else if (d.leftOut) {
-                m_logBuffer += " NÃO GRAVADA: dia lido em parte (importação cancelada)";
+                m_log.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
                 ++counts.leftOut;
             } else if (d.absent) {
-                m_logBuffer += " NÃO GRAVADA: dia marcado como falta";
+                m_log.put(" NÃO GRAVADA: dia marcado como falta");
                 ++counts.onAbsentDays;
             } else if (entry.kind == Kind::Outside) {
-                m_logBuffer += " NÃO GRAVADA: fora do horário";
+                m_log.put(" NÃO GRAVADA: fora do horário");
                 ++counts.outside;
             } else if (entry.kind == Kind::Surplus) {
-                m_logBuffer += " NÃO GRAVADA: marcação excedente";
+                m_log.put(" NÃO GRAVADA: marcação excedente");
                 ++counts.surplus;
             } else {
                 ++counts.written;
             }
-            m_logBuffer += '\n';
+            m_log.put('\n');
             break;
         }
         }
         ++line;
-        if (m_logBuffer.size() >= LogPiece)
-            flushLog();
     }
-    flushLog();
+    m_log.flush();
 }
 
 } // namespace
@@ -998,8 +1051,7 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     };
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
-    // The file is read from now on, while the employees are, and their settings.
-    imp.startReadingSettings();
+    // The file is read from now on, while the employees are.
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);
