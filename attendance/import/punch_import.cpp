@@ -30,8 +30,11 @@ namespace {
 
 using Attendance::ScheduleDay;
 
-// Days per statement within a batch.
-constexpr int RowsPerStatement = 4096;
+// Days per statement within a batch: the first two statements small, so that the server starts on
+// the batch's days soon after the first are made ready, the others large, so that it waits less
+// between statements (a round trip and the next run's start each).
+constexpr int FirstRowsPerStatement = 4096;
+constexpr int RowsPerStatement = 16384;
 // Employees per group: per reading of their stored days and per calculation (as many as the
 // calculation reads in one statement).
 constexpr int EmployeesPerRead = 1000;
@@ -402,6 +405,7 @@ private:
     QHash<QByteArray, qint32> m_textIndex;
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
+    int m_fullStatements = 0;                  // full statements of the batch started
     Attendance::DayStore m_store{m_connection}; // writes the stored differences
     // The days' stored differences, computed beside the writes on a connection of its own, opened
     // by the first batch for the whole import.
@@ -701,7 +705,10 @@ DbError Importer::writeDay(const PendingDay &d)
             m_write.text(timeText(t, time));
     }
     m_write.endRow();
-    return m_write.rows() == RowsPerStatement ? m_write.start() : DbError();
+    if (m_write.rows() < (m_fullStatements < 2 ? FirstRowsPerStatement : RowsPerStatement))
+        return DbError();
+    ++m_fullStatements;
+    return m_write.start();
 }
 
 // The days order[from..to), their punches placed, as they will stand once written: a stored row
@@ -795,6 +802,7 @@ DbError Importer::writeBatch()
     if (m_pending.isEmpty())
         return DbError();
     startReadingSettings();
+    m_fullStatements = 0;
     sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
     // employee, then each employee's few days sorted by date.
