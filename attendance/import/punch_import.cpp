@@ -307,8 +307,7 @@ public:
         , m_write(WriteText, WriteMarks, m_connection)
     {}
 
-    // Starts reading the employees' settings beside the rest, once; the first group computed
-    // waits for them.
+    // Starts reading the employees' settings beside the rest; the first batch waits for them.
     void startReadingSettings();
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
@@ -367,10 +366,8 @@ private:
     void logBatch(bool written);
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
-    // `personEmployees` gets the employee of each person of the pass, whose settings it is given
-    // once they are read.
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                      Attendance::DayStore::DifferencePass *pass, QList<int> *personEmployees);
+                      Attendance::DayStore::DifferencePass *pass);
     // Gives the write a pending day with the times its punches took (the others not set by this
     // batch); a full statement starts on its way.
     DbError writeDay(const PendingDay &d);
@@ -382,10 +379,9 @@ private:
     bool m_cancelled = false;
     Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
-    // The employees' settings for their days' stored differences, read once for the whole import
-    // on a connection of their own while the first batch's days are made ready and written: while
-    // the file is read the processor is the reader's and this thread's. Left as read, the side
-    // calculation reads them while this thread goes on.
+    // The employees' settings for their days' stored differences, read on a connection of their
+    // own while the file is read and the employees are, once for the whole import; left as read,
+    // the side calculation reads them while this thread goes on.
     QHash<QString, Attendance::DayStore::Employee> m_settings;
     DbError m_settingsError;
     // After what it fills: an import that stops early waits for the reading before those go.
@@ -420,8 +416,6 @@ QString withPis(const QString &r = QString())
 
 void Importer::startReadingSettings()
 {
-    if (m_settingsReader)
-        return;
     m_settingsReader = std::make_unique<SideConnection>(m_connection, [this](const QString &side) {
         m_settingsError = Attendance::DayStore::readSettings(side, withPis(QStringLiteral("r.")), &m_settings);
     });
@@ -718,15 +712,14 @@ DbError Importer::writeDay(const PendingDay &d)
 // to the calculation as its period times alone, under the number and company its row is written
 // with (a stored row's own).
 DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                            Attendance::DayStore::DifferencePass *pass, QList<int> *personEmployees)
+                            Attendance::DayStore::DifferencePass *pass)
 {
     using Pass = Attendance::DayStore::DifferencePass;
     pass->days.reserve(to - from);
     int employee = -1; // of the last person
     const auto person = [&](int e, const QString &numero, const QString &empresa) {
         if (employee != e || pass->people.last().numero != numero || pass->people.last().empresa != empresa) {
-            pass->people << Pass::Person{numero, empresa, nullptr};
-            *personEmployees << e;
+            pass->people << Pass::Person{numero, empresa, m_employees[e].settings};
             employee = e;
         }
         return int(pass->people.size()) - 1;
@@ -801,7 +794,8 @@ DbError Importer::writeBatch()
 {
     if (m_pending.isEmpty())
         return DbError();
-    startReadingSettings();
+    if (DbError e = takeSettings(); !e.ok())
+        return e;
     m_fullStatements = 0;
     sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
@@ -890,8 +884,7 @@ DbError Importer::writeBatch()
         return e;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         Attendance::DayStore::DifferencePass pass;
-        QList<int> personEmployees;
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass, &personEmployees); !e.ok())
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass); !e.ok())
             return e;
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
@@ -903,10 +896,6 @@ DbError Importer::writeBatch()
             if (DbError e = writeComputed(); !e.ok())
                 return e;
         // The imported days get their figures and stored differences as a typed day would.
-        if (DbError e = takeSettings(); !e.ok())
-            return e;
-        for (qsizetype i = 0; i < pass.people.size(); ++i)
-            pass.people[i].employee = m_employees[personEmployees[i]].settings;
         side.submit(std::move(pass));
         stored.clear();
         if (g + 1 < groups.size())
@@ -1059,7 +1048,8 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     };
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
-    // The file is read from now on, while the employees are.
+    // The file is read from now on, while the employees are, and their settings.
+    imp.startReadingSettings();
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);
