@@ -30,8 +30,11 @@ namespace {
 
 using Attendance::ScheduleDay;
 
-// Days per statement within a batch.
-constexpr int RowsPerStatement = 4096;
+// Days per statement within a batch: the first two statements small, so that the server starts on
+// the batch's days soon after the first are made ready, the others large, so that it waits less
+// between statements (a round trip and the next run's start each).
+constexpr int FirstRowsPerStatement = 4096;
+constexpr int RowsPerStatement = 16384;
 // Employees per group: per reading of their stored days and per calculation (as many as the
 // calculation reads in one statement).
 constexpr int EmployeesPerRead = 1000;
@@ -135,11 +138,12 @@ const QString &clockText(int minutes)
     return texts[(minutes % Day + Day) % Day];
 }
 
-// Appends "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day).
-// The lines of one day follow one another: the text of the last day written is kept.
+// "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day), valid
+// until the next call. The lines of one day follow one another: the text of the last day made is
+// kept.
 class DateTimeText {
 public:
-    void append(QByteArray &log, qint64 julianDay, int minutes)
+    QByteArrayView text(qint64 julianDay, int minutes)
     {
         const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
         minutes -= shift * Day;
@@ -157,12 +161,47 @@ public:
         m_text[13] = ':';
         m_text[14] = char('0' + minutes % 60 / 10);
         m_text[15] = char('0' + minutes % 10);
-        log.append(m_text, sizeof m_text);
+        return QByteArrayView(m_text, sizeof m_text);
     }
 
 private:
     qint64 m_day = std::numeric_limits<qint64>::min();
     char m_text[16] = {};
+};
+
+// The log's bytes, written to the device a piece of about LogPiece bytes at a time. A line's
+// parts are copied into the piece in place: a log of a million lines spends its time there.
+class LogPieces {
+public:
+    explicit LogPieces(QIODevice &device) : m_device(device), m_piece(new char[LogPiece]) {}
+    ~LogPieces() { flush(); }
+    LogPieces(const LogPieces &) = delete;
+    LogPieces &operator=(const LogPieces &) = delete;
+
+    void put(QByteArrayView part)
+    {
+        if (part.size() > LogPiece - m_used) {
+            flush();
+            if (part.size() > LogPiece) {
+                m_device.write(part.data(), part.size());
+                return;
+            }
+        }
+        std::memcpy(m_piece.get() + m_used, part.data(), size_t(part.size()));
+        m_used += part.size();
+    }
+    void put(char c) { put(QByteArrayView(&c, 1)); }
+    void flush()
+    {
+        if (m_used > 0)
+            m_device.write(m_piece.get(), m_used);
+        m_used = 0;
+    }
+
+private:
+    QIODevice &m_device;
+    std::unique_ptr<char[]> m_piece;
+    qsizetype m_used = 0;
 };
 
 // Why a line is refused, with the field at fault as the file holds it.
@@ -267,7 +306,6 @@ public:
         , m_read(readText(EmployeesPerRead), m_connection)
         , m_write(WriteText, WriteMarks, m_connection)
     {}
-    ~Importer() { flushLog(); }
 
     // Starts reading the employees' settings beside the rest; the first batch waits for them.
     void startReadingSettings();
@@ -309,14 +347,9 @@ public:
     qint64 firstLineOfBatch() const { return m_firstLine; }
     void logLine(const QString &text)
     {
-        m_logBuffer += text.toUtf8();
-        m_logBuffer += '\n';
-        flushLog();
-    }
-    void flushLog()
-    {
-        m_log.write(m_logBuffer);
-        m_logBuffer.resize(0); // keeps its room for the next piece
+        m_log.put(text.toUtf8());
+        m_log.put('\n');
+        m_log.flush();
     }
     Counts counts;
     qint64 bytesRead = 0;
@@ -339,8 +372,7 @@ private:
     // batch); a full statement starts on its way.
     DbError writeDay(const PendingDay &d);
 
-    QIODevice &m_log;
-    QByteArray m_logBuffer;
+    LogPieces m_log;
     QString m_connection;
     const Options &m_options;
     bool m_clockFile = false;
@@ -351,8 +383,9 @@ private:
     // own while the file is read and the employees are, once for the whole import; left as read,
     // the side calculation reads them while this thread goes on.
     QHash<QString, Attendance::DayStore::Employee> m_settings;
-    std::unique_ptr<SideConnection> m_settingsReader;
     DbError m_settingsError;
+    // After what it fills: an import that stops early waits for the reading before those go.
+    std::unique_ptr<SideConnection> m_settingsReader;
     bool m_settingsTaken = false;
     QHash<qint64, int> m_byPis;                // PIS number -> its first employee (then nextSamePis)
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1, once m_daysIndexed
@@ -368,6 +401,7 @@ private:
     QHash<QByteArray, qint32> m_textIndex;
     QList<QVariant> m_values;                  // a statement's values, kept for its size
     ArrayStatement m_write;                    // the days' write, over arrays of values
+    int m_fullStatements = 0;                  // full statements of the batch started
     Attendance::DayStore m_store{m_connection}; // writes the stored differences
     // The days' stored differences, computed beside the writes on a connection of its own, opened
     // by the first batch for the whole import.
@@ -419,6 +453,7 @@ DbError Importer::loadEmployees()
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
     QHash<qint64, int> lastOfPis;
+    QHash<QString, std::array<PunchSlots::Timetable, 8>> timetables; // by the week's times and tolerance
     while (q.next()) {
         const qint64 key = PunchFile::pisNumber(q.value(3).toString());
         if (key == 0)
@@ -435,14 +470,22 @@ DbError Importer::loadEmployees()
             e.admissao = d.toJulianDay();
         if (const QDate d = q.value(5).toDate(); d.isValid())
             e.desligamento = d.toJulianDay();
+        // Most employees of a company share a few timetables: each is read once.
         const QString tolerancia = q.value(6).toString();
         const QString week = q.value(7).toString();
-        for (int n = 1; n <= 7; ++n) {
-            std::array<QString, 4> day;
-            for (int i = 0; i < 4; ++i)
-                day[i] = week.mid(((n - 1) * 4 + i) * TimeWidth, TimeWidth);
-            e.timetables[n] = PunchSlots::timetable(day, tolerancia);
+        const QString timesKey = week + QLatin1Char('|') + tolerancia;
+        auto known = timetables.constFind(timesKey);
+        if (known == timetables.cend()) {
+            std::array<PunchSlots::Timetable, 8> read;
+            for (int n = 1; n <= 7; ++n) {
+                std::array<QString, 4> day;
+                for (int i = 0; i < 4; ++i)
+                    day[i] = week.mid(((n - 1) * 4 + i) * TimeWidth, TimeWidth);
+                read[n] = PunchSlots::timetable(day, tolerancia);
+            }
+            known = timetables.insert(timesKey, read);
         }
+        e.timetables = *known;
         const int index = int(m_employees.size());
         QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
         e.same = byKey.value(employeeKey, index);
@@ -656,7 +699,10 @@ DbError Importer::writeDay(const PendingDay &d)
             m_write.text(timeText(t, time));
     }
     m_write.endRow();
-    return m_write.rows() == RowsPerStatement ? m_write.start() : DbError();
+    if (m_write.rows() < (m_fullStatements < 2 ? FirstRowsPerStatement : RowsPerStatement))
+        return DbError();
+    ++m_fullStatements;
+    return m_write.start();
 }
 
 // The days order[from..to), their punches placed, as they will stand once written: a stored row
@@ -750,6 +796,7 @@ DbError Importer::writeBatch()
         return DbError();
     if (DbError e = takeSettings(); !e.ok())
         return e;
+    m_fullStatements = 0;
     sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
     // employee, then each employee's few days sorted by date.
@@ -871,23 +918,26 @@ void Importer::logBatch(bool written)
 {
     qint64 line = m_firstLine;
     DateTimeText dateTime;
-    for (const Entry &entry : m_entries) {
+    QByteArray pis; // a PIS other than the employee's usual, as the log writes it
+    for (const Entry &entry : std::as_const(m_entries)) {
         switch (entry.kind) {
         case Kind::OtherRecord:
             break;
         case Kind::Skipped:
-            m_logBuffer += QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8();
-            m_logBuffer += '\n';
+            m_log.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8());
+            m_log.put('\n');
             break;
         case Kind::Refused:
-            m_logBuffer += QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8();
-            m_logBuffer += '\n';
+            m_log.put(QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
+            m_log.put('\n');
             break;
         case Kind::Unidentified:
-            appendPis(m_logBuffer, m_texts[entry.text]);
-            m_logBuffer += " NÃO IDENTIFICADO ";
-            dateTime.append(m_logBuffer, entry.day, entry.minutes);
-            m_logBuffer += '\n';
+            pis.resize(0);
+            appendPis(pis, m_texts[entry.text]);
+            m_log.put(pis);
+            m_log.put(" NÃO IDENTIFICADO ");
+            m_log.put(dateTime.text(entry.day, entry.minutes));
+            m_log.put('\n');
             break;
         case Kind::Punch:
         case Kind::Outside:
@@ -901,39 +951,39 @@ void Importer::logBatch(bool written)
                     appendPis(e.logHead, e.writtenPis());
                     e.logHead += ' ';
                 }
-                m_logBuffer += e.logHead;
+                m_log.put(e.logHead);
             } else {
-                m_logBuffer += e.logPrefix;
-                appendPis(m_logBuffer, m_texts[entry.text]);
-                m_logBuffer += ' ';
+                pis.resize(0);
+                appendPis(pis, m_texts[entry.text]);
+                m_log.put(e.logPrefix);
+                m_log.put(pis);
+                m_log.put(' ');
             }
-            dateTime.append(m_logBuffer, d.julianDay, entry.minutes);
+            m_log.put(dateTime.text(d.julianDay, entry.minutes));
             if (!written) {
-                m_logBuffer += " NÃO GRAVADA: importação interrompida";
+                m_log.put(" NÃO GRAVADA: importação interrompida");
             } else if (d.leftOut) {
-                m_logBuffer += " NÃO GRAVADA: dia lido em parte (importação cancelada)";
+                m_log.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
                 ++counts.leftOut;
             } else if (d.absent) {
-                m_logBuffer += " NÃO GRAVADA: dia marcado como falta";
+                m_log.put(" NÃO GRAVADA: dia marcado como falta");
                 ++counts.onAbsentDays;
             } else if (entry.kind == Kind::Outside) {
-                m_logBuffer += " NÃO GRAVADA: fora do horário";
+                m_log.put(" NÃO GRAVADA: fora do horário");
                 ++counts.outside;
             } else if (entry.kind == Kind::Surplus) {
-                m_logBuffer += " NÃO GRAVADA: marcação excedente";
+                m_log.put(" NÃO GRAVADA: marcação excedente");
                 ++counts.surplus;
             } else {
                 ++counts.written;
             }
-            m_logBuffer += '\n';
+            m_log.put('\n');
             break;
         }
         }
         ++line;
-        if (m_logBuffer.size() >= LogPiece)
-            flushLog();
     }
-    flushLog();
+    m_log.flush();
 }
 
 } // namespace

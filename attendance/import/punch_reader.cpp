@@ -144,11 +144,21 @@ struct PunchReader::Shared {
     // the file's anonymous namespace, because the members below hold it: a member whose type
     // belongs to one file alone would make Shared mean something else in each file including it.
     struct Block {
-        QByteArray bytes;
+        // Room for a full block and one more line, taken once: a line never moves the bytes, and
+        // is copied in without a check of the room per line.
+        std::unique_ptr<char[]> bytes{new char[BlockBytes + LongestLine + 1]};
+        qsizetype used = 0;
         QList<ReadLine> lines;
 
-        Block() { bytes.reserve(BlockBytes + LongestLine + 1); } // a line never moves the bytes
-        bool full() const { return bytes.size() >= BlockBytes; }
+        bool full() const { return used >= BlockBytes; }
+        // `line` copied behind the lines before.
+        QByteArrayView add(QByteArrayView line)
+        {
+            char *at = bytes.get() + used;
+            std::memcpy(at, line.data(), size_t(line.size()));
+            used += line.size();
+            return QByteArrayView(at, line.size());
+        }
     };
 
     QIODevice &input;
@@ -207,9 +217,7 @@ void PunchReader::Shared::read()
                 isClockFile = PunchFile::isClockFileHeader(view);
                 first = false;
             }
-            const qsizetype at = block->bytes.size();
-            block->bytes.append(view);
-            const QByteArrayView text(block->bytes.constData() + at, view.size());
+            const QByteArrayView text = block->add(view);
             ReadLine &line = block->lines.emplaceBack();
             line.consumed = reader.consumed();
             // In a clock file the header, company, adjustment, employee and trailer records hold
@@ -264,7 +272,7 @@ const ReadLine *PunchReader::next()
     while (!d->current || d->at == d->current->lines.size()) {
         std::unique_lock lock(d->mutex);
         if (d->current) {
-            d->current->bytes.resize(0);
+            d->current->used = 0;
             d->current->lines.resize(0);
             d->spare.push_back(std::move(d->current));
             d->changed.notify_all();
