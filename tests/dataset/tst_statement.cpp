@@ -332,6 +332,19 @@ void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
         QVERIFY(t.commit().ok());
     }
     {
+        // What was read ahead in a transaction is not taken after it ended, even by a COMMIT
+        // that had nothing held to carry.
+        HeldWrites held;
+        Transaction t;
+        Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
+        QVariant v;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
+        QVERIFY(t.commit().ok());
+        const qsizetype before = sent.size();
+        QCOMPARE(valueOf("a"), 1);
+        QCOMPARE(sent.size(), before + 1);
+    }
+    {
         // After a refusal nothing runs on, not even a read answered before it.
         HeldWrites held;
         Transaction t;

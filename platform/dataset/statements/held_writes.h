@@ -89,6 +89,8 @@ public:
     std::shared_ptr<const HeldAnswer> takeAnswer(const QString &text);
     // `text` writes rows, held or sent: the answers over the tables it writes are no longer true.
     void written(const QString &text);
+    // The transaction ended: what was read ahead in it is no longer true.
+    void forgetAnswers() { m_answers.clear(); }
     // Something held, or a refusal: the next statement must go through send().
     bool mustSend() const { return m_beginHeld || !m_writes.isEmpty() || !m_reads.isEmpty() || !m_error.ok(); }
     // Sends what is held followed by `text` (when not empty), as one round trip through `query`,

@@ -80,7 +80,6 @@ DbError Transaction::commit()
             // What is held goes with the COMMIT; its refusal is the transaction's.
             QSqlQuery q(db);
             ok = held->send(q, QStringLiteral("COMMIT"), &error);
-            held->written(QStringLiteral("COMMIT")); // what was read ahead belonged to the transaction
             if (!held->error().ok())
                 error = held->error();
         } else {
@@ -89,6 +88,8 @@ DbError Transaction::commit()
             if (!ok)
                 error = DbError::fromSql(db.lastError());
         }
+        if (held)
+            held->forgetAnswers(); // what was read ahead belonged to the transaction
         if (!ok) {
             // A refused commit leaves nothing done: undo on our side and let datasets re-read.
             db.rollback();
