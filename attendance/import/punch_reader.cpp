@@ -18,10 +18,13 @@ namespace {
 constexpr int LongestLine = 4096;
 // The file is read in blocks of this size.
 constexpr qint64 ReadBlock = 1 << 20;
-// Bytes of lines handed over at a time, and blocks of them held at most: read and not taken yet,
-// being read, or being taken.
-constexpr qsizetype BlockBytes = 128 * 1024;
+// Lines handed over at a time, and blocks of them held at most: read and not taken yet, being
+// read, or being taken.
+constexpr int LinesPerBlock = 4096;
 constexpr int BlocksHeld = 4;
+// Bytes a line keeps at most: its PIS (12 digits) or the field at fault (12 characters of up to
+// 4 bytes each).
+constexpr int KeptBytes = 12 * 4;
 
 // Lines of a device read a block at a time: reading it a line at a time costs a call and a copy
 // per line. CR, LF and CR LF each end a line, as the clock or the system that copied the file
@@ -144,20 +147,54 @@ struct PunchReader::Shared {
     // the file's anonymous namespace, because the members below hold it: a member whose type
     // belongs to one file alone would make Shared mean something else in each file including it.
     struct Block {
-        // Room for a full block and one more line, taken once: a line never moves the bytes, and
-        // is copied in without a check of the room per line.
-        std::unique_ptr<char[]> bytes{new char[BlockBytes + LongestLine + 1]};
+        // A line as handed over, packed: the reader's thread writes a block's lines and the
+        // caller's reads them, and every byte of them travels from one processor's cache to the
+        // other's. Of the line's text only the PIS or the field at fault is kept.
+        struct Line {
+            qint64 consumed;
+            qint64 pisKey11;
+            qint32 julianDay;
+            quint32 kept; // where the kept text begins in `bytes`
+            qint16 year;
+            quint8 day, month, hour, minute;
+            qint8 twelfth; // the PIS's twelfth digit; -1 none
+            ReadLine::Kind kind;
+            PunchFile::Fault fault;
+            quint8 keptSize;
+        };
+        // Room for the kept text of a full block, taken once: a line never moves the bytes.
+        std::unique_ptr<char[]> bytes{new char[LinesPerBlock * KeptBytes]};
         qsizetype used = 0;
-        QList<ReadLine> lines;
+        QList<Line> lines;
 
-        bool full() const { return used >= BlockBytes; }
-        // `line` copied behind the lines before.
-        QByteArrayView add(QByteArrayView line)
+        bool full() const { return lines.size() >= LinesPerBlock; }
+        // `text` copied behind the texts kept before; where it begins.
+        quint32 keep(QByteArrayView text)
         {
-            char *at = bytes.get() + used;
-            std::memcpy(at, line.data(), size_t(line.size()));
-            used += line.size();
-            return QByteArrayView(at, line.size());
+            const auto at = quint32(used);
+            std::memcpy(bytes.get() + used, text.data(), size_t(text.size()));
+            used += text.size();
+            return at;
+        }
+        // The line as the caller reads it.
+        void unpack(qsizetype i, ReadLine *line) const
+        {
+            const Line &l = lines[i];
+            line->kind = l.kind;
+            line->julianDay = l.julianDay;
+            line->consumed = l.consumed;
+            PunchFile::Columns &c = line->columns;
+            c.day = l.day;
+            c.month = l.month;
+            c.year = l.year;
+            c.hour = l.hour;
+            c.minute = l.minute;
+            c.pisKey11 = l.pisKey11;
+            c.pisKey12 = l.twelfth < 0 ? l.pisKey11 : l.pisKey11 * 10 + l.twelfth;
+            c.fault = l.fault;
+            const QByteArrayView kept = l.keptSize > 0 ? QByteArrayView(bytes.get() + l.kept, l.keptSize) : QByteArrayView();
+            c.pis = l.fault == PunchFile::Fault::None ? kept : QByteArrayView();
+            c.field = l.fault == PunchFile::Fault::None ? QByteArrayView() : kept;
         }
     };
 
@@ -173,6 +210,7 @@ struct PunchReader::Shared {
     std::thread thread;
     std::unique_ptr<Block> current; // the caller's
     qsizetype at = 0;               // its next line
+    ReadLine line;                  // the line last taken, unpacked
     bool stopped = false;           // the caller's stop(): no line after it
 
     explicit Shared(QIODevice &in) : input(in) {}
@@ -217,24 +255,35 @@ void PunchReader::Shared::read()
                 isClockFile = PunchFile::isClockFileHeader(view);
                 first = false;
             }
-            const QByteArrayView text = block->add(view);
-            ReadLine &line = block->lines.emplaceBack();
-            line.consumed = reader.consumed();
+            Block::Line &line = block->lines.emplaceBack();
+            line = Block::Line{reader.consumed(), 0, 0, 0, 0, 0, 0, 0, 0, -1, ReadLine::Kind::NoPunch,
+                               PunchFile::Fault::None, 0};
             // In a clock file the header, company, adjustment, employee and trailer records hold
             // digits where a punch holds its date, time and PIS: only a punch record is read as one.
-            if (isClockFile && PunchFile::recordType(text) != '3') {
+            if (isClockFile && PunchFile::recordType(view) != '3') {
                 line.kind = ReadLine::Kind::OtherRecord;
             } else {
-                line.columns = PunchFile::columns(text, &scratch);
-                const PunchFile::Columns &c = line.columns;
+                const PunchFile::Columns c = PunchFile::columns(view, &scratch);
+                line.year = qint16(c.year);
+                line.day = quint8(c.day);
+                line.month = quint8(c.month);
+                line.hour = quint8(c.hour);
+                line.minute = quint8(c.minute);
+                line.fault = c.fault;
+                const QByteArrayView kept = c.fault == PunchFile::Fault::None ? c.pis : c.field;
+                line.kept = block->keep(kept);
+                line.keptSize = quint8(kept.size());
                 if (c.fault == PunchFile::Fault::None) {
                     line.kind = ReadLine::Kind::Punch;
+                    line.pisKey11 = c.pisKey11;
+                    if (c.pis.size() == 12)
+                        line.twelfth = qint8(c.pisKey12 - c.pisKey11 * 10);
                     const int date = (c.year * 16 + c.month) * 32 + c.day;
                     if (date != datePacked) {
                         datePacked = date;
                         dateJulian = c.date().toJulianDay();
                     }
-                    line.julianDay = dateJulian;
+                    line.julianDay = qint32(dateJulian);
                 }
             }
         }
@@ -287,7 +336,8 @@ const ReadLine *PunchReader::next()
         d->ready.pop_front();
         d->at = 0;
     }
-    return &d->current->lines[d->at++];
+    d->current->unpack(d->at++, &d->line);
+    return &d->line;
 }
 
 bool PunchReader::clockFile() const
