@@ -1,6 +1,7 @@
 #include "attendance/import/punch_import.h"
 
 #include "attendance/import/punch_line.h"
+#include "attendance/import/pis_table.h"
 #include "attendance/import/punch_reader.h"
 #include "attendance/import/punch_slots.h"
 #include "attendance/schedule/day_store.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -50,6 +52,9 @@ const char *const TimeColumns[4] = {"HD", "ID", "IA", "HA"};
 // Characters of a timetable's clock time column.
 constexpr int TimeWidth = 5;
 
+// A week's timetables [weekday 1 Sunday..7 Saturday].
+using Week = std::array<PunchSlots::Timetable, 8>;
+
 struct Employee {
     // What every punch line reads comes first, together: ten thousand employees are no list a
     // processor's cache holds, and each line finds its employee anywhere in it.
@@ -61,7 +66,9 @@ struct Employee {
     // every punch is compared with it.
     std::array<char, 12> pis{};
     qint8 pisSize = -1; // -1: no line of the employee read yet
-    std::array<PunchSlots::Timetable, 8> timetables; // [weekday 1 Sunday..7 Saturday]
+    // Shared by the employees of the same times and tolerance, a few in all: the three days a
+    // line reads of it stay in the processor's cache, while the employee's own place is read anew.
+    const Week *week = nullptr;
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
     QByteArray logHead;   // logPrefix, then the usual PIS and a blank; made by the first line logged
@@ -316,7 +323,7 @@ public:
     void expectLines(qint64 lines)
     {
         const qsizetype batch = qsizetype(std::min<qint64>(lines, m_options.linesPerBatch + linesPast(m_options)));
-        m_entries.reserve(batch);
+        m_entries.reserve(size_t(batch));
         m_pending.reserve(batch / 4 + 1);
     }
     // A clock file's punches carry their PIS in a 12-digit field.
@@ -379,6 +386,7 @@ private:
     bool m_cancelled = false;
     Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
+    std::deque<Week> m_weeks;                  // the employees' weeks; a week never moves
     // The employees' settings for their days' stored differences, read on a connection of their
     // own while the file is read and the employees are, once for the whole import; left as read,
     // the side calculation reads them while this thread goes on.
@@ -387,12 +395,12 @@ private:
     // After what it fills: an import that stops early waits for the reading before those go.
     std::unique_ptr<SideConnection> m_settingsReader;
     bool m_settingsTaken = false;
-    QHash<qint64, int> m_byPis;                // PIS number -> its first employee (then nextSamePis)
+    PisTable m_byPis;                          // PIS number -> its first employee (then nextSamePis)
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1, once m_daysIndexed
     bool m_daysIndexed = false;                // the batch went back in time for an employee
     std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
     QList<PendingDay> m_pending;
-    QList<Entry> m_entries;                    // the batch's lines
+    std::vector<Entry> m_entries;              // the batch's lines: a vector appends in place
     QList<int> m_dayPunches;                   // pending day -> its first in m_punchesByDay; one more at the end
     QList<int> m_punchesByDay;                 // indexes into m_entries of the punches, by pending day
     qint64 m_firstLine = 1;                    // number of the batch's first line
@@ -453,7 +461,7 @@ DbError Importer::loadEmployees()
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
     QHash<qint64, int> lastOfPis;
-    QHash<QString, std::array<PunchSlots::Timetable, 8>> timetables; // by the week's times and tolerance
+    QHash<QString, const Week *> weeks; // by the week's times and tolerance
     while (q.next()) {
         const qint64 key = PunchFile::pisNumber(q.value(3).toString());
         if (key == 0)
@@ -474,18 +482,19 @@ DbError Importer::loadEmployees()
         const QString tolerancia = q.value(6).toString();
         const QString week = q.value(7).toString();
         const QString timesKey = week + QLatin1Char('|') + tolerancia;
-        auto known = timetables.constFind(timesKey);
-        if (known == timetables.cend()) {
-            std::array<PunchSlots::Timetable, 8> read;
+        auto known = weeks.constFind(timesKey);
+        if (known == weeks.cend()) {
+            Week read;
             for (int n = 1; n <= 7; ++n) {
                 std::array<QString, 4> day;
                 for (int i = 0; i < 4; ++i)
                     day[i] = week.mid(((n - 1) * 4 + i) * TimeWidth, TimeWidth);
                 read[n] = PunchSlots::timetable(day, tolerancia);
             }
-            known = timetables.insert(timesKey, read);
+            m_weeks.push_back(read);
+            known = weeks.insert(timesKey, &m_weeks.back());
         }
-        e.timetables = *known;
+        e.week = *known;
         const int index = int(m_employees.size());
         QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
         e.same = byKey.value(employeeKey, index);
@@ -509,17 +518,17 @@ DbError Importer::loadEmployees()
 // of another file may hold it in 11 columns or 12.
 Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
 {
-    auto found = m_byPis.constFind(m_clockFile ? p.pisKey12 : p.pisKey11);
-    if (!m_clockFile && found == m_byPis.cend() && p.pisKey12 != p.pisKey11)
-        found = m_byPis.constFind(p.pisKey12);
-    if (found == m_byPis.cend())
+    int found = m_byPis.find(m_clockFile ? p.pisKey12 : p.pisKey11);
+    if (!m_clockFile && found < 0 && p.pisKey12 != p.pisKey11)
+        found = m_byPis.find(p.pisKey12);
+    if (found < 0)
         return nullptr;
-    for (int i = *found; i >= 0; i = m_employees[i].nextSamePis) {
+    for (int i = found; i >= 0; i = m_employees[i].nextSamePis) {
         Employee &e = m_employees[i];
         if (e.admissao <= julianDay && julianDay <= e.desligamento)
             return &e;
     }
-    return &m_employees[*found];
+    return &m_employees[found];
 }
 
 qint32 Importer::textIndex(QByteArrayView written)
@@ -539,17 +548,17 @@ void Importer::handle(const ReadLine &line)
     ++counts.read;
     if (line.kind == ReadLine::Kind::OtherRecord) {
         ++counts.otherRecords;
-        m_entries << Entry{Kind::OtherRecord, PunchFile::Fault::None, 0, 0, -1};
+        m_entries.push_back(Entry{Kind::OtherRecord, PunchFile::Fault::None, 0, 0, -1});
         return;
     }
     if (line.kind == ReadLine::Kind::NoPunch) {
         const PunchFile::Fault fault = line.columns.fault;
         if (fault == PunchFile::Fault::NoDateTime) {
             ++counts.skipped;
-            m_entries << Entry{Kind::Skipped, fault, 0, 0, -1};
+            m_entries.push_back(Entry{Kind::Skipped, fault, 0, 0, -1});
         } else {
             ++counts.refused;
-            m_entries << Entry{Kind::Refused, fault, 0, 0, textIndex(line.columns.field)};
+            m_entries.push_back(Entry{Kind::Refused, fault, 0, 0, textIndex(line.columns.field)});
         }
         return;
     }
@@ -560,12 +569,12 @@ void Importer::handle(const ReadLine &line)
     Employee *e = employeeFor(*p, jd);
     if (!e) {
         ++counts.unidentified;
-        m_entries << Entry{Kind::Unidentified, PunchFile::Fault::None, qint16(minutes), qint32(jd), textIndex(p->pis)};
+        m_entries.push_back(Entry{Kind::Unidentified, PunchFile::Fault::None, qint16(minutes), qint32(jd), textIndex(p->pis)});
         return;
     }
     // The end of a night shift belongs to the day the shift began.
-    const int shift = PunchSlots::dayOf(e->timetables[weekday(jd - 1)], e->timetables[weekday(jd)],
-                                        e->timetables[weekday(jd + 1)], minutes);
+    const Week &week = *e->week;
+    const int shift = PunchSlots::dayOf(week[weekday(jd - 1)], week[weekday(jd)], week[weekday(jd + 1)], minutes);
     const qint64 day = jd + shift;
     // A file in time order gives an employee's punches of one day one after another, and the
     // employee's days one after another: the day last taken is looked at first, and a later one
@@ -594,7 +603,7 @@ void Importer::handle(const ReadLine &line)
         e->pisSize = qint8(p->pis.size());
     }
     const qint32 pis = e->pisSize >= 0 && p->pis == e->writtenPis() ? -1 : textIndex(p->pis);
-    m_entries << Entry{Kind::Punch, PunchFile::Fault::None, qint16(minutes - shift * Day), qint32(latest), pis};
+    m_entries.push_back(Entry{Kind::Punch, PunchFile::Fault::None, qint16(minutes - shift * Day), qint32(latest), pis});
 }
 
 bool Importer::endsBatchBefore(const ReadLine &line, qint64 past) const
@@ -615,9 +624,9 @@ void Importer::sortPunches()
         m_dayPunches[i] += m_dayPunches[i - 1];
     m_punchesByDay.resize(m_dayPunches.last());
     QList<int> next = m_dayPunches;
-    for (int i = 0; i < m_entries.size(); ++i)
+    for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].kind == Kind::Punch)
-            m_punchesByDay[next[m_entries[i].day]++] = i;
+            m_punchesByDay[next[m_entries[i].day]++] = int(i);
 }
 
 void Importer::placePunches(int d)
@@ -626,7 +635,7 @@ void Importer::placePunches(int d)
     for (int k = m_dayPunches[d]; k < m_dayPunches[d + 1]; ++k)
         punches << m_entries[m_punchesByDay[k]].minutes;
     PendingDay &day = m_pending[d];
-    const PunchSlots::Timetable &t = m_employees[day.timetable].timetables[weekday(day.julianDay)];
+    const PunchSlots::Timetable &t = (*m_employees[day.timetable].week)[weekday(day.julianDay)];
     const std::array<int, 4> taken = PunchSlots::assign(t, std::span<const int>(punches.constData(), size_t(punches.size())));
     QVarLengthArray<bool, 8> used(punches.size(), false);
     for (int j = 0; j < 4; ++j) {
@@ -642,7 +651,7 @@ void Importer::placePunches(int d)
 void Importer::leaveOutHalfReadDays()
 {
     for (PendingDay &d : m_pending) {
-        const PunchSlots::Timetable &t = m_employees[d.timetable].timetables[weekday(d.julianDay)];
+        const PunchSlots::Timetable &t = (*m_employees[d.timetable].week)[weekday(d.julianDay)];
         d.leftOut = d.julianDay >= m_lastDate || (d.julianDay == m_lastDate - 1 && t.reachesNextDay());
     }
 }
