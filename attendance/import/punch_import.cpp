@@ -96,6 +96,9 @@ struct PendingDay {
     std::array<qint16, 4> minutes; // the punch each time takes, from the start of the day; NotSet none
     bool absent;                   // stored as absent: the day is left as it is
     bool leftOut = false;          // the clerk's cancel may have cut it: not written
+    // The day's punches, linked in the order read as the lines come (Entry::next): placing them
+    // then needs no sorting of the batch's lines by day.
+    int firstPunch = -1, lastPunch = -1; // indexes into the entries; -1 none
 };
 
 // One line read in a batch, for the log in the order read. A punch that no time takes is told
@@ -108,6 +111,7 @@ struct Entry {
     qint16 minutes;         // Punch: from the start of its row's day; Unidentified: of its date
     qint32 day;             // Punch: index into the pending days; Unidentified: the julian day
     qint32 text;            // index into the batch's texts (PIS, refused field); -1 the employee's usual PIS
+    qint32 next = -1;       // Punch: the day's next punch; -1 none
 };
 
 // A schedule row as stored before the batch writes it.
@@ -364,8 +368,6 @@ public:
 private:
     Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay);
     qint32 textIndex(QByteArrayView text);
-    // The batch's punches by day, for placing each day's.
-    void sortPunches();
     // The time each punch of the pending day `d` fills.
     void placePunches(int d);
     DbError writeBatch();
@@ -401,8 +403,6 @@ private:
     std::vector<int> m_latestDay;              // employee -> index in m_pending of the day last taken, -1 none
     QList<PendingDay> m_pending;
     std::vector<Entry> m_entries;              // the batch's lines: a vector appends in place
-    QList<int> m_dayPunches;                   // pending day -> its first in m_punchesByDay; one more at the end
-    QList<int> m_punchesByDay;                 // indexes into m_entries of the punches, by pending day
     qint64 m_firstLine = 1;                    // number of the batch's first line
     qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
     QList<QByteArray> m_texts;                 // the batch's PIS other than employees' usual, refused fields
@@ -603,6 +603,10 @@ void Importer::handle(const ReadLine &line)
         e->pisSize = qint8(p->pis.size());
     }
     const qint32 pis = e->pisSize >= 0 && p->pis == e->writtenPis() ? -1 : textIndex(p->pis);
+    const auto at = qint32(m_entries.size());
+    PendingDay &taken = m_pending[latest];
+    (taken.lastPunch < 0 ? taken.firstPunch : m_entries[size_t(taken.lastPunch)].next) = at;
+    taken.lastPunch = at;
     m_entries.push_back(Entry{Kind::Punch, PunchFile::Fault::None, qint16(minutes - shift * Day), qint32(latest), pis});
 }
 
@@ -613,28 +617,14 @@ bool Importer::endsBatchBefore(const ReadLine &line, qint64 past) const
     return line.kind == ReadLine::Kind::Punch && line.julianDay != m_lastDate;
 }
 
-void Importer::sortPunches()
-{
-    // The entries of each day, by counting.
-    m_dayPunches.fill(0, m_pending.size() + 1);
-    for (const Entry &e : std::as_const(m_entries))
-        if (e.kind == Kind::Punch)
-            ++m_dayPunches[e.day + 1];
-    for (qsizetype i = 1; i < m_dayPunches.size(); ++i)
-        m_dayPunches[i] += m_dayPunches[i - 1];
-    m_punchesByDay.resize(m_dayPunches.last());
-    QList<int> next = m_dayPunches;
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].kind == Kind::Punch)
-            m_punchesByDay[next[m_entries[i].day]++] = int(i);
-}
-
 void Importer::placePunches(int d)
 {
-    QVarLengthArray<int, 8> punches;
-    for (int k = m_dayPunches[d]; k < m_dayPunches[d + 1]; ++k)
-        punches << m_entries[m_punchesByDay[k]].minutes;
     PendingDay &day = m_pending[d];
+    QVarLengthArray<int, 8> punches, entries;
+    for (int k = day.firstPunch; k >= 0; k = m_entries[size_t(k)].next) {
+        entries << k;
+        punches << m_entries[size_t(k)].minutes;
+    }
     const PunchSlots::Timetable &t = (*m_employees[day.timetable].week)[weekday(day.julianDay)];
     const std::array<int, 4> taken = PunchSlots::assign(t, std::span<const int>(punches.constData(), size_t(punches.size())));
     QVarLengthArray<bool, 8> used(punches.size(), false);
@@ -645,7 +635,7 @@ void Importer::placePunches(int d)
     }
     for (int i = 0; i < punches.size(); ++i)
         if (!used[i])
-            m_entries[m_punchesByDay[m_dayPunches[d] + i]].kind = t.distance(punches[i]) < 0 ? Kind::Outside : Kind::Surplus;
+            m_entries[size_t(entries[i])].kind = t.distance(punches[i]) < 0 ? Kind::Outside : Kind::Surplus;
 }
 
 void Importer::leaveOutHalfReadDays()
@@ -793,8 +783,6 @@ DbError Importer::flush()
     m_pending.clear(); // keeps its room, and the index as much
     m_pendingIndex.clear();
     m_daysIndexed = false;
-    m_dayPunches.clear();
-    m_punchesByDay.clear();
     std::fill(m_latestDay.begin(), m_latestDay.end(), -1);
     return e;
 }
@@ -806,7 +794,6 @@ DbError Importer::writeBatch()
     if (DbError e = takeSettings(); !e.ok())
         return e;
     m_fullStatements = 0;
-    sortPunches();
     // Days by employee, then date: the calculation reads each employee's rows once. Counted by
     // employee, then each employee's few days sorted by date.
     QList<int> first(m_employees.size() + 1, 0);
