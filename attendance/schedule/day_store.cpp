@@ -91,18 +91,25 @@ DbError DayStore::loadCompany(const QString &empresa)
     return DbError();
 }
 
-QString DayStore::employeeSelect()
+QString DayStore::employeeSelect(bool withSameText)
 {
-    QStringList columns{QStringLiteral("r.numero"), QStringLiteral("r.Empresa"), QStringLiteral("r.cargo"),
-                        QStringLiteral("r.Tolerancia")};
+    QStringList settings{QStringLiteral("r.cargo"), QStringLiteral("r.Tolerancia")};
     for (int n = 1; n <= 7; ++n) {
         for (const char *c : TimeColumns)
-            columns << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
-        columns << QStringLiteral("r.Calc%1").arg(n);
+            settings << QStringLiteral("r.%1%2").arg(QLatin1String(c)).arg(n);
+        settings << QStringLiteral("r.Calc%1").arg(n);
     }
-    return QStringLiteral("SELECT %1, f.Funcao AS achou, f.Adicional AS categoria FROM registro r "
-                          "LEFT JOIN funcao f ON f.Funcao = r.cargo")
-        .arg(columns.join(QLatin1String(", ")));
+    QString select = QStringLiteral("SELECT r.numero, r.Empresa, %1, f.Funcao AS achou, f.Adicional AS categoria")
+                         .arg(settings.join(QLatin1String(", ")));
+    if (withSameText) {
+        // Every column an employee's settings are made of, each quoted (NULL apart) so that two
+        // texts are equal only when all the values are.
+        settings << QStringLiteral("f.Funcao") << QStringLiteral("f.Adicional");
+        for (QString &column : settings)
+            column = QStringLiteral("QUOTE(%1)").arg(column);
+        select += QStringLiteral(", CONCAT_WS(',', %1) AS mesmos").arg(settings.join(QLatin1String(", ")));
+    }
+    return select + QStringLiteral(" FROM registro r LEFT JOIN funcao f ON f.Funcao = r.cargo");
 }
 
 void DayStore::readEmployees(Statement &q)
@@ -117,13 +124,23 @@ void DayStore::readEmployees(Statement &q)
 
 DbError DayStore::readSettings(const QString &connection, const QString &condition, QHash<QString, Employee> *out)
 {
-    Statement q(employeeSelect() + QStringLiteral(" WHERE ") + condition, connection);
+    // Employees mostly share their week, job and tolerance: a row whose settings are made of the
+    // same values as a row before takes the settings made for that one, instead of reading its
+    // forty columns and working out its week again.
+    Statement q(employeeSelect(true) + QStringLiteral(" WHERE ") + condition, connection);
     if (DbError e = q.exec(); !e.ok())
         return e;
+    constexpr int SameText = 4 + 7 * 5 + 2; // after the week's 35 columns and the job's two
+    QHash<QString, Employee> made;          // by the text of their values
     while (q.next()) {
         const QString k = employeeKey(q.value(0).toString(), q.value(1).toString());
-        if (!out->contains(k)) // two functions of one name: the first one
-            out->insert(k, employeeOf(q));
+        if (out->contains(k)) // two functions of one name: the first one
+            continue;
+        const QString same = q.value(SameText).toString();
+        auto it = made.constFind(same);
+        if (it == made.cend())
+            it = made.insert(same, employeeOf(q));
+        out->insert(k, *it);
     }
     return DbError();
 }

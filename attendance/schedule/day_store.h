@@ -128,7 +128,8 @@ public:
     void clear() { m_employees.clear(); }
 
 private:
-    static QString employeeSelect();
+    // The employees' settings columns; `withSameText`: then also settingsText().
+    static QString employeeSelect(bool withSameText = false);
     static Employee employeeOf(const Statement &q);
     void readEmployees(Statement &q);
     // Rows of `table` ("entradahora" or "entradacredito") of the employees of `days` between the
