@@ -22,6 +22,15 @@ public:
                 return s.employee;
         }
     }
+    // The first employee of a punch's PIS, by its keys (PunchFile::Columns). A clock file's PIS is
+    // its 12-digit field; a line of another file may hold it in 11 columns or 12.
+    int findPunch(qint64 pisKey11, qint64 pisKey12, bool clockFile) const
+    {
+        const int found = find(clockFile ? pisKey12 : pisKey11);
+        if (!clockFile && found < 0 && pisKey12 != pisKey11)
+            return find(pisKey12);
+        return found;
+    }
     // Gives `pis` to `employee` unless it has one already; false then, or for the number 0.
     bool insert(qint64 pis, int employee)
     {

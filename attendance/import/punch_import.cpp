@@ -330,6 +330,7 @@ public:
         m_entries.reserve(size_t(batch));
         m_pending.reserve(batch / 4 + 1);
     }
+    const PisTable &employeesByPis() const { return m_byPis; }
     // A clock file's punches carry their PIS in a 12-digit field.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
     void handle(const ReadLine &line);
@@ -366,7 +367,7 @@ public:
     qint64 bytesRead = 0;
 
 private:
-    Employee *employeeFor(const PunchFile::Columns &p, qint64 julianDay);
+    Employee *employeeFor(const ReadLine &line);
     qint32 textIndex(QByteArrayView text);
     // The time each punch of the pending day `d` fills.
     void placePunches(int d);
@@ -514,13 +515,13 @@ DbError Importer::loadEmployees()
 }
 
 // Of several employees with one PIS, the one employed on the punch date (a rehired employee has
-// a row per contract); when none is, the first. A clock file's PIS is its 12-digit field; a line
-// of another file may hold it in 11 columns or 12.
-Employee *Importer::employeeFor(const PunchFile::Columns &p, qint64 julianDay)
+// a row per contract); when none is, the first.
+Employee *Importer::employeeFor(const ReadLine &line)
 {
-    int found = m_byPis.find(m_clockFile ? p.pisKey12 : p.pisKey11);
-    if (!m_clockFile && found < 0 && p.pisKey12 != p.pisKey11)
-        found = m_byPis.find(p.pisKey12);
+    const PunchFile::Columns &p = line.columns;
+    const qint64 julianDay = line.julianDay;
+    const int found = line.employee != ReadLine::NotLookedUp ? line.employee
+                                                             : m_byPis.findPunch(p.pisKey11, p.pisKey12, m_clockFile);
     if (found < 0)
         return nullptr;
     for (int i = found; i >= 0; i = m_employees[i].nextSamePis) {
@@ -566,7 +567,7 @@ void Importer::handle(const ReadLine &line)
     const qint64 jd = line.julianDay;
     m_lastDate = jd;
     const int minutes = p->minutes();
-    Employee *e = employeeFor(*p, jd);
+    Employee *e = employeeFor(line);
     if (!e) {
         ++counts.unidentified;
         m_entries.push_back(Entry{Kind::Unidentified, PunchFile::Fault::None, qint16(minutes), qint32(jd), textIndex(p->pis)});
@@ -1049,6 +1050,7 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);
+    lines.findEmployeesIn(imp.employeesByPis());
     int pendingLines = 0;
     bool first = true;
     while (const ReadLine *line = lines.next()) {

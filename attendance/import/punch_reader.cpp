@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QList>
 
+#include <atomic>
+
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -155,6 +157,7 @@ struct PunchReader::Shared {
             qint64 consumed;
             qint64 pisKey11;
             qint32 julianDay;
+            qint32 employee;
             quint32 kept; // where the kept text begins in `bytes`
             qint16 year;
             quint8 day, month, hour, minute;
@@ -183,6 +186,7 @@ struct PunchReader::Shared {
             const Line &l = lines[i];
             line->kind = l.kind;
             line->julianDay = l.julianDay;
+            line->employee = l.employee;
             line->consumed = l.consumed;
             PunchFile::Columns &c = line->columns;
             c.day = l.day;
@@ -206,6 +210,7 @@ struct PunchReader::Shared {
     std::vector<std::unique_ptr<Block>> spare; // taken and given back
     int made = 0;                              // blocks in existence
     bool clockFile = false;                    // set as the first block is handed over
+    std::atomic<const PisTable *> byPis{nullptr}; // findEmployeesIn()
     bool ended = false;                        // the thread read its last line
     bool stopping = false;
     std::thread thread;
@@ -246,6 +251,7 @@ void PunchReader::Shared::read()
     int datePacked = -1;
     qint64 dateJulian = 0;
     std::unique_ptr<Block> block = blockToFill();
+    const PisTable *table = byPis.load(std::memory_order_acquire);
     QByteArrayView view;
     while (block) {
         const bool more = reader.next(&view);
@@ -257,8 +263,8 @@ void PunchReader::Shared::read()
                 first = false;
             }
             Block::Line &line = block->lines.emplaceBack();
-            line = Block::Line{reader.consumed(), 0, 0, 0, 0, 0, 0, 0, 0, -1, ReadLine::Kind::NoPunch,
-                               PunchFile::Fault::None, 0};
+            line = Block::Line{reader.consumed(), 0, 0, ReadLine::NotLookedUp, 0, 0, 0, 0, 0, 0, -1,
+                               ReadLine::Kind::NoPunch, PunchFile::Fault::None, 0};
             // In a clock file the header, company, adjustment, employee and trailer records hold
             // digits where a punch holds its date, time and PIS: only a punch record is read as one.
             if (isClockFile && PunchFile::recordType(view) != '3') {
@@ -285,6 +291,8 @@ void PunchReader::Shared::read()
                         dateJulian = c.date().toJulianDay();
                     }
                     line.julianDay = qint32(dateJulian);
+                    if (table)
+                        line.employee = table->findPunch(c.pisKey11, c.pisKey12, isClockFile);
                 }
             }
         }
@@ -301,6 +309,7 @@ void PunchReader::Shared::read()
             if (!more)
                 return;
             block = blockToFill();
+            table = byPis.load(std::memory_order_acquire);
         }
     }
 }
@@ -345,6 +354,11 @@ bool PunchReader::clockFile() const
 {
     std::lock_guard lock(d->mutex);
     return d->clockFile;
+}
+
+void PunchReader::findEmployeesIn(const PisTable &byPis)
+{
+    d->byPis.store(&byPis, std::memory_order_release);
 }
 
 void PunchReader::stop()

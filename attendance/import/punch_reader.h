@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attendance/import/pis_table.h"
 #include "attendance/import/punch_line.h"
 
 #include <memory>
@@ -20,6 +21,10 @@ struct ReadLine {
     qint64 julianDay = 0;       // of a punch's date
     qint64 consumed = 0;        // bytes of the file read up to the line's end (a long line's
                                 // dropped rest counts with the next one)
+    // A punch's first employee (PisTable::findPunch) once the reader was given the employees;
+    // NotLookedUp before.
+    static constexpr int NotLookedUp = -2;
+    int employee = NotLookedUp;
 };
 
 // The lines of a punch file (each ended by CR, LF or CR LF), read and their columns taken on a
@@ -46,6 +51,10 @@ public:
     const ReadLine *next();
     // Whether the file is a clock file; known once the first line was taken.
     bool clockFile() const;
+    // From the next block of lines on, each punch's first employee is looked up in `byPis` as its
+    // line is read, on the reader's thread beside the caller's: the look-up reads memory all over
+    // the table. `byPis` stays unchanged until the reader stops.
+    void findEmployeesIn(const PisTable &byPis);
     // Stops reading and waits for the thread to let go of the input.
     void stop();
 
