@@ -36,6 +36,7 @@ private slots:
     void readsLinesAcrossTheFilesBlocks();
     void readerHandsOverEveryLineOnce();
     void everyKindOfLineEndEndsALine();
+    void readerFindsEmployeesOnceGivenThem();
     void windowImportsFilesAsTheyCome_data();
     void windowImportsFilesAsTheyCome();
     void punchesFillTheirTimes();
@@ -346,6 +347,52 @@ void TstPunchImport::everyKindOfLineEndEndsALine()
         ++read;
     }
     QCOMPARE(read, n);
+}
+
+// Once given the employees, the reader finds each punch's first employee as it reads: an 11-digit
+// PIS, a 12-digit one whose first 11 digits are no one's, and a PIS no one carries. Lines read
+// before may not be looked up yet; those read once the reader had to wait for the caller are.
+void TstPunchImport::readerFindsEmployeesOnceGivenThem()
+{
+    constexpr int Lines = 200000; // more than the reader holds ahead
+    constexpr int SurelyLookedUp = 140000;
+    PunchImport::PisTable byPis;
+    for (int k = 1; k <= 100; ++k)
+        QVERIFY(byPis.insert(20000000000LL + k, k));
+    QVERIFY(byPis.insert(123456789012LL, 500));
+    QVERIFY(!byPis.insert(123456789012LL, 501)); // the first employee of a PIS stays
+    QByteArray file;
+    QList<int> expected;
+    for (int i = 0; i < Lines; ++i) {
+        switch (i % 3) {
+        case 0:
+            file += punch("15012024", "0800", QByteArray::number(20000000001LL + i % 100) + '\n');
+            expected << 1 + i % 100;
+            break;
+        case 1:
+            file += punch("15012024", "0800", "123456789012\n");
+            expected << 500;
+            break;
+        default:
+            file += punch("15012024", "0800", QByteArray::number(30000000000LL + i) + '\n');
+            expected << -1;
+        }
+    }
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    PunchImport::PunchReader reader(in);
+    const PunchImport::ReadLine *line = reader.next();
+    reader.findEmployeesIn(byPis);
+    QList<int> found;
+    for (; line; line = reader.next()) {
+        QVERIFY2(found.size() < Lines, "more lines than the file holds");
+        QCOMPARE(line->kind, PunchImport::ReadLine::Kind::Punch);
+        found << line->employee;
+    }
+    QCOMPARE(found.size(), Lines);
+    for (int i = 0; i < Lines; ++i)
+        if (i >= SurelyLookedUp || found.at(i) != PunchImport::ReadLine::NotLookedUp)
+            QCOMPARE(found.at(i), expected.at(i));
 }
 
 // Files as clerks bring them, imported through the window: line ends of any kind, malformed
