@@ -581,8 +581,8 @@ void Importer::handle(const ReadLine &line)
     // employee's days one after another: the day last taken is looked at first, and a later one
     // is a day not taken yet. The batch's days are searched only once a file goes back in time.
     int &latest = m_latestDay[size_t(e->same)];
-    if (latest < 0 || m_pending[latest].julianDay != day) {
-        if (!m_daysIndexed && latest >= 0 && day < m_pending[latest].julianDay) {
+    if (latest < 0 || std::as_const(m_pending)[latest].julianDay != day) {
+        if (!m_daysIndexed && latest >= 0 && day < std::as_const(m_pending)[latest].julianDay) {
             for (int i = 0; i < m_pending.size(); ++i)
                 m_pendingIndex.insert(dayOf(m_pending[i].employee, m_pending[i].julianDay), i + 1);
             m_daysIndexed = true;

@@ -166,12 +166,14 @@ struct PunchReader::Shared {
             PunchFile::Fault fault;
             quint8 keptSize;
         };
-        // Room for the kept text of a full block, taken once: a line never moves the bytes.
+        // Room for a full block's lines and their kept text, taken once: a line never moves the
+        // bytes, and is added without a check of the room.
+        std::unique_ptr<Line[]> lines{new Line[LinesPerBlock]};
+        qsizetype count = 0;
         std::unique_ptr<char[]> bytes{new char[LinesPerBlock * KeptBytes]};
         qsizetype used = 0;
-        QList<Line> lines;
 
-        bool full() const { return lines.size() >= LinesPerBlock; }
+        bool full() const { return count >= LinesPerBlock; }
         // `text` copied behind the texts kept before; where it begins.
         quint32 keep(QByteArrayView text)
         {
@@ -262,7 +264,7 @@ void PunchReader::Shared::read()
                 isClockFile = PunchFile::isClockFileHeader(view);
                 first = false;
             }
-            Block::Line &line = block->lines.emplaceBack();
+            Block::Line &line = block->lines[block->count++];
             line = Block::Line{reader.consumed(), 0, 0, ReadLine::NotLookedUp, 0, 0, 0, 0, 0, 0, -1,
                                ReadLine::Kind::NoPunch, PunchFile::Fault::None, 0};
             // In a clock file the header, company, adjustment, employee and trailer records hold
@@ -300,7 +302,7 @@ void PunchReader::Shared::read()
             {
                 std::lock_guard lock(mutex);
                 clockFile = isClockFile;
-                if (!block->lines.isEmpty())
+                if (block->count > 0)
                     ready.push_back(std::move(block));
                 if (!more)
                     ended = true;
@@ -328,11 +330,11 @@ const ReadLine *PunchReader::next()
 {
     if (d->stopped)
         return nullptr;
-    while (!d->current || d->at == d->current->lines.size()) {
+    while (!d->current || d->at == d->current->count) {
         std::unique_lock lock(d->mutex);
         if (d->current) {
             d->current->used = 0;
-            d->current->lines.resize(0);
+            d->current->count = 0;
             d->spare.push_back(std::move(d->current));
             d->changed.notify_all();
         }
