@@ -22,9 +22,9 @@ constexpr int LongestLine = 4096;
 constexpr qint64 ReadBlock = 1 << 20;
 // Lines handed over at a time, and blocks of them held at most: read and not taken yet, being
 // read, or being taken. Enough for the reader to go on while the caller waits for the employees
-// (a tenth of a month's file of ten thousand employees): the caller then finds its lines ready.
+// (a quarter of a month's file of ten thousand employees): the caller then finds its lines ready.
 constexpr int LinesPerBlock = 4096;
-constexpr int BlocksHeld = 32;
+constexpr int BlocksHeld = 64;
 // Bytes a line keeps at most: its PIS (12 digits) or the field at fault (12 characters of up to
 // 4 bytes each).
 constexpr int KeptBytes = 12 * 4;

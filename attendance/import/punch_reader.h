@@ -30,7 +30,7 @@ struct ReadLine {
 // The lines of a punch file (each ended by CR, LF or CR LF), read and their columns taken on a
 // thread of its own a few blocks of lines ahead of the caller: the file is read while the caller
 // reads the employees (which the columns do not need) and while it places the lines read before.
-// Some 130,000 lines are held at most (about 11 MB), whatever the size of the file. The first line
+// Some 260,000 lines are held at most (about 13 MB), whatever the size of the file. The first line
 // decides whether the file is a clock file, read by record type, and loses a byte-order mark.
 //
 //     PunchReader lines(file);
