@@ -1,10 +1,8 @@
 #include "attendance/import/punch_reader.h"
 
 #include <QIODevice>
-#include <QList>
 
 #include <atomic>
-
 #include <condition_variable>
 #include <cstring>
 #include <deque>
