@@ -128,7 +128,8 @@ public:
     void clear() { m_employees.clear(); }
 
 private:
-    // The employees' settings columns; `withSameText`: then also settingsText().
+    // The employees' settings columns; `withSameText`: then, last, one text of every value a row's
+    // settings are made of.
     static QString employeeSelect(bool withSameText = false);
     static Employee employeeOf(const Statement &q);
     void readEmployees(Statement &q);

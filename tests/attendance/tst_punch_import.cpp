@@ -43,6 +43,7 @@ private slots:
     void clockFileReadsOnlyItsPunches();
     void logShowsTheFileReadable();
     void storedDifferencesFollowTheDaysAsWritten();
+    void employeesOfOneWeekKeepTheirOwnSettings();
     void readErrorKeepsWhatWasWritten();
     void failedReadingOfEntriesWritesNothing();
     void groupsComputedSideBySideMatchTheCalculation();
@@ -775,6 +776,49 @@ void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
         QCOMPARE(stored.size(), 3); // the early start's credit, the absence and the day without its exit
         QVERIFY(stored.first().startsWith(QStringLiteral("2024-01-15 C ")));
     }
+}
+
+// Employees of one week read together keep the settings of their own tolerance: the stored
+// difference of each one's day is what the shared calculation gives for that employee.
+void TstPunchImport::employeesOfOneWeekKeepTheirOwnSettings()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    const QStringList employees{QStringLiteral("'00000011', 'Filial 01 Serviços Ltda', 'Ana', '11111111119', '00:05'"),
+                                QStringLiteral("'00000012', 'Filial 01 Serviços Ltda', 'Caio', '11111111127', '00:30'"),
+                                QStringLiteral("'00000013', 'Padaria Pão Dourado Ltda', 'Davi', '11111111135', '00:05'")};
+    QVERIFY(addBankedEmployees(f, employees));
+    QByteArray file;
+    for (const char *pis : {"11111111119\n", "11111111127\n", "11111111135\n"})
+        for (const char *time : {"0800", "1200", "1300", "1720"})
+            file += punch("15012024", time, pis);
+    const Import imp = importText(file);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(imp.result.counts.written, 10); // 17:20 is outside the exit's window of five minutes
+    QStringList stored;
+    for (const auto &[numero, empresa] : {std::pair{"00000011", "Filial 01 Serviços Ltda"},
+                                          std::pair{"00000012", "Filial 01 Serviços Ltda"},
+                                          std::pair{"00000013", "Padaria Pão Dourado Ltda"}}) {
+        QList<Attendance::ScheduleRow> rows;
+        QVERIFY(Attendance::readSchedule(QStringLiteral("tavolim"), QString::fromLatin1(numero), QString::fromUtf8(empresa),
+                                         QDate(2024, 1, 15), QDate(2024, 1, 15), &rows)
+                    .ok());
+        QCOMPARE(rows.size(), 1);
+        const QList<Attendance::DayFigures> figures = Attendance::DayStore().computeFull({rows.first().day}, false);
+        const QString expected = figures.first().stored
+            ? figures.first().stored->tipo + QLatin1Char(' ') + figures.first().stored->horas
+            : QStringLiteral("none");
+        QSqlQuery q(f.db.db());
+        q.prepare(QStringLiteral("select concat(Tipo, ' ', Horas) from entradacredito where Matricula = ? and Empresa = ?"));
+        q.addBindValue(QString::fromLatin1(numero));
+        q.addBindValue(QString::fromUtf8(empresa));
+        QVERIFY(q.exec());
+        stored << (q.next() ? q.value(0).toString() : QStringLiteral("none"));
+        QCOMPARE(stored.last(), expected);
+    }
+    // The tolerance tells the days apart: the exit at 17:20 counts within thirty minutes only.
+    QCOMPARE(stored.at(0), stored.at(2));
+    QVERIFY(stored.at(0) != stored.at(1));
 }
 
 void TstPunchImport::readErrorKeepsWhatWasWritten()
