@@ -16,10 +16,11 @@ bool digitsAt(QByteArrayView line, int from, int count)
 {
     if (line.size() < from + count)
         return false;
+    // Every character looked at, without a branch each: millions of lines pass here.
+    bool digits = true;
     for (int i = from; i < from + count; ++i)
-        if (line[i] < '0' || line[i] > '9')
-            return false;
-    return true;
+        digits &= unsigned(line[i] - '0') <= 9;
+    return digits;
 }
 
 qint64 numberAt(QByteArrayView line, int from, int count)
@@ -160,8 +161,10 @@ Columns columns(QByteArrayView line, QByteArray *scratch)
     bool byChars = false;
     if (scratch) {
         const qsizetype head = std::min<qsizetype>(line.size(), ReadColumns);
-        if (std::any_of(line.begin(), line.begin() + head, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
-            && byCharacters(line, scratch, &starts)) {
+        unsigned char high = 0; // the bits of every byte: without a branch each
+        for (qsizetype i = 0; i < head; ++i)
+            high |= static_cast<unsigned char>(line[i]);
+        if ((high & 0x80) != 0 && byCharacters(line, scratch, &starts)) {
             read = *scratch;
             byChars = true;
         } else if (!scratch->isEmpty()) {
