@@ -10,7 +10,6 @@
 #include "platform/dataset/statements/positional_rows.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
-#include "platform/dataset/text/stored_text.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -246,13 +245,20 @@ void appendPis(QByteArray &log, QByteArrayView pis)
     log.append(pis.sliced(from, to - from));
 }
 
-QString readText(int employees)
+// The stored days of a group of employees, `numbers` of each company in turn. Each company's
+// employees are found by `Empresa = ? AND Numero IN (...)`: compared with its column directly, a
+// text is converted once by the server, where a row of two values for each employee costs a
+// conversion and a row comparison per employee; either way the server looks up each employee's
+// days once.
+QString readText(const QList<int> &numbers)
 {
+    QStringList companies;
+    for (int n : numbers)
+        companies << QStringLiteral("(Empresa = ? AND Numero IN %1)").arg(PositionalRows::marks(1, n));
     // The server compares `Falta` itself, so an absent day reads as the write below takes it.
     return QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
-                          "ExtraAte, Falta = 'S' FROM escala WHERE (Numero, Empresa) IN (%1) AND DataDe >= ? "
-                          "AND DataDe <= ? FOR UPDATE")
-        .arg(PositionalRows::rows(employees, StoredText::mark() + QStringLiteral(", ") + StoredText::mark()));
+                          "ExtraAte, Falta = 'S' FROM escala WHERE (%1) AND DataDe >= ? AND DataDe <= ? FOR UPDATE")
+        .arg(companies.join(QLatin1String(" OR ")));
 }
 
 // The days go to the server as one statement run over arrays of bound values, thousands of days
@@ -303,7 +309,6 @@ public:
         : m_log(log)
         , m_connection(std::move(connection))
         , m_options(options)
-        , m_read(readText(EmployeesPerRead), m_connection)
         , m_write(WriteText, WriteMarks, m_connection)
     {}
 
@@ -377,7 +382,6 @@ private:
     const Options &m_options;
     bool m_clockFile = false;
     bool m_cancelled = false;
-    Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
     // The employees' settings for their days' stored differences, read on a connection of their
     // own while the file is read and the employees are, once for the whole import; left as read,
@@ -652,25 +656,32 @@ void Importer::leaveOutHalfReadDays()
 DbError Importer::readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                              QHash<qint64, StoredDay> *stored)
 {
+    // The group's employees come in the order read, by company: each company's numbers follow it.
     m_values.clear();
+    QList<int> numbers;
+    const Employee *company = nullptr; // the first of the company being given
     for (int i = from; i < to; ++i) {
         const Employee &e = m_employees[employees[i]];
-        m_values << e.numero << e.empresa;
+        // A null company (which finds no row) is not the empty one.
+        if (!company || e.empresa != company->empresa || e.empresa.isNull() != company->empresa.isNull()) {
+            company = &e;
+            m_values << e.empresa;
+            numbers << 0;
+        }
+        m_values << e.numero;
+        ++numbers.last();
     }
     m_values << QDate::fromJulianDay(firstDay) << QDate::fromJulianDay(lastDay);
-    std::optional<Statement> partial;
-    Statement *q = &m_read;
-    if (to - from != EmployeesPerRead)
-        q = &partial.emplace(readText(to - from), m_connection);
-    if (DbError e = q->execPositional(m_values); !e.ok())
+    Statement q(readText(numbers), m_connection);
+    if (DbError e = q.execPositional(m_values); !e.ok())
         return e;
     // Made at the first row: a period of days not stored yet reads none.
     QHash<QString, int> byKey; // employeeKey of the rows read -> employee
     QString numero, empresa;   // of the row before: its employee, unless the texts differ
     int employee = -1;
-    while (q->next()) {
-        ScheduleDay day{q->value(0).toString(), q->value(1).toString(), q->value(2).toDate(), q->value(3),
-                        q->value(4), q->value(5), q->value(6), q->value(7), q->value(8)};
+    while (q.next()) {
+        ScheduleDay day{q.value(0).toString(), q.value(1).toString(), q.value(2).toDate(), q.value(3),
+                        q.value(4), q.value(5), q.value(6), q.value(7), q.value(8)};
         if (byKey.isEmpty())
             for (int i = from; i < to; ++i)
                 byKey.insert(m_employees[employees[i]].key, m_employees[employees[i]].same);
@@ -680,7 +691,7 @@ DbError Importer::readStored(const QList<int> &employees, int from, int to, qint
             empresa = day.empresa;
         }
         if (employee >= 0 && day.data.isValid())
-            stored->insert(dayOf(employee, day.data.toJulianDay()), StoredDay{day, q->value(9).toInt() == 1});
+            stored->insert(dayOf(employee, day.data.toJulianDay()), StoredDay{day, q.value(9).toInt() == 1});
     }
     return DbError();
 }

@@ -183,10 +183,13 @@ void TstPunchImport::importsAFile()
         "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222', null, null, null, null, null, 'N', '2020-01-01', null), "
         "('00000003', 'Filial 01 Serviços Ltda', 'Caio', '33333333333', null, null, null, null, '00:30', 'N', '2020-01-01', null), "
         "('00000010', 'Filial 01 Serviços Ltda', 'Dora', '44444444444', null, null, null, null, null, 'N', '2020-01-01', '2023-12-31'), "
-        "('00000011', 'Filial 01 Serviços Ltda', 'Dora', '044444444444', null, null, null, null, null, 'N', '2024-01-10', null)")));
-    // A day already typed keeps its other times and its extra period.
+        "('00000011', 'Filial 01 Serviços Ltda', 'Dora', '044444444444', null, null, null, null, null, 'N', '2024-01-10', null), "
+        "('00000002', 'Padaria Pão Dourado Ltda', 'Edu', '55555555555', '08:00', '12:00', '13:00', '17:00', '00:10', 'N', '2020-01-01', null)")));
+    // A day already typed keeps its other times and its extra period. An absent day of another
+    // company's employee, whose number an employee of the first carries, stays as it is.
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraAte, ExtraDe, ExtraAte, Falta) values "
-                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '17:00', '18:00', '19:00', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '17:00', '18:00', '19:00', 'N'), "
+                                 "('00000002', 'Padaria Pão Dourado Ltda', '2024-01-22', null, null, null, 'S')")));
     const QByteArray file = punch("15012024", "0805", "12345678901\r\n")  // Monday: entry only
         + punch("22012024", "0758", "12345678901\n")    // 07:58 is an entry with tolerance 10
         + punch("15012024", "1205", "22222222222\n")    // both break times
@@ -198,11 +201,16 @@ void TstPunchImport::importsAFile()
         + QByteArray("15O12024 garbage\n")
         + QByteArray(100 * 1024, 'x') + "\n"
         + punch("29022023", "0800", "12345678901\n")
+        + punch("22012024", "0803", "55555555555\n")
         + QByteArray("9999999999TRAILER");
     Import imp = importText(file);
     QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
     QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("08:05|-|-|-"));
     QCOMPARE(times(f, "00000001", "2024-01-22"), QStringLiteral("07:58|-|-|17:00"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select concat_ws('|', Falta, ifnull(HoraDe, '-')) from escala where Empresa = "
+                                        "'Padaria Pão Dourado Ltda' and DataDe = '2024-01-22'"))
+                 .toString(),
+             QStringLiteral("S|-"));
     QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("-|12:05|13:02|-"));
     QCOMPARE(times(f, "00000003", "2024-01-18"), QStringLiteral("-|-|13:20|-"));
     QCOMPARE(times(f, "00000010", "2023-12-20"), QStringLiteral("07:00|-|-|-"));
@@ -210,13 +218,16 @@ void TstPunchImport::importsAFile()
     QCOMPARE(f.db.scalar(QStringLiteral("select ExtraAte from escala where Numero = '00000001' and DataDe = '2024-01-22'"))
                  .toString(),
              QStringLiteral("19:00"));
-    QCOMPARE(imp.result.counts.read, 12);
+    QCOMPARE(imp.result.counts.read, 13);
     QCOMPARE(imp.result.counts.written, 7);
+    QCOMPARE(imp.result.counts.onAbsentDays, 1);
     QCOMPARE(imp.result.counts.unidentified, 1);
     QCOMPARE(imp.result.counts.skipped, 2);
     QCOMPARE(imp.result.counts.refused, 2);
     QVERIFY(imp.log.contains(QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 12345678901 15/01/2024 08:05")));
     QVERIFY(imp.log.contains(QStringLiteral("99999999999 NÃO IDENTIFICADO 15/01/2024 07:00")));
+    QVERIFY(imp.log.contains(
+        QStringLiteral("Padaria Pão Dourado Ltda 00000002 Edu 55555555555 22/01/2024 08:03 NÃO GRAVADA: dia marcado como falta")));
     QVERIFY(imp.log.contains(QStringLiteral("Filial 01 Serviços Ltda 00000011 Dora 044444444444 15/01/2024 07:00")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 9 ignorada: sem data e hora")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 10 recusada: data com caracteres que não são dígitos (xxxxxxxx)")));
