@@ -8,6 +8,7 @@
 #include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/array_statement.h"
 #include "platform/dataset/statements/positional_rows.h"
+#include "platform/dataset/statements/sent_reads.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace PunchImport {
@@ -39,6 +41,9 @@ constexpr int RowsPerStatement = 16384;
 constexpr int EmployeesPerRead = 1000;
 // Days per group at most (unless one employee has more): bounds the rows and figures held.
 constexpr int DaysPerGroup = 20000;
+// Stored days a read sent ahead takes per EmployeesPerRead employees at most: more, and the
+// batch reads its days by group after all, as it holds no more than a group's at a time.
+constexpr int AheadDaysPerRead = 4096;
 // The log is written in pieces of about this size.
 constexpr int LogPiece = 256 * 1024;
 constexpr int Day = 24 * 60;
@@ -113,6 +118,33 @@ qint64 dayOf(int employee, qint64 julianDay)
 {
     return (qint64(employee) << 32) | (julianDay & 0xffffffff);
 }
+
+// Stored days read, each kept under the employee its number and company name (`byKey`: their
+// employeeKey -> employee). An employee's rows come together: the key is looked up when the texts
+// change.
+class StoredRows {
+public:
+    StoredRows(const QHash<QString, int> &byKey, QHash<qint64, StoredDay> *into) : m_byKey(byKey), m_into(into) {}
+
+    void add(ScheduleDay day, bool absent)
+    {
+        if (m_employee < 0 || day.numero != m_numero || day.empresa != m_empresa) {
+            m_employee = m_byKey.value(Attendance::employeeKey(day.numero, day.empresa), -1);
+            m_numero = day.numero;
+            m_empresa = day.empresa;
+        }
+        if (m_employee >= 0 && day.data.isValid()) {
+            const qint64 key = dayOf(m_employee, day.data.toJulianDay());
+            m_into->insert(key, StoredDay{std::move(day), absent});
+        }
+    }
+
+private:
+    const QHash<QString, int> &m_byKey;
+    QHash<qint64, StoredDay> *m_into;
+    QString m_numero, m_empresa; // of the row before
+    int m_employee = -1;
+};
 
 // 1 Sunday to 7 Saturday. Julian day 0 was a Monday.
 int weekday(qint64 julianDay)
@@ -245,20 +277,23 @@ void appendPis(QByteArray &log, QByteArrayView pis)
     log.append(pis.sliced(from, to - from));
 }
 
-// The stored days of a group of employees, `numbers` of each company in turn. Each company's
-// employees are found by `Empresa = ? AND Numero IN (...)`: compared with its column directly, a
-// text is converted once by the server, where a row of two values for each employee costs a
-// conversion and a row comparison per employee; either way the server looks up each employee's
-// days once.
-QString readText(const QList<int> &numbers)
+// The stored days of a group of employees, `numbers` of each company in turn, from a first day
+// to a last, or (`aheadLimit` > 0) from the first day on, `aheadLimit` rows at most. Each
+// company's employees are found by `Empresa = ? AND Numero IN (...)`: compared with its column
+// directly, a text is converted once by the server, where a row of two values for each employee
+// costs a conversion and a row comparison per employee; either way the server looks up each
+// employee's days once.
+QString readText(const QList<int> &numbers, int aheadLimit = 0)
 {
     QStringList companies;
     for (int n : numbers)
         companies << QStringLiteral("(Empresa = ? AND Numero IN %1)").arg(PositionalRows::marks(1, n));
+    const QString days = aheadLimit > 0 ? QStringLiteral("DataDe >= ? LIMIT %1").arg(aheadLimit)
+                                        : QStringLiteral("DataDe >= ? AND DataDe <= ?");
     // The server compares `Falta` itself, so an absent day reads as the write below takes it.
     return QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
-                          "ExtraAte, Falta = 'S' FROM escala WHERE (%1) AND DataDe >= ? AND DataDe <= ? FOR UPDATE")
-        .arg(companies.join(QLatin1String(" OR ")));
+                          "ExtraAte, Falta = 'S' FROM escala WHERE (%1) AND %2 FOR UPDATE")
+        .arg(companies.join(QLatin1String(" OR ")), days);
 }
 
 // The days go to the server as one statement run over arrays of bound values, thousands of days
@@ -348,6 +383,10 @@ public:
     // the day before) are left out of the batch, rather than written with half a day's times and
     // a half day's debit until the file is imported again.
     void leaveOutHalfReadDays();
+    // Begins the batch's transaction and sends the read of its stored days ahead, for every
+    // employee a punch can find and from the batch's first days on, so that the server reads
+    // them while the batch's other lines are read. Once only per batch, after it took a punch.
+    void readStoredAhead();
     // The first line of the batch being gathered (not written yet).
     qint64 firstLineOfBatch() const { return m_firstLine; }
     void logLine(const QString &text)
@@ -369,8 +408,14 @@ private:
     DbError writeBatch();
     DbError takeSettings();
     void logBatch(bool written);
+    // Gives employees[from..to) to a read of their stored days: each company's name, then its
+    // employees' numbers (`numbers` of each, in turn).
+    void askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const;
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
+    // The stored days read ahead; `whole` false when a read reached its limit (they are then read
+    // by group after all).
+    DbError takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole);
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
                       Attendance::DayStore::DifferencePass *pass);
     // Gives the write a pending day with the times its punches took (the others not set by this
@@ -407,6 +452,12 @@ private:
     ArrayStatement m_write;                    // the days' write, over arrays of values
     int m_fullStatements = 0;                  // full statements of the batch started
     Attendance::DayStore m_store{m_connection}; // writes the stored differences
+    // The batch's transaction when it began with the read of its stored days sent ahead, the
+    // read, and the first day the read covers (through the last one stored). The read is declared
+    // after the transaction: an answer not taken is dropped before the transaction rolls back.
+    std::optional<Transaction> m_batch;
+    SentReads m_storedAhead{m_connection};
+    qint64 m_aheadFrom = 0;
     // The days' stored differences, computed beside the writes on a connection of its own, opened
     // by the first batch for the whole import.
     std::unique_ptr<Attendance::SideCalculation> m_side;
@@ -651,49 +702,110 @@ void Importer::leaveOutHalfReadDays()
     }
 }
 
-// The stored days of employees[from..to) between two days, locked until the batch commits so that
-// what is computed is what is written.
-DbError Importer::readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
-                             QHash<qint64, StoredDay> *stored)
+void Importer::askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const
 {
-    // The group's employees come in the order read, by company: each company's numbers follow it.
-    m_values.clear();
-    QList<int> numbers;
+    // Employees come in the order read, by company: each company's numbers follow it.
     const Employee *company = nullptr; // the first of the company being given
     for (int i = from; i < to; ++i) {
         const Employee &e = m_employees[employees[i]];
         // A null company (which finds no row) is not the empty one.
         if (!company || e.empresa != company->empresa || e.empresa.isNull() != company->empresa.isNull()) {
             company = &e;
-            m_values << e.empresa;
-            numbers << 0;
+            *values << e.empresa;
+            *numbers << 0;
         }
-        m_values << e.numero;
-        ++numbers.last();
+        *values << e.numero;
+        ++numbers->last();
     }
+}
+
+// The stored days of employees[from..to) between two days, locked until the batch commits so that
+// what is computed is what is written.
+DbError Importer::readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
+                             QHash<qint64, StoredDay> *stored)
+{
+    m_values.clear();
+    QList<int> numbers;
+    askFor(employees, from, to, &m_values, &numbers);
     m_values << QDate::fromJulianDay(firstDay) << QDate::fromJulianDay(lastDay);
     Statement q(readText(numbers), m_connection);
     if (DbError e = q.execPositional(m_values); !e.ok())
         return e;
     // Made at the first row: a period of days not stored yet reads none.
     QHash<QString, int> byKey; // employeeKey of the rows read -> employee
-    QString numero, empresa;   // of the row before: its employee, unless the texts differ
-    int employee = -1;
+    StoredRows rows(byKey, stored);
     while (q.next()) {
-        ScheduleDay day{q.value(0).toString(), q.value(1).toString(), q.value(2).toDate(), q.value(3),
-                        q.value(4), q.value(5), q.value(6), q.value(7), q.value(8)};
         if (byKey.isEmpty())
             for (int i = from; i < to; ++i)
                 byKey.insert(m_employees[employees[i]].key, m_employees[employees[i]].same);
-        if (employee < 0 || day.numero != numero || day.empresa != empresa) {
-            employee = byKey.value(Attendance::employeeKey(day.numero, day.empresa), -1);
-            numero = day.numero;
-            empresa = day.empresa;
-        }
-        if (employee >= 0 && day.data.isValid())
-            stored->insert(dayOf(employee, day.data.toJulianDay()), StoredDay{day, q.value(9).toInt() == 1});
+        rows.add(ScheduleDay{q.value(0).toString(), q.value(1).toString(), q.value(2).toDate(), q.value(3), q.value(4),
+                             q.value(5), q.value(6), q.value(7), q.value(8)},
+                 q.value(9).toInt() == 1);
     }
     return DbError();
+}
+
+void Importer::readStoredAhead()
+{
+    if (m_batch || m_pending.isEmpty())
+        return;
+    // The batch's days start near its first lines' dates; a night shift's end may belong to the
+    // day before. Whether the read covers every day of the batch is known once it is read whole.
+    qint64 from = m_pending.first().julianDay;
+    for (const PendingDay &d : std::as_const(m_pending))
+        from = std::min(from, d.julianDay);
+    from -= 2;
+    QList<int> employees; // each number and company once
+    for (int i = 0; i < m_employees.size(); ++i)
+        if (m_employees[i].same == i)
+            employees << i;
+    QStringList statements;
+    QVariantList values;
+    for (int first = 0; first < employees.size(); first += EmployeesPerRead) {
+        QList<int> numbers;
+        askFor(employees, first, std::min<int>(first + EmployeesPerRead, int(employees.size())), &values, &numbers);
+        values << QDate::fromJulianDay(from);
+        statements << readText(numbers, AheadDaysPerRead + 1);
+    }
+    m_batch.emplace(m_connection);
+    // Whatever fails here fails again when the batch is written, which says why.
+    if (!m_batch->isActive() || !m_storedAhead.send(statements, values).ok()) {
+        m_batch.reset();
+        return;
+    }
+    m_aheadFrom = from;
+}
+
+DbError Importer::takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole)
+{
+    QHash<QString, int> byKey; // employeeKey -> employee, for every employee asked
+    for (int i = 0; i < m_employees.size(); ++i)
+        if (m_employees[i].same == i)
+            byKey.insert(m_employees[i].key, i);
+    StoredRows rows(byKey, stored);
+    const auto text = [](const char *column, unsigned long length) {
+        return column ? QVariant(QString::fromUtf8(column, qsizetype(length))) : QVariant();
+    };
+    int statement = -1, taken = 0;
+    *whole = true;
+    const DbError e = m_storedAhead.take([&](int s, const char *const *c, const unsigned long *length) {
+        if (s != statement) {
+            statement = s;
+            taken = 0;
+        }
+        if (++taken > AheadDaysPerRead) {
+            *whole = false;
+            return;
+        }
+        rows.add(ScheduleDay{text(c[0], length[0]).toString(), text(c[1], length[1]).toString(),
+                             c[2] ? QDate::fromString(QString::fromLatin1(c[2], qsizetype(length[2])), Qt::ISODate) : QDate(),
+                             text(c[3], length[3]), text(c[4], length[4]), text(c[5], length[5]), text(c[6], length[6]),
+                             text(c[7], length[7]), text(c[8], length[8])},
+                 c[9] && length[9] == 1 && c[9][0] == '1');
+    });
+    if (!*whole)
+        stored->clear();
+    return e;
 }
 
 DbError Importer::writeDay(const PendingDay &d)
@@ -787,6 +899,9 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
 DbError Importer::flush()
 {
     const DbError e = writeBatch();
+    // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
+    m_storedAhead.drop();
+    m_batch.reset();
     logBatch(e.ok());
     m_firstLine = counts.read + 1;
     m_entries.clear();
@@ -803,6 +918,12 @@ DbError Importer::flush()
 
 DbError Importer::writeBatch()
 {
+    // The stored days read ahead come first: until they are taken the connection is theirs.
+    QHash<qint64, StoredDay> ahead;
+    bool aheadWhole = false;
+    if (m_storedAhead.pending())
+        if (DbError e = takeStoredAhead(&ahead, &aheadWhole); !e.ok())
+            return e;
     if (m_pending.isEmpty())
         return DbError();
     if (DbError e = takeSettings(); !e.ok())
@@ -830,7 +951,8 @@ DbError Importer::writeBatch()
         if (first[e + 1] - first[e] > 1)
             std::sort(order.begin() + first[e], order.begin() + first[e + 1],
                       [&](int a, int b) { return m_pending[a].julianDay < m_pending[b].julianDay; });
-    Transaction t(m_connection);
+    std::optional<Transaction> own;
+    Transaction &t = m_batch ? *m_batch : own.emplace(m_connection);
     if (!t.isActive())
         return t.error();
     // The batch's days as stored before it, read by employee over the batch's dates.
@@ -890,12 +1012,18 @@ DbError Importer::writeBatch()
         side.release(std::move(computed));
         return e;
     };
+    // Read ahead from before the batch's first day, and whole, the stored days serve every group;
+    // otherwise each group's are read before its days are made ready.
+    const bool readAhead = aheadWhole && firstDay >= m_aheadFrom;
+    if (!readAhead)
+        ahead.clear();
     QHash<qint64, StoredDay> stored;
-    if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
-        return e;
+    if (!readAhead)
+        if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
+            return e;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         Attendance::DayStore::DifferencePass pass;
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass); !e.ok())
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass); !e.ok())
             return e;
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
@@ -909,7 +1037,7 @@ DbError Importer::writeBatch()
         // The imported days get their figures and stored differences as a typed day would.
         side.submit(std::move(pass));
         stored.clear();
-        if (g + 1 < groups.size())
+        if (!readAhead && g + 1 < groups.size())
             if (DbError e = readStored(employees, groups[g + 1].first, groups[g + 1].last, firstDay, lastDay, &stored);
                 !e.ok())
                 return e;
@@ -1078,8 +1206,12 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         }
         imp.handle(*line);
         ++pendingLines;
-        if (imp.counts.read % options.linesPerProgress == 0)
-            imp.progress(imp.bytesRead = line->consumed);
+        if (imp.counts.read % options.linesPerProgress == 0) {
+            // The clerk's cancel is heard before the batch's transaction begins: inside it the
+            // window only paints its progress.
+            if (imp.progress(imp.bytesRead = line->consumed))
+                imp.readStoredAhead();
+        }
         if (imp.cancelled()) {
             imp.leaveOutHalfReadDays();
             if (!flush())
