@@ -43,7 +43,7 @@ constexpr int EmployeesPerRead = 1000;
 constexpr int DaysPerGroup = 20000;
 // Stored days a read sent ahead takes per EmployeesPerRead employees at most: more, and the
 // batch reads its days by group after all, as it holds no more than a group's at a time.
-constexpr int AheadDaysPerRead = 4096;
+constexpr int AheadDaysPerRead = 1024;
 // The log is written in pieces of about this size.
 constexpr int LogPiece = 256 * 1024;
 constexpr int Day = 24 * 60;
@@ -349,6 +349,8 @@ public:
 
     // Starts reading the employees' settings beside the rest; the first batch waits for them.
     void startReadingSettings();
+    // Opens the side calculation's connection beside the rest; the first batch's figures wait for it.
+    void startSideCalculation() { m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection); }
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
@@ -459,7 +461,7 @@ private:
     SentReads m_storedAhead{m_connection};
     qint64 m_aheadFrom = 0;
     // The days' stored differences, computed beside the writes on a connection of its own, opened
-    // by the first batch for the whole import.
+    // as the import starts, for the whole import.
     std::unique_ptr<Attendance::SideCalculation> m_side;
 };
 
@@ -993,8 +995,6 @@ DbError Importer::writeBatch()
     // in the batch's one transaction. At most two groups' rows and figures are held. Whatever else
     // uses the connection waits for the write under way; on the way out, so does the rollback, and
     // days left unsent stay out of the next batch.
-    if (!m_side)
-        m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection);
     Attendance::SideCalculation &side = *m_side;
     struct WriteSettled {
         ArrayStatement &write;
@@ -1189,6 +1189,7 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     imp.expectLines(input.size() / 36 + 1);
     // The file is read from now on, while the employees are, and their settings.
     imp.startReadingSettings();
+    imp.startSideCalculation();
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);
