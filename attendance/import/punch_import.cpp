@@ -12,6 +12,8 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 
+#include <QBuffer>
+#include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
 #include <QStringList>
@@ -228,6 +230,29 @@ public:
             m_device.write(m_piece.get(), m_used);
         m_used = 0;
     }
+    // Where the next byte goes; nothing pending.
+    qint64 at()
+    {
+        flush();
+        return m_device.pos();
+    }
+    // Whether what is written may be taken back: a file or a buffer, not a stream.
+    bool canCutBack() const
+    {
+        return !m_device.isSequential() && (qobject_cast<QFileDevice *>(&m_device) || qobject_cast<QBuffer *>(&m_device));
+    }
+    // Takes back what was written from `at` on; false when the device could not.
+    bool cutBack(qint64 at)
+    {
+        flush();
+        if (auto *file = qobject_cast<QFileDevice *>(&m_device))
+            return file->flush() && file->resize(at) && file->seek(at);
+        if (auto *buffer = qobject_cast<QBuffer *>(&m_device)) {
+            buffer->buffer().truncate(at);
+            return buffer->seek(at);
+        }
+        return false;
+    }
 
 private:
     QIODevice &m_device;
@@ -410,6 +435,9 @@ private:
     DbError writeBatch();
     DbError takeSettings();
     void logBatch(bool written);
+    // Writes the batch's log while its last writes are under way, as they will stand once
+    // committed, when the log can be taken back should the batch fail after all.
+    void logAhead();
     // Gives employees[from..to) to a read of their stored days: each company's name, then its
     // employees' numbers (`numbers` of each, in turn).
     void askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const;
@@ -460,6 +488,12 @@ private:
     std::optional<Transaction> m_batch;
     SentReads m_storedAhead{m_connection};
     qint64 m_aheadFrom = 0;
+    // The log written ahead: where the batch's lines start, and the counts before them.
+    struct LoggedAhead {
+        qint64 at;
+        Counts counts;
+    };
+    std::optional<LoggedAhead> m_loggedAhead;
     // The days' stored differences, computed beside the writes on a connection of its own, opened
     // as the import starts, for the whole import.
     std::unique_ptr<Attendance::SideCalculation> m_side;
@@ -904,7 +938,16 @@ DbError Importer::flush()
     // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
     m_storedAhead.drop();
     m_batch.reset();
-    logBatch(e.ok());
+    if (!m_loggedAhead) {
+        logBatch(e.ok());
+    } else if (!e.ok()) {
+        // The batch failed after its log was written: its lines are written again, saying so.
+        // A device that fails to go back keeps both, and the stop's message says what stayed.
+        counts = m_loggedAhead->counts;
+        (void)m_log.cutBack(m_loggedAhead->at);
+        logBatch(false);
+    }
+    m_loggedAhead.reset();
     m_firstLine = counts.read + 1;
     m_entries.clear();
     m_texts.clear();
@@ -1045,12 +1088,23 @@ DbError Importer::writeBatch()
         if (DbError e = m_write.start(); !e.ok())
             return e;
     }
+    // Every day is placed by now, and the server has the batch's last days and stored
+    // differences to write: its log is made meanwhile.
+    logAhead();
     if (DbError e = m_write.wait(); !e.ok())
         return e;
     while (side.pending() > 0)
         if (DbError e = writeComputed(); !e.ok())
             return e;
     return t.commit();
+}
+
+void Importer::logAhead()
+{
+    if (!m_log.canCutBack())
+        return;
+    m_loggedAhead = LoggedAhead{m_log.at(), counts};
+    logBatch(true);
 }
 
 void Importer::logBatch(bool written)

@@ -53,6 +53,7 @@ private slots:
     void windowImportsACompanyWithAccentsTwice();
     void progressInsideABatchRunsNoOtherWork();
     void batchesEndWhereTheDateChanges();
+    void refusedDayUndoesItsBatchOnly_data();
     void refusedDayUndoesItsBatchOnly();
     void storedDaysPastWhatIsReadAheadAreReadByGroup();
     void refusedReadAheadStopsTheBatch();
@@ -1095,6 +1096,11 @@ void TstPunchImport::progressInsideABatchRunsNoOtherWork()
     QCOMPARE(insideTransaction, 0);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from avisos")).toInt(), runs);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 250);
+    // The refused batch's lines, logged while its last days were on their way, say they were not
+    // written, once each.
+    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), 150);
+    QCOMPARE(log.size(), 402);
 }
 
 // More stored days from the file's first date on than a read sent ahead takes (Ana's next three
@@ -1190,13 +1196,22 @@ void TstPunchImport::batchesEndWhereTheDateChanges()
 // refused there stops the import with the server's reason, and nothing of its batch stays,
 // neither the days sent before it nor those already on their way after it. The batch before
 // stays written.
+void TstPunchImport::refusedDayUndoesItsBatchOnly_data()
+{
+    QTest::addColumn<int>("refusedDay");
+    QTest::newRow("in the batch's first statement") << 10;
+    // Refused once the batch's log is written: the log is taken back.
+    QTest::newRow("the batch's last day") << 8499;
+}
+
 void TstPunchImport::refusedDayUndoesItsBatchOnly()
 {
+    QFETCH(int, refusedDay);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(addDayShiftEmployee(f));
     constexpr int Batch = 8500; // days: two full statements and part of a third
-    const QDate first(1980, 1, 1), refused = first.addDays(Batch + 10);
+    const QDate first(1980, 1, 1), refused = first.addDays(Batch + refusedDay);
     QVERIFY(f.sql(QStringLiteral("create trigger recusa_dia before insert on escala for each row "
                                  "if NEW.DataDe = '%1' then signal sqlstate '45000' set message_text = 'dia recusado'; "
                                  "end if")
@@ -1217,6 +1232,7 @@ void TstPunchImport::refusedDayUndoesItsBatchOnly()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), Batch);
     QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), first.addDays(Batch - 1));
     QCOMPARE(imp.log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), Batch);
+    QCOMPARE(imp.log.size(), 2 * Batch + 2); // a line each, the message, the counts
 }
 
 // A server restarted since the last action: the import opens the connection again before it
