@@ -23,8 +23,10 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <future>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace PunchImport {
@@ -435,9 +437,10 @@ private:
     DbError writeBatch();
     DbError takeSettings();
     void logBatch(bool written);
-    // Writes the batch's log while its last writes are under way, as they will stand once
-    // committed, when the log can be taken back should the batch fail after all.
-    void logAhead();
+    // Writes the batch's log on a thread of its own while its last writes are under way, as they
+    // will stand once committed, when the log can be taken back should the batch fail after all.
+    // Until the answer is waited for, only the writes may change the batch.
+    std::future<void> logAhead();
     // Gives employees[from..to) to a read of their stored days: each company's name, then its
     // employees' numbers (`numbers` of each, in turn).
     void askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const;
@@ -1064,10 +1067,15 @@ DbError Importer::writeBatch()
     if (!readAhead)
         if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
             return e;
+    // Every day is placed once the last group is made ready: the log is made from then on, while
+    // the server writes the batch's last days and stored differences. Waited for on every way out.
+    std::future<void> logged;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         Attendance::DayStore::DifferencePass pass;
         if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass); !e.ok())
             return e;
+        if (g + 1 == groups.size())
+            logged = logAhead();
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
         // this group's are made), this group's figures when no side connection could be opened,
@@ -1088,9 +1096,6 @@ DbError Importer::writeBatch()
         if (DbError e = m_write.start(); !e.ok())
             return e;
     }
-    // Every day is placed by now, and the server has the batch's last days and stored
-    // differences to write: its log is made meanwhile.
-    logAhead();
     if (DbError e = m_write.wait(); !e.ok())
         return e;
     while (side.pending() > 0)
@@ -1099,12 +1104,18 @@ DbError Importer::writeBatch()
     return t.commit();
 }
 
-void Importer::logAhead()
+std::future<void> Importer::logAhead()
 {
     if (!m_log.canCutBack())
-        return;
+        return {};
     m_loggedAhead = LoggedAhead{m_log.at(), counts};
-    logBatch(true);
+    try {
+        return std::async(std::launch::async, [this] { logBatch(true); });
+    } catch (const std::system_error &) {
+        // No thread to run on: written here.
+        logBatch(true);
+        return {};
+    }
 }
 
 void Importer::logBatch(bool written)
