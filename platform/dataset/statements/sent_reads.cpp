@@ -1,6 +1,7 @@
 #include "platform/dataset/statements/sent_reads.h"
 
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/sql_support.h"
 
@@ -37,6 +38,9 @@ DbError SentReads::send(const QStringList &statements, const QVariantList &value
     if (!handle.isValid() || handle.metaType() != QMetaType::fromType<MYSQL *>())
         return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
     LentConnection::checkFree(db.driver(), "A read sent ahead");
+    // Statements held to travel together (a BEGIN among them) must go before anything sent here.
+    if (HeldWrites::on(db.driver()))
+        return DbError::make(DbError::Kind::Database, QStringLiteral("Leitura antecipada com comandos retidos na conexão."));
     QString text;
     if (!DatasetSql::withLiterals(*db.driver(), statements.join(QLatin1String(";\n")), values, &text))
         return DbError::make(DbError::Kind::Database, QStringLiteral("Valores que não formam o comando de leitura."));
