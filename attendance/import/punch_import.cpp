@@ -45,9 +45,10 @@ constexpr int RowsPerStatement = 16384;
 constexpr int EmployeesPerRead = 1000;
 // Days per group at most (unless one employee has more): bounds the rows and figures held.
 constexpr int DaysPerGroup = 20000;
-// Stored days a read sent ahead takes per EmployeesPerRead employees at most: more, and the
-// batch reads its days by group after all, as it holds no more than a group's at a time.
-constexpr int AheadDaysPerRead = 1024;
+// Stored days a read sent ahead takes per EmployeesPerRead employees at most (the day before a
+// batch's first, written by the batch before it, and a few days typed ahead): more, and the batch
+// reads its days by group after all, as it holds no more than a group's at a time.
+constexpr int AheadDaysPerRead = 4096;
 // The log is written in pieces of about this size.
 constexpr int LogPiece = 256 * 1024;
 constexpr int Day = 24 * 60;
@@ -788,12 +789,12 @@ void Importer::readStoredAhead()
 {
     if (m_batch || m_pending.isEmpty())
         return;
-    // The batch's days start near its first lines' dates; a night shift's end may belong to the
+    // The batch's days start at its first lines' dates, and a night shift's end may belong to the
     // day before. Whether the read covers every day of the batch is known once it is read whole.
     qint64 from = m_pending.first().julianDay;
     for (const PendingDay &d : std::as_const(m_pending))
         from = std::min(from, d.julianDay);
-    from -= 2;
+    --from;
     QList<int> employees; // each number and company once
     for (int i = 0; i < m_employees.size(); ++i)
         if (m_employees[i].same == i)

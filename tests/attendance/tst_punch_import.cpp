@@ -1103,7 +1103,7 @@ void TstPunchImport::progressInsideABatchRunsNoOtherWork()
     QCOMPARE(log.size(), 402);
 }
 
-// More stored days from the file's first date on than a read sent ahead takes (Ana's next three
+// More stored days from the file's first date on than a read sent ahead takes (Ana's next twelve
 // years, typed ahead): the batch reads its days by group after all, and Bia's absent day, which
 // the read ahead did not reach, stays absent.
 void TstPunchImport::storedDaysPastWhatIsReadAheadAreReadByGroup()
@@ -1115,7 +1115,7 @@ void TstPunchImport::storedDaysPastWhatIsReadAheadAreReadByGroup()
         "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '11111111111', '08:00', '12:00', '13:00', '17:00', '00:10'), "
         "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222', '08:00', '12:00', '13:00', '17:00', '00:10')")));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) select '00000001', "
-                                 "'Filial 01 Serviços Ltda', '2024-01-15' + interval seq day, 'N' from seq_0_to_1099")));
+                                 "'Filial 01 Serviços Ltda', '2024-01-15' + interval seq day, 'N' from seq_0_to_4199")));
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Observacao, Falta) values "
                                  "('00000002', 'Filial 01 Serviços Ltda', '2024-01-15', 'Falta', 'S')")));
     const Import imp =
