@@ -822,6 +822,11 @@ DbError Importer::takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole)
     for (int i = 0; i < m_employees.size(); ++i)
         if (m_employees[i].same == i)
             byKey.insert(m_employees[i].key, i);
+    // Only days from the batch's first on are kept: the day before it, read in case a night
+    // shift's end belongs to it, is mostly the batch before's last, of every employee.
+    qint64 firstDay = std::numeric_limits<qint64>::max();
+    for (const PendingDay &d : std::as_const(m_pending))
+        firstDay = std::min(firstDay, d.julianDay);
     StoredRows rows(byKey, stored);
     const auto text = [](const char *column, unsigned long length) {
         return column ? QVariant(QString::fromUtf8(column, qsizetype(length))) : QVariant();
@@ -837,10 +842,12 @@ DbError Importer::takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole)
             *whole = false;
             return;
         }
-        rows.add(ScheduleDay{text(c[0], length[0]).toString(), text(c[1], length[1]).toString(),
-                             c[2] ? QDate::fromString(QString::fromLatin1(c[2], qsizetype(length[2])), Qt::ISODate) : QDate(),
-                             text(c[3], length[3]), text(c[4], length[4]), text(c[5], length[5]), text(c[6], length[6]),
-                             text(c[7], length[7]), text(c[8], length[8])},
+        const QDate date = c[2] ? QDate::fromString(QString::fromLatin1(c[2], qsizetype(length[2])), Qt::ISODate) : QDate();
+        if (!*whole || (date.isValid() && date.toJulianDay() < firstDay))
+            return;
+        rows.add(ScheduleDay{text(c[0], length[0]).toString(), text(c[1], length[1]).toString(), date, text(c[3], length[3]),
+                             text(c[4], length[4]), text(c[5], length[5]), text(c[6], length[6]), text(c[7], length[7]),
+                             text(c[8], length[8])},
                  c[9] && length[9] == 1 && c[9][0] == '1');
     });
     if (!*whole)
