@@ -9,10 +9,12 @@
 #include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/array_statement.h"
 #include "platform/dataset/statements/positional_rows.h"
+#include "platform/dataset/statements/sent_reads.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
-#include "platform/dataset/text/stored_text.h"
 
+#include <QBuffer>
+#include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
 #include <QStringList>
@@ -23,7 +25,10 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <future>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace PunchImport {
@@ -42,6 +47,10 @@ constexpr int RowsPerStatement = 16384;
 constexpr int EmployeesPerRead = 1000;
 // Days per group at most (unless one employee has more): bounds the rows and figures held.
 constexpr int DaysPerGroup = 20000;
+// Stored days a read sent ahead takes per EmployeesPerRead employees at most (the day before a
+// batch's first, written by the batch before it, and a few days typed ahead): more, and the batch
+// reads its days by group after all, as it holds no more than a group's at a time.
+constexpr int AheadDaysPerRead = 4096;
 // The log is written in pieces of about this size.
 constexpr int LogPiece = 256 * 1024;
 constexpr int Day = 24 * 60;
@@ -126,6 +135,33 @@ qint64 dayOf(int employee, qint64 julianDay)
     return (qint64(employee) << 32) | (julianDay & 0xffffffff);
 }
 
+// Stored days read, each kept under the employee its number and company name (`byKey`: their
+// employeeKey -> employee). An employee's rows come together: the key is looked up when the texts
+// change.
+class StoredRows {
+public:
+    StoredRows(const QHash<QString, int> &byKey, QHash<qint64, StoredDay> *into) : m_byKey(byKey), m_into(into) {}
+
+    void add(ScheduleDay day, bool absent)
+    {
+        if (m_employee < 0 || day.numero != m_numero || day.empresa != m_empresa) {
+            m_employee = m_byKey.value(Attendance::employeeKey(day.numero, day.empresa), -1);
+            m_numero = day.numero;
+            m_empresa = day.empresa;
+        }
+        if (m_employee >= 0 && day.data.isValid()) {
+            const qint64 key = dayOf(m_employee, day.data.toJulianDay());
+            m_into->insert(key, StoredDay{std::move(day), absent});
+        }
+    }
+
+private:
+    const QHash<QString, int> &m_byKey;
+    QHash<qint64, StoredDay> *m_into;
+    QString m_numero, m_empresa; // of the row before
+    int m_employee = -1;
+};
+
 // 1 Sunday to 7 Saturday. Julian day 0 was a Monday.
 int weekday(qint64 julianDay)
 {
@@ -208,6 +244,29 @@ public:
             m_device.write(m_piece.get(), m_used);
         m_used = 0;
     }
+    // Where the next byte goes; nothing pending.
+    qint64 at()
+    {
+        flush();
+        return m_device.pos();
+    }
+    // Whether what is written may be taken back: a file or a buffer, not a stream.
+    bool canCutBack() const
+    {
+        return !m_device.isSequential() && (qobject_cast<QFileDevice *>(&m_device) || qobject_cast<QBuffer *>(&m_device));
+    }
+    // Takes back what was written from `at` on; false when the device could not.
+    bool cutBack(qint64 at)
+    {
+        flush();
+        if (auto *file = qobject_cast<QFileDevice *>(&m_device))
+            return file->flush() && file->resize(at) && file->seek(at);
+        if (auto *buffer = qobject_cast<QBuffer *>(&m_device)) {
+            buffer->buffer().truncate(at);
+            return buffer->seek(at);
+        }
+        return false;
+    }
 
 private:
     QIODevice &m_device;
@@ -257,13 +316,23 @@ void appendPis(QByteArray &log, QByteArrayView pis)
     log.append(pis.sliced(from, to - from));
 }
 
-QString readText(int employees)
+// The stored days of a group of employees, `numbers` of each company in turn, from a first day
+// to a last, or (`aheadLimit` > 0) from the first day on, `aheadLimit` rows at most. Each
+// company's employees are found by `Empresa = ? AND Numero IN (...)`: compared with its column
+// directly, a text is converted once by the server, where a row of two values for each employee
+// costs a conversion and a row comparison per employee; either way the server looks up each
+// employee's days once.
+QString readText(const QList<int> &numbers, int aheadLimit = 0)
 {
+    QStringList companies;
+    for (int n : numbers)
+        companies << QStringLiteral("(Empresa = ? AND Numero IN %1)").arg(PositionalRows::marks(1, n));
+    const QString days = aheadLimit > 0 ? QStringLiteral("DataDe >= ? LIMIT %1").arg(aheadLimit)
+                                        : QStringLiteral("DataDe >= ? AND DataDe <= ?");
     // The server compares `Falta` itself, so an absent day reads as the write below takes it.
     return QStringLiteral("SELECT Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, HoraIntervaloAte, HoraAte, ExtraDe, "
-                          "ExtraAte, Falta = 'S' FROM escala WHERE (Numero, Empresa) IN (%1) AND DataDe >= ? "
-                          "AND DataDe <= ? FOR UPDATE")
-        .arg(PositionalRows::rows(employees, StoredText::mark() + QStringLiteral(", ") + StoredText::mark()));
+                          "ExtraAte, Falta = 'S' FROM escala WHERE (%1) AND %2 FOR UPDATE")
+        .arg(companies.join(QLatin1String(" OR ")), days);
 }
 
 // The days go to the server as one statement run over arrays of bound values, thousands of days
@@ -314,12 +383,13 @@ public:
         : m_log(log)
         , m_connection(std::move(connection))
         , m_options(options)
-        , m_read(readText(EmployeesPerRead), m_connection)
         , m_write(WriteText, WriteMarks, m_connection)
     {}
 
     // Starts reading the employees' settings beside the rest; the first batch waits for them.
     void startReadingSettings();
+    // Opens the side calculation's connection beside the rest; the first batch's figures wait for it.
+    void startSideCalculation() { m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection); }
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
@@ -355,6 +425,10 @@ public:
     // the day before) are left out of the batch, rather than written with half a day's times and
     // a half day's debit until the file is imported again.
     void leaveOutHalfReadDays();
+    // Begins the batch's transaction and sends the read of its stored days ahead, for every
+    // employee a punch can find and from the batch's first days on, so that the server reads
+    // them while the batch's other lines are read. Once only per batch, after it took a punch.
+    void readStoredAhead();
     // The first line of the batch being gathered (not written yet).
     qint64 firstLineOfBatch() const { return m_firstLine; }
     void logLine(const QString &text)
@@ -374,8 +448,18 @@ private:
     DbError writeBatch();
     DbError takeSettings();
     void logBatch(bool written);
+    // Writes the batch's log on a thread of its own while its last writes are under way, as they
+    // will stand once committed, when the log can be taken back should the batch fail after all.
+    // Until the answer is waited for, only the writes may change the batch.
+    std::future<void> logAhead();
+    // Gives employees[from..to) to a read of their stored days: each company's name, then its
+    // employees' numbers (`numbers` of each, in turn).
+    void askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const;
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
+    // The stored days read ahead; `whole` false when a read reached its limit (they are then read
+    // by group after all).
+    DbError takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole);
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
                       Attendance::DayStore::DifferencePass *pass);
     // Gives the write a pending day with the times its punches took (the others not set by this
@@ -387,7 +471,6 @@ private:
     const Options &m_options;
     bool m_clockFile = false;
     bool m_cancelled = false;
-    Statement m_read;                          // for full groups of employees
     QList<Employee> m_employees;               // by company, then number
     std::deque<Week> m_weeks;                  // the employees' weeks; a week never moves
     // The employees' settings for their days' stored differences, read on a connection of their
@@ -412,8 +495,20 @@ private:
     ArrayStatement m_write;                    // the days' write, over arrays of values
     int m_fullStatements = 0;                  // full statements of the batch started
     Attendance::DayStore m_store{m_connection}; // writes the stored differences
+    // The batch's transaction when it began with the read of its stored days sent ahead, the
+    // read, and the first day the read covers (through the last one stored). The read is declared
+    // after the transaction: an answer not taken is dropped before the transaction rolls back.
+    std::optional<Transaction> m_batch;
+    SentReads m_storedAhead{m_connection};
+    qint64 m_aheadFrom = 0;
+    // The log written ahead: where the batch's lines start, and the counts before them.
+    struct LoggedAhead {
+        qint64 at;
+        Counts counts;
+    };
+    std::optional<LoggedAhead> m_loggedAhead;
     // The days' stored differences, computed beside the writes on a connection of its own, opened
-    // by the first batch for the whole import.
+    // as the import starts, for the whole import.
     std::unique_ptr<Attendance::SideCalculation> m_side;
 };
 
@@ -647,42 +742,117 @@ void Importer::leaveOutHalfReadDays()
     }
 }
 
+void Importer::askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const
+{
+    // Employees come in the order read, by company: each company's numbers follow it.
+    const Employee *company = nullptr; // the first of the company being given
+    for (int i = from; i < to; ++i) {
+        const Employee &e = m_employees[employees[i]];
+        // A null company (which finds no row) is not the empty one.
+        if (!company || e.empresa != company->empresa || e.empresa.isNull() != company->empresa.isNull()) {
+            company = &e;
+            *values << e.empresa;
+            *numbers << 0;
+        }
+        *values << e.numero;
+        ++numbers->last();
+    }
+}
+
 // The stored days of employees[from..to) between two days, locked until the batch commits so that
 // what is computed is what is written.
 DbError Importer::readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                              QHash<qint64, StoredDay> *stored)
 {
     m_values.clear();
-    for (int i = from; i < to; ++i) {
-        const Employee &e = m_employees[employees[i]];
-        m_values << e.numero << e.empresa;
-    }
+    QList<int> numbers;
+    askFor(employees, from, to, &m_values, &numbers);
     m_values << QDate::fromJulianDay(firstDay) << QDate::fromJulianDay(lastDay);
-    std::optional<Statement> partial;
-    Statement *q = &m_read;
-    if (to - from != EmployeesPerRead)
-        q = &partial.emplace(readText(to - from), m_connection);
-    if (DbError e = q->execPositional(m_values); !e.ok())
+    Statement q(readText(numbers), m_connection);
+    if (DbError e = q.execPositional(m_values); !e.ok())
         return e;
     // Made at the first row: a period of days not stored yet reads none.
     QHash<QString, int> byKey; // employeeKey of the rows read -> employee
-    QString numero, empresa;   // of the row before: its employee, unless the texts differ
-    int employee = -1;
-    while (q->next()) {
-        ScheduleDay day{q->value(0).toString(), q->value(1).toString(), q->value(2).toDate(), q->value(3),
-                        q->value(4), q->value(5), q->value(6), q->value(7), q->value(8)};
+    StoredRows rows(byKey, stored);
+    while (q.next()) {
         if (byKey.isEmpty())
             for (int i = from; i < to; ++i)
                 byKey.insert(m_employees[employees[i]].key, m_employees[employees[i]].same);
-        if (employee < 0 || day.numero != numero || day.empresa != empresa) {
-            employee = byKey.value(Attendance::employeeKey(day.numero, day.empresa), -1);
-            numero = day.numero;
-            empresa = day.empresa;
-        }
-        if (employee >= 0 && day.data.isValid())
-            stored->insert(dayOf(employee, day.data.toJulianDay()), StoredDay{day, q->value(9).toInt() == 1});
+        rows.add(ScheduleDay{q.value(0).toString(), q.value(1).toString(), q.value(2).toDate(), q.value(3), q.value(4),
+                             q.value(5), q.value(6), q.value(7), q.value(8)},
+                 q.value(9).toInt() == 1);
     }
     return DbError();
+}
+
+void Importer::readStoredAhead()
+{
+    if (m_batch || m_pending.isEmpty())
+        return;
+    // The batch's days start at its first lines' dates, and a night shift's end may belong to the
+    // day before. Whether the read covers every day of the batch is known once it is read whole.
+    qint64 from = m_pending.first().julianDay;
+    for (const PendingDay &d : std::as_const(m_pending))
+        from = std::min(from, d.julianDay);
+    --from;
+    QList<int> employees; // each number and company once
+    for (int i = 0; i < m_employees.size(); ++i)
+        if (m_employees[i].same == i)
+            employees << i;
+    QStringList statements;
+    QVariantList values;
+    for (int first = 0; first < employees.size(); first += EmployeesPerRead) {
+        QList<int> numbers;
+        askFor(employees, first, std::min<int>(first + EmployeesPerRead, int(employees.size())), &values, &numbers);
+        values << QDate::fromJulianDay(from);
+        statements << readText(numbers, AheadDaysPerRead + 1);
+    }
+    m_batch.emplace(m_connection);
+    // Whatever fails here fails again when the batch is written, which says why.
+    if (!m_batch->isActive() || !m_storedAhead.send(statements, values).ok()) {
+        m_batch.reset();
+        return;
+    }
+    m_aheadFrom = from;
+}
+
+DbError Importer::takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole)
+{
+    QHash<QString, int> byKey; // employeeKey -> employee, for every employee asked
+    for (int i = 0; i < m_employees.size(); ++i)
+        if (m_employees[i].same == i)
+            byKey.insert(m_employees[i].key, i);
+    // Only days from the batch's first on are kept: the day before it, read in case a night
+    // shift's end belongs to it, is mostly the batch before's last, of every employee.
+    qint64 firstDay = std::numeric_limits<qint64>::max();
+    for (const PendingDay &d : std::as_const(m_pending))
+        firstDay = std::min(firstDay, d.julianDay);
+    StoredRows rows(byKey, stored);
+    const auto text = [](const char *column, unsigned long length) {
+        return column ? QVariant(QString::fromUtf8(column, qsizetype(length))) : QVariant();
+    };
+    int statement = -1, taken = 0;
+    *whole = true;
+    const DbError e = m_storedAhead.take([&](int s, const char *const *c, const unsigned long *length) {
+        if (s != statement) {
+            statement = s;
+            taken = 0;
+        }
+        if (++taken > AheadDaysPerRead) {
+            *whole = false;
+            return;
+        }
+        const QDate date = c[2] ? QDate::fromString(QString::fromLatin1(c[2], qsizetype(length[2])), Qt::ISODate) : QDate();
+        if (!*whole || (date.isValid() && date.toJulianDay() < firstDay))
+            return;
+        rows.add(ScheduleDay{text(c[0], length[0]).toString(), text(c[1], length[1]).toString(), date, text(c[3], length[3]),
+                             text(c[4], length[4]), text(c[5], length[5]), text(c[6], length[6]), text(c[7], length[7]),
+                             text(c[8], length[8])},
+                 c[9] && length[9] == 1 && c[9][0] == '1');
+    });
+    if (!*whole)
+        stored->clear();
+    return e;
 }
 
 DbError Importer::writeDay(const PendingDay &d)
@@ -776,7 +946,19 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
 DbError Importer::flush()
 {
     const DbError e = writeBatch();
-    logBatch(e.ok());
+    // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
+    m_storedAhead.drop();
+    m_batch.reset();
+    if (!m_loggedAhead) {
+        logBatch(e.ok());
+    } else if (!e.ok()) {
+        // The batch failed after its log was written: its lines are written again, saying so.
+        // A device that fails to go back keeps both, and the stop's message says what stayed.
+        counts = m_loggedAhead->counts;
+        (void)m_log.cutBack(m_loggedAhead->at);
+        logBatch(false);
+    }
+    m_loggedAhead.reset();
     m_firstLine = counts.read + 1;
     m_entries.clear();
     m_texts.clear();
@@ -790,6 +972,12 @@ DbError Importer::flush()
 
 DbError Importer::writeBatch()
 {
+    // The stored days read ahead come first: until they are taken the connection is theirs.
+    QHash<qint64, StoredDay> ahead;
+    bool aheadWhole = false;
+    if (m_storedAhead.pending())
+        if (DbError e = takeStoredAhead(&ahead, &aheadWhole); !e.ok())
+            return e;
     if (m_pending.isEmpty())
         return DbError();
     if (DbError e = takeSettings(); !e.ok())
@@ -816,7 +1004,8 @@ DbError Importer::writeBatch()
         if (first[e + 1] - first[e] > 1)
             std::sort(order.begin() + first[e], order.begin() + first[e + 1],
                       [&](int a, int b) { return m_pending[a].julianDay < m_pending[b].julianDay; });
-    Transaction t(m_connection);
+    std::optional<Transaction> own;
+    Transaction &t = m_batch ? *m_batch : own.emplace(m_connection);
     if (!t.isActive())
         return t.error();
     // The batch's days as stored before it, read by employee over the batch's dates.
@@ -857,8 +1046,6 @@ DbError Importer::writeBatch()
     // in the batch's one transaction. At most two groups' rows and figures are held. Whatever else
     // uses the connection waits for the write under way; on the way out, so does the rollback, and
     // days left unsent stay out of the next batch.
-    if (!m_side)
-        m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection);
     Attendance::SideCalculation &side = *m_side;
     struct WriteSettled {
         ArrayStatement &write;
@@ -876,13 +1063,24 @@ DbError Importer::writeBatch()
         side.release(std::move(computed));
         return e;
     };
+    // Read ahead from before the batch's first day, and whole, the stored days serve every group;
+    // otherwise each group's are read before its days are made ready.
+    const bool readAhead = aheadWhole && firstDay >= m_aheadFrom;
+    if (!readAhead)
+        ahead.clear();
     QHash<qint64, StoredDay> stored;
-    if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
-        return e;
+    if (!readAhead)
+        if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
+            return e;
+    // Every day is placed once the last group is made ready: the log is made from then on, while
+    // the server writes the batch's last days and stored differences. Waited for on every way out.
+    std::future<void> logged;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         Attendance::DayStore::DifferencePass pass;
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, stored, &pass); !e.ok())
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass); !e.ok())
             return e;
+        if (g + 1 == groups.size())
+            logged = logAhead();
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
         // this group's are made), this group's figures when no side connection could be opened,
@@ -895,7 +1093,7 @@ DbError Importer::writeBatch()
         // The imported days get their figures and stored differences as a typed day would.
         side.submit(std::move(pass));
         stored.clear();
-        if (g + 1 < groups.size())
+        if (!readAhead && g + 1 < groups.size())
             if (DbError e = readStored(employees, groups[g + 1].first, groups[g + 1].last, firstDay, lastDay, &stored);
                 !e.ok())
                 return e;
@@ -909,6 +1107,20 @@ DbError Importer::writeBatch()
         if (DbError e = writeComputed(); !e.ok())
             return e;
     return t.commit();
+}
+
+std::future<void> Importer::logAhead()
+{
+    if (!m_log.canCutBack())
+        return {};
+    m_loggedAhead = LoggedAhead{m_log.at(), counts};
+    try {
+        return std::async(std::launch::async, [this] { logBatch(true); });
+    } catch (const std::system_error &) {
+        // No thread to run on: written here.
+        logBatch(true);
+        return {};
+    }
 }
 
 void Importer::logBatch(bool written)
@@ -1047,6 +1259,7 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     imp.expectLines(input.size() / 36 + 1);
     // The file is read from now on, while the employees are, and their settings.
     imp.startReadingSettings();
+    imp.startSideCalculation();
     PunchReader lines(input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);
@@ -1065,8 +1278,12 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         }
         imp.handle(*line);
         ++pendingLines;
-        if (imp.counts.read % options.linesPerProgress == 0)
-            imp.progress(imp.bytesRead = line->consumed);
+        if (imp.counts.read % options.linesPerProgress == 0) {
+            // The clerk's cancel is heard before the batch's transaction begins: inside it the
+            // window only paints its progress.
+            if (imp.progress(imp.bytesRead = line->consumed))
+                imp.readStoredAhead();
+        }
         if (imp.cancelled()) {
             imp.leaveOutHalfReadDays();
             if (!flush())

@@ -6,6 +6,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 namespace Attendance {
@@ -50,7 +51,15 @@ struct SideCalculation::Shared {
     bool closing = false;
     std::deque<std::pair<std::shared_ptr<Job>, std::future<void>>> handed; // not taken yet
     std::unique_ptr<SideConnection> side;
-    bool onSide = false;
+    std::optional<bool> opened; // the side connection's, known at the first pass
+
+    // Whether passes go to the side thread: asked once its connection opened, or could not.
+    bool onSide()
+    {
+        if (!opened)
+            opened = side->opened();
+        return *opened;
+    }
 
     explicit Shared(DayStore &store) : callerStore(store) {}
 
@@ -85,7 +94,7 @@ struct SideCalculation::Shared {
         auto job = std::make_shared<Job>();
         job->pass = std::move(pass);
         std::future<void> done = job->done.get_future();
-        if (onSide) {
+        if (onSide()) {
             {
                 std::lock_guard lock(mutex);
                 queued.push_back(job);
@@ -110,7 +119,7 @@ struct SideCalculation::Shared {
 
     void release(Pass pass)
     {
-        if (!onSide)
+        if (!onSide())
             return; // freed here
         {
             std::lock_guard lock(mutex);
@@ -122,8 +131,8 @@ struct SideCalculation::Shared {
 
 SideCalculation::SideCalculation(DayStore &store, const QString &connection) : m(std::make_unique<Shared>(store))
 {
+    // The connection opens while the caller goes on; the first pass waits for it.
     m->side = std::make_unique<SideConnection>(connection, [s = m.get()](const QString &side) { s->run(side); });
-    m->onSide = m->side->opened();
 }
 
 SideCalculation::~SideCalculation()

@@ -32,6 +32,7 @@ private slots:
     void lineColumns();
     void windowsInMinutes_data();
     void windowsInMinutes();
+    void importsAFile_data();
     void importsAFile();
     void readsLinesAcrossTheFilesBlocks();
     void readerHandsOverEveryLineOnce();
@@ -40,6 +41,7 @@ private slots:
     void windowImportsFilesAsTheyCome_data();
     void windowImportsFilesAsTheyCome();
     void punchesFillTheirTimes();
+    void clockFileReadsOnlyItsPunches_data();
     void clockFileReadsOnlyItsPunches();
     void logShowsTheFileReadable();
     void storedDifferencesFollowTheDaysAsWritten();
@@ -53,7 +55,10 @@ private slots:
     void windowImportsACompanyWithAccentsTwice();
     void progressInsideABatchRunsNoOtherWork();
     void batchesEndWhereTheDateChanges();
+    void refusedDayUndoesItsBatchOnly_data();
     void refusedDayUndoesItsBatchOnly();
+    void storedDaysPastWhatIsReadAheadAreReadByGroup();
+    void refusedReadAheadStopsTheBatch();
     void firstImportAfterARestartReconnects();
     void fuzzParser();
 };
@@ -70,8 +75,10 @@ struct Import {
     QStringList log;
 };
 
-// The import of `text`, in batches of `linesPerBatch` lines when given.
-Import importText(const QByteArray &text, int linesPerBatch = 0)
+// The import of `text`, in batches of `linesPerBatch` lines and reporting progress every
+// `linesPerProgress` lines when given. Progress reported in a batch with a punch sends the read of
+// its stored days ahead.
+Import importText(const QByteArray &text, int linesPerBatch = 0, int linesPerProgress = 0)
 {
     QBuffer in;
     in.setData(text);
@@ -81,6 +88,8 @@ Import importText(const QByteArray &text, int linesPerBatch = 0)
     PunchImport::Options options;
     if (linesPerBatch > 0)
         options.linesPerBatch = linesPerBatch;
+    if (linesPerProgress > 0)
+        options.linesPerProgress = linesPerProgress;
     Import out;
     out.result = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
     out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -171,8 +180,24 @@ void TstPunchImport::windowsInMinutes()
     QCOMPARE(std::abs(minutes - t.expected[slot]) <= t.tolerance, taken);
 }
 
+// Progress is reported once the file is read, or at every line: the batch's stored days are then
+// read ahead, from its first line's date on (a later line dated before it makes the batch read
+// them by group after all).
+void readAheadOrNot()
+{
+    QTest::addColumn<int>("linesPerProgress");
+    QTest::newRow("stored days read with the batch") << 0;
+    QTest::newRow("stored days read ahead") << 1;
+}
+
+void TstPunchImport::importsAFile_data()
+{
+    readAheadOrNot();
+}
+
 void TstPunchImport::importsAFile()
 {
+    QFETCH(int, linesPerProgress);
     DataFixture f;
     REQUIRE_DB(f);
     // Ana (PIS typed with dots), Monday 08:00/12:00/13:00/17:00, tolerance 00:10.
@@ -185,10 +210,13 @@ void TstPunchImport::importsAFile()
         "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222', null, null, null, null, null, 'N', '2020-01-01', null), "
         "('00000003', 'Filial 01 Serviços Ltda', 'Caio', '33333333333', null, null, null, null, '00:30', 'N', '2020-01-01', null), "
         "('00000010', 'Filial 01 Serviços Ltda', 'Dora', '44444444444', null, null, null, null, null, 'N', '2020-01-01', '2023-12-31'), "
-        "('00000011', 'Filial 01 Serviços Ltda', 'Dora', '044444444444', null, null, null, null, null, 'N', '2024-01-10', null)")));
-    // A day already typed keeps its other times and its extra period.
+        "('00000011', 'Filial 01 Serviços Ltda', 'Dora', '044444444444', null, null, null, null, null, 'N', '2024-01-10', null), "
+        "('00000002', 'Padaria Pão Dourado Ltda', 'Edu', '55555555555', '08:00', '12:00', '13:00', '17:00', '00:10', 'N', '2020-01-01', null)")));
+    // A day already typed keeps its other times and its extra period. An absent day of another
+    // company's employee, whose number an employee of the first carries, stays as it is.
     QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraAte, ExtraDe, ExtraAte, Falta) values "
-                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '17:00', '18:00', '19:00', 'N')")));
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2024-01-22', '17:00', '18:00', '19:00', 'N'), "
+                                 "('00000002', 'Padaria Pão Dourado Ltda', '2024-01-22', null, null, null, 'S')")));
     const QByteArray file = punch("15012024", "0805", "12345678901\r\n")  // Monday: entry only
         + punch("22012024", "0758", "12345678901\n")    // 07:58 is an entry with tolerance 10
         + punch("15012024", "1205", "22222222222\n")    // both break times
@@ -200,11 +228,16 @@ void TstPunchImport::importsAFile()
         + QByteArray("15O12024 garbage\n")
         + QByteArray(100 * 1024, 'x') + "\n"
         + punch("29022023", "0800", "12345678901\n")
+        + punch("22012024", "0803", "55555555555\n")
         + QByteArray("9999999999TRAILER");
-    Import imp = importText(file);
+    Import imp = importText(file, 0, linesPerProgress);
     QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
     QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("08:05|-|-|-"));
     QCOMPARE(times(f, "00000001", "2024-01-22"), QStringLiteral("07:58|-|-|17:00"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select concat_ws('|', Falta, ifnull(HoraDe, '-')) from escala where Empresa = "
+                                        "'Padaria Pão Dourado Ltda' and DataDe = '2024-01-22'"))
+                 .toString(),
+             QStringLiteral("S|-"));
     QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("-|12:05|13:02|-"));
     QCOMPARE(times(f, "00000003", "2024-01-18"), QStringLiteral("-|-|13:20|-"));
     QCOMPARE(times(f, "00000010", "2023-12-20"), QStringLiteral("07:00|-|-|-"));
@@ -212,13 +245,16 @@ void TstPunchImport::importsAFile()
     QCOMPARE(f.db.scalar(QStringLiteral("select ExtraAte from escala where Numero = '00000001' and DataDe = '2024-01-22'"))
                  .toString(),
              QStringLiteral("19:00"));
-    QCOMPARE(imp.result.counts.read, 12);
+    QCOMPARE(imp.result.counts.read, 13);
     QCOMPARE(imp.result.counts.written, 7);
+    QCOMPARE(imp.result.counts.onAbsentDays, 1);
     QCOMPARE(imp.result.counts.unidentified, 1);
     QCOMPARE(imp.result.counts.skipped, 2);
     QCOMPARE(imp.result.counts.refused, 2);
     QVERIFY(imp.log.contains(QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 12345678901 15/01/2024 08:05")));
     QVERIFY(imp.log.contains(QStringLiteral("99999999999 NÃO IDENTIFICADO 15/01/2024 07:00")));
+    QVERIFY(imp.log.contains(
+        QStringLiteral("Padaria Pão Dourado Ltda 00000002 Edu 55555555555 22/01/2024 08:03 NÃO GRAVADA: dia marcado como falta")));
     QVERIFY(imp.log.contains(QStringLiteral("Filial 01 Serviços Ltda 00000011 Dora 044444444444 15/01/2024 07:00")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 9 ignorada: sem data e hora")));
     QVERIFY(imp.log.contains(QStringLiteral("Linha 10 recusada: data com caracteres que não são dígitos (xxxxxxxx)")));
@@ -626,8 +662,14 @@ void TstPunchImport::punchesFillTheirTimes()
 // A file that opens with a clock file's header: its company, adjustment, employee and trailer
 // records are counted apart, whatever digits they hold where a punch holds its PIS; the PIS is
 // logged as the file holds it; a punch on a day marked absent is not written and the log says so.
+void TstPunchImport::clockFileReadsOnlyItsPunches_data()
+{
+    readAheadOrNot();
+}
+
 void TstPunchImport::clockFileReadsOnlyItsPunches()
 {
+    QFETCH(int, linesPerProgress);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql(QStringLiteral(
@@ -648,7 +690,7 @@ void TstPunchImport::clockFileReadsOnlyItsPunches()
         + "000000006" "3" "16012024" "0802" "012345678901\r\n"
         + "000000007" "3" "16012024" "1201" "012345678901\r\n"
         + "999999999" "000000001" "000000004" "000000001" "000000001" "9\r\n";
-    const Import imp = importText(file);
+    const Import imp = importText(file, 0, linesPerProgress);
     QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
     QVERIFY2(imp.result.message.isEmpty(), qPrintable(imp.result.message));
     QCOMPARE(rowsOf(f, QStringLiteral("00000001")), QStringLiteral("15 08:05|-|-|-, 16 -|-|-|-"));
@@ -1145,6 +1187,72 @@ void TstPunchImport::progressInsideABatchRunsNoOtherWork()
     QCOMPARE(insideTransaction, 0);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from avisos")).toInt(), runs);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 250);
+    // The refused batch's lines, logged while its last days were on their way, say they were not
+    // written, once each.
+    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), 150);
+    QCOMPARE(log.size(), 402);
+}
+
+// More stored days from the file's first date on than a read sent ahead takes (Ana's next twelve
+// years, typed ahead): the batch reads its days by group after all, and Bia's absent day, which
+// the read ahead did not reach, stays absent.
+void TstPunchImport::storedDaysPastWhatIsReadAheadAreReadByGroup()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral(
+        "insert into registro (numero, Empresa, funcionario, pis, HD2, ID2, IA2, HA2, Tolerancia) values "
+        "('00000001', 'Filial 01 Serviços Ltda', 'Ana', '11111111111', '08:00', '12:00', '13:00', '17:00', '00:10'), "
+        "('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222', '08:00', '12:00', '13:00', '17:00', '00:10')")));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) select '00000001', "
+                                 "'Filial 01 Serviços Ltda', '2024-01-15' + interval seq day, 'N' from seq_0_to_4199")));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Observacao, Falta) values "
+                                 "('00000002', 'Filial 01 Serviços Ltda', '2024-01-15', 'Falta', 'S')")));
+    const Import imp =
+        importText(punch("15012024", "0800", "11111111111\n") + punch("15012024", "0805", "22222222222\n"), 0, 1);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(imp.result.counts.written, 1);
+    QCOMPARE(imp.result.counts.onAbsentDays, 1);
+    QCOMPARE(rowsOf(f, QStringLiteral("00000002")), QStringLiteral("15 -|-|-|-"));
+    QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("08:00|-|-|-"));
+}
+
+// A read sent ahead that the server refuses (it waits in vain for a day another clerk holds)
+// stops the import with the server's reason, and nothing of the batch stays written.
+void TstPunchImport::refusedReadAheadStopsTheBatch()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addDayShiftEmployee(f));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) values "
+                                 "('00000001', 'Filial 01 Serviços Ltda', '2022-01-05', 'N')")));
+    QVERIFY(f.sql(QStringLiteral("set session innodb_lock_wait_timeout = 1")));
+    const QString other = QStringLiteral("outro-escriturario");
+    {
+        QString why;
+        QVERIFY2(Connection::open(f.db.settings(), other, &why, 20), qPrintable(why));
+        QSqlQuery q(QSqlDatabase::database(other));
+        QVERIFY(q.exec(QStringLiteral("begin")));
+        QVERIFY(q.exec(QStringLiteral("select * from escala where DataDe = '2022-01-05' for update")));
+        QByteArray file;
+        for (int d = 3; d <= 7; ++d) {
+            const QByteArray date = QDate(2022, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+            file += punch(date.constData(), "0800", "22222222222\n");
+        }
+        const Import imp = importText(file, 0, 1);
+        QVERIFY(q.exec(QStringLiteral("rollback")));
+        QVERIFY(imp.result.stopped);
+        QCOMPARE(imp.result.message, QStringLiteral("Importação interrompida: Operação não concluída: registro em uso por "
+                                                    "outro usuário. Tente novamente em instantes. Nenhuma marcação foi gravada."));
+        QCOMPARE(imp.result.counts.written, 0);
+    }
+    QSqlDatabase::removeDatabase(other);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 1);
+    // The connection serves the next import.
+    const Import again = importText(punch("03012022", "0800", "22222222222\n"));
+    QVERIFY2(!again.result.stopped, qPrintable(again.result.message));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 2);
 }
 
 // A full batch of a file in time order waits for the date to change: each day is written once,
@@ -1179,13 +1287,22 @@ void TstPunchImport::batchesEndWhereTheDateChanges()
 // refused there stops the import with the server's reason, and nothing of its batch stays,
 // neither the days sent before it nor those already on their way after it. The batch before
 // stays written.
+void TstPunchImport::refusedDayUndoesItsBatchOnly_data()
+{
+    QTest::addColumn<int>("refusedDay");
+    QTest::newRow("in the batch's first statement") << 10;
+    // Refused once the batch's log is written: the log is taken back.
+    QTest::newRow("the batch's last day") << 8499;
+}
+
 void TstPunchImport::refusedDayUndoesItsBatchOnly()
 {
+    QFETCH(int, refusedDay);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(addDayShiftEmployee(f));
     constexpr int Batch = 8500; // days: two full statements and part of a third
-    const QDate first(1980, 1, 1), refused = first.addDays(Batch + 10);
+    const QDate first(1980, 1, 1), refused = first.addDays(Batch + refusedDay);
     QVERIFY(f.sql(QStringLiteral("create trigger recusa_dia before insert on escala for each row "
                                  "if NEW.DataDe = '%1' then signal sqlstate '45000' set message_text = 'dia recusado'; "
                                  "end if")
@@ -1206,6 +1323,7 @@ void TstPunchImport::refusedDayUndoesItsBatchOnly()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), Batch);
     QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), first.addDays(Batch - 1));
     QCOMPARE(imp.log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), Batch);
+    QCOMPARE(imp.log.size(), 2 * Batch + 2); // a line each, the message, the counts
 }
 
 // A server restarted since the last action: the import opens the connection again before it
