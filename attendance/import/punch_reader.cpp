@@ -176,7 +176,8 @@ struct PunchReader::Shared {
         quint32 keep(QByteArrayView text)
         {
             const auto at = quint32(used);
-            std::memcpy(bytes.get() + used, text.data(), size_t(text.size()));
+            if (!text.isEmpty()) // an empty view may have no bytes at all to copy from
+                std::memcpy(bytes.get() + used, text.data(), size_t(text.size()));
             used += text.size();
             return at;
         }
