@@ -1,14 +1,13 @@
 #include "platform/dataset/statements/array_statement.h"
 
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/client_library.h"
 #include "platform/dataset/statements/sql_support.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
-
-#include <mysql.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,29 +16,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-MYSQL *clientHandle(const QString &connectionName, const QSqlDriver **driver)
-{
-    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (!db.isValid() || !db.isOpen() || !db.driver())
-        return nullptr;
-    *driver = db.driver();
-    const QVariant handle = db.driver()->handle();
-    // Qt's driver hands its MYSQL* over under the type's own name.
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<MYSQL *>())
-        return nullptr;
-    return *static_cast<MYSQL *const *>(handle.constData());
-}
-
-// The server's refusal of a statement, classified as every other refusal is.
-DbError refusal(MYSQL_STMT *stmt)
-{
-    return DbError::fromSql(QSqlError(QString(), QString::fromUtf8(mysql_stmt_error(stmt)), QSqlError::StatementError,
-                                      QString::number(mysql_stmt_errno(stmt))));
-}
-
-} // namespace
 
 // Rows given, mark by mark: each mark's values laid end to end, where each one starts, and
 // whether it is NULL; once started, also what the client library reads them through.
@@ -132,7 +108,7 @@ struct ArrayStatementPrivate {
     {
         if (executed == 0)
             return DbError();
-        const DbError e = refusal(stmt);
+        const DbError e = ClientLibrary::refusal(stmt);
         close();
         return e;
     }
@@ -225,7 +201,7 @@ DbError ArrayStatement::run(bool aside)
         return e;
     }
     const QSqlDriver *driver = nullptr;
-    MYSQL *handle = clientHandle(d->connection, &driver);
+    MYSQL *handle = ClientLibrary::handle(d->connection, &driver);
     if (!handle) {
         d->clear();
         return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
@@ -237,7 +213,7 @@ DbError ArrayStatement::run(bool aside)
         d->stmt = mysql_stmt_init(handle);
         const QByteArray sql = d->sql.toUtf8();
         if (!d->stmt || mysql_stmt_prepare(d->stmt, sql.constData(), sql.size()) != 0) {
-            const DbError e = d->stmt ? refusal(d->stmt)
+            const DbError e = d->stmt ? ClientLibrary::refusal(d->stmt)
                                       : DbError::make(DbError::Kind::Database, QStringLiteral("Sem memória para o comando."));
             d->close();
             d->clear();

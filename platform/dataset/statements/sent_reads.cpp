@@ -1,26 +1,13 @@
 #include "platform/dataset/statements/sent_reads.h"
 
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/client_library.h"
 #include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/sql_support.h"
 
-#include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QVariant>
 
-#include <mysql.h>
-
-namespace {
-
-DbError refusal(MYSQL *handle)
-{
-    return DbError::fromSql(QSqlError(QString(), QString::fromUtf8(mysql_error(handle)), QSqlError::StatementError,
-                                      QString::number(mysql_errno(handle))));
-}
-
-} // namespace
 
 SentReads::SentReads(QString connectionName) : m_connection(std::move(connectionName)) {}
 
@@ -32,26 +19,24 @@ SentReads::~SentReads()
 DbError SentReads::send(const QStringList &statements, const QVariantList &values)
 {
     drop();
-    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    const QVariant handle = db.isValid() && db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    // Qt's driver hands its MYSQL* over under the type's own name.
-    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<MYSQL *>())
+    const QSqlDriver *driver = nullptr;
+    MYSQL *client = ClientLibrary::handle(m_connection, &driver);
+    if (!client)
         return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
-    LentConnection::checkFree(db.driver(), "A read sent ahead");
+    LentConnection::checkFree(driver, "A read sent ahead");
     // Statements held to travel together (a BEGIN among them) must go before anything sent here.
-    if (HeldWrites::on(db.driver()))
+    if (HeldWrites::on(driver))
         return DbError::make(DbError::Kind::Database, QStringLiteral("Leitura antecipada com comandos retidos na conexão."));
     QString text;
-    if (!DatasetSql::withLiterals(*db.driver(), statements.join(QLatin1String(";\n")), values, &text))
+    if (!DatasetSql::withLiterals(*driver, statements.join(QLatin1String(";\n")), values, &text))
         return DbError::make(DbError::Kind::Database, QStringLiteral("Valores que não formam o comando de leitura."));
     for (qsizetype i = 0; i < statements.size(); ++i)
         DatasetSql::countStatement();
     DatasetSql::recordSent(text);
-    MYSQL *client = *static_cast<MYSQL *const *>(handle.constData());
     const QByteArray bytes = text.toUtf8();
     if (mysql_send_query(client, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0)
-        return refusal(client);
-    m_driver = db.driver();
+        return ClientLibrary::refusal(client);
+    m_driver = driver;
     m_handle = client;
     LentConnection::lend(m_driver);
     return DbError();
@@ -65,7 +50,7 @@ DbError SentReads::take(const Row &row)
     m_handle = nullptr;
     LentConnection::giveBack(m_driver);
     if (mysql_read_query_result(client) != 0)
-        return refusal(client);
+        return ClientLibrary::refusal(client);
     DbError error;
     for (int statement = 0;; ++statement) {
         if (MYSQL_RES *result = mysql_use_result(client)) {
@@ -74,17 +59,17 @@ DbError SentReads::take(const Row &row)
                     row(statement, columns, mysql_fetch_lengths(result));
             // A row that did not come (a connection lost on the way) ends the rows as well.
             if (error.ok() && mysql_errno(client) != 0)
-                error = refusal(client);
+                error = ClientLibrary::refusal(client);
             mysql_free_result(result);
         } else if (error.ok() && mysql_field_count(client) != 0) {
-            error = refusal(client);
+            error = ClientLibrary::refusal(client);
         }
         const int next = mysql_next_result(client);
         if (next < 0)
             break;
         if (next > 0) {
             if (error.ok())
-                error = refusal(client);
+                error = ClientLibrary::refusal(client);
             break;
         }
     }
