@@ -114,9 +114,12 @@ QString TestReportCups::waitForPdf(const QString &token)
         const QStringList found = QDir(m_outDir).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files);
         if (!found.isEmpty()) {
             const QString path = QDir(m_outDir).filePath(found.first());
-            // cups-pdf writes the file in one go at the end; give it a moment to be complete.
-            QTest::qWait(500);
+            // cups-pdf may still be writing the file when it first shows (on a loaded machine for
+            // seconds): it is complete once its text can be read.
+            QTest::qWait(250);
             const QString text = pdfText(path);
+            if (text.trimmed().isEmpty() && t.elapsed() < 60000)
+                continue;
             QFile::remove(path);
             return text;
         }
