@@ -167,14 +167,17 @@ QStringList differences(const Output &batch, const QString &batchedFile, const O
     QHash<QString, QList<const Occurrence *>> aloneTexts;
     for (const Occurrence &o : alone.occurrences)
         aloneTexts[o.path] << &o;
-    // The batch's text of a file is what it is alone: the same for our own files, holding every
-    // line for the others.
+    // The batch's text of a file is what it is alone: the same for our own files; for the others,
+    // with lines added or left out (declarations that follow what came before) but none changed,
+    // as a macro would change them.
+    const auto within = [](const QSet<size_t> &part, const QSet<size_t> &whole) {
+        return std::all_of(part.cbegin(), part.cend(), [&](size_t line) { return whole.contains(line); });
+    };
     const auto same = [&](const Occurrence &batched) {
         for (const Occurrence *a : aloneTexts.value(batched.path)) {
             if (a->hash == batched.hash)
                 return true;
-            if (!a->lines.isEmpty() && std::all_of(a->lines.cbegin(), a->lines.cend(),
-                                                   [&](size_t line) { return batched.lines.contains(line); }))
+            if (!a->lines.isEmpty() && (within(a->lines, batched.lines) || within(batched.lines, a->lines)))
                 return true;
         }
         return false;

@@ -15,9 +15,10 @@ namespace Preprocessed {
 struct Occurrence {
     QString path;
     QByteArray hash;
-    // For a file outside the project, the hashes of its lines: a system header declares more when
-    // a header it knows came first (gmp.h its va_list functions after <cstdarg>), which a batch
-    // cannot avoid; what counts there is that no line it gives alone is lost or changed.
+    // For a file outside the project, the hashes of its lines: a system header declares more or
+    // less after what came before it (gmp.h its va_list functions after <cstdarg>, sched.h no
+    // pid_t once another header declared it), which a batch cannot avoid; what counts there is
+    // that no line it gives is changed.
     QSet<size_t> lines;
     int top = -1; // index among the files the compiled file itself included; -1 for its own text
 };
