@@ -1,6 +1,7 @@
 // The build's shortcuts must not change what is built: the moc wrapper gives what Qt's moc gives,
-// a batch of files does not let one file's private names or using-directives reach another, and
-// the compile database names every file of the program.
+// a batch of files does not let one file's names, using-directives or macros reach another (each
+// batched file reads the same to the preprocessor as alone), and the compile database names every
+// file of the program.
 #include "tests/build_shortcuts/file_scope.h"
 #include "tests/build_shortcuts/preprocessed.h"
 
@@ -289,6 +290,8 @@ private slots:
             QVERIFY2(!batches[batchIndex[parts[1]]].files.last().command.isEmpty(), qPrintable(file + QStringLiteral(": no compile command")));
             ++files;
         }
+        if (files == 0)
+            QSKIP("this build compiles every file alone (TAVOLIM_BATCHES=OFF)");
         QVERIFY(files > 200);
         const int jobs = qEnvironmentVariableIsSet("TAVOLIM_JOBS") ? qMax(1, qEnvironmentVariableIntValue("TAVOLIM_JOBS"))
                                                                   : QThread::idealThreadCount();
