@@ -7,22 +7,70 @@ function(tavolim_warnings target)
   endif()
 endfunction()
 
+# The project's headers that reach one of the library headers whose macros are not for the files
+# beside the one including it (the database client library's), directly or through each other.
+# Worked out once a configure, over every header of the program.
+set(TAVOLIM_PRIVATE_MACRO_HEADERS "mysql\\.h")
+function(tavolim_macro_headers out_var)
+  get_property(known GLOBAL PROPERTY TAVOLIM_MACRO_HEADERS SET)
+  if(NOT known)
+    file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/core/*.h ${CMAKE_SOURCE_DIR}/employees/*.h
+      ${CMAKE_SOURCE_DIR}/events/*.h ${CMAKE_SOURCE_DIR}/attendance/*.h ${CMAKE_SOURCE_DIR}/reports/*.h
+      ${CMAKE_SOURCE_DIR}/app/*.h)
+    set(reaching)
+    foreach(header IN LISTS headers)
+      file(STRINGS ${CMAKE_SOURCE_DIR}/${header} direct REGEX "^#include <(${TAVOLIM_PRIVATE_MACRO_HEADERS})>" LIMIT_COUNT 1)
+      if(direct)
+        list(APPEND reaching ${header})
+      endif()
+    endforeach()
+    # Through each other: a header including one that reaches the library's reaches it too.
+    set(grown TRUE)
+    while(grown)
+      set(grown FALSE)
+      list(JOIN reaching "|" pattern)
+      string(REPLACE "." "\\." pattern "${pattern}")
+      foreach(header IN LISTS headers)
+        if(NOT header IN_LIST reaching AND reaching)
+          file(STRINGS ${CMAKE_SOURCE_DIR}/${header} through REGEX "^#include \"(${pattern})\"" LIMIT_COUNT 1)
+          if(through)
+            list(APPEND reaching ${header})
+            set(grown TRUE)
+          endif()
+        endif()
+      endforeach()
+    endwhile()
+    set_property(GLOBAL PROPERTY TAVOLIM_MACRO_HEADERS "${reaching}")
+  endif()
+  get_property(reaching GLOBAL PROPERTY TAVOLIM_MACRO_HEADERS)
+  set(${out_var} "${reaching}" PARENT_SCOPE)
+endfunction()
+
 # tavolim_batches(<name> <sources-variable>)
 # Compiles a module's .cpp files sixteen at a time: one file that includes them, so the Qt headers
 # they share are parsed once a batch instead of once a file (most of a file's compile). The files
 # stay in the target, for moc and uic to read, but are not compiled on their own. A batch names its
 # files relative to the source root, so it reads the same in every checkout and a clone elsewhere
 # finds its objects in the compiler cache. A file that includes its own moc output compiles alone,
-# and so does one that includes the database client library's header, whose macros are not for
-# the files beside it, and one with a file-scope `using namespace`, which would reach every file
-# after it in the batch. A batch makes its files' anonymous namespaces one: tests/build_shortcuts
-# fails on a name defined in two of them within a module, and reads the batched files from
-# batched_sources.txt in the build folder.
+# and so does one that reaches the database client library's header, itself or through one of
+# ours, whose macros are not for the files beside it, and one with a file-scope `using namespace`,
+# which would reach every file after it in the batch. tests/build_shortcuts reads the batched files
+# from batched_sources.txt in the build folder and fails on anything else one of them leaves for the
+# files after it: a name declared at file scope in two files of a module, a macro left defined, or
+# a file whose preprocessed text differs between its batch and its own compile.
 function(tavolim_batches name sources_var)
+  tavolim_macro_headers(macro_headers)
+  set(private_macros "<(${TAVOLIM_PRIVATE_MACRO_HEADERS})>")
+  if(macro_headers)
+    list(JOIN macro_headers "|" through)
+    string(REPLACE "." "\\." through "${through}")
+    string(APPEND private_macros "|\"(${through})\"")
+  endif()
   set(batchable)
   foreach(source IN LISTS ${sources_var})
     if(source MATCHES "\\.cpp$")
-      file(STRINGS ${source} alone REGEX "^(#include (\"[^\"]*\\.moc\"|<mysql\\.h>)|using namespace )" LIMIT_COUNT 1)
+      file(STRINGS ${source} alone REGEX "^(#include (\"[^\"]*\\.moc\"|${private_macros})|using namespace )" LIMIT_COUNT 1)
       if(NOT alone)
         list(APPEND batchable ${source})
       endif()
@@ -94,8 +142,10 @@ function(tavolim_test name)
 endfunction()
 
 # tavolim_bench_smoke(<target> [NAME <suffix>] [EXIT_CODES <codes>...] ARGS <arguments>...)
-# Runs benchmark <target> once at a tiny size as a CTest test, so that a benchmark that no longer
-# runs turns the suite red; its figures mean nothing at that size and are not looked at. A missed
+# Runs benchmark <target> at a tiny size as a CTest test, so that a benchmark that no longer runs
+# turns the suite red; its figures mean nothing at that size and are not looked at. Its rounds are
+# two, never one: a round after the first starts from what the first left behind, and a second
+# round that breaks must break the suite. A missed
 # goal ends some benchmarks with a code of their own: EXIT_CODES lists the codes that still mean
 # "it ran" (0 by default). NAME tells apart several runs of one program.
 function(tavolim_bench_smoke target)
@@ -108,6 +158,16 @@ function(tavolim_bench_smoke target)
     set(S_EXIT_CODES 0)
   endif()
   list(JOIN S_EXIT_CODES " " codes)
+  set(rounds_option FALSE)
+  foreach(argument IN LISTS S_ARGS)
+    if(rounds_option AND argument STREQUAL "1")
+      message(FATAL_ERROR "${test}: a smoke run takes two rounds or more (${rounds_option} 1)")
+    endif()
+    set(rounds_option FALSE)
+    if(argument MATCHES "^--(runs|repeat|[a-z-]*rounds)$")
+      set(rounds_option ${argument})
+    endif()
+  endforeach()
   add_test(NAME ${test}
     COMMAND sh -c "\"$0\" \"$@\"; code=$?; for ok in ${codes}; do [ $code -eq $ok ] && exit 0; done; echo \"exit code $code\"; exit 1"
             $<TARGET_FILE:${target}> ${S_ARGS})

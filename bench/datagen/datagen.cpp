@@ -1,6 +1,6 @@
 #include "bench/datagen/datagen.h"
 
-#include "bench/datagen/bulk_insert.h"
+#include "bench/datagen/multi_row_insert.h"
 #include "core/schema/schema.h"
 
 #include <QElapsedTimer>
@@ -49,14 +49,14 @@ private:
         return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
     QString cpf(qint64 base);
-    bool write(BulkInsert &insert, const QVariantList &row, QString *error)
+    bool write(MultiRowInsert &insert, const QVariantList &row, QString *error)
     {
         if (insert.add(row))
             return true;
         *error = insert.error();
         return false;
     }
-    bool done(BulkInsert &insert, const QString &table, QString *error)
+    bool done(MultiRowInsert &insert, const QString &table, QString *error)
     {
         if (!insert.finish()) {
             *error = insert.error();
@@ -98,7 +98,7 @@ QString Generator::cpf(qint64 base)
 
 bool Generator::referenceTables(QString *error)
 {
-    BulkInsert empresas(m_db, QStringLiteral("empresas"),
+    MultiRowInsert empresas(m_db, QStringLiteral("empresas"),
                         {"NomeEmpresa", "CNPJEmpresa", "EnderecoEmpresa", "BairroEmpresa", "CidadeEmpresa",
                          "EstadoEmpresa", "CEP", "Telefone", "Gerencia", "DiaFecha", "SequenciaM", "NumeroSeqM", "PrazoASO"});
     for (int c = 0; c < m_o.companies; ++c) {
@@ -115,7 +115,7 @@ bool Generator::referenceTables(QString *error)
     if (!done(empresas, "empresas", error))
         return false;
 
-    BulkInsert titular(m_db, QStringLiteral("titular"),
+    MultiRowInsert titular(m_db, QStringLiteral("titular"),
                        {"Empresa", "Endereco", "Bairro", "Cidade", "Estado", "CEP", "CNPJ", "QtdPeriodos",
                         "TempoAvisoFerias", "DeducaoIRdepende", "valorsf", "SeqProtocolo", "HD", "ID", "IA", "HA",
                         "considera30", "SequenciaM", "NumeroSeqM"});
@@ -126,7 +126,7 @@ bool Generator::referenceTables(QString *error)
         || !done(titular, "titular", error))
         return false;
 
-    BulkInsert unidades(m_db, QStringLiteral("unidades"), {"Unidade", "Gerencia"});
+    MultiRowInsert unidades(m_db, QStringLiteral("unidades"), {"Unidade", "Gerencia"});
     for (int u = 0; u < m_o.units; ++u) {
         m_units << (u == 0 ? QStringLiteral("Administração") : QStringLiteral("Obra %1").arg(u, 3, 10, QLatin1Char('0')));
         if (!write(unidades, {m_units.last(), QStringLiteral("G%1").arg(u % 5)}, error))
@@ -135,7 +135,7 @@ bool Generator::referenceTables(QString *error)
     if (!done(unidades, "unidades", error))
         return false;
 
-    BulkInsert funcao(m_db, QStringLiteral("funcao"),
+    MultiRowInsert funcao(m_db, QStringLiteral("funcao"),
                       {"Funcao", "CBO", "CBOAntes", "salario", "SalarioInicial", "Adicional", "tempoaso", "PrazoASO"});
     for (int f = 0; f < m_o.functions; ++f) {
         const QString name = f < count(Functions) ? QString::fromUtf8(Functions[f])
@@ -150,11 +150,11 @@ bool Generator::referenceTables(QString *error)
     if (!done(funcao, "funcao", error))
         return false;
 
-    BulkInsert tipos(m_db, QStringLiteral("tipoempregado"), {"Tipo", "Numero"});
-    BulkInsert moeda(m_db, QStringLiteral("moeda"), {"Sigla", "Moeda", "Moedas"});
-    BulkInsert transporte(m_db, QStringLiteral("empresastransporte"), {"Empresa"});
-    BulkInsert linhas(m_db, QStringLiteral("linhas"), {"Trajeto", "Empresa", "Valor"});
-    BulkInsert bancos(m_db, QStringLiteral("bancos"), {"Banco", "Agencia", "Endereco", "Bairro", "Cidade"});
+    MultiRowInsert tipos(m_db, QStringLiteral("tipoempregado"), {"Tipo", "Numero"});
+    MultiRowInsert moeda(m_db, QStringLiteral("moeda"), {"Sigla", "Moeda", "Moedas"});
+    MultiRowInsert transporte(m_db, QStringLiteral("empresastransporte"), {"Empresa"});
+    MultiRowInsert linhas(m_db, QStringLiteral("linhas"), {"Trajeto", "Empresa", "Valor"});
+    MultiRowInsert bancos(m_db, QStringLiteral("bancos"), {"Banco", "Agencia", "Endereco", "Bairro", "Cidade"});
     int n = 0;
     for (const char *t : {"CLT", "Estagiário", "Temporário", "Aprendiz"})
         if (!write(tipos, {QString::fromUtf8(t), ++n}, error))
@@ -190,17 +190,17 @@ bool Generator::employees(QString *error)
         for (const char *p : {"HD", "ID", "IA", "HA", "Calc"})
             registroColumns << QStringLiteral("%1%2").arg(QLatin1String(p)).arg(d);
     }
-    BulkInsert registro(m_db, QStringLiteral("registro"), registroColumns, 500);
-    BulkInsert ferias(m_db, QStringLiteral("ferias"),
+    MultiRowInsert registro(m_db, QStringLiteral("registro"), registroColumns, 500);
+    MultiRowInsert ferias(m_db, QStringLiteral("ferias"),
                       {"Matricula", "Empresa", "Referencia", "RelatoDe", "RelatoAte", "DataDe", "DataAte",
                        "VlRemunera", "NumDep", "DiasAbono"});
-    BulkInsert aso(m_db, QStringLiteral("aso"), {"Matricula", "Empresa", "data", "vencto", "lotacao", "Clinica", "Cargo"});
-    BulkInsert filhos(m_db, QStringLiteral("salariofamilia"),
+    MultiRowInsert aso(m_db, QStringLiteral("aso"), {"Matricula", "Empresa", "data", "vencto", "lotacao", "Clinica", "Cargo"});
+    MultiRowInsert filhos(m_db, QStringLiteral("salariofamilia"),
                       {"Numero", "Empresa", "Filho", "DtNascimento", "Certidao", "Invalido"});
-    BulkInsert sindical(m_db, QStringLiteral("contribsindicais"),
+    MultiRowInsert sindical(m_db, QStringLiteral("contribsindicais"),
                         {"Matricula", "Empresa", "Referencia", "Sindicato", "DataGuia", "Percentual", "Valor", "Tipo"});
-    BulkInsert ocorrencias(m_db, QStringLiteral("ocorrencias"), {"Numero", "Empresa", "Data", "Ocorrencia"});
-    BulkInsert escala(m_db, QStringLiteral("escala"),
+    MultiRowInsert ocorrencias(m_db, QStringLiteral("ocorrencias"), {"Numero", "Empresa", "Data", "Ocorrencia"});
+    MultiRowInsert escala(m_db, QStringLiteral("escala"),
                       {"Numero", "Empresa", "DataDe", "HoraDe", "HoraIntervaloDe", "HoraIntervaloAte", "HoraAte",
                        "Observacao", "Falta"});
 

@@ -13,33 +13,14 @@ QString quoted(const QString &text)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-double run(const ConnectionSettings &server, const QString &database, const QString &script, QString *error,
-           const QStringList &extraArguments)
+// The client is started and logged in before the clock starts: what is timed is the script alone,
+// as the program's side of a figure never counts its own start or login either.
+double run(const ConnectionSettings &server, const QString &database, const QString &script, QString *error)
 {
-    QProcess client;
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), server.password);
-    client.setProcessEnvironment(env);
-    QStringList arguments = extraArguments;
-    arguments << QStringLiteral("--host=") + server.server << QStringLiteral("--port=") + server.port
-              << QStringLiteral("--user=") + server.user << QStringLiteral("--default-character-set=latin1")
-              << database;
-    QElapsedTimer timer;
-    timer.start();
-    client.start(QStringLiteral("mariadb"), arguments);
-    if (!client.waitForStarted()) {
-        *error = QStringLiteral("mariadb client not found");
-        return -1;
-    }
-    client.write(script.toLatin1());
-    client.closeWriteChannel();
-    client.waitForFinished(-1);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
-        *error = QStringLiteral("mariadb client: ") + QString::fromLocal8Bit(client.readAll());
-        return -1;
-    }
+    Session session(server, database);
+    const double ms = session.run(script);
+    if (ms < 0)
+        *error = session.error();
     return ms;
 }
 
@@ -60,7 +41,7 @@ QString loadDataStatement(const QString &table, const QString &file, const QStri
 double loadData(const ConnectionSettings &server, const QString &database, const QString &table,
                 const QString &file, const QStringList &columns, QString *error)
 {
-    return run(server, database, loadDataStatement(table, file, columns), error, {QStringLiteral("--local-infile=1")});
+    return run(server, database, loadDataStatement(table, file, columns), error);
 }
 
 Session::Session(const ConnectionSettings &server, const QString &database)

@@ -13,9 +13,9 @@ namespace MariadbClient {
 QString quoted(const QString &text);
 
 // Runs `script` on `database` through the mariadb client, the password passed in the environment.
-// Returns the elapsed milliseconds, or -1 with the client's output in `error`.
-double run(const ConnectionSettings &server, const QString &database, const QString &script, QString *error,
-           const QStringList &extraArguments = {});
+// Returns the milliseconds the script took once the client had started and logged in, or -1 with
+// the client's output in `error`.
+double run(const ConnectionSettings &server, const QString &database, const QString &script, QString *error);
 
 // LOAD DATA LOCAL INFILE of a tab-separated latin1 file into `table`, through the client (Qt's driver
 // cannot enable local files). Returns the elapsed milliseconds, or -1 with `error`.

@@ -206,14 +206,20 @@ int main(int argc, char **argv)
     // Saving against the client's one INSERT ... ON DUPLICATE KEY UPDATE of the same rows. Each
     // round saves a sheet generated afresh over the emptied month: a sheet already saved once
     // holds what it stored then, and a save over rows deleted since is rightly refused.
+    // The client is started and logged in once, before the first round: its start is no part of
+    // the save it stands against.
     const QString script = clientScript(sheet);
+    MariadbClient::Session session(TestDatabase::serverSettings(), db.name());
+    if (!session.ok()) {
+        std::fprintf(stderr, "payroll: client: %s\n", qPrintable(session.error()));
+        return 1;
+    }
     QVector<double> saved, client;
     for (int r = 0; r < runs; ++r) {
         db.exec(QStringLiteral("DELETE FROM folha"));
-        QString error;
-        const double ms = MariadbClient::run(TestDatabase::serverSettings(), db.name(), script, &error);
+        const double ms = session.run(script);
         if (ms < 0) {
-            std::fprintf(stderr, "payroll: client: %s\n", qPrintable(error));
+            std::fprintf(stderr, "payroll: client: %s\n", qPrintable(session.error()));
             return 1;
         }
         client << ms / 1000;

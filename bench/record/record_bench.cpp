@@ -7,7 +7,6 @@
 
 #include "attendance/rules/attendance_tables.h"
 #include "bench/datagen/datagen.h"
-#include "bench/datagen/delay_relay.h"
 #include "bench/datagen/mariadb_client.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -23,6 +22,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/views/dataset_model.h"
+#include "tests/support/delay_relay.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 // the mariadb client in one transaction; and the fare push of the transport window.
 
 #include "attendance/rules/attendance_tables.h"
-#include "bench/datagen/bulk_insert.h"
+#include "bench/datagen/multi_row_insert.h"
 #include "bench/datagen/datagen.h"
 #include "bench/datagen/mariadb_client.h"
 #include "core/data/data_module.h"
@@ -160,7 +160,7 @@ void farePush(const ConnectionSettings &server, int employees, int lines)
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(Connection));
     const int companies = 20;
     const int perCompany = lines / companies;
-    Datagen::BulkInsert linhas(db, QStringLiteral("linhas"), {"Empresa", "Trajeto", "Valor"});
+    Datagen::MultiRowInsert linhas(db, QStringLiteral("linhas"), {"Empresa", "Trajeto", "Valor"});
     for (int c = 0; c < companies; ++c)
         for (int l = 0; l < perCompany; ++l)
             linhas.add({QStringLiteral("Viação %1").arg(c), QStringLiteral("Linha %1").arg(l), 4.0 + l * 0.05});
@@ -169,7 +169,7 @@ void farePush(const ConnectionSettings &server, int employees, int lines)
     QStringList columns{"numero", "Empresa"};
     for (int n = 1; n <= TransportLines::SlotCount; ++n)
         columns << QStringLiteral("empresa%1").arg(n) << QStringLiteral("trajeto%1").arg(n) << QStringLiteral("vale%1").arg(n);
-    Datagen::BulkInsert registro(db, QStringLiteral("registro"), columns);
+    Datagen::MultiRowInsert registro(db, QStringLiteral("registro"), columns);
     for (int e = 0; e < employees; ++e) {
         QVariantList row{QStringLiteral("%1").arg(e + 1, 8, 10, QLatin1Char('0')), QStringLiteral("Empresa")};
         const int used = 2 + e % 5; // two to six slots

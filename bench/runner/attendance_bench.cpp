@@ -358,7 +358,7 @@ BENCHMARK(punchImport, "attendance.punch-import",
                   .arg(runs),
               monthLoad, 1.5);
     run.ratio("import", import, "s",
-              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala").arg(yearRows), load, 2.0);
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala").arg(yearRows), load, 1.5);
     run.figure("peak-month", monthPeak, "MB");
     run.figure("peak-year", yearPeak, "MB");
     run.figure("peak-difference", yearPeak - monthPeak, "MB (goal within 50)");

@@ -23,11 +23,15 @@
 #include <sodium.h>
 #include <zip.h>
 
-#ifndef TAVOLIM_UPDATE_PUBLIC_KEY
-#define TAVOLIM_UPDATE_PUBLIC_KEY ""
-#endif
-
 namespace {
+
+// The build's key, as a constant rather than a fallback macro: a macro defined here would reach
+// the files compiled after this one in its batch.
+#ifdef TAVOLIM_UPDATE_PUBLIC_KEY
+const char *const UpdatePublicKey = TAVOLIM_UPDATE_PUBLIC_KEY;
+#else
+const char *const UpdatePublicKey = "";
+#endif
 
 const QString ErroAcesso = QStringLiteral("Erro ao acessar o servidor de atualização: ");
 const QString ErroBaixa = QStringLiteral("Erro ao baixar a atualização: ");
@@ -104,7 +108,7 @@ bool Updater::leServidor(const QString &iniPath, FtpConfig *config)
 
 QByteArray Updater::chavePublicaPadrao()
 {
-    const QByteArray key = QByteArray::fromHex(TAVOLIM_UPDATE_PUBLIC_KEY);
+    const QByteArray key = QByteArray::fromHex(UpdatePublicKey);
     return key.size() == crypto_sign_PUBLICKEYBYTES ? key : QByteArray();
 }
 

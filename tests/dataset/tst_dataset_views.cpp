@@ -564,9 +564,6 @@ void TestDatasetViews::widgetsOutlivingTheirBinderStayQuiet()
     QCOMPARE(f.scalar("SELECT Nome FROM gente WHERE id=1").toString(), QString("p0000"));
 }
 
-QTEST_MAIN(TestDatasetViews)
-#include "tst_dataset_views.moc"
-
 void TestDatasetViews::typingTakesNoMoreThanTheColumnHolds_data()
 {
     QTest::addColumn<QString>("control");
@@ -637,3 +634,6 @@ void TestDatasetViews::typingTakesNoMoreThanTheColumnHolds()
     QCOMPARE(f.scalar("SELECT Codigo FROM municipios").toString(), QString("3535"));
     QCOMPARE(script.shown.size(), 1);
 }
+
+QTEST_MAIN(TestDatasetViews)
+#include "tst_dataset_views.moc"

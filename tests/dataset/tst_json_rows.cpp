@@ -1,11 +1,14 @@
 // Rows handed to one statement as one text read as a table: every value stored as the same value
 // bound on its own would be, what the strict mode refuses still refused, and the rows cut into
 // statements only where the server's packet would not hold them.
+#include "core/database/connection.h"
 #include "platform/dataset/statements/json_rows.h"
 #include "platform/dataset/statements/statement.h"
 #include "tests/dataset/bound_sides.h"
+#include "tests/support/private_server.h"
 #include "tests/support/test_database.h"
 
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -151,32 +154,65 @@ void TestJsonRows::whatTheColumnsRefuseIsRefused()
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM v").toInt(), 1);
 }
 
+// A server of its own that takes packets of 16 KB: every run the rows are cut into goes through,
+// each as a statement of its own, though all of them together would not fit one; and a run is
+// cut only where it is close to full.
 void TestJsonRows::rowsAreCutOnlyWhereThePacketIsFull()
 {
-    TestDatabase f(TestDatabase::Content::Empty);
-    REQUIRE_DB(f);
-    qint64 room = 0;
-    QVERIFY(JsonRows::statementRoom(&room).ok());
-    QCOMPARE(room, f.scalar("SELECT @@max_allowed_packet").toLongLong());
+    PrivateServer server;
+    REQUIRE_SERVER(server);
+    constexpr qint64 Packet = 16384;
+    QProcess root;
+    root.setProcessChannelMode(QProcess::MergedChannels);
+    root.start(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server.folder() + QStringLiteral("/root.cnf"),
+                                           QStringLiteral("-e"), QStringLiteral("SET GLOBAL max_allowed_packet = %1").arg(Packet)});
+    QVERIFY(root.waitForFinished(60000));
+    QVERIFY2(root.exitCode() == 0, root.readAll().constData());
+    ConnectionSettings settings;
+    QString why;
+    QVERIFY2(server.createDatabase(QStringLiteral("t_json_packet"), &settings, &why), qPrintable(why));
+    const QString small = QStringLiteral("json-small-packet");
+    QVERIFY2(Connection::open(settings, small, &why, 20), qPrintable(why));
+    {
+        QSqlQuery create(QSqlDatabase::database(small));
+        QVERIFY2(create.exec(QStringLiteral("CREATE TABLE pacote (n INT, t VARCHAR(200)) CHARACTER SET latin1")),
+                 qPrintable(create.lastError().text()));
+        qint64 room = 0;
+        QVERIFY(JsonRows::statementRoom(&room, small).ok());
+        QCOMPARE(room, Packet);
 
-    JsonRows rows({{"t", JsonRows::text()}});
-    for (int i = 0; i < 300; ++i)
-        rows.add({QString(i % 17 * 10, QLatin1Char(i % 5 ? 'a' : '\''))});
-    QCOMPARE(rows.parts(room, 200), (QList<std::pair<int, int>>{{0, 300}}));
-    for (const qint64 small : {4000, 6000, 9000}) {
-        const auto parts = rows.parts(small, 200);
-        QVERIFY(parts.size() > 1);
+        // Texts of every length up to 160, quotes among them (the driver may write each twice).
+        JsonRows rows({{"n", JsonRows::text()}, {"t", JsonRows::text()}});
+        qint64 length = 0;
+        for (int i = 0; i < 600; ++i) {
+            const QString text(i % 17 * 10, QLatin1Char(i % 5 ? 'a' : '\''));
+            rows.add({i, text});
+            length += text.size();
+        }
+        const qint64 whole = rows.json(0, rows.size()).toUtf8().size();
+        QVERIFY(whole > 2 * Packet);
+        Statement q(QStringLiteral("INSERT INTO pacote (n, t) SELECT %1 FROM %2 x").arg(rows.values("x"), rows.table(":vrows")),
+                    small);
+        QList<std::pair<int, int>> parts;
+        QVERIFY(rows.partsFor(q, &parts).ok());
         int next = 0;
         for (const auto &[from, to] : parts) {
             QCOMPARE(from, next);
             QVERIFY(to > from);
-            const QByteArray text = rows.json(from, to).toUtf8();
-            // The text as the driver writes it into the statement: every quote doubled.
-            QVERIFY(200 + text.size() + text.count('\'') <= small);
+            q.bind("vrows", rows.json(from, to));
+            const DbError e = q.exec();
+            QVERIFY2(e.ok(), qPrintable(QStringLiteral("rows %1 to %2: ").arg(from).arg(to) + e.message + e.databaseText));
             next = to;
         }
-        QCOMPARE(next, 300);
+        QCOMPARE(next, rows.size());
+        QVERIFY2(parts.size() <= 2 * whole / Packet + 1, qPrintable(QString::number(parts.size())));
+        QSqlQuery check(QSqlDatabase::database(small));
+        QVERIFY(check.exec(QStringLiteral("SELECT COUNT(DISTINCT n), SUM(LENGTH(t)) FROM pacote")) && check.next());
+        QCOMPARE(check.value(0).toInt(), rows.size());
+        QCOMPARE(check.value(1).toLongLong(), length);
     }
+    Statement::forgetPrepared(small);
+    QSqlDatabase::removeDatabase(small);
 }
 
 QTEST_GUILESS_MAIN(TestJsonRows)

@@ -638,7 +638,6 @@ void TestStatement::aConnectionLostOnAnotherThreadIsToldOnTheObserversOwn()
     DbError::setConnectionLostObserver({});
 }
 
-QTEST_GUILESS_MAIN(TestStatement)
 // Keys whose texts hold letters outside ASCII, given as a list of two or more rows or as a derived
 // table, find their rows in a latin1 table, written into the text or bound on a prepared form.
 void TestStatement::keysWithAccentsAreFoundInListsAndDerivedTables_data()
@@ -684,4 +683,5 @@ void TestStatement::keysWithAccentsAreFoundInListsAndDerivedTables()
     QCOMPARE(q.value(0).toInt(), 3);
 }
 
+QTEST_GUILESS_MAIN(TestStatement)
 #include "tst_statement.moc"

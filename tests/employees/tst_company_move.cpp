@@ -2,7 +2,6 @@
 // round trips to the server: how many the move takes, and that what it sends together is still
 // all or nothing, with the reason of a refusal told once and the typing kept.
 
-#include "bench/datagen/delay_relay.h"
 #include "core/database/connection.h"
 #include "employees/cascade/key_cascade.h"
 #include "employees/record/employee_record.h"
@@ -12,6 +11,7 @@
 #include "platform/dataset/views/dataset_binder.h"
 #include "tests/employees/cascade_fixture.h"
 #include "tests/employees/record_fixture.h"
+#include "tests/support/delay_relay.h"
 
 #include <QComboBox>
 #include <QLineEdit>

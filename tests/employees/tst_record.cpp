@@ -1296,9 +1296,6 @@ void TestRecord::namesReadFromTheirFirstCharacter()
     a.record().dataset().cancel();
 }
 
-QTEST_MAIN(TestRecord)
-#include "tst_record.moc"
-
 void TestRecord::everyListChoiceCanBePosted()
 {
     RecordFixture f;
@@ -1659,3 +1656,6 @@ void TestRecord::disabilityDescriptionIsRichText()
     QVERIFY(a.record().locate("00000005", "Filial 01 Serviços Ltda"));
     QCOMPARE(texto->toPlainText(), QStringLiteral("Visao monocular"));
 }
+
+QTEST_MAIN(TestRecord)
+#include "tst_record.moc"

@@ -1256,9 +1256,6 @@ void TestReportEngine::paragraphsBreakAcrossPages()
     }
 }
 
-QTEST_MAIN(TestReportEngine)
-#include "tst_report_engine.moc"
-
 void TestReportEngine::captionsWrapBetweenWords()
 {
     const Font small{QStringLiteral("Arial"), 6};
@@ -1422,3 +1419,6 @@ void TestReportEngine::fittedFieldsMeasureEachRow()
     QCOMPARE(sizes[3], sizes[1]);
     QVERIFY(pageFaults(doc).isEmpty());
 }
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_report_engine.moc"

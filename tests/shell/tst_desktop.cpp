@@ -126,7 +126,6 @@ void TestDesktop::enterLeavesCheckBoxesButNotMemos()
     QCOMPARE(memo->toPlainText(), QStringLiteral("a\n"));
 }
 
-QTEST_MAIN(TestDesktop)
 void TestDesktop::qtDialogsSpeakPortuguese()
 {
     if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm"))
@@ -149,4 +148,5 @@ void TestDesktop::qtDialogsSpeakPortuguese()
     dialog.close();
 }
 
+QTEST_MAIN(TestDesktop)
 #include "tst_desktop.moc"

@@ -236,7 +236,6 @@ void TestProgram::switchingDatabasesShowsTheOtherRegister()
     m_window = nullptr;
 }
 
-QTEST_MAIN(TestProgram)
 void TestProgram::employeeDeletedByAnotherClerkIsLeft_data()
 {
     // How the typing is dropped: by the answer to F2's question, by Esc after keeping it, or by
@@ -296,4 +295,5 @@ void TestProgram::employeeDeletedByAnotherClerkIsLeft()
              QString("BETO,CAIO LIMA"));
 }
 
+QTEST_MAIN(TestProgram)
 #include "tst_program.moc"

@@ -1,4 +1,4 @@
-#include "bench/datagen/delay_relay.h"
+#include "tests/support/delay_relay.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

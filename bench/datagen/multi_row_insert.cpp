@@ -1,10 +1,10 @@
-#include "bench/datagen/bulk_insert.h"
+#include "bench/datagen/multi_row_insert.h"
 
 #include <QSqlError>
 
 namespace Datagen {
 
-BulkInsert::BulkInsert(QSqlDatabase db, const QString &table, const QStringList &columns, int rowsPerStatement)
+MultiRowInsert::MultiRowInsert(QSqlDatabase db, const QString &table, const QStringList &columns, int rowsPerStatement)
     : m_db(db)
     , m_table(table)
     , m_columns(columns)
@@ -14,7 +14,7 @@ BulkInsert::BulkInsert(QSqlDatabase db, const QString &table, const QStringList 
     m_pending.reserve(m_rowsPerStatement * columns.size());
 }
 
-QString BulkInsert::statement(int rows) const
+QString MultiRowInsert::statement(int rows) const
 {
     QStringList quoted;
     for (const QString &c : m_columns)
@@ -30,7 +30,7 @@ QString BulkInsert::statement(int rows) const
     return sql;
 }
 
-bool BulkInsert::add(const QVariantList &row)
+bool MultiRowInsert::add(const QVariantList &row)
 {
     if (!m_error.isEmpty())
         return false;
@@ -45,7 +45,7 @@ bool BulkInsert::add(const QVariantList &row)
     return true;
 }
 
-bool BulkInsert::finish()
+bool MultiRowInsert::finish()
 {
     if (!m_error.isEmpty())
         return false;
@@ -54,7 +54,7 @@ bool BulkInsert::finish()
     return send(int(m_pending.size() / m_columns.size()));
 }
 
-bool BulkInsert::send(int rows)
+bool MultiRowInsert::send(int rows)
 {
     QSqlQuery partial(m_db);
     QSqlQuery *query = &m_full;

@@ -11,10 +11,10 @@ namespace Datagen {
 
 // Inserts many rows fast: multi-row INSERT statements with bound values (one round trip per batch
 // instead of one per row), each batch prepared once and reused.
-class BulkInsert {
+class MultiRowInsert {
 public:
     // `rowsPerStatement` is lowered so a statement never binds more than the server's 65535 values.
-    BulkInsert(QSqlDatabase db, const QString &table, const QStringList &columns, int rowsPerStatement = 1000);
+    MultiRowInsert(QSqlDatabase db, const QString &table, const QStringList &columns, int rowsPerStatement = 1000);
 
     // Queues one row (one value per column, in order); sends a batch when it is full.
     bool add(const QVariantList &row);

@@ -6,10 +6,10 @@
 #include <memory>
 #include <thread>
 
-// A TCP relay on the loopback between the benchmark and the server that holds every byte back
-// `delayMs` milliseconds each way, as a branch's link to a distant head office does. It counts
-// the round trips: each time a client speaks again after the server has answered it. It stops by
-// itself after `lifetimeSeconds`, so a benchmark that dies never leaves it running.
+// A TCP relay on the loopback between a client (a test, a benchmark) and the server that holds
+// every byte back `delayMs` milliseconds each way, as a branch's link to a distant head office
+// does. It counts the round trips: each time a client speaks again after the server has answered
+// it. It stops by itself after `lifetimeSeconds`, so a program that dies never leaves it running.
 class DelayRelay {
 public:
     DelayRelay(const QString &serverHost, int serverPort, int delayMs, int lifetimeSeconds);
