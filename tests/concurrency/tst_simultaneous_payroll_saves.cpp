@@ -1,0 +1,208 @@
+// Two clerks generate the same month's payroll sheet, each types their own entries, and both press
+// "Gravar" at the same moment. Each clerk is a process of its own (this program started again
+// with "--clerk"), with its own connection, as two workstations are. Whatever the order, the clerk
+// who saves second is refused on the rows the first just wrote, as when the saves come one after
+// the other, and the table holds one clerk's sheet whole.
+#include "attendance/payroll/payroll_sheet.h"
+#include "core/database/connection.h"
+#include "tests/support/test_database.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QString Company = QStringLiteral("Filial 01 Serviços Ltda");
+
+Payroll::Request march()
+{
+    Payroll::Request r;
+    r.mes = QStringLiteral("03/2024");
+    r.empresa = Company;
+    r.de = QDate(2024, 3, 1);
+    r.ate = QDate(2024, 3, 31);
+    r.defaultHours = 220;
+    r.unidade = QStringLiteral("Todas as Unidades");
+    r.tipo = QStringLiteral("Todos os tipos");
+    return r;
+}
+
+// One clerk: generates the month, types `extra` on every row, says "gerado", waits for a line on
+// its input, saves, and says "ok <rows> <refused>" (then each refusal) or "erro <message>".
+int clerkMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ConnectionSettings s = TestDatabase::serverSettings();
+    s.database = QString::fromUtf8(argv[2]);
+    QString why;
+    QTextStream out(stdout);
+    if (!Connection::open(s, QLatin1String(Connection::MainName), &why, 20)) {
+        out << "erro " << why << Qt::endl;
+        return 1;
+    }
+    Payroll::Sheet sheet;
+    if (const Payroll::Outcome o = Payroll::generate(march(), sheet); !o.error.ok()) {
+        out << "erro " << errorText(o.error) << Qt::endl;
+        return 1;
+    }
+    const double extra = QString::fromUtf8(argv[3]).toDouble();
+    for (int i = 0; i < sheet.size(); ++i) {
+        sheet.rows[i][Payroll::Col::Extra] = extra;
+        sheet.recompute(i);
+    }
+    out << "gerado" << Qt::endl;
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 1;
+    QStringList refused;
+    if (const DbError e = Payroll::save(sheet, &refused); !e.ok()) {
+        out << "erro " << errorText(e) << Qt::endl;
+        return 1;
+    }
+    out << "ok " << sheet.size() << ' ' << refused.size() << Qt::endl;
+    for (const QString &r : refused)
+        out << r << Qt::endl;
+    return 0;
+}
+
+struct Clerk {
+    QProcess process;
+    void start(const QString &database, int extra)
+    {
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clerk"), database, QString::number(extra)});
+    }
+    bool generated()
+    {
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(30000))
+                return false;
+        return process.readLine().trimmed() == "gerado";
+    }
+    void save() { process.write("grava\n"); }
+    QStringList outcome()
+    {
+        if (!process.waitForFinished(60000))
+            return {QStringLiteral("erro não terminou")};
+        const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return out.isEmpty() ? QStringList{QStringLiteral("erro ") + QString::fromUtf8(process.readAllStandardError())}
+                             : out.split(QLatin1Char('\n'));
+    }
+};
+
+// Forty employees of the company, two of another one with the same numbers.
+bool seed(TestDatabase &db)
+{
+    QStringList rows;
+    for (int i = 1; i <= 40; ++i)
+        rows << QStringLiteral("('%1', 'Filial 01 Serviços Ltda', 'JOSÉ CONCEIÇÃO %2', 'M', 2000, 220, '2020-01-01')")
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .arg(i);
+    rows << QStringLiteral("('00000001', 'Padaria Pão Dourado Ltda', 'ANA LÚCIA', 'M', 1500, 220, '2020-01-01')")
+         << QStringLiteral("('00000002', 'Padaria Pão Dourado Ltda', 'MÁRCIA ÍRIS', 'M', 1500, 220, '2020-01-01')");
+    return db.exec("INSERT INTO titular (Empresa, valorsf) VALUES ('Matriz', 25.5)")
+        && db.exec("INSERT INTO empresas (NomeEmpresa, PercHoraExtra) VALUES ('Filial 01 Serviços Ltda', 50), "
+                   "('Padaria Pão Dourado Ltda', 50)")
+        && db.exec(QStringLiteral("INSERT INTO registro (numero, Empresa, funcionario, TipoHM, salario, CargaMes, admissao) "
+                                  "VALUES %1")
+                       .arg(rows.join(QLatin1String(", "))));
+}
+
+} // namespace
+
+class TestSimultaneousPayrollSaves : public QObject {
+    Q_OBJECT
+private slots:
+    void theSecondSaveIsRefusedOnTheRowsTheFirstWrote_data();
+    void theSecondSaveIsRefusedOnTheRowsTheFirstWrote();
+};
+
+void TestSimultaneousPayrollSaves::theSecondSaveIsRefusedOnTheRowsTheFirstWrote_data()
+{
+    QTest::addColumn<QString>("before"); // rows of the month stored before both clerks generate
+    QTest::newRow("month never saved") << QString();
+    // Saved before, with the employees admitted since still without a row.
+    QTest::newRow("month saved before, new employees without a row")
+        << QStringLiteral("INSERT INTO folha (Matricula, Empresa, Mes, Nome, Extra) SELECT numero, Empresa, '03/2024', "
+                          "funcionario, 5 FROM registro WHERE Empresa = 'Filial 01 Serviços Ltda' AND numero <= '00000030'");
+}
+
+void TestSimultaneousPayrollSaves::theSecondSaveIsRefusedOnTheRowsTheFirstWrote()
+{
+    QFETCH(QString, before);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    if (!before.isEmpty())
+        QVERIFY(db.exec(before));
+
+    Clerk a, b;
+    a.start(db.name(), 10);
+    b.start(db.name(), 20);
+    QVERIFY(a.generated());
+    QVERIFY(b.generated());
+    // A third session holds the table until both clerks wait inside the server to save: neither
+    // can write before both have started.
+    const QString holder = QStringLiteral("porteiro");
+    QString why;
+    QVERIFY2(Connection::open(db.settings(), holder, &why, 20), qPrintable(why));
+    QSqlQuery hold(QSqlDatabase::database(holder));
+    QVERIFY(hold.exec(QStringLiteral("LOCK TABLES folha READ")));
+    a.save();
+    b.save();
+    QElapsedTimer waited;
+    waited.start();
+    int busy = 0;
+    while (waited.elapsed() < 8000) {
+        busy = db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
+                                        "AND COMMAND = 'Query' AND STATE LIKE '%lock%' AND ID <> CONNECTION_ID()")
+                             .arg(db.name()))
+                   .toInt();
+        if (busy >= 2)
+            break;
+        QTest::qWait(20);
+    }
+    QCOMPARE(busy, 2);
+    QVERIFY(hold.exec(QStringLiteral("UNLOCK TABLES")));
+    const QStringList outA = a.outcome(), outB = b.outcome();
+    QSqlDatabase::database(holder).close();
+    QSqlDatabase::removeDatabase(holder);
+
+    // One clerk saved every row; the other was refused on every row, each with the reason.
+    QVERIFY2(outA.first().startsWith(QLatin1String("ok 40 ")), qPrintable(outA.join('\n')));
+    QVERIFY2(outB.first().startsWith(QLatin1String("ok 40 ")), qPrintable(outB.join('\n')));
+    const bool aFirst = outA.first() == QLatin1String("ok 40 0");
+    const QStringList &second = aFirst ? outB : outA;
+    QCOMPARE((aFirst ? outA : outB).first(), QStringLiteral("ok 40 0"));
+    QCOMPARE(second.first(), QStringLiteral("ok 40 40"));
+    for (int i = 1; i < second.size(); ++i)
+        QVERIFY2(second[i].contains(QStringLiteral("a linha deste mês foi gravada por outro usuário")), qPrintable(second[i]));
+    QCOMPARE(second.size(), 41);
+
+    // The table holds the first clerk's sheet, whole, and nothing of the other company.
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Filial 01 Serviços Ltda' AND Mes = '03/2024'").toInt(), 40);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM folha WHERE Empresa = 'Filial 01 Serviços Ltda' AND Extra = %1")
+                           .arg(aFirst ? 10 : 20))
+                 .toInt(),
+             40);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Padaria Pão Dourado Ltda'").toInt(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--clerk") == 0)
+        return clerkMain(argc, argv);
+    QApplication app(argc, argv);
+    TestSimultaneousPayrollSaves test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_simultaneous_payroll_saves.moc"
