@@ -5,6 +5,7 @@
 // the other, and the table holds one clerk's sheet whole.
 #include "attendance/payroll/payroll_sheet.h"
 #include "core/database/connection.h"
+#include "platform/dataset/connections/run_lock.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -123,6 +124,7 @@ class TestSimultaneousPayrollSaves : public QObject {
 private slots:
     void theSecondSaveIsRefusedOnTheRowsTheFirstWrote_data();
     void theSecondSaveIsRefusedOnTheRowsTheFirstWrote();
+    void aSaveThatOutlastsTheWaitIsRefusedAndWritesNothing();
 };
 
 void TestSimultaneousPayrollSaves::theSecondSaveIsRefusedOnTheRowsTheFirstWrote_data()
@@ -194,6 +196,46 @@ void TestSimultaneousPayrollSaves::theSecondSaveIsRefusedOnTheRowsTheFirstWrote(
                  .toInt(),
              40);
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Padaria Pão Dourado Ltda'").toInt(), 0);
+}
+
+// Another clerk's save of the same month holds its turn past the wait: this save is refused in
+// Portuguese, told how long it waited, and writes nothing; another company's month does not wait.
+void TestSimultaneousPayrollSaves::aSaveThatOutlastsTheWaitIsRefusedAndWritesNothing()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    Payroll::Sheet sheet;
+    QVERIFY(Payroll::generate(march(), sheet).error.ok());
+    Payroll::Request bakery = march();
+    bakery.empresa = QStringLiteral("Padaria Pão Dourado Ltda");
+    Payroll::Sheet other;
+    QVERIFY(Payroll::generate(bakery, other).error.ok());
+    const QString clerk = QStringLiteral("outro-usuario");
+    QString why;
+    QVERIFY2(Connection::open(db.settings(), clerk, &why, 20), qPrintable(why));
+    const int wait = RunLock::waitSeconds();
+    RunLock::setWaitSeconds(1);
+    {
+        RunLock saving(RunLock::Action::Save, QStringLiteral("folha|Filial 01 Serviços Ltda|03/2024"), QStringLiteral("folha"), clerk);
+        QVERIFY(saving.acquired());
+        QStringList refused;
+        const DbError e = Payroll::save(sheet, &refused);
+        QCOMPARE(e.kind, DbError::Kind::Locked);
+        QCOMPARE(errorText(e), QStringLiteral("Outro usuário está gravando a folha de 03/2024 de Filial 01 Serviços Ltda neste "
+                                              "momento. Depois de aguardar 1 segundo a gravação não foi feita: tente novamente "
+                                              "quando ele terminar."));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), 0);
+        QVERIFY(Payroll::save(other, &refused).ok());
+        QVERIFY(refused.isEmpty());
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), 2);
+    }
+    RunLock::setWaitSeconds(wait);
+    QStringList refused;
+    QVERIFY(Payroll::save(sheet, &refused).ok());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Filial 01 Serviços Ltda'").toInt(), 40);
+    QSqlDatabase::database(clerk).close();
+    QSqlDatabase::removeDatabase(clerk);
 }
 
 int main(int argc, char **argv)
