@@ -5,9 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/database/connection.h"
 #include "employees/courses/courses_by_function_window.h"
-#include "tests/support/all_table_rules.h"
-#include "tests/support/scripted_dialogs.h"
-#include "tests/support/test_database.h"
+#include "tests/registers/dm_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,8 +104,11 @@ private slots:
 
 void TestCoursesOfAFunction::aCourseAnotherClerkAddedIsNotAddedAgain()
 {
-    TestDatabase db;
-    REQUIRE_DB(db);
+    // The data module goes before the database does, however the test ends.
+    DmFixture f;
+    REQUIRE_DM(f);
+    TestDatabase &db = f.db;
+    ScriptedDialogs &script = f.script;
     QVERIFY(db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda')"));
     QVERIFY(db.exec("INSERT INTO cursos (Cursos) VALUES ('NR 12 Segurança em Máquinas'), ('Primeiros Socorros'), "
                     "('Operação de Empilhadeira')"));
@@ -115,10 +116,7 @@ void TestCoursesOfAFunction::aCourseAnotherClerkAddedIsNotAddedAgain()
     QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo) VALUES "
                     "('00000001', 'Filial 01 Serviços Ltda', 'JOSÉ CONCEIÇÃO', 'Auxiliar de Produção'), "
                     "('00000002', 'Filial 01 Serviços Ltda', 'MÁRCIA ÍRIS', 'Auxiliar de Produção')"));
-    registerAllTableRules();
-    createDM();
-    ScriptedDialogs script;
-    QVERIFY(DM().abreTabelas().isEmpty());
+    f.reopen();
     {
         TForm10 w;
         w.show();
@@ -162,7 +160,6 @@ void TestCoursesOfAFunction::aCourseAnotherClerkAddedIsNotAddedAgain()
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM cursosporcargo").toInt(), 3);
         w.close();
     }
-    destroyDM();
 }
 
 int main(int argc, char **argv)
