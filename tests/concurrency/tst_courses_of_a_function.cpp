@@ -3,21 +3,15 @@
 // never lists a course twice. The other clerk is a process of its own (this program started again
 // with "--clerk") with its own connection, as another workstation is.
 #include "core/data/data_module.h"
-#include "core/database/connection.h"
 #include "employees/courses/courses_by_function_window.h"
+#include "tests/concurrency/clerk_processes.h"
 #include "tests/registers/dm_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QTest>
-#include <QTextStream>
 #include <QThread>
 
 #include <cstring>
@@ -32,14 +26,9 @@ const QString Course = QStringLiteral("NR 12 Segurança em Máquinas");
 int clerkMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ConnectionSettings s = TestDatabase::serverSettings();
-    s.database = QString::fromUtf8(argv[2]);
-    QString why;
     QTextStream out(stdout);
-    if (!Connection::open(s, QLatin1String(Connection::MainName), &why, 20)) {
-        out << "erro " << why << Qt::endl;
+    if (!openClerkConnection(argv[2], out))
         return 1;
-    }
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(Connection::MainName));
     QSqlQuery q(db);
     const bool slow = argc > 4 && std::strcmp(argv[4], "--devagar") == 0;
@@ -59,23 +48,6 @@ int clerkMain(int argc, char **argv)
     }
     out << "ok" << Qt::endl;
     return 0;
-}
-
-QString runClerk(QProcess &p, const QString &database, const QString &course, bool slow = false)
-{
-    QStringList args{QStringLiteral("--clerk"), database, course};
-    if (slow)
-        args << QStringLiteral("--devagar");
-    p.start(QCoreApplication::applicationFilePath(), args);
-    if (slow) {
-        while (!p.canReadLine())
-            if (!p.waitForReadyRead(20000))
-                return QStringLiteral("erro não começou");
-        return QString::fromUtf8(p.readLine()).trimmed();
-    }
-    if (!p.waitForFinished(20000))
-        return QStringLiteral("erro não terminou");
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 QStringList items(const QListWidget *list)
@@ -130,8 +102,9 @@ void TestCoursesOfAFunction::aCourseAnotherClerkAddedIsNotAddedAgain()
         QVERIFY(add);
 
         // The other clerk adds the course after this window read the function's rows.
-        QProcess other;
-        QCOMPARE(runClerk(other, db.name(), Course), QStringLiteral("ok"));
+        ClerkProcess other;
+        other.start({db.name(), Course});
+        QCOMPARE(other.outcome(), QStringList{QStringLiteral("ok")});
         clickItem(w.origem(), Course);
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(add, Qt::LeftButton);
@@ -142,11 +115,12 @@ void TestCoursesOfAFunction::aCourseAnotherClerkAddedIsNotAddedAgain()
         // The other clerk's row is still on its way when this one asks: the key refuses the
         // second row, with the same message, and the list shows the course once.
         script.clear();
-        QProcess slow;
-        QCOMPARE(runClerk(slow, db.name(), QStringLiteral("Primeiros Socorros"), true), QStringLiteral("gravando"));
+        ClerkProcess slow;
+        slow.start({db.name(), QStringLiteral("Primeiros Socorros"), QStringLiteral("--devagar")});
+        QCOMPARE(slow.nextLine(), QStringLiteral("gravando"));
         clickItem(w.origem(), QStringLiteral("Primeiros Socorros"));
         QTest::mouseClick(add, Qt::LeftButton);
-        QVERIFY(slow.waitForFinished(20000));
+        QCOMPARE(slow.outcome(), QStringList{QStringLiteral("ok")});
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Curso já existe no cadastro!")});
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM cursosporcargo WHERE Curso = 'Primeiros Socorros'").toInt(), 1);
         QCOMPARE(items(w.destino()), (QStringList{Course, QStringLiteral("Primeiros Socorros")}));

@@ -4,23 +4,15 @@
 // holds the written table read-only until both clerks wait inside the server, so both have asked
 // before either could write: without turns both would start the row.
 #include "core/data/data_module.h"
-#include "core/database/connection.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/record_actions.h"
 #include "events/occurrence_log/occurrence_log.h"
 #include "tests/employees/record_fixture.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/test_database.h"
+#include "tests/concurrency/clerk_processes.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTest>
-#include <QTextStream>
 
 #include <cstring>
 
@@ -55,41 +47,12 @@ DbError runClerk(const QString &job, const QString &text)
 int clerkMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ConnectionSettings s = TestDatabase::serverSettings();
-    s.database = QString::fromUtf8(argv[3]);
-    QString why;
     QTextStream out(stdout);
-    if (!Connection::open(s, QLatin1String(Connection::MainName), &why, 20)) {
-        out << "erro " << why << Qt::endl;
+    if (!openClerkConnection(argv[3], out))
         return 1;
-    }
     const DbError e = runClerk(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[4]));
     out << (e.ok() ? QStringLiteral("ok") : QStringLiteral("erro ") + errorText(e)) << Qt::endl;
     return 0;
-}
-
-struct Clerk {
-    QProcess process;
-    void start(const QString &job, const QString &database, const QString &text)
-    {
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clerk"), job, database, text});
-    }
-    QString outcome()
-    {
-        if (!process.waitForFinished(30000))
-            return QStringLiteral("erro não terminou");
-        const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-        return out.isEmpty() ? QStringLiteral("erro ") + QString::fromUtf8(process.readAllStandardError()) : out;
-    }
-};
-
-// Sessions of the database, other than the asking one, inside a statement.
-int busy(TestDatabase &db)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
-                                    "AND COMMAND = 'Query' AND ID <> CONNECTION_ID()")
-                         .arg(db.name()))
-        .toInt();
 }
 
 } // namespace
@@ -129,29 +92,15 @@ void TestSimultaneousFirstRows::theRowIsStartedOnce()
                     "('00000001', 'Filial 01 Serviços Ltda', 'JOSÉ CONCEIÇÃO', '2020-01-01', '2025-03-01', '2025-09-01'), "
                     "('00000002', 'Filial 01 Serviços Ltda', 'MÁRCIA ÍRIS', '2021-01-01', NULL, NULL), "
                     "('00000001', 'Padaria Pão Dourado Ltda', 'ANA LÚCIA', '2022-01-01', NULL, NULL)"));
-    const QString holder = QStringLiteral("porteiro");
-    QString why;
-    QVERIFY2(Connection::open(db.settings(), holder, &why, 20), qPrintable(why));
-    QSqlQuery hold(QSqlDatabase::database(holder));
-    QVERIFY(hold.exec(QStringLiteral("LOCK TABLES %1 READ").arg(table)));
-    Clerk a, b;
-    a.start(job, db.name(), QStringLiteral("Transferência de setor"));
-    b.start(job, db.name(), QStringLiteral("Promoção a encarregado"));
-    // Both clerks stay inside the server: each waits to write, or for the other.
-    QElapsedTimer waited;
-    waited.start();
-    int still = 0;
-    while (waited.elapsed() < 15000 && still < 10) {
-        still = busy(db) >= 2 ? still + 1 : 0;
-        QTest::qWait(30);
-    }
-    QCOMPARE(still, 10);
-    QVERIFY(hold.exec(QStringLiteral("UNLOCK TABLES")));
-    const QString outA = a.outcome(), outB = b.outcome();
-    QSqlDatabase::database(holder).close();
-    QSqlDatabase::removeDatabase(holder);
-    QCOMPARE(outA, QStringLiteral("ok"));
-    QCOMPARE(outB, QStringLiteral("ok"));
+    TableGate gate(db, table);
+    QVERIFY(gate.isHeld());
+    ClerkProcess a, b;
+    a.start({job, db.name(), QStringLiteral("Transferência de setor")});
+    b.start({job, db.name(), QStringLiteral("Promoção a encarregado")});
+    QVERIFY(gate.waitUntilInside(2));
+    QVERIFY(gate.release());
+    QCOMPARE(a.outcome(), QStringList{QStringLiteral("ok")});
+    QCOMPARE(b.outcome(), QStringList{QStringLiteral("ok")});
 
     QSqlQuery q(db.db());
     QVERIFY(q.exec(rows));

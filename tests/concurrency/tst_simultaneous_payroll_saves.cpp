@@ -4,18 +4,10 @@
 // who saves second is refused on the rows the first just wrote, as when the saves come one after
 // the other, and the table holds one clerk's sheet whole.
 #include "attendance/payroll/payroll_sheet.h"
-#include "core/database/connection.h"
 #include "platform/dataset/connections/run_lock.h"
-#include "tests/support/test_database.h"
+#include "tests/concurrency/clerk_processes.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTest>
-#include <QTextStream>
 
 #include <cstdio>
 #include <cstring>
@@ -42,14 +34,9 @@ Payroll::Request march()
 int clerkMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    ConnectionSettings s = TestDatabase::serverSettings();
-    s.database = QString::fromUtf8(argv[2]);
-    QString why;
     QTextStream out(stdout);
-    if (!Connection::open(s, QLatin1String(Connection::MainName), &why, 20)) {
-        out << "erro " << why << Qt::endl;
+    if (!openClerkConnection(argv[2], out))
         return 1;
-    }
     Payroll::Sheet sheet;
     if (const Payroll::Outcome o = Payroll::generate(march(), sheet); !o.error.ok()) {
         out << "erro " << errorText(o.error) << Qt::endl;
@@ -74,30 +61,6 @@ int clerkMain(int argc, char **argv)
         out << r << Qt::endl;
     return 0;
 }
-
-struct Clerk {
-    QProcess process;
-    void start(const QString &database, int extra)
-    {
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--clerk"), database, QString::number(extra)});
-    }
-    bool generated()
-    {
-        while (!process.canReadLine())
-            if (!process.waitForReadyRead(30000))
-                return false;
-        return process.readLine().trimmed() == "gerado";
-    }
-    void save() { process.write("grava\n"); }
-    QStringList outcome()
-    {
-        if (!process.waitForFinished(60000))
-            return {QStringLiteral("erro não terminou")};
-        const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-        return out.isEmpty() ? QStringList{QStringLiteral("erro ") + QString::fromUtf8(process.readAllStandardError())}
-                             : out.split(QLatin1Char('\n'));
-    }
-};
 
 // Forty employees of the company, two of another one with the same numbers.
 bool seed(TestDatabase &db)
@@ -146,37 +109,19 @@ void TestSimultaneousPayrollSaves::theSecondSaveIsRefusedOnTheRowsTheFirstWrote(
     if (!before.isEmpty())
         QVERIFY(db.exec(before));
 
-    Clerk a, b;
-    a.start(db.name(), 10);
-    b.start(db.name(), 20);
-    QVERIFY(a.generated());
-    QVERIFY(b.generated());
-    // A third session holds the table until both clerks wait inside the server to save: neither
-    // can write before both have started.
-    const QString holder = QStringLiteral("porteiro");
-    QString why;
-    QVERIFY2(Connection::open(db.settings(), holder, &why, 20), qPrintable(why));
-    QSqlQuery hold(QSqlDatabase::database(holder));
-    QVERIFY(hold.exec(QStringLiteral("LOCK TABLES folha READ")));
-    a.save();
-    b.save();
-    QElapsedTimer waited;
-    waited.start();
-    int busy = 0;
-    while (waited.elapsed() < 8000) {
-        busy = db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
-                                        "AND COMMAND = 'Query' AND STATE LIKE '%lock%' AND ID <> CONNECTION_ID()")
-                             .arg(db.name()))
-                   .toInt();
-        if (busy >= 2)
-            break;
-        QTest::qWait(20);
-    }
-    QCOMPARE(busy, 2);
-    QVERIFY(hold.exec(QStringLiteral("UNLOCK TABLES")));
+    ClerkProcess a, b;
+    a.start({db.name(), QStringLiteral("10")});
+    b.start({db.name(), QStringLiteral("20")});
+    QCOMPARE(a.nextLine(), QStringLiteral("gerado"));
+    QCOMPARE(b.nextLine(), QStringLiteral("gerado"));
+    // Neither clerk can write before both have started to save.
+    TableGate gate(db, QStringLiteral("folha"));
+    QVERIFY(gate.isHeld());
+    a.process.write("grava\n");
+    b.process.write("grava\n");
+    QVERIFY(gate.waitUntilInside(2));
+    QVERIFY(gate.release());
     const QStringList outA = a.outcome(), outB = b.outcome();
-    QSqlDatabase::database(holder).close();
-    QSqlDatabase::removeDatabase(holder);
 
     // One clerk saved every row; the other was refused on every row, each with the reason.
     QVERIFY2(outA.first().startsWith(QLatin1String("ok 40 ")), qPrintable(outA.join('\n')));
