@@ -26,6 +26,7 @@ bool keyTaken(const QString &numero, const QString &empresa, DbError *error = nu
 // the employee has a row of some kind and then starts one takes it first: another clerk's same
 // write then waits, and asks after this one is committed, so the row is never started twice.
 DbError holdEmployee(const EmployeeKey &key, const QString &connectionName = mainConnection());
+
 // Moves the dependent rows of one employee from `from` to `to`. Job-opening requests (`vagas`)
 // belong to the company, not to the employee, and stay where they are.
 DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to);
