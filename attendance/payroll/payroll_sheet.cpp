@@ -1,5 +1,6 @@
 #include "attendance/payroll/payroll_sheet.h"
 
+#include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/statements/json_rows.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
@@ -8,9 +9,12 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace Payroll {
 
@@ -748,6 +752,23 @@ const QString ChangedReason =
     QStringLiteral("a linha deste mês foi gravada por outro usuário depois que esta planilha foi gerada; a linha não "
                    "foi gravada. Gere a tabela de novo para ver o que foi gravado.");
 
+// Holds the turn of every company and month the sheet's rows belong to, in one order for every
+// clerk, so that two saves of overlapping sheets never wait for each other in a circle.
+DbError takeTurns(const Sheet &sheet, std::vector<std::unique_ptr<RunLock>> *turns)
+{
+    QMap<QString, std::pair<QString, QString>> groups; // empresa|mes -> (empresa, mes), ordered
+    for (const Row &r : sheet.rows)
+        groups.insert(r.text(Col::Empresa) + QLatin1Char('|') + r.text(Col::Mes), {r.text(Col::Empresa), r.text(Col::Mes)});
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        auto turn = std::make_unique<RunLock>(RunLock::Action::Save, QStringLiteral("folha|") + it.key(),
+                                              QStringLiteral("a folha de %1 de %2").arg(it->second, it->first));
+        if (!turn->acquired())
+            return turn->error();
+        turns->push_back(std::move(turn));
+    }
+    return {};
+}
+
 } // namespace
 
 const QString UnreadMessage =
@@ -770,6 +791,12 @@ DbError save(Sheet &sheet, QStringList *refused)
 {
     if (const QString why = sheet.unreadReason(); !why.isEmpty())
         return DbError::make(DbError::Kind::NotEditable, UnreadMessage.arg(why));
+    // A month's rows that nobody stored yet have nothing to lock: two clerks saving it at once
+    // would both read it empty and the later write would replace the other's rows unseen. So the
+    // saves of a company's month take turns, and the second reads what the first committed.
+    std::vector<std::unique_ptr<RunLock>> turns;
+    if (DbError e = takeTurns(sheet, &turns); !e.ok())
+        return e;
     Transaction t;
     if (!t.isActive())
         return t.error();

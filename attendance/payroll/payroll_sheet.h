@@ -111,6 +111,8 @@ Rebuild rebuild(Sheet &sheet, int i, const Request &request, DbError *error = nu
 // longer exists in the register (deleted, renumbered or moved meanwhile) or when its stored row
 // changed since the sheet read it; the others are written. The names of the rows refused, with the
 // reasons, come back in `refused`. A sheet with unread data is not saved at all (NotEditable).
+// Two clerks' saves of one company's month take turns, so the second finds the rows the first
+// stored even where the month had none; one that waits past the bound is refused (Locked).
 DbError save(Sheet &sheet, QStringList *refused);
 
 // Why a row, or what the row editor writes for it, was not stored: its employee key is gone.

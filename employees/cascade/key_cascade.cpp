@@ -94,6 +94,14 @@ bool keyTaken(const QString &numero, const QString &empresa, DbError *error)
     return false;
 }
 
+DbError holdEmployee(const EmployeeKey &key, const QString &connectionName)
+{
+    ++g_statements;
+    QVariant id;
+    return Statement::scalar(QStringLiteral("SELECT id FROM registro WHERE numero = :n AND Empresa = :e FOR UPDATE"),
+                             {{QStringLiteral("n"), key.numero}, {QStringLiteral("e"), key.empresa}}, &id, connectionName);
+}
+
 namespace {
 
 // The dependent rows' updates, inside a transaction the caller holds: a refusal leaves undoing

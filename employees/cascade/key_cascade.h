@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/main_connection.h"
 
 #include <QString>
 
@@ -21,6 +22,11 @@ struct EmployeeKey {
 bool keyTaken(const QString &numero, const QString &empresa, DbError *error = nullptr);
 
 // ---- statements only (inside the caller's transaction) --------------------------------------
+// Holds the employee's register row until the transaction ends. A write that first asks whether
+// the employee has a row of some kind and then starts one takes it first: another clerk's same
+// write then waits, and asks after this one is committed, so the row is never started twice.
+DbError holdEmployee(const EmployeeKey &key, const QString &connectionName = mainConnection());
+
 // Moves the dependent rows of one employee from `from` to `to`. Job-opening requests (`vagas`)
 // belong to the company, not to the employee, and stay where they are.
 DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to);

@@ -141,6 +141,13 @@ void TForm10::cursoFuncao()
     }
 }
 
+// The function's rows as the server holds them now.
+void TForm10::relerCursos()
+{
+    if (const DbError e = cursosPorFuncao().refresh(); !e.ok())
+        Dialogs::warning(errorText(e), this);
+}
+
 // Original name: `TForm10.ItemSelecionado`.
 int TForm10::itemSelecionado(const QListWidget *list)
 {
@@ -194,16 +201,30 @@ void TForm10::adiciona()
     m_binder->submit();
     if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
         return;
-    if (rows.locate(QStringLiteral("Funcao;Curso"), {funcao, curso})) {
+    // The rows at hand may be older than another clerk's addition: the server is asked, and its
+    // key refuses a row that another clerk adds between the question and the post.
+    QVariant stored;
+    if (const DbError e = Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM cursosporcargo WHERE Funcao = :vFuncao "
+                                                           "AND Curso = :vCurso"),
+                                            {{QStringLiteral("vFuncao"), funcao}, {QStringLiteral("vCurso"), curso}}, &stored,
+                                            rows.connectionName());
+        !e.ok()) {
+        Dialogs::warning(QStringLiteral("O curso não foi adicionado: %1").arg(errorText(e)), this);
+        return;
+    }
+    if (stored.toInt() > 0) {
         Dialogs::information(QStringLiteral("Curso já existe no cadastro!"), this);
+        relerCursos();
     } else if (const DbError e = rows.append(); !e.ok()) {
         if (e.kind != DbError::Kind::Cancelled)
             Dialogs::error(e.message, this);
     } else {
         rows.setValue(QStringLiteral("Funcao"), funcao);
         rows.setValue(QStringLiteral("Curso"), curso);
-        // A refused row is shown with its reason and left pending with what was chosen.
-        DM().grava(rows, this);
+        // A refused row is shown with its reason and left pending with what was chosen; a row
+        // another clerk stored first is told by the key's own message and shown from the server.
+        if (DM().grava(rows, this).isDuplicate())
+            relerCursos();
     }
     cursoFuncao();
     // "Observações" edits the row just added or found.

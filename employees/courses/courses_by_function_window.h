@@ -49,6 +49,7 @@ protected:
 
 private:
     QString funcaoEscolhida() const;
+    void relerCursos();
 
     std::unique_ptr<Ui::TForm10> m_ui;
     QComboBox *m_funcao = nullptr;

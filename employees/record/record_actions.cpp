@@ -1,6 +1,7 @@
 #include "employees/record/record_actions.h"
 
 #include "core/data/data_module.h"
+#include "employees/cascade/key_cascade.h"
 #include "employees/derived/derived_values.h"
 #include "employees/record/employee_record.h"
 #include "employees/rules/record_rules.h"
@@ -8,6 +9,7 @@
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
 
@@ -63,6 +65,13 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
                              .arg(errorText(e)),
                          parent);
     };
+    // Another clerk leaving the same field at once would find no row either: the employee is held
+    // from the question to the insert.
+    Transaction t;
+    if (!t.isActive())
+        return falhou(t.error());
+    if (DbError e = Cascade::holdEmployee({numero, empresa}); !e.ok())
+        return falhou(e);
     Statement q(QStringLiteral("SELECT Matricula, Empresa FROM rescisao WHERE Matricula = :n AND Empresa = :e"));
     q.bind(QStringLiteral("n"), numero).bind(QStringLiteral("e"), empresa);
     if (DbError e = q.exec(); !e.ok())
@@ -76,9 +85,12 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
                                        {{QStringLiteral("n"), numero}, {QStringLiteral("e"), empresa}});
             !e.ok())
             return falhou(e);
+    }
+    if (DbError e = t.commit(); !e.ok())
+        return falhou(e);
+    if (!exists)
         ChangeNotices::instance().announce(d.connectionName(), QStringLiteral("rescisao"), Dataset::UpdateKind::Insert,
                                            {numero, empresa});
-    }
     if (hasDM() && &d == DM().TblRegistro && DM().Tblrescisao && DM().Tblrescisao->isOpen()) {
         Dataset &rescisao = *DM().Tblrescisao;
         // A pending termination row is posted first; its refusal is shown and it stays in edit.

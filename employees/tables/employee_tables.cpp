@@ -83,6 +83,7 @@ constexpr TableRegistry::DuplicateRow Duplicates[] = {
     {"TblRegistro", "Matrícula já cadastrada nesta empresa!", "numero;Empresa"},
     {"TblClinicas", nullptr, "Nome"},
     {"TblTipoContrib", "Tipo já cadastrado!", "Tipo"},
+    {"TblCursosporFuncao", "Curso já existe no cadastro!", "Funcao;Curso"},
     {"TblASO", nullptr, ""},
 };
 

@@ -1,7 +1,9 @@
 #include "events/occurrence_log/occurrence_log.h"
 
 #include "core/data/data_module.h"
+#include "employees/cascade/key_cascade.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/transaction.h"
 
 namespace OccurrenceLog {
 
@@ -15,6 +17,13 @@ DbError append(const QString &numero, const QString &empresa, QDate data, const 
     std::unique_ptr<Dataset> log = DM().ownDataset(QStringLiteral("TblOcorrencias"));
     if (!log)
         return DbError::make(DbError::Kind::NotEditable, QStringLiteral("Tabela de ocorrências indisponível"));
+    // Two clerks recording events of one employee at once would both find no row for the day and
+    // both start one: the employee is held while the day's row is looked for and written.
+    Transaction t(log->connectionName());
+    if (!t.isActive())
+        return t.error();
+    if (DbError e = Cascade::holdEmployee({numero, empresa}, log->connectionName()); !e.ok())
+        return e;
     // The same day's row is found whatever its id; a second one (written before this rule held)
     // is left alone and the first in id order takes the text.
     if (DbError e = log->setFilter(QStringLiteral("(Numero = :vNumero) and (Empresa = :vEmpresa) and (Data = :vData)"),
@@ -35,7 +44,9 @@ DbError append(const QString &numero, const QString &empresa, QDate data, const 
     log->setValue(QStringLiteral("Empresa"), empresa);
     log->setValue(QStringLiteral("Data"), data);
     log->setValue(QStringLiteral("Ocorrencia"), appended(old, text));
-    return log->post();
+    if (DbError e = log->post(); !e.ok())
+        return e;
+    return t.commit();
 }
 
 } // namespace OccurrenceLog

@@ -96,6 +96,7 @@ private slots:
     void ensureBuildsAnEmptyDatabaseOnce();
     void migrationsRunInOrderAndStopOnFailure();
     void federationUnitsComeWithTheSchema();
+    void repeatedCoursesOfAFunctionAreMergedUnderOneKey();
     void earlierDatabaseIsConverted();
     void earlierDatabaseWithRepeatedKeysIsLeftUntouched();
     void databaseOfAnotherProgramIsRefused();
@@ -417,6 +418,36 @@ void TestSchema::federationUnitsComeWithTheSchema()
              (QStringList{"Rio", "Exterior"}));
     QCOMPARE(fixture.scalar("SELECT COUNT(*) FROM estados WHERE UF = 'RJ'").toInt(), 1);
     QCOMPARE(fixture.scalar("SELECT Descricao FROM estados WHERE UF = 'AP'").toString(), QStringLiteral("Amapá"));
+}
+
+// Two clerks could store one course twice for a function; the key that stops them now first
+// merges what they stored, keeping a remark that only a repeated row carried.
+void TestSchema::repeatedCoursesOfAFunctionAreMergedUnderOneKey()
+{
+    TestDatabase fixture(TestDatabase::Content::Empty);
+    REQUIRE_DB(fixture);
+    QList<Schema::Migration> before;
+    for (const Schema::Migration &m : Schema::migrations())
+        if (m.number < 8)
+            before << m;
+    QString error;
+    QVERIFY2(Schema::install(fixture.db(), before, &error), qPrintable(error));
+    QVERIFY(fixture.exec("INSERT INTO cursosporcargo (Funcao, Curso, Obs) VALUES "
+                         "('Auxiliar de Produção', 'NR 12 Segurança em Máquinas', NULL), "
+                         "('Auxiliar de Produção', 'NR 12 Segurança em Máquinas', 'reciclagem anual'), "
+                         "('Auxiliar de Produção', 'NR 12 Segurança em Máquinas', 'outra'), "
+                         "('Auxiliar de Produção', 'Primeiros Socorros', 'bienal'), "
+                         "('Auxiliar de Produção', 'Primeiros Socorros', NULL), "
+                         "('Eletricista de Manutenção', 'NR 12 Segurança em Máquinas', NULL)"));
+    QVERIFY2(Schema::upgrade(fixture.db(), &error), qPrintable(error));
+    QCOMPARE(column(fixture.db(), "SELECT CONCAT_WS('|', id, Funcao, Curso, IFNULL(Obs, '-')) FROM cursosporcargo ORDER BY id"),
+             (QStringList{"1|Auxiliar de Produção|NR 12 Segurança em Máquinas|reciclagem anual",
+                          "4|Auxiliar de Produção|Primeiros Socorros|bienal",
+                          "6|Eletricista de Manutenção|NR 12 Segurança em Máquinas|-"}));
+    QCOMPARE(indexes(fixture, "cursosporcargo", true), QStringList{"funcao,curso"});
+    QCOMPARE(indexes(fixture, "cursosporcargo", false), QStringList{});
+    QSqlQuery again(fixture.db());
+    QVERIFY(!again.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Auxiliar de Produção', 'Primeiros Socorros')"));
 }
 
 void TestSchema::earlierDatabaseIsConverted()

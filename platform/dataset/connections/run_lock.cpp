@@ -40,6 +40,11 @@ int RunLock::waitSeconds() { return wait(); }
 void RunLock::setWaitSeconds(int seconds) { wait() = seconds; }
 
 RunLock::RunLock(const QString &run, const QString &what, const QString &connectionName)
+    : RunLock(Action::Generation, run, what, connectionName)
+{
+}
+
+RunLock::RunLock(Action action, const QString &run, const QString &what, const QString &connectionName)
     : m_connection(connectionName)
     , m_name(lockName(connectionName, run))
 {
@@ -56,12 +61,16 @@ RunLock::RunLock(const QString &run, const QString &what, const QString &connect
             return;
         }
         if (seconds == 0 && waiting())
-            waiting()(QStringLiteral("Aguarde, outro usuário gera %1.\nEsperando até %2 que ele termine...")
+            waiting()((action == Action::Save ? QStringLiteral("Aguarde, outro usuário grava %1.\nEsperando até %2 que ele termine...")
+                                              : QStringLiteral("Aguarde, outro usuário gera %1.\nEsperando até %2 que ele termine..."))
                           .arg(what, secondsText(waitSeconds())));
     }
     m_error = DbError::make(DbError::Kind::Locked,
-                            QStringLiteral("Outro usuário está gerando %1 neste momento. Depois de aguardar %2 "
-                                           "a geração não foi feita: tente novamente quando ele terminar.")
+                            (action == Action::Save
+                                 ? QStringLiteral("Outro usuário está gravando %1 neste momento. Depois de aguardar %2 "
+                                                  "a gravação não foi feita: tente novamente quando ele terminar.")
+                                 : QStringLiteral("Outro usuário está gerando %1 neste momento. Depois de aguardar %2 "
+                                                  "a geração não foi feita: tente novamente quando ele terminar."))
                                 .arg(what, secondsText(waitSeconds())));
 }
 

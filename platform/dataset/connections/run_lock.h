@@ -22,8 +22,12 @@
 //     Transaction t;   // declared after the lock: committed (or rolled back) before its release
 class RunLock {
 public:
+    // What the run does, as the clerk is told while waiting and when refused.
+    enum class Action { Generation, Save };
+
     // `run` names what is serialised; `what` says it to the clerk ("adiantamentos", "férias").
     RunLock(const QString &run, const QString &what, const QString &connectionName = mainConnection());
+    RunLock(Action action, const QString &run, const QString &what, const QString &connectionName = mainConnection());
     ~RunLock();
     RunLock(const RunLock &) = delete;
     RunLock &operator=(const RunLock &) = delete;

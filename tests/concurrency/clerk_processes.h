@@ -1,0 +1,102 @@
+#pragma once
+
+// What the tests of two clerks at once share: each clerk is this test program started again with
+// "--clerk" and its own connection, as another workstation is; a third session, the gate, holds
+// the written table read-only until both clerks wait inside the server.
+
+#include "core/database/connection.h"
+#include "tests/support/test_database.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextStream>
+
+// In the clerk's process: opens its main connection to `database`; says "erro ..." when it cannot.
+inline bool openClerkConnection(const char *database, QTextStream &out)
+{
+    ConnectionSettings s = TestDatabase::serverSettings();
+    s.database = QString::fromUtf8(database);
+    QString why;
+    if (Connection::open(s, QLatin1String(Connection::MainName), &why, 20))
+        return true;
+    out << "erro " << why << Qt::endl;
+    return false;
+}
+
+// The clerk's process, seen from the test.
+struct ClerkProcess {
+    QProcess process;
+    void start(const QStringList &arguments)
+    {
+        process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--clerk")} + arguments);
+    }
+    // The next line the clerk says, empty when it says none in time.
+    QString nextLine()
+    {
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(30000))
+                return {};
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+    // Every line said until the end; "erro ..." when the clerk said nothing or did not end.
+    QStringList outcome()
+    {
+        if (!process.waitForFinished(60000))
+            return {QStringLiteral("erro não terminou")};
+        const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return out.isEmpty() ? QStringList{QStringLiteral("erro ") + QString::fromUtf8(process.readAllStandardError())}
+                             : out.split(QLatin1Char('\n'));
+    }
+};
+
+// Holds `table` read-only on a session of its own until release(): the clerks may read it, and
+// wait inside the server to write it.
+class TableGate {
+public:
+    TableGate(const TestDatabase &db, const QString &table) : m_db(db)
+    {
+        QString why;
+        m_held = Connection::open(db.settings(), name(), &why, 20)
+            && QSqlQuery(QSqlDatabase::database(name())).exec(QStringLiteral("LOCK TABLES %1 READ").arg(table));
+    }
+    ~TableGate()
+    {
+        release();
+        QSqlDatabase::database(name(), false).close();
+        QSqlDatabase::removeDatabase(name());
+    }
+    bool isHeld() const { return m_held; }
+
+    // True once `sessions` other sessions of the database have stayed inside a statement for a
+    // few looks in a row: each clerk waits for the gate, or for the other clerk.
+    bool waitUntilInside(int sessions) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (int still = 0; waited.elapsed() < 15000; QTest::qWait(30)) {
+            const int inside = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
+                                                          "AND COMMAND = 'Query' AND ID <> CONNECTION_ID()")
+                                               .arg(m_db.name()))
+                                   .toInt();
+            still = inside >= sessions ? still + 1 : 0;
+            if (still == 10)
+                return true;
+        }
+        return false;
+    }
+    bool release()
+    {
+        if (m_held)
+            m_held = !QSqlQuery(QSqlDatabase::database(name())).exec(QStringLiteral("UNLOCK TABLES"));
+        return !m_held;
+    }
+
+private:
+    static QString name() { return QStringLiteral("porteiro"); }
+    const TestDatabase &m_db;
+    bool m_held = false;
+};
