@@ -18,6 +18,7 @@
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,7 +95,7 @@ QWidget *TForm90::firstPage()
     empresa->setEditable(true);
     empresa->addItems(columnValues(QStringLiteral("SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa")));
     matricula = new QLineEdit(page);
-    matricula->setMaxLength(8);
+    TextRoom::limit(matricula, 8);
     matricula->setFixedWidth(90);
     SpeedButton3 = new QPushButton(QStringLiteral("..."), page);
     SpeedButton3->setFixedWidth(30);

@@ -18,6 +18,7 @@
 #include "platform/widgets/choices/choice_combo.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -180,7 +181,7 @@ QWidget *TForm50::paginaEscala()
     Observacao = new QComboBox(page);
     Observacao->setObjectName(QStringLiteral("Observacao"));
     Observacao->setEditable(true);
-    Observacao->lineEdit()->setMaxLength(50);
+    TextRoom::limit(Observacao, 50);
     Observacao->installEventFilter(this);
     Observacao->setMinimumWidth(200);
 
@@ -261,6 +262,7 @@ QWidget *TForm50::paginaEscala()
     }
     EventoMultiplo = new QComboBox(Multiplo);
     EventoMultiplo->setEditable(true);
+    TextRoom::limit(EventoMultiplo, 50); // written to each day's Observacao
     EventoMultiplo->installEventFilter(this);
     EventoMultiplo->setMinimumWidth(160);
     mg->addWidget(caption(QStringLiteral("Evento"), Multiplo), 0, 6);
@@ -334,7 +336,7 @@ QWidget *TForm50::paginaEntradas()
     Descricao = new QComboBox(page);
     Descricao->setObjectName(QStringLiteral("Descricao"));
     Descricao->setEditable(true);
-    Descricao->lineEdit()->setMaxLength(20);
+    TextRoom::limit(Descricao, 20);
     Descricao->installEventFilter(this);
     Descricao->setMinimumWidth(200);
     const QStringList heads{QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Horas"), QStringLiteral("Descrição")};
@@ -389,7 +391,7 @@ QWidget *TForm50::paginaPagamentos()
     MinutosPagos = new QLineEdit(page);
     MinutosPagos->setObjectName(QStringLiteral("MinutosPagos"));
     MinutosPagos->setValidator(new QIntValidator(0, 99, MinutosPagos));
-    MinutosPagos->setMaxLength(2);
+    TextRoom::limit(MinutosPagos, 2);
     MinutosPagos->setMaximumWidth(50);
     form->addWidget(caption(QStringLiteral("Data"), page), 0, 0);
     form->addWidget(DataPagamento, 1, 0);

@@ -8,6 +8,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/format/formats.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -72,7 +73,7 @@ QLineEdit *TForm69::addEdit(QWidget *parent, Col column, int x, int y, int width
         break;
     case Kind::Clock:
         e = new QLineEdit(parent);
-        e->setMaxLength(6);
+        TextRoom::limit(e, 6);
         e->setPlaceholderText(QStringLiteral("000:00"));
         break;
     default:
@@ -205,15 +206,15 @@ void TForm69::build()
     caption(banco, QStringLiteral("Banco"), 8, 8, 100);
     Banco = new QLineEdit(banco);
     Banco->setGeometry(8, 26, 204, 20);
-    Banco->setMaxLength(50);
+    TextRoom::limit(Banco, 50);
     caption(banco, QStringLiteral("Agência"), 8, 50, 60);
     Agencia = new QLineEdit(banco);
     Agencia->setGeometry(8, 68, 70, 20);
-    Agencia->setMaxLength(8);
+    TextRoom::limit(Agencia, 8);
     caption(banco, QStringLiteral("Conta corrente"), 90, 50, 110);
     ContaCorrente = new QLineEdit(banco);
     ContaCorrente->setGeometry(90, 68, 122, 20);
-    ContaCorrente->setMaxLength(12);
+    TextRoom::limit(ContaCorrente, 12);
     caption(banco, QStringLiteral("Depósito no banco"), 6, 98, 124);
     addEdit(banco, Col::deposbanco, 132, 98, 82);
     // Leaving the bank, branch or account (`TForm69.DBEdit45Exit`, `TForm69.DBEdit46Exit`, `TForm69.DBEdit47Exit`).
@@ -274,10 +275,10 @@ void TForm69::build()
     for (int i = 0; i < RubricCount; ++i) {
         m_discountNames[i] = new QLineEdit(rubricPanel);
         m_discountNames[i]->setGeometry(10, 76 + i * 30, 220, 22);
-        m_discountNames[i]->setMaxLength(20);
+        TextRoom::limit(m_discountNames[i], 20);
         m_paymentNames[i] = new QLineEdit(rubricPanel);
         m_paymentNames[i]->setGeometry(320, 76 + i * 30, 220, 22);
-        m_paymentNames[i]->setMaxLength(20);
+        TextRoom::limit(m_paymentNames[i], 20);
         m_paymentFlags[i] = new QCheckBox(rubricPanel);
         m_paymentFlags[i]->setGeometry(548, 76 + i * 30, 22, 22);
         m_paymentFlags[i]->setToolTip(QStringLiteral("Soma na base do INSS"));
@@ -304,7 +305,7 @@ void TForm69::build()
     caption(novo, QStringLiteral("Descrição"), 10, 12, 100);
     rubrica = new QLineEdit(novo);
     rubrica->setGeometry(10, 32, 250, 22);
-    rubrica->setMaxLength(20);
+    TextRoom::limit(rubrica, 20);
     caption(novo, QStringLiteral("Valor"), 280, 12, 100);
     valor = new MoneyEdit(novo);
     valor->setGeometry(280, 32, 110, 22);

@@ -16,6 +16,7 @@
 #include "platform/report/engine/engine.h"
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -90,7 +91,7 @@ TForm60::TForm60(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 4; ++i) {
         Linhas[i] = new QLineEdit(notes);
         Linhas[i]->setObjectName(QStringLiteral("Linha%1").arg(i + 1));
-        Linhas[i]->setMaxLength(148);
+        TextRoom::limit(Linhas[i], 148);
         Linhas[i]->installEventFilter(this);
         m_notes->bind(Linhas[i], QStringLiteral("Linha%1").arg(i + 1));
         nv->addWidget(Linhas[i]);

@@ -5,6 +5,7 @@
 #include "core/context/working_context.h"
 #include "core/database/connection.h"
 #include "core/login/login_service.h"
+#include "core/login/passwords.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
 
@@ -56,8 +57,12 @@ void TForm32::sButton1Click()
     if (!LoginService::autentica(Connection::main(), name, password, m_ctx)) {
         m_ctx.AcaoAcesso = QStringLiteral("Falha de login no sistema");
         LoginService::registraAcesso(m_ctx);
+        // A password longer than any given is told with the rule; such a one kept by an earlier
+        // copy still opens the door above.
         Dialogs::information(
-            QStringLiteral("Você não está autorizado a utilizar\neste aplicativo. Consultar o administrador."), this);
+            QStringLiteral("Você não está autorizado a utilizar\neste aplicativo. Consultar o administrador.")
+                + (password.size() > Passwords::MaxLength ? QLatin1Char('\n') + Passwords::lengthRule() : QString()),
+            this);
         ++m_failures;
         if (m_failures > 3) {
             m_ctx.AcaoAcesso = QStringLiteral("Esgotadas as tentativas de login no sistema");
@@ -88,8 +93,9 @@ bool TForm32::trocaSenhaInicial(const QString &name)
         QString repetida;
         if (!Dialogs::password(title,
                                QStringLiteral("A senha de \"%1\" ainda é a senha inicial do programa.\n"
-                                              "Informe uma nova senha:")
-                                   .arg(name),
+                                              "Informe uma nova senha (no máximo %2 caracteres):")
+                                   .arg(name)
+                                   .arg(Passwords::MaxLength),
                                nova, this)
             || !Dialogs::password(title, QStringLiteral("Repita a nova senha:"), repetida, this))
             return false;
@@ -97,6 +103,11 @@ bool TForm32::trocaSenhaInicial(const QString &name)
         nova = nova.trimmed();
         if (nova.isEmpty()) {
             Dialogs::information(QStringLiteral("A nova senha não pode ficar em branco."), this);
+            continue;
+        }
+        // Refused whole: a cut one would not be the password its owner goes on typing.
+        if (nova.size() > Passwords::MaxLength) {
+            Dialogs::information(Passwords::lengthRule(), this);
             continue;
         }
         if (nova == LoginService::SenhaInicial) {

@@ -13,6 +13,11 @@ bool ready()
 
 } // namespace
 
+QString lengthRule()
+{
+    return QStringLiteral("A senha tem no máximo %1 caracteres.").arg(MaxLength);
+}
+
 QString hash(const QString &plain)
 {
     if (!ready())

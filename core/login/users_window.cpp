@@ -11,6 +11,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -67,6 +68,8 @@ TForm33::TForm33(QWidget *parent)
     m_users->verticalHeader()->setDefaultSectionSize(m_users->fontMetrics().height() + 6);
     m_nome = ui->DBEdit1;
     m_senha = ui->Edit1;
+    TextRoom::limit(m_nome, m_nome->maxLength());
+    TextRoom::limit(m_senha, Passwords::MaxLength);
     m_admin = ui->TipoAdministrador;
     m_operador = ui->TipoOperador;
     auto *tipoGroup = new QButtonGroup(this);

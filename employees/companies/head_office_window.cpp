@@ -10,6 +10,7 @@
 #include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/text/text_room.h"
 #include "ui_head_office_window.h"
 
 #include <QComboBox>
@@ -54,7 +55,7 @@ TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
         mustHold(editor, "a head office field without its editor in the form");
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             // A free-text state with an empty list, as the clerks always had it.
-            combo->lineEdit()->setMaxLength(def.width);
+            TextRoom::limit(combo, def.width);
             m_binder->bind(combo, field, "currentText");
         } else {
             m_binder->bind(editor, field);

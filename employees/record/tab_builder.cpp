@@ -12,6 +12,7 @@
 #include "platform/widgets/editors/masked_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 #include "platform/widgets/editors/time_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QAbstractItemView>
@@ -144,7 +145,7 @@ QLineEdit *TabBuilder::text(const QString &caption, const QString &field, int ma
 {
     auto *e = new QLineEdit(m_page);
     e->setObjectName(field);
-    e->setMaxLength(maxLength);
+    TextRoom::limit(e, maxLength);
     put(caption, e, span);
     m_record.binder().bind(e, field);
     return e;
@@ -259,7 +260,7 @@ SuggestionCombo *TabBuilder::suggest(const QString &caption, const QString &fiel
     // Lists from present values, read on entering (`TForm1.DBComboBox2Enter`, `TForm1.DBComboBox15Enter`,
     // `TForm1.DBComboBox6Enter`).
     c->setItemProvider(ItemLists::distinctValues(table, column));
-    c->setMaxLength(maxLength);
+    TextRoom::limit(c, maxLength);
     if (!initial.isEmpty())
         c->setInitialItems(initial);
     put(caption, c, span);

@@ -13,6 +13,7 @@
 #include "platform/widgets/choices/radio_choice.h"
 #include "platform/widgets/editors/masked_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 #include "ui_register_window.h"
 
 #include <QCloseEvent>
@@ -200,13 +201,14 @@ QWidget *RegisterWindow::makeEditor(const RegisterField &field)
         return masked;
     }
     auto *edit = new QLineEdit(this);
+    // Before the room's limit, which keeps a validator the edit already has.
+    if (field.kind == Kind::UpperText)
+        edit->setValidator(new UpperCaseValidator(edit));
     if (field.width > 0) {
-        edit->setMaxLength(field.width);
+        TextRoom::limit(edit, field.width);
         const int chars = qBound(4, field.width + 2, 62);
         edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * chars + 12);
     }
-    if (field.kind == Kind::UpperText)
-        edit->setValidator(new UpperCaseValidator(edit));
     m_binder->bind(edit, field.field);
     return edit;
 }

@@ -23,6 +23,7 @@
 #include "platform/widgets/choices/check_sn.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -75,7 +76,7 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     auto *emp = new QHBoxLayout;
     emp->addWidget(new QLabel(QStringLiteral("Registro"), this));
     numero = new QLineEdit(this);
-    numero->setMaxLength(8);
+    TextRoom::limit(numero, 8);
     numero->setFixedWidth(90);
     m_binder->bind(numero, QStringLiteral("Matricula"));
     emp->addWidget(numero);
@@ -98,7 +99,7 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Data autorização"), data);
     assunto = new QComboBox(this);
     assunto->setEditable(true);
-    assunto->lineEdit()->setMaxLength(60);
+    TextRoom::limit(assunto, 60);
     m_binder->bind(assunto, QStringLiteral("Assunto"));
     form->addRow(QStringLiteral("Assunto"), assunto);
     auto *when = new QHBoxLayout;

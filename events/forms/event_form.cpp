@@ -13,6 +13,7 @@
 #include "platform/widgets/choices/suggestion_combo.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -83,7 +84,7 @@ void EventForm::build()
             combo->setItemProvider(f.listSql.isEmpty() ? ItemLists::distinctValues(m_config.table, f.field)
                                                        : ItemLists::query(f.listSql));
             if (f.width > 0)
-                combo->setMaxLength(f.width);
+                TextRoom::limit(combo, f.width);
             w = combo;
             break;
         }
@@ -97,7 +98,7 @@ void EventForm::build()
         case EventFormField::Kind::Text: {
             auto *line = new QLineEdit(this);
             if (f.width > 0)
-                line->setMaxLength(f.width);
+                TextRoom::limit(line, f.width);
             w = line;
             break;
         }

@@ -15,6 +15,7 @@
 #include "platform/report/pages/document.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -106,7 +107,7 @@ TForm92::TForm92(QWidget *parent) : QDialog(parent)
     states->addStretch();
     form->addRow(QStringLiteral("Estado"), states);
     Observacoes = new QLineEdit(this);
-    Observacoes->setMaxLength(60);
+    TextRoom::limit(Observacoes, 60);
     form->addRow(QStringLiteral("Observações"), Observacoes);
 
     auto *search = new SearchPanel(QStringLiteral("CONSULTA ITENS PARA ENTREGA"),

@@ -11,6 +11,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -56,7 +57,7 @@ TForm63::TForm63(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Local de trabalho"), Local);
     auto *numberRow = new QHBoxLayout;
     Matricula = new QLineEdit(NoEmployee, this);
-    Matricula->setMaxLength(8);
+    TextRoom::limit(Matricula, 8);
     Matricula->setMaximumWidth(110);
     auto *search = new QPushButton(QStringLiteral("..."), this);
     search->setAutoDefault(false);

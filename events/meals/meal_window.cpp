@@ -12,6 +12,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -54,7 +55,7 @@ TForm62::TForm62(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Empresa"), Empresa);
     auto *numberRow = new QHBoxLayout;
     Matricula = new QLineEdit(this);
-    Matricula->setMaxLength(8);
+    TextRoom::limit(Matricula, 8);
     Matricula->setMaximumWidth(110);
     Nome = new QLabel(this);
     numberRow->addWidget(Matricula);

@@ -12,6 +12,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,7 +85,7 @@ QWidget *TForm20::employeeRow(int tab)
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(new QLabel(QStringLiteral("Registro"), row));
     numero[tab] = new QLineEdit(row);
-    numero[tab]->setMaxLength(8);
+    TextRoom::limit(numero[tab], 8);
     numero[tab]->setFixedWidth(90);
     h->addWidget(numero[tab]);
     auto *pick = new QPushButton(QStringLiteral("..."), row);
@@ -145,7 +146,8 @@ QWidget *TForm20::buildFuncao()
     motivoMudanca->setCurrentIndex(0);
     form->addRow(QStringLiteral("Motivos "), motivoMudanca);
     outroMotivo = new QLineEdit(page);
-    outroMotivo->setMaxLength(50); // the history keeps at most 50 characters of the reason
+    // The history keeps at most 50 characters of the reason; the field stands under "Motivos".
+    TextRoom::limit(outroMotivo, 50, QStringLiteral("Motivos"));
     outroMotivo->setVisible(false);
     form->addRow(QString(), outroMotivo);
     connect(motivoMudanca, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -170,7 +172,7 @@ QWidget *TForm20::buildTransferencia()
     data[Transferencia] = new DateEdit(page);
     form->addRow(QStringLiteral("Data da Transferência"), data[Transferencia]);
     motivoTransferencia = new QLineEdit(page);
-    motivoTransferencia->setMaxLength(50);
+    TextRoom::limit(motivoTransferencia, 50);
     form->addRow(QStringLiteral("Motivo da transferência"), motivoTransferencia);
     novaUnidade = new QComboBox(page);
     fill(novaUnidade, QStringLiteral("select Unidade from unidades order by Unidade"));

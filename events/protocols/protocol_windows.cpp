@@ -18,6 +18,7 @@
 #include "platform/report/engine/data_source.h"
 #include "platform/report/pages/document.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -168,7 +169,7 @@ TForm78::TForm78(QWidget *parent) : QDialog(parent)
     auto *data = new DateEdit(this);
     m_data = data;
     auto *destinatario = new QLineEdit(this);
-    destinatario->setMaxLength(50);
+    TextRoom::limit(destinatario, 50);
     auto *observacao = new QPlainTextEdit(this);
     observacao->setMaximumHeight(70);
     m_binder->bind(numero, QStringLiteral("Numero"));
@@ -234,7 +235,7 @@ TForm78::TForm78(QWidget *parent) : QDialog(parent)
     ownLayout->addWidget(Linhas);
     m_lineBinder = new DatasetBinder(&lines(), this);
     auto *texto = new QLineEdit(own);
-    texto->setMaxLength(80);
+    TextRoom::limit(texto, 80);
     m_lineBinder->bind(texto, QStringLiteral("Texto"));
     ownLayout->addWidget(texto);
     auto *lineButtons = new QHBoxLayout;
@@ -429,7 +430,7 @@ TForm77::TForm77(QWidget *parent) : QDialog(parent)
     m_binder = new DatasetBinder(&deliveries(), this);
     auto *numberRow = new QHBoxLayout;
     Registro = new QLineEdit(this);
-    Registro->setMaxLength(8);
+    TextRoom::limit(Registro, 8);
     Registro->setMaximumWidth(100);
     m_binder->bind(Registro, QStringLiteral("Matricula"));
     numberRow->addWidget(Registro);
@@ -451,9 +452,9 @@ TForm77::TForm77(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Empresa"), companyRow);
     auto *data = new DateEdit(this);
     auto *assunto = new QLineEdit(this);
-    assunto->setMaxLength(80);
+    TextRoom::limit(assunto, 80);
     auto *observacoes = new QLineEdit(this);
-    observacoes->setMaxLength(50);
+    TextRoom::limit(observacoes, 50);
     auto *vinculo = new QComboBox(this);
     vinculo->setEditable(true);
     if (const auto numbers = ItemLists::query(QStringLiteral("select Numero from encprotocolo where Numero is not null "

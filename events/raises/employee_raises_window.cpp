@@ -15,6 +15,7 @@
 #include "platform/widgets/checks/event_watch.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -71,17 +72,17 @@ TForm22::TForm22(QWidget *parent) : QDialog(parent)
     auto *data = new DateEdit(this);
     auto *valor = new MoneyEdit(this);
     auto *motivo = new QLineEdit(this);
-    motivo->setMaxLength(50);
+    TextRoom::limit(motivo, 50);
     QComboBox *moeda = list(this, QStringLiteral("select Sigla from moeda order by Sigla"), false);
     auto *obs = new QPlainTextEdit(this);
     obs->setMaximumHeight(50);
     cargo = list(this, QStringLiteral("select Funcao from funcao order by Funcao"), false);
     auto *horario = new QLineEdit(this);
-    horario->setMaxLength(30);
+    TextRoom::limit(horario, 30);
     QComboBox *tipo = list(this, QStringLiteral("select distinct(Tipo) From AumentosSalariais order by Tipo"), true);
-    tipo->lineEdit()->setMaxLength(10);
+    TextRoom::limit(tipo, 10);
     auto *cbo = new QLineEdit(this);
-    cbo->setMaxLength(10);
+    TextRoom::limit(cbo, 10);
     const QList<std::tuple<QString, QWidget *, QString>> fields = {
         {QStringLiteral("Data"), data, QStringLiteral("Data")},
         {QStringLiteral("Valor"), valor, QStringLiteral("Valor")},

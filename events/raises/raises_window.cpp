@@ -15,6 +15,7 @@
 #include "platform/widgets/checks/event_watch.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -84,7 +85,7 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
     percentual = new MoneyEdit(this);
     salario = new MoneyEdit(this);
     motivo = new QLineEdit(this);
-    motivo->setMaxLength(50);
+    TextRoom::limit(motivo, 50);
     sindicato = new QComboBox(this);
     sindicato->setEditable(true);
     tipo = new QComboBox(this);

@@ -19,6 +19,7 @@
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/masked_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -82,7 +83,7 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
     v->addLayout(who);
     auto *form = new QFormLayout;
     referencia = new QLineEdit(this);
-    referencia->setMaxLength(5); // MM/AA or AAAA: the column keeps five characters
+    TextRoom::limit(referencia, 5); // MM/AA or AAAA: the column keeps five characters
     referencia->setToolTip(QStringLiteral("Informe MM/AA ou AAAA"));
     m_binder->bind(referencia, QStringLiteral("Referencia"));
     form->addRow(QStringLiteral("Referência"), referencia);
@@ -93,7 +94,7 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Tipo"), tipo);
     sindicato = new QComboBox(this);
     sindicato->setEditable(true);
-    sindicato->lineEdit()->setMaxLength(50);
+    TextRoom::limit(sindicato, 50);
     m_binder->bind(sindicato, QStringLiteral("Sindicato"));
     form->addRow(QStringLiteral("Sindicato"), sindicato);
     auto *moeda = new QComboBox(this);

@@ -10,6 +10,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -50,7 +51,7 @@ TForm89::TForm89(QWidget *parent) : QDialog(parent)
     referencia = new QComboBox(this);
     referencia->setEditable(true);
     // The column keeps five characters ("MM/AA" or "AAAA").
-    referencia->lineEdit()->setMaxLength(5);
+    TextRoom::limit(referencia, 5);
     fill(referencia, QStringLiteral("select Distinct(referencia) as referencia from ContribSindicais order by referencia"));
     referencia->setCurrentIndex(-1);
     form->addRow(QStringLiteral("Referência"), referencia);

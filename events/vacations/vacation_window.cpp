@@ -21,6 +21,7 @@
 #include "platform/widgets/checks/event_watch.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -123,7 +124,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     // The periods.
     auto *periods = new QGridLayout;
     referencia = new QLineEdit(this);
-    referencia->setMaxLength(5); // "AA/AA": the column keeps five characters
+    TextRoom::limit(referencia, 5); // "AA/AA": the column keeps five characters
     m_binder->bind(referencia, QStringLiteral("Referencia"));
     periods->addWidget(new QLabel(QStringLiteral("Referência (AA/AA)"), this), 0, 0);
     periods->addWidget(referencia, 0, 1);
@@ -164,7 +165,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     periods->addWidget(new QLabel(QStringLiteral("Limite aviso"), this), 3, 4);
     periods->addWidget(limite, 3, 5);
     auto *solicitacao = new QLineEdit(this);
-    solicitacao->setMaxLength(20);
+    TextRoom::limit(solicitacao, 20);
     m_binder->bind(solicitacao, QStringLiteral("Solicitacao"));
     periods->addWidget(new QLabel(QStringLiteral("Solicitação de férias para (descreva)"), this), 4, 0);
     periods->addWidget(solicitacao, 4, 1, 1, 3);

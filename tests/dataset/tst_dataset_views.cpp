@@ -621,7 +621,7 @@ void TestDatasetViews::typingTakesNoMoreThanTheColumnHolds()
     QTest::keySequence(box, QKeySequence::Paste);
     QCOMPARE(text(), QString("3550"));
     QTRY_COMPARE(script.texts(),
-                 QStringList{"O campo \"Cód. Município\" aceita no máximo 4 caracteres: o texto colado não cabe e não foi colado."});
+                 QStringList{"O campo \"Cód. Município\" aceita no máximo 4 caracteres: o texto não cabe e não foi aceito."});
 
     // One that fits is pasted whole.
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);

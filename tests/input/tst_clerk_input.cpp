@@ -6,8 +6,11 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/tabs/detail_tab.h"
 #include "employees/record/tabs/tab_admissionais.h"
+#include "employees/record/tabs/tab_pessoais.h"
+#include "employees/record/tabs/tab_registro.h"
 #include "employees/record/tabs/tab_sal_familia.h"
 #include "platform/base/dialogs.h"
+#include "platform/desktop/qt_translations.h"
 #include "platform/dataset/dataset.h"
 #include "platform/printing/printers.h"
 #include "platform/report/output/pdf_printer.h"
@@ -15,6 +18,7 @@
 #include "reports/employee_documents/sender_window.h"
 #include "reports/user_report/user_report_window.h"
 #include "tests/employees/record_fixture.h"
+#include "tests/input/text_ways.h"
 #include "tests/report/output_seams.h"
 
 #include <QAbstractItemView>
@@ -215,6 +219,7 @@ private slots:
     void doubleClickOnGeraPdfWritesOneFile();
     void longListOfRefusalsScrolls();
     void badDateLeftForAnotherTabToldOnceWithItsField();
+    void menuPasteIntoTheRecordIsWholeOrRefused();
 };
 
 void TestClerkInput::wheelTurnsOnlyTheFocusedBox_data()
@@ -628,6 +633,49 @@ void TestClerkInput::badDateLeftForAnotherTabToldOnceWithItsField()
     QVERIFY2(texts.first().contains(QStringLiteral("31/02/2024")) && texts.first().contains(QStringLiteral("Nascimento")),
              qPrintable(texts.first()));
     QVERIFY(a.record().dataset().isEditing());
+}
+
+// The edit's own menu takes the focus before its "Colar" pastes: the paste is still the clerk's.
+void TestClerkInput::menuPasteIntoTheRecordIsWholeOrRefused()
+{
+    QVERIFY(QtTranslations::install());
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    QVERIFY(f.sql("UPDATE registro SET Chapa = '1000'"));
+    f.open();
+    EmployeeRecordArea &a = *f.area;
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        if (a.PageControl1->widget(i)->isAncestorOf(a.registro))
+            a.PageControl1->setCurrentIndex(i);
+    auto *chapa = a.registro->findChild<QLineEdit *>(QStringLiteral("Chapa"));
+    QVERIFY(chapa);
+    QTRY_VERIFY(chapa->isVisible());
+    // The right button goes where the clerk sees the field.
+    for (QWidget *w = chapa; w; w = w->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(w))
+            scroll->ensureWidgetVisible(chapa);
+    QVERIFY(focusOn(chapa));
+    QTest::keyClick(chapa, Qt::Key_End);
+    TextWays::give(chapa, QStringLiteral("menu"), QStringLiteral("CHAPA-000123456"));
+    QCOMPARE(chapa->text(), QStringLiteral("1000"));
+    QTRY_COMPARE(f.script.texts(),
+                 QStringList{"O campo \"Chapa\" aceita no máximo 6 caracteres: o texto não cabe e não foi aceito."});
+
+    a.PageControl1->setCurrentIndex(0);
+    auto *nome = a.pessoais->findChild<QLineEdit *>(QStringLiteral("funcionario"));
+    QTRY_VERIFY(nome->isVisible());
+    QVERIFY(focusOn(nome));
+    QTest::keyClick(nome, Qt::Key_End);
+    f.script.clear();
+    TextWays::give(nome, QStringLiteral("menu"), QString(70, QLatin1Char('A')));
+    QCOMPARE(nome->text(), QStringLiteral("ANA"));
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("\"Nome\" aceita no máximo 60")), qPrintable(f.script.last()));
+    QVERIFY(focusOn(nome));
+    TextWays::give(nome, QStringLiteral("menu"), QStringLiteral(" DE SOUZA"));
+    QVERIFY(a.record().post());
+    QCOMPARE(f.scalar("SELECT CONCAT(funcionario, '|', Chapa) FROM registro").toString(), QStringLiteral("ANA DE SOUZA|1000"));
+    QCOMPARE(f.script.shown.size(), 1);
 }
 
 QTEST_MAIN(TestClerkInput)

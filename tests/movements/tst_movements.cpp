@@ -2,9 +2,11 @@
 #include "events/movements/movement_recorder.h"
 #include "events/movements/movements_window.h"
 #include "events/occurrence_log/occurrence_log.h"
+#include "platform/desktop/qt_translations.h"
 #include "platform/report/engine/engine.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "tests/data/data_fixture.h"
+#include "tests/input/text_ways.h"
 #include "tests/report/pdf_text.h"
 
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -72,6 +75,7 @@ private slots:
     void dismissal();
     void windowKeepsTheCompanyOfTheEmployeeItShows();
     void windowTypedNumbers();
+    void transferReasonIsPastedWholeOrRefused();
     void recordingTodayDisablesTheButton();
     void printedForms();
 };
@@ -270,6 +274,34 @@ void TestMovements::windowTypedNumbers()
     QCOMPARE(f.script.last(), QStringLiteral("Funcionário não encontrado"));
     QVERIFY(w.numero[TForm20::Funcao]->text().isEmpty());
     QVERIFY(w.funcaoAnteriorLabel->text().isEmpty());
+    w.close();
+}
+
+// A field bound to no column holds the clerk's paste whole or refuses it, like a bound one.
+void TestMovements::transferReasonIsPastedWholeOrRefused()
+{
+    QVERIFY(QtTranslations::install());
+    DataFixture f;
+    REQUIRE_DB(f);
+    twoCompanies(f);
+    TForm20 w;
+    for (QWidget *page = w.motivoTransferencia; page; page = page->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+            stack->setCurrentWidget(page);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLineEdit *motivo = w.motivoTransferencia;
+    QTRY_VERIFY(motivo->isVisible());
+    motivo->setFocus();
+    TextWays::give(motivo, QStringLiteral("menu"), QString(62, QLatin1Char('x')));
+    QCOMPARE(motivo->text(), QString());
+    QTRY_COMPARE(f.script.texts(), QStringList{"O campo \"Motivo da transferência\" aceita no máximo 50 caracteres: "
+                                               "o texto não cabe e não foi aceito."});
+    motivo->setFocus();
+    TextWays::give(motivo, QStringLiteral("menu"), QString(50, QLatin1Char('y')));
+    QCOMPARE(motivo->text(), QString(50, QLatin1Char('y')));
+    QCOMPARE(f.script.shown.size(), 1);
     w.close();
 }
 

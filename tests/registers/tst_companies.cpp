@@ -141,7 +141,7 @@ void TestCompanies::municipalityCodeTakesFourCharactersAndNoCutPaste()
     QTest::keySequence(codigo, QKeySequence::Paste);
     QCOMPARE(codigo->text(), QString("3550"));
     QTRY_COMPARE(f.script.texts(),
-                 QStringList{"O campo \"Cód. Município\" aceita no máximo 4 caracteres: o texto colado não cabe e não foi colado."});
+                 QStringList{"O campo \"Cód. Município\" aceita no máximo 4 caracteres: o texto não cabe e não foi aceito."});
     w.close();
     QCOMPARE(f.db.scalar("SELECT CodMunicipio FROM empresas").toString(), QString("3550"));
 }

@@ -200,7 +200,7 @@ void TestShell::emptyUsersGetsAnAdministratorAndLogsIn()
     QCOMPARE(ran.size(), 20);
     // The built-in password is replaced before the main window opens.
     QCOMPARE(script.texts(), (QStringList{"A senha de \"Administrador\" ainda é a senha inicial do programa.\n"
-                                          "Informe uma nova senha:",
+                                          "Informe uma nova senha (no máximo 8 caracteres):",
                                           "Repita a nova senha:"}));
     // The empty database got the program's tables, then the administrator, stored hashed and
     // audited like any user added.

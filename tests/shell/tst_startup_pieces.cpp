@@ -51,6 +51,7 @@ private slots:
     void loginIsExactAndTrimmed_data();
     void loginIsExactAndTrimmed();
     void legacyPlainPasswordIsRehashed();
+    void longPasswordAtTheLoginIsToldTheRule();
     void enterWalksTheLoginWindow();
     void builtInPasswordIsReplacedBeforeTheLogin();
     void rightsComeFromTheRow();
@@ -366,6 +367,31 @@ void TestStartupPieces::legacyPlainPasswordIsRehashed()
     QVERIFY(!LoginService::autentica(fixture.db(), "vazio", "", context()));
 }
 
+// The login takes a password of any length (one set longer by an earlier copy still opens), and
+// a longer one that fails is told the rule that the windows setting passwords keep.
+void TestStartupPieces::longPasswordAtTheLoginIsToldTheRule()
+{
+    TestDatabase fixture;
+    REQUIRE_DB(fixture);
+    QSqlQuery q(fixture.db());
+    q.prepare("INSERT INTO usuarios (Usuario, Senha, Tipo) VALUES ('beatriz', :b, 'Operador'), ('carlos', :c, 'Operador')");
+    q.bindValue(":b", Passwords::hash("beatriz2"));
+    q.bindValue(":c", Passwords::hash("senhalonga12"));
+    QVERIFY(q.exec());
+    ScriptedDialogs script;
+    TForm32 login(context());
+    login.userEdit()->setText("beatriz");
+    login.passwordEdit()->setText("beatriz2026");
+    login.sButton1Click();
+    QCOMPARE(script.texts(), QStringList{"Você não está autorizado a utilizar\neste aplicativo. Consultar o administrador.\n"
+                                         "A senha tem no máximo 8 caracteres."});
+    login.userEdit()->setText("carlos");
+    login.passwordEdit()->setText("senhalonga12");
+    login.sButton1Click();
+    QCOMPARE(login.result(), int(QDialog::Accepted));
+    QCOMPARE(script.shown.size(), 1);
+}
+
 void TestStartupPieces::enterWalksTheLoginWindow()
 {
     TestDatabase fixture;
@@ -392,7 +418,7 @@ void TestStartupPieces::builtInPasswordIsReplacedBeforeTheLogin()
     TestDatabase fixture;
     REQUIRE_DB(fixture);
     QVERIFY(LoginService::criaAdministradorSeVazio(fixture.db(), context()));
-    const QString prompt = "A senha de \"Administrador\" ainda é a senha inicial do programa.\nInforme uma nova senha:";
+    const QString prompt = "A senha de \"Administrador\" ainda é a senha inicial do programa.\nInforme uma nova senha (no máximo 8 caracteres):";
     const QString again = "Repita a nova senha:";
     const auto logins = [&fixture] {
         return fixture.scalar("SELECT COUNT(*) FROM acessos WHERE Acao = 'Login no sistema'").toInt();
@@ -413,9 +439,11 @@ void TestStartupPieces::builtInPasswordIsReplacedBeforeTheLogin()
         QVERIFY(LoginService::autentica(fixture.db(), "Administrador", "pulnox", context()));
     }
 
-    // Empty, the built-in one again and two that differ are refused, each with its reason.
+    // Empty, longer than a password is kept, the built-in one again and two that differ are
+    // refused, each with its reason.
     ScriptedDialogs script;
     script.typeInput("  ").typeInput("  ");
+    script.typeInput("beatriz2026").typeInput("beatriz2026");
     script.typeInput("pulnox").typeInput("pulnox");
     script.typeInput("nova12").typeInput("nova13");
     script.typeInput("nova12").typeInput("nova12");
@@ -425,6 +453,7 @@ void TestStartupPieces::builtInPasswordIsReplacedBeforeTheLogin()
     login.sButton1Click();
     QCOMPARE(login.result(), int(QDialog::Accepted));
     QCOMPARE(script.texts(), (QStringList{prompt, again, "A nova senha não pode ficar em branco.", prompt, again,
+                                          "A senha tem no máximo 8 caracteres.", prompt, again,
                                           "A nova senha deve ser diferente da senha inicial.", prompt, again,
                                           "As duas senhas digitadas não são iguais.", prompt, again}));
     QCOMPARE(logins(), 1);

@@ -20,6 +20,7 @@ private slots:
     void lastAdministratorCannotGo();
     void otherUsersAreDeletedAfterConfirmation();
     void newUserGetsAllRightsAndAHashedPassword();
+    void passwordLongerThanKeptIsRefusedWhereTyped();
     void duplicateNameKeepsTheRowInEdit();
     void gridFollowsTheRowInEdit();
     void auditPurgeDeletesEveryRowUpToTheDate();
@@ -133,6 +134,32 @@ void TestUsers::newUserGetsAllRightsAndAHashedPassword()
     QVERIFY(window.grava());
     QVERIFY(Passwords::verify(m_db->scalar("SELECT Senha FROM usuarios WHERE Usuario = 'carla'").toString(), "s3cr3t"));
     QVERIFY(script.texts().isEmpty());
+}
+
+// An administrator typing a password past what is kept is told so at the ninth key, and nothing of
+// it is stored: a cut password would lock its user out.
+void TestUsers::passwordLongerThanKeptIsRefusedWhereTyped()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    ScriptedDialogs script;
+    TForm33 window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Novo();
+    QTest::keyClicks(window.nomeEdit(), "beatriz");
+    window.senhaEdit()->setFocus();
+    QTRY_VERIFY(window.senhaEdit()->hasFocus());
+    QTest::keyClicks(window.senhaEdit(), "beatriz2026");
+    QTRY_COMPARE(script.texts(),
+                 QStringList{"O campo \"Senha\" aceita no máximo 8 caracteres: o texto não cabe e não foi aceito."});
+    QCOMPARE(window.senhaEdit()->text(), QString());
+    QTest::keyClicks(window.senhaEdit(), "beatriz1");
+    QVERIFY(window.grava());
+    const QString stored = m_db->scalar("SELECT Senha FROM usuarios WHERE Usuario = 'beatriz'").toString();
+    QVERIFY(Passwords::verify(stored, "beatriz1"));
+    QCOMPARE(script.shown.size(), 1);
 }
 
 void TestUsers::duplicateNameKeepsTheRowInEdit()

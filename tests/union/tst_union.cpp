@@ -192,7 +192,8 @@ void TestUnion::generatorWindowReports()
     QCOMPARE(w.empresa->currentText(), QStringLiteral("ACME"));
     QCOMPARE(w.tipo->itemText(0), QStringLiteral("A Assistencial"));
     w.sindicato->setCurrentText("SIND");
-    w.referencia->setCurrentText("03/2025"); // longer than the column: cut as typed
+    w.referencia->setCurrentText(QString());
+    QTest::keyClicks(w.referencia, "03/2025"); // keys past the column's five are not taken
     QCOMPARE(w.referencia->currentText(), QStringLiteral("03/20"));
     w.tipo->setCurrentIndex(w.tipo->findText(QStringLiteral("S Sindical")));
     w.GeraContribuicao();

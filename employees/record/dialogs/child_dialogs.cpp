@@ -11,6 +11,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/choices/check_sn.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -63,7 +64,7 @@ TEntradaFilhoMenor::TEntradaFilhoMenor(Dataset &children, const QString &funcion
     const auto text = [&](const QString &caption, const char *field, int size) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(field));
-        e->setMaxLength(size);
+        TextRoom::limit(e, size);
         m_binder->bind(e, QLatin1String(field));
         form->addRow(caption, e);
         return e;
@@ -192,7 +193,7 @@ TEntradaCaderneta::TEntradaCaderneta(Dataset &booklets, const QString &numero, c
     form->addRow(QStringLiteral("Dt Apresentação"), apresentacao);
     observacao = new QLineEdit(this);
     observacao->setObjectName(QStringLiteral("Observacao"));
-    observacao->setMaxLength(200);
+    TextRoom::limit(observacao, 200);
     m_binder->bind(observacao, QStringLiteral("Observacao"));
     form->addRow(QStringLiteral("Observação"), observacao);
     layout->addLayout(form);

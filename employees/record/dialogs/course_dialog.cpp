@@ -12,6 +12,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/choices/choice_combo.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -53,12 +54,12 @@ TForm38::TForm38(Dataset &courses, const QString &numero, const QString &funcion
     form->addRow(QStringLiteral("Dt Conclusão"), conclusao);
     cargaHoraria = new QLineEdit(this);
     cargaHoraria->setObjectName(QStringLiteral("CargaHoraria"));
-    cargaHoraria->setMaxLength(6);
+    TextRoom::limit(cargaHoraria, 6);
     m_binder->bind(cargaHoraria, QStringLiteral("CargaHoraria"));
     form->addRow(QStringLiteral("Carga Horária"), cargaHoraria);
     realizadoPor = new QLineEdit(this);
     realizadoPor->setObjectName(QStringLiteral("RealizadoPor"));
-    realizadoPor->setMaxLength(50);
+    TextRoom::limit(realizadoPor, 50);
     m_binder->bind(realizadoPor, QStringLiteral("RealizadoPor"));
     form->addRow(QStringLiteral("Desenvolvido Por"), realizadoPor);
     vencimento = new DateEdit(this);

@@ -9,6 +9,7 @@
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/text/text_room.h"
 #include "ui_new_employee_dialog.h"
 
 #include <QComboBox>
@@ -66,6 +67,8 @@ TForm25::TForm25(QWidget *parent)
             Empresa->addItem(q.value(0).toString());
     Empresa->setCurrentIndex(-1);
     Edit1 = ui->Edit1;
+    // A pasted number longer than the key is refused, never cut to another employee's.
+    TextRoom::limit(Edit1, Edit1->maxLength());
     SpeedButton1 = ui->SpeedButton1;
     Confirma = ui->Confirma;
     Cancela = ui->Cancela;

@@ -10,6 +10,7 @@
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/dataset.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/text/text_room.h"
 #include "ui_number_change_window.h"
 
 #include <QFormLayout>
@@ -35,6 +36,8 @@ TForm9::TForm9(EmployeeRecord &record, QWidget *parent)
     if (pix.loadFromData(d.value(QStringLiteral("Fotografia")).toByteArray()))
         ui->Foto->setPixmap(pix);
     Edit1 = ui->Edit1;
+    // A pasted number longer than the key is refused, never cut to another employee's.
+    TextRoom::limit(Edit1, Edit1->maxLength());
     Alterar = ui->Alterar;
     Fecha = ui->Fecha;
 

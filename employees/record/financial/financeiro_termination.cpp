@@ -21,6 +21,7 @@
 #include "platform/widgets/choices/suggestion_combo.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QGridLayout>
 
@@ -128,7 +129,7 @@ void TerminationTab::buildTermination(QWidget *page)
         auto *combo = new SuggestionCombo(page);
         combo->setObjectName(QStringLiteral("rescisao_") + field);
         combo->setItemProvider(ItemLists::query(sql));
-        combo->setMaxLength(size);
+        TextRoom::limit(combo, size);
         b.place(caption, combo);
         m_binder->bind(combo, field);
         return combo;
@@ -155,7 +156,7 @@ void TerminationTab::buildTermination(QWidget *page)
             QStringLiteral("select distinct(sindicato) as sindicato from rescisao order by sindicato"), 50);
     const auto text = [&](int size) {
         auto *e = new QLineEdit(page);
-        e->setMaxLength(size);
+        TextRoom::limit(e, size);
         return e;
     };
     plain(QStringLiteral("Código sindical"), text(15), QStringLiteral("codsinsical"));

@@ -15,6 +15,7 @@
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 #include "platform/widgets/editors/time_edit.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -235,7 +236,7 @@ QWidget *DetailTab::makeEditor(const DetailField &field)
         edit->setFocusPolicy(Qt::NoFocus);
     }
     if (field.width > 0)
-        edit->setMaxLength(field.width);
+        TextRoom::limit(edit, field.width);
     return edit;
 }
 

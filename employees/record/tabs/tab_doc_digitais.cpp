@@ -10,6 +10,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/exec_file.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ DigitalDocumentsTab::DigitalDocumentsTab(EmployeeRecord &record, QWidget *parent
         QStringLiteral("Local padrão para documentos do empregado (caso não exista será criada)"), this));
     pasta = new QLineEdit(this);
     pasta->setObjectName(QStringLiteral("PastaDocumentos"));
-    pasta->setMaxLength(FolderLength);
+    TextRoom::limit(pasta, FolderLength);
     record.binder().bind(pasta, QStringLiteral("PastaDocumentos"));
     folderRow->addWidget(pasta, 1);
     auto *chooseFolder = new QToolButton(this);
@@ -90,7 +91,7 @@ DigitalDocumentsTab::DigitalDocumentsTab(EmployeeRecord &record, QWidget *parent
     insertRow->addWidget(new QLabel(QStringLiteral("Descrição"), painelArquivos));
     descricaoArquivo = new QLineEdit(painelArquivos);
     descricaoArquivo->setObjectName(QStringLiteral("DBEdit133"));
-    descricaoArquivo->setMaxLength(80);
+    TextRoom::limit(descricaoArquivo, 80);
     descricaoArquivo->setEnabled(false);
     insertRow->addWidget(descricaoArquivo, 1);
     insereButton = new QPushButton(QStringLiteral("Insere"), painelArquivos);

@@ -4,9 +4,9 @@
 #include "platform/base/focused_fill.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/parts/dataset_private.h"
-#include "platform/dataset/text/text_room.h"
 #include "platform/dataset/views/after_reread.h"
 #include "platform/dataset/views/dataset_model.h"
+#include "platform/widgets/text/text_room.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

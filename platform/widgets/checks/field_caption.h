@@ -2,7 +2,11 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
+
+// The text of `label` as the clerk reads it: without its mnemonic, markup and closing colon.
+QString labelCaption(const QLabel *label);
 
 // The caption a window shows for `field`: the text of the label that names it (its buddy), without
 // its mnemonic, markup and closing colon; empty when no label names it.

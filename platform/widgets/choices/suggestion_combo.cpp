@@ -21,11 +21,6 @@ void SuggestionCombo::setInitialItems(const QStringList &items)
     replaceItems(items);
 }
 
-void SuggestionCombo::setMaxLength(int n)
-{
-    lineEdit()->setMaxLength(n);
-}
-
 void SuggestionCombo::replaceItems(const QStringList &items)
 {
     const QString typed = currentText();

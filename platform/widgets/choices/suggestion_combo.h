@@ -23,7 +23,6 @@ public:
 
     QVariant value() const;
     void setValue(const QVariant &v);
-    void setMaxLength(int n);
 
 signals:
     void edited();
