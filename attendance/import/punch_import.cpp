@@ -1,5 +1,7 @@
 #include "attendance/import/punch_import.h"
 
+#include "attendance/import/beside_work.h"
+
 #include "attendance/import/punch_line.h"
 #include "attendance/import/pis_table.h"
 #include "attendance/import/punch_reader.h"
@@ -10,6 +12,7 @@
 #include "platform/dataset/statements/array_statement.h"
 #include "platform/dataset/statements/positional_rows.h"
 #include "platform/dataset/statements/sent_reads.h"
+#include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 
@@ -25,10 +28,8 @@
 #include <cstring>
 #include <deque>
 #include <limits>
-#include <future>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 namespace PunchImport {
@@ -75,12 +76,13 @@ struct Employee {
     // every punch is compared with it.
     std::array<char, 12> pis{};
     qint8 pisSize = -1; // -1: no line of the employee read yet
+    bool listed = true; // in the employee list the clerk's filter shows: only then are its punches written
     // Shared by the employees of the same times and tolerance, a few in all: the three days a
     // line reads of it stay in the processor's cache, while the employee's own place is read anew.
     const Week *week = nullptr;
     QString numero, empresa;
     QByteArray logPrefix; // "empresa numero nome " as the log writes it
-    QByteArray logHead;   // logPrefix, then the usual PIS and a blank; made by the first line logged
+    QByteArray logHead;   // logPrefix, then the usual PIS and a blank; made by the employee's first line
     QByteArray numeroText, empresaText; // as a written day binds them: a null one as an empty text
     QString key;                        // employeeKey()
     const Attendance::DayStore::Employee *settings = nullptr; // for the stored differences; none: not computed
@@ -105,6 +107,8 @@ struct PendingDay {
     std::array<qint16, 4> minutes; // the punch each time takes, from the start of the day; NotSet none
     bool absent;                   // stored as absent: the day is left as it is
     bool leftOut = false;          // the clerk's cancel may have cut it: not written
+    bool unsent = false;           // the clerk's cancel came before its group was written
+    bool unchanged = false;        // stored with every time its punches take: no write
     // The day's punches, linked in the order read as the lines come (Entry::next): placing them
     // then needs no sorting of the batch's lines by day.
     int firstPunch = -1, lastPunch = -1; // indexes into the entries; -1 none
@@ -113,13 +117,15 @@ struct PendingDay {
 // One line read in a batch, for the log in the order read. A punch that no time takes is told
 // apart once its day's punches are placed: outside every window, or one more than the times
 // whose windows it falls in.
-enum class Kind : quint8 { Punch, Outside, Surplus, Unidentified, Skipped, Refused, OtherRecord };
+enum class Kind : quint8 { Punch, Outside, Surplus, Unidentified, Unlisted, Skipped, Refused, OtherRecord };
 struct Entry {
     Kind kind;
     PunchFile::Fault fault; // Refused: why
-    qint16 minutes;         // Punch: from the start of its row's day; Unidentified: of its date
-    qint32 day;             // Punch: index into the pending days; Unidentified: the julian day
-    qint32 text;            // index into the batch's texts (PIS, refused field); -1 the employee's usual PIS
+    qint16 minutes;         // Punch: from the start of its row's day; Unidentified, Unlisted: of its date
+    qint32 day;             // Punch: index into the pending days; Unidentified, Unlisted: the julian day
+    // Index into the batch's texts (PIS, refused field, an unlisted employee's start of line as
+    // logged); -1 the employee's usual PIS.
+    qint32 text;
     qint32 next = -1;       // Punch: the day's next punch; -1 none
 };
 
@@ -377,6 +383,19 @@ qint64 linesPast(const Options &options)
     return options.linesPerBatch / 8;
 }
 
+// One import's work. Who works on it, and what each may touch, each held to it by the type named:
+// - the import's thread (the caller's; the window's BackgroundImport): everything here, but what
+//   follows while it is lent;
+// - the reader (PunchReader): the input, until its stop(); it hands the lines over one by one;
+// - the settings reading (SideConnection, SettingsRead): a connection of its own and what it
+//   fills, which takeSettings() takes over once the reading is done;
+// - the side calculation (SideCalculation): a connection of its own and the passes handed to it,
+//   handed back by its take();
+// - the array run (ArrayStatement) and the read sent ahead (SentReads): the import's connection,
+//   lent until their wait() and take(); any other use of it meanwhile stops the program;
+// - the log written ahead (BesideWork): reads the batch (its lines, days, texts and employees),
+//   which nothing changes meanwhile, and writes the log, which nothing else writes until flush()
+//   takes the counts it hands back.
 class Importer {
 public:
     Importer(QIODevice &log, QString connection, const Options &options)
@@ -422,8 +441,8 @@ public:
     bool cancelled() const { return m_cancelled; }
     // A cancel cuts a file, which clocks write in time order, within the day being read: the days
     // that the lines not read may still add to (those of the last date read, and a night shift of
-    // the day before) are left out of the batch, rather than written with half a day's times and
-    // a half day's debit until the file is imported again.
+    // the day before) are told apart in the log, so that the clerk knows the file was cut there.
+    // Like the batch's other days they are not written until the file is imported again.
     void leaveOutHalfReadDays();
     // Begins the batch's transaction and sends the read of its stored days ahead, for every
     // employee a punch can find and from the batch's first days on, so that the server reads
@@ -447,11 +466,12 @@ private:
     void placePunches(int d);
     DbError writeBatch();
     DbError takeSettings();
-    void logBatch(bool written);
-    // Writes the batch's log on a thread of its own while its last writes are under way, as they
-    // will stand once committed, when the log can be taken back should the batch fail after all.
-    // Until the answer is waited for, only the writes may change the batch.
-    std::future<void> logAhead();
+    // Writes the batch's lines to the log, counting them into `c`; reads the batch alone.
+    void logBatch(bool written, Counts *c);
+    // Starts writing the batch's log on a thread of its own while its last writes are under way,
+    // as they will stand once committed, when the log can be taken back should the batch fail
+    // after all.
+    void logAhead();
     // Gives employees[from..to) to a read of their stored days: each company's name, then its
     // employees' numbers (`numbers` of each, in turn).
     void askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const;
@@ -474,12 +494,17 @@ private:
     QList<Employee> m_employees;               // by company, then number
     std::deque<Week> m_weeks;                  // the employees' weeks; a week never moves
     // The employees' settings for their days' stored differences, read on a connection of their
-    // own while the file is read and the employees are, once for the whole import; left as read,
-    // the side calculation reads them while this thread goes on.
+    // own while the file is read and the employees are, once for the whole import: the reading
+    // owns what it fills until takeSettings() waited for it. Left as read, the side calculation
+    // reads them while this thread goes on.
+    struct SettingsRead {
+        QHash<QString, Attendance::DayStore::Employee> settings;
+        DbError error;
+    };
+    std::shared_ptr<SettingsRead> m_settingsRead = std::make_shared<SettingsRead>();
+    std::unique_ptr<SideConnection> m_settingsReader;
     QHash<QString, Attendance::DayStore::Employee> m_settings;
     DbError m_settingsError;
-    // After what it fills: an import that stops early waits for the reading before those go.
-    std::unique_ptr<SideConnection> m_settingsReader;
     bool m_settingsTaken = false;
     PisTable m_byPis;                          // PIS number -> its first employee (then nextSamePis)
     QHash<qint64, int> m_pendingIndex;         // dayOf() -> index in m_pending + 1, once m_daysIndexed
@@ -501,12 +526,10 @@ private:
     std::optional<Transaction> m_batch;
     SentReads m_storedAhead{m_connection};
     qint64 m_aheadFrom = 0;
-    // The log written ahead: where the batch's lines start, and the counts before them.
-    struct LoggedAhead {
-        qint64 at;
-        Counts counts;
-    };
-    std::optional<LoggedAhead> m_loggedAhead;
+    // The log written ahead (by logBatch() on a thread of its own, which hands back the counts
+    // with the batch's lines) and where the batch's lines start in it.
+    std::optional<BesideWork<Counts>> m_loggedAhead;
+    qint64 m_loggedAt = 0;
     // The days' stored differences, computed beside the writes on a connection of its own, opened
     // as the import starts, for the whole import.
     std::unique_ptr<Attendance::SideCalculation> m_side;
@@ -520,8 +543,8 @@ QString withPis(const QString &r = QString())
 
 void Importer::startReadingSettings()
 {
-    m_settingsReader = std::make_unique<SideConnection>(m_connection, [this](const QString &side) {
-        m_settingsError = Attendance::DayStore::readSettings(side, withPis(QStringLiteral("r.")), &m_settings);
+    m_settingsReader = std::make_unique<SideConnection>(m_connection, [read = m_settingsRead](const QString &side) {
+        read->error = Attendance::DayStore::readSettings(side, withPis(QStringLiteral("r.")), &read->settings);
     });
 }
 
@@ -530,8 +553,13 @@ DbError Importer::takeSettings()
     if (m_settingsTaken)
         return m_settingsError;
     m_settingsTaken = true;
-    if (!m_settingsReader->wait())
+    if (m_settingsReader->wait()) {
+        m_settings = std::move(m_settingsRead->settings);
+        m_settingsError = m_settingsRead->error;
+    } else {
         m_settingsError = Attendance::DayStore::readSettings(m_connection, withPis(QStringLiteral("r.")), &m_settings);
+    }
+    m_settingsRead.reset();
     if (!m_settingsError.ok())
         return m_settingsError;
     for (Employee &e : m_employees)
@@ -549,11 +577,18 @@ DbError Importer::loadEmployees()
     for (int n = 1; n <= 7; ++n)
         for (const char *c : TimeColumns)
             times << QStringLiteral("RPAD(IFNULL(%1%2, ''), %3, ' ')").arg(QLatin1String(c)).arg(n).arg(TimeWidth);
+    // Whether the employee list holds the employee is the list's own condition, asked of the
+    // server: a condition that is not true (a null column) leaves the employee out, as it does
+    // the list.
+    QVariantList values;
+    const QString listed = m_options.listedCondition.trimmed().isEmpty()
+        ? QStringLiteral("1")
+        : QStringLiteral("COALESCE((%1), 0)").arg(DatasetSql::positional(m_options.listedCondition, m_options.listedValues, &values));
     Statement q(QStringLiteral("SELECT numero, Empresa, funcionario, pis, admissao, DtDesligamento, Tolerancia, "
-                               "CONCAT(%1) FROM registro WHERE %2 ORDER BY Empresa, numero")
-                    .arg(times.join(QLatin1String(", ")), withPis()),
+                               "CONCAT(%1), %2 FROM registro WHERE %3 ORDER BY Empresa, numero")
+                    .arg(times.join(QLatin1String(", ")), listed, withPis()),
                 m_connection);
-    if (DbError e = q.exec(); !e.ok())
+    if (DbError e = q.execPositional(values); !e.ok())
         return e;
     QHash<QString, int> byKey; // employeeKey -> first employee of that key
     QHash<qint64, int> lastOfPis;
@@ -591,6 +626,7 @@ DbError Importer::loadEmployees()
             known = weeks.insert(timesKey, &m_weeks.back());
         }
         e.week = *known;
+        e.listed = q.value(8).toInt() != 0;
         const int index = int(m_employees.size());
         QString employeeKey = Attendance::employeeKey(e.numero, e.empresa);
         e.same = byKey.value(employeeKey, index);
@@ -668,6 +704,16 @@ void Importer::handle(const ReadLine &line)
         m_entries.push_back(Entry{Kind::Unidentified, PunchFile::Fault::None, qint16(minutes), qint32(jd), textIndex(p->pis)});
         return;
     }
+    // The clerk imports for the employees the list shows: one it leaves out (a dismissed one,
+    // when only the active are shown) gets no day from the file, and the log says why.
+    if (!e->listed) {
+        ++counts.unlisted;
+        QByteArray start = e->logPrefix;
+        appendPis(start, p->pis);
+        start += ' ';
+        m_entries.push_back(Entry{Kind::Unlisted, PunchFile::Fault::None, qint16(minutes), qint32(jd), textIndex(start)});
+        return;
+    }
     // The end of a night shift belongs to the day the shift began.
     const Week &week = *e->week;
     const int shift = PunchSlots::dayOf(week[weekday(jd - 1)], week[weekday(jd)], week[weekday(jd + 1)], minutes);
@@ -697,6 +743,10 @@ void Importer::handle(const ReadLine &line)
     if (e->pisSize < 0 && p->pis.size() <= qsizetype(e->pis.size())) {
         std::copy(p->pis.begin(), p->pis.end(), e->pis.begin());
         e->pisSize = qint8(p->pis.size());
+        // Most lines carry the employee's usual PIS: their start of line is made once.
+        e->logHead = e->logPrefix;
+        appendPis(e->logHead, e->writtenPis());
+        e->logHead += ' ';
     }
     const qint32 pis = e->pisSize >= 0 && p->pis == e->writtenPis() ? -1 : textIndex(p->pis);
     const auto at = qint32(m_entries.size());
@@ -928,6 +978,7 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
             if (!times[j].isNull())
                 changes = changes || times[j].toString() != kept[j]->toString();
         if (!changes) {
+            d.unchanged = true;
             pass->days << Pass::Day{who, day.data, Attendance::periodTimes(day)};
             continue;
         }
@@ -950,13 +1001,14 @@ DbError Importer::flush()
     m_storedAhead.drop();
     m_batch.reset();
     if (!m_loggedAhead) {
-        logBatch(e.ok());
-    } else if (!e.ok()) {
+        logBatch(e.ok(), &counts);
+    } else if (const Counts logged = m_loggedAhead->take(); e.ok()) {
+        counts = logged;
+    } else {
         // The batch failed after its log was written: its lines are written again, saying so.
         // A device that fails to go back keeps both, and the stop's message says what stayed.
-        counts = m_loggedAhead->counts;
-        (void)m_log.cutBack(m_loggedAhead->at);
-        logBatch(false);
+        (void)m_log.cutBack(m_loggedAt);
+        logBatch(false, &counts);
     }
     m_loggedAhead.reset();
     m_firstLine = counts.read + 1;
@@ -980,6 +1032,13 @@ DbError Importer::writeBatch()
             return e;
     if (m_pending.isEmpty())
         return DbError();
+    // Cancelled while its lines were read, the batch writes nothing: its lines wait for the
+    // file's next import.
+    if (m_cancelled) {
+        for (PendingDay &d : m_pending)
+            d.unsent = !d.leftOut;
+        return DbError();
+    }
     if (DbError e = takeSettings(); !e.ok())
         return e;
     m_fullStatements = 0;
@@ -1018,8 +1077,9 @@ DbError Importer::writeBatch()
         firstDay = std::min(firstDay, d.julianDay);
         lastDay = std::max(lastDay, d.julianDay);
     }
-    // A group of employees at a time: whole employees, up to EmployeesPerRead of them and
+    // A group of employees at a time: whole employees, up to employeesPerGroup of them and
     // DaysPerGroup days (one employee at least).
+    const int perGroup = std::clamp(m_options.employeesPerGroup, 1, EmployeesPerRead);
     struct Group {
         int first, last; // in `employees`
         int from, to;    // in `order`
@@ -1027,7 +1087,7 @@ DbError Importer::writeBatch()
     QList<Group> groups;
     for (int first = 0, from = 0; first < employees.size();) {
         Group g{first, first, from, from};
-        while (g.last < employees.size() && g.last - first < EmployeesPerRead) {
+        while (g.last < employees.size() && g.last - first < perGroup) {
             int next = g.to;
             while (next < order.size() && m_pending[order[next]].employee == employees[g.last])
                 ++next;
@@ -1073,14 +1133,22 @@ DbError Importer::writeBatch()
         if (DbError e = readStored(employees, groups[0].first, groups[0].last, firstDay, lastDay, &stored); !e.ok())
             return e;
     // Every day is placed once the last group is made ready: the log is made from then on, while
-    // the server writes the batch's last days and stored differences. Waited for on every way out.
-    std::future<void> logged;
+    // the server writes the batch's last days and stored differences (flush() takes it).
     for (qsizetype g = 0; g < groups.size(); ++g) {
+        // The clerk's cancel is heard between groups, whenever it came: no group starts after
+        // it. The groups sent stay whole, with their stored differences, and the batch commits
+        // them; the others wait for the file's next import. A group takes a fraction of a
+        // second, so a cancel never waits for a whole batch.
+        if (!progress(bytesRead)) {
+            for (int i = groups[g].from; i < order.size(); ++i)
+                m_pending[order[i]].unsent = true;
+            break;
+        }
         Attendance::DayStore::DifferencePass pass;
         if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass); !e.ok())
             return e;
         if (g + 1 == groups.size())
-            logged = logAhead();
+            logAhead();
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
         // this group's are made), this group's figures when no side connection could be opened,
@@ -1097,7 +1165,6 @@ DbError Importer::writeBatch()
             if (DbError e = readStored(employees, groups[g + 1].first, groups[g + 1].last, firstDay, lastDay, &stored);
                 !e.ok())
                 return e;
-        progress(bytesRead);
         if (DbError e = m_write.start(); !e.ok())
             return e;
     }
@@ -1109,21 +1176,19 @@ DbError Importer::writeBatch()
     return t.commit();
 }
 
-std::future<void> Importer::logAhead()
+void Importer::logAhead()
 {
     if (!m_log.canCutBack())
-        return {};
-    m_loggedAhead = LoggedAhead{m_log.at(), counts};
-    try {
-        return std::async(std::launch::async, [this] { logBatch(true); });
-    } catch (const std::system_error &) {
-        // No thread to run on: written here.
-        logBatch(true);
-        return {};
-    }
+        return;
+    m_loggedAt = m_log.at();
+    m_loggedAhead.emplace([this, before = counts] {
+        Counts after = before;
+        logBatch(true, &after);
+        return after;
+    });
 }
 
-void Importer::logBatch(bool written)
+void Importer::logBatch(bool written, Counts *c)
 {
     qint64 line = m_firstLine;
     DateTimeText dateTime;
@@ -1148,18 +1213,17 @@ void Importer::logBatch(bool written)
             m_log.put(dateTime.text(entry.day, entry.minutes));
             m_log.put('\n');
             break;
+        case Kind::Unlisted:
+            m_log.put(m_texts[entry.text]);
+            m_log.put(dateTime.text(entry.day, entry.minutes));
+            m_log.put(" NÃO GRAVADA: empregado fora do filtro da lista de empregados\n");
+            break;
         case Kind::Punch:
         case Kind::Outside:
         case Kind::Surplus: {
             const PendingDay &d = m_pending[entry.day];
-            Employee &e = m_employees[d.timetable];
+            const Employee &e = m_employees[d.timetable];
             if (entry.text < 0) {
-                // Most lines carry the employee's usual PIS: its start of line is made once.
-                if (e.logHead.isEmpty()) {
-                    e.logHead = e.logPrefix;
-                    appendPis(e.logHead, e.writtenPis());
-                    e.logHead += ' ';
-                }
                 m_log.put(e.logHead);
             } else {
                 pis.resize(0);
@@ -1173,18 +1237,24 @@ void Importer::logBatch(bool written)
                 m_log.put(" NÃO GRAVADA: importação interrompida");
             } else if (d.leftOut) {
                 m_log.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
-                ++counts.leftOut;
+                ++c->leftOut;
+            } else if (d.unsent) {
+                m_log.put(" NÃO GRAVADA: importação cancelada antes de gravar o dia");
+                ++c->unsent;
             } else if (d.absent) {
                 m_log.put(" NÃO GRAVADA: dia marcado como falta");
-                ++counts.onAbsentDays;
+                ++c->onAbsentDays;
             } else if (entry.kind == Kind::Outside) {
                 m_log.put(" NÃO GRAVADA: fora do horário");
-                ++counts.outside;
+                ++c->outside;
             } else if (entry.kind == Kind::Surplus) {
                 m_log.put(" NÃO GRAVADA: marcação excedente");
-                ++counts.surplus;
+                ++c->surplus;
+            } else if (d.unchanged) {
+                m_log.put(" NÃO GRAVADA: o dia já tem este horário");
+                ++c->unchanged;
             } else {
-                ++counts.written;
+                ++c->written;
             }
             m_log.put('\n');
             break;
@@ -1212,8 +1282,14 @@ QString countsLine(const Counts &c)
         line += QStringLiteral("; não gravadas por serem excedentes: %1").arg(c.surplus);
     if (c.onAbsentDays > 0)
         line += QStringLiteral("; não gravadas em dias marcados como falta: %1").arg(c.onAbsentDays);
+    if (c.unchanged > 0)
+        line += QStringLiteral("; já gravadas antes: %1").arg(c.unchanged);
+    if (c.unlisted > 0)
+        line += QStringLiteral("; não gravadas de empregados fora do filtro: %1").arg(c.unlisted);
     if (c.leftOut > 0)
         line += QStringLiteral("; não gravadas de dias lidos em parte: %1").arg(c.leftOut);
+    if (c.unsent > 0)
+        line += QStringLiteral("; não gravadas pelo cancelamento: %1").arg(c.unsent);
     if (c.otherRecords > 0)
         line += QStringLiteral("; registros do arquivo que não são marcações: %1").arg(c.otherRecords);
     return line;
@@ -1275,12 +1351,12 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
             pendingLines = 0;
             if (!flush())
                 return result;
+            if (imp.cancelled()) // heard during the batch's writes: this line is not read
+                break;
         }
         imp.handle(*line);
         ++pendingLines;
         if (imp.counts.read % options.linesPerProgress == 0) {
-            // The clerk's cancel is heard before the batch's transaction begins: inside it the
-            // window only paints its progress.
             if (imp.progress(imp.bytesRead = line->consumed))
                 imp.readStoredAhead();
         }
@@ -1292,6 +1368,10 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         }
     }
     lines.stop(); // the file is ours again
+    // A read that ended before the end of the file is an error: what was read is written.
+    const bool readWhole = imp.cancelled() || input.atEnd();
+    if (!imp.cancelled() && !flush())
+        return result;
     if (imp.cancelled()) {
         result.stopped = result.cancelled = true;
         QString message = QStringLiteral("Importação cancelada na linha %1; as linhas seguintes não foram lidas. "
@@ -1302,20 +1382,18 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
             message += QStringLiteral(" Os dias que ficaram lidos em parte não foram gravados (%1 marcações): "
                                       "importe o arquivo de novo para gravá-los.")
                            .arg(imp.counts.leftOut);
+        if (imp.counts.unsent > 0)
+            message += QStringLiteral(" Marcações lidas e não gravadas por causa do cancelamento: %1; importe o "
+                                      "arquivo de novo para gravá-las.")
+                           .arg(imp.counts.unsent);
         return finish(message);
     }
-    // A read that ended before the end of the file is an error: what was read is written.
-    if (!input.atEnd()) {
-        if (!flush())
-            return result;
+    if (!readWhole)
         return stop(QStringLiteral("erro de leitura do arquivo (%1)").arg(input.errorString()), imp.counts.read + 1);
-    }
-    if (!flush())
-        return result;
     const Counts &c = imp.counts;
     if (c.read == 0)
         return finish(QStringLiteral("O arquivo não contém nenhuma linha: nada foi importado."));
-    if (c.written + c.unidentified + c.onAbsentDays + c.outside + c.surplus == 0)
+    if (c.written + c.unidentified + c.onAbsentDays + c.outside + c.surplus + c.unchanged + c.unlisted == 0)
         return finish(QStringLiteral(
             "Nenhuma linha do arquivo pôde ser lida como marcação: o arquivo não está no leiaute que a importação lê "
             "(marcações com data DDMMAAAA, hora HHMM e PIS em colunas fixas, como no AFD da Portaria 1.510/2009). "
