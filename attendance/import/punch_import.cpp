@@ -1,6 +1,7 @@
 #include "attendance/import/punch_import.h"
 
 #include "attendance/import/beside_work.h"
+#include "attendance/import/import_log.h"
 
 #include "attendance/import/punch_line.h"
 #include "attendance/import/pis_table.h"
@@ -52,9 +53,7 @@ constexpr int DaysPerGroup = 20000;
 // batch's first, written by the batch before it, and a few days typed ahead): more, and the batch
 // reads its days by group after all, as it holds no more than a group's at a time.
 constexpr int AheadDaysPerRead = 4096;
-// The log is written in pieces of about this size.
-constexpr int LogPiece = 256 * 1024;
-constexpr int Day = 24 * 60;
+constexpr int Day = DayMinutes;
 // A time no punch took (a punch before midnight may count from the next day's start: below 0).
 constexpr qint16 NotSet = std::numeric_limits<qint16>::min();
 
@@ -189,137 +188,6 @@ const QString &clockText(int minutes)
         return all;
     }();
     return texts[(minutes % Day + Day) % Day];
-}
-
-// "dd/MM/yyyy HH:MM" of a day and the minutes from its start (past 1440: a later day), valid
-// until the next call. The lines of one day follow one another: the text of the last day made is
-// kept.
-class DateTimeText {
-public:
-    QByteArrayView text(qint64 julianDay, int minutes)
-    {
-        const int shift = minutes >= 0 ? minutes / Day : -((Day - 1 - minutes) / Day);
-        minutes -= shift * Day;
-        if (julianDay + shift != m_day) {
-            m_day = julianDay + shift;
-            int y = 0, m = 0, d = 0;
-            QDate::fromJulianDay(m_day).getDate(&y, &m, &d);
-            const char date[11] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10),
-                                   char('0' + m % 10), '/', char('0' + y / 1000 % 10), char('0' + y / 100 % 10),
-                                   char('0' + y / 10 % 10), char('0' + y % 10), ' '};
-            std::memcpy(m_text, date, sizeof date);
-        }
-        m_text[11] = char('0' + minutes / 600);
-        m_text[12] = char('0' + minutes / 60 % 10);
-        m_text[13] = ':';
-        m_text[14] = char('0' + minutes % 60 / 10);
-        m_text[15] = char('0' + minutes % 10);
-        return QByteArrayView(m_text, sizeof m_text);
-    }
-
-private:
-    qint64 m_day = std::numeric_limits<qint64>::min();
-    char m_text[16] = {};
-};
-
-// The log's bytes, written to the device a piece of about LogPiece bytes at a time. A line's
-// parts are copied into the piece in place: a log of a million lines spends its time there.
-class LogPieces {
-public:
-    explicit LogPieces(QIODevice &device) : m_device(device), m_piece(new char[LogPiece]) {}
-    ~LogPieces() { flush(); }
-    LogPieces(const LogPieces &) = delete;
-    LogPieces &operator=(const LogPieces &) = delete;
-
-    void put(QByteArrayView part)
-    {
-        if (part.size() > LogPiece - m_used) {
-            flush();
-            if (part.size() > LogPiece) {
-                m_device.write(part.data(), part.size());
-                return;
-            }
-        }
-        std::memcpy(m_piece.get() + m_used, part.data(), size_t(part.size()));
-        m_used += part.size();
-    }
-    void put(char c) { put(QByteArrayView(&c, 1)); }
-    void flush()
-    {
-        if (m_used > 0)
-            m_device.write(m_piece.get(), m_used);
-        m_used = 0;
-    }
-    // Where the next byte goes; nothing pending.
-    qint64 at()
-    {
-        flush();
-        return m_device.pos();
-    }
-    // Whether what is written may be taken back: a file or a buffer, not a stream.
-    bool canCutBack() const
-    {
-        return !m_device.isSequential() && (qobject_cast<QFileDevice *>(&m_device) || qobject_cast<QBuffer *>(&m_device));
-    }
-    // Takes back what was written from `at` on; false when the device could not.
-    bool cutBack(qint64 at)
-    {
-        flush();
-        if (auto *file = qobject_cast<QFileDevice *>(&m_device))
-            return file->flush() && file->resize(at) && file->seek(at);
-        if (auto *buffer = qobject_cast<QBuffer *>(&m_device)) {
-            buffer->buffer().truncate(at);
-            return buffer->seek(at);
-        }
-        return false;
-    }
-
-private:
-    QIODevice &m_device;
-    std::unique_ptr<char[]> m_piece;
-    qsizetype m_used = 0;
-};
-
-// Why a line is refused, with the field at fault as the file holds it.
-QString refusal(PunchFile::Fault fault, QByteArrayView field)
-{
-    const auto digits = [&](int from, int count) { return QString::fromLatin1(field.sliced(from, count)); };
-    switch (fault) {
-    case PunchFile::Fault::DateNotDigits:
-        return QStringLiteral("data com caracteres que não são dígitos (%1)").arg(PunchFile::readable(field));
-    case PunchFile::Fault::TimeNotDigits:
-        return QStringLiteral("hora com caracteres que não são dígitos (%1)").arg(PunchFile::readable(field));
-    case PunchFile::Fault::NoSuchDate:
-        return QStringLiteral("data inexistente (%1/%2/%3)").arg(digits(0, 2), digits(2, 2), digits(4, 4));
-    case PunchFile::Fault::NoSuchTime:
-        return QStringLiteral("hora inexistente (%1:%2)").arg(digits(0, 2), digits(2, 2));
-    case PunchFile::Fault::PisNotDigits:
-        if (PunchFile::readable(field).isEmpty())
-            return QStringLiteral("sem PIS");
-        if (std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return QStringLiteral("PIS incompleto (%1)").arg(PunchFile::readable(field));
-        return QStringLiteral("PIS com caracteres que não são dígitos (%1)").arg(PunchFile::readable(field));
-    case PunchFile::Fault::None:
-    case PunchFile::Fault::NoDateTime:
-        break;
-    }
-    return QString();
-}
-
-// Appends the PIS as the file holds it, readable, without the blanks around it.
-void appendPis(QByteArray &log, QByteArrayView pis)
-{
-    for (char c : pis)
-        if (c < 0x20 || c > 0x7e) {
-            log += PunchFile::readable(pis).toUtf8();
-            return;
-        }
-    qsizetype from = 0, to = pis.size();
-    while (from < to && pis[from] == ' ')
-        ++from;
-    while (to > from && pis[to - 1] == ' ')
-        --to;
-    log.append(pis.sliced(from, to - from));
 }
 
 // The stored days of a group of employees, `numbers` of each company in turn, from a first day

@@ -1347,9 +1347,9 @@ void TstPunchImport::windowLeavesOutEmployeesTheListHides()
              QStringLiteral("00000001 Filial 01 Serviços Ltda"));
 }
 
-// Work queued meanwhile on the program's connection (here a timer that writes a row each time it
-// runs) waits for the end of the batch under way: run inside it, it would be undone with the
-// refused batch that follows.
+// Work the window's events run meanwhile on the program's connection (here a timer that writes a
+// row each time it runs) never lands inside the import's transaction: it would be undone with
+// the refused batch that follows.
 void TstPunchImport::progressInsideABatchRunsNoOtherWork()
 {
     DataFixture f;
