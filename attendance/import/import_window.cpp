@@ -1,32 +1,38 @@
 #include "attendance/import/import_window.h"
 
+#include "attendance/import/background_import.h"
+#include "attendance/import/log_lines.h"
 #include "attendance/import/punch_import.h"
 #include "core/commands/command_registry.h"
-#include "core/database/connection.h"
+#include "core/context/working_context.h"
+#include "core/data/data_module.h"
 #include "core/database/connection_recovery.h"
+#include "employees/rules/employee_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/connections/main_connection.h"
-#include "platform/dataset/statements/transaction.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-// The window shows the start of a long log; the counts close it whatever its size.
-constexpr qint64 LogShown = 4 * 1024 * 1024;
+// How often the window looks at the import's progress: its own events run in between.
+constexpr int ProgressLook = 50; // ms
 
 } // namespace
 
@@ -54,10 +60,12 @@ TForm102::TForm102(QWidget *parent) : QDialog(parent)
     Procura->setObjectName(QStringLiteral("Procura"));
     fileRow->addWidget(Procura);
     layout->addLayout(fileRow);
-    Log = new QPlainTextEdit(this);
+    Log = new QListView(this);
     Log->setObjectName(QStringLiteral("Log"));
-    Log->setReadOnly(true);
-    Log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Log->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Log->setUniformItemSizes(true); // a million lines are laid out without measuring each
+    m_log = new LogLines(this);
+    Log->setModel(m_log);
     layout->addWidget(Log, 1);
     auto *buttons = new QHBoxLayout;
     Progresso = new QProgressBar(this);
@@ -82,10 +90,13 @@ TForm102::TForm102(QWidget *parent) : QDialog(parent)
     connect(Importar, &QPushButton::clicked, this, &TForm102::sButton4Click);
     connect(Fecha, &QPushButton::clicked, this, &QDialog::close);
     connect(Cancela, &QPushButton::clicked, this, [this] {
-        m_cancel = true;
+        if (m_running)
+            m_running->cancel();
         Cancela->setEnabled(false);
     });
 }
+
+TForm102::~TForm102() = default;
 
 void TForm102::reject()
 {
@@ -93,32 +104,43 @@ void TForm102::reject()
         QDialog::reject();
 }
 
-// The import runs here, letting the window's events run between its steps: the progress bar
-// moves and "Cancela" is heard; the other buttons wait for the import's end. Inside a batch's
-// transaction the bar is only painted: any queued work run there (a timer, a notice, another
-// window's refresh) would write in the import's uncommitted transaction and be undone with a
-// refused batch.
+// The import runs on its own thread and connection while the window's events go on: the
+// progress bar moves and "Cancela" is heard; the other buttons wait for the import's end. The
+// program's connection stays free meanwhile, outside the import's transaction.
 PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
 {
     const qint64 size = input.size();
     PunchImport::Options o = options;
-    o.progress = [&](qint64 bytesRead, qint64 linesRead) {
-        if (size > 0)
-            Progresso->setValue(int(std::min<qint64>(1000, bytesRead * 1000 / size)));
-        Progresso->setFormat(QStringLiteral("%1 linhas lidas").arg(linesRead));
-        if (Transaction::inTransaction(QLatin1String(Connection::MainName)))
-            Progresso->repaint();
-        else
-            QCoreApplication::processEvents();
-        return !m_cancel;
-    };
+    // The punches go to the employees the main window's list holds, as the clerk filtered it:
+    // the list's condition, with the values it was given from the working context.
+    if (hasDM() && DM().TblRegistro && !DM().TblRegistro->filter().isEmpty()) {
+        const WorkingContext &ctx = context();
+        o.listedCondition = DM().TblRegistro->filter();
+        const QVariantMap values = buildEmployeeFilter(ctx.ModoFiltro, ctx.FiltroEmpresa, ctx.FiltroUnidade).values;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            o.listedValues.insert(it.key().toLower(), it.value());
+    }
     Progresso->setValue(0);
     Progresso->setFormat(QStringLiteral("0 linhas lidas"));
     Cancela->setEnabled(true);
-    m_cancel = false;
     setImporting(true);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const PunchImport::Result result = PunchImport::run(input, log, mainConnection(), o);
+    BackgroundImport running(input, log, mainConnection(), std::move(o));
+    m_running = &running;
+    QEventLoop waiting;
+    QTimer look;
+    look.setInterval(ProgressLook);
+    connect(&look, &QTimer::timeout, &waiting, [&] {
+        if (size > 0)
+            Progresso->setValue(int(std::min<qint64>(1000, running.bytesRead() * 1000 / size)));
+        Progresso->setFormat(QStringLiteral("%1 linhas lidas").arg(running.linesRead()));
+        if (running.finished())
+            waiting.quit();
+    });
+    look.start();
+    waiting.exec();
+    m_running = nullptr;
+    const PunchImport::Result result = running.result();
     QGuiApplication::restoreOverrideCursor();
     setImporting(false);
     return result;
@@ -160,30 +182,23 @@ void TForm102::sButton4Click()
     // again before the import starts, not found lost by the import's first statement.
     if (!ConnectionRecovery::ensureOpen(this))
         return;
-    Log->clear();
+    m_log->clear(); // the last import's log goes with it
     QFile input(name);
     if (!input.open(QIODevice::ReadOnly)) {
         Dialogs::warning(QStringLiteral("Não foi possível abrir o arquivo: %1").arg(input.errorString()), this);
         return;
     }
-    QTemporaryFile log;
-    if (!log.open()) {
-        Dialogs::warning(QStringLiteral("Não foi possível criar o registro da importação: %1").arg(log.errorString()), this);
+    // The log lives in its file, which the window keeps until the next import or its closing.
+    auto log = std::make_unique<QTemporaryFile>();
+    if (!log->open()) {
+        Dialogs::warning(QStringLiteral("Não foi possível criar o registro da importação: %1").arg(log->errorString()), this);
         return;
     }
-    const PunchImport::Result result = import(input, log);
-    log.flush();
-    log.seek(0);
-    QByteArray head = log.read(LogShown);
-    if (!log.atEnd())
-        head.truncate(head.lastIndexOf('\n') + 1); // whole lines: no character cut in two
-    QString shown = QString::fromUtf8(head);
-    if (!log.atEnd()) {
-        shown += QStringLiteral("\n...\n");
-        shown += result.message.isEmpty() ? QString() : result.message + QLatin1Char('\n');
-        shown += PunchImport::countsLine(result.counts);
-    }
-    Log->setPlainText(shown);
+    const PunchImport::Result result = import(input, *log);
+    log->flush();
+    m_log->show(std::move(log));
+    if (m_log->rowCount() > 0)
+        Log->scrollToBottom(); // the outcome and the counts close the log
     if (result.cancelled)
         Dialogs::information(result.message, this);
     else if (!result.message.isEmpty())

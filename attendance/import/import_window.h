@@ -4,14 +4,17 @@
 
 #include <QDialog>
 
+class BackgroundImport;
+class LogLines;
 class QLineEdit;
-class QPlainTextEdit;
+class QListView;
 class QProgressBar;
 class QPushButton;
 
 // "Importa Registros de Ponto": reads a time clock's punch file into the employees' schedule
-// rows and shows the log of the lines read. A long file shows its progress and can be stopped
-// with "Cancela" once the batch being written is written.
+// rows and shows the log of the lines read, every line of it, until the next import or the
+// window's closing. The import runs away from the window, which stays responsive: a long file
+// shows its progress and "Cancela" stops it within a group of employees' writes.
 class TForm102 : public QDialog {
     Q_OBJECT
 public:
@@ -21,11 +24,13 @@ public:
     QPushButton *Procura = nullptr;
     QPushButton *Importar = nullptr;
     QPushButton *Fecha = nullptr;
-    QPlainTextEdit *Log = nullptr;
+    QListView *Log = nullptr; // the log's lines, read from its file as they are shown
     QProgressBar *Progresso = nullptr;
     QPushButton *Cancela = nullptr;
-    // How the import reads the file (its batches); the window adds its progress.
+    // How the import reads the file (its batches); the window adds its progress, its stop and
+    // the employee list's filter. A progress given here is called too, on the import's thread.
     PunchImport::Options options;
+    ~TForm102() override;
 
     // The window stays open while a file is imported.
     void reject() override;
@@ -41,7 +46,8 @@ private:
     void setImporting(bool importing);
 
     bool m_importing = false;
-    bool m_cancel = false;
+    BackgroundImport *m_running = nullptr; // the import under way, for "Cancela"
+    LogLines *m_log = nullptr;
 };
 
 namespace PunchImportWindow {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -16,8 +17,8 @@ class QIODevice;
 // A file that opens with a clock file's header is read by record type: only punch records are
 // punches. The file is streamed, employees are read once, and day rows with their stored
 // hour-bank differences are written in batches, each batch in one transaction: a stop (an
-// unreadable file, a refused write, the clerk's cancel) keeps what earlier batches wrote and says
-// how far the import got.
+// unreadable file, a refused write) keeps what earlier batches wrote and says how far the import
+// got; the clerk's cancel keeps, besides, the groups of employees the batch had already sent.
 namespace PunchImport {
 
 struct Counts {
@@ -31,6 +32,9 @@ struct Counts {
     qint64 outside = 0;      // punches not written: outside every window of their day
     qint64 surplus = 0;      // punches not written: another punch nearer took their time
     qint64 leftOut = 0;      // punches not written: their day was cut by the clerk's cancel
+    qint64 unsent = 0;       // punches not written: the clerk's cancel came before their day's write
+    qint64 unchanged = 0;    // punches not written: their day already holds the times they take
+    qint64 unlisted = 0;     // punches not written: their employee is not in the employee list shown
 };
 
 struct Result {
@@ -41,8 +45,11 @@ struct Result {
 };
 
 struct Options {
-    // Called every few thousand lines read and while a batch is written, with the bytes and
-    // lines read so far; false asks the import to stop once the batch being written is written.
+    // Called every few thousand lines read and between the groups of a batch's writes, with the
+    // bytes and lines read so far, on the thread the import runs on. False asks the import to
+    // stop: no group of employees starts its writes after it; what earlier batches and the
+    // groups already sent wrote stays, whole, with its stored differences, and the log says
+    // which lines were read and not written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
     // Lines held before their days are written, in one transaction: bounds memory whatever the
     // size of the file. A full batch takes on up to an eighth more lines while their date is the
@@ -50,6 +57,15 @@ struct Options {
     int linesPerBatch = 1000000;
     // Lines read between two reports of progress.
     int linesPerProgress = 16384;
+    // Employees whose days a batch writes, and whose stored differences it computes, together:
+    // a stop asked during the writes waits for the group under way.
+    int employeesPerGroup = 1000;
+    // The employees the program's employee list holds (the main window's filter): a condition
+    // on `registro`'s columns with its named values (by their lower-case names, as a dataset's
+    // filter keeps them); empty, every employee. A punch of an
+    // employee the list leaves out is not written, and its log line says so.
+    QString listedCondition;
+    QVariantMap listedValues;
 };
 
 // Reads `input` to its end, writing one log line per line handled into `log` (UTF-8) and, at the

@@ -6,20 +6,26 @@
 #include "attendance/schedule/day_store.h"
 #include "core/database/connection.h"
 #include "core/database/connection_recovery.h"
+#include "employees/rules/employee_filter.h"
 #include "platform/dataset/statements/statement.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/private_server.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
+
+#include <atomic>
+#include <functional>
 
 // The punch import over files made here: fixed columns, PIS forms, the windows of the expected
 // times in minutes, the time each punch fills, a clock file's records, skipped and unidentified
@@ -52,6 +58,9 @@ private slots:
     void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
+    void cancelDuringABatchsWritesKeepsTheGroupsSent();
+    void windowShowsEveryLineOfALongLog();
+    void windowLeavesOutEmployeesTheListHides();
     void windowImportsACompanyWithAccentsTwice();
     void progressInsideABatchRunsNoOtherWork();
     void batchesEndWhereTheDateChanges();
@@ -95,6 +104,57 @@ Import importText(const QByteArray &text, int linesPerBatch = 0, int linesPerPro
     out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return out;
 }
+
+// The log as the window shows it, line by line.
+QStringList shownLog(const TForm102 &w)
+{
+    QStringList lines;
+    const QAbstractItemModel *m = w.Log->model();
+    for (int row = 0; row < m->rowCount(); ++row)
+        if (QString line = m->index(row, 0).data().toString(); !line.isEmpty())
+            lines << line;
+    return lines;
+}
+
+// Holds the import at a report of progress until the test's click on "Cancela" was taken, so
+// that the click lands at a known point of the import whatever the machine's speed. `holds`
+// gets the lines read and the report's number, from 1; reports come every linesPerProgress
+// lines read and before each group of employees a batch writes.
+struct ClickWhileHeld {
+    ClickWhileHeld(TForm102 &w, std::function<bool(qint64 lines, int report)> holds)
+    {
+        w.options.progress = [this, holds](qint64, qint64 lines) {
+            if (!done && holds(lines, ++reports)) {
+                this->lines = lines;
+                waiting = true;
+                (void)taken.tryAcquire(1, 30000);
+            }
+            return true;
+        };
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, &w, [this, &w] {
+            // Clicked once the window shows where the import waits.
+            if (!waiting || done || !w.Progresso->format().startsWith(QString::number(heldAt())))
+                return;
+            done = true;
+            progressShown = w.Progresso->format();
+            othersWaited = w.Progresso->isVisible() && !w.Importar->isEnabled() && !w.Fecha->isEnabled();
+            QTest::mouseClick(w.Cancela, Qt::LeftButton);
+            clicked = true;
+            taken.release();
+        });
+        look.start();
+    }
+    qint64 heldAt() const { return lines.load(); }
+
+    std::atomic<bool> waiting{false}, done{false};
+    std::atomic<qint64> lines{0};
+    int reports = 0; // on the import's thread
+    QSemaphore taken;
+    QTimer look;
+    bool clicked = false, othersWaited = false;
+    QString progressShown;
+};
 
 QString times(const DataFixture &f, const char *numero, const char *date)
 {
@@ -516,7 +576,7 @@ void TstPunchImport::windowImportsFilesAsTheyCome()
     if (!told.isEmpty())
         expectedTold << told;
     QCOMPARE(f.script.texts(), expectedTold);
-    QCOMPARE(w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts), log);
+    QCOMPARE(shownLog(w), log);
     QSqlQuery q(f.db.db());
     QVERIFY(q.exec(QStringLiteral("select concat(Numero, date_format(DataDe, ' %d '), concat_ws('|', ifnull(HoraDe, '-'), "
                                   "ifnull(HoraIntervaloDe, '-'), ifnull(HoraIntervaloAte, '-'), ifnull(HoraAte, '-'))) "
@@ -791,7 +851,9 @@ void TstPunchImport::storedDifferencesFollowTheDaysAsWritten()
         QCOMPARE(times(f, "00000005", "2024-01-16"), QStringLiteral("-|-|-|-"));
         QCOMPARE(times(f, "00000005", "2024-01-17"), QStringLiteral("08:00|12:00|13:00|-"));
         QCOMPARE(imp.result.counts.onAbsentDays, 4);
-        QCOMPARE(imp.result.counts.written, 4);
+        // Imported again, the days already hold their times: nothing is written, nor counted so.
+        QCOMPARE(imp.result.counts.written, run == 0 ? 4 : 0);
+        QCOMPARE(imp.result.counts.unchanged, run == 0 ? 0 : 4);
         QCOMPARE(imp.result.counts.outside, 1);
         QCOMPARE(imp.result.counts.surplus, 1);
         // What the import stored is what the shared calculation gives for the rows now stored.
@@ -1009,12 +1071,12 @@ void TstPunchImport::windowChecksTheNameAndShowsTheLog()
     w.Arquivo->setText(path);
     f.script.no();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
-    QVERIFY(w.Log->toPlainText().isEmpty());
+    QVERIFY(shownLog(w).isEmpty());
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.unanswered, QStringList());
-    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList log = shownLog(w);
     QCOMPARE(log.first(), QStringLiteral("Filial 01 Serviços Ltda 00000002 Bia 22222222222 15/01/2024 07:00"));
     QCOMPARE(log.last(), QStringLiteral("Linhas lidas: 1; marcações gravadas: 1; não identificadas: 0; linhas ignoradas: 0"));
     QCOMPARE(f.db.scalar(QStringLiteral("select HoraDe from escala")).toString(), QStringLiteral("07:00"));
@@ -1062,13 +1124,15 @@ void TstPunchImport::windowImportsACompanyWithAccentsTwice()
     w.Arquivo->setText(path);
     PunchImport::Counts expected;
     expected.read = 10;
-    expected.written = 8;
     expected.onAbsentDays = 2;
     for (int run = 0; run < 2; ++run) {
+        // The second import finds every time in place: it writes, and counts as written, none.
+        expected.written = run == 0 ? 8 : 0;
+        expected.unchanged = run == 0 ? 0 : 8;
         f.script.yes();
         QTest::mouseClick(w.Importar, Qt::LeftButton);
         QCOMPARE(f.script.unanswered, QStringList());
-        const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList log = shownLog(w);
         QCOMPARE(log.last(), PunchImport::countsLine(expected));
         QCOMPARE(log.filter(QStringLiteral("dia marcado como falta")).size(), 2);
         QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("07:00|12:00|13:00|17:00"));
@@ -1084,8 +1148,9 @@ void TstPunchImport::windowImportsACompanyWithAccentsTwice()
     }
 }
 
-// A long file shows how far the import got and can be stopped: what was read before "Cancela"
-// is written in one piece, with its stored differences, and nothing after it.
+// A long file shows how far the import got and can be stopped inside a batch while its lines
+// are read: the batches written before stay, the batch being read writes nothing, and the log
+// tells each of its lines, the day read in part apart.
 void TstPunchImport::windowShowsProgressAndCancels()
 {
     DataFixture f;
@@ -1108,41 +1173,183 @@ void TstPunchImport::windowShowsProgressAndCancels()
     TForm102 w;
     w.options.linesPerBatch = 500;
     w.options.linesPerProgress = 100;
+    // Line 700 is read inside the second batch's transaction, which its first report began.
+    ClickWhileHeld click(w, [](qint64 lines, int) { return lines == 700; });
     w.show();
     w.Arquivo->setText(path);
     f.script.yes();
-    bool progressShown = false, buttonsWaited = false, clicked = false;
-    // The clerk clicks "Cancela" once the bar has moved.
-    QObject::connect(w.Progresso, &QProgressBar::valueChanged, &w, [&](int value) {
-        if (value == 0 || clicked)
-            return;
-        clicked = true;
-        progressShown = w.Progresso->isVisible() && w.Progresso->format() == QStringLiteral("100 linhas lidas");
-        buttonsWaited = !w.Importar->isEnabled() && !w.Fecha->isEnabled();
-        QTest::mouseClick(w.Cancela, Qt::LeftButton);
-    }, Qt::QueuedConnection);
     QTest::mouseClick(w.Importar, Qt::LeftButton);
-    QVERIFY(progressShown);
-    QVERIFY(buttonsWaited);
-    // The day being read when the clerk cancelled may go on in the lines not read: it is left
-    // out, not written with half its times and a debit for the other half.
-    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 100; as linhas seguintes não foram lidas. "
-                                             "Marcações gravadas: 98. Os dias que ficaram lidos em parte não foram "
-                                             "gravados (2 marcações): importe o arquivo de novo para gravá-los."));
+    QVERIFY(click.clicked);
+    QCOMPARE(click.progressShown, QStringLiteral("700 linhas lidas"));
+    QVERIFY(click.othersWaited);
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 700; as linhas seguintes não foram lidas. "
+                                             "Marcações gravadas: 500. Os dias que ficaram lidos em parte não foram "
+                                             "gravados (2 marcações): importe o arquivo de novo para gravá-los. "
+                                             "Marcações lidas e não gravadas por causa do cancelamento: 198; importe "
+                                             "o arquivo de novo para gravá-las."));
     QVERIFY(!w.Cancela->isVisible());
     QVERIFY(w.Importar->isEnabled());
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 49);
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 49);
-    QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), QDate(2022, 2, 18));
-    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(log.size(), 102);
-    QCOMPARE(log.at(98), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 19/02/2022 08:00 NÃO GRAVADA: dia lido em "
-                                        "parte (importação cancelada)"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 250);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 250);
+    QCOMPARE(f.db.scalar(QStringLiteral("select max(DataDe) from escala")).toDate(), QDate(2022, 9, 7));
+    const QStringList log = shownLog(w);
+    QCOMPARE(log.size(), 702);
+    QCOMPARE(log.at(500), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 08/09/2022 08:00 "
+                                         "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
+    QCOMPARE(log.at(698), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 16/12/2022 08:00 "
+                                         "NÃO GRAVADA: dia lido em parte (importação cancelada)"));
 }
 
-// Work queued meanwhile on the program's connection (here a timer that writes a row each time it
-// runs) waits for the end of the batch under way: run inside it, it would be undone with the
-// refused batch that follows.
+// "Cancela" clicked while a batch is written (the whole month's file is one batch) is heard
+// before the next group of employees is sent: the group sent stays whole with its stored
+// differences, the others are logged as not written, and importing the file again completes it,
+// counting apart what was already there.
+void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null"),
+                                   QStringLiteral("'00000003', 'Filial 01 Serviços Ltda', 'Caio', '77777777777', null")}));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        int weekdays = 0;
+        for (QDate d(2022, 1, 3); weekdays < 300; d = d.addDays(1)) {
+            if (d.dayOfWeek() > 5)
+                continue;
+            ++weekdays;
+            const QByteArray date = d.toString(QStringLiteral("ddMMyyyy")).toLatin1();
+            for (const char *pis : {"55555555555\r\n", "66666666666\r\n", "77777777777\r\n"})
+                file.write(punch(date.constData(), "0800", pis));
+        }
+    }
+    TForm102 w;
+    w.options.employeesPerGroup = 1;
+    w.options.linesPerProgress = 7; // no report while reading falls on the last line
+    // Reports with every line read come before each group's writes: the second one's.
+    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 900 && report == 900 / 7 + 2; });
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(click.clicked);
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 900; as linhas seguintes não foram lidas. "
+                                             "Marcações gravadas: 300. Marcações lidas e não gravadas por causa do "
+                                             "cancelamento: 600; importe o arquivo de novo para gravá-las."));
+    QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Numero), ' ', max(Numero)) from escala")).toString(),
+             QStringLiteral("300 00000001 00000001"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Matricula), ' ', max(Matricula)) "
+                                        "from entradacredito"))
+                 .toString(),
+             QStringLiteral("300 00000001 00000001"));
+    QStringList log = shownLog(w);
+    QCOMPARE(log.size(), 902);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), 600);
+    QCOMPARE(log.at(1), QStringLiteral("Filial 01 Serviços Ltda 00000002 Bia 66666666666 03/01/2022 08:00 "
+                                       "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
+    // Imported again, the file is completed; Ana's days were already there.
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QCOMPARE(f.script.unanswered, QStringList());
+    PunchImport::Counts expected;
+    expected.read = 900;
+    expected.written = 600;
+    expected.unchanged = 300;
+    log = shownLog(w);
+    QCOMPARE(log.last(), PunchImport::countsLine(expected));
+    QCOMPARE(log.at(0), QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 55555555555 03/01/2022 08:00 "
+                                       "NÃO GRAVADA: o dia já tem este horário"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 900);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 900);
+}
+
+// The window shows every line of a log far longer than a screen or a few megabytes, to its
+// last, for as long as the window is open.
+void TstPunchImport::windowShowsEveryLineOfALongLog()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addDayShiftEmployee(f));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray text;
+        for (int i = 0; i < 120000; ++i)
+            text += punch("15012024", "0800", "99999999999\r\n");
+        text += punch("15012024", "0805", "22222222222\r\n");
+        file.write(text);
+    }
+    TForm102 w;
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(QFileInfo(path).size() > 4 * 1024 * 1024);
+    const QStringList log = shownLog(w);
+    QCOMPARE(log.size(), 120002);
+    QCOMPARE(log.at(119999), QStringLiteral("99999999999 NÃO IDENTIFICADO 15/01/2024 08:00"));
+    QCOMPARE(log.at(120000), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 15/01/2024 08:05"));
+    QCOMPARE(log.last(), QStringLiteral("Linhas lidas: 120001; marcações gravadas: 1; não identificadas: 120000; "
+                                        "linhas ignoradas: 0"));
+}
+
+// Punches go to the employees the main window's list holds, as the clerk filtered it (here the
+// active ones of one company): a dismissed employee gets no day from a clock file that still
+// carries his PIS, nor does another company's, and the log says why.
+void TstPunchImport::windowLeavesOutEmployeesTheListHides()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null"),
+                                   QStringLiteral("'00000001', 'Padaria Pão Dourado Ltda', 'Caio', '77777777777', null")}));
+    QVERIFY(f.sql(QStringLiteral("update registro set DtDesligamento = '2025-06-30' where funcionario = 'Bia'")));
+    TDM &dm = f.open();
+    // As the main window's "Filtros" leaves them.
+    context().ModoFiltro = 2;
+    context().FiltroEmpresa = QStringLiteral("Filial 01 Serviços Ltda");
+    context().FiltroUnidade = QStringLiteral("Todas");
+    const EmployeeFilter listed = buildEmployeeFilter(2, context().FiltroEmpresa, context().FiltroUnidade);
+    QVERIFY(dm.TblRegistro->setFilter(listed.condition, listed.values).ok());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(punch("02032026", "0800", "55555555555\r\n") + punch("02032026", "0800", "66666666666\r\n")
+                   + punch("02032026", "0800", "77777777777\r\n"));
+    }
+    TForm102 w;
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QCOMPARE(f.script.unanswered, QStringList());
+    PunchImport::Counts expected;
+    expected.read = 3;
+    expected.written = 1;
+    expected.unlisted = 2;
+    QCOMPARE(shownLog(w), QStringList({
+        QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 55555555555 02/03/2026 08:00"),
+        QStringLiteral("Filial 01 Serviços Ltda 00000002 Bia 66666666666 02/03/2026 08:00 "
+                       "NÃO GRAVADA: empregado fora do filtro da lista de empregados"),
+        QStringLiteral("Padaria Pão Dourado Ltda 00000001 Caio 77777777777 02/03/2026 08:00 "
+                       "NÃO GRAVADA: empregado fora do filtro da lista de empregados"),
+        PunchImport::countsLine(expected)}));
+    QCOMPARE(f.db.scalar(QStringLiteral("select group_concat(concat(Numero, ' ', Empresa)) from escala")).toString(),
+             QStringLiteral("00000001 Filial 01 Serviços Ltda"));
+}
+
+// Work the window's events run meanwhile on the program's connection (here a timer that writes a
+// row each time it runs) never lands inside the import's transaction: it would be undone with
+// the refused batch that follows.
 void TstPunchImport::progressInsideABatchRunsNoOtherWork()
 {
     DataFixture f;
@@ -1189,7 +1396,7 @@ void TstPunchImport::progressInsideABatchRunsNoOtherWork()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 250);
     // The refused batch's lines, logged while its last days were on their way, say they were not
     // written, once each.
-    const QStringList log = w.Log->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList log = shownLog(w);
     QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), 150);
     QCOMPARE(log.size(), 402);
 }
@@ -1373,8 +1580,8 @@ void TstPunchImport::firstImportAfterARestartReconnects()
     QVariant rows;
     QVERIFY(Statement::scalar(QStringLiteral("select count(*) from escala where HoraDe = '08:00'"), {}, &rows).ok());
     QCOMPARE(rows.toInt(), 2);
-    QVERIFY(w.Log->toPlainText().endsWith(QStringLiteral("Linhas lidas: 2; marcações gravadas: 2; não identificadas: 0; "
-                                                         "linhas ignoradas: 0\n")));
+    QCOMPARE(shownLog(w).last(), QStringLiteral("Linhas lidas: 2; marcações gravadas: 2; não identificadas: 0; "
+                                                "linhas ignoradas: 0"));
     // A server that is not back: the attempt is told with its reason and the import does not start.
     QVERIFY(server.kill());
     script.clear();
@@ -1384,7 +1591,7 @@ void TstPunchImport::firstImportAfterARestartReconnects()
     QVERIFY2(script.last().startsWith(QStringLiteral("A conexão com o banco de dados foi perdida e não pôde ser "
                                                      "restabelecida")),
              qPrintable(script.last()));
-    QVERIFY(w.Log->toPlainText().endsWith(QStringLiteral("linhas ignoradas: 0\n")));
+    QVERIFY(shownLog(w).last().endsWith(QStringLiteral("linhas ignoradas: 0")));
 }
 
 void TstPunchImport::fuzzParser()

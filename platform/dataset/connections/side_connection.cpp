@@ -30,6 +30,7 @@ SideConnection::SideConnection(const QString &connection, std::function<void(con
         }
         Statement::forgetPrepared(name);
         QSqlDatabase::removeDatabase(name);
+        m_finished = true;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <thread>
@@ -24,10 +25,14 @@ public:
     // Waits only until the side connection opened or failed to: true when `work` runs (or ran),
     // for a caller that hands work over to it while it runs.
     bool opened();
+    // Whether the work is over (or never ran), without waiting: for a caller that keeps its own
+    // events going meanwhile.
+    bool finished() const { return m_finished.load(); }
 
 private:
     std::thread m_thread;
     std::shared_future<bool> m_openedAnswer;
     bool m_opened = false;
     bool m_joined = false;
+    std::atomic<bool> m_finished{false};
 };

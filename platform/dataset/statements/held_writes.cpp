@@ -13,9 +13,10 @@
 
 namespace {
 
+// A connection's driver is used by the thread that opened it alone: each thread keeps its own.
 QHash<const QSqlDriver *, HeldWrites *> &holders()
 {
-    static QHash<const QSqlDriver *, HeldWrites *> h;
+    static thread_local QHash<const QSqlDriver *, HeldWrites *> h;
     return h;
 }
 

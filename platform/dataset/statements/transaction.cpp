@@ -6,17 +6,28 @@
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/views/change_notice.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
+// A connection is used by the thread that opened it alone: each thread counts its own.
 QHash<QString, int> &depths()
 {
-    static QHash<QString, int> d;
+    static thread_local QHash<QString, int> d;
     return d;
+}
+
+// Datasets and the views that hear of changes live on the program's thread; a connection opened
+// on another thread (an import's own) has none, and its end is nothing they must hear of.
+bool onViewsThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
 }
 
 } // namespace
@@ -93,9 +104,11 @@ DbError Transaction::commit()
         if (!ok) {
             // A refused commit leaves nothing done: undo on our side and let datasets re-read.
             db.rollback();
-            Dataset::invalidateAll(m_connection);
-            ChangeNotices::instance().rolledBack(m_connection);
-        } else {
+            if (onViewsThread()) {
+                Dataset::invalidateAll(m_connection);
+                ChangeNotices::instance().rolledBack(m_connection);
+            }
+        } else if (onViewsThread()) {
             ChangeNotices::instance().committed(m_connection);
         }
     } else {
@@ -127,12 +140,14 @@ DbError Transaction::rollback()
             if (!db.rollback())
                 error = DbError::fromSql(db.lastError());
         }
-        ChangeNotices::instance().rolledBack(m_connection);
+        if (onViewsThread())
+            ChangeNotices::instance().rolledBack(m_connection);
     } else {
         QSqlQuery q(db);
         DatasetSql::run(q, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint, {}, &error);
     }
-    Dataset::invalidateAll(m_connection);
+    if (onViewsThread())
+        Dataset::invalidateAll(m_connection);
     return error;
 }
 

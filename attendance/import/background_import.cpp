@@ -1,0 +1,63 @@
+#include "attendance/import/background_import.h"
+
+#include "platform/dataset/connections/side_connection.h"
+
+#include <atomic>
+
+struct BackgroundImport::Shared {
+    PunchImport::Options options;
+    PunchImport::Result result;
+    std::atomic<qint64> bytes{0}, lines{0};
+    std::atomic<bool> stop{false};
+};
+
+BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QString &connection,
+                                   PunchImport::Options options)
+    : m(std::make_unique<Shared>())
+{
+    Shared *s = m.get();
+    s->options = std::move(options);
+    s->options.progress = [s, asked = std::move(s->options.progress)](qint64 bytes, qint64 lines) {
+        s->bytes = bytes;
+        s->lines = lines;
+        const bool goOn = !asked || asked(bytes, lines);
+        return goOn && !s->stop.load();
+    };
+    m_run = std::make_unique<SideConnection>(connection, [s, &input, &log](const QString &own) {
+        s->result = PunchImport::run(input, log, own, s->options);
+    });
+}
+
+BackgroundImport::~BackgroundImport() = default;
+
+void BackgroundImport::cancel()
+{
+    m->stop = true;
+}
+
+bool BackgroundImport::finished() const
+{
+    return m_run->finished();
+}
+
+qint64 BackgroundImport::bytesRead() const
+{
+    return m->bytes.load();
+}
+
+qint64 BackgroundImport::linesRead() const
+{
+    return m->lines.load();
+}
+
+PunchImport::Result BackgroundImport::result()
+{
+    if (!m_run->wait()) {
+        PunchImport::Result failed;
+        failed.stopped = true;
+        failed.message = QStringLiteral("Importação interrompida: não foi possível abrir uma conexão com o banco de "
+                                        "dados para a importação. Nenhuma marcação foi gravada.");
+        return failed;
+    }
+    return m->result;
+}

@@ -1,0 +1,96 @@
+#include "attendance/import/importer.h"
+
+#include <QStringList>
+
+namespace PunchImport {
+
+void Importer::logAhead()
+{
+    if (!m_log.canCutBack())
+        return;
+    m_loggedAt = m_log.at();
+    m_loggedAhead.emplace([this, before = counts] {
+        Counts after = before;
+        logBatch(true, &after);
+        return after;
+    });
+}
+
+void Importer::logBatch(bool written, Counts *c)
+{
+    qint64 line = m_firstLine;
+    DateTimeText dateTime;
+    QByteArray pis; // a PIS other than the employee's usual, as the log writes it
+    for (const Entry &entry : std::as_const(m_entries)) {
+        switch (entry.kind) {
+        case Kind::OtherRecord:
+            break;
+        case Kind::Skipped:
+            m_log.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8());
+            m_log.put('\n');
+            break;
+        case Kind::Refused:
+            m_log.put(QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
+            m_log.put('\n');
+            break;
+        case Kind::Unidentified:
+            pis.resize(0);
+            appendPis(pis, m_texts[entry.text]);
+            m_log.put(pis);
+            m_log.put(" NÃO IDENTIFICADO ");
+            m_log.put(dateTime.text(entry.day, entry.minutes));
+            m_log.put('\n');
+            break;
+        case Kind::Unlisted:
+            m_log.put(m_texts[entry.text]);
+            m_log.put(dateTime.text(entry.day, entry.minutes));
+            m_log.put(" NÃO GRAVADA: empregado fora do filtro da lista de empregados\n");
+            break;
+        case Kind::Punch:
+        case Kind::Outside:
+        case Kind::Surplus: {
+            const PendingDay &d = m_pending[entry.day];
+            const Employee &e = m_employees[d.timetable];
+            if (entry.text < 0) {
+                m_log.put(e.logHead);
+            } else {
+                pis.resize(0);
+                appendPis(pis, m_texts[entry.text]);
+                m_log.put(e.logPrefix);
+                m_log.put(pis);
+                m_log.put(' ');
+            }
+            m_log.put(dateTime.text(d.julianDay, entry.minutes));
+            if (!written) {
+                m_log.put(" NÃO GRAVADA: importação interrompida");
+            } else if (d.leftOut) {
+                m_log.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
+                ++c->leftOut;
+            } else if (d.unsent) {
+                m_log.put(" NÃO GRAVADA: importação cancelada antes de gravar o dia");
+                ++c->unsent;
+            } else if (d.absent) {
+                m_log.put(" NÃO GRAVADA: dia marcado como falta");
+                ++c->onAbsentDays;
+            } else if (entry.kind == Kind::Outside) {
+                m_log.put(" NÃO GRAVADA: fora do horário");
+                ++c->outside;
+            } else if (entry.kind == Kind::Surplus) {
+                m_log.put(" NÃO GRAVADA: marcação excedente");
+                ++c->surplus;
+            } else if (d.unchanged) {
+                m_log.put(" NÃO GRAVADA: o dia já tem este horário");
+                ++c->unchanged;
+            } else {
+                ++c->written;
+            }
+            m_log.put('\n');
+            break;
+        }
+        }
+        ++line;
+    }
+    m_log.flush();
+}
+
+} // namespace PunchImport
