@@ -283,6 +283,7 @@ void TestStatement::heldWritesTravelWithTheNextStatement()
         QVERIFY(!Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
         QVERIFY(sent.isEmpty());
         QCOMPARE(t.commit().kind, DbError::Kind::Duplicate);
+        QCOMPARE(t.heldError().kind, DbError::Kind::Duplicate); // kept for its owner once it ended
     }
     DatasetSql::recordStatements(nullptr, nullptr);
     QCOMPARE(stored(), QStringLiteral("a8,b6,c7,d4"));

@@ -63,7 +63,7 @@ Transaction::~Transaction()
 
 DbError Transaction::heldError() const
 {
-    return m_held ? m_held->error() : DbError();
+    return m_held ? m_held->error() : m_heldError;
 }
 
 DbError Transaction::commit()
@@ -82,6 +82,7 @@ DbError Transaction::commit()
         if (m_held) {
             // What is held goes with the COMMIT; its refusal is the transaction's.
             ok = m_held->commit(&error);
+            m_heldError = m_held->error();
             m_held.reset();
         } else {
             DatasetSql::recordSent(QStringLiteral("COMMIT"));
@@ -116,6 +117,8 @@ DbError Transaction::rollback()
     if (m_savepoint.isEmpty()) {
         // A BEGIN still held means nothing of the transaction reached the server.
         const bool sent = !m_held || m_held->drop();
+        if (m_held)
+            m_heldError = m_held->error();
         m_held.reset();
         if (sent) {
             DatasetSql::countStatement();

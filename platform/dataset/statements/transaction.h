@@ -54,5 +54,6 @@ private:
     QString m_savepoint; // empty for the outermost transaction
     bool m_active = false;
     DbError m_error;
-    std::unique_ptr<HeldWrites> m_held;
+    std::unique_ptr<HeldWrites> m_held; // while the transaction is open
+    DbError m_heldError;                // its refusal, kept once it ended
 };
