@@ -1,5 +1,7 @@
 #include "platform/dataset/connections/db_error.h"
 
+#include "platform/dataset/connections/own_connection_thread.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -125,12 +127,12 @@ void DbError::setConnectionLostObserver(std::function<void(const DbError &)> obs
         o.home = new QObject; // of this thread
 }
 
-DbError::OwnConnectionThread::OwnConnectionThread()
+OwnConnectionThread::OwnConnectionThread()
 {
     ++ownConnectionThreads;
 }
 
-DbError::OwnConnectionThread::~OwnConnectionThread()
+OwnConnectionThread::~OwnConnectionThread()
 {
     --ownConnectionThreads;
 }

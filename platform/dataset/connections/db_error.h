@@ -49,16 +49,6 @@ struct DbError {
     // Called with every server error that says the connection was lost, wherever it was met, so
     // the program can reconnect before the user's next operation. Empty: nobody is told.
     static void setConnectionLostObserver(std::function<void(const DbError &)> observer);
-    // While one lives on a thread, the connection losses met there are of a connection that thread
-    // opened for itself (a side connection's), which its work reports: the observer, which keeps
-    // the program's connection, is not told.
-    class OwnConnectionThread {
-    public:
-        OwnConnectionThread();
-        ~OwnConnectionThread();
-        OwnConnectionThread(const OwnConnectionThread &) = delete;
-        OwnConnectionThread &operator=(const OwnConnectionThread &) = delete;
-    };
 };
 
 // A short name of the kind, for logs and test output ("Duplicate", "TooLong", ...).

@@ -1,6 +1,6 @@
 #include "platform/dataset/connections/side_connection.h"
 
-#include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/own_connection_thread.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <QAtomicInt>
@@ -24,7 +24,7 @@ SideConnection::SideConnection(const QString &connection, std::function<void(con
     m_thread = std::thread([this, connection, name, answer, work = std::move(work)] {
         // A side connection lost is its work's failure, which its caller reports; the program's
         // own connection may well be fine.
-        const DbError::OwnConnectionThread own;
+        const OwnConnectionThread own;
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
             m_opened = db.open();
