@@ -8,6 +8,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/text/stored_text.h"
+#include "platform/report/engine/data_source.h"
 #include "tests/dataset/bound_sides.h"
 #include "tests/support/test_database.h"
 
@@ -636,6 +637,8 @@ void TestStatement::aConnectionLentToARunStopsAnyOtherUse()
         DbError e;
         DatasetSql::run(q, QStringLiteral("SELECT 1"), {}, &e);
     }));
+    // Code that reads through Qt's own queries (a report's source) asks the same guard.
+    QVERIFY(stopsTheProgram([&] { (void)Report::SqlSource(f.db(), QStringLiteral("SELECT 1")).open(nullptr, nullptr); }));
     QVERIFY(write.wait().ok());
     Statement count(QStringLiteral("SELECT COUNT(*) FROM d"), connection);
     QVERIFY(count.exec().ok() && count.next());
