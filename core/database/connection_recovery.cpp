@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,12 @@ namespace {
 
 bool lost = false;
 bool attempting = false;
+// Losses marked so far, and how many there were when a click moved the focus: a press moves the
+// focus before it is delivered, and what the focus change runs (a post on leaving a field) may
+// meet the loss and tell it; that same press is then no new operation to reconnect for.
+quint64 marks = 0;
+quint64 marksAtMouseFocus = 0;
+QPointer<QWidget> mouseFocusWindow; // while its press has not come through
 
 QString mainName() { return QLatin1String(Connection::MainName); }
 
@@ -30,18 +37,33 @@ class InputFilter : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!lost || attempting)
-            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
         switch (event->type()) {
+        case QEvent::FocusOut:
+            if (w && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && !mouseFocusWindow) {
+                mouseFocusWindow = w->window();
+                marksAtMouseFocus = marks;
+            }
+            return false;
         case QEvent::KeyPress:
+            mouseFocusWindow = nullptr;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            // The press that moved the focus in its window (a message shown meanwhile has presses
+            // of its own). Lost during this very click and told by what met it: one loss, one
+            // message; the press is not taken, as after a failed attempt, since what it would
+            // start needs the connection.
+            if (w && mouseFocusWindow && w->window() == mouseFocusWindow) {
+                mouseFocusWindow = nullptr;
+                if (marks != marksAtMouseFocus)
+                    return true;
+            }
             break;
         default:
             return false;
         }
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (!w)
+        if (!lost || attempting || !w)
             return false;
         // Answering the message that told of the failure is no operation on the database.
         if (qobject_cast<QMessageBox *>(w->window()))
@@ -84,7 +106,11 @@ void uninstall()
 
 bool isLost() { return lost; }
 
-void markLost() { lost = true; }
+void markLost()
+{
+    lost = true;
+    ++marks;
+}
 
 bool recover(QWidget *parent)
 {

@@ -1,5 +1,6 @@
 #include "core/login/users_window.h"
 
+#include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/statements/statement.h"
 #include "ui_users_window.h"
 
@@ -169,6 +170,7 @@ int TForm33::currentRow() const
 void TForm33::reloadUsers(qint64 keepId)
 {
     m_loading = true;
+    LentConnection::checkFree(Connection::main(), "The users' list");
     m_usersModel->setQuery(QStringLiteral("SELECT id, Usuario AS `Usuário`, Tipo FROM usuarios ORDER BY Usuario, id"),
                            Connection::main());
     toldFailure(m_usersModel->lastError());
@@ -194,6 +196,7 @@ void TForm33::reloadUsers(qint64 keepId)
 void TForm33::reloadAudit()
 {
     // Dates as the clerk reads them everywhere else ("dd/mm/yyyy"), not in the driver's form.
+    LentConnection::checkFree(Connection::main(), "The access log");
     m_auditModel->setQuery(QStringLiteral("SELECT DATE_FORMAT(Data, '%d/%m/%Y') AS Data, Hora, Usuario AS `Usuário`, "
                                           "Acao AS `Ação` FROM acessos ORDER BY Registro"),
                            Connection::main());

@@ -1,5 +1,6 @@
 #include "core/output/dataset_exporter.h"
 
+#include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/dataset.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -24,6 +25,7 @@ bool isMemoOrBlob(const QSqlField &field)
 
 bool exportDataset(QSqlQuery &query, const QString &sheetName, QString *path)
 {
+    LentConnection::checkFree(query.driver(), "An export"); // a forward-only query reads from the server
     if (!query.isActive() || !query.isSelect())
         return false;
     const QSqlRecord record = query.record();

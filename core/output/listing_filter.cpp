@@ -5,6 +5,7 @@
 #include "core/database/connection.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/lent_connection.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,6 +95,7 @@ std::shared_ptr<Report::SqlSource> ListingQuery::source(const QSqlDatabase &db) 
 
 bool ListingQuery::exec(QSqlQuery &query, QString *error) const
 {
+    LentConnection::checkFree(query.driver(), "A listing");
     Hourglass wait;
     query.setForwardOnly(false);
     // Classified as every read of the program: a lost connection is reconnected before the next action.

@@ -7,6 +7,7 @@
 
 #include "core/schema/schema.h"
 #include "core/schema/script.h"
+#include "platform/dataset/connections/lent_connection.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -32,6 +33,7 @@ struct Column {
 
 QList<Column> columnsOf(QSqlDatabase db, const QString &table, QString *error)
 {
+    LentConnection::checkFree(db, "The conversion of an earlier database");
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH "
                                  "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
@@ -60,6 +62,7 @@ const Column *find(const QList<Column> &columns, const QString &name)
 
 QVariant scalar(QSqlDatabase db, const QString &sql, QString *error)
 {
+    LentConnection::checkFree(db, "The conversion of an earlier database");
     QSqlQuery query(db);
     if (!query.exec(sql) || !query.next()) {
         *error = query.lastError().text();
@@ -156,6 +159,7 @@ QStringList duplicates(QSqlDatabase db, const QStringList &present, QString *err
             }
             if (names.size() != key.size())
                 continue;
+            LentConnection::checkFree(db, "The conversion of an earlier database");
             QSqlQuery query(db);
             const QString sql = QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 GROUP BY %1 "
                                                "HAVING COUNT(*) > 1 ORDER BY %1")
@@ -204,6 +208,7 @@ bool copyRows(QSqlDatabase db, const Table &table, const QString &staged, QStrin
         if (f->name.compare(table.primaryKey, Qt::CaseInsensitive) == 0) {
             // Row numbers are kept when they can identify rows; repeated, zero or empty ones are
             // numbered anew in their old order.
+            LentConnection::checkFree(db, "The conversion of an earlier database");
             QSqlQuery q(db);
             const bool usable = isInteger(o.dataType)
                                 && q.exec(QStringLiteral("SELECT COUNT(*) = COUNT(DISTINCT %1) AND COALESCE(MIN(%1), 1) > 0 "

@@ -1,6 +1,7 @@
 #include "core/schema/schema.h"
 
 #include "core/schema/script.h"
+#include "platform/dataset/connections/lent_connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,7 @@ QStringList versionStatements()
 
 QStringList databaseTables(QSqlDatabase db, QString *error)
 {
+    LentConnection::checkFree(db, "The schema's reading");
     QSqlQuery query(db);
     QStringList result;
     if (!query.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
@@ -55,6 +57,7 @@ QStringList databaseTables(QSqlDatabase db, QString *error)
 
 bool exec(QSqlDatabase db, const QString &sql, QString *error)
 {
+    LentConnection::checkFree(db, "A schema statement");
     QSqlQuery query(db);
     if (query.exec(sql))
         return true;
@@ -199,6 +202,7 @@ int storedVersion(QSqlDatabase db, QString *error)
     }
     if (!present.contains(QLatin1String("versao_schema")))
         return 0;
+    LentConnection::checkFree(db, "The schema's reading");
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT Versao FROM versao_schema WHERE id = 1")) || !query.next()) {
         if (error)
@@ -282,6 +286,7 @@ bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, QString *error
                 *error = QStringLiteral("A alteração %1 da base de dados falhou: %2").arg(m.name, why);
             return false;
         }
+        LentConnection::checkFree(db, "A schema statement");
         QSqlQuery query(db);
         query.prepare(QStringLiteral("UPDATE versao_schema SET Versao = :versao WHERE id = 1"));
         query.bindValue(QStringLiteral(":versao"), m.number);
@@ -338,6 +343,7 @@ static bool ensureUnlocked(QSqlDatabase db, const QList<Migration> &migrations, 
 bool ensure(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
 {
     // Two copies starting at once on a new or old database must not both build or convert it.
+    LentConnection::checkFree(db, "A schema statement");
     QSqlQuery lock(db);
     const bool locked = lock.exec(QStringLiteral("SELECT GET_LOCK(CONCAT('tavolim-schema-', DATABASE()), 120)"))
                         && lock.next() && lock.value(0).toInt() == 1;

@@ -3,7 +3,6 @@
 #include "core/database/connection.h"
 #include "employees/cascade/cascade_tables.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/money/money.h"
@@ -37,7 +36,10 @@ DbError runTogether(const Batch &batch, const QList<const char *> &tables)
 {
     g_statements += batch.size();
     int failed = -1;
-    DbError e = Statement::runTogether(batch, &failed);
+    QStringList written;
+    for (const char *table : tables)
+        written << QLatin1String(table);
+    DbError e = Statement::runTogether(batch, &failed, mainConnection(), written);
     if (!e.ok() && failed >= 0 && failed < tables.size())
         e.message += QStringLiteral(" (tabela %1)").arg(QLatin1String(tables[failed]));
     return e;
@@ -222,11 +224,11 @@ namespace {
 // The post of the employee row and the move of its dependent rows, all or nothing: a failure
 // rolls both back when this returns. A stored employee's new key was checked with its stored key,
 // or is checked by the server with the dependent rows' updates (`checkedId`, the row's id); a new
-// row's key is checked here.
-DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting, bool keyChanges,
-                    const QVariant &checkedId = {})
+// row's key is checked here. With `heldRefused`, the transaction holds its writes and its post
+// (held_writes.h), and `*heldRefused` tells whether the server refused what was held.
+DbError postAndMoveIn(Transaction &t, Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting,
+                      bool keyChanges, const QVariant &checkedId)
 {
-    Transaction t;
     if (!t.isActive())
         return t.error();
     if (keyChanges && inserting) {
@@ -253,6 +255,16 @@ DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKe
             return e;
     }
     return t.commit();
+}
+
+DbError postAndMove(Dataset &registro, const EmployeeKey &from, const EmployeeKey &to, bool inserting, bool keyChanges,
+                    const QVariant &checkedId = {}, bool *heldRefused = nullptr)
+{
+    Transaction t(registro.connectionName(), heldRefused ? Transaction::Holding::WritesAndPosts : Transaction::Holding::None);
+    const DbError e = postAndMoveIn(t, registro, from, to, inserting, keyChanges, checkedId);
+    if (heldRefused)
+        *heldRefused = !t.heldError().ok();
+    return e;
 }
 
 bool isKeyField(const QString &name)
@@ -323,7 +335,7 @@ DbError storedKey(const Dataset &registro, EmployeeKey *key, const EmployeeKey *
     return {};
 }
 
-// The move with its writes held (held_writes.h): they travel with the reads the post needs anyway
+// The move in a transaction that holds its writes (held_writes.h): they travel with the reads the post needs anyway
 // and with the COMMIT, since at a distant server each round trip costs more than the statements it
 // carries. A stored employee moves from the key it was read with, which the server checks in the
 // block that moves the rows. Nothing when this cannot be tried (a key typed over, no change of
@@ -345,13 +357,8 @@ std::optional<DbError> movedTogether(Dataset &registro, const EmployeeKey &to, c
     // The row in edit as it was read: sent again one by one, its post must still find another
     // clerk's change made since, which a re-read of the row would take for the original.
     const std::shared_ptr<const Dataset::PendingEdit> pending = registro.pendingEdit();
-    DbError e;
     bool refused = false;
-    {
-        HeldWrites held(registro.connectionName(), HeldWrites::Posts::Held);
-        e = postAndMove(registro, from, to, inserting, true, inserting ? QVariant() : id);
-        refused = !held.error().ok();
-    }
+    const DbError e = postAndMove(registro, from, to, inserting, true, inserting ? QVariant() : id, &refused);
     if (refused && pending)
         registro.resumeEdit(*pending);
     else if (!e.ok() || refused)

@@ -1,7 +1,6 @@
 // Reading through datasets: paging in the dataset's order, navigation, master-detail links,
 // locate, lookup fields and calculated fields.
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
@@ -477,7 +476,7 @@ void TestDataset::lookupFieldsMatchKeysExactly()
     QVERIFY(ds.post().ok());
     QCOMPARE(ds.fieldByName("cboantes").asString(), QString("93120"));
 
-    // While the connection holds writes the lookup's read travels with the calculated fields'
+    // While the connection's transaction holds writes the lookup's read travels with the calculated fields'
     // read; a calculation that reads the lookup first still sees its answer.
     Dataset held;
     held.setTable("registro");
@@ -499,13 +498,12 @@ void TestDataset::lookupFieldsMatchKeysExactly()
     QVERIFY(held.open().ok());
     for (const bool first : {false, true}) {
         readsLookup = first;
-        HeldWrites writes;
-        Transaction t;
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
         QVERIFY(held.fieldByName("cargo").setValue(first ? "Pedreiro" : "Pintor"));
         QCOMPARE(held.fieldByName("cbo").asString(), QString(first ? "7152-10" : "7166-10"));
         QCOMPARE(held.fieldByName("CboVisto").asString(), QString(first ? "7152-10" : ""));
         QCOMPARE(held.fieldByName("Lido").asInteger(), 1);
-        QVERIFY(writes.error().ok());
+        QVERIFY(t.heldError().ok());
         held.cancel();
     }
 }

@@ -3,12 +3,12 @@
 // of one text kept apart, errors handed back, and a reopened connection preparing afresh.
 #include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/array_statement.h"
-#include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/positional_rows.h"
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/text/stored_text.h"
+#include "platform/report/engine/data_source.h"
 #include "tests/dataset/bound_sides.h"
 #include "tests/support/test_database.h"
 
@@ -44,6 +44,7 @@ private slots:
     void rowsGivenWrongAreRefusedWhole();
     void aConnectionLentToARunStopsAnyOtherUse();
     void aConnectionLostOnAnotherThreadIsToldOnTheObserversOwn();
+    void aSideConnectionLostIsNotTheProgramsLoss();
 };
 
 namespace {
@@ -235,55 +236,55 @@ void TestStatement::heldWritesTravelWithTheNextStatement()
     int bound = 0;
     DatasetSql::recordStatements(&sent, &bound);
     {
-        HeldWrites held;
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
         // Held until a statement that has to go: then before it, in the same text.
         QVERIFY(Statement::run(QStringLiteral("INSERT INTO t (Nome, Valor) VALUES (:n, 4)"), {{QStringLiteral("n"), "d"}}).ok());
         QVERIFY(Statement::runTogether({{update, {{QStringLiteral("v"), 5}, {QStringLiteral("n"), "a"}}}}).ok());
         QVERIFY(sent.isEmpty());
-        QCOMPARE(stored(), QStringLiteral("a1,b2,c3"));
         QVariant v;
         QVERIFY(Statement::scalar(QStringLiteral("SELECT SUM(Valor) FROM t"), {}, &v).ok());
         QCOMPARE(v.toInt(), 14);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(stored(), QStringLiteral("a5,b2,c3,d4"));
         // A write whose count of rows is read goes at once, with what is held, and has its count.
         QVERIFY(Statement::run(update, {{QStringLiteral("v"), 6}, {QStringLiteral("n"), "b"}}).ok());
         int affected = -1;
         QVERIFY(Statement::run(update, {{QStringLiteral("v"), 7}, {QStringLiteral("n"), "c"}}, &affected).ok());
         QCOMPARE(affected, 1);
         QCOMPARE(sent.size(), 2);
-        // A transaction: its BEGIN, its writes and its COMMIT in one text; one that sends nothing
-        // sends no BEGIN nor COMMIT.
-        {
-            Transaction t;
-            QVERIFY(Statement::run(update, {{QStringLiteral("v"), 8}, {QStringLiteral("n"), "a"}}).ok());
-            QVERIFY(t.commit().ok());
-        }
-        QCOMPARE(sent.size(), 3);
-        {
-            Transaction t;
-            QVERIFY(t.commit().ok());
-        }
+        QCOMPARE(stored(), QStringLiteral("a1,b2,c3"));
+        // What is held since goes with the COMMIT, in one text.
+        QVERIFY(Statement::run(update, {{QStringLiteral("v"), 8}, {QStringLiteral("n"), "a"}}).ok());
+        QVERIFY(t.commit().ok());
         QCOMPARE(sent.size(), 3);
         QCOMPARE(stored(), QStringLiteral("a8,b6,c7,d4"));
     }
     {
+        // One that sends nothing sends no BEGIN nor COMMIT; the holding ends with its transaction.
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
+        QVERIFY(t.commit().ok());
+        QCOMPARE(sent.size(), 3);
+        QVERIFY(Statement::run(update, {{QStringLiteral("v"), 9}, {QStringLiteral("n"), "d"}}).ok());
+        QCOMPARE(sent.size(), 4);
+        QCOMPARE(stored(), QStringLiteral("a8,b6,c7,d9"));
+        QVERIFY(Statement::run(update, {{QStringLiteral("v"), 4}, {QStringLiteral("n"), "d"}}).ok());
+    }
+    {
         // A refusal among the held writes: the statement they travelled with is refused too,
         // nothing is sent after it, and the transaction ends with nothing of it stored.
-        HeldWrites held;
-        Transaction t;
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
         QVERIFY(Statement::run(update, {{QStringLiteral("v"), 9}, {QStringLiteral("n"), "a"}}).ok());
         QVERIFY(Statement::run(QStringLiteral("INSERT INTO t (Nome, Valor) VALUES ('b', 0)")).ok());
         QVariant v;
         const DbError e = Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM t"), {}, &v);
         QCOMPARE(e.kind, DbError::Kind::Duplicate);
-        QCOMPARE(held.error().kind, DbError::Kind::Duplicate);
+        QCOMPARE(t.heldError().kind, DbError::Kind::Duplicate);
         sent.clear();
         int affected = -1;
         QVERIFY(!Statement::run(update, {{QStringLiteral("v"), 0}, {QStringLiteral("n"), "c"}}, &affected).ok());
         QVERIFY(!Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
         QVERIFY(sent.isEmpty());
         QCOMPARE(t.commit().kind, DbError::Kind::Duplicate);
+        QCOMPARE(t.heldError().kind, DbError::Kind::Duplicate); // kept for its owner once it ended
     }
     DatasetSql::recordStatements(nullptr, nullptr);
     QCOMPARE(stored(), QStringLiteral("a8,b6,c7,d4"));
@@ -309,8 +310,7 @@ void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
     int bound = 0;
     DatasetSql::recordStatements(&sent, &bound);
     {
-        HeldWrites held;
-        Transaction t;
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
         for (const char *nome : {"a", "b", "c"})
             Statement::readAhead(read, {{QStringLiteral("n"), QString::fromUtf8(nome)}}, {QStringLiteral("t")});
         QVERIFY(sent.isEmpty());
@@ -322,20 +322,37 @@ void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
         QCOMPARE(sent.size(), 1);
         QCOMPARE(valueOf("a"), 1);
         QCOMPARE(sent.size(), 2);
-        // A write to another table leaves an answer true; one to the table it reads does not.
-        QVERIFY(Statement::run(QStringLiteral("INSERT INTO u (Nome) VALUES ('x')")).ok());
+        // A write told to be to another table leaves an answer true; one to the table it reads does not.
+        QVERIFY(Statement::runTogether({{QStringLiteral("INSERT INTO u (Nome) VALUES ('x')"), {}}}, nullptr, mainConnection(),
+                                       {QStringLiteral("u")})
+                    .ok());
         QCOMPARE(valueOf("b"), 2);
         QCOMPARE(sent.size(), 2);
-        QVERIFY(Statement::run(QStringLiteral("UPDATE t SET Valor = 30 WHERE Nome = 'c'")).ok());
+        QVERIFY(Statement::runTogether({{QStringLiteral("UPDATE t SET Valor = 30 WHERE Nome = 'c'"), {}}}, nullptr,
+                                       mainConnection(), {QStringLiteral("t")})
+                    .ok());
         QCOMPARE(valueOf("c"), 30);
         QCOMPARE(sent.size(), 3);
         QVERIFY(t.commit().ok());
     }
     {
+        // A write that does not tell the tables it writes leaves no answer to take: a text naming
+        // them shows only some (another database's table, the second table of an UPDATE).
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
+        for (const char *nome : {"a", "b"})
+            Statement::readAhead(read, {{QStringLiteral("n"), QString::fromUtf8(nome)}}, {QStringLiteral("t")});
+        QVariant v;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
+        QVERIFY(Statement::run(QStringLiteral("UPDATE u, t SET u.Nome = 'y', t.Valor = 40 WHERE t.Nome = 'a'")).ok());
+        QCOMPARE(valueOf("a"), 40);
+        QVERIFY(Statement::run(QStringLiteral("UPDATE ") + f.db().databaseName() + QStringLiteral(".t SET Valor = 50 WHERE Nome = 'b'")).ok());
+        QCOMPARE(valueOf("b"), 50);
+        QVERIFY(t.rollback().ok());
+    }
+    {
         // What was read ahead in a transaction is not taken after it ended, even by a COMMIT
         // that had nothing held to carry.
-        HeldWrites held;
-        Transaction t;
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
         Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
         QVariant v;
         QVERIFY(Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
@@ -346,8 +363,7 @@ void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
     }
     {
         // After a refusal nothing runs on, not even a read answered before it.
-        HeldWrites held;
-        Transaction t;
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
         Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
         QVariant v;
         QVERIFY(Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
@@ -410,6 +426,15 @@ void TestStatement::aReopenedConnectionPreparesAgain()
     QVERIFY(db.open());
     QVERIFY(Statement::scalar(sql, {{QStringLiteral("v"), 1}}, &v).ok());
     QCOMPARE(v.toInt(), 2);
+    // Reopened without a word (bytes stay bound on a prepared form): the new session of the client
+    // library is told apart from the closed one by itself.
+    const QString bound = QStringLiteral("SELECT COUNT(*) FROM t WHERE Nome <> :b");
+    for (int session = 0; session < 3; ++session) {
+        QVERIFY(Statement::scalar(bound, {{QStringLiteral("b"), QByteArray("a")}}, &v).ok());
+        QCOMPARE(v.toInt(), 2);
+        db.close();
+        QVERIFY(db.open());
+    }
     // Closed: told, not crashed.
     db.close();
     QCOMPARE(Statement::scalar(sql, {{QStringLiteral("v"), 1}}, &v).kind, DbError::Kind::ConnectionLost);
@@ -612,6 +637,8 @@ void TestStatement::aConnectionLentToARunStopsAnyOtherUse()
         DbError e;
         DatasetSql::run(q, QStringLiteral("SELECT 1"), {}, &e);
     }));
+    // Code that reads through Qt's own queries (a report's source) asks the same guard.
+    QVERIFY(stopsTheProgram([&] { (void)Report::SqlSource(f.db(), QStringLiteral("SELECT 1")).open(nullptr, nullptr); }));
     QVERIFY(write.wait().ok());
     Statement count(QStringLiteral("SELECT COUNT(*) FROM d"), connection);
     QVERIFY(count.exec().ok() && count.next());
@@ -636,6 +663,34 @@ void TestStatement::aConnectionLostOnAnotherThreadIsToldOnTheObserversOwn()
     (void)DbError::fromSql(lost);
     QCOMPARE(toldOn.size(), 2);
     DbError::setConnectionLostObserver({});
+}
+
+// The observer keeps the program's connection: a side connection that its server dropped is its
+// work's failure, not the program's connection lost.
+void TestStatement::aSideConnectionLostIsNotTheProgramsLoss()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    int told = 0;
+    DbError::setConnectionLostObserver([&told](const DbError &) { ++told; });
+    const auto dropAndUse = [](const QString &connection) {
+        (void)Statement::run(QStringLiteral("KILL CONNECTION_ID()"), {}, nullptr, connection);
+        return Statement::run(QStringLiteral("DO 1"), {}, nullptr, connection);
+    };
+    DbError met;
+    SideConnection side(f.db().connectionName(), [&](const QString &name) { met = dropAndUse(name); });
+    QVERIFY(side.wait());
+    QCOMPARE(met.kind, DbError::Kind::ConnectionLost);
+    QTest::qWait(50); // what another thread tells comes through this one's events
+    QCOMPARE(told, 0);
+    // The program's own, dropped the same way, is told.
+    QCOMPARE(dropAndUse(f.db().connectionName()).kind, DbError::Kind::ConnectionLost);
+    QTRY_VERIFY(told > 0);
+    DbError::setConnectionLostObserver({});
+    Statement::forgetPrepared(f.db().connectionName());
+    QSqlDatabase db = f.db();
+    db.close();
+    QVERIFY(db.open());
 }
 
 // Keys whose texts hold letters outside ASCII, given as a list of two or more rows or as a derived

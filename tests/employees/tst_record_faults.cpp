@@ -5,6 +5,7 @@
 #include "core/data/data_module.h"
 #include "core/database/connection.h"
 #include "core/database/connection_recovery.h"
+#include "employees/companies/companies_window.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/employee_record_area.h"
 #include "employees/record/tabs/tab_admissionais.h"
@@ -123,6 +124,7 @@ private slots:
     void noReconnectionInsideATransaction();
     void aReportReadsAgainOnceTheServerIsBack();
     void serverFilesAreTheOwnersOnly();
+    void companyRenameWithTheServerGoneIsToldOnce();
 };
 
 void TestRecordFaults::typingWithTheServerGoneIsToldAndKeptUntilItReturns()
@@ -403,6 +405,35 @@ void TestRecordFaults::serverFilesAreTheOwnersOnly()
     }
     QVERIFY(files > 10);
     QVERIFY2(open.isEmpty(), qPrintable(open.join('\n')));
+}
+
+// One lost connection, one box: the rename that met it says so, and nothing that runs on in the
+// same action (the re-read of the window, the clerk's click that moved the focus) says it again.
+void TestRecordFaults::companyRenameWithTheServerGoneIsToldOnce()
+{
+    FaultFixture f;
+    REQUIRE_FAULTS(f);
+    {
+        QSqlQuery q(Connection::main());
+        QVERIFY(q.exec("UPDATE empresas SET NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+        QVERIFY(q.exec("UPDATE registro SET Empresa = 'Filial 01 Serviços Ltda'"));
+    }
+    createDM().abreTabelas();
+    TForm24 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *name = w.findChild<QLineEdit *>(QStringLiteral("NomeEmpresa"));
+    auto *city = w.findChild<QLineEdit *>(QStringLiteral("CidadeEmpresa"));
+    QVERIFY(name && city);
+    QTRY_VERIFY(name->hasFocus());
+    typeAtEnd(name, QStringLiteral(" ME"));
+    QVERIFY(f.server.kill());
+    f.script.clear();
+    QTest::mouseClick(city, Qt::LeftButton);
+    QVERIFY2(f.script.shown.size() == 1, qPrintable(f.script.texts().join(QStringLiteral(" | "))));
+    QVERIFY2(f.script.last().contains(QStringLiteral("conexão")), qPrintable(f.script.last()));
+    QCOMPARE(name->text(), QStringLiteral("Filial 01 Serviços Ltda ME"));
+    w.close();
 }
 
 QTEST_MAIN(TestRecordFaults)

@@ -1,5 +1,7 @@
 #include "platform/dataset/connections/db_error.h"
 
+#include "platform/dataset/connections/own_connection_thread.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -9,8 +11,8 @@
 
 namespace {
 
-// The observer, and an object of the thread that set it: an error met on another thread (a side
-// connection's) is handed to that thread's event loop, so that the observer's state is only ever
+// The observer, and an object of the thread that set it: an error met on another thread (an array
+// run's on the program's lent connection) is handed to that thread's event loop, so that the observer's state is only ever
 // touched where it lives.
 struct LostObserver {
     QMutex lock;
@@ -24,8 +26,12 @@ LostObserver &lostObserver()
     return o;
 }
 
+thread_local int ownConnectionThreads = 0;
+
 void tellConnectionLost(const DbError &e)
 {
+    if (ownConnectionThreads > 0)
+        return;
     LostObserver &o = lostObserver();
     QMutexLocker locker(&o.lock);
     if (!o.observer)
@@ -119,6 +125,16 @@ void DbError::setConnectionLostObserver(std::function<void(const DbError &)> obs
     o.observer = std::move(observer);
     if (o.observer)
         o.home = new QObject; // of this thread
+}
+
+OwnConnectionThread::OwnConnectionThread()
+{
+    ++ownConnectionThreads;
+}
+
+OwnConnectionThread::~OwnConnectionThread()
+{
+    --ownConnectionThreads;
 }
 
 DbError DbError::make(Kind kind, const QString &message, const QString &field)

@@ -1,6 +1,7 @@
 #include "platform/dataset/connections/lent_connection.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QMutex>
 #include <QtGlobal>
 
@@ -43,6 +44,16 @@ void checkFree(const QSqlDriver *driver, const char *use)
     if (driver && isLent(driver))
         qFatal("%s on a connection lent to a statement still running on another thread: wait() for the run first",
                use);
+}
+
+} // namespace LentConnection
+
+namespace LentConnection {
+
+void checkFree(const QSqlDatabase &db, const char *use)
+{
+    if (db.isValid())
+        checkFree(db.driver(), use);
 }
 
 } // namespace LentConnection

@@ -1,5 +1,6 @@
 #include "platform/dataset/connections/side_connection.h"
 
+#include "platform/dataset/connections/own_connection_thread.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <QAtomicInt>
@@ -21,6 +22,9 @@ SideConnection::SideConnection(const QString &connection, std::function<void(con
     auto answer = std::make_shared<std::promise<bool>>();
     m_openedAnswer = answer->get_future().share();
     m_thread = std::thread([this, connection, name, answer, work = std::move(work)] {
+        // A side connection lost is its work's failure, which its caller reports; the program's
+        // own connection may well be fine.
+        const OwnConnectionThread own;
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
             m_opened = db.open();

@@ -174,7 +174,8 @@ bool DatasetPrivate::heldUpdate(const QString &text, const QVariantList &values)
     // post then tells which it was.
     countStatement();
     held->hold(literal + QStringLiteral(";\nIF ROW_COUNT() = 0 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
-                                        "'O registro foi alterado ou excluído por outro usuário.'; END IF"));
+                                        "'O registro foi alterado ou excluído por outro usuário.'; END IF"),
+               {info.name});
     return true;
 }
 

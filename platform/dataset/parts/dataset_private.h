@@ -218,7 +218,7 @@ struct DatasetPrivate {
     // The UPDATE of a post: the `written` fields of the edited row, refused when another user
     // changed one of them since the row was read.
     DbError update(const QVector<int> &written);
-    // The UPDATE `text` held with the writes of its connection, when they hold posts (held_writes.h).
+    // The UPDATE `text` held with the writes of its connection's transaction, when it holds posts (held_writes.h).
     bool heldUpdate(const QString &text, const QVariantList &values);
     DbError openQuery();
     DbError openTable();

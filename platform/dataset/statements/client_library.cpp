@@ -1,5 +1,7 @@
 #include "platform/dataset/statements/client_library.h"
 
+#include "platform/dataset/statements/client_session.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,6 +20,13 @@ MYSQL *handle(const QString &connectionName, const QSqlDriver **driver)
     if (!handle.isValid() || handle.metaType() != QMetaType::fromType<MYSQL *>())
         return nullptr;
     return *static_cast<MYSQL *const *>(handle.constData());
+}
+
+Session session(const QString &connectionName)
+{
+    const QSqlDriver *driver = nullptr;
+    MYSQL *client = handle(connectionName, &driver);
+    return client ? Session{client, mysql_thread_id(client)} : Session{};
 }
 
 namespace {

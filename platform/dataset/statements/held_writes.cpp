@@ -3,7 +3,6 @@
 #include "platform/dataset/statements/sql_support.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,18 +12,8 @@
 
 namespace {
 
-// A connection's driver is used by the thread that opened it alone: each thread keeps its own.
-QHash<const QSqlDriver *, HeldWrites *> &holders()
-{
-    static thread_local QHash<const QSqlDriver *, HeldWrites *> h;
-    return h;
-}
-
-const QSqlDriver *driverOf(const QString &connectionName)
-{
-    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    return db.isValid() && db.isOpen() ? db.driver() : nullptr;
-}
+// Where a holding hangs on its connection's driver while its transaction lives.
+constexpr char HeldProperty[] = "tavolim_held_writes";
 
 DbError refusedBefore()
 {
@@ -33,67 +22,61 @@ DbError refusedBefore()
                                         "banco de dados."));
 }
 
-// The tables `text` writes; false when it may write rows without naming a table we can tell.
-bool writtenTables(const QString &text, QStringList *tables)
-{
-    static const QRegularExpression target(QStringLiteral("\\b(?:UPDATE|INTO|DELETE\\s+FROM)\\s+`?(\\w+)`?"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    for (auto it = target.globalMatch(text); it.hasNext();)
-        *tables << it.next().captured(1).toLower();
-    const QStringView head = QStringView(text).trimmed();
-    return !tables->isEmpty() || head.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-        || head.startsWith(QLatin1String("IF "), Qt::CaseInsensitive);
-}
-
 } // namespace
 
-HeldWrites::HeldWrites(const QString &connectionName, Posts posts) : m_driver(driverOf(connectionName)), m_posts(posts)
+HeldWrites::HeldWrites(QSqlDriver *driver, Posts posts) : m_driver(driver), m_posts(posts)
 {
-    if (!m_driver)
-        return;
-    // One holder per connection: a nested one leaves the holding to the outer one.
-    if (HeldWrites *outer = holders().value(m_driver)) {
-        m_outer = outer;
-        return;
-    }
-    holders().insert(m_driver, this);
+    m_driver->setProperty(HeldProperty, QVariant::fromValue(static_cast<void *>(this)));
 }
 
 HeldWrites::~HeldWrites()
 {
-    if (!m_driver || m_outer)
-        return;
-    // What is held and never followed by a statement or the transaction's end still goes: nothing
-    // given to the server is dropped by the holding itself, and a transaction still open goes on.
-    if ((m_beginHeld || !m_writes.isEmpty() || !m_reads.isEmpty()) && m_error.ok() && m_driver->isOpen()) {
-        QSqlQuery q(m_driver->createResult());
-        DbError ignored;
-        send(q, QString(), &ignored);
-    }
-    holders().remove(m_driver);
+    m_driver->setProperty(HeldProperty, QVariant());
 }
 
 HeldWrites *HeldWrites::on(const QSqlDriver *driver)
 {
-    return driver && !holders().isEmpty() ? holders().value(driver) : nullptr;
+    return driver ? static_cast<HeldWrites *>(driver->property(HeldProperty).value<void *>()) : nullptr;
 }
 
 HeldWrites *HeldWrites::on(const QString &connectionName)
 {
-    if (holders().isEmpty()) // the usual case, asked at every statement: no connection lookup
-        return nullptr;
-    return on(driverOf(connectionName));
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    return db.isValid() && db.isOpen() ? on(db.driver()) : nullptr;
 }
 
-void HeldWrites::holdBegin()
+bool HeldWrites::commit(DbError *error)
 {
-    m_beginHeld = true;
+    if (!m_error.ok()) {
+        *error = m_error;
+        return false;
+    }
+    m_answers.clear(); // what was read ahead belonged to the transaction
+    if (m_beginHeld && m_writes.isEmpty() && m_reads.isEmpty()) {
+        m_beginHeld = false; // nothing of the transaction was sent: nothing to end
+        return true;
+    }
+    QSqlQuery q(m_driver->createResult());
+    const bool ok = send(q, QStringLiteral("COMMIT"), error);
+    if (!m_error.ok()) // a refusal of what was held is the transaction's
+        *error = m_error;
+    return ok;
 }
 
-void HeldWrites::hold(const QString &text)
+bool HeldWrites::drop()
+{
+    const bool reached = !m_beginHeld;
+    m_beginHeld = false;
+    m_writes.clear();
+    m_reads.clear();
+    m_answers.clear();
+    return reached;
+}
+
+void HeldWrites::hold(const QString &text, const QStringList &tables)
 {
     DatasetSql::countWrite();
-    written(text);
+    written(tables);
     m_writes << text;
 }
 
@@ -126,8 +109,6 @@ void HeldWrites::holdAnswer(const QString &text, const QStringList &tables)
 
 std::shared_ptr<const HeldAnswer> HeldWrites::takeAnswer(const QString &text)
 {
-    if (m_outer)
-        return m_outer->takeAnswer(text);
     if (!m_error.ok()) // nothing runs on after a refusal, not even from what was read before it
         return nullptr;
     const auto asked = m_answers.constFind(text);
@@ -138,22 +119,17 @@ std::shared_ptr<const HeldAnswer> HeldWrites::takeAnswer(const QString &text)
     return answer;
 }
 
-void HeldWrites::written(const QString &text)
+void HeldWrites::written(const QStringList &tables)
 {
-    if (m_outer) {
-        m_outer->written(text);
-        return;
-    }
     if (m_answers.isEmpty())
         return;
-    QStringList tables;
-    if (!writtenTables(text, &tables)) {
+    if (tables.isEmpty()) {
         m_answers.clear();
         return;
     }
     m_answers.removeIf([&tables](const auto &asked) {
         for (const QString &t : asked.value().tables)
-            if (tables.contains(t))
+            if (tables.contains(t, Qt::CaseInsensitive))
                 return true;
         return false;
     });
@@ -220,12 +196,4 @@ bool HeldWrites::send(QSqlQuery &query, const QString &text, DbError *error)
     if (error)
         *error = e;
     return false;
-}
-
-void HeldWrites::drop()
-{
-    m_beginHeld = false;
-    m_writes.clear();
-    m_reads.clear();
-    m_answers.clear();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/dataset/connections/db_error.h"
-#include "platform/dataset/connections/main_connection.h"
 
 #include <QHash>
 #include <QList>
@@ -16,36 +15,36 @@
 class QSqlDriver;
 class QSqlQuery;
 
-// While it lives, the writes of one action whose outcome nobody reads at once (the rows a key
-// change carries along, the audit row) are held back on its connection and reach the server with
-// the next statement that has to be sent anyway: a read, or the end of the transaction. The BEGIN
-// of a transaction started while it lives waits the same way, and is not sent at all when nothing
+// The holding of one transaction that asked for it (Transaction::Holding): the writes of its
+// action whose outcome nobody reads at once (the rows a key change carries along, the audit row)
+// are held back and reach the server with the next statement that has to be sent anyway: a read,
+// or the transaction's end. Its BEGIN waits the same way, and is not sent at all when nothing
 // follows it. Against a distant server every round trip costs more than the statements it carries.
 //
-//     HeldWrites held;                     // before the transaction
-//     Transaction t;                       // its BEGIN is held
-//     (void)Statement::runTogether(batch); // held
-//     Statement q(select);
+//     Transaction t(connection, Transaction::Holding::Writes); // its BEGIN is held
+//     (void)Statement::runTogether(batch, nullptr, connection, tables); // held
+//     Statement q(select, connection);
 //     (void)q.exec();                      // the BEGIN, the batch and the SELECT: one round trip
-//     if (!held.error().ok())
-//         return held.error();             // `t` rolls back
+//     if (!t.heldError().ok())
+//         return t.heldError();            // `t` rolls back
 //     return t.commit();                   // whatever was held since, and the COMMIT
 //
-// The writes held are sent as one block (Statement::runTogether's) that stops at the first one the
-// server refuses. A refusal is kept in error(), and every statement the caller sends afterwards on
-// the connection is refused without being sent, so nothing runs on after it; the caller checks
-// error() before committing (commit() refuses too). Which statement of a block was refused is not
-// told: a caller that must name it sends its statements again one by one.
+// The transaction owns it and ends it: commit() sends what is held with the COMMIT, a rollback
+// drops it. While it lives it hangs on its connection's driver, where the senders of the dataset
+// layer find it (on()); a connection is used by one thread at a time, so nothing of it is read
+// by another thread.
 //
-// Only writes whose outcome is not read are held (Statement::run without a count of rows,
-// Statement::runTogether); a statement whose result is read goes at once, with what is held.
-// A read that its caller can take later (holdRead) travels the same way, ahead of the next
-// statement; its caller sends it itself (sendReads) before it needs the answer.
+// The writes held are sent as one block (Statement::runTogether's) that stops at the first one the
+// server refuses. A refusal is kept in error(), and every statement sent afterwards on the
+// connection is refused without being sent, so nothing runs on after it; the caller checks the
+// transaction's heldError() before committing (commit() refuses too). Which statement of a block
+// was refused is not told: a caller that must name it sends its statements again one by one.
 //
 // A read asked ahead (Statement::readAhead: a later step of the action will make it, and its values
 // are known now) travels the same way; its rows are kept as the answer that a statement of the very
-// same text takes later, once, without a round trip of its own. The answer is dropped as soon as a
-// write to one of the tables it reads is held or sent.
+// same text takes later, once, without a round trip of its own. Which answers a write makes stale
+// comes from its sender: a write that declares the tables it writes drops the answers read from
+// them; one that declares nothing (any statement but a read) drops them all.
 struct HeldAnswer {
     QSqlRecord record;
     QList<QVector<QVariant>> rows;
@@ -58,25 +57,29 @@ public:
     // holding sends the action again one by one on a refusal, from the edit state it kept
     // (Dataset::pendingEdit), so that the post then tells what became of the row.
     enum class Posts { Sent, Held };
-    explicit HeldWrites(const QString &connectionName = mainConnection(), Posts posts = Posts::Sent);
+    // Holds on `driver`'s connection, starting with the transaction's BEGIN.
+    HeldWrites(QSqlDriver *driver, Posts posts);
     ~HeldWrites();
     HeldWrites(const HeldWrites &) = delete;
     HeldWrites &operator=(const HeldWrites &) = delete;
 
     // The first refusal of what was held (success while there is none).
-    DbError error() const { return m_outer ? m_outer->error() : m_error; }
+    DbError error() const { return m_error; }
+
+    // ---- for the transaction that owns it ---------------------------------------------------
+    // Sends what is held with the COMMIT; nothing at all when nothing of the transaction was sent.
+    bool commit(DbError *error);
+    // Drops what is held and not sent; true when the transaction's BEGIN had reached the server.
+    bool drop();
 
     // ---- for the dataset layer's senders ------------------------------------------------------
-    // The writes held on `driver`'s connection, or nullptr when none are being held there.
+    // The holding on `driver`'s connection, or nullptr when its transaction holds nothing.
     static HeldWrites *on(const QSqlDriver *driver);
     static HeldWrites *on(const QString &connectionName);
-    void holdBegin();
-    bool beginHeld() const { return m_beginHeld; }
-    bool holdsWrites() const { return !m_writes.isEmpty(); }
     bool holdsPosts() const { return m_posts == Posts::Held; }
     bool holdsReads() const { return !m_reads.isEmpty(); }
-    // `text` has its values written in as literals already.
-    void hold(const QString &text);
+    // `text` has its values written in as literals already; it writes `tables` (none: unknown).
+    void hold(const QString &text, const QStringList &tables);
     // `text` (values written in) is sent with the next statement; `take` reads its rows from the
     // query then. Not called when the server refused it or anything before it.
     void holdRead(const QString &text, std::function<void(QSqlQuery &)> take);
@@ -87,23 +90,19 @@ public:
     // The rows read ahead for exactly `text`, once; nullptr when there are none (not asked, refused,
     // or a write to a table it reads came since).
     std::shared_ptr<const HeldAnswer> takeAnswer(const QString &text);
-    // `text` writes rows, held or sent: the answers over the tables it writes are no longer true.
-    void written(const QString &text);
-    // The transaction ended: what was read ahead in it is no longer true.
-    void forgetAnswers() { m_answers.clear(); }
+    // A write to `tables`, held or sent: the answers read from them are no longer true. No tables:
+    // the writer did not say, and no answer is kept.
+    void written(const QStringList &tables);
     // Something held, or a refusal: the next statement must go through send().
     bool mustSend() const { return m_beginHeld || !m_writes.isEmpty() || !m_reads.isEmpty() || !m_error.ok(); }
     // Sends what is held followed by `text` (when not empty), as one round trip through `query`,
     // which is left on `text`'s result. False with the reason when the server refused any of it.
     bool send(QSqlQuery &query, const QString &text, DbError *error);
-    // Drops what is held and not sent (the transaction is rolled back).
-    void drop();
 
 private:
-    const QSqlDriver *m_driver = nullptr;
-    HeldWrites *m_outer = nullptr; // one made while another held writes on the same connection
+    QSqlDriver *m_driver = nullptr;
     Posts m_posts = Posts::Sent;
-    bool m_beginHeld = false;
+    bool m_beginHeld = true;
     QStringList m_writes;
     QList<std::pair<QString, std::function<void(QSqlQuery &)>>> m_reads;
     struct Asked {

@@ -1,13 +1,12 @@
 #include "platform/dataset/statements/json_rows.h"
 
+#include "platform/dataset/statements/client_session.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QTime>
 
 #include <algorithm>
@@ -155,19 +154,12 @@ DbError JsonRows::statementRoom(qint64 *bytes, const QString &connection)
 {
     // By the client library's connection: a reopened one is a new session and is asked again.
     struct Known {
-        const void *handle = nullptr;
+        ClientLibrary::Session session;
         qint64 bytes = 0;
     };
     static thread_local QHash<QString, Known> known;
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    const void *handle = nullptr;
-    if (db.isValid() && db.isOpen() && db.driver()) {
-        // The driver hands its client library's connection over as a pointer of the library's own type.
-        const QVariant h = db.driver()->handle();
-        if (h.isValid() && (h.metaType().flags() & QMetaType::IsPointer))
-            handle = *static_cast<const void *const *>(h.constData());
-    }
-    if (const auto it = known.constFind(connection); handle && it != known.cend() && it->handle == handle) {
+    const ClientLibrary::Session session = ClientLibrary::session(connection);
+    if (const auto it = known.constFind(connection); session.isOpen() && it != known.cend() && it->session == session) {
         *bytes = it->bytes;
         return {};
     }
@@ -175,6 +167,6 @@ DbError JsonRows::statementRoom(qint64 *bytes, const QString &connection)
     if (DbError e = Statement::scalar(QStringLiteral("SELECT @@max_allowed_packet"), {}, &v, connection); !e.ok())
         return e;
     *bytes = v.toLongLong();
-    known.insert(connection, {handle, *bytes});
+    known.insert(connection, {session, *bytes});
     return {};
 }

@@ -21,10 +21,13 @@ namespace {
 std::atomic<qint64> statements{0};
 std::atomic<quint64> writes{0};
 
-void countIfWrite(const QString &sql)
+// Anything but a read may change rows (transaction control too); true when it was counted so.
+bool countIfWrite(const QString &sql)
 {
-    if (!QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-        ++writes;
+    if (QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        return false;
+    ++writes;
+    return true;
 }
 
 QMutex recorderLock;
@@ -288,15 +291,15 @@ void countWrite()
     ++writes;
 }
 
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error)
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error, const QStringList &tables)
 {
     LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
-    countIfWrite(sql);
+    const bool writes = countIfWrite(sql);
     bool ok;
     HeldWrites *held = HeldWrites::on(query.driver());
-    if (held)
-        held->written(sql);
+    if (held && writes)
+        held->written(tables);
     if (held && held->mustSend()) {
         // What is held travels with this statement; a bound one cannot join it and goes after.
         DbError heldError;
@@ -343,10 +346,10 @@ bool runPrepared(QSqlQuery &query, DbError *error)
 {
     LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
-    countIfWrite(query.lastQuery());
+    const bool writes = countIfWrite(query.lastQuery());
     HeldWrites *held = HeldWrites::on(query.driver());
-    if (held)
-        held->written(query.lastQuery());
+    if (held && writes)
+        held->written({});
     if (held && held->mustSend()) {
         QSqlQuery before(query.driver()->createResult());
         if (DbError heldError; !held->send(before, QString(), &heldError)) {

@@ -51,8 +51,10 @@ QStringList parameterNames(const QString &sql);
 // Where the "?" marks of `sql` stand, outside quoted texts and comments.
 QList<int> markPositions(const QString &sql);
 
-// Runs `sql` with positional values; counts it. On failure fills `error`.
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error);
+// Runs `sql` with positional values; counts it. On failure fills `error`. `tables`: all the tables
+// it writes, when its caller knows them (see HeldWrites::written).
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error,
+         const QStringList &tables = {});
 bool runPrepared(QSqlQuery &query, DbError *error); // an already prepared and bound query
 // Statements that write rows as one block the server runs at once: it answers once for all of
 // them and still stops at the first it refuses, with that statement's own error; the step it

@@ -1,6 +1,7 @@
 #include "platform/dataset/statements/statement.h"
 
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/client_session.h"
 #include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/sql_support.h"
@@ -21,10 +22,10 @@ struct Statement::Slot {
 
 namespace {
 
-// The prepared forms of one connection, by positional text. `handle` is the client library's
+// The prepared forms of one connection, by positional text. `session` is the client library's
 // connection they were prepared on: a reopened connection starts an empty set.
 struct PreparedSet {
-    const void *handle = nullptr;
+    ClientLibrary::Session session;
     QHash<QString, QList<std::shared_ptr<Statement::Slot>>> byText;
     QHash<QString, quint64> lastUse;
     quint64 clock = 0;
@@ -61,14 +62,8 @@ QHash<QString, PreparedSet> &preparedSets()
     return sets;
 }
 
-const void *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    return db.driver()->handle().value<void *>();
-}
-
-bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName);
+bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName,
+          const QStringList &tables);
 
 QVariantMap lowerKeys(const QVariantMap &values)
 {
@@ -173,11 +168,11 @@ DbError Statement::execText(const QString &text, const QVariantList &ordered)
     }
 
     PreparedSet &set = preparedSets()[m_connection];
-    const void *handle = handleOf(db);
-    if (set.handle != handle) {
+    const ClientLibrary::Session session = ClientLibrary::session(m_connection);
+    if (set.session != session) {
         set.byText.clear();
         set.lastUse.clear();
-        set.handle = handle;
+        set.session = session;
     }
     if (!set.byText.contains(text))
         trim(set);
@@ -291,7 +286,7 @@ DbError Statement::scalar(const QString &sql, const QVariantMap &values, QVarian
 
 DbError Statement::run(const QString &sql, const QVariantMap &values, int *affected, const QString &connectionName)
 {
-    if (!affected && hold({{sql, values}}, connectionName))
+    if (!affected && hold({{sql, values}}, connectionName, {}))
         return {};
     Statement s(sql, connectionName);
     s.bind(values);
@@ -341,13 +336,13 @@ bool writesRows(const QString &text)
 // Statements that write rows, run by the server as one block: it answers once for all of them,
 // where statements sent together are answered one by one, and still stops at the first it
 // refuses, with that statement's own error. Which one it was is asked only then.
-DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
+DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed, const QStringList &tables)
 {
     const QString block = DatasetSql::writeBlock(texts);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     DbError error;
-    if (DatasetSql::run(q, block, {}, &error))
+    if (DatasetSql::run(q, block, {}, &error, tables))
         return {};
     if (failed) {
         *failed = 0;
@@ -362,22 +357,23 @@ DbError runAsBlock(QSqlDatabase &db, const QStringList &texts, int *failed)
     return error;
 }
 
-// Writes whose outcome the caller does not read, held when the connection holds writes
-// (held_writes.h): true when they were.
-bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName)
+// Writes whose outcome the caller does not read, held when the connection's transaction holds
+// writes (held_writes.h): true when they were. They write `tables` (none: not told).
+bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QString &connectionName,
+          const QStringList &tables)
 {
-    HeldWrites *held = HeldWrites::on(connectionName);
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    HeldWrites *held = db.isValid() && db.isOpen() ? HeldWrites::on(db.driver()) : nullptr;
     // After a refusal nothing more is held: the statement is refused when it is sent. Behind a held
     // read a write goes at once, after it.
     if (!held || !held->error().ok() || held->holdsReads() || statements.isEmpty())
         return false;
-    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     const QStringList texts = literalTexts(*db.driver(), statements);
     if (texts.isEmpty() || !std::all_of(texts.cbegin(), texts.cend(), writesRows))
         return false;
     for (const QString &text : texts) {
         DatasetSql::countStatement();
-        held->hold(text);
+        held->hold(text, tables);
     }
     return true;
 }
@@ -385,11 +381,11 @@ bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QStrin
 } // namespace
 
 DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &statements, int *failed,
-                               const QString &connectionName)
+                               const QString &connectionName, const QStringList &tables)
 {
     if (failed)
         *failed = -1;
-    if (hold(statements, connectionName))
+    if (hold(statements, connectionName, tables))
         return {};
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.isValid() || !db.isOpen())
@@ -410,13 +406,13 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
     for (int i = 1; i < texts.size(); ++i)
         DatasetSql::countStatement();
     if (texts.size() > 1 && std::all_of(texts.cbegin(), texts.cend(), writesRows))
-        return runAsBlock(db, texts, failed);
+        return runAsBlock(db, texts, failed, tables);
     // The driver opens its sessions taking several statements at once; the server runs them in
     // order and stops at the first it refuses.
     QSqlQuery q(db);
     q.setForwardOnly(true);
     DbError error;
-    if (!DatasetSql::run(q, texts.join(QStringLiteral(";\n")), {}, &error)) {
+    if (!DatasetSql::run(q, texts.join(QStringLiteral(";\n")), {}, &error, tables)) {
         if (failed)
             *failed = 0;
         return error;

@@ -74,14 +74,19 @@ public:
     // sql_literal.h), one by one otherwise. Stops at the first statement refused; `*failed` is
     // its index (-1 when none was). Among writes sent together a check may stand that refuses
     // them all ("IF ... THEN SIGNAL ...; END IF"): they run as one block on the server.
+    // `tables`, when given, are all the tables they write (what a trigger writes too): inside a
+    // transaction that holds writes (held_writes.h), the reads asked ahead from other tables stay
+    // good; without them every read asked ahead is taken as stale.
     [[nodiscard]] static DbError runTogether(const QList<std::pair<QString, QVariantMap>> &statements,
                                              int *failed = nullptr,
-                                             const QString &connectionName = mainConnection());
+                                             const QString &connectionName = mainConnection(),
+                                             const QStringList &tables = {});
 
     // A read that a later step of the same action will make with these very values, asked now
-    // so that it travels with the next statement sent anyway: while the connection holds writes
-    // (held_writes.h), a Statement of the same text and values run later under that holding takes
-    // its rows without a round trip, unless a write to one of `tables` (those it reads) came since.
+    // so that it travels with the next statement sent anyway: while the connection's transaction
+    // holds writes (held_writes.h), a Statement of the same text and values run later in it takes
+    // its rows without a round trip, unless a write to one of `tables` (those it reads), or a
+    // write that did not tell its tables, came since.
     // Nothing is asked otherwise.
     static void readAhead(const QString &sql, const QVariantMap &values, const QStringList &tables,
                           const QString &connectionName = mainConnection());

@@ -15,7 +15,7 @@
 
 namespace {
 
-// A connection is used by the thread that opened it alone: each thread counts its own.
+// A connection is used by the thread that opened it: each thread counts the transactions of its own.
 QHash<QString, int> &depths()
 {
     static thread_local QHash<QString, int> d;
@@ -32,7 +32,7 @@ bool onViewsThread()
 
 } // namespace
 
-Transaction::Transaction(const QString &connectionName) : m_connection(connectionName)
+Transaction::Transaction(const QString &connectionName, Holding holding) : m_connection(connectionName)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isOpen()) {
@@ -44,9 +44,10 @@ Transaction::Transaction(const QString &connectionName) : m_connection(connectio
     if (depth == 0) {
         DatasetSql::countStatement();
         DatasetSql::countWrite();
-        if (HeldWrites *held = HeldWrites::on(db.driver())) {
-            // Sent with the first statement of the transaction, or not at all when none comes.
-            held->holdBegin();
+        if (holding != Holding::None) {
+            // The BEGIN is sent with the first statement of the transaction, or not at all when none comes.
+            m_held = std::make_unique<HeldWrites>(db.driver(), holding == Holding::WritesAndPosts ? HeldWrites::Posts::Held
+                                                                                                  : HeldWrites::Posts::Sent);
         } else {
             DatasetSql::recordSent(QStringLiteral("BEGIN"));
             if (!db.transaction()) {
@@ -70,6 +71,11 @@ Transaction::~Transaction()
         rollback();
 }
 
+DbError Transaction::heldError() const
+{
+    return m_held ? m_held->error() : m_heldError;
+}
+
 DbError Transaction::commit()
 {
     if (!m_active)
@@ -82,25 +88,18 @@ DbError Transaction::commit()
     if (m_savepoint.isEmpty()) {
         DatasetSql::countStatement();
         DatasetSql::countWrite();
-        HeldWrites *held = HeldWrites::on(db.driver());
         bool ok;
-        if (held && held->beginHeld() && !held->holdsWrites() && !held->holdsReads()) {
-            held->drop(); // nothing of the transaction was sent: nothing to end
-            ok = true;
-        } else if (held && held->mustSend()) {
+        if (m_held) {
             // What is held goes with the COMMIT; its refusal is the transaction's.
-            QSqlQuery q(db);
-            ok = held->send(q, QStringLiteral("COMMIT"), &error);
-            if (!held->error().ok())
-                error = held->error();
+            ok = m_held->commit(&error);
+            m_heldError = m_held->error();
+            m_held.reset();
         } else {
             DatasetSql::recordSent(QStringLiteral("COMMIT"));
             ok = db.commit();
             if (!ok)
                 error = DbError::fromSql(db.lastError());
         }
-        if (held)
-            held->forgetAnswers(); // what was read ahead belonged to the transaction
         if (!ok) {
             // A refused commit leaves nothing done: undo on our side and let datasets re-read.
             db.rollback();
@@ -128,11 +127,11 @@ DbError Transaction::rollback()
     LentConnection::checkFree(db.driver(), "The end of a transaction");
     DbError error;
     if (m_savepoint.isEmpty()) {
-        HeldWrites *held = HeldWrites::on(db.driver());
         // A BEGIN still held means nothing of the transaction reached the server.
-        const bool sent = !held || !held->beginHeld();
-        if (held)
-            held->drop();
+        const bool sent = !m_held || m_held->drop();
+        if (m_held)
+            m_heldError = m_held->error();
+        m_held.reset();
         if (sent) {
             DatasetSql::countStatement();
             DatasetSql::countWrite();

@@ -1,6 +1,7 @@
 #include "platform/report/engine/data_source.h"
 
 #include "platform/dataset/connections/db_error.h"
+#include "platform/dataset/connections/lent_connection.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -72,6 +73,7 @@ QString failure(const QSqlQuery &query)
 
 bool SqlSource::open(QString *error, const DataSource *master)
 {
+    LentConnection::checkFree(d->db, "A report's read");
     d->query = std::make_unique<QSqlQuery>(d->db);
     d->query->setForwardOnly(true);
     if (!d->query->prepare(d->sql)) {
