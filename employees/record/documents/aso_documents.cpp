@@ -1,6 +1,6 @@
 #include "employees/record/documents/aso_documents.h"
 
-#include "employees/rules/age_in_years.h"
+#include "employees/rules/experience.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/engine.h"
@@ -50,7 +50,9 @@ void companyHeader(Report::BandBuilder band, const QVariantMap &company, double 
 // The employee's block of both documents.
 double employeeBlock(Report::BandBuilder band, const QVariantMap &e, double top, const QString &birthCaption)
 {
-    const QString age = QString::number(IdadeEmAnos(e.value(QStringLiteral("dtnascimento")).toDate(), Clock::today()));
+    // Whole years, as the record shows them: the family allowance's own rule counts a child a year
+    // older days before the birthday.
+    const QString age = QString::number(ObterIdade(e.value(QStringLiteral("dtnascimento")).toDate(), Clock::today()));
     band.label(QStringLiteral("Nome: ") + asoText(e, "funcionario"), {0, top, 120, 5}, AsoBold);
     band.label(QStringLiteral("Matrícula: ") + asoText(e, "numero"), {125, top, 60, 5});
     band.label(birthCaption + QLatin1Char(' ') + asoText(e, "dtnascimento"), {0, top + 6, 60, 5});
