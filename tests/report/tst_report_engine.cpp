@@ -1124,6 +1124,29 @@ void TestReportEngine::pageCheckFindsBarePagesAndTextOffThePaper()
     QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 2: nothing on it but the heading \"RELAÇÃO DE AFASTADOS\"")});
     doc.pages.push_back(Page());
     QCOMPARE(faultsOf(doc).last(), QStringLiteral("page 3: nothing on it but its header and footer"));
+
+    // A listing whose period found nothing prints its header over no rows; a form laid out in its
+    // header alone, with no rows to list, is whole.
+    Builder listing(QStringLiteral("periodo"));
+    listing.pageHeader(10).label(QStringLiteral("Período: // a //"), {0, 0, 120, 5});
+    listing.detail(5).field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    Builder form(QStringLiteral("ficha"));
+    form.pageHeader(10).label(QStringLiteral("FICHA DE ENTREGA"), {0, 0, 120, 5});
+    for (const int count : {0, 1}) {
+        auto names = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+        if (count)
+            names->addRow({QStringLiteral("Ana")});
+        for (Builder *b : {&listing, &form}) {
+            Run run(b->layout());
+            run.setSource(names);
+            doc = Document();
+            QVERIFY(run.build(doc));
+            const QStringList expected = b == &listing && count == 0
+                ? QStringList{QStringLiteral("page 1: a listing without a single row under its heading")}
+                : QStringList{};
+            QCOMPARE(faultsOf(doc), expected);
+        }
+    }
 }
 
 void TestReportEngine::sumsAddTheAmountsAsTheirLinesPrintThem()

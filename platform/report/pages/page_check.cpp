@@ -120,6 +120,8 @@ QString PageFault::describe() const
         return where + QStringLiteral("\"%1\" runs over the paper's edge").arg(text);
     if (kind == Kind::Empty)
         return where + QStringLiteral("nothing on it but its header and footer");
+    if (kind == Kind::NoRows)
+        return where + QStringLiteral("a listing without a single row under its heading");
     if (kind == Kind::Alone)
         return where + QStringLiteral("nothing on it but the heading \"%1\"").arg(text);
     if (other.isEmpty())
@@ -136,6 +138,8 @@ QVector<PageFault> pageFaults(const Document &doc)
     // there: only a page short of what other pages hold is empty.
     const bool bodies = std::any_of(doc.pages.begin(), doc.pages.end(),
                                     [](const Page &page) { return content(page) != Item::Role::Furniture; });
+    if (doc.rowless)
+        faults.push_back({PageFault::Kind::NoRows, 0, {}, {}});
     for (int p = 0; p < doc.pages.size(); ++p) {
         const QVector<Item> &items = doc.pages[p].items;
         if (const Item::Role own = content(doc.pages[p]);
