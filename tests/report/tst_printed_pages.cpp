@@ -32,23 +32,27 @@ bool isNumberType(const QString &type)
            || type.endsWith(QLatin1String("int"));
 }
 
-// The declared columns of every table, by name (the widest where tables differ); `numbers`: only
-// the columns that hold numbers.
-QHash<QString, Column> schemaColumns(bool numbers)
+// The declared columns of every table: by name (the widest where tables differ, or with `numbers`
+// only the columns that hold numbers), or by "table.column" with `qualified`.
+QHash<QString, Column> schemaColumns(bool numbers, bool qualified = false)
 {
     QHash<QString, Column> out;
     QFile f(qEnvironmentVariable("TAVOLIM_SOURCE_DIR") + QStringLiteral("/resources/schema/schema.sql"));
     if (!f.open(QIODevice::ReadOnly))
         return out;
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?`?(\\w+)`?"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression line(QStringLiteral("^\\s+`(\\w+)`\\s+(\\w+)(?:\\((\\d+)(?:,(\\d+))?\\))?"));
+    QString current;
     for (const QString &text : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (const auto t = table.match(text); t.hasMatch())
+            current = t.captured(1).toLower();
         const auto m = line.match(text);
         if (!m.hasMatch())
             continue;
         Column c{m.captured(2).toLower(), m.captured(3).toInt(), m.captured(4).toInt()};
         if (numbers && !isNumberType(c.type))
             continue;
-        Column &known = out[m.captured(1).toLower()];
+        Column &known = out[qualified ? current + QLatin1Char('.') + m.captured(1).toLower() : m.captured(1).toLower()];
         if (known.type.isEmpty() || c.length > known.length)
             known = c;
     }
@@ -69,8 +73,23 @@ bool isNumberFormat(const QString &format)
 
 class LongValues {
 public:
-    LongValues() : m_columns(schemaColumns(false)), m_numbers(schemaColumns(true)) {}
+    LongValues() : m_columns(schemaColumns(false)), m_numbers(schemaColumns(true)), m_qualified(schemaColumns(false, true))
+    {
+        for (auto it = PrintedPages::fieldSources().cbegin(); it != PrintedPages::fieldSources().cend(); ++it)
+            m_sources.insert(it.key().toLower(), it.value().toLower());
+        for (auto it = PrintedPages::computedFields().cbegin(); it != PrintedPages::computedFields().cend(); ++it)
+            m_computed.insert(it.key().toLower(), it.value());
+    }
     bool haveSchema() const { return !m_columns.isEmpty(); }
+    // The fields asked for since the last call whose longest value is a guess: no table declares
+    // them and the catalogue names no source for them.
+    QStringList takeUnknown() const
+    {
+        QStringList out = m_unknown;
+        out.removeDuplicates();
+        m_unknown.clear();
+        return out;
+    }
 
     QVariant of(const QString &field, const QString &format) const
     {
@@ -88,10 +107,19 @@ public:
                                                             {QStringLiteral("receberfora"), QStringLiteral("liquido")}};
         if (const auto source = computedAmounts.constFind(field.toLower()); source != computedAmounts.cend())
             return of(*source, format);
-        const auto found = m_columns.constFind(field.toLower());
+        if (const auto computed = m_computed.constFind(field.toLower()); computed != m_computed.cend())
+            return *computed;
         std::optional<Column> column;
-        if (found != m_columns.cend())
+        if (const auto source = m_sources.constFind(field.toLower()); source != m_sources.cend()) {
+            const auto declared = m_qualified.constFind(*source);
+            if (declared == m_qualified.cend()) {
+                m_unknown << QStringLiteral("%1 (from %2, which no table declares)").arg(field, *source);
+                return QVariant();
+            }
+            column = *declared;
+        } else if (const auto found = m_columns.constFind(field.toLower()); found != m_columns.cend()) {
             column = *found;
+        }
         // A name shared by a text column of one table and a number of another (a payroll's amounts
         // and their captions): a field printed as a number reads the number.
         if (column && isNumberFormat(format) && column->type.endsWith(QLatin1String("char"))) {
@@ -102,8 +130,10 @@ public:
         }
         if (isDateFormat(format) || (column && column->type.startsWith(QLatin1String("date"))))
             return QDate(2026, 12, 28);
-        if (!column)
+        if (!column) {
+            m_unknown << field;
             return isNumberFormat(format) ? QVariant(999999.99) : QVariant(QStringLiteral("Ç"));
+        }
         const QString &t = column->type;
         if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
             return column->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, column->length - column->scale) - 0.01))
@@ -122,7 +152,11 @@ public:
 
 private:
     QHash<QString, Column> m_columns;
-    QHash<QString, Column> m_numbers; // the number columns alone
+    QHash<QString, Column> m_numbers;   // the number columns alone
+    QHash<QString, Column> m_qualified; // by "table.column"
+    QHash<QString, QString> m_sources;  // field -> "table.column", both in lower case
+    QHash<QString, QVariant> m_computed; // by field in lower case
+    mutable QStringList m_unknown;
 };
 
 struct Fields {
@@ -151,7 +185,7 @@ std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, 
     for (int r = 0; r < count; ++r) {
         QVariantList row;
         for (const QString &name : f.names)
-            row << own.value(name, values.of(name, f.formats.value(name.toLower())));
+            row << (own.contains(name) ? own.value(name) : values.of(name, f.formats.value(name.toLower())));
         rows->addRow(row);
     }
     return rows;
@@ -324,6 +358,9 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole()
     }
     if (entry.prepare)
         entry.prepare(run);
+    const QStringList unknown = values.takeUnknown();
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("printed with no known longest value (name their source in "
+                                                          "the catalogue): ") + unknown.join(QStringLiteral(", "))));
     QVERIFY2(run.build(doc, &error), qPrintable(error));
     verifyWhole(doc, entry.blank);
 }
