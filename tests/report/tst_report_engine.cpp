@@ -1409,7 +1409,14 @@ void TestReportEngine::textsFitTheirBoxes()
     // A cut the layout declares is meant: the line carries no mark and the page check lets it pass.
     const bool reported = cut && !declaredCut;
     QCOMPARE(anyCut, reported);
-    QCOMPARE(pageFaults(doc).isEmpty(), !reported);
+    // The captions over and under the box are 4 pt on purpose; of the box's own text the check
+    // reports a cut it was not told of, and a letter under 6 pt.
+    QStringList faults;
+    for (const PageFault &f : pageFaults(doc))
+        if (f.text != QStringLiteral("Nome") && f.text != QStringLiteral("Admissão"))
+            faults << f.describe();
+    QCOMPARE(faults.filter(QStringLiteral("cut \"")).isEmpty(), !reported);
+    QCOMPARE(faults.filter(QStringLiteral("under 6 pt")).isEmpty(), size >= 6);
     if (!cut)
         QCOMPARE(printed.join(QLatin1Char(' ')), name);
     if (letter == QLatin1String("own"))

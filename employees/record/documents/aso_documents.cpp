@@ -41,10 +41,10 @@ void companyHeader(Report::BandBuilder band, const QVariantMap &company, double 
 {
     band.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
     band.label(asoText(company, "NomeEmpresa"), {32, 0, width - 32, 5}, AsoBold);
-    // Room for two lines of the least letter: a long address and city go on in a second one.
+    // Room for two lines of a legible letter: a long address and city go on in a second one.
     band.label(asoText(company, "EnderecoEmpresa") + QStringLiteral(" - ") + asoText(company, "CidadeEmpresa"),
-               {32, 5, width - 32, 4.1}, AsoSmall);
-    band.label(QStringLiteral("CNPJ nº ") + asoText(company, "CNPJEmpresa"), {32, 9, width - 32, 4}, AsoSmall);
+               {32, 5, width - 32, 5.6}, AsoSmall);
+    band.label(QStringLiteral("CNPJ nº ") + asoText(company, "CNPJEmpresa"), {32, 10.8, width - 32, 4}, AsoSmall);
 }
 
 // The employee's block of both documents.
@@ -95,9 +95,10 @@ bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
     title.label(QStringLiteral("CLÍNICA"), {115, 0, 75, 5}, AsoBold);
     title.label(asoText(r.clinic, "Nome"), {115, 5, 75, 4}, AsoSmall);
     title.label(asoText(r.clinic, "Endereco"), {115, 9, 75, 4}, AsoSmall);
-    title.label(asoText(r.clinic, "Bairro") + QStringLiteral(" - ") + asoText(r.clinic, "Cidade"), {115, 13, 75, 4}, AsoSmall);
-    title.label(QStringLiteral("TELEFONE ") + asoText(r.clinic, "Telefone"), {115, 17, 75, 4}, AsoSmall);
-    title.label(QStringLiteral("HORÁRIO ") + asoText(r.clinic, "Horario"), {115, 21, 75, 4}, AsoSmall);
+    // A district and a city of thirty characters each go on in a second line.
+    title.label(asoText(r.clinic, "Bairro") + QStringLiteral(" - ") + asoText(r.clinic, "Cidade"), {115, 13, 75, 5.6}, AsoSmall);
+    title.label(QStringLiteral("TELEFONE ") + asoText(r.clinic, "Telefone"), {115, 18.8, 75, 4}, AsoSmall);
+    title.label(QStringLiteral("HORÁRIO ") + asoText(r.clinic, "Horario"), {115, 22.8, 75, 4}, AsoSmall);
     title.label(QStringLiteral("GUIA DE ENCAMINHAMENTO PARA EXAMES"), {0, 28, w, 7}, AsoTitle, Report::Align::Center);
     // The printed captions of the nine boxes; the panel's ticks, copied in the panel's order.
     const QStringList printed{QStringLiteral("ADMISSIONAL"),          QStringLiteral("RETORNO AO TRABALHO APÓS:"),
@@ -194,7 +195,8 @@ bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, R
         double ry = y + 5;
         for (const QString &risk : risks[c].second) {
             t.box({x, ry, 3, 3});
-            Report::Element &l = t.label(risk, {x + 4, ry, 42, 4}, AsoSmall);
+            // Two lines before the next risk's box: a long risk's name reads at its own letter.
+            Report::Element &l = t.label(risk, {x + 4, ry, 42, 6.8}, AsoSmall);
             l.wordWrap = true;
             ry += 7;
         }
