@@ -7,6 +7,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QHash>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued accountingReportPrinted{"Relatorio", "Resumo"};
+} // namespace
 
 namespace Accounting {
 

@@ -15,6 +15,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued attendanceSummaryPrinted{"Relato", "Sintese"};
+} // namespace
 
 namespace AttendanceSummary {
 

@@ -36,6 +36,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued authorisationWindowPrinted{"AutorizacaoSaida"};
+} // namespace
 
 namespace {
 

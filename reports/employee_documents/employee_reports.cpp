@@ -7,6 +7,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QVariant>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued employeeReportsPrinted{"DCT", "FichaCadastro", "ReciboCTPS"};
+} // namespace
 
 namespace EmployeeDocuments {
 

@@ -9,6 +9,11 @@
 #include "platform/report/engine/engine.h"
 
 #include <functional>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued recordCardPrinted{"Frente", "FrenteR", "TFichaRegistroP", "Verso"};
+} // namespace
 
 namespace EmployeeDocuments {
 

@@ -5,6 +5,11 @@
 #include "core/listing/listing_window.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued timeCardLabelsPrinted{"Etiqueta"};
+} // namespace
 
 namespace {
 

@@ -26,9 +26,6 @@ struct Entry {
     std::function<void(Report::Run &run)> prepare{};
     // ...or a document laid out by its own code, from long values the entry gives it.
     std::function<bool(Report::Document &doc, QString *error)> document{};
-    // The program's declared builders this entry prints ("Namespace::function"): every one that lays
-    // out a document must be printed by some entry.
-    QStringList builders{};
     // A layout that prints nothing by design (the report designer's empty start): its page is empty.
     bool blank = false;
 };

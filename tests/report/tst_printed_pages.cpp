@@ -3,11 +3,11 @@
 #include "platform/base/clock.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
 #include "platform/report/pages/page_check.h"
 #include "platform/report/pages/render.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -208,7 +208,7 @@ class TestPrintedPages : public QObject {
 private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 28), QTime(23, 59))); }
     void cleanup() { Clock::reset(); }
-    void everyReportBuilderIsCatalogued();
+    void everyDocumentTheProgramPrintsIsChecked();
     void everyReportPrintsLongValuesWhole_data();
     void everyReportPrintsLongValuesWhole();
 
@@ -216,77 +216,62 @@ private:
     static void verifyWhole(const Document &doc, bool blank = false);
 };
 
-// The builders the program's headers declare: what returns a layout or a listing's configuration,
-// and the free functions that lay a document out ("Namespace::function"). A window's own members
-// print through these and are left out.
-static QStringList declaredBuilders(QStringList *unreachable)
+// A builder declared in a way no scan of declarations reads.
+[[nodiscard]] static auto
+plantedForm() -> Report::Layout
 {
-    QStringList out;
-    const QString root = qEnvironmentVariable("TAVOLIM_SOURCE_DIR");
-    static const QRegularExpression scope(QStringLiteral("^(?:namespace|class) (\\w+)(?: [^;]*)?$"));
-    static const QRegularExpression returns(QStringLiteral("^\\s*(?:static\\s+)?(?:Report::Layout|ListingConfig)\\s+(\\w+)\\("));
-    static const QRegularExpression lays(QStringLiteral("^bool\\s+(\\w+)\\([^;]*Report::Document\\s*[&*]"));
-    static const QRegularExpression builds(QStringLiteral("\\b(?:Report::)?Builder\\s+\\w+\\s*[({=]"));
-    for (const char *folder : {"attendance", "employees", "events", "reports"}) {
-        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            QString name;
-            QString declaration; // joined until its ";"
-            int found = 0;
-            for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-                if (const auto m = scope.match(line); m.hasMatch())
-                    name = m.captured(1);
-                if (line.trimmed().startsWith(QLatin1String("//")))
-                    continue;
-                declaration = declaration.isEmpty() ? line : declaration + QLatin1Char(' ') + line.trimmed();
-                if (!declaration.contains(QLatin1Char(';')) && !declaration.contains(QLatin1Char('{'))
-                    && declaration.contains(QLatin1Char('(')))
-                    continue;
-                for (const QRegularExpression *re : {&returns, &lays})
-                    if (const auto m = re->match(declaration); m.hasMatch()) {
-                        out << name + QStringLiteral("::") + m.captured(1);
-                        ++found;
-                        break;
-                    }
-                declaration.clear();
-            }
-            // A source that lays a document out behind a header declaring no builder hides it.
-            QFile source(path.chopped(2) + QStringLiteral(".cpp"));
-            const QString code = source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
-            if (found == 0 && code.contains(QLatin1String("platform/report/layout/builder.h")) && builds.match(code).hasMatch())
-                *unreachable << path.mid(root.size() + 1);
-        }
+    Builder b(QStringLiteral("Planted"));
+    b.detail(5).label(QStringLiteral("FICHA"), {0, 0, 40, 5});
+    return b.layout();
+}
+
+// The layouts the catalogue's entries print, by name.
+static QStringList printedLayouts()
+{
+    QStringList names;
+    setBuildObserver([&names](const Document &doc) { names << doc.layout; });
+    for (const PrintedPages::Entry &e : PrintedPages::catalogue()) {
+        Document doc;
+        if (e.document)
+            e.document(doc, nullptr);
+        else
+            names << e.layout().name;
     }
-    out.removeDuplicates();
+    setBuildObserver({});
+    names.removeDuplicates();
+    return names;
+}
+
+// Layouts the program may print (catalogue.h) that no entry here prints: the check never saw them.
+static QStringList unchecked()
+{
+    const QStringList printed = printedLayouts();
+    QStringList out;
+    for (const QString &name : Report::catalogued())
+        if (!printed.contains(name))
+            out << name;
     return out;
 }
 
-void TestPrintedPages::everyReportBuilderIsCatalogued()
+void TestPrintedPages::everyDocumentTheProgramPrintsIsChecked()
 {
-    QStringList hidden;
-    const QStringList declared = declaredBuilders(&hidden);
-    QVERIFY2(declared.contains(QStringLiteral("PayrollReceipt::layout")), "the program's headers could not be read");
-    QVERIFY2(declared.contains(QStringLiteral("TForm81::formulario")), "a window's static layout was not found");
-    QStringList listed;
-    for (const PrintedPages::Entry &e : PrintedPages::catalogue())
-        listed << e.builders;
-    QStringList missing;
-    for (const QString &b : declared)
-        if (!listed.contains(b))
-            missing << b;
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the catalogue: ") + missing.join(QStringLiteral(", "))));
-    QVERIFY2(hidden.isEmpty(), qPrintable(QStringLiteral("lays documents out with no builder declared: ") + hidden.join(QStringLiteral(", "))));
-    QStringList stale;
-    for (const QString &b : listed)
-        if (!declared.contains(b))
-            stale << b;
-    stale.removeDuplicates();
-    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("catalogued builders the program does not declare: ") + stale.join(QStringLiteral(", "))));
+    // The program links whole here (CMakeLists.txt): every file that lists its layouts is in.
+    QVERIFY2(Report::isCatalogued(QStringLiteral("Movimentacao")), "the program's catalogue could not be read");
+    const QStringList missing = unchecked();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("printed by the program, never by the check: ") + missing.join(QStringLiteral(", "))));
+
+    // A builder the catalogue was told of (whatever the way its declaration is written) and that no
+    // entry prints is reported; one it was not told of does not print at all.
+    {
+        const Report::Catalogued planted{"Planted"};
+        QCOMPARE(unchecked(), QStringList{QStringLiteral("Planted")});
+    }
+    QCOMPARE(unchecked(), QStringList{});
+    Run run(plantedForm());
+    Document doc;
+    QString error;
+    QVERIFY(!run.build(doc, &error));
+    QVERIFY2(error.contains(QStringLiteral("\"Planted\" não está no catálogo")), qPrintable(error));
 }
 
 void TestPrintedPages::everyReportPrintsLongValuesWhole_data()

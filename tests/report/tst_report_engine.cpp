@@ -25,6 +25,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+// The layouts printed here, which print only once catalogued.
+const Report::Catalogued testLayouts{"Cartao", "Etiqueta", "Relato", "Relatorio", "aviso", "borda", "cabecalho", "caixas", "comodato", "continua", "contrato", "corte", "cresce", "declarado", "dias", "encaminhamento", "familias", "ficha", "ganchos", "guia", "junto", "linhas", "mestre", "papel", "pe", "periodo", "porEmpresa", "previa", "recibo", "regua", "rotulos", "sobre", "soma", "sozinho", "termo", "tipos", "titulo"};
+} // namespace
 
 using namespace Report;
 

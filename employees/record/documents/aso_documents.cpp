@@ -7,6 +7,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QSqlRecord>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued asoDocumentsPrinted{"ASO", "GuiaAso"};
+} // namespace
 
 namespace AsoDocuments {
 

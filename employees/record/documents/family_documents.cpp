@@ -6,6 +6,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QSqlRecord>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued familyDocumentsPrinted{"RepSalFamilia", "RepTermoResp"};
+} // namespace
 
 namespace FamilyDocuments {
 

@@ -39,6 +39,7 @@ struct Page {
 
 struct Document {
     QString title;
+    QString layout;                // the name of the layout it was printed from
     QSizeF pageSize{210, 297};     // mm
     QVector<Font> fonts;
     QVector<Page> pages;
