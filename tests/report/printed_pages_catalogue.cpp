@@ -454,9 +454,9 @@ const QStringList &pending()
     // Texts still printed under 6 pt: the record card's captions (5.5 pt by design) and its cells'
     // long values, the full accounting report's narrow captions, names on the time-card and
     // work-card labels, and the family-allowance record's children's table.
-    static const QStringList names{QStringLiteral("accounting full"), QStringLiteral("record card front"),
-                                   QStringLiteral("record card front landscape"), QStringLiteral("time card labels"),
-                                   QStringLiteral("work card labels"), QStringLiteral("family allowance record")};
+    static const QStringList names{QStringLiteral("record card front"),
+                                   QStringLiteral("record card front landscape"),
+                                   QStringLiteral("work card labels")};
     return names;
 }
 
