@@ -451,12 +451,16 @@ const QVariantMap &computedFields()
 
 const QStringList &pending()
 {
-    // Texts still printed under 6 pt: the record card's captions (5.5 pt by design) and its cells'
-    // long values, the full accounting report's narrow captions, names on the time-card and
-    // work-card labels, and the family-allowance record's children's table.
-    static const QStringList names{QStringLiteral("record card front"),
-                                   QStringLiteral("record card front landscape"),
-                                   QStringLiteral("work card labels")};
+    static const QStringList names;
+    return names;
+}
+
+const QStringList &smallerThanLegibleByPaper()
+{
+    // Ten lines of 53 characters at 7 pt, each 63.5 mm wide and 4.3 mm under the one before, on a
+    // 45.5 mm label: a line of capitals needs 5.5 pt to fit its width, and a second line of 6 pt
+    // needs 4.9 mm.
+    static const QStringList names{QStringLiteral("work card labels")};
     return names;
 }
 

@@ -36,6 +36,10 @@ const QVector<Entry> &catalogue();
 // (and fails the run once they print whole, so that the list only shrinks).
 const QStringList &pending();
 
+// Reports whose paper, as given, leaves a long text no room for a second line of 6 pt: a text of
+// theirs printed smaller is not a fault (any other is).
+const QStringList &smallerThanLegibleByPaper();
+
 // Where the fields that no table declares under their own name come from, by field name: the
 // column ("unidades.Unidade") whose longest value they print. A report's alias of a column, a
 // value a window chooses from a register, a figure it computes: each prints as long as its source

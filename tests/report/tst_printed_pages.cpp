@@ -352,9 +352,10 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole()
 
 void TestPrintedPages::verifyWhole(const Document &doc, bool blank)
 {
+    const bool noRoom = PrintedPages::smallerThanLegibleByPaper().contains(QString::fromUtf8(QTest::currentDataTag()));
     QStringList faults;
     for (const PageFault &f : pageFaults(doc))
-        if (!(blank && f.kind == PageFault::Kind::Empty))
+        if (!(blank && f.kind == PageFault::Kind::Empty) && !(noRoom && f.kind == PageFault::Kind::Small))
             faults << f.describe();
     faults.removeDuplicates();
     if (!qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {

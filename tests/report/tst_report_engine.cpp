@@ -1343,7 +1343,7 @@ void TestReportEngine::textsFitTheirBoxes_data()
     QTest::addColumn<double>("widthShare");
     QTest::addColumn<double>("linesHigh");
     QTest::addColumn<bool>("declaredCut");
-    // What prints: how many lines, in which letter ("own", "smaller", "least"), cut or whole.
+    // What prints: how many lines, in which letter ("own", "smaller", "legible", "least"), cut or whole.
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("letter");
     QTest::addColumn<bool>("cut");
@@ -1354,6 +1354,9 @@ void TestReportEngine::textsFitTheirBoxes_data()
     QTest::newRow("two lines, smaller") << false << 0.65 << 1.9 << false << 2 << "smaller" << false;
     QTest::newRow("cannot fit") << false << 0.3 << 1.2 << false << 1 << "least" << true;
     QTest::newRow("cannot fit, cut declared") << true << 0.3 << 1.2 << true << 1 << "least" << true;
+    // A box with room for two lines of 6 pt keeps its letter there: what does not fit is cut.
+    QTest::newRow("cannot fit, room for legible lines") << false << 0.3 << 1.6 << false << 2 << "legible" << true;
+    QTest::newRow("cannot fit, legible lines, cut declared") << true << 0.3 << 1.6 << true << 2 << "legible" << true;
 }
 
 void TestReportEngine::textsFitTheirBoxes()
@@ -1428,7 +1431,9 @@ void TestReportEngine::textsFitTheirBoxes()
     if (letter == QLatin1String("own"))
         QCOMPARE(size, 8.0);
     else if (letter == QLatin1String("least"))
-        QCOMPARE(size, 5.0); // the least legible letter, which lines may go down to
+        QCOMPARE(size, 5.0); // the least letter, which lines may go down to where one line is all there is room for
+    else if (letter == QLatin1String("legible"))
+        QCOMPARE(size, 6.0);
     else
         QVERIFY2(size >= 6 && size < 8, qPrintable(QString::number(size)));
 }

@@ -161,8 +161,11 @@ Run::State::FittedFont Run::State::fittedInBox(const Element &e, const QString &
                && Fonts::wrap(f, text, e.rect.width()).size() <= linesHeld(e.rect.height(), Fonts::lineHeight(f));
     };
     // Not even the least letter holds it all: it prints at that letter and what the box cannot
-    // hold is cut.
-    const double floor = leastPointsInLines(e.font);
+    // hold is cut. A box tall enough for two lines of the legible letter never goes under it: a
+    // smaller letter there is the layout's fault, and the cut shows it (unless the layout means it).
+    Font legible = e.font;
+    legible.size = std::min(e.font.size, legiblePoints);
+    const double floor = linesHeld(e.rect.height(), Fonts::lineHeight(legible)) >= 2 ? legible.size : leastPointsInLines(e.font);
     return {text, e.rect.size(), e.font, largestFittingLetter(e.font, inLines, floor).value_or(leastLetter(e.font, floor)), true};
 }
 
