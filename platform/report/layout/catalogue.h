@@ -10,9 +10,10 @@
 //
 //   namespace { const Report::Catalogued printed{"Movimentacao"}; }
 //
-// A layout under a name no file lists does not print (Run::build refuses it), and the page check
-// prints every name listed, so a document a clerk can get is one the check has tried with the
-// longest values its fields can hold, however its builder is written. A layout a user designed and
+// The object sits in the builders' own file: whatever links a builder links its entry. A layout
+// under a name no file lists does not print (Run::build refuses it), and the page check prints
+// every name listed, so a document a clerk can get is one the check has tried with the longest
+// values its fields can hold, however its builder is written. A layout a user designed and
 // keeps in a file (Layout::designed) is his own and prints as he laid it out.
 namespace Report {
 
