@@ -25,6 +25,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued advanceReceiptsPrinted{"ReciboAdianta"};
+} // namespace
 
 namespace AdvanceReceipts {
 

@@ -14,6 +14,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued advancesListingPrinted{"TForm67"};
+} // namespace
 
 namespace Advances {
 

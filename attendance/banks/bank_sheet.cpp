@@ -7,6 +7,11 @@
 #include "platform/format/formats.h"
 #include "platform/money/money.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued bankSheetPrinted{"Relatorio"};
+} // namespace
 
 
 namespace BankSheet {

@@ -7,6 +7,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QHash>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued accountingReportPrinted{"Relatorio", "Resumo"};
+} // namespace
 
 namespace Accounting {
 
@@ -201,10 +206,11 @@ Report::Layout fullLayout(const Selection &s, const Header &h, const std::array<
 
     auto detail = b.detail(32);
     // A value under its small caption.
+    // `lead`: room the caption may take left of its cell, where nothing prints at its height.
     auto cell = [&](const QString &caption, const QString &field, double x, double y, double w, const QString &format,
-                    bool bold = false, Report::Align align = Report::Align::Right) {
+                    bool bold = false, Report::Align align = Report::Align::Right, double lead = 0) {
         // A rubric's name longer than its cell goes on in a second line; the line moves down.
-        Report::Element &c = detail.label(caption, {x, y, w, 2.8}, Small, align);
+        Report::Element &c = detail.label(caption, {x - lead, y, w + lead, 2.8}, Small, align);
         c.wordWrap = c.grow = true;
         Report::Element &value = detail.field(field, {x, y + 2.8, w, 3.6}, format, bold ? Bold : Text, align);
         // A long name, job or bank goes on in lines under it; the lines under it move down.
@@ -252,8 +258,10 @@ Report::Layout fullLayout(const Selection &s, const Header &h, const std::array<
     }
     discCaptions << QStringLiteral("Outros desc");
     discFields << QStringLiteral("descontosmes");
+    // The first caption, one long word, reaches over the gap after "DESCONTOS" to keep 6 pt.
     for (int i = 0; i < discFields.size(); ++i)
-        cell(discCaptions[i], discFields[i], 22 + i * dstep, 16, dstep - 0.5, Formats::Money);
+        cell(discCaptions[i], discFields[i], 22 + i * dstep, 16, dstep - 0.5, Formats::Money, false, Report::Align::Right,
+             i == 0 ? 2 : 0);
     cell(QStringLiteral("TOT DESC"), QStringLiteral("Descontos"), 22 + 20 * dstep, 16, dstep - 0.5, Formats::Money, true);
 
     cell(QStringLiteral("BANCO"), QStringLiteral("banco"), 0, 24, 60, {}, false, L);

@@ -7,6 +7,11 @@
 #include "platform/money/money.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued payrollReceiptPrinted{"Recibo"};
+} // namespace
 
 using namespace Payroll;
 

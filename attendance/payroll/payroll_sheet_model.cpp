@@ -1,6 +1,7 @@
 #include "attendance/payroll/payroll_sheet_model.h"
 
 #include "core/output/document_formats.h"
+#include "platform/base/reader_order.h"
 #include "platform/format/formats.h"
 
 #include <algorithm>
@@ -94,7 +95,13 @@ void PayrollSheetModel::sortByName(bool byName)
         return byName ? QStringList{r.text(Col::Empresa), r.text(Col::Nome)}
                       : QStringList{r.text(Col::Matricula), r.text(Col::Empresa), r.text(Col::Mes)};
     };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+    const auto less = [](const QStringList &a, const QStringList &b) {
+        for (int k = 0; k < a.size(); ++k)
+            if (const int c = readerCompare(a[k], b[k]))
+                return c < 0;
+        return false;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(key(a), key(b)); });
     QVector<Row> rows;
     QVector<Totals> totals;
     for (int i : order) {

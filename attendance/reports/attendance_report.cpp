@@ -8,6 +8,11 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued attendanceReportPrinted{"Frequencia", "FrequenciaBH"};
+} // namespace
 
 namespace AttendanceReport {
 

@@ -4,6 +4,11 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued attendanceSheetPrinted{"Relatorio"};
+} // namespace
 
 namespace AttendanceSheet {
 
@@ -119,7 +124,8 @@ Report::Layout layout()
     t.label(QStringLiteral("CNPJ nº"), {20, 14, 14, 4}, SheetSmall);
     t.field(QStringLiteral("CNPJEmpresa"), {34, 14, 50, 4}, {}, SheetSmall);
     t.label(QStringLiteral("Tel.Fax: "), {90, 14, 14, 4}, SheetSmall);
-    t.field(QStringLiteral("TelFax"), {104, 14, 60, 4}, {}, SheetSmall);
+    // A telephone and a fax of twenty characters side by side: the line's width up to the rule's end.
+    t.field(QStringLiteral("TelFax"), {104, 14, 86, 4}, {}, SheetSmall);
     t.line({0, 20, 190, 0});
     t.label(QStringLiteral("Funcionário:"), {0, 22, 22, 4}, Bold);
     t.field(QStringLiteral("numero"), {22, 22, 18, 4}, {}, SheetSmall);

@@ -5,6 +5,7 @@
 #include "core/helpers/clock_times.h"
 #include "core/output/header_source.h"
 #include "core/output/listing_layout.h"
+#include "platform/base/reader_order.h"
 #include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/engine.h"
@@ -14,6 +15,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued attendanceSummaryPrinted{"Relato", "Sintese"};
+} // namespace
 
 namespace AttendanceSummary {
 
@@ -187,10 +193,10 @@ std::shared_ptr<Report::TableSource> resumo(const Filter &f, const QString &conn
     }
     const int second = f.byName ? 2 : 0;
     std::stable_sort(rows.begin(), rows.end(), [second](const QVariantList &a, const QVariantList &b) {
-        const int c = QString::compare(a[1].toString(), b[1].toString(), Qt::CaseInsensitive);
+        const int c = readerCompare(a[1].toString(), b[1].toString());
         if (c != 0)
             return c < 0;
-        return QString::compare(a[second].toString(), b[second].toString(), Qt::CaseInsensitive) < 0;
+        return readerLess(a[second].toString(), b[second].toString());
     });
     for (const QVariantList &r : rows)
         out->addRow(r);

@@ -18,6 +18,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+// The layouts printed here, which print only once catalogued.
+const Report::Catalogued testLayouts{"bench"};
+} // namespace
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/checks/leave_watch.h"
+#include "platform/widgets/choices/reader_ordered_list.h"
 #include "ui_courses_by_function_window.h"
 
 #include <QComboBox>
@@ -105,8 +106,10 @@ void TForm10::montaListaCursos()
     Statement courses(QStringLiteral("SELECT Cursos FROM cursos ORDER BY Cursos"), funcoes().connectionName());
     if (DbError e = courses.exec(); !e.ok())
         Dialogs::warning(QStringLiteral("Os cursos não puderam ser lidos: %1").arg(errorText(e)), this);
+    QStringList names;
     while (courses.next())
-        m_origem->addItem(courses.value(0).toString());
+        names << courses.value(0).toString();
+    fillInReaderOrder(m_origem, names);
 }
 
 QString TForm10::funcaoEscolhida() const
@@ -133,12 +136,14 @@ void TForm10::cursoFuncao()
     Dataset &rows = cursosPorFuncao();
     if (!rows.first())
         return;
+    QStringList names;
     while (!rows.eof()) {
         if (rows.value(QStringLiteral("Funcao")).toString() == name)
-            m_destino->addItem(rows.value(QStringLiteral("Curso")).toString());
+            names << rows.value(QStringLiteral("Curso")).toString();
         if (!rows.next())
             break;
     }
+    fillInReaderOrder(m_destino, names);
 }
 
 // The function's rows as the server holds them now.

@@ -8,6 +8,11 @@
 #include "platform/report/pages/fonts.h"
 
 #include <QImage>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued financialDocumentsPrinted{"AvisoI", "AvisoT", "Homologa", "Lancamentos", "Quitacao", "Recibo", "ReciboAdianta", "Rescisao"};
+} // namespace
 
 namespace FinancialDocuments {
 

@@ -37,6 +37,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued authorisationWindowPrinted{"AutorizacaoSaida"};
+} // namespace
 
 namespace {
 

@@ -15,6 +15,11 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued benefitListingPrinted{"TForm86"};
+} // namespace
 
 namespace Benefits {
 

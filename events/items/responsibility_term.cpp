@@ -7,6 +7,11 @@
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
 #include "platform/report/pages/document.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued responsibilityTermPrinted{"Termo"};
+} // namespace
 
 namespace ResponsibilityTerm {
 

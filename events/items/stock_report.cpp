@@ -12,6 +12,11 @@
 #include "platform/report/pages/document.h"
 
 #include <QSqlDatabase>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued stockReportPrinted{"Estoque"};
+} // namespace
 
 namespace StockReport {
 

@@ -14,6 +14,11 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued leaveListingPrinted{"TForm58"};
+} // namespace
 
 namespace Leaves {
 

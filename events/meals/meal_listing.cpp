@@ -14,6 +14,11 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued mealListingPrinted{"TForm64"};
+} // namespace
 
 namespace Meals {
 

@@ -4,6 +4,11 @@
 #include "platform/dataset/dataset.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued movementFormsPrinted{"Movimentacao"};
+} // namespace
 
 namespace MovementForms {
 
@@ -113,7 +118,9 @@ Report::Layout transferencia()
     f.field(QStringLiteral("cargo"), 20, 170);
     f.next();
     f.label(QStringLiteral("Unidade  - Origem"), 0, 35);
-    f.field(QStringLiteral("UnidadeAnterior"), 35, 95);
+    // A sector of fifty characters shares its line with the date: it prints smaller, then in two
+    // lines, rather than run under the date's caption.
+    f.page.field(QStringLiteral("UnidadeAnterior"), {35, f.y, 95, 5}, {}, Plain).fit = true;
     f.label(QStringLiteral("Dt Transferência"), 135, 30);
     f.field(QStringLiteral("Data"), 165, 30);
     f.next();
@@ -169,7 +176,8 @@ Report::Layout dispensa()
     f.fromTo();
     f.next();
     f.label(QStringLiteral("Autorização:"), 0, 25);
-    f.field(QStringLiteral("Autorizacao"), 25);
+    // A sender's name of fifty characters: the rest of the line.
+    f.field(QStringLiteral("Autorizacao"), 25, 172);
     f.next(10);
     f.label(QStringLiteral("Solicitamos a dispensa do colaborador abaixo:"), 0, 150, Plain);
     f.next();

@@ -7,6 +7,11 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued warningLetterPrinted{"Advertencia"};
+} // namespace
 
 namespace WarningLetter {
 

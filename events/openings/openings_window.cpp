@@ -29,6 +29,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued openingsWindowPrinted{"AberturaVaga"};
+} // namespace
 
 namespace {
 

@@ -13,6 +13,11 @@
 #include "platform/report/pages/document.h"
 
 #include <QSqlDatabase>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued protocolDocumentsPrinted{"Protocolo", "Recibo"};
+} // namespace
 
 namespace ProtocolDocuments {
 

@@ -13,6 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued functionsListingPrinted{"TForm95"};
+} // namespace
 
 TForm95::TForm95(QWidget *parent) : QDialog(parent)
 {

@@ -16,6 +16,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued contributionsListingPrinted{"TForm84"};
+} // namespace
 
 namespace UnionWindows {
 

@@ -5,6 +5,11 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/money/money.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued vacationReceiptPrinted{"ReciboFerias"};
+} // namespace
 
 namespace VacationReceipt {
 

@@ -53,7 +53,7 @@ DbError loadTemplate(int contrato, std::optional<Template> *out)
     return {};
 }
 
-DbError selectEmployees(const Selection &selection, QList<ContractMerge::Columns> *out)
+DbError selectEmployees(const Selection &selection, QList<ContractMerge::Columns> *out, const EmployeeFilter *hiddenBy)
 {
     out->clear();
     QString sql = QStringLiteral("SELECT * FROM registro WHERE ");
@@ -76,6 +76,10 @@ DbError selectEmployees(const Selection &selection, QList<ContractMerge::Columns
             sql += QStringLiteral(" AND (cargo = :vcargo)");
             values.insert(QStringLiteral("vcargo"), selection.function);
         }
+    }
+    if (hiddenBy && !hiddenBy->condition.isEmpty()) {
+        sql += QStringLiteral(" AND (") + hiddenBy->condition + QLatin1Char(')');
+        values.insert(hiddenBy->values);
     }
     sql += QStringLiteral(" ORDER BY Numero, Empresa");
     Statement s(sql);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "employees/rules/employee_filter.h"
 #include "platform/dataset/connections/db_error.h"
 #include "reports/contracts/contract_merge.h"
 
@@ -46,7 +47,10 @@ struct Selection {
 
 // The chosen employees in number order, each with every column of `registro` in the order the
 // database reports them: the merge reads them from here, never through the main window's list.
-DbError selectEmployees(const Selection &selection, QList<ContractMerge::Columns> *out);
+// `hiddenBy`, when given, leaves out the employees that the main window's filter hides: a contract
+// goes only to employees the clerk can see there, whatever the window's own lists choose.
+DbError selectEmployees(const Selection &selection, QList<ContractMerge::Columns> *out,
+                        const EmployeeFilter *hiddenBy = nullptr);
 
 // The value of the column `name` of one employee's columns (case-insensitive).
 QVariant columnValue(const ContractMerge::Columns &columns, const QString &name);

@@ -4,6 +4,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QHash>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued contractReportPrinted{"RLReport1"};
+} // namespace
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/output/filter_lists.h"
 #include "core/output/report_output.h"
 #include "employees/pickers/employee_picker.h"
+#include "employees/rules/employee_filter.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
@@ -91,8 +92,8 @@ void TForm230::FormShow()
     m_contrato = 1;
 }
 
-// `TForm230.Filtro`.
-void TForm230::Filtro()
+// What the two tabs choose.
+Contracts::Selection TForm230::selection() const
 {
     Contracts::Selection selection;
     selection.single = ui->PageControl1->currentIndex() == 0;
@@ -101,10 +102,16 @@ void TForm230::Filtro()
     selection.company = ui->ComboBox2->currentText();
     selection.sector = ui->ComboBox3->currentText();
     selection.function = ui->ComboBox4->currentText();
+    return selection;
+}
+
+// `TForm230.Filtro`.
+void TForm230::Filtro()
+{
     // A selection that cannot be read stays empty; printing says so.
-    if (!Contracts::selectEmployees(selection, &m_selected).ok())
+    if (!Contracts::selectEmployees(selection(), &m_selected).ok())
         m_selected.clear();
-    if (selection.single)
+    if (ui->PageControl1->currentIndex() == 0)
         showSingleEmployee();
     else
         fillGrid();
@@ -186,10 +193,16 @@ void TForm230::sButton1Click()
         return;
     }
     WorkingContext &ctx = context();
+    const EmployeeFilter hidden = buildEmployeeFilter(ctx.ModoFiltro, ctx.FiltroEmpresa, ctx.FiltroUnidade);
+    QList<ContractMerge::Columns> shown;
+    if (DbError e = Contracts::selectEmployees(selection(), &shown, &hidden); !e.ok()) {
+        Dialogs::error(QStringLiteral("Não foi possível gerar o relatório: ") + e.message, this);
+        return;
+    }
     const bool direct = ui->RadioButton2->isChecked();
     QString why;
     const bool printed = Contracts::printEach(
-        *contract, m_selected, options(),
+        *contract, shown, options(),
         [this, direct](Report::Run &run) {
             // Without a default printer that is said once, not once per employee.
             return direct ? ReportOutput::printToDefault(run, this) : (ReportOutput::print(run, OutputKind::Screen, this), true);

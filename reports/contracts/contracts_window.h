@@ -10,8 +10,9 @@ class TForm230;
 
 // `TForm230` "Contratos e acordos": prints a contract template for one employee or for every
 // employee of a company, sector and job function, one document per employee in number order.
-// Each employee is merged from his own row of the selection: one that the main window's filter
-// hides still gets his contract, and the main window's current employee does not move.
+// Each employee is merged from his own row of the selection, so the main window's current employee
+// does not move; one that the main window's filter hides (a dismissed employee while it shows the
+// active ones) is listed but gets no contract.
 class TForm230 : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +23,7 @@ public:
     void SpeedButton3Click();
     void sButton1Click();
 
-    // The employees the selection holds now (for the grid and the print loop).
+    // The employees the selection holds now (for the grid).
     const QList<ContractMerge::Columns> &selecionados() const { return m_selected; }
 
     static void registraJanela();
@@ -35,6 +36,7 @@ private:
     void showSingleEmployee();
     void fillGrid();
     Contracts::PrintOptions options() const;
+    Contracts::Selection selection() const;
 
     Ui::TForm230 *ui;
     bool m_shown = false;

@@ -5,6 +5,7 @@
 #include "core/commands/command_registry.h"
 #include "core/data/data_module.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/reader_order.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
@@ -130,8 +131,8 @@ void TForm27::FormShow()
     QStringList names;
     for (const QString &field : DM().TblRegistro->fieldNames())
         names << field.toUpper();
-    names.sort();
     names.removeDuplicates();
+    sortForReader(names);
     ui->ListBox1->clear();
     ui->ListBox1->addItems(names);
     ui->ListBox2->clear();

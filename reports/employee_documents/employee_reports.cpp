@@ -7,6 +7,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QVariant>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued employeeReportsPrinted{"DCT", "FichaCadastro", "ReciboCTPS"};
+} // namespace
 
 namespace EmployeeDocuments {
 
@@ -289,7 +294,8 @@ Report::Layout dct()
     p.label(QStringLiteral("Carimbo da Agência receptora"), {138, 8, w - 139, 3}, arial(7, true));
     p.label(QStringLiteral("Norma CSA/CIEF nº 947"), {138, 11, w - 139, 3}, arial(7, true));
     // Names and addresses as long as their columns fit their boxes in a smaller letter.
-    static const QStringList longNames{QStringLiteral("Empresa"), QStringLiteral("EnderecoEmpresa"), QStringLiteral("funcionario"),
+    static const QStringList longNames{QStringLiteral("Empresa"), QStringLiteral("EnderecoEmpresa"), QStringLiteral("FaxEmpresa"),
+                                       QStringLiteral("funcionario"),
                                        QStringLiteral("mae"), QStringLiteral("CidadeNatural")};
     const auto cell = [&](const QString &caption, const QString &field, double x, double y, double width, double size = 10) {
         p.box({x, y, width, 9});

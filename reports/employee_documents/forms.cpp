@@ -7,6 +7,11 @@
 
 #include <tuple>
 #include <utility>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued formsPrinted{"TComprovante", "TDeclaraNaoVale", "TEncaminhaMemoSeguranca", "TEncaminhaMemoFerramenta", "TEncaminhaMemoTreinamento", "TFichaAdmissao", "TFichaSindicato", "TValeTransporte"};
+} // namespace
 
 namespace EmployeeDocuments {
 

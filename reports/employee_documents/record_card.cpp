@@ -9,6 +9,11 @@
 #include "platform/report/engine/engine.h"
 
 #include <functional>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued recordCardPrinted{"Frente", "FrenteR", "TFichaRegistroP", "Verso"};
+} // namespace
 
 namespace EmployeeDocuments {
 
@@ -171,7 +176,7 @@ Report::Layout front(bool landscape)
     b.margins(10, 6.35, 6.35, 6.35);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(0);
-    const Font caption = arial(5.5), value = arial(8);
+    const Font caption = arial(6), value = arial(8);
     const double h = 7.5;
     double y = 0;
     // Landscape lays the card out in two columns, portrait in one.
@@ -255,13 +260,13 @@ Report::Layout front(bool landscape)
          {QString(), QStringLiteral("secao"), 1}});
     heading(QStringLiteral("QUANDO ESTRANGEIRO(A)"));
     row({{QStringLiteral("DATA QUE CHEGOU AO BRASIL"), QStringLiteral("chegada"), 2, Formats::Date},
-         {QStringLiteral("CART. MÓD. 19"), QStringLiteral("CartTrabEstrang"), 2},
+         {QStringLiteral("CART. MÓD. 19"), QStringLiteral("CartTrabEstrang"), 1.6},
          {QStringLiteral("Nº REGISTRO GERAL"), QStringLiteral("CartTrabEstrang"), 2},
-         {QStringLiteral("É CASADO(A) COM BRASILEIRA(O) ?"), QString(), 2, {}, QStringLiteral("Casado")}});
-    row({{QStringLiteral("NOME DO CÔNJUGE"), QStringLiteral("esposa"), 3},
+         {QStringLiteral("É CASADO(A) COM BRASILEIRA(O) ?"), QString(), 2.4, {}, QStringLiteral("Casado")}});
+    row({{QStringLiteral("NOME DO CÔNJUGE"), QStringLiteral("esposa"), 2.8},
          {QStringLiteral("É NATURALIZADO(A) ?"), QString(), 1.5, {}, QStringLiteral("Naturalizado")},
-         {QStringLiteral("TEM FILHOS(AS) BRASILEIROS(AS) ?"), QString(), 2, {}, QStringLiteral("Filhos")},
-         {QStringLiteral("QUANTOS ?"), QStringLiteral("QuantosFilhosBras"), 1}});
+         {QStringLiteral("TEM FILHOS(AS) BRASILEIROS(AS) ?"), QString(), 2.3, {}, QStringLiteral("Filhos")},
+         {QStringLiteral("QUANTOS ?"), QStringLiteral("QuantosFilhosBras"), 0.9}});
     row({{QStringLiteral("CARTEIRA DE SAÚDE"), QStringLiteral("CarteiraSaude"), 2},
          {QStringLiteral("ESCOLARIDADE"), QStringLiteral("escolaridade"), 3},
          {QStringLiteral("AUTENTICAÇÃO"), QString(), 2}});
@@ -303,9 +308,10 @@ Report::Layout front(bool landscape)
              {QStringLiteral("ENDEREÇO:"), QStringLiteral("EnderecoBcPIS"), 3}, {QStringLiteral("BANCO:"), QStringLiteral("BancoPIS"), 2},
              {QStringLiteral("AGÊNCIA:"), QStringLiteral("AgenciaPIS"), 1}});
     }
-    // The dates leave the section room for its longest name in two lines.
-    row({{QStringLiteral("DATA DA ADMISSÃO"), QStringLiteral("admissao"), 1.2, Formats::Date},
-         {QStringLiteral("DATA DO REGISTRO"), QStringLiteral("dataregistro"), 1.2, Formats::Date},
+    // The dates leave the section room for its longest name in two lines, and their captions their
+    // 6 pt on the landscape card's half of the page.
+    row({{QStringLiteral("DATA DA ADMISSÃO"), QStringLiteral("admissao"), 1.4, Formats::Date},
+         {QStringLiteral("DATA DO REGISTRO"), QStringLiteral("dataregistro"), 1.4, Formats::Date},
          {QStringLiteral("CARGO"), QStringLiteral("cargo"), 3}, {QStringLiteral("SEÇÃO"), QStringLiteral("lotacao"), 2.6}});
     row({{QStringLiteral("SALÁRIO INICIAL"), QStringLiteral("salario"), 2, Formats::Currency},
          {QStringLiteral("OUTROS"), QStringLiteral("adicional"), 3}, {QStringLiteral("TAREFA"), QStringLiteral("tarefa"), 2},

@@ -14,6 +14,11 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued admittedDismissedListingPrinted{"TForm44"};
+} // namespace
 
 namespace {
 

@@ -10,6 +10,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued alimonyListingPrinted{"TForm98"};
+} // namespace
 
 namespace {
 

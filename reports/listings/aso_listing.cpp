@@ -11,6 +11,11 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued asoListingPrinted{"TForm48"};
+} // namespace
 
 namespace {
 

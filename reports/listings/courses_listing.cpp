@@ -12,6 +12,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued coursesListingPrinted{"TForm56"};
+} // namespace
 
 namespace {
 

@@ -14,6 +14,11 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued dueDatesListingPrinted{"TForm41"};
+} // namespace
 
 namespace {
 

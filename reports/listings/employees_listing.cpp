@@ -16,6 +16,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued employeesListingPrinted{"TForm31"};
+} // namespace
 
 namespace {
 

@@ -20,6 +20,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued occurrencesListingPrinted{"TForm80"};
+} // namespace
 
 namespace {
 

@@ -5,6 +5,11 @@
 #include "core/listing/listing_window.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued timeCardLabelsPrinted{"Etiqueta"};
+} // namespace
 
 namespace {
 
@@ -18,13 +23,14 @@ Layout labels()
     b.margins(3);
     b.labels({3, 71, 139}, 68);
     const Font f{QStringLiteral("Arial"), 8}, bold{QStringLiteral("Arial"), 8, true};
-    BandBuilder d = b.detail(26);
-    d.box({0, 0, 66, 26}).stretch = true;
-    // The labels are stuck on time cards: each keeps the sheet's size and place, so a value longer
-    // than its line prints smaller, then in two lines of its row, rather than pushing the labels
-    // under it off the sheet. A row holds two lines of the least legible letter.
+    BandBuilder d = b.detail(28);
+    d.box({0, 0, 66, 28}).stretch = true;
+    // The labels are stuck on time cards: each keeps about the sheet's size and place, so a value
+    // longer than its line prints smaller, then in two lines of its row, rather than pushing the
+    // labels under it off the sheet. A row of a long value holds two lines of 6 pt, the least letter
+    // a clerk reads without effort; the label grows to 28 mm for them.
     const auto value = [&d](const QString &field, const QRectF &r, const Font &font) { d.field(field, r, {}, font).fit = true; };
-    const double row = 4.1;
+    const double row = 4.9;
     value(QStringLiteral("Empresa"), {1.5, 1, 63, row}, bold);
     double y = 1 + row;
     value(QStringLiteral("numero"), {1.5, y, 14, 3.5}, f);
@@ -32,9 +38,9 @@ Layout labels()
     y += row;
     // The caption ends a space's width before the number.
     d.label(QStringLiteral("CTPS nº"), {1.5, y, 11.5, 3.5}, f);
-    value(QStringLiteral("CartTrabalho"), {14, y, 21.5, 3.5}, f);
-    d.label(QStringLiteral("Série:"), {36, y, 9, 3.5}, f);
-    value(QStringLiteral("SerieTrabalho"), {45, y, 19, 3.5}, f);
+    value(QStringLiteral("CartTrabalho"), {14, y, 27, 3.5}, f);
+    d.label(QStringLiteral("Série:"), {41.5, y, 8.5, 3.5}, f);
+    value(QStringLiteral("SerieTrabalho"), {50, y, 14.5, 3.5}, f);
     y += 3.5;
     d.label(QStringLiteral("Setor:"), {1.5, y, 9, 3.5}, f);
     value(QStringLiteral("lotacao"), {10.5, y, 54, row}, f);

@@ -18,6 +18,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued vacationsListingPrinted{"TForm39"};
+} // namespace
 
 namespace {
 

@@ -5,6 +5,11 @@
 #include "core/output/header_source.h"
 #include "core/output/listing_filter.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued workHoursListingPrinted{"TForm101"};
+} // namespace
 
 namespace {
 

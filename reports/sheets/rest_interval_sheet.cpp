@@ -25,6 +25,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued restIntervalSheetPrinted{"Planilha"};
+} // namespace
 
 namespace {
 

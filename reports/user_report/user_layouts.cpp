@@ -3,6 +3,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <tuple>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued userLayoutsPrinted{"Relato", "RelatoV"};
+} // namespace
 
 namespace UserReport {
 

@@ -1,6 +1,7 @@
 #include "reports/vouchers/voucher_loader.h"
 
 #include "core/helpers/holidays.h"
+#include "platform/base/reader_order.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/statement.h"
 
@@ -203,12 +204,12 @@ QVector<CarrierLine> carrierLines(const Settings &settings, const EmployeeRun &r
         }
     }
     std::stable_sort(out.begin(), out.end(), [order](const CarrierLine &a, const CarrierLine &b) {
-        if (int c = compareText(a.empresa, b.empresa))
+        if (int c = readerCompare(a.empresa, b.empresa))
             return c < 0;
-        if (int c = compareText(a.concessionaria, b.concessionaria))
+        if (int c = readerCompare(a.concessionaria, b.concessionaria))
             return c < 0;
         if (order == Order::Nome)
-            if (int c = compareText(a.funcionario, b.funcionario))
+            if (int c = readerCompare(a.funcionario, b.funcionario))
                 return c < 0;
         if (int c = compareText(a.matricula, b.matricula))
             return c < 0;

@@ -17,6 +17,11 @@
 #include <optional>
 #include <tuple>
 #include <QImage>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued voucherReportsPrinted{"ListaConce", "Recibo", "Relatorio"};
+} // namespace
 
 namespace Vouchers {
 

@@ -3,6 +3,11 @@
 #include "platform/format/formats.h"
 #include "platform/report/layout/builder.h"
 #include "platform/report/pages/fonts.h"
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued workCardLabelsPrinted{"Etiqueta"};
+} // namespace
 
 namespace WorkCardLabels {
 

@@ -25,6 +25,7 @@ class TstAttendanceSummary : public QObject {
     Q_OBJECT
 private slots:
     void admissionAndDismissalBounds();
+    void byNameAsAReaderSorts();
     void onlyWithEntries();
     void headcount();
     void printsBothReports();
@@ -104,6 +105,25 @@ void TstAttendanceSummary::admissionAndDismissalBounds()
     byName.byName = true;
     QCOMPARE(column(AttendanceSummary::resumo(byName), QStringLiteral("funcionario")),
              QStringList({"Ana", "Caio", "Eva", "Gil"}));
+}
+
+// Accented and lower-case names among the others, not after "Z".
+void TstAttendanceSummary::byNameAsAReaderSorts()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql(QStringLiteral(
+        "insert into registro (numero, Empresa, funcionario, cargo, lotacao, admissao, Calc2) values "
+        "('00000001', 'Filial 01 Serviços Ltda', 'Zeca Moura', 'Auxiliar', 'Oficina', '2020-01-01', 'N'), "
+        "('00000002', 'Filial 01 Serviços Ltda', 'Ângela Dias', 'Auxiliar', 'Oficina', '2020-01-01', 'N'), "
+        "('00000003', 'Filial 01 Serviços Ltda', 'bruno Lima', 'Auxiliar', 'Oficina', '2020-01-01', 'N'), "
+        "('00000004', 'Filial 01 Serviços Ltda', 'Álvaro Reis', 'Auxiliar', 'Oficina', '2020-01-01', 'N'), "
+        "('00000005', 'Filial 01 Serviços Ltda', 'Érica Souza', 'Auxiliar', 'Oficina', '2020-01-01', 'N')")));
+    f.open();
+    AttendanceSummary::Filter byName = january();
+    byName.byName = true;
+    QCOMPARE(column(AttendanceSummary::resumo(byName), QStringLiteral("funcionario")),
+             QStringList({"Álvaro Reis", "Ângela Dias", "bruno Lima", "Érica Souza", "Zeca Moura"}));
 }
 
 void TstAttendanceSummary::onlyWithEntries()

@@ -22,6 +22,8 @@ private slots:
     void cleanup();
     void oneEmployee();
     void groupWithDismissedAndNamesakes();
+    void groupSkipsWhomTheMainWindowHides_data();
+    void groupSkipsWhomTheMainWindowHides();
     void refusals();
 
 private:
@@ -49,6 +51,10 @@ private:
 void TestContractsWindow::init()
 {
     resetContext();
+    // The main window as it starts: every company and unit, every employee.
+    context().ModoFiltro = 1;
+    context().FiltroEmpresa = "Todas";
+    context().FiltroUnidade = "Todas";
     m_dir = new QTemporaryDir;
     m_db = new TestDatabase;
     captureOutput(QDateTime(QDate(2024, 3, 5), QTime(9, 0)), m_dir->path(), &m_opened);
@@ -143,6 +149,43 @@ void TestContractsWindow::groupWithDismissedAndNamesakes()
     company->setEditText("todas");
     w.Filtro();
     QCOMPARE(w.selecionados().size(), 0);
+}
+
+void TestContractsWindow::groupSkipsWhomTheMainWindowHides_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QStringList>("contracts");
+    QTest::newRow("Total") << 1 << "Todas" << QStringList{"JOÃO DA SILVA", "MARIA SOUZA", "PEDRO DIAS"};
+    QTest::newRow("Somente ativos") << 2 << "Todas" << QStringList{"JOÃO DA SILVA", "MARIA SOUZA"};
+    QTest::newRow("Desligados") << 4 << "Todas" << QStringList{"PEDRO DIAS"};
+    QTest::newRow("one company, active") << 2 << "Filial" << QStringList{"MARIA SOUZA"};
+}
+
+void TestContractsWindow::groupSkipsWhomTheMainWindowHides()
+{
+    REQUIRE_DB(*m_db);
+    QFETCH(int, mode);
+    QFETCH(QString, company);
+    QFETCH(QStringList, contracts);
+    context().ModoFiltro = mode;
+    context().FiltroEmpresa = company;
+    ScriptedDialogs script;
+    TForm230 w;
+    w.show();
+    w.findChild<QTabWidget *>("PageControl1")->setCurrentIndex(1);
+    auto *function = w.findChild<QComboBox *>("ComboBox4");
+    function->setCurrentIndex(function->findText("Vendedor"));
+    emit function->activated(function->currentIndex());
+    // The window's own list still shows whom its lists choose...
+    QCOMPARE(w.selecionados().size(), 3);
+    QTest::mouseClick(w.findChild<QPushButton *>("sButton1"), Qt::LeftButton);
+    // ...and the contracts go only to those the main window shows, without a word for the others.
+    QVERIFY2(script.texts().isEmpty(), qPrintable(script.texts().join("|")));
+    const QStringList texts = printed();
+    QCOMPARE(texts.size(), contracts.size());
+    for (int i = 0; i < contracts.size(); ++i)
+        QVERIFY2(texts[i].contains("Acordo de " + contracts[i]), qPrintable(texts[i]));
 }
 
 void TestContractsWindow::refusals()

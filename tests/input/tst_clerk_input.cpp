@@ -38,6 +38,12 @@
 
 #include <functional>
 #include <memory>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+// The layouts printed here, which print only once catalogued.
+const Report::Catalogued testLayouts{"TFormTeste"};
+} // namespace
 
 // The windows driven as a clerk drives them: the wheel over boxes, pop-up lists opened and chosen
 // from with the mouse, the focus moving on with Tab, Enter and Esc pressed, buttons clicked twice.

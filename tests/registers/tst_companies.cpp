@@ -9,12 +9,15 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +34,7 @@ private slots:
     void logoRoundTripIsByteExact();
     void fileThatIsNoPictureStoresNothing();
     void coursesPerFunction();
+    void coursesInReaderOrder();
     void courseSearch_data();
     void courseSearch();
     void alteraGeralAsksFirst();
@@ -327,6 +331,37 @@ void TestCompanies::coursesPerFunction()
     QVERIFY(!w.isVisible());
     QCOMPARE(rows(f.db, "SELECT CONCAT_WS('|', Curso, Obs) FROM cursosporcargo WHERE Funcao = 'Pedreiro' ORDER BY id"),
              QString("NR35,CIPA|semestral"));
+}
+
+// Both lists read as a Brazilian reader sorts: accents and letter case fold onto their letter.
+void TestCompanies::coursesInReaderOrder()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    const QStringList sorted{"Álgebra básica", "CIPA", "Empilhadeira", "ética no trabalho", "Ética profissional",
+                             "NR10", "primeiros socorros", "Zeladoria"};
+    for (const QString &course : {sorted[7], sorted[3], sorted[1], sorted[6], sorted[0], sorted[5], sorted[4], sorted[2]}) {
+        QVERIFY(f.db.exec(QStringLiteral("INSERT INTO cursos (Cursos) VALUES ('%1')").arg(course)));
+        QVERIFY(f.db.exec(QStringLiteral("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Pedreiro', '%1')").arg(course)));
+    }
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao) VALUES ('Pedreiro')"));
+    f.reopen();
+    // The program formats its numbers in the C locale from its start, whatever the clerk's own.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    TForm10 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(items(w.origem()), sorted);
+    // The function chosen from the combo's pop-up fills the right list.
+    QComboBox *combo = w.functionCombo();
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex pedreiro = view->model()->index(combo->findText("Pedreiro"), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(pedreiro).center());
+    QTRY_COMPARE(items(w.destino()), sorted);
 }
 
 void TestCompanies::courseSearch_data()

@@ -57,22 +57,18 @@ QString longText(int n)
 namespace {
 
 // A listing window's report, or each of the reports it prints by kind.
-void addListing(QVector<Entry> &out, const QString &name, const QString &builder,
-                const std::function<ListingConfig()> &config, const QVariantMap &values = {})
+void addListing(QVector<Entry> &out, const QString &name, const std::function<ListingConfig()> &config,
+                const QVariantMap &values = {})
 {
     const ListingConfig c = config();
     const auto layoutOf = [](const ListingConfig &k) { return k.ownLayout ? k.ownLayout() : Listing::layoutOf(k); };
     if (c.kinds.empty()) {
-        Entry e{name, [config, layoutOf] { return layoutOf(config()); }, 60, values};
-        e.builders = {builder};
-        out.push_back(e);
+        out.push_back(Entry{name, [config, layoutOf] { return layoutOf(config()); }, 60, values});
         return;
     }
     for (int i = 0; i < int(c.kinds.size()); ++i) {
-        Entry e{QStringLiteral("%1 %2 (%3)").arg(name).arg(i).arg(c.kinds[i].title),
-                [config, layoutOf, i] { return layoutOf(config().kinds[i]); }};
-        e.builders = {builder};
-        out.push_back(e);
+        out.push_back(Entry{QStringLiteral("%1 %2 (%3)").arg(name).arg(i).arg(c.kinds[i].title),
+                            [config, layoutOf, i] { return layoutOf(config().kinds[i]); }});
     }
 }
 
@@ -80,46 +76,43 @@ QVector<Entry> build()
 {
     QVector<Entry> out;
     for (int mode = 0; mode < 4; ++mode)
-        addListing(out, QStringLiteral("employees mode %1").arg(mode), QStringLiteral("Listings::employeesByCompany"), [mode] {
+        addListing(out, QStringLiteral("employees mode %1").arg(mode), [mode] {
             context().ModoListagem = mode;
             return Listings::employeesByCompany();
         });
-    addListing(out, QStringLiteral("vacations"), QStringLiteral("Listings::vacations"), Listings::vacations);
-    addListing(out, QStringLiteral("due dates"), QStringLiteral("Listings::dueDates"), Listings::dueDates);
-    addListing(out, QStringLiteral("admitted dismissed"), QStringLiteral("Listings::admittedDismissed"), Listings::admittedDismissed);
-    addListing(out, QStringLiteral("aso"), QStringLiteral("Listings::asoDueDates"), Listings::asoDueDates);
-    addListing(out, QStringLiteral("courses"), QStringLiteral("Listings::courses"), Listings::courses);
-    addListing(out, QStringLiteral("alimonies"), QStringLiteral("Listings::alimonies"), Listings::alimonies);
-    addListing(out, QStringLiteral("work hours"), QStringLiteral("Listings::workHours"), Listings::workHours);
-    addListing(out, QStringLiteral("occurrences"), QStringLiteral("Listings::occurrences"), Listings::occurrences);
-    addListing(out, QStringLiteral("time card labels"), QStringLiteral("Listings::timeCardLabels"), Listings::timeCardLabels);
-    addListing(out, QStringLiteral("advances"), QStringLiteral("Advances::listingConfig"), Advances::listingConfig);
-    addListing(out, QStringLiteral("contributions"), QStringLiteral("UnionWindows::relacaoContribuicoes"), UnionWindows::relacaoContribuicoes);
-    addListing(out, QStringLiteral("meals"), QStringLiteral("Meals::mealListing"), Meals::mealListing);
-    addListing(out, QStringLiteral("benefits"), QStringLiteral("Benefits::benefitListing"), Benefits::benefitListing);
+    addListing(out, QStringLiteral("vacations"), Listings::vacations);
+    addListing(out, QStringLiteral("due dates"), Listings::dueDates);
+    addListing(out, QStringLiteral("admitted dismissed"), Listings::admittedDismissed);
+    addListing(out, QStringLiteral("aso"), Listings::asoDueDates);
+    addListing(out, QStringLiteral("courses"), Listings::courses);
+    addListing(out, QStringLiteral("alimonies"), Listings::alimonies);
+    addListing(out, QStringLiteral("work hours"), Listings::workHours);
+    addListing(out, QStringLiteral("occurrences"), Listings::occurrences);
+    addListing(out, QStringLiteral("time card labels"), Listings::timeCardLabels);
+    addListing(out, QStringLiteral("advances"), Advances::listingConfig);
+    addListing(out, QStringLiteral("contributions"), UnionWindows::relacaoContribuicoes);
+    addListing(out, QStringLiteral("meals"), Meals::mealListing);
+    addListing(out, QStringLiteral("benefits"), Benefits::benefitListing);
     // A leave's days are counted between its dates: four figures at most, never the widest
     // number a column could hold.
-    addListing(out, QStringLiteral("leaves"), QStringLiteral("Leaves::leaveListing"), Leaves::leaveListing, {{QStringLiteral("DiasLicenca"), 9999}, {QStringLiteral("DiasRetorno"), 9999}});
-    addListing(out, QStringLiteral("functions"), QStringLiteral("TForm95::relacaoSimples"), TForm95::relacaoSimples);
-    addListing(out, QStringLiteral("functions raises"), QStringLiteral("TForm95::relacaoDissidios"), TForm95::relacaoDissidios);
+    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing, {{QStringLiteral("DiasLicenca"), 9999}, {QStringLiteral("DiasRetorno"), 9999}});
+    addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
+    addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
 
-    const auto layout = [&out](const QString &name, const QStringList &builders, std::function<Report::Layout()> f,
-                               int rows = 60, QVariantMap values = {}) {
-        Entry e{name, std::move(f), rows, std::move(values)};
-        e.builders = builders;
-        out.push_back(e);
+    const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60, QVariantMap values = {}) {
+        out.push_back(Entry{name, std::move(f), rows, std::move(values)});
     };
-    layout(QStringLiteral("advance receipts"), {QStringLiteral("AdvanceReceipts::layout")}, AdvanceReceipts::layout);
-    layout(QStringLiteral("bank sheet"), {QStringLiteral("BankSheet::layout")}, [] { return BankSheet::layout(longText(60), longText(30)); });
-    layout(QStringLiteral("accounting simple"), {QStringLiteral("Accounting::simpleLayout")}, [] {
+    layout(QStringLiteral("advance receipts"), AdvanceReceipts::layout);
+    layout(QStringLiteral("bank sheet"), [] { return BankSheet::layout(longText(60), longText(30)); });
+    layout(QStringLiteral("accounting simple"), [] {
         return Accounting::simpleLayout(Accounting::Selection{}, Accounting::Header{longText(50), longText(100)});
     });
-    layout(QStringLiteral("accounting full"), {QStringLiteral("Accounting::fullLayout")}, [] {
+    layout(QStringLiteral("accounting full"), [] {
         std::array<QString, 13> names;
         names.fill(longText(20));
         return Accounting::fullLayout(Accounting::Selection{}, Accounting::Header{longText(50), longText(100)}, names, names);
     });
-    layout(QStringLiteral("attendance report"), {QStringLiteral("AttendanceReport::layout")}, [] { return AttendanceReport::layout(false); });
+    layout(QStringLiteral("attendance report"), [] { return AttendanceReport::layout(false); });
     Entry hourBank{QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); }};
     hourBank.values.insert(QStringLiteral("Tipo"), QStringLiteral("D")); // the balance's sign
     out.push_back(hourBank);
@@ -128,66 +121,63 @@ QVector<Entry> build()
         // The four lines of notes at their longest.
         run.setText(QStringLiteral("Observacoes"), QStringList(4, longText(148)).join(QLatin1Char('\n')));
     };
-    sheet.builders = {QStringLiteral("AttendanceSheet::layout")};
     out.push_back(sheet);
-    layout(QStringLiteral("attendance relato"), {QStringLiteral("AttendanceSummary::relato")}, AttendanceSummary::relato);
-    layout(QStringLiteral("attendance headcount"), {QStringLiteral("AttendanceSummary::sintese")}, AttendanceSummary::sintese);
-    layout(QStringLiteral("loan term"), {QStringLiteral("LoanReports::termoLayout"), QStringLiteral("LoanReports::buildTermo")}, LoanReports::termoLayout);
-    layout(QStringLiteral("loan comodato"), {QStringLiteral("LoanReports::comodatoLayout"), QStringLiteral("LoanReports::buildComodato")}, LoanReports::comodatoLayout);
-    layout(QStringLiteral("movement function"), {QStringLiteral("MovementForms::mudancaFuncao")}, MovementForms::mudancaFuncao);
-    layout(QStringLiteral("movement transfer"), {QStringLiteral("MovementForms::transferencia")}, MovementForms::transferencia);
+    layout(QStringLiteral("attendance relato"), AttendanceSummary::relato);
+    layout(QStringLiteral("attendance headcount"), AttendanceSummary::sintese);
+    layout(QStringLiteral("loan term"), LoanReports::termoLayout);
+    layout(QStringLiteral("loan comodato"), LoanReports::comodatoLayout);
+    layout(QStringLiteral("movement function"), MovementForms::mudancaFuncao);
+    layout(QStringLiteral("movement transfer"), MovementForms::transferencia);
     // The employee's currency symbol is registro.Moeda, four characters (the currency register's
     // names are longer).
-    layout(QStringLiteral("movement dismissal"), {QStringLiteral("MovementForms::dispensa")}, MovementForms::dispensa, 60, {{QStringLiteral("Moeda"), longText(4)}});
+    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa, 60, {{QStringLiteral("Moeda"), longText(4)}});
     // Rates are percentages, the days sold a third of thirty at most, and dependants a few: the
     // widest values those columns could hold are no values a receipt is made for.
-    layout(QStringLiteral("vacation receipt"), {QStringLiteral("VacationReceipt::layout")}, VacationReceipt::layout, 60,
+    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout, 60,
            {{QStringLiteral("AliqINSS"), 100.0}, {QStringLiteral("AliqINSSOutros"), 100.0}, {QStringLiteral("AliqIRRF"), 100.0},
             {QStringLiteral("DiasAbono"), 99}, {QStringLiteral("NumDep"), 99}});
-    layout(QStringLiteral("ctps receipt"), {QStringLiteral("EmployeeDocuments::reciboCTPS")}, EmployeeDocuments::reciboCTPS);
+    layout(QStringLiteral("ctps receipt"), EmployeeDocuments::reciboCTPS);
     // The driving licence's category is registro.categoria, two characters (another table's
     // column of that name is longer).
-    layout(QStringLiteral("registration card"), {QStringLiteral("EmployeeDocuments::fichaCadastro")}, EmployeeDocuments::fichaCadastro, 60, {{QStringLiteral("categoria"), longText(2)}});
-    layout(QStringLiteral("dct"), {QStringLiteral("EmployeeDocuments::dct")}, EmployeeDocuments::dct);
+    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro, 60, {{QStringLiteral("categoria"), longText(2)}});
+    layout(QStringLiteral("dct"), EmployeeDocuments::dct);
     const QVariantMap licence{{QStringLiteral("categoria"), longText(2)}}; // as for the registration card
-    layout(QStringLiteral("record card"), {QStringLiteral("EmployeeDocuments::standardCard")}, EmployeeDocuments::standardCard, 60, licence);
-    layout(QStringLiteral("record card front"), {QStringLiteral("EmployeeDocuments::front")}, [] { return EmployeeDocuments::front(false); }, 60, licence);
-    layout(QStringLiteral("record card front landscape"), {QStringLiteral("EmployeeDocuments::front")}, [] { return EmployeeDocuments::front(true); }, 60, licence);
-    layout(QStringLiteral("record card back"), {QStringLiteral("EmployeeDocuments::backLayout")}, EmployeeDocuments::backLayout);
-    layout(QStringLiteral("transport voucher form"), {QStringLiteral("EmployeeDocuments::valeTransporte")}, EmployeeDocuments::valeTransporte);
-    layout(QStringLiteral("no voucher statement"), {QStringLiteral("EmployeeDocuments::declaraNaoVale")}, EmployeeDocuments::declaraNaoVale);
-    layout(QStringLiteral("union card"), {QStringLiteral("EmployeeDocuments::fichaSindicato")}, EmployeeDocuments::fichaSindicato);
-    layout(QStringLiteral("documents receipt"), {QStringLiteral("EmployeeDocuments::comprovante")}, EmployeeDocuments::comprovante);
-    for (int sector = 0; sector < 2; ++sector)
-        layout(QStringLiteral("memo %1").arg(sector), {QStringLiteral("EmployeeDocuments::memo")}, [sector] { return EmployeeDocuments::memo(sector); });
+    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard, 60, licence);
+    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); }, 60, licence);
+    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); }, 60, licence);
+    layout(QStringLiteral("record card back"), EmployeeDocuments::backLayout);
+    layout(QStringLiteral("transport voucher form"), EmployeeDocuments::valeTransporte);
+    layout(QStringLiteral("no voucher statement"), EmployeeDocuments::declaraNaoVale);
+    layout(QStringLiteral("union card"), EmployeeDocuments::fichaSindicato);
+    layout(QStringLiteral("documents receipt"), EmployeeDocuments::comprovante);
+    for (int sector = 0; sector < 3; ++sector)
+        layout(QStringLiteral("memo %1").arg(sector), [sector] { return EmployeeDocuments::memo(sector); });
     // The driving licence's category is registro.categoria, two characters (another table's
     // column of that name is longer).
-    layout(QStringLiteral("admission card"), {QStringLiteral("EmployeeDocuments::fichaAdmissao")}, EmployeeDocuments::fichaAdmissao, 60, {{QStringLiteral("categoria"), longText(2)}});
+    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao, 60, {{QStringLiteral("categoria"), longText(2)}});
     // A label's lines are cut to 53 characters: in capitals they are the widest the label prints.
     QVariantMap cardLines;
     for (int i = 1; i <= 10; ++i)
         cardLines.insert(QStringLiteral("Linha%1").arg(i), longText(53));
-    layout(QStringLiteral("work card labels"), {QStringLiteral("WorkCardLabels::layout")}, WorkCardLabels::layout, 8, cardLines);
-    layout(QStringLiteral("voucher employees"), {QStringLiteral("Vouchers::employeeListingLayout")}, Vouchers::employeeListingLayout);
+    layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8, cardLines);
+    layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
     // Days, absences and vouchers of one month: two figures each, never the widest number a
     // column could hold.
-    layout(QStringLiteral("voucher carriers"), {QStringLiteral("Vouchers::carrierListingLayout")}, Vouchers::carrierListingLayout, 60,
+    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout, 60,
            {{QStringLiteral("Dias"), 31}, {QStringLiteral("Faltas"), 31}, {QStringLiteral("Soma"), 62}});
-    layout(QStringLiteral("voucher receipt"), {QStringLiteral("Vouchers::receiptLayout")}, Vouchers::receiptLayout);
-    layout(QStringLiteral("user report"), {QStringLiteral("UserReport::relato")}, UserReport::relato);
-    layout(QStringLiteral("contract"), {QStringLiteral("Contracts::contractLayout")}, Contracts::contractLayout);
-    layout(QStringLiteral("rest interval sheet"), {QStringLiteral("TForm93::layout")}, TForm93::layout);
-    layout(QStringLiteral("exit authorisation"), {QStringLiteral("TForm91::formulario")}, TForm91::formulario);
-    layout(QStringLiteral("job opening"), {QStringLiteral("TForm81::formulario")}, TForm81::formulario);
-    layout(QStringLiteral("occurrence record"), {QStringLiteral("OccurrenceRecord::layout"), QStringLiteral("OccurrenceRecord::FichaOcorre")}, [] {
+    layout(QStringLiteral("voucher receipt"), Vouchers::receiptLayout);
+    layout(QStringLiteral("user report"), UserReport::relato);
+    layout(QStringLiteral("contract"), Contracts::contractLayout);
+    layout(QStringLiteral("rest interval sheet"), TForm93::layout);
+    layout(QStringLiteral("exit authorisation"), TForm91::formulario);
+    layout(QStringLiteral("job opening"), TForm81::formulario);
+    layout(QStringLiteral("occurrence record"), [] {
         return OccurrenceRecord::layout({longText(8), longText(60), longText(10), longText(4), longText(7), longText(50)});
     });
 
-    const auto document = [&out](const QString &name, const QStringList &builders,
-                                 std::function<bool(Report::Document &, QString *)> f) {
+    const auto document = [&out](const QString &name, std::function<bool(Report::Document &, QString *)> f) {
         Entry e{name};
         e.document = std::move(f);
-        e.builders = builders;
         out.push_back(e);
     };
     const auto family = [] {
@@ -214,10 +204,8 @@ QVector<Entry> build()
         }
         return e;
     };
-    document(QStringLiteral("family allowance record"), {QStringLiteral("FamilyDocuments::RepSalFamilia")},
-             [family](Report::Document &doc, QString *error) { return FamilyDocuments::RepSalFamilia(family(), doc, error); });
-    document(QStringLiteral("family responsibility"), {QStringLiteral("FamilyDocuments::RepTermoResp")},
-             [family](Report::Document &doc, QString *error) { return FamilyDocuments::RepTermoResp(family(), doc, error); });
+    document(QStringLiteral("family allowance record"), [family](Report::Document &doc, QString *error) { return FamilyDocuments::RepSalFamilia(family(), doc, error); });
+    document(QStringLiteral("family responsibility"), [family](Report::Document &doc, QString *error) { return FamilyDocuments::RepTermoResp(family(), doc, error); });
 
     const auto heading = [] {
         FinancialDocuments::Heading h;
@@ -246,19 +234,19 @@ QVector<Entry> build()
         }
         return t;
     };
-    document(QStringLiteral("termination form"), {QStringLiteral("FinancialDocuments::terminationForm")}, [heading, termination](Report::Document &doc, QString *error) {
+    document(QStringLiteral("termination form"), [heading, termination](Report::Document &doc, QString *error) {
         return FinancialDocuments::terminationForm(heading(), termination(), &doc, error);
     });
-    document(QStringLiteral("termination homologation"), {QStringLiteral("FinancialDocuments::homologation")}, [heading, termination](Report::Document &doc, QString *error) {
+    document(QStringLiteral("termination homologation"), [heading, termination](Report::Document &doc, QString *error) {
         return FinancialDocuments::homologation(heading(), termination(), &doc, error);
     });
-    document(QStringLiteral("termination quittance"), {QStringLiteral("FinancialDocuments::quittance")}, [heading, termination](Report::Document &doc, QString *error) {
+    document(QStringLiteral("termination quittance"), [heading, termination](Report::Document &doc, QString *error) {
         return FinancialDocuments::quittance(heading(), termination(), &doc, error);
     });
-    document(QStringLiteral("notice paid"), {QStringLiteral("FinancialDocuments::noticePaid")}, [heading](Report::Document &doc, QString *error) {
+    document(QStringLiteral("notice paid"), [heading](Report::Document &doc, QString *error) {
         return FinancialDocuments::noticePaid(heading(), &doc, error);
     });
-    document(QStringLiteral("notice worked"), {QStringLiteral("FinancialDocuments::noticeWorked")}, [heading](Report::Document &doc, QString *error) {
+    document(QStringLiteral("notice worked"), [heading](Report::Document &doc, QString *error) {
         return FinancialDocuments::noticeWorked(heading(), &doc, error);
     });
 
@@ -274,8 +262,7 @@ QVector<Entry> build()
         r.rodape = longText(600);
         return r;
     };
-    document(QStringLiteral("account statement"), {QStringLiteral("FinancialDocuments::statement")},
-             [heading](Report::Document &doc, QString *error) {
+    document(QStringLiteral("account statement"), [heading](Report::Document &doc, QString *error) {
                  EntryStatement::Statement st;
                  st.previous = st.current = Money::exact(-999999.99);
                  for (int i = 0; i < 60; ++i)
@@ -285,17 +272,14 @@ QVector<Entry> build()
                  return FinancialDocuments::statement(heading(), st, QStringLiteral("01/12/2026"),
                                                       QStringLiteral("28/12/2026"), &doc, error);
              });
-    document(QStringLiteral("payment receipt"), {QStringLiteral("FinancialDocuments::paymentReceipt")},
-             [heading, receipt](Report::Document &doc, QString *error) {
+    document(QStringLiteral("payment receipt"), [heading, receipt](Report::Document &doc, QString *error) {
                  return FinancialDocuments::paymentReceipt(heading(), receipt(), &doc, error);
              });
-    document(QStringLiteral("advance receipt"), {QStringLiteral("FinancialDocuments::advanceReceipt")},
-             [heading, receipt](Report::Document &doc, QString *error) {
+    document(QStringLiteral("advance receipt"), [heading, receipt](Report::Document &doc, QString *error) {
                  return FinancialDocuments::advanceReceipt(heading(), receipt(), &doc, error);
              });
 
-    document(QStringLiteral("pay receipt"), {QStringLiteral("PayrollReceipt::layout"), QStringLiteral("PayrollReceipt::build")},
-             [](Report::Document &doc, QString *error) {
+    document(QStringLiteral("pay receipt"), [](Report::Document &doc, QString *error) {
                  using Payroll::Col;
                  // The payroll sheet's text columns at their declared lengths; hours as the sheet types them.
                  const QHash<Col, int> lengths{{Col::Matricula, 8},     {Col::Empresa, 50},  {Col::Mes, 7},
@@ -343,8 +327,7 @@ QVector<Entry> build()
         return QVariantMap{{QStringLiteral("NomeEmpresa"), longText(50)}, {QStringLiteral("EnderecoEmpresa"), longText(50)},
                            {QStringLiteral("CidadeEmpresa"), longText(30)}, {QStringLiteral("CNPJEmpresa"), longText(18)}};
     };
-    document(QStringLiteral("exam referral"), {QStringLiteral("AsoDocuments::guiaAso")},
-             [asoEmployee, asoCompany](Report::Document &doc, QString *error) {
+    document(QStringLiteral("exam referral"), [asoEmployee, asoCompany](Report::Document &doc, QString *error) {
                  AsoDocuments::Referral r;
                  r.employee = asoEmployee();
                  r.company = asoCompany();
@@ -360,8 +343,7 @@ QVector<Entry> build()
                  r.date = QDate(2026, 12, 28);
                  return AsoDocuments::guiaAso(r, doc, error);
              });
-    document(QStringLiteral("health certificate"), {QStringLiteral("AsoDocuments::aso")},
-             [asoEmployee, asoCompany](Report::Document &doc, QString *error) {
+    document(QStringLiteral("health certificate"), [asoEmployee, asoCompany](Report::Document &doc, QString *error) {
                  return AsoDocuments::aso(asoEmployee(), asoCompany(), QImage(), doc, error);
              });
 
@@ -371,15 +353,11 @@ QVector<Entry> build()
                                       {QStringLiteral("Motivo"), longText(600)},
                                       {QStringLiteral("DataExtenso"), QStringLiteral("São Paulo, 28 de Dezembro de 2026")},
                                       {QStringLiteral("Termo"), longText(600)}};
-    layout(QStringLiteral("warning letter"), {QStringLiteral("WarningLetter::layout")},
-           WarningLetter::layout, 1, headOfficeTexts);
-    layout(QStringLiteral("items delivery term"),
-           {QStringLiteral("ResponsibilityTerm::layout"), QStringLiteral("ResponsibilityTerm::build")}, ResponsibilityTerm::layout,
+    layout(QStringLiteral("warning letter"), WarningLetter::layout, 1, headOfficeTexts);
+    layout(QStringLiteral("items delivery term"), ResponsibilityTerm::layout,
            60, headOfficeTexts);
     for (const bool bought : {false, true})
-        layout(QStringLiteral("stock items %1").arg(bought),
-               {QStringLiteral("StockReport::layout"), QStringLiteral("StockReport::build")},
-               [bought] { return StockReport::layout(bought); });
+        layout(QStringLiteral("stock items %1").arg(bought), [bought] { return StockReport::layout(bought); });
     const auto protocolHead = [](Report::Run &run) {
         run.setText(QStringLiteral("Numero"), QStringLiteral("99999999"));
         run.setText(QStringLiteral("Data"), QStringLiteral("28/12/2026"));
@@ -389,7 +367,6 @@ QVector<Entry> build()
     for (const auto kind : {ProtocolDocuments::Kind::Simple, ProtocolDocuments::Kind::Employees}) {
         Entry e{QStringLiteral("protocol %1").arg(int(kind)), [kind] { return ProtocolDocuments::protocolLayout(kind); }};
         e.prepare = protocolHead;
-        e.builders = {QStringLiteral("ProtocolDocuments::protocolLayout"), QStringLiteral("ProtocolDocuments::buildProtocol")};
         out.push_back(e);
     }
     Entry delivery{QStringLiteral("protocol delivery receipt"), ProtocolDocuments::receiptLayout};
@@ -398,18 +375,92 @@ QVector<Entry> build()
         run.setText(QStringLiteral("Assunto"), longText(100));
         run.setText(QStringLiteral("Encaminhapor"), longText(100));
     };
-    delivery.builders = {QStringLiteral("ProtocolDocuments::receiptLayout"), QStringLiteral("ProtocolDocuments::buildReceipt")};
     out.push_back(delivery);
-    layout(QStringLiteral("user report blank"), {QStringLiteral("UserReport::relatoV")}, UserReport::relatoV);
+    layout(QStringLiteral("user report blank"), UserReport::relatoV);
     out.last().blank = true;
     return out;
 }
 
 } // namespace
 
+const QHash<QString, QString> &fieldSources()
+{
+    static const QHash<QString, QString> sources{
+        // Aliases of a column in the report's own statement.
+        {QStringLiteral("lotacao_1"), QStringLiteral("registro.lotacao")},
+        {QStringLiteral("Empregado"), QStringLiteral("registro.funcionario")},
+        {QStringLiteral("Descreve"), QStringLiteral("tipocontrib.Descricao")},
+        {QStringLiteral("TelefoneEmpresa"), QStringLiteral("empresas.Telefone")},
+        {QStringLiteral("FaxEmpresa"), QStringLiteral("empresas.FAX")},
+        {QStringLiteral("CEPEmpresa"), QStringLiteral("empresas.CEP")},
+        {QStringLiteral("NomeFornece"), QStringLiteral("fornecedores.Fornecedor")},
+        // What the movement window takes from the employee's row or offers from a register.
+        {QStringLiteral("FuncaoAnterior"), QStringLiteral("registro.cargo")},
+        {QStringLiteral("UnidadeAnterior"), QStringLiteral("registro.lotacao")},
+        {QStringLiteral("UnidadeNova"), QStringLiteral("unidades.Unidade")},
+        {QStringLiteral("HorarioAnterior"), QStringLiteral("horarios.DescreveHorario")},
+        {QStringLiteral("HorarioNovo"), QStringLiteral("horarios.DescreveHorario")},
+        {QStringLiteral("Autorizacao"), QStringLiteral("remetentes.Remetente")},
+    };
+    return sources;
+}
+
+const QVariantMap &computedFields()
+{
+    const QVariant amount(999999.99);
+    const QVariant count(9999);
+    const QVariant hours(QStringLiteral("999:59")); // the hour columns' six characters
+    static const QVariantMap values{
+        // Amounts a report adds up or works out from stored amounts.
+        {QStringLiteral("Cosntitu"), amount}, {QStringLiteral("AbonoPecuniario"), amount},
+        {QStringLiteral("TercoAbPec"), amount}, {QStringLiteral("TotalProventos"), amount},
+        {QStringLiteral("InssFerias"), amount}, {QStringLiteral("INSSOutros"), amount},
+        {QStringLiteral("DescontoIR"), amount}, {QStringLiteral("TotalDescontos"), amount},
+        {QStringLiteral("BaseINSSFerias"), amount}, {QStringLiteral("BaseINSSOutros"), amount},
+        {QStringLiteral("DescontoDep"), amount}, {QStringLiteral("BaseIRPF"), amount},
+        {QStringLiteral("LiquidoImpresso"), amount}, {QStringLiteral("SalarioAnterior"), amount}, {QStringLiteral("Valeresidehpee"), amount},
+        {QStringLiteral("Valehpeereside"), amount}, {QStringLiteral("TotalTransp"), amount},
+        {QStringLiteral("ValorMedio"), amount}, {QStringLiteral("QtEntrada"), amount},
+        {QStringLiteral("QtEntregue"), amount}, {QStringLiteral("SaldoEstoque"), amount},
+        // The net amount of a vacation receipt in words, at its largest.
+        {QStringLiteral("Extenso"), QStringLiteral("NOVECENTOS E NOVENTA E NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS "
+                                                   "E NOVENTA E NOVE CENTAVOS")},
+        // Counts of employees, absences and vouchers.
+        {QStringLiteral("Total"), count}, {QStringLiteral("TTFaltas"), count}, {QStringLiteral("Faltosos"), count},
+        {QStringLiteral("Saldo"), count}, {QStringLiteral("Soma"), count},
+        {QStringLiteral("PercentualGrupo"), 100.0},
+        {QStringLiteral("Idade"), 100},
+        // A week's working hours and minutes.
+        {QStringLiteral("HorasTrabalho"), 168}, {QStringLiteral("MinutosTrabalho"), 59},
+        // The calculated fields of a schedule day, at their declared lengths.
+        {QStringLiteral("diaextenso"), longText(9)}, {QStringLiteral("HTempo"), hours},
+        {QStringLiteral("HTempoExtra"), hours}, {QStringLiteral("HAdicional"), hours},
+        {QStringLiteral("HCreditadas"), hours}, {QStringLiteral("HDebitadas"), hours},
+        {QStringLiteral("HTotal"), hours},
+        {QStringLiteral("DiaSemana"), QStringLiteral("Domingo")},
+        // The company's district, city and state; its telephone and fax.
+        {QStringLiteral("Endereco2"), longText(30 + 1 + 30 + 1 + 2)},
+        {QStringLiteral("TelFax"), longText(16 + 1 + 20)},
+        // Ticks of the transfer's documents, and a key made of a name and a number.
+        {QStringLiteral("CartaoExterno"), QStringLiteral("S")}, {QStringLiteral("CartaoInterno"), QStringLiteral("S")},
+        {QStringLiteral("FichaRegistro"), QStringLiteral("S")},
+        {QStringLiteral("ChaveEmpregado"), longText(60 + 1 + 8)},
+    };
+    return values;
+}
+
 const QStringList &pending()
 {
     static const QStringList names;
+    return names;
+}
+
+const QStringList &smallerThanLegibleByPaper()
+{
+    // Ten lines of 53 characters at 7 pt, each 63.5 mm wide and 4.3 mm under the one before, on a
+    // 45.5 mm label: a line of capitals needs 5.5 pt to fit its width, and a second line of 6 pt
+    // needs 4.9 mm.
+    static const QStringList names{QStringLiteral("work card labels")};
     return names;
 }
 

@@ -26,9 +26,6 @@ struct Entry {
     std::function<void(Report::Run &run)> prepare{};
     // ...or a document laid out by its own code, from long values the entry gives it.
     std::function<bool(Report::Document &doc, QString *error)> document{};
-    // The program's declared builders this entry prints ("Namespace::function"): every one that lays
-    // out a document must be printed by some entry.
-    QStringList builders{};
     // A layout that prints nothing by design (the report designer's empty start): its page is empty.
     bool blank = false;
 };
@@ -38,6 +35,19 @@ const QVector<Entry> &catalogue();
 // Reports whose pages still have faults to mend, by entry name: their check is expected to fail
 // (and fails the run once they print whole, so that the list only shrinks).
 const QStringList &pending();
+
+// Reports whose paper, as given, leaves a long text no room for a second line of 6 pt: a text of
+// theirs printed smaller is not a fault (any other is).
+const QStringList &smallerThanLegibleByPaper();
+
+// Where the fields that no table declares under their own name come from, by field name: the
+// column ("unidades.Unidade") whose longest value they print. A report's alias of a column, a
+// value a window chooses from a register, a figure it computes: each prints as long as its source
+// can be, and a field printed without a source here or in the schema fails the check.
+const QHash<QString, QString> &fieldSources();
+// ...and the longest value of the fields a report computes (an amount in words, a sum, a text put
+// together), the widest its expression can give, by field name.
+const QVariantMap &computedFields();
 
 // A text of `n` characters as long names are: capitals, accents, spaces between words.
 QString longText(int n);

@@ -28,6 +28,12 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+// The layouts printed here, which print only once catalogued.
+const Report::Catalogued testLayouts{"TFormTeste"};
+} // namespace
 
 namespace {
 

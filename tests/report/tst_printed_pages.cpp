@@ -3,11 +3,11 @@
 #include "platform/base/clock.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
+#include "platform/report/layout/catalogue.h"
 #include "platform/report/pages/page_check.h"
 #include "platform/report/pages/render.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -32,23 +32,27 @@ bool isNumberType(const QString &type)
            || type.endsWith(QLatin1String("int"));
 }
 
-// The declared columns of every table, by name (the widest where tables differ); `numbers`: only
-// the columns that hold numbers.
-QHash<QString, Column> schemaColumns(bool numbers)
+// The declared columns of every table: by name (the widest where tables differ, or with `numbers`
+// only the columns that hold numbers), or by "table.column" with `qualified`.
+QHash<QString, Column> schemaColumns(bool numbers, bool qualified = false)
 {
     QHash<QString, Column> out;
     QFile f(qEnvironmentVariable("TAVOLIM_SOURCE_DIR") + QStringLiteral("/resources/schema/schema.sql"));
     if (!f.open(QIODevice::ReadOnly))
         return out;
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?`?(\\w+)`?"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression line(QStringLiteral("^\\s+`(\\w+)`\\s+(\\w+)(?:\\((\\d+)(?:,(\\d+))?\\))?"));
+    QString current;
     for (const QString &text : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (const auto t = table.match(text); t.hasMatch())
+            current = t.captured(1).toLower();
         const auto m = line.match(text);
         if (!m.hasMatch())
             continue;
         Column c{m.captured(2).toLower(), m.captured(3).toInt(), m.captured(4).toInt()};
         if (numbers && !isNumberType(c.type))
             continue;
-        Column &known = out[m.captured(1).toLower()];
+        Column &known = out[qualified ? current + QLatin1Char('.') + m.captured(1).toLower() : m.captured(1).toLower()];
         if (known.type.isEmpty() || c.length > known.length)
             known = c;
     }
@@ -69,8 +73,23 @@ bool isNumberFormat(const QString &format)
 
 class LongValues {
 public:
-    LongValues() : m_columns(schemaColumns(false)), m_numbers(schemaColumns(true)) {}
+    LongValues() : m_columns(schemaColumns(false)), m_numbers(schemaColumns(true)), m_qualified(schemaColumns(false, true))
+    {
+        for (auto it = PrintedPages::fieldSources().cbegin(); it != PrintedPages::fieldSources().cend(); ++it)
+            m_sources.insert(it.key().toLower(), it.value().toLower());
+        for (auto it = PrintedPages::computedFields().cbegin(); it != PrintedPages::computedFields().cend(); ++it)
+            m_computed.insert(it.key().toLower(), it.value());
+    }
     bool haveSchema() const { return !m_columns.isEmpty(); }
+    // The fields asked for since the last call whose longest value is a guess: no table declares
+    // them and the catalogue names no source for them.
+    QStringList takeUnknown() const
+    {
+        QStringList out = m_unknown;
+        out.removeDuplicates();
+        m_unknown.clear();
+        return out;
+    }
 
     QVariant of(const QString &field, const QString &format) const
     {
@@ -88,10 +107,19 @@ public:
                                                             {QStringLiteral("receberfora"), QStringLiteral("liquido")}};
         if (const auto source = computedAmounts.constFind(field.toLower()); source != computedAmounts.cend())
             return of(*source, format);
-        const auto found = m_columns.constFind(field.toLower());
+        if (const auto computed = m_computed.constFind(field.toLower()); computed != m_computed.cend())
+            return *computed;
         std::optional<Column> column;
-        if (found != m_columns.cend())
+        if (const auto source = m_sources.constFind(field.toLower()); source != m_sources.cend()) {
+            const auto declared = m_qualified.constFind(*source);
+            if (declared == m_qualified.cend()) {
+                m_unknown << QStringLiteral("%1 (from %2, which no table declares)").arg(field, *source);
+                return QVariant();
+            }
+            column = *declared;
+        } else if (const auto found = m_columns.constFind(field.toLower()); found != m_columns.cend()) {
             column = *found;
+        }
         // A name shared by a text column of one table and a number of another (a payroll's amounts
         // and their captions): a field printed as a number reads the number.
         if (column && isNumberFormat(format) && column->type.endsWith(QLatin1String("char"))) {
@@ -102,8 +130,10 @@ public:
         }
         if (isDateFormat(format) || (column && column->type.startsWith(QLatin1String("date"))))
             return QDate(2026, 12, 28);
-        if (!column)
+        if (!column) {
+            m_unknown << field;
             return isNumberFormat(format) ? QVariant(999999.99) : QVariant(QStringLiteral("Ç"));
+        }
         const QString &t = column->type;
         if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
             return column->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, column->length - column->scale) - 0.01))
@@ -122,7 +152,11 @@ public:
 
 private:
     QHash<QString, Column> m_columns;
-    QHash<QString, Column> m_numbers; // the number columns alone
+    QHash<QString, Column> m_numbers;   // the number columns alone
+    QHash<QString, Column> m_qualified; // by "table.column"
+    QHash<QString, QString> m_sources;  // field -> "table.column", both in lower case
+    QHash<QString, QVariant> m_computed; // by field in lower case
+    mutable QStringList m_unknown;
 };
 
 struct Fields {
@@ -151,7 +185,7 @@ std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, 
     for (int r = 0; r < count; ++r) {
         QVariantList row;
         for (const QString &name : f.names)
-            row << own.value(name, values.of(name, f.formats.value(name.toLower())));
+            row << (own.contains(name) ? own.value(name) : values.of(name, f.formats.value(name.toLower())));
         rows->addRow(row);
     }
     return rows;
@@ -174,7 +208,7 @@ class TestPrintedPages : public QObject {
 private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 28), QTime(23, 59))); }
     void cleanup() { Clock::reset(); }
-    void everyReportBuilderIsCatalogued();
+    void everyDocumentTheProgramPrintsIsChecked();
     void everyReportPrintsLongValuesWhole_data();
     void everyReportPrintsLongValuesWhole();
 
@@ -182,77 +216,62 @@ private:
     static void verifyWhole(const Document &doc, bool blank = false);
 };
 
-// The builders the program's headers declare: what returns a layout or a listing's configuration,
-// and the free functions that lay a document out ("Namespace::function"). A window's own members
-// print through these and are left out.
-static QStringList declaredBuilders(QStringList *unreachable)
+// A builder declared in a way no scan of declarations reads.
+[[nodiscard]] static auto
+plantedForm() -> Report::Layout
 {
-    QStringList out;
-    const QString root = qEnvironmentVariable("TAVOLIM_SOURCE_DIR");
-    static const QRegularExpression scope(QStringLiteral("^(?:namespace|class) (\\w+)(?: [^;]*)?$"));
-    static const QRegularExpression returns(QStringLiteral("^\\s*(?:static\\s+)?(?:Report::Layout|ListingConfig)\\s+(\\w+)\\("));
-    static const QRegularExpression lays(QStringLiteral("^bool\\s+(\\w+)\\([^;]*Report::Document\\s*[&*]"));
-    static const QRegularExpression builds(QStringLiteral("\\b(?:Report::)?Builder\\s+\\w+\\s*[({=]"));
-    for (const char *folder : {"attendance", "employees", "events", "reports"}) {
-        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            QString name;
-            QString declaration; // joined until its ";"
-            int found = 0;
-            for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-                if (const auto m = scope.match(line); m.hasMatch())
-                    name = m.captured(1);
-                if (line.trimmed().startsWith(QLatin1String("//")))
-                    continue;
-                declaration = declaration.isEmpty() ? line : declaration + QLatin1Char(' ') + line.trimmed();
-                if (!declaration.contains(QLatin1Char(';')) && !declaration.contains(QLatin1Char('{'))
-                    && declaration.contains(QLatin1Char('(')))
-                    continue;
-                for (const QRegularExpression *re : {&returns, &lays})
-                    if (const auto m = re->match(declaration); m.hasMatch()) {
-                        out << name + QStringLiteral("::") + m.captured(1);
-                        ++found;
-                        break;
-                    }
-                declaration.clear();
-            }
-            // A source that lays a document out behind a header declaring no builder hides it.
-            QFile source(path.chopped(2) + QStringLiteral(".cpp"));
-            const QString code = source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
-            if (found == 0 && code.contains(QLatin1String("platform/report/layout/builder.h")) && builds.match(code).hasMatch())
-                *unreachable << path.mid(root.size() + 1);
-        }
+    Builder b(QStringLiteral("Planted"));
+    b.detail(5).label(QStringLiteral("FICHA"), {0, 0, 40, 5});
+    return b.layout();
+}
+
+// The layouts the catalogue's entries print, by name.
+static QStringList printedLayouts()
+{
+    QStringList names;
+    setBuildObserver([&names](const Document &doc) { names << doc.layout; });
+    for (const PrintedPages::Entry &e : PrintedPages::catalogue()) {
+        Document doc;
+        if (e.document)
+            e.document(doc, nullptr);
+        else
+            names << e.layout().name;
     }
-    out.removeDuplicates();
+    setBuildObserver({});
+    names.removeDuplicates();
+    return names;
+}
+
+// Layouts the program may print (catalogue.h) that no entry here prints: the check never saw them.
+static QStringList unchecked()
+{
+    const QStringList printed = printedLayouts();
+    QStringList out;
+    for (const QString &name : Report::catalogued())
+        if (!printed.contains(name))
+            out << name;
     return out;
 }
 
-void TestPrintedPages::everyReportBuilderIsCatalogued()
+void TestPrintedPages::everyDocumentTheProgramPrintsIsChecked()
 {
-    QStringList hidden;
-    const QStringList declared = declaredBuilders(&hidden);
-    QVERIFY2(declared.contains(QStringLiteral("PayrollReceipt::layout")), "the program's headers could not be read");
-    QVERIFY2(declared.contains(QStringLiteral("TForm81::formulario")), "a window's static layout was not found");
-    QStringList listed;
-    for (const PrintedPages::Entry &e : PrintedPages::catalogue())
-        listed << e.builders;
-    QStringList missing;
-    for (const QString &b : declared)
-        if (!listed.contains(b))
-            missing << b;
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the catalogue: ") + missing.join(QStringLiteral(", "))));
-    QVERIFY2(hidden.isEmpty(), qPrintable(QStringLiteral("lays documents out with no builder declared: ") + hidden.join(QStringLiteral(", "))));
-    QStringList stale;
-    for (const QString &b : listed)
-        if (!declared.contains(b))
-            stale << b;
-    stale.removeDuplicates();
-    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("catalogued builders the program does not declare: ") + stale.join(QStringLiteral(", "))));
+    // The program links whole here (CMakeLists.txt): every file that lists its layouts is in.
+    QVERIFY2(Report::isCatalogued(QStringLiteral("Movimentacao")), "the program's catalogue could not be read");
+    const QStringList missing = unchecked();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("printed by the program, never by the check: ") + missing.join(QStringLiteral(", "))));
+
+    // A builder the catalogue was told of (whatever the way its declaration is written) and that no
+    // entry prints is reported; one it was not told of does not print at all.
+    {
+        const Report::Catalogued planted{"Planted"};
+        QCOMPARE(unchecked(), QStringList{QStringLiteral("Planted")});
+    }
+    QCOMPARE(unchecked(), QStringList{});
+    Run run(plantedForm());
+    Document doc;
+    QString error;
+    QVERIFY(!run.build(doc, &error));
+    QVERIFY2(error.contains(QStringLiteral("\"Planted\" não está no catálogo")), qPrintable(error));
 }
 
 void TestPrintedPages::everyReportPrintsLongValuesWhole_data()
@@ -324,15 +343,19 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole()
     }
     if (entry.prepare)
         entry.prepare(run);
+    const QStringList unknown = values.takeUnknown();
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("printed with no known longest value (name their source in "
+                                                          "the catalogue): ") + unknown.join(QStringLiteral(", "))));
     QVERIFY2(run.build(doc, &error), qPrintable(error));
     verifyWhole(doc, entry.blank);
 }
 
 void TestPrintedPages::verifyWhole(const Document &doc, bool blank)
 {
+    const bool noRoom = PrintedPages::smallerThanLegibleByPaper().contains(QString::fromUtf8(QTest::currentDataTag()));
     QStringList faults;
     for (const PageFault &f : pageFaults(doc))
-        if (!(blank && f.kind == PageFault::Kind::Empty))
+        if (!(blank && f.kind == PageFault::Kind::Empty) && !(noRoom && f.kind == PageFault::Kind::Small))
             faults << f.describe();
     faults.removeDuplicates();
     if (!qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {

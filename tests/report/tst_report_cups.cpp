@@ -26,6 +26,12 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+// The layouts printed here, which print only once catalogued.
+const Report::Catalogued testLayouts{"fila"};
+} // namespace
 
 // Prints through a private CUPS scheduler started for this test (its own configuration, spool
 // and port on 127.0.0.1): a CUPS-PDF queue for reports and text, and a raw queue writing into a

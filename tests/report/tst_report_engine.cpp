@@ -25,6 +25,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+// The layouts printed here, which print only once catalogued.
+const Report::Catalogued testLayouts{"Cartao", "Etiqueta", "Relato", "Relatorio", "aviso", "borda", "cabecalho", "caixas", "comodato", "continua", "contrato", "corte", "cresce", "declarado", "dias", "encaminhamento", "familias", "ficha", "ganchos", "guia", "junto", "linhas", "mestre", "papel", "pe", "periodo", "porEmpresa", "previa", "recibo", "regua", "rotulos", "sobre", "soma", "sozinho", "termo", "tipos", "titulo"};
+} // namespace
 
 using namespace Report;
 
@@ -1124,6 +1130,29 @@ void TestReportEngine::pageCheckFindsBarePagesAndTextOffThePaper()
     QCOMPARE(faultsOf(doc), QStringList{QStringLiteral("page 2: nothing on it but the heading \"RELAÇÃO DE AFASTADOS\"")});
     doc.pages.push_back(Page());
     QCOMPARE(faultsOf(doc).last(), QStringLiteral("page 3: nothing on it but its header and footer"));
+
+    // A listing whose period found nothing prints its header over no rows; a form laid out in its
+    // header alone, with no rows to list, is whole.
+    Builder listing(QStringLiteral("periodo"));
+    listing.pageHeader(10).label(QStringLiteral("Período: // a //"), {0, 0, 120, 5});
+    listing.detail(5).field(QStringLiteral("Nome"), {0, 0, 60, 5});
+    Builder form(QStringLiteral("ficha"));
+    form.pageHeader(10).label(QStringLiteral("FICHA DE ENTREGA"), {0, 0, 120, 5});
+    for (const int count : {0, 1}) {
+        auto names = std::make_shared<TableSource>(QStringList{QStringLiteral("Nome")});
+        if (count)
+            names->addRow({QStringLiteral("Ana")});
+        for (Builder *b : {&listing, &form}) {
+            Run run(b->layout());
+            run.setSource(names);
+            doc = Document();
+            QVERIFY(run.build(doc));
+            const QStringList expected = b == &listing && count == 0
+                ? QStringList{QStringLiteral("page 1: a listing without a single row under its heading")}
+                : QStringList{};
+            QCOMPARE(faultsOf(doc), expected);
+        }
+    }
 }
 
 void TestReportEngine::sumsAddTheAmountsAsTheirLinesPrintThem()
@@ -1311,7 +1340,7 @@ void TestReportEngine::textsFitTheirBoxes_data()
     QTest::addColumn<double>("widthShare");
     QTest::addColumn<double>("linesHigh");
     QTest::addColumn<bool>("declaredCut");
-    // What prints: how many lines, in which letter ("own", "smaller", "least"), cut or whole.
+    // What prints: how many lines, in which letter ("own", "smaller", "legible", "least"), cut or whole.
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("letter");
     QTest::addColumn<bool>("cut");
@@ -1322,6 +1351,9 @@ void TestReportEngine::textsFitTheirBoxes_data()
     QTest::newRow("two lines, smaller") << false << 0.65 << 1.9 << false << 2 << "smaller" << false;
     QTest::newRow("cannot fit") << false << 0.3 << 1.2 << false << 1 << "least" << true;
     QTest::newRow("cannot fit, cut declared") << true << 0.3 << 1.2 << true << 1 << "least" << true;
+    // A box with room for two lines of 6 pt keeps its letter there: what does not fit is cut.
+    QTest::newRow("cannot fit, room for legible lines") << false << 0.3 << 1.6 << false << 2 << "legible" << true;
+    QTest::newRow("cannot fit, legible lines, cut declared") << true << 0.3 << 1.6 << true << 2 << "legible" << true;
 }
 
 void TestReportEngine::textsFitTheirBoxes()
@@ -1383,13 +1415,22 @@ void TestReportEngine::textsFitTheirBoxes()
     // A cut the layout declares is meant: the line carries no mark and the page check lets it pass.
     const bool reported = cut && !declaredCut;
     QCOMPARE(anyCut, reported);
-    QCOMPARE(pageFaults(doc).isEmpty(), !reported);
+    // The captions over and under the box are 4 pt on purpose; of the box's own text the check
+    // reports a cut it was not told of, and a letter under 6 pt.
+    QStringList faults;
+    for (const PageFault &f : pageFaults(doc))
+        if (f.text != QStringLiteral("Nome") && f.text != QStringLiteral("Admissão"))
+            faults << f.describe();
+    QCOMPARE(faults.filter(QStringLiteral("cut \"")).isEmpty(), !reported);
+    QCOMPARE(faults.filter(QStringLiteral("under 6 pt")).isEmpty(), size >= 6);
     if (!cut)
         QCOMPARE(printed.join(QLatin1Char(' ')), name);
     if (letter == QLatin1String("own"))
         QCOMPARE(size, 8.0);
     else if (letter == QLatin1String("least"))
-        QCOMPARE(size, 5.0); // the least legible letter, which lines may go down to
+        QCOMPARE(size, 5.0); // the least letter, which lines may go down to where one line is all there is room for
+    else if (letter == QLatin1String("legible"))
+        QCOMPARE(size, 6.0);
     else
         QVERIFY2(size >= 6 && size < 8, qPrintable(QString::number(size)));
 }

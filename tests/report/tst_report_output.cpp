@@ -35,6 +35,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+// The layouts printed here, which print only once catalogued.
+const Report::Catalogued testLayouts{"aviso", "etiquetas", "ficha", "lista"};
+} // namespace
 
 class TestReportOutput : public QObject {
     Q_OBJECT

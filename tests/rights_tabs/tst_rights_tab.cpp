@@ -6,6 +6,7 @@
 #include "employees/record/tabs/detail_tab.h"
 #include "employees/record/tabs/tab_aso.h"
 #include "employees/record/tabs/tab_direitos.h"
+#include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/printing/printers.h"
@@ -82,6 +83,8 @@ private slots:
     void referralStoresGuideOnPaperAndPdf();
     void referralNeverOverwritesADoneExam();
     void certificatePrints();
+    void ageInWholeYearsOnBothDocuments_data();
+    void ageInWholeYearsOnBothDocuments();
     void leavingTheReferralGoesToThePrintMode();
     void menuWalksPostFirstAndEndOnTheLast();
 };
@@ -444,6 +447,39 @@ void TestRightsTab::certificatePrints()
     for (const char *key : {"ATESTADO DE SAÚDE OCUPACIONAL - ASO", "ATESTO QUE :", "Nome: ANA", "RISCOS OCUPACIONAIS",
                             "EXAMES COMPLEMENTARES SOLICITADOS", "ASSINATURA DO MÉDICO(A) E CARIMBO CRM"})
         QVERIFY2(text.contains(QString::fromUtf8(key)), key);
+}
+
+void TestRightsTab::ageInWholeYearsOnBothDocuments_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("age");
+    QTest::newRow("days before the birthday") << QDate(2000, 1, 10) << QDate(2026, 1, 5) << "Idade: 25 anos";
+    QTest::newRow("sixtieth birthday") << QDate(1966, 1, 5) << QDate(2026, 1, 5) << "Idade: 60 anos";
+    QTest::newRow("the day before it") << QDate(1966, 1, 6) << QDate(2026, 1, 5) << "Idade: 59 anos";
+    QTest::newRow("born on 29 February") << QDate(2000, 2, 29) << QDate(2026, 2, 28) << "Idade: 25 anos";
+}
+
+// Both documents print the age the record shows: whole years, a year more on the birthday itself.
+void TestRightsTab::ageInWholeYearsOnBothDocuments()
+{
+    QFETCH(QDate, birth);
+    QFETCH(QDate, today);
+    QFETCH(QString, age);
+    Clock::setFixed(QDateTime(today, QTime(9, 0)));
+    const QVariantMap employee{{QStringLiteral("funcionario"), QStringLiteral("ANA")}, {QStringLiteral("dtnascimento"), birth}};
+    const QVariantMap company{{QStringLiteral("NomeEmpresa"), QStringLiteral("Filial 01 Serviços Ltda")}};
+    Report::Document certificate;
+    QVERIFY(AsoDocuments::aso(employee, company, QImage(), certificate));
+    AsoDocuments::Referral r;
+    r.employee = employee;
+    r.company = company;
+    r.date = today;
+    Report::Document referral;
+    QVERIFY(AsoDocuments::guiaAso(r, referral));
+    Clock::reset();
+    QVERIFY2(certificate.texts().contains(age), qPrintable(certificate.texts().filter("Idade").join('|')));
+    QVERIFY2(referral.texts().contains(age), qPrintable(referral.texts().filter("Idade").join('|')));
 }
 
 void TestRightsTab::leavingTheReferralGoesToThePrintMode()

@@ -1,12 +1,17 @@
 #include "employees/record/documents/aso_documents.h"
 
-#include "employees/rules/age_in_years.h"
+#include "employees/rules/experience.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
 
 #include <QSqlRecord>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued asoDocumentsPrinted{"ASO", "GuiaAso"};
+} // namespace
 
 namespace AsoDocuments {
 
@@ -41,16 +46,18 @@ void companyHeader(Report::BandBuilder band, const QVariantMap &company, double 
 {
     band.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
     band.label(asoText(company, "NomeEmpresa"), {32, 0, width - 32, 5}, AsoBold);
-    // Room for two lines of the least letter: a long address and city go on in a second one.
+    // Room for two lines of a legible letter: a long address and city go on in a second one.
     band.label(asoText(company, "EnderecoEmpresa") + QStringLiteral(" - ") + asoText(company, "CidadeEmpresa"),
-               {32, 5, width - 32, 4.1}, AsoSmall);
-    band.label(QStringLiteral("CNPJ nº ") + asoText(company, "CNPJEmpresa"), {32, 9, width - 32, 4}, AsoSmall);
+               {32, 5, width - 32, 5.6}, AsoSmall);
+    band.label(QStringLiteral("CNPJ nº ") + asoText(company, "CNPJEmpresa"), {32, 10.8, width - 32, 4}, AsoSmall);
 }
 
 // The employee's block of both documents.
 double employeeBlock(Report::BandBuilder band, const QVariantMap &e, double top, const QString &birthCaption)
 {
-    const QString age = QString::number(IdadeEmAnos(e.value(QStringLiteral("dtnascimento")).toDate(), Clock::today()));
+    // Whole years, as the record shows them: the family allowance's own rule counts a child a year
+    // older days before the birthday.
+    const QString age = QString::number(ObterIdade(e.value(QStringLiteral("dtnascimento")).toDate(), Clock::today()));
     band.label(QStringLiteral("Nome: ") + asoText(e, "funcionario"), {0, top, 120, 5}, AsoBold);
     band.label(QStringLiteral("Matrícula: ") + asoText(e, "numero"), {125, top, 60, 5});
     band.label(birthCaption + QLatin1Char(' ') + asoText(e, "dtnascimento"), {0, top + 6, 60, 5});
@@ -93,9 +100,10 @@ bool guiaAso(const Referral &r, Report::Document &doc, QString *error)
     title.label(QStringLiteral("CLÍNICA"), {115, 0, 75, 5}, AsoBold);
     title.label(asoText(r.clinic, "Nome"), {115, 5, 75, 4}, AsoSmall);
     title.label(asoText(r.clinic, "Endereco"), {115, 9, 75, 4}, AsoSmall);
-    title.label(asoText(r.clinic, "Bairro") + QStringLiteral(" - ") + asoText(r.clinic, "Cidade"), {115, 13, 75, 4}, AsoSmall);
-    title.label(QStringLiteral("TELEFONE ") + asoText(r.clinic, "Telefone"), {115, 17, 75, 4}, AsoSmall);
-    title.label(QStringLiteral("HORÁRIO ") + asoText(r.clinic, "Horario"), {115, 21, 75, 4}, AsoSmall);
+    // A district and a city of thirty characters each go on in a second line.
+    title.label(asoText(r.clinic, "Bairro") + QStringLiteral(" - ") + asoText(r.clinic, "Cidade"), {115, 13, 75, 5.6}, AsoSmall);
+    title.label(QStringLiteral("TELEFONE ") + asoText(r.clinic, "Telefone"), {115, 18.8, 75, 4}, AsoSmall);
+    title.label(QStringLiteral("HORÁRIO ") + asoText(r.clinic, "Horario"), {115, 22.8, 75, 4}, AsoSmall);
     title.label(QStringLiteral("GUIA DE ENCAMINHAMENTO PARA EXAMES"), {0, 28, w, 7}, AsoTitle, Report::Align::Center);
     // The printed captions of the nine boxes; the panel's ticks, copied in the panel's order.
     const QStringList printed{QStringLiteral("ADMISSIONAL"),          QStringLiteral("RETORNO AO TRABALHO APÓS:"),
@@ -192,7 +200,8 @@ bool aso(const QVariantMap &e, const QVariantMap &company, const QImage &logo, R
         double ry = y + 5;
         for (const QString &risk : risks[c].second) {
             t.box({x, ry, 3, 3});
-            Report::Element &l = t.label(risk, {x + 4, ry, 42, 4}, AsoSmall);
+            // Two lines before the next risk's box: a long risk's name reads at its own letter.
+            Report::Element &l = t.label(risk, {x + 4, ry, 42, 6.8}, AsoSmall);
             l.wordWrap = true;
             ry += 7;
         }

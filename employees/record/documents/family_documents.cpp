@@ -6,6 +6,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QSqlRecord>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued familyDocumentsPrinted{"RepSalFamilia", "RepTermoResp"};
+} // namespace
 
 namespace FamilyDocuments {
 
@@ -135,23 +140,25 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
         const char *field;
         double x, w;
     };
-    const Column cols[] = {{"Nº", nullptr, 0, 6},          {"Nome do Filho", "Filho", 6, 40},
-                           {"Dt Nascimento", "DtNascimento", 46, 18}, {"Local nascimento", "LocalNasc", 64, 24},
-                           {"Cartório", "Cartorio", 88, 24},  {"Livro", "N_Livro", 112, 11},
-                           {"Registro", "N_Registro", 123, 12}, {"Folha", "N_Folha", 135, 10},
-                           {"Dt Entrega", "DtEntrega", 145, 16}, {"Dt Baixa", "DtBaixa", 161, 16},
+    const Column cols[] = {{"Nº", nullptr, 0, 5},          {"Nome do Filho", "Filho", 5, 40},
+                           {"Dt Nascimento", "DtNascimento", 45, 15}, {"Local nascimento", "LocalNasc", 60, 27},
+                           {"Cartório", "Cartorio", 87, 27},  {"Livro", "N_Livro", 114, 11},
+                           {"Registro", "N_Registro", 125, 12}, {"Folha", "N_Folha", 137, 10},
+                           {"Dt Entrega", "DtEntrega", 147, 15}, {"Dt Baixa", "DtBaixa", 162, 15},
                            {"Visto INSS", nullptr, 177, 13}};
     double y = 65;
     // Captions break into two lines inside their columns; the rows under them keep the form's grid,
-    // so a long value prints smaller, then in two lines of its cell, clear of the cell's frame.
+    // so a long value prints smaller, then in two lines of its cell, clear of the cell's frame. A row
+    // holds two lines of 6 pt, the least letter a clerk reads without effort.
+    const double row = 5;
     const Font captionFont{QStringLiteral("Arial"), 7, true};
     for (const Column &col : cols) {
         Report::Element &caption = t.label(QString::fromUtf8(col.head), {col.x, y, col.w, 7}, captionFont);
         caption.frame = caption.wordWrap = true;
     }
-    y += 7 - 4.5;
+    y += 7 - row;
     for (int k = 0; k < lines; ++k) {
-        y += 4.5;
+        y += row;
         const bool child = k < e.children.size();
         for (const Column &col : cols) {
             QString value;
@@ -160,8 +167,8 @@ bool RepSalFamilia(const Employee &e, Report::Document &doc, QString *error)
                 value = child ? QString::number(k + 1) : QStringLiteral("0");
             else if (col.field && child)
                 value = text(e.children[k], col.field);
-            t.box({col.x, y, col.w, 4.5});
-            t.label(value, {col.x + 0.6, y, col.w - 1.2, 4.5}, Small).fit = true;
+            t.box({col.x, y, col.w, row});
+            t.label(value, {col.x + 0.6, y, col.w - 1.2, row}, Small).fit = true;
         }
     }
     y += 7;

@@ -10,6 +10,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QSqlDatabase>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued loanReportsPrinted{"Comodato", "Termo"};
+} // namespace
 
 namespace LoanReports {
 

@@ -6,6 +6,11 @@
 #include "platform/report/layout/builder.h"
 
 #include <QImage>
+#include "platform/report/layout/catalogue.h"
+
+namespace {
+const Report::Catalogued occurrenceRecordPrinted{"FichaOcorre"};
+} // namespace
 
 namespace OccurrenceRecord {
 

@@ -51,6 +51,9 @@ namespace {
 // this share of its size (and never under the least legible size).
 constexpr double shrinkFloor = 0.75;
 constexpr double leastPoints = 5.0;
+// The least size a clerk reads on paper without effort: a box that holds its text in more lines at
+// this size or more gets them before any text goes smaller (the page check reports what does).
+constexpr double legiblePoints = 6.0;
 // Measuring a word and laying out its line round apart by less than this (mm).
 constexpr double wordTolerance = 0.05;
 
@@ -147,7 +150,8 @@ Run::State::FittedFont Run::State::fittedInBox(const Element &e, const QString &
     // One line, smaller if need be, reads best where the box is meant for one line.
     if (!wraps) {
         const QString line = asOneLine(text);
-        if (const auto f = largestFittingLetter(e.font, [&](const Font &f) { return Fonts::width(f, line) <= room; }))
+        const double floor = std::min(e.font.size, std::max(legiblePoints, leastPointsOf(e.font)));
+        if (const auto f = largestFittingLetter(e.font, [&](const Font &f) { return Fonts::width(f, line) <= room; }, floor))
             return {text, e.rect.size(), e.font, *f, false};
     }
     // Then lines, each word whole, as many as the box's height holds.
@@ -157,8 +161,11 @@ Run::State::FittedFont Run::State::fittedInBox(const Element &e, const QString &
                && Fonts::wrap(f, text, e.rect.width()).size() <= linesHeld(e.rect.height(), Fonts::lineHeight(f));
     };
     // Not even the least letter holds it all: it prints at that letter and what the box cannot
-    // hold is cut.
-    const double floor = leastPointsInLines(e.font);
+    // hold is cut. A box tall enough for two lines of the legible letter never goes under it: a
+    // smaller letter there is the layout's fault, and the cut shows it (unless the layout means it).
+    Font legible = e.font;
+    legible.size = std::min(e.font.size, legiblePoints);
+    const double floor = linesHeld(e.rect.height(), Fonts::lineHeight(legible)) >= 2 ? legible.size : leastPointsInLines(e.font);
     return {text, e.rect.size(), e.font, largestFittingLetter(e.font, inLines, floor).value_or(leastLetter(e.font, floor)), true};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/report/engine/engine_private.h"
 
 #include "platform/report/pages/fonts.h"
+#include "platform/report/layout/catalogue.h"
 #include "platform/report/pages/page_check.h"
 
 namespace Report {
@@ -188,6 +189,13 @@ void Run::setBandVisible(const QString &name, bool visible)
 bool Run::build(Document &doc, QString *error)
 {
     doc = Document();
+    if (!m_layout.designed && !isCatalogued(m_layout.name)) {
+        // A document the page check has never seen: its texts may be cut or run over each other.
+        if (error)
+            *error = QStringLiteral("o leiaute \"%1\" não está no catálogo dos documentos impressos").arg(m_layout.name);
+        return false;
+    }
+    doc.layout = m_layout.name;
     doc.title = m_layout.title.isEmpty() ? m_layout.name : m_layout.title;
     doc.pageSize = m_layout.page.size();
     State state(*this, doc);

@@ -304,6 +304,7 @@ bool Run::State::rows(DataSource &source)
     // headers print with the row that opens them.
     RowCursor c(source, fields);
     const bool have = fetch(c);
+    doc.rowless = !have && !layout.detail.elements.isEmpty();
     context = have ? &c.current : nullptr;
     newPage();
     // The title band is part of the body: what it holds (sub-reports, long texts) runs on

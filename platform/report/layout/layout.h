@@ -152,6 +152,9 @@ struct Layout {
     bool form = false;
     int copies = 1;
     double copyOffset = 0;
+    // Laid out by a user in the report designer and read from his file: it prints under any name
+    // (catalogue.h).
+    bool designed = false;
 
     const SubReport *findSubReport(const QString &name) const;
 };

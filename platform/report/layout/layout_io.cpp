@@ -284,6 +284,7 @@ bool fromJson(const QByteArray &json, Layout &l, QString *error)
         return false;
     }
     l = Layout();
+    l.designed = true;
     l.name = o.value("name").toString();
     l.title = o.value("title").toString();
     l.source = o.value("source").toString(QStringLiteral("main"));

@@ -39,9 +39,13 @@ struct Page {
 
 struct Document {
     QString title;
+    QString layout;                // the name of the layout it was printed from
     QSizeF pageSize{210, 297};     // mm
     QVector<Font> fonts;
     QVector<Page> pages;
+    // A listing (a layout with rows to print) that had none: its pages hold only what surrounds
+    // the rows, which a form laid out in its header also does, so the pages alone cannot tell.
+    bool rowless = false;
 
     int pageCount() const { return int(pages.size()); }
     quint16 fontIndex(const Font &font);

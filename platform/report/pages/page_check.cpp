@@ -17,6 +17,9 @@ std::function<void(const Document &)> &observer()
     return o;
 }
 
+// Letters under this size (points) a clerk reads only with effort.
+constexpr double leastLegiblePoints = 6.0;
+
 // Overlaps smaller than this (mm) are the painters' rounding, not a fault.
 constexpr double slack = 0.2;
 
@@ -120,6 +123,10 @@ QString PageFault::describe() const
         return where + QStringLiteral("\"%1\" runs over the paper's edge").arg(text);
     if (kind == Kind::Empty)
         return where + QStringLiteral("nothing on it but its header and footer");
+    if (kind == Kind::Small)
+        return where + QStringLiteral("\"%1\" printed under 6 pt").arg(text);
+    if (kind == Kind::NoRows)
+        return where + QStringLiteral("a listing without a single row under its heading");
     if (kind == Kind::Alone)
         return where + QStringLiteral("nothing on it but the heading \"%1\"").arg(text);
     if (other.isEmpty())
@@ -136,6 +143,8 @@ QVector<PageFault> pageFaults(const Document &doc)
     // there: only a page short of what other pages hold is empty.
     const bool bodies = std::any_of(doc.pages.begin(), doc.pages.end(),
                                     [](const Page &page) { return content(page) != Item::Role::Furniture; });
+    if (doc.rowless)
+        faults.push_back({PageFault::Kind::NoRows, 0, {}, {}});
     for (int p = 0; p < doc.pages.size(); ++p) {
         const QVector<Item> &items = doc.pages[p].items;
         if (const Item::Role own = content(doc.pages[p]);
@@ -150,6 +159,9 @@ QVector<PageFault> pageFaults(const Document &doc)
                 continue;
             if (item.cut)
                 faults.push_back({PageFault::Kind::Cut, p, item.text, {}});
+            if (item.kind == Item::Kind::Text && !item.text.trimmed().isEmpty()
+                && doc.fonts.value(item.font).size < leastLegiblePoints - 0.001)
+                faults.push_back({PageFault::Kind::Small, p, item.text, {}});
             if (const auto ink = finder.of(item)) {
                 texts.push_back({*ink, i});
                 if (!paper.adjusted(-slack, -slack, slack, slack).contains(*ink))

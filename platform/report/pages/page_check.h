@@ -10,15 +10,16 @@
 // What a clerk would see as a fault on a printed page, found from the laid-out document: a text
 // cut at the side or foot of its box (the layout marks it, Item::cut, unless the element says the
 // cut is meant), two texts printed over each other, a line or frame drawn through a text, a text
-// running over the paper's edge, a page with nothing on it but its header and footer, and one whose
-// only rows are a heading's (its rows went on to the next page, or never came).
+// running over the paper's edge, a page with nothing on it but its header and footer, one whose
+// only rows are a heading's (its rows went on to the next page, or never came), a listing printed
+// without a single row, and a text printed under 6 pt, which a clerk reads only with effort.
 namespace Report {
 
 struct PageFault {
-    enum class Kind { Cut, Overlap, OffPaper, Empty, Alone };
+    enum class Kind { Cut, Overlap, OffPaper, Empty, Alone, NoRows, Small };
     Kind kind = Kind::Cut;
     int page = 0;    // from 0
-    QString text;    // the text cut or off the paper, the heading left alone, or the first of two that overlap
+    QString text;    // the text cut, too small or off the paper, the heading left alone, or the first of two that overlap
     QString other;   // Overlap: the other text; empty when a line or frame crosses `text`
     QString describe() const;
 };
