@@ -37,6 +37,23 @@ QString rulesName(const Dataset &ds)
     return v.isValid() ? v.toString() : ds.objectName();
 }
 
+// A row of an employee's table stored without his number or company belongs to nobody: no
+// window, listing or cascade finds it again. Refused before any other check, so nothing else is
+// filled in on a row that cannot be stored.
+QString missingEmployee(const TableRules &rules, Dataset &d)
+{
+    const EmployeeKeyColumns &k = rules.employeeKey;
+    if (k.number.isEmpty() || k.company.isEmpty() || k.table.compare(QLatin1String("registro"), Qt::CaseInsensitive) == 0)
+        return {};
+    // A dataset that does not read the column cannot tell, and is left alone.
+    const auto empty = [&d](const QString &column) {
+        return d.fieldIndex(column) >= 0 && d.value(column).toString().trimmed().isEmpty();
+    };
+    if (empty(k.number) || empty(k.company))
+        return QStringLiteral("Informe o funcionário (matrícula e empresa): o registro não foi gravado sem ele.");
+    return {};
+}
+
 } // namespace
 
 TDM &DM()
@@ -322,6 +339,11 @@ void TDM::ligaEventos(Dataset *ds, const QString &name)
         const TableRules *rules = TableRegistry::find(name);
         if (!rules)
             return;
+        if (const QString refusal = missingEmployee(*rules, d); !refusal.isEmpty()) {
+            m_wasInsert.remove(&d);
+            d.reportInputError(DbError::make(DbError::Kind::InvalidValue, refusal));
+            return;
+        }
         // The first check that refuses stops the others; the caller shows its text.
         for (const auto &check : rules->beforePost.functions()) {
             const QString refusal = check(d);

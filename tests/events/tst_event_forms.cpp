@@ -2,6 +2,7 @@
 #include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
 
+#include "core/data/table_rules.h"
 #include "events/forms/event_form.h"
 #include "events/leaves/leave_windows.h"
 #include "events/occurrences/occurrence_windows.h"
@@ -52,6 +53,8 @@ private slots:
     void leaveEndingBeforeItStartsIsRefused();
     void recordPeriodsEndingBeforeTheyStartAreRefused_data();
     void recordPeriodsEndingBeforeTheyStartAreRefused();
+    void registerPeriodsEndingBeforeTheyStartAreRefused_data();
+    void registerPeriodsEndingBeforeTheyStartAreRefused();
 };
 
 void TestEventForms::occurrenceLocate()
@@ -269,6 +272,63 @@ void TestEventForms::recordPeriodsEndingBeforeTheyStartAreRefused()
     registro.setValue(start, QVariant());
     registro.setValue(end, QDate(2025, 1, 1));
     QVERIFY(registro.post().ok());
+}
+
+void TestEventForms::registerPeriodsEndingBeforeTheyStartAreRefused_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("férias gozadas") << "Tblferias" << "DataDe" << "DataAte" << "\"Gozada até\"";
+    QTest::newRow("período aquisitivo") << "Tblferias" << "RelatoDe" << "RelatoAte" << "\"Período aquisitivo até\"";
+    QTest::newRow("benefício") << "tblBeneficio" << "DATAINICIA" << "DATATERMINO" << "\"Data Término\"";
+    QTest::newRow("rescisão, férias vencidas") << "Tblrescisao" << "feriasde" << "feriasate" << "\"Férias vencidas até\"";
+    QTest::newRow("prorrogação") << "TblProrroga" << "DataDe" << "DataAte" << "\"até\"";
+    QTest::newRow("cipa") << "TblCipa" << "DataInicio" << "DataTermino" << "\"Dt Término\"";
+    QTest::newRow("pensão") << "TblPensao" << "Datainicio" << "datafinal" << "\"Data término\"";
+    QTest::newRow("registro anterior") << "TblOutrosReg" << "DataAdmite" << "DataDesliga" << "\"Dt demissão\"";
+    QTest::newRow("estabilidade sindical") << "TblSindical" << "EstabilidadeDe" << "EstabilidadeAte" << "\"Estabilidade até\"";
+    QTest::newRow("acidente") << "TblAcidentes" << "Data" << "DataAlta" << "\"Data da alta\"";
+    QTest::newRow("admissão e desligamento") << "TblRegistro" << "admissao" << "DtDesligamento" << "\"Desligamento\"";
+}
+
+// Every register row that holds a period refuses one ending before it starts, naming both of its
+// fields, and keeps the row in edit; the same day twice is a period.
+void TestEventForms::registerPeriodsEndingBeforeTheyStartAreRefused()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, named);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = openFor(f);
+    Dataset &d = *dm.dataset(dataset);
+    if (!d.isOpen())
+        QVERIFY(d.open().ok());
+    const TableRules *rules = TableRegistry::find(dataset);
+    QVERIFY(rules);
+    if (dataset == QLatin1String("TblRegistro")) {
+        QVERIFY(d.edit().ok());
+    } else {
+        QVERIFY(d.append().ok());
+        d.setValue(rules->employeeKey.number, QStringLiteral("00000001"));
+        d.setValue(rules->employeeKey.company, QStringLiteral("ACME"));
+        fillRequired(d);
+    }
+    d.setValue(start, QDate(2026, 1, 20));
+    d.setValue(end, QDate(2026, 1, 10));
+    const DbError e = d.post();
+    QVERIFY2(e.message.startsWith(QStringLiteral("A data de %1 (10/01/2026) é anterior à data de \"").arg(named)),
+             qPrintable(e.message));
+    QVERIFY2(e.message.endsWith(QStringLiteral("(20/01/2026). Corrija o período.")), qPrintable(e.message));
+    QVERIFY(d.isEditing());
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from %1 where %2 = '2026-01-10'").arg(rules->table, end)).toInt(), 0);
+    d.setValue(end, QDate(2026, 1, 20));
+    const DbError mended = d.post();
+    QVERIFY2(mended.ok(), qPrintable(mended.message));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from %1 where %2 = '2026-01-20'").arg(rules->table, end)).toInt(), 1);
 }
 
 QTEST_MAIN(TestEventForms)
