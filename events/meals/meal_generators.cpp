@@ -1,7 +1,6 @@
 #include "events/meals/meal_generators.h"
 
 #include "core/output/all_entry.h"
-#include "platform/base/period_text.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/statements/bulk_insert.h"
@@ -95,9 +94,6 @@ Outcome generatePeriod(const QString &company, const QString &number, const QStr
     const QDate start = readDate(from), end = readDate(to);
     if (!start.isValid() || !end.isValid())
         return refuse(QStringLiteral("Data inválida"));
-    // Reversed, the period would be taken as done with nothing written or deleted.
-    if (end < start)
-        return refuse(endBeforeStartText(QStringLiteral("Data de"), start, QStringLiteral("Data até"), end));
     if (company.trimmed().isEmpty())
         return refuse(QStringLiteral("Empresa não identificada"));
     if (number.trimmed().isEmpty())
