@@ -11,6 +11,7 @@
 #include "platform/printing/printers.h"
 #include "platform/widgets/editors/date_edit.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,37 +121,62 @@ void TestEventForms::refusedCloseKeepsTheOccurrence()
              QStringLiteral("Texto longo digitado"));
 }
 
+// "Fecha" hands over a period only when its dates make one; any other is refused with one message
+// at each click, the window stays open on the date to correct and the last period stays as it was.
 void TestEventForms::periodWindow_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<QDate>("storedFrom");
-    QTest::addColumn<QDate>("storedTo");
-    const QDate old(2000, 1, 1);
-    QTest::newRow("both") << "01032025" << "31032025" << QDate(2025, 3, 1) << QDate(2025, 3, 31);
-    QTest::newRow("empty first") << "" << "31032025" << QDate() << QDate(2025, 3, 31);
-    QTest::newRow("bad first") << "31022025" << "31032025" << old << old;
-    QTest::newRow("bad second") << "01032025" << "99992025" << QDate(2025, 3, 1) << old;
+    QTest::addColumn<QString>("message");
+    const QString noPeriod = QStringLiteral("Informe o período!");
+    QTest::newRow("both") << "01032025" << "31032025" << QString();
+    QTest::newRow("empty first") << "" << "31032025" << noPeriod;
+    QTest::newRow("bad first") << "31022025" << "31032025" << noPeriod;
+    QTest::newRow("half-typed second") << "01032025" << "3" << noPeriod;
+    QTest::newRow("reversed") << "31032025" << "01032025"
+                              << QStringLiteral("A data de \"até\" (01/03/2025) é anterior à data de \"Período de\" (31/03/2025).");
 }
 
 void TestEventForms::periodWindow()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QFETCH(QDate, storedFrom);
-    QFETCH(QDate, storedTo);
+    QFETCH(QString, message);
     ScriptedDialogs script;
     resetContext();
-    context().DataInicialOcorrencia = QDate(2000, 1, 1).startOfDay();
-    context().DataFinalOcorrencia = QDate(2000, 1, 1).startOfDay();
+    const QDateTime old = QDate(2000, 1, 1).startOfDay();
+    context().DataInicialOcorrencia = old;
+    context().DataFinalOcorrencia = old;
     TForm30 w;
     w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Período da ocorrência"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.De));
     QTest::keyClicks(w.De, from);
+    w.Ate->setFocus();
     QTest::keyClicks(w.Ate, to);
-    w.Fecha();
-    QCOMPARE(context().DataInicialOcorrencia.date(), storedFrom);
-    QCOMPARE(context().DataFinalOcorrencia.date(), storedTo);
+    script.clear();
+    QPushButton *fecha = w.findChild<QPushButton *>();
+    QCOMPARE(fecha->text(), QStringLiteral("Fecha"));
+    if (message.isEmpty()) {
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        QVERIFY(script.texts().isEmpty());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(context().DataInicialOcorrencia.date(), QDate(2025, 3, 1));
+        QCOMPARE(context().DataFinalOcorrencia.date(), QDate(2025, 3, 31));
+        return;
+    }
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        QTRY_VERIFY2(script.texts().size() == 1, qPrintable(script.texts().join(QStringLiteral(" | "))));
+        QVERIFY2(script.texts().first().startsWith(message), qPrintable(script.texts().first()));
+        QVERIFY(w.isVisible());
+        QCOMPARE(context().DataInicialOcorrencia, old);
+        QCOMPARE(context().DataFinalOcorrencia, old);
+        script.clear();
+        // Past the time in which a second press counts as part of the first click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
 }
 
 void TestEventForms::warningLetterTexts()
