@@ -7,6 +7,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/column_values.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 
@@ -24,11 +25,7 @@
 
 namespace {
 
-// A date field as the clerk sees it; an empty one keeps its blanks.
-QString dateText(const DateEdit *e)
-{
-    return e->date().isValid() ? e->date().toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("  /  /    ");
-}
+QString dateText(const DateEdit *e) { return e->date().toString(QStringLiteral("dd/MM/yyyy")); }
 
 QString reason(const DbError &e) { return e.message.isEmpty() ? e.databaseText : e.message; }
 
@@ -187,6 +184,12 @@ void TForm66::gerar()
         Dialogs::information(QStringLiteral("Percentual/valor não válido"), this);
         return;
     }
+    // A ticked rule over a period that is none would skip no one, or everyone, without a word.
+    const std::pair<QCheckBox *, std::pair<DateEdit *, DateEdit *>> rules[] = {
+        {CheckBox1, {DateEdit2, DateEdit3}}, {CheckBox4, {DateEdit7, DateEdit8}}, {CheckBox5, {DateEdit9, DateEdit10}}};
+    for (const auto &[rule, period] : rules)
+        if (rule->isChecked() && !periodGiven(period.first, period.second, this))
+            return;
     if (!Dialogs::confirm(QStringLiteral("Deseja realmente gerar adiantamentos ? "), this))
         return;
     Advances::Request r;
@@ -229,6 +232,9 @@ void TForm66::excluir()
         DBLookupComboBox1->setFocus();
         return;
     }
+    // Nothing is deleted over a period that is none, so nothing is said to have been.
+    if (!periodGiven(DateEdit5, DateEdit6, this))
+        return;
     if (const DbError e = Advances::remove(DBLookupComboBox1->currentText(), DateEdit5->date(), DateEdit6->date()); !e.ok()) {
         Dialogs::warning(QStringLiteral("Os adiantamentos não foram excluídos:\n%1").arg(reason(e)), this);
         return;

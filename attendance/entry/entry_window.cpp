@@ -16,6 +16,7 @@
 #include "platform/desktop/enter_navigation.h"
 #include "platform/widgets/choices/check_sn.h"
 #include "platform/widgets/choices/choice_combo.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
 #include "platform/widgets/text/text_room.h"
@@ -652,6 +653,9 @@ void TForm50::mostraMultiplo()
 void TForm50::sButton2Click()
 {
     if (!postaTudo())
+        return;
+    // A period that is none registers no day; the panel stays open on the date to correct.
+    if (!periodGiven(DataInicial, DataFinal, this))
         return;
     MultiDay::Request r;
     r.numero = registro().value(QStringLiteral("numero")).toString();

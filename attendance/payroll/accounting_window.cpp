@@ -171,8 +171,8 @@ bool TForm70::imprime(OutputKind kind)
     }
     context().EmpresaAtual = DBLookupComboBox1->currentText();
     // A PDF without a period would be as empty as the screen's.
-    if (!periodGiven(DateEdit1, DateEdit1, this, QStringLiteral("Informe a data inicial!"))
-        || !periodGiven(DateEdit2, DateEdit2, this, QStringLiteral("Informe a data final!")))
+    if (!dateGiven(DateEdit1, this, QStringLiteral("Informe a data inicial!"))
+        || !dateGiven(DateEdit2, this, QStringLiteral("Informe a data final!")) || !periodGiven(DateEdit1, DateEdit2, this))
         return false;
     if (!Accounting::lastDay(MaskEdit1->text()).isValid()) {
         Dialogs::information(QStringLiteral("Mês inválido!"), this);

@@ -1,5 +1,6 @@
 #include "attendance/payroll/payroll_sheet.h"
 
+#include "platform/base/period_text.h"
 #include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/statements/json_rows.h"
 #include "platform/dataset/statements/statement.h"
@@ -424,6 +425,8 @@ QString validate(const Request &r)
         return QStringLiteral("Mês inválido!");
     if (month <= 12 && (!r.de.isValid() || !r.ate.isValid()))
         return QStringLiteral("Período base requerido");
+    if (month <= 12 && r.ate < r.de)
+        return endBeforeStartText(QStringLiteral("Período base (início)"), r.de, QStringLiteral("Período base (fim)"), r.ate);
     if (r.unidade.isEmpty())
         return QStringLiteral("Lotação requerida");
     return {};

@@ -12,6 +12,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/change_notice.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,6 +36,32 @@ QString rulesName(const Dataset &ds)
 {
     const QVariant v = ds.property(RulesName);
     return v.isValid() ? v.toString() : ds.objectName();
+}
+
+// A row of an employee's table stored without his number or company belongs to nobody: no
+// window, listing or cascade finds it again. A new row needs both; an edit may not empty either
+// (an old row already without them may still be corrected otherwise). Refused before any other
+// check, so nothing else is filled in on a row that cannot be stored.
+QString missingEmployee(const TableRules &rules, Dataset &d)
+{
+    const EmployeeKeyColumns &k = rules.employeeKey;
+    if (k.number.isEmpty() || k.company.isEmpty() || k.table.compare(QLatin1String("registro"), Qt::CaseInsensitive) == 0)
+        return {};
+    const bool inserting = d.state() == Dataset::State::Insert;
+    const QVariantMap typed = inserting ? QVariantMap() : d.pendingValues();
+    // A dataset that does not read the column cannot tell, and is left alone.
+    const auto emptied = [&](const QString &column) {
+        if (d.fieldIndex(column) < 0)
+            return false;
+        if (!inserting && !std::any_of(typed.keyBegin(), typed.keyEnd(), [&](const QString &name) {
+                return name.compare(column, Qt::CaseInsensitive) == 0;
+            }))
+            return false;
+        return d.value(column).toString().trimmed().isEmpty();
+    };
+    if (emptied(k.number) || emptied(k.company))
+        return QStringLiteral("Informe o funcionário (matrícula e empresa): o registro não foi gravado sem ele.");
+    return {};
 }
 
 } // namespace
@@ -322,6 +349,11 @@ void TDM::ligaEventos(Dataset *ds, const QString &name)
         const TableRules *rules = TableRegistry::find(name);
         if (!rules)
             return;
+        if (const QString refusal = missingEmployee(*rules, d); !refusal.isEmpty()) {
+            m_wasInsert.remove(&d);
+            d.reportInputError(DbError::make(DbError::Kind::InvalidValue, refusal));
+            return;
+        }
         // The first check that refuses stops the others; the caller shows its text.
         for (const auto &check : rules->beforePost.functions()) {
             const QString refusal = check(d);

@@ -14,6 +14,7 @@
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/pages/document.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
@@ -225,6 +226,11 @@ std::shared_ptr<Report::TableSource> ListingWindow::readRows(const ListingChoice
         return nullptr;
     const ListingConfig &config = active();
     if (config.check && !config.check(*this))
+        return nullptr;
+    // A period left empty, half typed or ending before it starts would print a listing of no rows
+    // under "Período: // a //": refused before anything is read. Dates the window has switched
+    // off (another choice stands in for them) are not asked for.
+    if (m_from && m_to && m_from->isEnabled() && m_to->isEnabled() && !periodGiven(m_from, m_to, this))
         return nullptr;
     QString why;
     std::shared_ptr<Report::TableSource> rows;

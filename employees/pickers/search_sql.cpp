@@ -1,6 +1,7 @@
 #include "employees/pickers/search_sql.h"
 
 #include "employees/pickers/search_text.h"
+#include "platform/base/cp1252.h"
 
 namespace SearchSql {
 
@@ -13,7 +14,7 @@ QString picker()
 QVariantMap pickerValues(const QString &empresa, const QString &texto)
 {
     return {{QStringLiteral("vempresa"), empresa},
-            {QStringLiteral("vnome"), SearchText::containsPattern(texto.toUpper())}};
+            {QStringLiteral("vnome"), SearchText::containsPattern(Cp1252::upper(texto))}};
 }
 
 QStringList searchModes()
@@ -36,7 +37,7 @@ QString search(int mode)
 
 QVariantMap searchValues(const QString &texto)
 {
-    return {{QStringLiteral("qNum"), SearchText::containsPattern(texto.toUpper())}};
+    return {{QStringLiteral("qNum"), SearchText::containsPattern(Cp1252::upper(texto))}};
 }
 
 QString courses(bool filtered)

@@ -2,6 +2,7 @@
 
 #include "core/data/data_module.h"
 #include "employees/registers/rename_post.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
 #include "platform/base/must_hold.h"
 #include "platform/dataset/dataset.h"
@@ -39,7 +40,7 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
-        input = input.toUpper();
+        input = Cp1252::upper(input);
         return Acceptable;
     }
 };

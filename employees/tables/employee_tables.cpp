@@ -237,7 +237,22 @@ void registra()
          {QStringLiteral("empregode"), QStringLiteral("empregoate"), QStringLiteral("De (último emprego)"),
           QStringLiteral("Até (último emprego)")},
          {QStringLiteral("EstavelDE"), QStringLiteral("EstavelATE"), QStringLiteral("Início (estabilidade)"),
-          QStringLiteral("Término (estabilidade)")}});
+          QStringLiteral("Término (estabilidade)")},
+         {QStringLiteral("admissao"), QStringLiteral("DtDesligamento"), QStringLiteral("Admissão"),
+          QStringLiteral("Desligamento")}});
+    // The other registers of an employee whose rows hold a period.
+    const auto period = [](const char *dataset, const char *start, const char *end, const char *startLabel,
+                           const char *endLabel) {
+        PeriodRule::refuseEndBeforeStart(TableRegistry::table(QLatin1String(dataset)),
+                                         {{QLatin1String(start), QLatin1String(end), QString::fromUtf8(startLabel),
+                                           QString::fromUtf8(endLabel)}});
+    };
+    period("TblProrroga", "DataDe", "DataAte", "Período", "até");
+    period("TblCipa", "DataInicio", "DataTermino", "Dt Início", "Dt Término");
+    period("TblPensao", "Datainicio", "datafinal", "Data Início", "Data término");
+    period("TblOutrosReg", "DataAdmite", "DataDesliga", "Dt admissão", "Dt demissão");
+    period("TblSindical", "EstabilidadeDe", "EstabilidadeAte", "Estabilidade de", "Estabilidade até");
+    period("TblAcidentes", "Data", "DataAlta", "Data", "Data da alta");
     TableRules &funcao = TableRegistry::table(QStringLiteral("TblFuncao"), QStringLiteral("funcao"));
     funcao.beforePost.add(QStringLiteral("TDM.TblFuncaoBeforePost"), TblFuncaoBeforePost);
     funcao.afterPost.add(QStringLiteral("TDM.TblFuncaoAfterPost"), TblFuncaoAfterPost);

@@ -20,6 +20,7 @@
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
 #include "platform/widgets/checks/event_watch.h"
+#include "platform/widgets/checks/leave_watch.h"
 #include "platform/widgets/choices/check_sn.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
@@ -180,10 +181,14 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
     connect(imprime, &QPushButton::clicked, this, [this] { imprimir(OutputKind::Screen); });
     connect(geraPdf, &QPushButton::clicked, this, [this] { imprimir(OutputKind::Pdf); });
     connect(fecha, &QPushButton::clicked, this, &QDialog::close);
+    // Typing into an empty table starts a row, and the row's value written back into the box
+    // clears the box's own flag of a change: the number left is compared with the one found on
+    // entering, or a number typed there would be stored unpadded and without its company.
+    watchEnter(numero, this, [this] { m_numeroOnEntry = numero->text(); });
     watchFocusOut(numero, [this] {
-        if (numero->isModified()) {
-            numero->setModified(false);
+        if (numero->text() != m_numeroOnEntry) {
             saiNumero();
+            m_numeroOnEntry = numero->text();
         }
     });
     watchEvent(assunto, QEvent::FocusIn, [this] { fillSubjects(assunto); });

@@ -4,6 +4,7 @@
 #include "platform/report/layout/layout.h"
 
 #include <QDialog>
+#include <QString>
 
 class DatasetBinder;
 class PhotoView;
@@ -49,6 +50,7 @@ private:
     void pick();
     DatasetBinder *m_binder = nullptr;
     bool m_shown = false;
+    QString m_numeroOnEntry; // the number as it stood when the focus came into it
 };
 
 namespace Authorisations {

@@ -1,6 +1,7 @@
 #include "events/choice/search_panel.h"
 
 #include "employees/pickers/search_text.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/text/like_pattern.h"
@@ -42,7 +43,7 @@ SearchPanel::SearchPanel(const QString &title, const QString &sql, const QString
 
 QString SearchPanel::pattern(const QString &typed)
 {
-    return LikePattern::containing(typed.toUpper());
+    return LikePattern::containing(Cp1252::upper(typed));
 }
 
 int SearchPanel::rowCount() const

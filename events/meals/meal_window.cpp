@@ -11,6 +11,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
 
@@ -281,6 +282,9 @@ void TForm62::sButton9Click()
 void TForm62::excluiPeriodo()
 {
     if (hasDM() && DM().TblRefeicao->isEditing() && !DM().grava(*DM().TblRefeicao, this).ok())
+        return;
+    // Asked first, so that "Sim" is never answered for a period that deletes nothing.
+    if (!periodGiven(De, Ate, this))
         return;
     if (!Dialogs::confirm(QStringLiteral("Deseja apagar realmente registro de refeição no período ?"), this))
         return;

@@ -9,6 +9,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/views/dataset_binder.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QFormLayout>
@@ -120,9 +121,14 @@ TForm30::TForm30(QWidget *parent) : QDialog(parent)
     auto *row = new QHBoxLayout;
     De = new DateEdit(this);
     Ate = new DateEdit(this);
-    row->addWidget(new QLabel(QStringLiteral("Período de"), this));
+    const auto caption = [this](const QString &text, DateEdit *date) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(date);
+        return label;
+    };
+    row->addWidget(caption(QStringLiteral("Período de"), De));
     row->addWidget(De);
-    row->addWidget(new QLabel(QStringLiteral("até"), this));
+    row->addWidget(caption(QStringLiteral("até"), Ate));
     row->addWidget(Ate);
     layout->addLayout(row);
     auto *close = new QPushButton(QStringLiteral("Fecha"), this);
@@ -139,15 +145,13 @@ void TForm30::showEvent(QShowEvent *event)
 
 void TForm30::Fecha()
 {
-    // An unreadable first date stores neither; an unreadable second date only the first. An
-    // empty date is no date (0), which the caller does not print.
-    WorkingContext &ctx = context();
-    if (!De->isAcceptable()) {
-        accept();
+    // A period that is none (a date empty or typed in part, or an end before the start) would
+    // close the window to no page at all, or to the record of days that do not exist: the window
+    // stays open on the date to correct. Closing it in any other way still hands nothing over.
+    if (!periodGiven(De, Ate, this))
         return;
-    }
-    ctx.DataInicialOcorrencia = De->isBlank() ? QDateTime() : De->date().startOfDay();
-    if (Ate->isAcceptable())
-        ctx.DataFinalOcorrencia = Ate->isBlank() ? QDateTime() : Ate->date().startOfDay();
+    WorkingContext &ctx = context();
+    ctx.DataInicialOcorrencia = De->date().startOfDay();
+    ctx.DataFinalOcorrencia = Ate->date().startOfDay();
     accept();
 }

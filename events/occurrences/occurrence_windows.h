@@ -20,8 +20,8 @@ void registraJanelas();
 
 } // namespace Occurrences
 
-// "Período da ocorrência": "Fecha" hands the two dates to the working context (an empty date as
-// no date); closing in any other way leaves them as they were.
+// "Período da ocorrência": "Fecha" hands the two dates to the working context once they make a
+// period; closing in any other way leaves them as they were.
 class TForm30 : public QDialog {
     Q_OBJECT
 public:

@@ -413,6 +413,16 @@ void registra()
     table("TblDissidios").beforePost.add(QStringLiteral("TDM.TblDissidiosBeforePost"), TblDissidiosBeforePost);
     PeriodRule::refuseEndBeforeStart(table("TblLicencas"), {{QStringLiteral("DataDe"), QStringLiteral("DataAte"),
                                                              QStringLiteral("De"), QStringLiteral("Até")}});
+    PeriodRule::refuseEndBeforeStart(
+        table("Tblferias"),
+        {{QStringLiteral("RelatoDe"), QStringLiteral("RelatoAte"), QStringLiteral("Período aquisitivo de"),
+          QStringLiteral("Período aquisitivo até")},
+         {QStringLiteral("DataDe"), QStringLiteral("DataAte"), QStringLiteral("Gozada de"), QStringLiteral("Gozada até")}});
+    PeriodRule::refuseEndBeforeStart(table("tblBeneficio"), {{QStringLiteral("DATAINICIA"), QStringLiteral("DATATERMINO"),
+                                                              QStringLiteral("Data Início"), QStringLiteral("Data Término")}});
+    PeriodRule::refuseEndBeforeStart(table("Tblrescisao"), {{QStringLiteral("feriasde"), QStringLiteral("feriasate"),
+                                                             QStringLiteral("Férias vencidas de"),
+                                                             QStringLiteral("Férias vencidas até")}});
     table("TblEntradaItens").afterPost.add(QStringLiteral("TDM.TblEntradaItensAfterPost"), TblEntradaItensAfterPost);
     table("TblEntradaItens").afterDelete.add(QStringLiteral("TDM.TblEntradaItensAfterDelete"), TblEntradaItensAfterPost);
     // Rubric definitions go to the database with no handler at all (no audit, no re-read).

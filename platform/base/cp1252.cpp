@@ -56,4 +56,15 @@ QByteArray encode(const QString &text)
     return result;
 }
 
+QString upper(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const QChar capital = c.toUpper();
+        if (c.unicode() <= 0xFF && capital.unicode() <= 0xFF)
+            c = capital;
+    }
+    return out;
+}
+
 } // namespace Cp1252

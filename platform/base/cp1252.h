@@ -22,4 +22,11 @@ int fromUnicode(QChar c);
 QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 
+// `text` in capitals as the database upper-cases its latin1 columns: a letter of Latin-1 whose
+// capital is one letter of Latin-1 becomes it, any other stays as typed ("µ" has only a Greek
+// capital, "ß" only "SS", and the server keeps "ÿ", "š", "œ" and "ž" as they are). A search that
+// compares this with a column's upper case thus finds what the clerk typed, and never sends a
+// character the column cannot be compared with.
+QString upper(const QString &text);
+
 } // namespace Cp1252

@@ -4,6 +4,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/data/data_module.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
 #include "platform/base/reader_order.h"
 #include "platform/dataset/dataset.h"
@@ -69,10 +70,10 @@ TForm27::TForm27(QWidget *parent) : QDialog(parent), ui(new Ui::TForm27)
     m_clause->bind(ui->DBEdit3, QStringLiteral("Ordem"));
     m_clause->bind(ui->DBEdit4, QStringLiteral("Titulo"));
     m_clause->bind(ui->DBMemo2, QStringLiteral("Clausula"));
-    // Clause titles are typed in upper case.
+    // Clause titles are typed in upper case, letter for letter, so the cursor stays where it was.
     connect(ui->DBEdit4, &QLineEdit::textEdited, this, [this](const QString &text) {
         const int at = ui->DBEdit4->cursorPosition();
-        ui->DBEdit4->setText(text.toUpper());
+        ui->DBEdit4->setText(Cp1252::upper(text));
         ui->DBEdit4->setCursorPosition(at);
     });
 

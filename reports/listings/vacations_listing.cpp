@@ -6,11 +6,11 @@
 #include "core/output/document_formats.h"
 #include "core/output/listing_filter.h"
 #include "platform/base/clock.h"
-#include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/report/engine/data_source.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QButtonGroup>
@@ -159,11 +159,8 @@ ListingConfig Listings::vacations()
                               col("RelatoAte", "", 19, d), col("DataConDE", "PERÍODO CONCESSÃO", 17, d), a(),
                               col("DataConATE", "", 19, d), col("DataLimite", "LIMITE AVISO", 20, d)});
     due.check = [](ListingWindow &w) {
-        if (dateEdit(w, "DateEdit1")->isBlank() || dateEdit(w, "DateEdit2")->isBlank()) {
-            Dialogs::information(QStringLiteral("Informe período do vencimento das férias"), &w);
-            return false;
-        }
-        return true;
+        return periodGiven(dateEdit(w, "DateEdit1"), dateEdit(w, "DateEdit2"), &w,
+                           QStringLiteral("Informe período do vencimento das férias"));
     };
     due.captionText = [](const ListingWindow &w, const ListingChoice &) {
         return periodCaption(dateEdit(w, "DateEdit1")->text(), dateEdit(w, "DateEdit2")->text());
@@ -174,13 +171,7 @@ ListingConfig Listings::vacations()
                                 col("RelatoDe", "PERÍODO AQUISITIVO", 17, d), a(), col("RelatoAte", "", 19, d),
                                 col("DataDe", "GOZADAS", 17, d), a(), col("DataAte", "", 19, d),
                                 {QStringLiteral("Tempo"), QStringLiteral("DIAS"), 12, Formats::Whole, Align::Right}});
-    taken.check = [](ListingWindow &w) {
-        if (dateEdit(w, "DateEdit3")->isBlank()) {
-            Dialogs::information(QStringLiteral("Informe data!"), &w);
-            return false;
-        }
-        return true;
-    };
+    taken.check = [](ListingWindow &w) { return dateGiven(dateEdit(w, "DateEdit3"), &w, QStringLiteral("Informe data!")); };
     // The title ends "A PARTIR DE": the date follows it on its line, and the caption line stays empty.
     taken.captionText = [](const ListingWindow &, const ListingChoice &) { return QString(); };
     taken.beforePrint = [hide = taken.beforePrint, title = taken.title](ListingWindow &w, Report::Run &run) {

@@ -4,6 +4,9 @@
 #include "platform/widgets/editors/time_edit.h"
 #include "tests/data/data_fixture.h"
 
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QSqlQuery>
 
 // The schedule entry window offscreen: a day typed twice, the row's own date, "00:00", the
@@ -17,6 +20,8 @@ private slots:
     void ownDateKeepsTheTyping();
     void zeroTimeIsCleared();
     void filterNeedsBothDates();
+    void multiDayRefusesAPeriodThatIsNone_data();
+    void multiDayRefusesAPeriodThatIsNone();
     void closingAsksBeforeDroppingADatelessRow();
 };
 
@@ -175,6 +180,50 @@ void TstEntryWindow::filterNeedsBothDates()
     QCOMPARE(dm.TblEscala->recordCount(), 1);
     w.close();
     QCOMPARE(dm.TblEscala->recordCount(), 2);
+}
+
+// "Registrar" of the multiple entry over a period typed as none says so, once per click, keeps the
+// panel open and registers no day.
+void TstEntryWindow::multiDayRefusesAPeriodThatIsNone_data()
+{
+    QTest::addColumn<QString>("fromKeys");
+    QTest::addColumn<QString>("toKeys");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("invertido") << "01022024" << "31012024"
+                               << "A data de \"Data final\" (31/01/2024) é anterior à data de \"Data inicial\" (01/02/2024)";
+    QTest::newRow("fim vazio") << "15012024" << "" << "Informe o período!";
+    QTest::newRow("início pela metade") << "15/0" << "21012024" << "Informe o período!";
+}
+
+void TstEntryWindow::multiDayRefusesAPeriodThatIsNone()
+{
+    QFETCH(QString, fromKeys);
+    QFETCH(QString, toKeys);
+    QFETCH(QString, message);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TForm50 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.RegistroMultiplo, Qt::LeftButton);
+    QVERIFY(w.Multiplo->isVisible());
+    w.DataInicial->setFocus();
+    QTest::keyClicks(w.DataInicial, fromKeys);
+    w.DataFinal->setFocus();
+    QTest::keyClicks(w.DataFinal, toKeys);
+    f.script.clear();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(w.Registrar, Qt::LeftButton);
+        QTRY_VERIFY2(f.script.texts().size() == 1, qPrintable(f.script.texts().join(QStringLiteral(" | "))));
+        QVERIFY2(f.script.texts().first().startsWith(message), qPrintable(f.script.texts().first()));
+        QVERIFY(w.Multiplo->isVisible());
+        QCOMPARE(days(f).size(), 0);
+        f.script.clear();
+        // Past the time in which a second press counts as part of the first click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
 }
 
 void TstEntryWindow::closingAsksBeforeDroppingADatelessRow()

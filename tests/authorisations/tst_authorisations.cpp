@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -46,6 +47,8 @@ private slots:
     void typedNumbers();
     void occurrenceWithSeconds();
     void printedForm();
+    void numberTypedOnAnEmptyTable_data();
+    void numberTypedOnAnEmptyTable();
 };
 
 void TestAuthorisations::placeholders()
@@ -135,6 +138,50 @@ void TestAuthorisations::printedForm()
     for (const char *t : {"AUTORIZAÇÃO PARA SAÍDA", "ACME", "Caio", "14:30", "16:00", "11/03/2025", "Departamento de Pessoal",
                           "Cumpre as normas de segurança", "Abona hora", "Gerente", "Volta após"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + " not in:\n" + text));
+}
+
+void TestAuthorisations::numberTypedOnAnEmptyTable_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("an employee's number") << "1" << QStringList{"00000001|Filial 01 Serviços Ltda"} << QStringList{};
+    QTest::newRow("nobody's number") << "9" << QStringList{} << QStringList{"Funcionário não encontrado"};
+    // An old employee row without its company: the authorisation would belong to nobody.
+    QTest::newRow("an employee without a company")
+        << "4" << QStringList{}
+        << QStringList{"A autorização não foi gravada: Informe o funcionário (matrícula e empresa): o registro não foi "
+                       "gravado sem ele.\nDescartar e fechar?"};
+}
+
+// On a table with no authorisation the clerk types a number into "Registro", leaves it with Tab
+// and closes: the number is padded and the row is its employee's, or nothing is stored at all.
+void TestAuthorisations::numberTypedOnAnEmptyTable()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, told);
+    DataFixture f;
+    REQUIRE_DB(f);
+    f.script.yes(); // to discard what cannot be stored
+    f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'Filial 01 Serviços Ltda', 'ANA SOUZA'), "
+          "('00000002', 'Filial 01 Serviços Ltda', 'BRUNO LIMA'), ('00000003', 'Padaria Pão Dourado Ltda', 'CAIO'), "
+          "('00000004', '', 'DITO')");
+    f.open();
+    TForm91 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.numero->setFocus();
+    QTest::keyClicks(w.numero, typed);
+    QTest::keyClick(w.numero, Qt::Key_Tab);
+    QPushButton *fecha = nullptr;
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Fecha"))
+            fecha = b;
+    QTest::mouseClick(fecha, Qt::LeftButton);
+    QCOMPARE(f.script.texts(), told);
+    QCOMPARE(rows(f, "select Matricula, Empresa from autorizasaida"), stored);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestAuthorisations)

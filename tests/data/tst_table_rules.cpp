@@ -76,6 +76,8 @@ void TestTableRules::aTableDeclaredOutsideCoreGetsEveryRule()
 
     // A refusing check: shown by the caller through the dialog seam, the row stays as typed.
     QVERIFY(ds->append().ok());
+    ds->setValue("Matricula", "00000001");
+    ds->setValue("Empresa", "Alfa");
     ds->setValue("Codigo", "C10");
     ds->setValue("Valor", -5);
     const DbError refused = dm.grava(*ds);
@@ -89,6 +91,8 @@ void TestTableRules::aTableDeclaredOutsideCoreGetsEveryRule()
     // A duplicate key: its message, the row dropped, the dataset on the row that holds the key.
     f.script.clear();
     QVERIFY(ds->append().ok());
+    ds->setValue("Matricula", "00000001");
+    ds->setValue("Empresa", "Alfa");
     ds->setValue("Codigo", "C2");
     ds->setValue("Valor", 1);
     QVERIFY(dm.grava(*ds).isDuplicate());

@@ -56,6 +56,8 @@ private slots:
     void courseSearchExportReadsBack();
     void searchTextsAreLiteral_data();
     void searchTextsAreLiteral();
+    void searchesKeepLettersWithoutACapitalTheyHold_data();
+    void searchesKeepLettersWithoutACapitalTheyHold();
 };
 
 void TestPickers::pickerReturnsChosenOrNothing()
@@ -293,6 +295,57 @@ void TestPickers::searchTextsAreLiteral()
         QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join('|')));
     else
         QVERIFY2(script.last().startsWith(message), qPrintable(script.last()));
+}
+
+void TestPickers::searchesKeepLettersWithoutACapitalTheyHold_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    // "ß" has no capital of one letter, "µ" only a Greek one the columns cannot hold.
+    QTest::newRow("picker ß") << "picker" << QString::fromUtf8("weiß") << QStringList{QString::fromUtf8("Heinz Weiß Müller")};
+    QTest::newRow("picker µ") << "picker" << QString::fromUtf8("µ") << QStringList{QString::fromUtf8("Loja µ Teste")};
+    QTest::newRow("search ß") << "search" << QString::fromUtf8("weiß") << QStringList{QString::fromUtf8("Heinz Weiß Müller")};
+    QTest::newRow("search µ") << "search" << QString::fromUtf8("µ") << QStringList{QString::fromUtf8("Loja µ Teste")};
+    QTest::newRow("search ü") << "search" << QString::fromUtf8("müller") << QStringList{QString::fromUtf8("Heinz Weiß Müller")};
+}
+
+// What the clerk types is upper-cased only where the capital is a letter the columns hold: the
+// name is found, and no message (least of all the server's, in English) is shown.
+void TestPickers::searchesKeepLettersWithoutACapitalTheyHold()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec(QString::fromUtf8("INSERT INTO registro (numero, Empresa, funcionario) VALUES "
+                                      "('00000001', 'Filial 01 Serviços Ltda', 'Heinz Weiß Müller'), "
+                                      "('00000002', 'Filial 01 Serviços Ltda', 'Loja µ Teste'), "
+                                      "('00000003', 'Filial 01 Serviços Ltda', 'PAULO SILVA')")));
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
+    ScriptedDialogs script;
+    QStringList got;
+    const auto type = [&typed](QLineEdit *edit) {
+        edit->setFocus();
+        // Each letter as a key whose text it is: the test keyboard has no key for most of them.
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    if (window == "picker") {
+        TForm53 w;
+        w.show();
+        type(w.Busca);
+        got = column(w.lista(), "funcionario");
+    } else {
+        TForm35 w;
+        w.show();
+        w.TipoBusca->button(1)->click();
+        type(w.Buscar);
+        got = column(w.lista(), "funcionario");
+    }
+    QCOMPARE(got, found);
+    QVERIFY2(script.shown.isEmpty(), qPrintable(script.texts().join('|')));
 }
 
 QTEST_MAIN(TestPickers)

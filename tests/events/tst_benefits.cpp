@@ -28,6 +28,7 @@ private slots:
     void filters_data();
     void filters();
     void benefitFormDiscount();
+    void benefitEndingBeforeItStartsIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -198,6 +199,36 @@ void TestBenefits::benefitFormDiscount()
     w.button(QStringLiteral("Exclui"))->click();
     QCOMPARE(f.script.last(), QStringLiteral("Deseja apagar realmente \"SAUDE\" ?"));
     QCOMPARE(f.db.scalar("select count(*) from beneficios").toInt(), 0);
+}
+
+// Início 01/12/2026, Término 01/06/2026: "Grava" refuses it once, naming both dates, and stores nothing.
+void TestBenefits::benefitEndingBeforeItStartsIsRefused()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario) values ('00000001', 'Filial 01 Serviços Ltda', "
+                  "'ANA SOUZA'), ('00000002', 'Filial 01 Serviços Ltda', 'BRUNO LIMA')"));
+    QVERIFY(f.sql("insert into tipobeneficio (Tipo) values ('SAUDE')"));
+    TDM &dm = f.open();
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
+    EventForm w(Benefits::benefitForm());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.button(QStringLiteral("Novo")), Qt::LeftButton);
+    dm.tblBeneficio->setValue(QStringLiteral("TIPO"), QStringLiteral("SAUDE"));
+    for (auto [field, keys] : {std::pair{"DATAINICIA", "01122026"}, std::pair{"DATATERMINO", "01062026"}}) {
+        QWidget *date = w.editor(QLatin1String(field));
+        date->setFocus();
+        QTest::keyClicks(date, QLatin1String(keys));
+    }
+    f.script.clear();
+    QTest::mouseClick(w.button(QStringLiteral("Grava")), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{QStringLiteral("A data de \"Data Término\" (01/06/2026) é anterior à data de "
+                                                         "\"Data Início\" (01/12/2026). Corrija o período.")});
+    QCOMPARE(f.db.scalar("select count(*) from beneficios").toInt(), 0);
+    QVERIFY(dm.tblBeneficio->isEditing());
+    dm.tblBeneficio->cancel();
 }
 
 QTEST_MAIN(TestBenefits)

@@ -2,6 +2,7 @@
 #include "tests/report/output_seams.h"
 #include "tests/report/pdf_text.h"
 
+#include "core/data/table_rules.h"
 #include "events/forms/event_form.h"
 #include "events/leaves/leave_windows.h"
 #include "events/occurrences/occurrence_windows.h"
@@ -10,6 +11,7 @@
 #include "platform/printing/printers.h"
 #include "platform/widgets/editors/date_edit.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +54,8 @@ private slots:
     void leaveEndingBeforeItStartsIsRefused();
     void recordPeriodsEndingBeforeTheyStartAreRefused_data();
     void recordPeriodsEndingBeforeTheyStartAreRefused();
+    void registerPeriodsEndingBeforeTheyStartAreRefused_data();
+    void registerPeriodsEndingBeforeTheyStartAreRefused();
 };
 
 void TestEventForms::occurrenceLocate()
@@ -117,37 +121,62 @@ void TestEventForms::refusedCloseKeepsTheOccurrence()
              QStringLiteral("Texto longo digitado"));
 }
 
+// "Fecha" hands over a period only when its dates make one; any other is refused with one message
+// at each click, the window stays open on the date to correct and the last period stays as it was.
 void TestEventForms::periodWindow_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<QDate>("storedFrom");
-    QTest::addColumn<QDate>("storedTo");
-    const QDate old(2000, 1, 1);
-    QTest::newRow("both") << "01032025" << "31032025" << QDate(2025, 3, 1) << QDate(2025, 3, 31);
-    QTest::newRow("empty first") << "" << "31032025" << QDate() << QDate(2025, 3, 31);
-    QTest::newRow("bad first") << "31022025" << "31032025" << old << old;
-    QTest::newRow("bad second") << "01032025" << "99992025" << QDate(2025, 3, 1) << old;
+    QTest::addColumn<QString>("message");
+    const QString noPeriod = QStringLiteral("Informe o período!");
+    QTest::newRow("both") << "01032025" << "31032025" << QString();
+    QTest::newRow("empty first") << "" << "31032025" << noPeriod;
+    QTest::newRow("bad first") << "31022025" << "31032025" << noPeriod;
+    QTest::newRow("half-typed second") << "01032025" << "3" << noPeriod;
+    QTest::newRow("reversed") << "31032025" << "01032025"
+                              << QStringLiteral("A data de \"até\" (01/03/2025) é anterior à data de \"Período de\" (31/03/2025).");
 }
 
 void TestEventForms::periodWindow()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    QFETCH(QDate, storedFrom);
-    QFETCH(QDate, storedTo);
+    QFETCH(QString, message);
     ScriptedDialogs script;
     resetContext();
-    context().DataInicialOcorrencia = QDate(2000, 1, 1).startOfDay();
-    context().DataFinalOcorrencia = QDate(2000, 1, 1).startOfDay();
+    const QDateTime old = QDate(2000, 1, 1).startOfDay();
+    context().DataInicialOcorrencia = old;
+    context().DataFinalOcorrencia = old;
     TForm30 w;
     w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Período da ocorrência"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.De));
     QTest::keyClicks(w.De, from);
+    w.Ate->setFocus();
     QTest::keyClicks(w.Ate, to);
-    w.Fecha();
-    QCOMPARE(context().DataInicialOcorrencia.date(), storedFrom);
-    QCOMPARE(context().DataFinalOcorrencia.date(), storedTo);
+    script.clear();
+    QPushButton *fecha = w.findChild<QPushButton *>();
+    QCOMPARE(fecha->text(), QStringLiteral("Fecha"));
+    if (message.isEmpty()) {
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        QVERIFY(script.texts().isEmpty());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(context().DataInicialOcorrencia.date(), QDate(2025, 3, 1));
+        QCOMPARE(context().DataFinalOcorrencia.date(), QDate(2025, 3, 31));
+        return;
+    }
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(fecha, Qt::LeftButton);
+        QTRY_VERIFY2(script.texts().size() == 1, qPrintable(script.texts().join(QStringLiteral(" | "))));
+        QVERIFY2(script.texts().first().startsWith(message), qPrintable(script.texts().first()));
+        QVERIFY(w.isVisible());
+        QCOMPARE(context().DataInicialOcorrencia, old);
+        QCOMPARE(context().DataFinalOcorrencia, old);
+        script.clear();
+        // Past the time in which a second press counts as part of the first click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
 }
 
 void TestEventForms::warningLetterTexts()
@@ -269,6 +298,63 @@ void TestEventForms::recordPeriodsEndingBeforeTheyStartAreRefused()
     registro.setValue(start, QVariant());
     registro.setValue(end, QDate(2025, 1, 1));
     QVERIFY(registro.post().ok());
+}
+
+void TestEventForms::registerPeriodsEndingBeforeTheyStartAreRefused_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("férias gozadas") << "Tblferias" << "DataDe" << "DataAte" << "\"Gozada até\"";
+    QTest::newRow("período aquisitivo") << "Tblferias" << "RelatoDe" << "RelatoAte" << "\"Período aquisitivo até\"";
+    QTest::newRow("benefício") << "tblBeneficio" << "DATAINICIA" << "DATATERMINO" << "\"Data Término\"";
+    QTest::newRow("rescisão, férias vencidas") << "Tblrescisao" << "feriasde" << "feriasate" << "\"Férias vencidas até\"";
+    QTest::newRow("prorrogação") << "TblProrroga" << "DataDe" << "DataAte" << "\"até\"";
+    QTest::newRow("cipa") << "TblCipa" << "DataInicio" << "DataTermino" << "\"Dt Término\"";
+    QTest::newRow("pensão") << "TblPensao" << "Datainicio" << "datafinal" << "\"Data término\"";
+    QTest::newRow("registro anterior") << "TblOutrosReg" << "DataAdmite" << "DataDesliga" << "\"Dt demissão\"";
+    QTest::newRow("estabilidade sindical") << "TblSindical" << "EstabilidadeDe" << "EstabilidadeAte" << "\"Estabilidade até\"";
+    QTest::newRow("acidente") << "TblAcidentes" << "Data" << "DataAlta" << "\"Data da alta\"";
+    QTest::newRow("admissão e desligamento") << "TblRegistro" << "admissao" << "DtDesligamento" << "\"Desligamento\"";
+}
+
+// Every register row that holds a period refuses one ending before it starts, naming both of its
+// fields, and keeps the row in edit; the same day twice is a period.
+void TestEventForms::registerPeriodsEndingBeforeTheyStartAreRefused()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, named);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = openFor(f);
+    Dataset &d = *dm.dataset(dataset);
+    if (!d.isOpen())
+        QVERIFY(d.open().ok());
+    const TableRules *rules = TableRegistry::find(dataset);
+    QVERIFY(rules);
+    if (dataset == QLatin1String("TblRegistro")) {
+        QVERIFY(d.edit().ok());
+    } else {
+        QVERIFY(d.append().ok());
+        d.setValue(rules->employeeKey.number, QStringLiteral("00000001"));
+        d.setValue(rules->employeeKey.company, QStringLiteral("ACME"));
+        fillRequired(d);
+    }
+    d.setValue(start, QDate(2026, 1, 20));
+    d.setValue(end, QDate(2026, 1, 10));
+    const DbError e = d.post();
+    QVERIFY2(e.message.startsWith(QStringLiteral("A data de %1 (10/01/2026) é anterior à data de \"").arg(named)),
+             qPrintable(e.message));
+    QVERIFY2(e.message.endsWith(QStringLiteral("(20/01/2026). Corrija o período.")), qPrintable(e.message));
+    QVERIFY(d.isEditing());
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from %1 where %2 = '2026-01-10'").arg(rules->table, end)).toInt(), 0);
+    d.setValue(end, QDate(2026, 1, 20));
+    const DbError mended = d.post();
+    QVERIFY2(mended.ok(), qPrintable(mended.message));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from %1 where %2 = '2026-01-20'").arg(rules->table, end)).toInt(), 1);
 }
 
 QTEST_MAIN(TestEventForms)

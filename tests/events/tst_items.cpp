@@ -74,6 +74,7 @@ private slots:
     void termSinceADateAndDefaultSentence();
     void deliveryWindow();
     void searchesBindTheirText();
+    void supplierSearchKeepsLettersWithoutACapital();
 };
 
 void TestItems::searchesBindTheirText()
@@ -128,6 +129,36 @@ void TestItems::searchesBindTheirText()
     QCOMPARE(w.Item->text(), QStringLiteral("8"));
     QCOMPARE(w.Descricao->text(), QStringLiteral("BOTA 100%"));
     QCOMPARE(context().CodigoItem, 8);
+}
+
+// "µ" has only a Greek capital, which the supplier column cannot hold: searched as typed, it finds
+// its supplier and the server has nothing to refuse (its refusal came in English).
+void TestItems::supplierSearchKeepsLettersWithoutACapital()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("INSERT INTO itens (Codigo, Descricao, Tamanho) VALUES (7, 'LUVA', 'M')"));
+    QVERIFY(f.sql(QString::fromUtf8("INSERT INTO fornecedores (Codigo, Fornecedor) VALUES (1, 'EPI LTDA'), "
+                                    "(2, 'µ Equipamentos Ltda'), (3, 'Weiß Segurança')")));
+    f.open();
+    RegisterWindow w(Items::itemRegister());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("AquisicaoNovo")), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BuscaFornecedor")), Qt::LeftButton);
+    auto *search = w.findChild<SearchPanel *>(QStringLiteral("ConsultaFornecedores"));
+    QVERIFY(search && search->isVisible());
+    f.script.clear();
+    for (const auto &[typed, supplier] : {std::pair{QString::fromUtf8("µ"), QString::fromUtf8("µ Equipamentos Ltda")},
+                                          std::pair{QString::fromUtf8("weiß"), QString::fromUtf8("Weiß Segurança")}}) {
+        search->text()->clear();
+        search->text()->setFocus();
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, search->text(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(search->rowCount(), 1);
+        QCOMPARE(search->row(0).value(1).toString(), supplier);
+    }
+    QVERIFY2(f.script.shown.isEmpty(), qPrintable(f.script.texts().join('|')));
 }
 
 void TestItems::termSinceADateAndDefaultSentence()

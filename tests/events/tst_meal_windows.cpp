@@ -9,6 +9,7 @@
 #include "platform/printing/printers.h"
 #include "platform/widgets/editors/date_edit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,6 +44,8 @@ private slots:
     void windowLoadsDefaultsAndGenerates();
     void browserFilters();
     void typedAmountAndEmptyStartDate();
+    void deletingOverAPeriodThatIsNoneIsRefused_data();
+    void deletingOverAPeriodThatIsNoneIsRefused();
 };
 
 void TestMealWindows::browserFilters()
@@ -204,6 +207,50 @@ void TestMealWindows::typedAmountAndEmptyStartDate()
     w.Ate->setDate(QDate(2025, 3, 12));
     QTest::mouseClick(w.button(QStringLiteral("Gera movimento para a matrícula")), Qt::LeftButton);
     QCOMPARE(f.script.last(), QStringLiteral("Data de não pode ser vazia"));
+}
+
+// "Exclui" over a period typed as none (the end left empty, typed in part, or before the start)
+// is refused at the click with one message, before the question, and deletes nothing.
+void TestMealWindows::deletingOverAPeriodThatIsNoneIsRefused_data()
+{
+    QTest::addColumn<QString>("toKeys");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fim vazio") << "" << "Informe o período!";
+    QTest::newRow("fim pela metade") << "1203" << "Informe o período!";
+    QTest::newRow("invertido") << "09032025" << "A data de \"Data final\" (09/03/2025) é anterior";
+}
+
+void TestMealWindows::deletingOverAPeriodThatIsNoneIsRefused()
+{
+    QFETCH(QString, toKeys);
+    QFETCH(QString, message);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    QVERIFY(f.sql("insert into refeicao (Matricula, Empresa, data, Almoco) values ('00000001', 'Alfa', '2025-03-10', 1), "
+                  "('00000001', 'Alfa', '2025-03-11', 1), ('00000001', 'Alfa', '2025-03-12', 1)"));
+    f.open();
+    TForm62 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Matricula->setFocus();
+    QTest::keyClicks(w.Matricula, QStringLiteral("1"));
+    w.De->setFocus();
+    QTest::keyClicks(w.De, QStringLiteral("10032025"));
+    w.Ate->setFocus();
+    QTest::keyClicks(w.Ate, toKeys);
+    f.script.clear();
+    f.script.yes();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(w.button(QStringLiteral("Exclui")), Qt::LeftButton);
+        QTRY_VERIFY2(f.script.texts().size() == 1, qPrintable(f.script.texts().join(QStringLiteral(" | "))));
+        QVERIFY2(f.script.texts().first().startsWith(message), qPrintable(f.script.texts().first()));
+        QCOMPARE(f.db.scalar("select count(*) from refeicao where data between '2025-03-10' and '2025-03-12'").toInt(), 3);
+        f.script.clear();
+        f.script.yes();
+        // Past the time in which a second press counts as part of the first click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
 }
 
 QTEST_MAIN(TestMealWindows)

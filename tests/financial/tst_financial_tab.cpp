@@ -260,6 +260,29 @@ void TestFinancialTab::statementPrintsOrSaysWhyNot()
     QVERIFY(shown.texts[0].contains("vale de março"));
     QVERIFY(shown.texts[0].contains("-50.00"));
     QVERIFY(t.statementPanel()->isHidden());
+    // A period ending before it starts is refused at the press, once, and prints nothing.
+    // The record's page holding the financial tab (it scrolls), then the entries.
+    for (QWidget *page = &financeiro(f); page; page = page->parentWidget())
+        if (f.area->PageControl1->indexOf(page) >= 0)
+            f.area->PageControl1->setCurrentWidget(page);
+    financeiro(f).pages->setCurrentWidget(&t);
+    t.showStatementPanel();
+    t.fromDate()->setText("31/03/2025");
+    t.toDate()->setText("01/03/2025");
+    f.script.clear();
+    QPushButton *print = nullptr;
+    for (QPushButton *b : t.statementPanel()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Imprimir"))
+            print = b;
+    QVERIFY(print && print->isVisible());
+    // The clerk tabs from the end date onto the button and presses it.
+    print->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(print, Qt::Key_Space);
+    QTRY_COMPARE(f.script.texts().size(), 1);
+    QVERIFY2(f.script.last().contains("(01/03/2025) é anterior à data de"), qPrintable(f.script.last()));
+    QCOMPARE(shown.texts.size(), 1);
+    QVERIFY(t.statementPanel()->isVisible());
+    t.toDate()->setText("31/03/2025");
     // A query that fails prints nothing and says why.
     QVERIFY(f.sql("DROP TABLE conta"));
     t.showStatementPanel();

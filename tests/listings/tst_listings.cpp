@@ -378,8 +378,9 @@ void TestListings::birthdaysWithABoundLeftEmpty()
     radio(w, "Tipo", 1)->click();
     w.fromDate()->setDate(from);
     w.toDate()->setDate(to);
+    // No period, no listing: the clerk is asked for one, once.
     QCOMPARE(out.pdf(w), QString());
-    QCOMPARE(script.texts(), QStringList{"Nenhum aniversariante para o período"});
+    QCOMPARE(script.texts(), QStringList{"Informe o período!"});
 }
 
 void TestListings::examsContractsAndLicences()
@@ -692,11 +693,16 @@ void TestListings::restIntervalSheets()
                  && previews[2].contains(QStringLiteral("CNPJ nº 11.222.333/0001-44")),
              qPrintable(previews[2]));
     QVERIFY(!previews[0].contains(QStringLiteral("Rua da Padaria Pão Dourado Ltda")));
-    // An end before the start: sheets without day lines.
+    // An end before the start is no period: refused, naming both dates, and no sheet printed.
     previews.clear();
     w.DataFim->setDate(QDate(2024, 2, 27));
-    QCOMPARE(w.imprimeSelecionados(), 3);
-    QVERIFY(!previews[0].contains(QStringLiteral("Quarta")));
+    {
+        ScriptedDialogs script;
+        QCOMPARE(w.imprimeSelecionados(), 0);
+        QCOMPARE(script.shown.size(), 1);
+        QVERIFY2(script.last().contains(QStringLiteral("(27/02/2024) é anterior à data de")), qPrintable(script.last()));
+    }
+    QVERIFY(previews.isEmpty());
     // Choosing a sector rebuilds the list, every check cleared.
     w.Lotacao->setCurrentIndex(w.Lotacao->findText(QStringLiteral("Obra")));
     w.ListaAtivos();

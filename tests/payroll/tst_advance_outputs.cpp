@@ -81,10 +81,11 @@ void TestAdvanceOutputs::listingByCompanyNameAndFunction()
     QVERIFY(text.contains("Maria"));
     QVERIFY(!text.contains("999")); // its employee is gone
 
+    // Without a period nothing is listed: the clerk is asked for one.
     w.fromDate()->setDate(QDate());
     w.toDate()->setDate(QDate());
-    QVERIFY(w.prepare(doc));
-    QVERIFY(!documentText(doc, dir, "vazio").contains("Banco X"));
+    QVERIFY(!w.prepare(doc));
+    QCOMPARE(script.last(), QStringLiteral("Informe o período!"));
 }
 
 void TestAdvanceOutputs::receiptsOnePerAdvance()

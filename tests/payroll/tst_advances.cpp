@@ -13,6 +13,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -69,6 +70,8 @@ private slots:
     void statementsDoNotGrowWithTheHeadcount();
     void removalTakesTheCompanyInTheBox();
     void windowChecks();
+    void periodsThatAreNoneAreRefused_data();
+    void periodsThatAreNoneAreRefused();
     void recordShowsWhatTheWindowChangedOnceItCloses();
 };
 
@@ -297,7 +300,7 @@ void TestAdvances::removalTakesTheCompanyInTheBox()
     w.DateEdit5->setDate(QDate());
     w.DBLookupComboBox1->setCurrentText("Filial 01 Serviços Ltda");
     w.sButton2->click();
-    QVERIFY(script.last().startsWith("Os adiantamentos no período de   /  /     a"));
+    QCOMPARE(script.last(), QString("Informe o período!"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 3);
 }
 
@@ -324,6 +327,73 @@ void TestAdvances::windowChecks()
     w.sButton5->click();
     QCOMPARE(script.last(), QString("Deseja realmente gerar adiantamentos ? "));
     QCOMPARE(valor(db, "00000001"), 493.82);
+}
+
+// A period typed as none (left empty, typed in part, or ending before it starts), in a ticked rule
+// of "Gerar" or in "Excluir", is refused at the click with one message, before the question, and
+// nothing is generated or deleted.
+void TestAdvances::periodsThatAreNoneAreRefused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("fromKeys");
+    QTest::addColumn<QString>("toKeys");
+    QTest::addColumn<QString>("message");
+    const QString noPeriod = QStringLiteral("Informe o período!");
+    const QString reversed = QStringLiteral("(01/03/2024) é anterior à data de");
+    QTest::newRow("tenha adiantamento, invertido") << "Gerar" << "DateEdit2" << "DateEdit3" << "31032024" << "01032024" << reversed;
+    QTest::newRow("de licença, fim pela metade") << "Gerar" << "DateEdit7" << "DateEdit8" << "01032024" << "3" << noPeriod;
+    QTest::newRow("de férias, sem início") << "Gerar" << "DateEdit9" << "DateEdit10" << "" << "31032024" << noPeriod;
+    QTest::newRow("excluir, invertido") << "Excluir" << "DateEdit5" << "DateEdit6" << "31032024" << "01032024" << reversed;
+    QTest::newRow("excluir, início pela metade") << "Excluir" << "DateEdit5" << "DateEdit6" << "01/0" << "31032024" << noPeriod;
+}
+
+void TestAdvances::periodsThatAreNoneAreRefused()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, fromKeys);
+    QFETCH(QString, toKeys);
+    QFETCH(QString, message);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(generate(base()).error.ok());
+    const int before = db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt();
+    ScriptedDialogs script;
+    script.yes();
+    TForm66 w;
+    const QHash<QString, DateEdit *> byName{{"DateEdit2", w.DateEdit2}, {"DateEdit3", w.DateEdit3},
+                                            {"DateEdit5", w.DateEdit5}, {"DateEdit6", w.DateEdit6},
+                                            {"DateEdit7", w.DateEdit7}, {"DateEdit8", w.DateEdit8},
+                                            {"DateEdit9", w.DateEdit9}, {"DateEdit10", w.DateEdit10}};
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText("Filial 01 Serviços Ltda"));
+    w.RxCalcEdit1->setValue(40.0);
+    w.DateEdit1->setDate(QDate(2024, 3, 31));
+    w.MaskEdit1->setText("11:00");
+    for (const auto &[name, keys] : {std::pair{from, fromKeys}, std::pair{to, toKeys}}) {
+        DateEdit *date = byName.value(name);
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        date->home(false);
+        QTest::keyClicks(date, keys);
+    }
+    script.clear();
+    QPushButton *press = button == "Gerar" ? w.sButton5 : w.sButton2;
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTRY_VERIFY2(script.texts().size() == 1, qPrintable(script.texts().join(" | ")));
+        QVERIFY2(script.texts().first().contains(message), qPrintable(script.texts().first()));
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), before);
+        script.clear();
+        // Past the time in which a second press counts as part of the first click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
 }
 
 // The record's advances (the current employee's rows of the data module's table) show what the

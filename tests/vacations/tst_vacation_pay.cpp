@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <QRandomGenerator>
@@ -111,6 +112,7 @@ private slots:
     void fetchedRowsCarryTheSameValues();
     void receiptWordsFollowThePrintedNet();
     void windowDaySumPeriodCopyAndRemuneration();
+    void takenPeriodEndingBeforeItStartsIsRefused();
 };
 
 void TestVacationPay::cases_data()
@@ -411,6 +413,47 @@ void TestVacationPay::windowDaySumPeriodCopyAndRemuneration()
     w.referencia->selectAll();
     QTest::keyClicks(w.referencia, "25/26-extra");
     QCOMPARE(w.referencia->text(), QStringLiteral("25/26"));
+    dm.Tblferias->cancel();
+    w.close();
+}
+
+// "Gozada no período" from 20/01 to 10/01: told once, naming both dates, and nothing stored; the
+// row stays as typed for the clerk to mend.
+void TestVacationPay::takenPeriodEndingBeforeItStartsIsRefused()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario) values "
+                  "('00000001', 'Filial 01 Serviços Ltda', 'ANA SOUZA', 2000), "
+                  "('00000002', 'Filial 01 Serviços Ltda', 'BRUNO LIMA', 1800)"));
+    TDM &dm = f.open();
+    QVERIFY(dm.TblRegistro->locate("numero;Empresa", {"00000001", "Filial 01 Serviços Ltda"}));
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
+    TForm16 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto button = [&w](const QString &caption) {
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            if (b->text() == caption)
+                return b;
+        return static_cast<QPushButton *>(nullptr);
+    };
+    QTest::mouseClick(button("Novo"), Qt::LeftButton);
+    for (auto [date, keys] : {std::pair{w.dataDe, "20012026"}, std::pair{w.dataAte, "10012026"}}) {
+        date->setFocus();
+        date->home(false);
+        QTest::keyClicks(date, keys);
+    }
+    f.script.clear();
+    f.script.no();
+    QTest::mouseClick(button("Fecha"), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{"As férias não foram gravadas: A data de \"Gozada até\" (10/01/2026) é "
+                                           "anterior à data de \"Gozada de\" (20/01/2026). Corrija o período.\n"
+                                           "Descartar e fechar?"});
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.db.scalar("select count(*) from ferias").toInt(), 0);
+    QCOMPARE(w.dataAte->text(), QStringLiteral("10/01/2026"));
     dm.Tblferias->cancel();
     w.close();
 }

@@ -15,6 +15,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/desktop/exec_file.h"
 #include "platform/report/pages/document.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
 
@@ -232,11 +233,10 @@ bool EntriesTab::printStatement()
 {
     if (!record().hasEmployee())
         return false;
-    // A period without both ends would print an empty statement that looks like a real one.
-    if (!m_from->date().isValid() || !m_to->date().isValid()) {
-        Dialogs::information(QStringLiteral("Data inválida!"), this);
+    // A period without both ends, or ending before it starts, would print an empty statement that
+    // looks like a real one.
+    if (!periodGiven(m_from, m_to, this, QStringLiteral("Data inválida!")))
         return false;
-    }
     EntryStatement::Statement st;
     FinancialDocuments::Heading h;
     DbError e = EntryStatement::read(record().numero(), record().empresa(), m_from->date(), m_to->date(), &st);

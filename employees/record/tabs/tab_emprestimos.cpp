@@ -9,6 +9,7 @@
 #include "employees/record/employee_record.h"
 #include "employees/record/exit_watch.h"
 #include "platform/base/clock.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
@@ -199,7 +200,7 @@ void EmprestimosTab::filtraItens(const QString &text)
     // '%' and '_' are searched as typed, as in every other search of the program.
     Statement q(QStringLiteral("SELECT Codigo, Descricao, Tamanho FROM itens WHERE UPPER(Descricao) LIKE :descreve "
                                "ORDER BY Descricao"));
-    q.bind(QStringLiteral("descreve"), LikePattern::containing(text.toUpper()));
+    q.bind(QStringLiteral("descreve"), LikePattern::containing(Cp1252::upper(text)));
     // A list left from an earlier search would offer items this one did not find.
     itensAchados->setRowCount(0);
     if (const DbError e = q.exec(); !e.ok()) {

@@ -169,6 +169,11 @@ DbError DbError::fromSql(const QSqlError &error)
         e.message = QStringLiteral("Registro já existente (chave duplicada).");
         break;
     case 1366:
+    // "Illegal mix of collations": a value compared with a column holds a character the column's
+    // code page has not (a Greek letter against a latin1 name).
+    case 1267:
+    case 1270:
+    case 1271:
         e.kind = Kind::BadCharacter;
         e.message = QStringLiteral("Caractere não aceito pelo banco de dados%1.").arg(fieldPart);
         break;

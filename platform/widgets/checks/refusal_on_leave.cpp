@@ -1,21 +1,32 @@
 #include "platform/widgets/checks/refusal_on_leave.h"
 
 #include "platform/base/dialogs.h"
+#include "platform/widgets/checks/after_click.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning, const QString &why)
 {
     if (why.isEmpty() || warning || event->reason() == Qt::PopupFocusReason)
         return;
-    warning = true;
-    Dialogs::warning(why, edit);
-    warning = false;
-    // After the focus change under way, or it would take the focus straight back.
-    QTimer::singleShot(0, edit, [edit] {
-        edit->setFocus();
-        edit->selectAll();
+    // The flag is the edit's own: it lives while the edit does.
+    QPointer<QLineEdit> guarded(edit);
+    bool *running = &warning;
+    // Left by a mouse press on a button whose own check names the same field (a report's
+    // period), the clerk is told once, by that check.
+    afterTheClick(edit, [guarded, running, why] {
+        if (!guarded || *running || !guarded->window()->isVisible())
+            return;
+        *running = true;
+        Dialogs::warning(why, guarded);
+        *running = false;
+        // After the focus change under way, or it would take the focus straight back.
+        QTimer::singleShot(0, guarded.data(), [guarded] {
+            guarded->setFocus();
+            guarded->selectAll();
+        });
     });
 }

@@ -9,4 +9,6 @@ class QLineEdit;
 // reason is shown once and the focus goes back to the field with the text selected, so what was
 // typed is corrected rather than lost. A message box or a menu taking the focus is no reason to
 // warn again; `warning` is the field's own flag that keeps its warning from repeating itself.
+// When a mouse press moved the focus, the reason waits until that click has been handled and is
+// dropped when the click told the clerk something itself (afterTheClick).
 void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning, const QString &why);

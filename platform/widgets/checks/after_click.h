@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// A check that a mouse press set off (the focus leaving a field for the button pressed) runs once
+// that click has been handled in full, so that the click is not lost under the check's message;
+// when the click told the clerk something itself (a button's own check of the same field), the
+// check is dropped: one message, once. With no mouse button held, `action` runs at once.
+void afterTheClick(QObject *context, std::function<void()> action);
