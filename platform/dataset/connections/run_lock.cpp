@@ -26,8 +26,8 @@ constexpr double PollSeconds = 0.25;
 // The server's lock names are global to the server and at most 64 characters long. The company
 // goes in as the server compares it, so "Filial 01 Serviços Ltda" and "FILIAL 01 SERVIÇOS LTDA "
 // (the same rows to every statement) share one lock.
-const char *const NameSql =
-    "SELECT CONCAT('tavolim:', SHA1(CONCAT(DATABASE(), '\\n', :vRun, '\\n', "
+const char *const NameExpression =
+    "CONCAT('tavolim:', SHA1(CONCAT(DATABASE(), '\\n', :vRun, '\\n', "
     "HEX(WEIGHT_STRING(CONVERT(RTRIM(COALESCE(:vEmpresa, '')) USING latin1) COLLATE latin1_swedish_ci)))))";
 
 QString secondsText(int seconds)
@@ -65,45 +65,67 @@ void RunLock::setWaitFactory(WaitFactory factory) { waitFactory() = std::move(fa
 RunLock::RunLock(const QString &run, const QString &what, const QStringList &companies, const QString &connectionName)
     : m_connection(connectionName)
 {
-    QStringList names;
-    for (const QString &company : companies) {
-        QVariant name;
-        m_error = Statement::scalar(QLatin1String(NameSql),
-                                    {{QStringLiteral("vRun"), run},
-                                     {QStringLiteral("vEmpresa"), company.isNull() ? QVariant() : QVariant(company)}},
-                                    &name, m_connection);
-        if (!m_error.ok())
-            return;
-        names << name.toString();
-    }
-    // One order for every run, so two runs over several companies never hold one each of the
-    // other's.
-    std::sort(names.begin(), names.end());
-    names.removeDuplicates();
     const QDeadlineTimer deadline(qint64(waitSeconds()) * 1000);
-    for (const QString &name : std::as_const(names))
-        if (!take(name, what, deadline)) {
-            release();
-            m_wait.reset();
+    const auto fail = [this] {
+        release();
+        m_wait.reset();
+    };
+    // The run of one company names its lock in the statement that first asks for it.
+    if (companies.size() == 1) {
+        if (!take({{QStringLiteral("vRun"), run}, {QStringLiteral("vEmpresa"), companies.first()}}, what, deadline)) {
+            fail();
             return;
         }
+    } else {
+        QStringList names;
+        for (const QString &company : companies) {
+            QVariant name;
+            m_error = Statement::scalar(QStringLiteral("SELECT ") + QLatin1String(NameExpression),
+                                        {{QStringLiteral("vRun"), run}, {QStringLiteral("vEmpresa"), company}}, &name,
+                                        m_connection);
+            if (!m_error.ok())
+                return;
+            names << name.toString();
+        }
+        // One order for every run, so two runs over several companies never hold one each of the
+        // other's.
+        std::sort(names.begin(), names.end());
+        names.removeDuplicates();
+        for (const QString &name : std::as_const(names))
+            if (!take({{QStringLiteral("vNome"), name}}, what, deadline)) {
+                fail();
+                return;
+            }
+    }
     m_wait.reset();
     m_held = true;
 }
 
-bool RunLock::take(const QString &name, const QString &what, const QDeadlineTimer &deadline)
+bool RunLock::take(QVariantMap lock, const QString &what, const QDeadlineTimer &deadline)
 {
     // At once when nobody runs it; otherwise the clerk is told that the run waits, and it waits
     // inside the server a moment at a time, letting the clerk's window answer in between, until
-    // the other run ends, the wait runs out or the clerk gives up.
+    // the other run ends, the wait runs out or the clerk gives up. `lock` holds the name (vNome)
+    // or what it is made of (vRun, vEmpresa).
     double serverWait = 0;
     for (;;) {
-        QVariant got;
-        m_error = Statement::scalar(QStringLiteral("SELECT GET_LOCK(:vNome, :vEspera)"),
-                                    {{QStringLiteral("vNome"), name}, {QStringLiteral("vEspera"), serverWait}}, &got,
-                                    m_connection);
+        const bool named = lock.contains(QStringLiteral("vNome"));
+        Statement q(named ? QStringLiteral("SELECT GET_LOCK(:vNome, :vEspera), :vNome")
+                          : QStringLiteral("SELECT GET_LOCK(n, :vEspera), n FROM (SELECT %1 AS n) t")
+                                .arg(QLatin1String(NameExpression)),
+                    m_connection);
+        lock.insert(QStringLiteral("vEspera"), serverWait);
+        q.bind(lock);
+        m_error = q.exec();
         if (!m_error.ok())
             return false;
+        if (!q.next()) {
+            m_error = DbError::make(DbError::Kind::Database, QStringLiteral("O servidor não respondeu ao pedido de bloqueio."));
+            return false;
+        }
+        const QVariant got = q.value(0);
+        const QString name = q.value(1).toString();
+        lock = {{QStringLiteral("vNome"), name}};
         if (!got.isNull() && got.toInt() == 1) {
             m_names << name;
             return true;

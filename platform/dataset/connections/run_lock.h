@@ -67,7 +67,7 @@ public:
     static void setWaitFactory(WaitFactory factory);
 
 private:
-    bool take(const QString &name, const QString &what, const QDeadlineTimer &deadline);
+    bool take(QVariantMap lock, const QString &what, const QDeadlineTimer &deadline);
     void release();
 
     QString m_connection;
