@@ -21,6 +21,7 @@
 #include "core/shell/main_window.h"
 #include "core/shell/splash.h"
 #include "core/update/updater.h"
+#include "core/wait/other_clerk_wait.h"
 #include "employees/companies/companies_window.h"
 #include "employees/courses/courses_by_function_window.h"
 #include "employees/functions/function_registers.h"
@@ -92,6 +93,7 @@ void prepare()
     ReportTables::registra();
     createDM();
     ConnectionRecovery::install();
+    OtherClerkWait::install();
     instalaRegistroEmpregado();
 }
 

@@ -54,7 +54,7 @@ Result generate(const Request &r)
     Result out;
     // Everything below reads what exists and writes from it: a second clerk's run waits for this
     // one's commit, so it skips, replaces or adds to these rows instead of repeating them.
-    RunLock lock(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"));
+    RunLock lock(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"), {r.empresa});
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;

@@ -49,6 +49,9 @@ TForm69::TForm69(Sheet &sheet, int row, const Request &request, QWidget *parent)
     setWindowTitle(QStringLiteral("Edição da Planilha"));
     if (m_sheet.totals.size() != m_sheet.rows.size())
         m_sheet.recomputeAll();
+    // The row is shown computed from the settings, percentages, leaves and discounts as they
+    // stand now, not as the generation read them.
+    m_sheet.refresh(m_row);
     build();
     readEmployeeBank();
     RotulaRubricas();
@@ -56,7 +59,13 @@ TForm69::TForm69(Sheet &sheet, int row, const Request &request, QWidget *parent)
     EnterNavigation::install(this);
 }
 
-TForm69::~TForm69() = default;
+TForm69::~TForm69()
+{
+    // An edit losing the focus as the window goes would reach handlers whose members are gone:
+    // what it held was taken on closing.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        disconnect(e, nullptr, this, nullptr);
+}
 
 QLineEdit *TForm69::addEdit(QWidget *parent, Col column, int x, int y, int width)
 {
@@ -268,6 +277,7 @@ void TForm69::build()
     pahamentos->setStyleSheet(QStringLiteral("text-align: left; padding: 0px;"));
     pahamentos->setGeometry(320, 34, 150, 20);
     connect(pahamentos, &QPushButton::clicked, this, [this] {
+        m_sheet.refresh(m_row);
         percentFromInss(m_sheet.rows[m_row], m_sheet.totals[m_row]);
         m_sheet.recompute(m_row);
         showRow();
@@ -362,7 +372,8 @@ void TForm69::applyEdit(Col column)
     }
     e->setModified(false);
     r[column] = v;
-    m_sheet.recompute(m_row);
+    // Another window or clerk may have changed what the row is computed from since it was shown.
+    m_sheet.refresh(m_row);
     if (column == Col::inss || column == Col::doutro03 || column == Col::doutro07)
         percentFromInss(r, m_sheet.totals[m_row]);
     else if (column == Col::percinss || (column >= Col::poutro00 && column <= Col::poutro12))

@@ -259,30 +259,68 @@ DbError readSettings(Settings *out)
 
 DbError Sheet::loadInputs()
 {
+    DbError first = readInputs(-1);
+    const DbError discounts = readDiscounts(-1);
+    recomputeAll();
+    return first.ok() ? discounts : first;
+}
+
+DbError Sheet::reloadDiscounts()
+{
+    const DbError e = readDiscounts(-1);
+    recomputeAll();
+    return e;
+}
+
+DbError Sheet::refresh(int i)
+{
+    if (i < 0 || i >= rows.size())
+        return {};
+    DbError first = readInputs(i);
+    const DbError discounts = readDiscounts(i);
+    recompute(i);
+    return first.ok() ? discounts : first;
+}
+
+DbError Sheet::readInputs(int only)
+{
     DbError first;
     auto keep = [&first](const DbError &e) {
         if (first.ok() && !e.ok())
             first = e;
     };
-    m_inputsUnread.clear();
-    keep(readSettings(&settings));
-
-    m_percByCompany.clear();
-    {
-        Statement q(QStringLiteral("SELECT NomeEmpresa, PercHoraExtra FROM empresas"));
-        DbError e = q.exec();
+    const QString onlyNumero = only >= 0 ? rows[only].text(Col::Matricula) : QString();
+    const QString onlyEmpresa = only >= 0 ? rows[only].text(Col::Empresa) : QString();
+    // A failed reading keeps what was read before; the sheet is marked unread below.
+    Settings read;
+    if (const DbError e = readSettings(&read); e.ok())
+        settings = read;
+    else
         keep(e);
+
+    {
+        Statement q(QStringLiteral("SELECT NomeEmpresa, PercHoraExtra FROM empresas")
+                    + (only >= 0 ? QStringLiteral(" WHERE NomeEmpresa = :vempresa") : QString()));
+        if (only >= 0)
+            q.bind(QStringLiteral("vempresa"), onlyEmpresa);
+        const DbError e = q.exec();
+        keep(e);
+        if (e.ok()) {
+            if (only >= 0)
+                m_percByCompany.remove(onlyEmpresa);
+            else
+                m_percByCompany.clear();
+        }
         while (e.ok() && q.next())
             m_percByCompany.insert(q.value(0).toString(), q.value(1).toDouble());
     }
 
-    m_leaves.clear();
-    m_vacations.clear();
-    // One statement per company and table, over the span that covers every row's period.
+    // One statement per company and table, over the span that covers every row's period of
+    // that company (the same span for one row as for the whole sheet).
     QHash<QString, std::pair<QDate, QDate>> spans;
     for (const Row &r : rows) {
         const QDate de = r.date(Col::DataDe), ate = r.date(Col::DataAte);
-        if (!de.isValid() || !ate.isValid())
+        if (!de.isValid() || !ate.isValid() || (only >= 0 && r.text(Col::Empresa) != onlyEmpresa))
             continue;
         auto it = spans.find(r.text(Col::Empresa));
         if (it == spans.end())
@@ -290,45 +328,69 @@ DbError Sheet::loadInputs()
         else
             *it = {std::min(it->first, de), std::max(it->second, ate)};
     }
+    QHash<QString, QList<Span>> leaves, vacations;
     for (auto it = spans.cbegin(); it != spans.cend(); ++it) {
-        for (const bool leaves : {true, false}) {
-            Statement q(leaves ? QStringLiteral("SELECT Matricula, DataDe, DataAte, Abonada FROM licencas WHERE "
+        for (const bool leave : {true, false}) {
+            Statement q((leave ? QStringLiteral("SELECT Matricula, DataDe, DataAte, Abonada FROM licencas WHERE "
                                                 "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet")
                                : QStringLiteral("SELECT Matricula, DataDe, DataAte, '' FROM ferias WHERE "
-                                                "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet"));
+                                                "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet"))
+                        + (only >= 0 ? QStringLiteral(" AND Matricula = :vnumero") : QString()));
             q.bind(QStringLiteral("vempresa"), it.key())
                 .bind(QStringLiteral("vdat"), it->first)
                 .bind(QStringLiteral("vdet"), it->second);
+            if (only >= 0)
+                q.bind(QStringLiteral("vnumero"), onlyNumero);
             DbError e = q.exec();
             keep(e);
-            auto &target = leaves ? m_leaves : m_vacations;
+            auto &target = leave ? leaves : vacations;
             while (e.ok() && q.next())
                 target[employeeKey(q.value(0).toString(), it.key())].append(
                     Span{q.value(1).toDate(), q.value(2).toDate(), q.value(3).toString()});
         }
     }
+    if (first.ok()) {
+        if (only >= 0) {
+            m_leaves.remove(employeeKey(onlyNumero, onlyEmpresa));
+            m_vacations.remove(employeeKey(onlyNumero, onlyEmpresa));
+            m_leaves.insert(leaves);
+            m_vacations.insert(vacations);
+        } else {
+            m_leaves = leaves;
+            m_vacations = vacations;
+        }
+    }
+    if (only < 0)
+        m_inputsUnread.clear();
     if (!first.ok())
         m_inputsUnread = reasonOf(first);
-    keep(reloadDiscounts());
     return first;
 }
 
-DbError Sheet::reloadDiscounts()
+DbError Sheet::readDiscounts(int only)
 {
-    m_discounts.clear();
     QSet<std::pair<QString, QString>> months;
-    for (const Row &r : rows)
-        months.insert({r.text(Col::Empresa), r.text(Col::Mes)});
+    for (int i = 0; i < rows.size(); ++i)
+        if (only < 0 || i == only)
+            months.insert({rows[i].text(Col::Empresa), rows[i].text(Col::Mes)});
+    const QString onlyNumero = only >= 0 ? rows[only].text(Col::Matricula) : QString();
+    if (only < 0)
+        m_discounts.clear();
     DbError first;
     for (const auto &[empresa, mes] : months) {
         Statement q(QStringLiteral("SELECT Matricula, valor FROM despesasmes WHERE Empresa = :vempresa AND mes = :vmes "
-                                   "AND valor IS NOT NULL"));
+                                   "AND valor IS NOT NULL")
+                    + (only >= 0 ? QStringLiteral(" AND Matricula = :vnumero") : QString()));
         q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vmes"), mes);
+        if (only >= 0)
+            q.bind(QStringLiteral("vnumero"), onlyNumero);
         if (DbError e = q.exec(); !e.ok()) {
             if (first.ok())
                 first = e;
             continue;
         }
+        if (only >= 0)
+            m_discounts.remove(monthKey(onlyNumero, empresa, mes));
         QHash<QString, Money::Exact> sums;
         while (q.next())
             // Each entry is a line of the receipt's "OUTROS DESCONTOS": the sum adds them as printed.
@@ -337,8 +399,8 @@ DbError Sheet::reloadDiscounts()
             m_discounts.insert(monthKey(it.key(), empresa, mes), it.value().toDouble());
     }
     // Without them a row's net pay would lack the month's discounts.
-    m_discountsUnread = first.ok() ? QString() : reasonOf(first);
-    recomputeAll();
+    if (only < 0 || !first.ok())
+        m_discountsUnread = first.ok() ? QString() : reasonOf(first);
     return first;
 }
 
@@ -763,8 +825,9 @@ DbError takeTurns(const Sheet &sheet, std::vector<std::unique_ptr<RunLock>> *tur
     for (const Row &r : sheet.rows)
         groups.insert(r.text(Col::Empresa) + QLatin1Char('|') + r.text(Col::Mes), {r.text(Col::Empresa), r.text(Col::Mes)});
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-        auto turn = std::make_unique<RunLock>(RunLock::Action::Save, QStringLiteral("folha|") + it.key(),
-                                              QStringLiteral("a folha de %1 de %2").arg(it->second, it->first));
+        auto turn = std::make_unique<RunLock>(RunLock::Action::Save, QStringLiteral("folha|") + it->second,
+                                              QStringLiteral("a folha de %1 de %2").arg(it->second, it->first),
+                                              QStringList{it->first});
         if (!turn->acquired())
             return turn->error();
         turns->push_back(std::move(turn));

@@ -39,6 +39,10 @@ public:
     DbError loadInputs();
     // Reads the month's discounts again (the row editor changed them) and recomputes every row.
     DbError reloadDiscounts();
+    // Reads again what row `i` is computed from besides itself (the settings, its company's
+    // overtime percentage, its employee's leaves, vacations and month's discounts), as another
+    // window or another clerk may have changed them since, and recomputes it.
+    DbError refresh(int i);
     void recompute(int i);
     void recomputeAll();
     Inputs inputsFor(const Row &row) const;
@@ -61,6 +65,10 @@ public:
     void clearReadStamps() { m_stamps.clear(); }
 
 private:
+    // What every row (`only` < 0) or row `only` alone reads besides itself.
+    DbError readInputs(int only);
+    DbError readDiscounts(int only);
+
     QHash<QString, double> m_percByCompany;
     QHash<QString, double> m_discounts;                // matricula|empresa|mes
     QHash<QString, QList<Span>> m_leaves, m_vacations; // matricula|empresa

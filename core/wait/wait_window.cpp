@@ -1,6 +1,5 @@
 #include "core/wait/wait_window.h"
 
-#include "platform/dataset/connections/run_lock.h"
 #include "ui_wait_window.h"
 
 #include <QApplication>
@@ -63,15 +62,9 @@ WaitWindow::WaitWindow(const QString &text, QWidget *owner)
 {
     m_window->show();
     m_window->MostraMensagem(text);
-    // A generation that waits for another clerk's says so here while it waits.
-    RunLock::setWaitingObserver([window = QPointer<TfrmAtualizando>(m_window)](const QString &waiting) {
-        if (window)
-            window->MostraMensagem(waiting);
-    });
 }
 
 WaitWindow::~WaitWindow()
 {
-    RunLock::setWaitingObserver({});
     delete m_window;
 }

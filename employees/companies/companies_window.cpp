@@ -83,6 +83,9 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     delete m_ui->settingsForm->replaceWidget(m_ui->SequenciaM, flag);
     delete m_ui->SequenciaM;
     m_ui->SequenciaM = nullptr;
+    // A widget made here joins the focus chain last: Tab and Enter reach it in the place it shows.
+    QWidget::setTabOrder(m_ui->NumeroSeqM, flag);
+    QWidget::setTabOrder(flag, m_ui->DiaFecha);
     m_ui->EstadoEmpresa->setItemProvider(ItemLists::query(QStringLiteral("SELECT UF FROM estados ORDER BY UF")));
 
     m_binder = new DatasetBinder(&empresas(), this);

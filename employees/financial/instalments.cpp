@@ -75,7 +75,7 @@ Outcome registerPlan(const Plan &plan)
     // its fraction, as "while i - 1 < n" does.
     // Each instalment adds to the advance it finds: a simultaneous plan or advances generation
     // waits, so no addition is lost.
-    RunLock lock(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"));
+    RunLock lock(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"), {plan.empresa});
     if (!lock.acquired()) {
         out.message = errorText(lock.error());
         return out;

@@ -94,7 +94,13 @@ Outcome generateAll()
 {
     Outcome out;
     const EmployeeFilter filter = EmployeeWalk::currentFilter();
-    RunLock lock(ExamRun, ExamWhat);
+    QStringList companies;
+    if ((out.error = RunLock::companiesOf(
+             QStringLiteral("SELECT DISTINCT Empresa FROM (%1) r").arg(EmployeeWalk::listedEmployees(filter, QStringLiteral("Empresa"))),
+             filter.values, &companies));
+        !out.error.ok())
+        return out;
+    RunLock lock(ExamRun, ExamWhat, companies);
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;
@@ -162,7 +168,7 @@ Outcome generate(const Employee &e)
     if (!e.admissao.isValid() || e.desligamento.isValid())
         return out;
     out.employees = 1;
-    RunLock lock(ExamRun, ExamWhat);
+    RunLock lock(ExamRun, ExamWhat, {e.empresa});
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;

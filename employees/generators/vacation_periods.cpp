@@ -142,7 +142,7 @@ Outcome generate(const Employee &e, const QDate &today)
     out.lastEmpresa = e.empresa;
     if (n <= 0 || !e.admissao.isValid())
         return out;
-    RunLock lock(VacationRun, VacationWhat);
+    RunLock lock(VacationRun, VacationWhat, {e.empresa});
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;
@@ -170,7 +170,13 @@ Outcome generateAll(const QDate &today)
     if ((out.error = readPasses(&n)); !out.error.ok())
         return out;
     const EmployeeFilter filter = EmployeeWalk::currentFilter();
-    RunLock lock(VacationRun, VacationWhat);
+    QStringList companies;
+    if ((out.error = RunLock::companiesOf(
+             QStringLiteral("SELECT DISTINCT Empresa FROM (%1) r").arg(EmployeeWalk::listedEmployees(filter, QStringLiteral("Empresa"))),
+             filter.values, &companies));
+        !out.error.ok())
+        return out;
+    RunLock lock(VacationRun, VacationWhat, companies);
     if (!lock.acquired()) {
         out.error = lock.error();
         return out;

@@ -126,7 +126,7 @@ Outcome generatePeriod(const QString &company, const QString &number, const QStr
         return done();
 
     // Two runs at once would each clear the period before the other wrote: one waits instead.
-    RunLock lock(MealRun, MealWhat, Connection);
+    RunLock lock(MealRun, MealWhat, {company}, Connection);
     if (!lock.acquired())
         return refuse(lock.error().message);
     QVariantMap range = key;
@@ -209,8 +209,15 @@ Outcome generateDate(const QString &date, const QString &company, const QString 
         binds.insert(QStringLiteral("vlotacao"), workPlace);
     }
     sql += shownCondition(shown);
-    // The query skips who has a row for the day already: a simultaneous run waits for this one.
-    RunLock lock(MealRun, MealWhat, Connection);
+    // The query skips who has a row for the day already: a simultaneous run for any of its
+    // companies waits for this one.
+    QStringList companies{company};
+    if (AllEntry::allCompanies(company))
+        if (DbError e = RunLock::companiesOf(QStringLiteral("select distinct Empresa from registro"), {}, &companies,
+                                             Connection);
+            !e.ok())
+            return refuse(e.message);
+    RunLock lock(MealRun, MealWhat, companies, Connection);
     if (!lock.acquired())
         return refuse(lock.error().message);
     Statement s(sql);

@@ -8,6 +8,7 @@
 #include "platform/dataset/views/change_notice.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 
 namespace EventTables {
@@ -139,8 +140,12 @@ QVariant valueOf(QDate d)
 // of a fetch (and the listing that reads them all) uses one read. The next event reads them
 // again, and so does the next batch after the program committed a change to one of them (the
 // tables' windows, the settings), so an edit always shows at the next calculation.
+// The rows a dataset fetched keep the values computed then: when the program commits a change to
+// a table they were computed from, every dataset that computed them reads its rows again (a row
+// being typed waits until it is posted or cancelled).
 struct TablesCache {
     QHash<const Dataset *, VacationPay::Tables> byDataset;
+    QList<QPointer<Dataset>> computed;
     bool clearQueued = false;
 };
 
@@ -149,9 +154,14 @@ TablesCache &cache()
     static TablesCache c;
     static const bool watching = [] {
         QObject::connect(&ChangeNotices::instance(), &ChangeNotices::changed, [](const ChangeNotice &n) {
-            if (n.table == QLatin1String("tabelainss") || n.table == QLatin1String("tabelairrf") ||
-                n.table == QLatin1String("titular"))
-                c.byDataset.clear();
+            if (n.table != QLatin1String("tabelainss") && n.table != QLatin1String("tabelairrf")
+                && n.table != QLatin1String("titular"))
+                return;
+            c.byDataset.clear();
+            c.computed.removeAll(nullptr);
+            for (const QPointer<Dataset> &d : std::as_const(c.computed))
+                if (d && d->isOpen())
+                    ChangeNotices::reread(d.data());
         });
         return true;
     }();
@@ -170,6 +180,8 @@ const VacationPay::Tables *tablesFor(Dataset &dataset)
     const Dataset *key = &dataset;
     // A dataset that goes away takes its entry along (another may be created at its address).
     QObject::connect(&dataset, &QObject::destroyed, [key] { cache().byDataset.remove(key); });
+    if (!c.computed.contains(&dataset))
+        c.computed.append(&dataset);
     if (!c.clearQueued) {
         c.clearQueued = true;
         QTimer::singleShot(0, [] {

@@ -27,7 +27,7 @@ Result gera(const Request &req)
 {
     Result result;
     // Taken before the transaction, so this run reads what a simultaneous one committed.
-    RunLock lock(QStringLiteral("contribsindicais"), QStringLiteral("contribuições sindicais"));
+    RunLock lock(QStringLiteral("contribsindicais"), QStringLiteral("contribuições sindicais"), {req.empresa});
     if (!lock.acquired()) {
         result.error = errorText(lock.error());
         return result;

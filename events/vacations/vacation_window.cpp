@@ -360,6 +360,9 @@ void TForm16::calculaRemuneracao()
         d.setValue(QStringLiteral("VlRemunera"), (salario / 30 * d.value(QStringLiteral("NumDias")).toInt()).cut(3));
     } catch (const Money::Error &) {
     }
+    // A remuneration that comes out as it was still computes again: the brackets or the
+    // head-office values may have changed since the row was read.
+    d.recalculate();
 }
 
 void TForm16::novo()

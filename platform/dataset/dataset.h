@@ -350,6 +350,9 @@ public:
     Field field(int index);
     QVariant value(const QString &name) const; // of the current row; invalid QVariant for NULL
     bool setValue(const QString &name, const QVariant &value);
+    // Computes the calculated fields of the pending row again, from the tables as they stand now
+    // (a value set again unchanged computes nothing); false when no row is pending.
+    bool recalculate();
     // The values given to the pending row since edit() (while inserting: every stored field with
     // a value), by field name; empty when no row is pending. With restoreValues() this puts the
     // typing back after a rollback undid the post that wrote it.

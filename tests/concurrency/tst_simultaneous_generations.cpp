@@ -6,6 +6,7 @@
 #include "attendance/advances/advance_generation.h"
 #include "core/context/working_context.h"
 #include "core/database/connection.h"
+#include "core/wait/other_clerk_wait.h"
 #include "core/wait/wait_window.h"
 #include "employees/financial/instalments.h"
 #include "employees/generators/exam_due.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -161,6 +164,47 @@ QStringList rows(TestDatabase &db, const QString &sql)
     return out;
 }
 
+// Watches for the window a waiting run shows: what it said, and, when asked, "Desistir" clicked
+// as the clerk would once it is up.
+struct WaitSeen {
+    QStringList texts;
+    bool giveUp = false;
+    QTimer timer;
+    WaitSeen()
+    {
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            OtherClerkWait *w = window();
+            if (!w)
+                return;
+            if (texts.isEmpty() || texts.last() != w->text())
+                texts << w->text();
+            if (giveUp)
+                QTest::mouseClick(w->desistir(), Qt::LeftButton);
+        });
+        timer.start();
+    }
+    static OtherClerkWait *window()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *wait = qobject_cast<OtherClerkWait *>(w); wait && wait->isVisible())
+                return wait;
+        return nullptr;
+    }
+};
+
+// The table each job writes, and the statement that counts what it wrote.
+QString countOf(const QString &job)
+{
+    if (job.startsWith(QLatin1String("adiantamentos")) || job == QLatin1String("parcelas"))
+        return QStringLiteral("SELECT COUNT(*) FROM adiantamentos");
+    if (job == QLatin1String("contribuicoes"))
+        return QStringLiteral("SELECT COUNT(*) FROM contribsindicais");
+    if (job == QLatin1String("refeicoes"))
+        return QStringLiteral("SELECT COUNT(*) FROM refeicao");
+    return QStringLiteral("SELECT COUNT(*) FROM %1").arg(job);
+}
+
 } // namespace
 
 class TestSimultaneousGenerations : public QObject {
@@ -169,6 +213,11 @@ private slots:
     void twoClerksAtOnceGetWhatOneAfterTheOtherGives_data();
     void twoClerksAtOnceGetWhatOneAfterTheOtherGives();
     void aRunThatOutlastsTheWaitIsRefusedAndWritesNothing();
+    void jobs_data();
+    void theClerkSeesTheWaitAndMayGiveUp_data() { jobs_data(); }
+    void theClerkSeesTheWaitAndMayGiveUp();
+    void aRunForOneCompanyDoesNotWaitForAnothers_data() { jobs_data(); }
+    void aRunForOneCompanyDoesNotWaitForAnothers();
 };
 
 void TestSimultaneousGenerations::twoClerksAtOnceGetWhatOneAfterTheOtherGives_data()
@@ -307,17 +356,21 @@ void TestSimultaneousGenerations::aRunThatOutlastsTheWaitIsRefusedAndWritesNothi
     const int wait = RunLock::waitSeconds();
     RunLock::setWaitSeconds(1);
     {
-        RunLock running(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"), other);
+        RunLock running(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"), {Company}, other);
         QVERIFY(running.acquired());
         QElapsedTimer told;
         told.start();
         Advances::Result r;
         {
+            OtherClerkWait::install();
             WaitWindow wait(QStringLiteral("Aguarde, gerando adiantamentos..."));
+            WaitSeen seen;
             r = Advances::generate(advance());
-            // While it waited, the wait window said for whom and how long.
-            QCOMPARE(wait.window()->mensagem(),
-                     QStringLiteral("Aguarde, outro usuário gera adiantamentos.\nEsperando até 1 segundo que ele termine..."));
+            RunLock::setWaitFactory({});
+            // While it waited, a window said for whom and how long; it is gone once the wait is over.
+            QCOMPARE(seen.texts,
+                     QStringList{"Aguarde, outro usuário gera adiantamentos.\nEsperando até 1 segundo que ele termine..."});
+            QVERIFY(!seen.window());
         }
         QVERIFY(told.elapsed() >= 900);
         QCOMPARE(r.error.kind, DbError::Kind::Locked);
@@ -335,6 +388,99 @@ void TestSimultaneousGenerations::aRunThatOutlastsTheWaitIsRefusedAndWritesNothi
     RunLock::setWaitSeconds(wait);
     // Once the other run is over, the same generation goes through.
     QCOMPARE(Advances::generate(advance()).written, 3);
+    QSqlDatabase::database(other).close();
+    QSqlDatabase::removeDatabase(other);
+}
+
+void TestSimultaneousGenerations::jobs_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("run"); // the kind of run the other clerk holds
+    QTest::addColumn<QString>("what");
+    QTest::newRow("advances") << "adiantamentos-sobreescrever" << "adiantamentos" << "adiantamentos";
+    QTest::newRow("advances, adding") << "adiantamentos-somar" << "adiantamentos" << "adiantamentos";
+    QTest::newRow("loan instalments") << "parcelas" << "adiantamentos" << "adiantamentos";
+    QTest::newRow("union contributions") << "contribuicoes" << "contribsindicais" << "contribuições sindicais";
+    QTest::newRow("meals of a day") << "refeicoes" << "refeicao" << "refeições";
+    QTest::newRow("vacation periods") << "ferias" << "ferias" << "os períodos de férias";
+    QTest::newRow("exams due") << "aso" << "aso" << "os vencimentos de ASO";
+}
+
+// Another clerk runs the same kind of generation for the company: the window says so while this
+// run waits, "Desistir" ends the wait at once, and nothing is written. The main window's list
+// shows every company, so the runs over the list wait too.
+void TestSimultaneousGenerations::theClerkSeesTheWaitAndMayGiveUp()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, run);
+    QFETCH(QString, what);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    context().FiltroEmpresa = context().FiltroUnidade = QStringLiteral("Todas");
+    const QString other = QStringLiteral("outro-usuario");
+    QString why;
+    QVERIFY2(Connection::open(db.settings(), other, &why, 20), qPrintable(why));
+    OtherClerkWait::install();
+    QString outcome;
+    QElapsedTimer took;
+    {
+        // The other clerk's run names the company in capitals: the same rows, the same run.
+        RunLock running(run, what, {Company.toUpper() + QStringLiteral("  ")}, other);
+        QVERIFY(running.acquired());
+        WaitSeen seen;
+        seen.giveUp = true;
+        took.start();
+        outcome = runClerk(job);
+        QCOMPARE(seen.texts, QStringList{QStringLiteral("Aguarde, outro usuário gera %1.\nEsperando até 10 segundos que ele "
+                                                        "termine...")
+                                             .arg(what)});
+        QVERIFY(!seen.window());
+    }
+    RunLock::setWaitFactory({});
+    QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(outcome.startsWith(QLatin1String("erro ")), qPrintable(outcome));
+    QVERIFY2(outcome.contains(QStringLiteral("nada foi gerado")), qPrintable(outcome));
+    QCOMPARE(db.scalar(countOf(job)).toInt(), 0);
+    QSqlDatabase::database(other).close();
+    QSqlDatabase::removeDatabase(other);
+}
+
+// Another clerk runs the same kind of generation for another company: this one neither waits nor
+// shows a wait, and writes its rows.
+void TestSimultaneousGenerations::aRunForOneCompanyDoesNotWaitForAnothers()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, run);
+    QFETCH(QString, what);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    // The runs over the main window's list go through the one company it shows.
+    context().FiltroEmpresa = Company;
+    context().FiltroUnidade = QStringLiteral("Todas");
+    const QString other = QStringLiteral("outro-usuario");
+    QString why;
+    QVERIFY2(Connection::open(db.settings(), other, &why, 20), qPrintable(why));
+    OtherClerkWait::install();
+    const int wait = RunLock::waitSeconds();
+    RunLock::setWaitSeconds(2);
+    QString outcome;
+    QElapsedTimer took;
+    {
+        RunLock running(run, what, {QStringLiteral("Padaria Pão Dourado Ltda")}, other);
+        QVERIFY(running.acquired());
+        WaitSeen seen;
+        took.start();
+        outcome = runClerk(job);
+        QVERIFY2(seen.texts.isEmpty(), qPrintable(seen.texts.join(QLatin1Char('|'))));
+    }
+    RunLock::setWaitFactory({});
+    RunLock::setWaitSeconds(wait);
+    context().FiltroEmpresa = QStringLiteral("Todas");
+    QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(outcome.startsWith(QLatin1String("ok ")), qPrintable(outcome));
+    QVERIFY(db.scalar(countOf(job)).toInt() > 0);
     QSqlDatabase::database(other).close();
     QSqlDatabase::removeDatabase(other);
 }

@@ -2,6 +2,7 @@
 #include "attendance/payroll/payroll_editor.h"
 #include "attendance/payroll/payroll_receipt.h"
 #include "attendance/payroll/payroll_sheet_window.h"
+#include "core/output/document_formats.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "tests/report/pdf_text.h"
 #include "tests/support/scripted_dialogs.h"
@@ -37,6 +38,19 @@ void leave(QLineEdit *edit, const QString &text)
     edit->setText(text);
     edit->setModified(true);
     emit edit->editingFinished();
+}
+
+// Types `text` over what `edit` holds and leaves it with Tab, as the clerk does.
+void typeAndLeave(QWidget &window, QLineEdit *edit, const QString &text)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(!edit->hasFocus());
 }
 
 // Runs `sql` on a connection of its own, as another clerk's program does.
@@ -91,6 +105,7 @@ private slots:
     void receiptPrintsRubricsDiscountsAndWords();
     void editorAndSaveWriteNothingUnderAMovedKey();
     void gravarNamesEveryRefusedRow();
+    void editorComputesFromWhatStandsNow();
 };
 
 void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
@@ -416,6 +431,71 @@ void TestPayrollWindows::gravarNamesEveryRefusedRow()
     for (int i = 3; i <= 26; ++i)
         QVERIFY2(script.last().contains(QString("Empregado %1 (%2)").arg(i).arg(i, 8, 10, QChar('0'))), qPrintable(QString::number(i)));
     QVERIFY(w.hasUnsavedRows());
+}
+
+// The editor computes its row from what another clerk changed while the sheet stayed open (the
+// company's overtime percentage, a discount of the month, the 30-day month): the totals are those
+// of a sheet read afresh, on opening the editor and at each amount the clerk leaves.
+void TestPayrollWindows::editorComputesFromWhatStandsNow()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    Row ana = s.rows[0];
+    ana[Col::Matricula] = "00000001";
+    ana[Col::Nome] = "Ana";
+    ana[Col::TipoHM] = "M";
+    ana[Col::Salario] = 3000.0;
+    ana[Col::CargaHoraria] = 220;
+    ana[Col::DataAte] = QDate(2024, 3, 31);
+    s.rows.prepend(ana);
+    s.loadInputs();
+    auto afresh = [&s] {
+        Sheet fresh;
+        fresh.rows = s.rows;
+        fresh.loadInputs();
+        return fresh.totals;
+    };
+    {
+        TForm69 e(s, 0, Request());
+        typeAndLeave(e, e.edit(Col::Hextra60), "02:00");
+        QCOMPARE(s.totals[0].VHextra60, afresh()[0].VHextra60);
+    }
+    const double at50 = s.totals[0].VHextra60;
+    QVERIFY(at50 > 0);
+
+    QVERIFY(byAnotherClerk(db, "UPDATE empresas SET PercHoraExtra = 100 WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+    QVERIFY(byAnotherClerk(db, "INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES "
+                               "('00000001', 'Filial 01 Serviços Ltda', '03/2024', 'Farmácia', 30.00)"));
+    QVERIFY(byAnotherClerk(db, "UPDATE titular SET considera30 = 'S'"));
+    {
+        // Opening shows the row as it computes now.
+        TForm69 e(s, 0, Request());
+        const QVector<Totals> now = afresh();
+        QCOMPARE(s.totals[0].VHextra60, now[0].VHextra60);
+        QVERIFY(s.totals[0].VHextra60 > at50);
+        QCOMPARE(s.totals[0].descontosmes, 30.0);
+        QCOMPARE(e.shown("VHextra60")->text(), Formats::money(now[0].VHextra60));
+        QCOMPARE(e.shown("Liquido")->text(), Formats::money(now[0].Liquido));
+    }
+    QVERIFY(byAnotherClerk(db, "UPDATE empresas SET PercHoraExtra = 60 WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+    QVERIFY(byAnotherClerk(db, "UPDATE despesasmes SET valor = 45.50"));
+    {
+        TForm69 e(s, 0, Request());
+        QVERIFY(byAnotherClerk(db, "UPDATE empresas SET PercHoraExtra = 75 WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+        // Leaving an amount computes with the percentage changed while the editor was open.
+        typeAndLeave(e, e.edit(Col::Hextra60), "03:00");
+        const QVector<Totals> now = afresh();
+        QCOMPARE(s.totals[0].VHextra60, now[0].VHextra60);
+        QCOMPARE(s.totals[0].descontosmes, 45.5);
+        QCOMPARE(s.totals[0].Liquido, now[0].Liquido);
+        QCOMPARE(e.shown("Liquido")->text(), Formats::money(now[0].Liquido));
+    }
+    // The other employee's row is not read for this one's editor, and stays as it was computed.
+    QCOMPARE(s.rows[1].text(Col::Nome), QString("Bia"));
+    QCOMPARE(script.texts(), QStringList());
 }
 
 QTEST_MAIN(TestPayrollWindows)

@@ -8,6 +8,7 @@
 #include "platform/dataset/dataset.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -38,6 +39,8 @@ private slots:
     void courseSearch_data();
     void courseSearch();
     void alteraGeralAsksFirst();
+    void passingTheFlagWritesNothing_data();
+    void passingTheFlagWritesNothing();
 };
 
 static const QString BranchMessage =
@@ -383,6 +386,60 @@ void TestCompanies::courseSearch()
     QFETCH(QString, text);
     QFETCH(int, found);
     QCOMPARE(TForm10::buscaIndice(courses, text), found);
+}
+
+
+void TestCompanies::passingTheFlagWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("acentos") << QStringList{"Filial 01 Serviços Ltda", "Filial 02 Comércio Ltda", "Padaria Pão Dourado Ltda"};
+    QTest::newRow("ascii") << QStringList{"Alfa Ltda", "Beta Ltda", "Gama Ltda"};
+}
+
+// Deleting a company (Exclui, Sim) and passing through the automatic-number box of the company
+// shown next, with Tab as the clerk moves between fields, writes nothing: an empty flag shows
+// unticked and stays empty, however often the window is opened again.
+void TestCompanies::passingTheFlagWritesNothing()
+{
+    QFETCH(QStringList, names);
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec(QStringLiteral("INSERT INTO empresas (NomeEmpresa, SequenciaM, NumeroSeqM, DiaFecha) VALUES "
+                                     "('%1', 'S', 40, 20), ('%2', NULL, 41, 20), ('%3', 'S', 42, 20)")
+                          .arg(names[0], names[1], names[2])));
+    QVERIFY(f.db.exec(QStringLiteral("INSERT INTO registro (numero, Empresa, funcionario) VALUES "
+                                     "('00000041', '%1', 'ANA'), ('00000042', '%1', 'JOÃO'), ('00000043', '%2', 'MARIA')")
+                          .arg(names[1], names[2])));
+    f.reopen();
+    const QString sql = QStringLiteral("SELECT CONCAT_WS('|', NomeEmpresa, IFNULL(SequenciaM, 'NULL'), NumeroSeqM, DiaFecha) "
+                                       "FROM empresas ORDER BY NomeEmpresa");
+    const QStringList kept = column(f.db, sql).mid(1);
+    for (int round = 0; round < 3; ++round) {
+        TForm24 w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (round == 0) {
+            f.script.yes();
+            QTest::mouseClick(w.findChild<QPushButton *>("sButton2"), Qt::LeftButton);
+            QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Deseja apagar realmente \"%1\" ?").arg(names[0])});
+            f.script.clear();
+        }
+        QTRY_COMPARE(qobject_cast<QLineEdit *>(w.editor("NomeEmpresa"))->text(), names[1]);
+        auto *check = w.findChild<QCheckBox *>("SequenciaM");
+        QVERIFY(check);
+        QVERIFY(!check->isChecked());
+        // Tab from "Sequência" reaches the box and leaves it for "Dia fecha folha".
+        QTest::mouseClick(w.editor("NumeroSeqM"), Qt::LeftButton);
+        QTest::keyClick(w.editor("NumeroSeqM"), Qt::Key_Tab);
+        QVERIFY(check->hasFocus());
+        QTest::keyClick(check, Qt::Key_Tab);
+        QVERIFY(w.editor("DiaFecha")->hasFocus());
+        QTest::mouseClick(w.findChild<QPushButton *>("sButton5"), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.script.texts(), QStringList());
+        QCOMPARE(column(f.db, sql), kept);
+    }
 }
 
 QTEST_MAIN(TestCompanies)

@@ -1,6 +1,8 @@
 #include "events/vacations/vacation_pay.h"
 #include "events/vacations/vacation_receipt.h"
 #include "events/vacations/vacation_window.h"
+#include "employees/registers/register_opener.h"
+#include "employees/registers/register_window.h"
 #include "platform/dataset/views/change_notice.h"
 #include "platform/report/engine/engine.h"
 #include "platform/widgets/editors/date_edit.h"
@@ -8,9 +10,11 @@
 #include "tests/data/data_fixture.h"
 #include "tests/report/pdf_text.h"
 
+#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <QRandomGenerator>
@@ -112,6 +116,7 @@ private slots:
     void fetchedRowsCarryTheSameValues();
     void receiptWordsFollowThePrintedNet();
     void windowDaySumPeriodCopyAndRemuneration();
+    void bracketsTypedThroughTheWindowShowAtTheNextCalculation();
     void takenPeriodEndingBeforeItStartsIsRefused();
 };
 
@@ -414,6 +419,85 @@ void TestVacationPay::windowDaySumPeriodCopyAndRemuneration()
     QTest::keyClicks(w.referencia, "25/26-extra");
     QCOMPARE(w.referencia->text(), QStringLiteral("25/26"));
     dm.Tblferias->cancel();
+    w.close();
+}
+
+// An empty INSS table, its four brackets typed through "T" while the vacation window is open: "C"
+// computes with them at once, as a restart would, and so does a change another clerk makes.
+void TestVacationPay::bracketsTypedThroughTheWindowShowAtTheNextCalculation()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into titular (Empresa, DeducaoIRdepende, TempoAvisoFerias) values ('Matriz Serviços Ltda', 189.59, 30)"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario, dependentes) values "
+                  "('00000001', 'Filial 01 Serviços Ltda', 'ANA LÚCIA', 2466.67, 0), "
+                  "('00000002', 'Filial 01 Serviços Ltda', 'JOÃO', 1800.00, 0)"));
+    QVERIFY(f.sql("insert into ferias (Matricula, Empresa, Referencia, RelatoDe, RelatoAte, DataDe, DataAte, VlRemunera) "
+                  "values ('00000001', 'Filial 01 Serviços Ltda', '24/25', '2024-01-01', '2024-12-31', '2025-01-01', "
+                  "'2025-01-30', 2466.67), ('00000002', 'Filial 01 Serviços Ltda', '24/25', '2024-01-01', '2024-12-31', "
+                  "'2025-01-01', '2025-01-30', 1800.00)"));
+    TDM &dm = f.open();
+    Registers::registraJanelas();
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
+    TForm16 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Dataset &ferias = *dm.Tblferias;
+    QVERIFY(ferias.locate("Matricula", "00000001"));
+    // Without brackets the vacation owes no INSS.
+    QCOMPARE(ferias.value("InssFerias").toDouble(), 0.0);
+
+    QPushButton *t = nullptr, *c = nullptr;
+    for (QPushButton *b : w.findChildren<QPushButton *>()) {
+        if (b->toolTip() == QLatin1String("Tabela de INSS"))
+            t = b;
+        if (b->text() == QLatin1String("C"))
+            c = b;
+    }
+    QVERIFY(t && c);
+    // The clerk types the brackets in the table's window, one "Novo" each, and closes it.
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        auto *table = qobject_cast<RegisterWindow *>(QApplication::activeModalWidget());
+        if (!table)
+            return;
+        const auto typeInto = [](QWidget *editor, const QString &text) {
+            auto *edit = qobject_cast<QLineEdit *>(editor);
+            QVERIFY(edit);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        };
+        const QList<QStringList> brackets = {{"0", "1500.00", "8"}, {"1500.01", "3000.00", "9"},
+                                             {"3000.01", "4500.00", "12"}, {"4500.01", "9000.00", "14"}};
+        for (const QStringList &b : brackets) {
+            QTest::mouseClick(table->button("Novo"), Qt::LeftButton);
+            typeInto(table->editor("DE"), b[0]);
+            typeInto(table->editor("Ate"), b[1]);
+            typeInto(table->editor("Aliquota"), b[2]);
+        }
+        QTest::mouseClick(table->button("Fecha"), Qt::LeftButton);
+        typed = true;
+    });
+    QTest::mouseClick(t, Qt::LeftButton);
+    QVERIFY(typed);
+    QCOMPARE(f.db.scalar("select count(*) from tabelainss").toInt(), 4);
+    // The row shown is computed again with them before anything else is done.
+    QCOMPARE(ferias.value("AliqINSS").toDouble(), 12.0);
+    QTest::mouseClick(c, Qt::LeftButton);
+    // The remuneration and its third, 3,288.89, fall in the third bracket.
+    QCOMPARE(ferias.value("AliqINSS").toDouble(), 12.0);
+    QCOMPARE(ferias.value("InssFerias").toDouble(), 394.67);
+    QCOMPARE(ferias.value("VlLiquido").toDouble(), 2894.22);
+    QVERIFY(ferias.post().ok());
+
+    // Another clerk raises the rate: the next calculation here takes it.
+    QVERIFY(f.sql("update tabelainss set Aliquota = 11 where Aliquota = 12"));
+    QTest::qWait(10); // the clerk's next action
+    QTest::mouseClick(c, Qt::LeftButton);
+    QCOMPARE(ferias.value("AliqINSS").toDouble(), 11.0);
+    ferias.cancel();
     w.close();
 }
 

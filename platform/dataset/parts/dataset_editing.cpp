@@ -119,11 +119,21 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
         handler.value()(Field(q, index));
 
     // Lookups keyed by this field and the calculated fields follow the typed value.
+    recalculateEdited(index);
+    if (knownDisplayRow() >= 0)
+        emit q->displayRowChanged(knownDisplayRow());
+    if (!links.details().isEmpty())
+        links.notifyDetails(false);
+    return true;
+}
+
+void DatasetPrivate::recalculateEdited(int changedField)
+{
     if (!lookupDefs.isEmpty() || !calcDefs.isEmpty()) {
         const DatasetRow before = curRow;
-        if (!lookupDefs.isEmpty() && calcDepth == 0) {
+        if (!lookupDefs.isEmpty() && calcDepth == 0 && changedField >= 0) {
             ++calcDepth;
-            computeLookups({&curRow}, index);
+            computeLookups({&curRow}, changedField);
             --calcDepth;
         }
         if (!calcDefs.isEmpty() && calcDepth == 0) {
@@ -147,11 +157,6 @@ bool DatasetPrivate::setFieldValue(int index, const QVariant &value)
             if (!identical(before.v.at(i), curRow.v.at(i)))
                 emit q->fieldChanged(i);
     }
-    if (knownDisplayRow() >= 0)
-        emit q->displayRowChanged(knownDisplayRow());
-    if (!links.details().isEmpty())
-        links.notifyDetails(false);
-    return true;
 }
 
 const Column *DatasetPrivate::columnOf(int field) const
@@ -651,6 +656,16 @@ QVariant Dataset::value(const QString &name) const
 {
     d->ensureFresh();
     return d->valueOf(fieldIndex(name));
+}
+
+bool Dataset::recalculate()
+{
+    if (d->edit.state != State::Edit && d->edit.state != State::Insert)
+        return false;
+    d->recalculateEdited(-1);
+    if (d->knownDisplayRow() >= 0)
+        emit displayRowChanged(d->knownDisplayRow());
+    return true;
 }
 
 bool Dataset::setValue(const QString &name, const QVariant &value)

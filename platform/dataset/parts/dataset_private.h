@@ -212,6 +212,9 @@ struct DatasetPrivate {
     DbError postError(const DbError &e);
     QVariant valueOf(int index);
     bool setFieldValue(int index, const QVariant &value);
+    // The calculated fields of the pending row computed again (and, for `changedField` >= 0, the
+    // lookups keyed by it); every calculated field that changed is told.
+    void recalculateEdited(int changedField);
     bool sameSortValues(const DatasetRow &a, const DatasetRow &b) const;
     // The table column behind a stored field; null for other fields.
     const DatasetSql::Column *columnOf(int field) const;

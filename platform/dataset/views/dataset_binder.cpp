@@ -307,6 +307,11 @@ void DatasetBinder::bind(QWidget *widget, const QString &field, const BindAdapte
                 ? m_dataset->field(b->fieldIndex).asVariant()
                 : QVariant();
             QVariant now = b->adapter.read ? b->adapter.read(w) : QVariant();
+            // A control giving back just what it gave when the binder showed the row was not
+            // touched: a box shows an empty flag as not ticked ("N"), and a control still showing
+            // the row before a move or a delete holds that row's value. Neither is the clerk's.
+            if (b->shownKnown && DatasetInternal::identical(now, b->shownRead))
+                return;
             const bool emptyNow = !now.isValid() || now.isNull() || (now.metaType().id() == QMetaType::QString && now.toString().isEmpty());
             const bool emptyShown = !shown.isValid() || shown.isNull();
             if (emptyNow && emptyShown)

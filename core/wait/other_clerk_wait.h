@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// Shown while a run waits for another clerk's run of the same kind: what it waits for, and
+// "Desistir" to stop waiting (the run then writes nothing). Modal, so nothing else starts while
+// the run waits; it goes away as soon as the wait is over.
+class OtherClerkWait : public QDialog {
+    Q_OBJECT
+public:
+    explicit OtherClerkWait(const QString &text, QWidget *parent = nullptr);
+    ~OtherClerkWait() override;
+
+    QString text() const;
+    QPushButton *desistir() const { return m_desistir; }
+    bool gaveUp() const { return m_gaveUp; }
+
+    // Makes every run that waits for another clerk's show this window (the program does so at
+    // start; a test that drives a waiting window does so too).
+    static void install();
+
+protected:
+    void reject() override; // Esc and the title bar give up too
+
+private:
+    QLabel *m_text = nullptr;
+    QPushButton *m_desistir = nullptr;
+    bool m_gaveUp = false;
+};
