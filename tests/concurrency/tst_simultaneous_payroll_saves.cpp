@@ -162,7 +162,8 @@ void TestSimultaneousPayrollSaves::aSaveThatOutlastsTheWaitIsRefusedAndWritesNot
     const int wait = RunLock::waitSeconds();
     RunLock::setWaitSeconds(1);
     {
-        RunLock saving(RunLock::Action::Save, QStringLiteral("folha|Filial 01 Serviços Ltda|03/2024"), QStringLiteral("folha"), clerk);
+        RunLock saving(RunLock::Action::Save, QStringLiteral("folha|03/2024"), QStringLiteral("folha"),
+                       {QStringLiteral("Filial 01 Serviços Ltda")}, clerk);
         QVERIFY(saving.acquired());
         QStringList refused;
         const DbError e = Payroll::save(sheet, &refused);
