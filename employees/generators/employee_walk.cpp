@@ -1,6 +1,7 @@
 #include "employees/generators/employee_walk.h"
 
 #include "core/context/working_context.h"
+#include "platform/dataset/connections/run_lock.h"
 
 namespace EmployeeWalk {
 
@@ -41,6 +42,13 @@ QString listedEmployees(const EmployeeFilter &filter, const QString &columns)
     if (!filter.condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + filter.condition;
     return sql;
+}
+
+DbError listedCompanies(const EmployeeFilter &filter, QStringList *out)
+{
+    return RunLock::companiesOf(
+        QStringLiteral("SELECT DISTINCT Empresa FROM (%1) r").arg(listedEmployees(filter, QStringLiteral("Empresa"))),
+        filter.values, out);
 }
 
 } // namespace EmployeeWalk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employees/rules/employee_filter.h"
+#include "platform/dataset/connections/db_error.h"
 
 #include <QString>
 
@@ -30,5 +31,9 @@ EmployeeFilter currentFilter();
 // The rows the list shows as "SELECT ... FROM (<this>) r": the employee key columns under the
 // list's filter, in the list's order. Bound values in `filter.values`.
 QString listedEmployees(const EmployeeFilter &filter, const QString &columns);
+
+// The companies of the employees the list shows under `filter`, for a walk that takes each
+// company's run lock before it reads; a failed read is returned.
+[[nodiscard]] DbError listedCompanies(const EmployeeFilter &filter, QStringList *out);
 
 } // namespace EmployeeWalk

@@ -171,10 +171,7 @@ Outcome generateAll(const QDate &today)
         return out;
     const EmployeeFilter filter = EmployeeWalk::currentFilter();
     QStringList companies;
-    if ((out.error = RunLock::companiesOf(
-             QStringLiteral("SELECT DISTINCT Empresa FROM (%1) r").arg(EmployeeWalk::listedEmployees(filter, QStringLiteral("Empresa"))),
-             filter.values, &companies));
-        !out.error.ok())
+    if ((out.error = EmployeeWalk::listedCompanies(filter, &companies)); !out.error.ok())
         return out;
     RunLock lock(VacationRun, VacationWhat, companies);
     if (!lock.acquired()) {
