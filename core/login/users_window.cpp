@@ -131,7 +131,8 @@ TForm33::TForm33(QWidget *parent)
         }
     });
     // The stored password is never shown; what is typed here becomes the new one.
-    m_senha->installEventFilter(new FocusOut(this, [this] { m_senha->clear(); }, [this] { leaveSenha(); }));
+    m_senhaWatch = new FocusOut(this, [this] { m_senha->clear(); }, [this] { leaveSenha(); });
+    m_senha->installEventFilter(m_senhaWatch);
 
     reloadUsers(0);
     reloadAudit();
@@ -140,6 +141,9 @@ TForm33::TForm33(QWidget *parent)
 
 TForm33::~TForm33()
 {
+    // Hiding the dialog (in QDialog's destructor) moves the focus out of the password: its watch
+    // would then call into a window already half destroyed.
+    delete m_senhaWatch;
     delete ui;
 }
 

@@ -71,6 +71,7 @@ private:
     QSqlQueryModel *m_auditModel = nullptr;
     QLineEdit *m_nome = nullptr;
     QLineEdit *m_senha = nullptr;
+    QObject *m_senhaWatch = nullptr; // the password's focus watch, gone before the window is
     QRadioButton *m_admin = nullptr;
     QRadioButton *m_operador = nullptr;
     QList<QCheckBox *> m_rights;
