@@ -184,6 +184,12 @@ void TForm66::gerar()
         Dialogs::information(QStringLiteral("Percentual/valor não válido"), this);
         return;
     }
+    // A payment date that is none would skip every employee (each admitted "after" it) without a
+    // word, and so would a ticked admission date.
+    if (!dateGiven(DateEdit1, this, QStringLiteral("Informe a data de pagamento do adiantamento!")))
+        return;
+    if (CheckBox2->isChecked() && !dateGiven(DateEdit4, this, QStringLiteral("Informe a data de admissão!")))
+        return;
     // A ticked rule over a period that is none would skip no one, or everyone, without a word.
     const std::pair<QCheckBox *, std::pair<DateEdit *, DateEdit *>> rules[] = {
         {CheckBox1, {DateEdit2, DateEdit3}}, {CheckBox4, {DateEdit7, DateEdit8}}, {CheckBox5, {DateEdit9, DateEdit10}}};

@@ -345,6 +345,8 @@ void TestAdvances::periodsThatAreNoneAreRefused_data()
     QTest::newRow("tenha adiantamento, invertido") << "Gerar" << "DateEdit2" << "DateEdit3" << "31032024" << "01032024" << reversed;
     QTest::newRow("de licença, fim pela metade") << "Gerar" << "DateEdit7" << "DateEdit8" << "01032024" << "3" << noPeriod;
     QTest::newRow("de férias, sem início") << "Gerar" << "DateEdit9" << "DateEdit10" << "" << "31032024" << noPeriod;
+    QTest::newRow("pagamento pela metade") << "Gerar" << "DateEdit1" << "DateEdit1" << "" << "31/0" << "Informe a data de pagamento do adiantamento!";
+    QTest::newRow("admitidos a partir de, vazio") << "Gerar" << "DateEdit4" << "DateEdit4" << "" << "" << "Informe a data de admissão!";
     QTest::newRow("excluir, invertido") << "Excluir" << "DateEdit5" << "DateEdit6" << "31032024" << "01032024" << reversed;
     QTest::newRow("excluir, início pela metade") << "Excluir" << "DateEdit5" << "DateEdit6" << "01/0" << "31032024" << noPeriod;
 }
@@ -365,7 +367,8 @@ void TestAdvances::periodsThatAreNoneAreRefused()
     ScriptedDialogs script;
     script.yes();
     TForm66 w;
-    const QHash<QString, DateEdit *> byName{{"DateEdit2", w.DateEdit2}, {"DateEdit3", w.DateEdit3},
+    const QHash<QString, DateEdit *> byName{{"DateEdit1", w.DateEdit1}, {"DateEdit4", w.DateEdit4},
+                                            {"DateEdit2", w.DateEdit2}, {"DateEdit3", w.DateEdit3},
                                             {"DateEdit5", w.DateEdit5}, {"DateEdit6", w.DateEdit6},
                                             {"DateEdit7", w.DateEdit7}, {"DateEdit8", w.DateEdit8},
                                             {"DateEdit9", w.DateEdit9}, {"DateEdit10", w.DateEdit10}};
@@ -375,6 +378,7 @@ void TestAdvances::periodsThatAreNoneAreRefused()
     w.RxCalcEdit1->setValue(40.0);
     w.DateEdit1->setDate(QDate(2024, 3, 31));
     w.MaskEdit1->setText("11:00");
+    w.CheckBox2->setChecked(from == "DateEdit4");
     for (const auto &[name, keys] : {std::pair{from, fromKeys}, std::pair{to, toKeys}}) {
         DateEdit *date = byName.value(name);
         date->setFocus();
