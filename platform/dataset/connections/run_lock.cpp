@@ -8,6 +8,27 @@
 
 namespace {
 
+// What the clerk is told of a run that waits for another clerk's: while waiting, on giving up,
+// and when the wait ran out.
+struct ActionTexts {
+    QString waiting, gaveUp, outlasted;
+};
+
+const ActionTexts &textsOf(RunLock::Action action)
+{
+    static const ActionTexts generation{
+        QStringLiteral("Aguarde, outro usuário gera %1.\nEsperando até %2 que ele termine..."),
+        QStringLiteral("A geração foi interrompida enquanto outro usuário gerava %1: nada foi gerado."),
+        QStringLiteral("Outro usuário está gerando %1 neste momento. Depois de aguardar %2 "
+                       "a geração não foi feita: tente novamente quando ele terminar.")};
+    static const ActionTexts save{
+        QStringLiteral("Aguarde, outro usuário grava %1.\nEsperando até %2 que ele termine..."),
+        QStringLiteral("A gravação foi interrompida enquanto outro usuário gravava %1: nada foi gravado."),
+        QStringLiteral("Outro usuário está gravando %1 neste momento. Depois de aguardar %2 "
+                       "a gravação não foi feita: tente novamente quando ele terminar.")};
+    return action == RunLock::Action::Save ? save : generation;
+}
+
 int &wait()
 {
     static int seconds = 10;
@@ -140,33 +161,18 @@ bool RunLock::take(QVariantMap lock, const QString &what, const QDeadlineTimer &
         if (deadline.hasExpired())
             break;
         if (!m_wait) {
-            const QString text = (m_action == Action::Save
-                                      ? QStringLiteral("Aguarde, outro usuário grava %1.\nEsperando até %2 que ele termine...")
-                                      : QStringLiteral("Aguarde, outro usuário gera %1.\nEsperando até %2 que ele termine..."))
-                                     .arg(what, secondsText(waitSeconds()));
+            const QString text = textsOf(m_action).waiting.arg(what, secondsText(waitSeconds()));
             m_wait = waitFactory() ? waitFactory()(text) : nullptr;
             if (!m_wait)
                 m_wait = std::make_unique<QuietWait>();
         }
         if (!m_wait->pause(0)) {
-            m_error = DbError::make(DbError::Kind::Locked,
-                                    (m_action == Action::Save
-                                         ? QStringLiteral("A gravação foi interrompida enquanto outro usuário gravava %1: "
-                                                          "nada foi gravado.")
-                                         : QStringLiteral("A geração foi interrompida enquanto outro usuário gerava %1: "
-                                                          "nada foi gerado."))
-                                        .arg(what));
+            m_error = DbError::make(DbError::Kind::Locked, textsOf(m_action).gaveUp.arg(what));
             return false;
         }
         serverWait = std::clamp(double(deadline.remainingTime()) / 1000.0, 0.0, PollSeconds);
     }
-    m_error = DbError::make(DbError::Kind::Locked,
-                            (m_action == Action::Save
-                                 ? QStringLiteral("Outro usuário está gravando %1 neste momento. Depois de aguardar %2 "
-                                                  "a gravação não foi feita: tente novamente quando ele terminar.")
-                                 : QStringLiteral("Outro usuário está gerando %1 neste momento. Depois de aguardar %2 "
-                                                  "a geração não foi feita: tente novamente quando ele terminar."))
-                                .arg(what, secondsText(waitSeconds())));
+    m_error = DbError::make(DbError::Kind::Locked, textsOf(m_action).outlasted.arg(what, secondsText(waitSeconds())));
     return false;
 }
 
