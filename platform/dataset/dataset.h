@@ -255,7 +255,7 @@ public:
     std::function<void(Dataset &, UpdateKind)> onUpdateRecord;
     // Asks ahead (Statement::readAhead) for the reads that the post's handlers will make with
     // values already in the row. Runs once per pending row, at its first change of a value while
-    // its connection holds writes (held_writes.h): those reads then travel with the statement
+    // its connection's transaction holds writes (held_writes.h): those reads then travel with the statement
     // that the change sends anyway, and the post finds them answered.
     std::function<void(Dataset &)> onReadAhead;
     // Runs after `field` of the current row was given a different value.
