@@ -387,9 +387,17 @@ void TForm33::Exclui()
     }
     if (!Dialogs::confirm(QStringLiteral("Deseja apagar o usuário \"") + m_original.usuario + QStringLiteral("\" ?"), this))
         return;
-    if (DbError e = Statement::run(QStringLiteral("DELETE FROM usuarios WHERE id = :id"), {{QStringLiteral("id"), m_row.id}});
+    int deleted = 0;
+    if (DbError e = Statement::run(QStringLiteral("DELETE FROM usuarios WHERE id = :id"), {{QStringLiteral("id"), m_row.id}}, &deleted);
         !e.ok()) {
         Dialogs::information(errorText(e), this);
+        return;
+    }
+    // Another administrator deleted the user first: nothing was deleted here, nor is it recorded.
+    if (deleted == 0) {
+        Dialogs::information(QStringLiteral("O registro foi excluído por outro usuário."), this);
+        m_editing = false;
+        reloadUsers(0);
         return;
     }
     audit(QStringLiteral("DELETADO registro na tabela de Usuários ") + m_original.usuario);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void alteraGeralAsksFirst();
     void passingTheFlagWritesNothing_data();
     void passingTheFlagWritesNothing();
+    void deletingWhatAnotherClerkDeletedIsTold();
 };
 
 static const QString BranchMessage =
@@ -440,6 +442,45 @@ void TestCompanies::passingTheFlagWritesNothing()
         QCOMPARE(f.script.texts(), QStringList());
         QCOMPARE(column(f.db, sql), kept);
     }
+}
+
+// A company another clerk deleted while this window showed it: "Exclui", "Sim" deletes nothing,
+// so it says so, records no deletion and shows the companies that are left.
+void TestCompanies::deletingWhatAnotherClerkDeletedIsTold()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa, SequenciaM) VALUES ('Filial 01 Serviços Ltda', 'S'), "
+                      "('Filial 02 Comércio Ltda', 'S'), ('Padaria Pão Dourado Ltda', 'S')"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Filial 01 Serviços Ltda', 'ANA'), "
+                      "('00000002', 'Filial 02 Comércio Ltda', 'JOÃO')"));
+    f.reopen();
+    TForm24 w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(w.editor("NomeEmpresa"))->text(), QStringLiteral("Filial 01 Serviços Ltda"));
+    const QString audit = QStringLiteral("SELECT COUNT(*) FROM acessos WHERE Acao LIKE 'DELETADO%'");
+    const QString before = rows(f.db, audit);
+
+    // The other clerk's delete, on the fixture's own connection.
+    QVERIFY(f.db.exec("DELETE FROM empresas WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+    f.script.yes();
+    QTest::mouseClick(w.findChild<QPushButton *>("sButton2"), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), (QStringList{QStringLiteral("Deseja apagar realmente \"Filial 01 Serviços Ltda\" ?"),
+                                            QStringLiteral("O registro foi excluído por outro usuário.")}));
+    QCOMPARE(rows(f.db, audit), before);
+    QCOMPARE(w.companiesGrid()->model()->rowCount(), 2);
+    QCOMPARE(qobject_cast<QLineEdit *>(w.editor("NomeEmpresa"))->text(), QStringLiteral("Filial 02 Comércio Ltda"));
+    QCOMPARE(rows(f.db, "SELECT NomeEmpresa FROM empresas ORDER BY NomeEmpresa"),
+             QStringLiteral("Filial 02 Comércio Ltda,Padaria Pão Dourado Ltda"));
+
+    // A delete that does happen is recorded as before.
+    f.script.clear();
+    f.script.yes();
+    QTest::mouseClick(w.findChild<QPushButton *>("sButton2"), Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Deseja apagar realmente \"Filial 02 Comércio Ltda\" ?")});
+    QCOMPARE(rows(f.db, audit).toInt(), before.toInt() + 1);
 }
 
 QTEST_MAIN(TestCompanies)

@@ -588,6 +588,9 @@ DbError Dataset::remove()
                 d->connection);
     if (const DbError error = q.execPositional(values); !error.ok())
         return d->fail(error.inTable(d->info.name));
+    // Nothing deleted: another user deleted the row (or changed its key) since it was read. The
+    // set is read again, so the clerk sees it gone, and the delete is not reported as done.
+    const bool deleted = q.rowsAffected() > 0;
     const int oldCur = d->cur;
     d->dropPages();
     d->count = -1;
@@ -597,6 +600,8 @@ DbError Dataset::remove()
     d->lastError = {};
     emit rowsReset();
     emit currentChanged(d->cur);
+    if (!deleted)
+        return d->fail(DbError::make(DbError::Kind::RowGone, QStringLiteral("O registro foi excluído por outro usuário.")));
     if (afterDelete)
         afterDelete(*this);
     d->links.notifyDetails(false);
