@@ -99,8 +99,7 @@ TForm50::TForm50(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TForm50"));
     setWindowTitle(QStringLiteral("Escala e frequência"));
     for (Dataset *ds : {&escala(), &entradas(), &pagamentos()})
-        if (!ds->isOpen())
-            (void)ds->open();
+        (void)ds->openFresh();
     auto *layout = new QVBoxLayout(this);
     Paginas = new QTabWidget(this);
     Paginas->setObjectName(QStringLiteral("Paginas"));

@@ -84,8 +84,7 @@ TForm60::TForm60(QWidget *parent) : QDialog(parent)
     v->addWidget(order);
     auto *notes = new QGroupBox(QStringLiteral("Observações"), this);
     auto *nv = new QVBoxLayout(notes);
-    if (!titular().isOpen())
-        (void)titular().open();
+    (void)titular().openFresh();
     titular().first();
     m_notes = new DatasetBinder(&titular(), this);
     for (int i = 0; i < 4; ++i) {

@@ -49,8 +49,7 @@ Dataset &empresas()
 TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm24>())
 {
     m_ui->setupUi(this);
-    if (!empresas().isOpen())
-        if (const DbError e = empresas().open(); !e.ok())
+    if (const DbError e = empresas().openFresh(); !e.ok())
             Dialogs::warning(e.message, this);
 
     m_companies = m_ui->companies;

@@ -45,8 +45,7 @@ Dataset &titular()
 TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm18>())
 {
     m_ui->setupUi(this);
-    if (!titular().isOpen())
-        if (const DbError e = titular().open(); !e.ok())
+    if (const DbError e = titular().openFresh(); !e.ok())
             Dialogs::warning(e.message, this);
     m_binder = new DatasetBinder(&titular(), this);
     for (const FieldDef &def : headOfficeFields) {

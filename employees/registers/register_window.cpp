@@ -54,8 +54,7 @@ RegisterWindow::RegisterWindow(const RegisterConfig &config, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_dataset = DM().dataset(config.dataset);
     mustHold(m_dataset, "RegisterWindow: dataset missing from the data module");
-    if (!m_dataset->isOpen())
-        if (const DbError e = m_dataset->open(); !e.ok())
+    if (const DbError e = m_dataset->openFresh(); !e.ok())
             Dialogs::warning(e.message, this);
     build();
     setWindowTitle(config.caption);

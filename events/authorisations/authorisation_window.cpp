@@ -74,8 +74,7 @@ void fillSubjects(QComboBox *combo)
 TForm91::TForm91(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Autorização de saída"));
-    if (!autorizacoes().isOpen())
-        if (DbError e = autorizacoes().open(); !e.ok())
+    if (DbError e = autorizacoes().openFresh(); !e.ok())
             Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&autorizacoes(), this);
     auto *v = new QVBoxLayout(this);

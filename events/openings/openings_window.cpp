@@ -59,8 +59,7 @@ TForm81::TForm81(QWidget *parent) : QDialog(parent), m_list(std::make_unique<Dat
     m_list->setSql(QStringLiteral("Select * from Vagas where (cast(Data as date) = :vdat) and (Empresa = :vempresa) "
                                   "order By Cargo"));
     for (Dataset *ds : {DM().TblEmpresas, DM().TblVagas})
-        if (!ds->isOpen())
-            (void)ds->open();
+        (void)ds->openFresh();
     auto *v = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     data = new DateEdit(this);

@@ -59,8 +59,7 @@ Dataset &deliveryDocuments()
 
 void ensureOpen(Dataset &ds, QWidget *parent)
 {
-    if (!ds.isOpen())
-        if (const DbError e = ds.open(); !e.ok())
+    if (const DbError e = ds.openFresh(); !e.ok())
             Dialogs::warning(e.message, parent);
 }
 

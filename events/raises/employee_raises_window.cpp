@@ -56,8 +56,7 @@ QComboBox *list(QWidget *parent, const QString &sql, bool editable)
 TForm22::TForm22(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Registro de aumentos salariais"));
-    if (!aumentos().isOpen())
-        if (DbError e = aumentos().open(); !e.ok())
+    if (DbError e = aumentos().openFresh(); !e.ok())
             Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&aumentos(), this);
     auto *v = new QVBoxLayout(this);

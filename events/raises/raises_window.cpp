@@ -52,8 +52,7 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Histórico de aumentos na função/cargo - dissídios"));
     for (Dataset *ds : {&funcoesDs(), &dissidiosDs()})
-        if (!ds->isOpen())
-            if (DbError e = ds->open(); !e.ok())
+        if (DbError e = ds->openFresh(); !e.ok())
                 Dialogs::warning(errorText(e), this);
     auto *v = new QVBoxLayout(this);
     auto *grids = new QHBoxLayout;

@@ -69,8 +69,7 @@ BindAdapter codeAdapter()
 TForm19::TForm19(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Registro de Contribuições Sindicais"));
-    if (!contribuicoes().isOpen())
-        if (DbError e = contribuicoes().open(); !e.ok())
+    if (DbError e = contribuicoes().openFresh(); !e.ok())
             Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&contribuicoes(), this);
     auto *v = new QVBoxLayout(this);

@@ -88,8 +88,7 @@ public:
 TForm16::TForm16(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Registro de Férias"));
-    if (!ferias().isOpen())
-        if (DbError e = ferias().open(); !e.ok())
+    if (DbError e = ferias().openFresh(); !e.ok())
             Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&ferias(), this);
     m_employee = new DatasetBinder(&registro(), this);

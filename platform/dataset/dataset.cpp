@@ -410,6 +410,15 @@ void DatasetPrivate::addExtraFields()
     }
 }
 
+DbError Dataset::openFresh()
+{
+    if (!d->active)
+        return open();
+    if (!isEditing())
+        d->markStale(DatasetPrivate::Stale::KeepRow);
+    return {};
+}
+
 DbError Dataset::open()
 {
     if (d->active)

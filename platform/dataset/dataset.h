@@ -263,6 +263,10 @@ public:
 
     // ---- life cycle -------------------------------------------------------------------------
     [[nodiscard]] DbError open();
+    // What a window opening over a shared set calls: opens it, or, open already and with no row
+    // pending, has its rows read again at their next use (on the same row, by key), so the
+    // window shows what stands now, another clerk's changes included.
+    [[nodiscard]] DbError openFresh();
     void close();
     bool isOpen() const;
     // Posts a pending row, then re-reads the rows and stays on the same row (by key) when it

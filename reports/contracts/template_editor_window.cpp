@@ -57,8 +57,7 @@ TForm27::TForm27(QWidget *parent) : QDialog(parent), ui(new Ui::TForm27)
     ui->DBEdit3->setValidator(new QIntValidator(0, 999999999, ui->DBEdit3));
 
     for (Dataset *ds : {&templates(), &clauses()})
-        if (!ds->isOpen())
-            if (const DbError e = ds->open(); !e.ok())
+        if (const DbError e = ds->openFresh(); !e.ok())
                 Dialogs::warning(e.message, this);
 
     m_caput = new DatasetBinder(&templates(), this);

@@ -43,6 +43,7 @@ private slots:
     void passingTheFlagWritesNothing_data();
     void passingTheFlagWritesNothing();
     void deletingWhatAnotherClerkDeletedIsTold();
+    void openedAgainShowsAnotherClerksCompanies();
 };
 
 static const QString BranchMessage =
@@ -481,6 +482,42 @@ void TestCompanies::deletingWhatAnotherClerkDeletedIsTold()
     QTest::mouseClick(w.findChild<QPushButton *>("sButton2"), Qt::LeftButton);
     QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Deseja apagar realmente \"Filial 02 Comércio Ltda\" ?")});
     QCOMPARE(rows(f.db, audit).toInt(), before.toInt() + 1);
+}
+
+// The companies are shared by every window of the program and read once: opened again, the
+// window shows what another clerk stored and deleted meanwhile, and closing it makes current a
+// company that exists.
+void TestCompanies::openedAgainShowsAnotherClerksCompanies()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda')"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario) VALUES ('00000001', 'Filial 01 Serviços Ltda', 'ANA'), "
+                      "('00000002', 'Filial 02 Comércio Ltda', 'JOÃO'), ('00000003', 'Filial 02 Comércio Ltda', 'MARIA')"));
+    f.reopen();
+    const auto shown = [](TForm24 &w) {
+        QStringList names;
+        for (int r = 0; r < w.companiesGrid()->model()->rowCount(); ++r)
+            names << w.companiesGrid()->model()->index(r, 0).data().toString();
+        return names.join(QLatin1Char(','));
+    };
+    {
+        TForm24 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(shown(w), QStringLiteral("Filial 01 Serviços Ltda,Padaria Pão Dourado Ltda"));
+        QTest::mouseClick(w.findChild<QPushButton *>("sButton5"), Qt::LeftButton);
+    }
+    // The other clerk, on the fixture's own connection.
+    QVERIFY(f.db.exec("DELETE FROM empresas WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 02 Comércio Ltda')"));
+    TForm24 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(shown(w), QStringLiteral("Filial 02 Comércio Ltda,Padaria Pão Dourado Ltda"));
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(w.editor("NomeEmpresa"))->text(), QStringLiteral("Filial 02 Comércio Ltda"));
+    QCOMPARE(w.employees()->recordCount(), 2);
+    QCOMPARE(f.script.texts(), QStringList());
 }
 
 QTEST_MAIN(TestCompanies)
