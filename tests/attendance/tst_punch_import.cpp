@@ -7,6 +7,7 @@
 #include "core/database/connection.h"
 #include "core/database/connection_recovery.h"
 #include "employees/rules/employee_filter.h"
+#include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/private_server.h"
@@ -1425,8 +1426,9 @@ void TstPunchImport::storedDaysPastWhatIsReadAheadAreReadByGroup()
     QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("08:00|-|-|-"));
 }
 
-// A read sent ahead that the server refuses (it waits in vain for a day another clerk holds)
-// stops the import with the server's reason, and nothing of the batch stays written.
+// A read sent ahead that waits in vain for a day another clerk holds is made again, waiting as any
+// statement does; when the other clerk outlasts the wait, the import stops with the reason, and
+// nothing of the batch stays written.
 void TstPunchImport::refusedReadAheadStopsTheBatch()
 {
     DataFixture f;
@@ -1447,11 +1449,15 @@ void TstPunchImport::refusedReadAheadStopsTheBatch()
             const QByteArray date = QDate(2022, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
             file += punch(date.constData(), "0800", "22222222222\n");
         }
+        const int wait = ClerkWait::seconds();
+        ClerkWait::setSeconds(2);
         const Import imp = importText(file, 0, 1);
+        ClerkWait::setSeconds(wait);
         QVERIFY(q.exec(QStringLiteral("rollback")));
         QVERIFY(imp.result.stopped);
         QCOMPARE(imp.result.message, QStringLiteral("Importação interrompida: Operação não concluída: registro em uso por "
-                                                    "outro usuário. Tente novamente em instantes. Nenhuma marcação foi gravada."));
+                                                    "outro usuário (tabela \"escala\"). Tente novamente em instantes. "
+                                                    "Nenhuma marcação foi gravada."));
         QCOMPARE(imp.result.counts.written, 0);
     }
     QSqlDatabase::removeDatabase(other);

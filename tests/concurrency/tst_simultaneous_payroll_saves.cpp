@@ -159,8 +159,8 @@ void TestSimultaneousPayrollSaves::aSaveThatOutlastsTheWaitIsRefusedAndWritesNot
     const QString clerk = QStringLiteral("outro-usuario");
     QString why;
     QVERIFY2(Connection::open(db.settings(), clerk, &why, 20), qPrintable(why));
-    const int wait = RunLock::waitSeconds();
-    RunLock::setWaitSeconds(1);
+    const int wait = ClerkWait::seconds();
+    ClerkWait::setSeconds(1);
     {
         RunLock saving(RunLock::Action::Save, QStringLiteral("folha|03/2024"), QStringLiteral("folha"),
                        {QStringLiteral("Filial 01 Serviços Ltda")}, clerk);
@@ -176,7 +176,7 @@ void TestSimultaneousPayrollSaves::aSaveThatOutlastsTheWaitIsRefusedAndWritesNot
         QVERIFY(refused.isEmpty());
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), 2);
     }
-    RunLock::setWaitSeconds(wait);
+    ClerkWait::setSeconds(wait);
     QStringList refused;
     QVERIFY(Payroll::save(sheet, &refused).ok());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Filial 01 Serviços Ltda'").toInt(), 40);
