@@ -1,9 +1,11 @@
 // Another clerk's transaction holds the rows an action of this clerk's needs (a second connection
 // stands for the other clerk, as another workstation would): the window says what the action
 // waits for, "Desistir" refuses it with nothing written, and once the other clerk is done the
-// same action goes through as if it had come after.
+// same action goes through as if it had come after. A copy starting while another updates the
+// database waits the same way.
 #include "core/commands/command_registry.h"
 #include "core/database/connection.h"
+#include "core/schema/schema.h"
 #include "employees/record/employee_record_area.h"
 #include "employees/registers/reference_rules.h"
 #include "employees/registers/register_window.h"
@@ -22,6 +24,7 @@ private slots:
     void initTestCase() { OtherClerkWait::install(); }
     void aRegisterPostWaitsForTheRowAnotherClerkHolds();
     void theCollectiveRaiseGivenUpRaisesNobody();
+    void theStartWaitsForAnotherCopysUpdate();
 };
 
 namespace {
@@ -149,6 +152,41 @@ void TestOtherClerkRows::theCollectiveRaiseGivenUpRaisesNobody()
     }
     QCOMPARE(f.script.texts().size(), 1); // the question alone
     QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1850.00,2100.00,1850.00"));
+}
+
+// Another copy of the program builds the new database (it holds the database's schema lock): this
+// one says so before any window of its own, "Desistir" leaves the database as it is, and once the
+// other copy is done, the start goes on and finds it built.
+void TestOtherClerkRows::theStartWaitsForAnotherCopysUpdate()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    OtherClerk other(db);
+    QSqlQuery copy(QSqlDatabase::database(QStringLiteral("outro-usuario"), false));
+    QVERIFY(copy.exec(QStringLiteral("SELECT GET_LOCK(CONCAT('tavolim-schema-', DATABASE()), 0)")) && copy.next());
+    QCOMPARE(copy.value(0).toInt(), 1);
+    const QString tables = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+    QString why;
+    {
+        OtherClerkSeen seen;
+        seen.giveUp = true;
+        QVERIFY(!Schema::ensure(db.db(), &why));
+        QCOMPARE(seen.windows, 1);
+        QCOMPARE(seen.texts, QStringList{"Aguarde, outro usuário atualiza a base de dados.\n"
+                                         "Esperando até 2 minutos que ele termine..."});
+    }
+    QCOMPARE(why, QStringLiteral("A abertura foi interrompida enquanto outro usuário atualizava a base de dados: nada foi "
+                                 "alterado."));
+    QCOMPARE(db.scalar(tables).toInt(), 0);
+
+    QTimer::singleShot(1000, [&copy] { copy.exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('tavolim-schema-', DATABASE()))")); });
+    {
+        OtherClerkSeen seen;
+        QVERIFY2(Schema::ensure(db.db(), &why), qPrintable(why));
+        QCOMPARE(seen.windows, 1);
+        QVERIFY(!seen.window());
+    }
+    QVERIFY(db.scalar(tables).toInt() > 80);
 }
 
 QTEST_MAIN(TestOtherClerkRows)

@@ -10,6 +10,7 @@
 #include "platform/dataset/statements/transaction.h"
 #include "tests/support/test_database.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -259,6 +260,7 @@ void TestDatasetConflicts::statementsWaitForTheRowAndGoOnOnce()
     QVERIFY(f.exec("CREATE TABLE diario (id INT AUTO_INCREMENT PRIMARY KEY, Texto VARCHAR(10)) ENGINE=InnoDB"));
     QVERIFY(otherClerk(f).isOpen());
     QVERIFY(otherExec("START TRANSACTION"));
+    const auto otherDone = qScopeGuard([] { QSqlDatabase::database(QLatin1String(Other), false).rollback(); });
     QVERIFY(otherExec("UPDATE pessoas SET Obs = 'dele' WHERE Nome = 'Bia'"));
     ScriptedClerk clerk;
     clerk.answer = [](int look) { return look < 2 || otherExec("ROLLBACK"); };
@@ -288,6 +290,7 @@ void TestDatasetConflicts::aWaitGivenUpRefusesTheWholeTransaction()
     QVERIFY(f.exec("CREATE TABLE diario (id INT AUTO_INCREMENT PRIMARY KEY, Texto VARCHAR(10)) ENGINE=InnoDB"));
     QVERIFY(otherClerk(f).isOpen());
     QVERIFY(otherExec("START TRANSACTION"));
+    const auto otherDone = qScopeGuard([] { QSqlDatabase::database(QLatin1String(Other), false).rollback(); });
     QVERIFY(otherExec("SELECT * FROM pessoas WHERE Nome = 'Bia' FOR UPDATE"));
     const QString gaveUp = QStringLiteral("A operação foi interrompida enquanto outro usuário usava registros da tabela "
                                           "\"pessoas\": nada foi gravado.");
