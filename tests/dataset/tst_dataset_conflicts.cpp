@@ -1,7 +1,7 @@
 // Two clerks on one table (a second connection stands for the other clerk): a change to a column
 // this post also changes is refused, a detail row is not stored under a master that moved, a row
-// locked by the other clerk is waited for with the clerk told, and given up as a whole; and the refusals of implicit posts and of the
-// server leave filter, order and position as they were.
+// locked by the other clerk is waited for with the clerk told, and given up as a whole; and the
+// refusals of implicit posts and of the server leave filter, order and position as they were.
 #include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/parts/gone_row.h"

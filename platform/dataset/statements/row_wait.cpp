@@ -43,7 +43,7 @@ bool rollsBackWhole(const QSqlDriver *driver)
 // The table a statement's text names first: what the clerk is told the other clerk holds.
 QString tableOf(const QString &sql)
 {
-    static const QRegularExpression re(QStringLiteral("\\b(?:UPDATE|INTO|FROM)\\s+`?(\\w+)`?"),
+    static const QRegularExpression re(QStringLiteral("\\b(?:UPDATE|INTO|FROM|TABLE)\\s+`?(\\w+)`?"),
                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(sql);
     return m.hasMatch() ? m.captured(1) : QString();
@@ -72,8 +72,11 @@ void noteRefusal(const QSqlDriver *driver, const DbError &e)
 
 DbError prepareSession(const QString &connectionName)
 {
-    return Statement::run(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(StatementSeconds), {}, nullptr,
-                          connectionName);
+    // A table's own lock (a change of its structure waits for the transactions that read it, and
+    // they for it) is waited for the same way: the server's default is a year.
+    return Statement::run(
+        QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1").arg(StatementSeconds), {},
+        nullptr, connectionName);
 }
 
 bool canRepeat(const QSqlDriver *driver, const DbError &e)

@@ -22,7 +22,8 @@ namespace RowWait {
 // How long one statement waits inside the server for a row another session holds.
 inline constexpr int StatementSeconds = 1;
 
-// Makes `connectionName`'s statements wait for a held row StatementSeconds at a time.
+// Makes `connectionName`'s statements wait for a held row, or a table another session's change of
+// structure holds, StatementSeconds at a time.
 [[nodiscard]] DbError prepareSession(const QString &connectionName);
 
 // Runs `attempt` (which sends one statement on `driver`'s connection and fills `*error` when the
