@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -72,6 +73,9 @@ void noteRefusal(const QSqlDriver *driver, const DbError &e)
 
 DbError prepareSession(const QString &connectionName)
 {
+    // A session opened again may be another server's.
+    if (const QSqlDatabase db = QSqlDatabase::database(connectionName, false); db.isValid())
+        writable(db.driver())->setProperty(RollsBackProperty, QVariant());
     // A table's own lock (a change of its structure waits for the transactions that read it, and
     // they for it) is waited for the same way: the server's default is a year.
     return Statement::run(
@@ -91,6 +95,8 @@ bool canRepeat(const QSqlDriver *driver, const DbError &e)
 bool run(const QSqlDriver *driver, const QString &sql, bool repeatable, DbError *error,
          const std::function<bool()> &attempt)
 {
+    if (!driver)
+        return attempt();
     const QDeadlineTimer deadline(qint64(ClerkWait::seconds()) * 1000);
     std::unique_ptr<ClerkWait> wait;
     for (;;) {
