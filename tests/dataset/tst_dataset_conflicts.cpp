@@ -10,7 +10,6 @@
 #include "platform/dataset/statements/transaction.h"
 #include "tests/support/test_database.h"
 
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -86,6 +85,19 @@ struct ScriptedClerk {
         });
     }
     ~ScriptedClerk() { ClerkWait::setFactory({}); }
+};
+
+// The other clerk's transaction, holding Bia's row through `statement`, over the people and a
+// journal that the clerk's action writes; rolled back when it goes.
+struct BiaHeld {
+    BiaHeld(TestDatabase &f, const char *statement)
+    {
+        makePessoas(f);
+        ok = f.exec("CREATE TABLE diario (id INT AUTO_INCREMENT PRIMARY KEY, Texto VARCHAR(10)) ENGINE=InnoDB")
+            && otherClerk(f).isOpen() && otherExec("START TRANSACTION") && otherExec(QString::fromUtf8(statement));
+    }
+    ~BiaHeld() { QSqlDatabase::database(QLatin1String(Other), false).rollback(); }
+    bool ok = false;
 };
 
 const QString WaitForPessoas =
@@ -256,12 +268,8 @@ void TestDatasetConflicts::statementsWaitForTheRowAndGoOnOnce()
     QFETCH(QString, between);
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
-    makePessoas(f);
-    QVERIFY(f.exec("CREATE TABLE diario (id INT AUTO_INCREMENT PRIMARY KEY, Texto VARCHAR(10)) ENGINE=InnoDB"));
-    QVERIFY(otherClerk(f).isOpen());
-    QVERIFY(otherExec("START TRANSACTION"));
-    const auto otherDone = qScopeGuard([] { QSqlDatabase::database(QLatin1String(Other), false).rollback(); });
-    QVERIFY(otherExec("UPDATE pessoas SET Obs = 'dele' WHERE Nome = 'Bia'"));
+    const BiaHeld held(f, "UPDATE pessoas SET Obs = 'dele' WHERE Nome = 'Bia'");
+    QVERIFY(held.ok);
     ScriptedClerk clerk;
     clerk.answer = [](int look) { return look < 2 || otherExec("ROLLBACK"); };
     Transaction t;
@@ -286,12 +294,8 @@ void TestDatasetConflicts::aWaitGivenUpRefusesTheWholeTransaction()
 {
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
-    makePessoas(f);
-    QVERIFY(f.exec("CREATE TABLE diario (id INT AUTO_INCREMENT PRIMARY KEY, Texto VARCHAR(10)) ENGINE=InnoDB"));
-    QVERIFY(otherClerk(f).isOpen());
-    QVERIFY(otherExec("START TRANSACTION"));
-    const auto otherDone = qScopeGuard([] { QSqlDatabase::database(QLatin1String(Other), false).rollback(); });
-    QVERIFY(otherExec("SELECT * FROM pessoas WHERE Nome = 'Bia' FOR UPDATE"));
+    const BiaHeld held(f, "SELECT * FROM pessoas WHERE Nome = 'Bia' FOR UPDATE");
+    QVERIFY(held.ok);
     const QString gaveUp = QStringLiteral("A operação foi interrompida enquanto outro usuário usava registros da tabela "
                                           "\"pessoas\": nada foi gravado.");
     {

@@ -292,6 +292,22 @@ void countWrite()
     ++writes;
 }
 
+namespace {
+
+// A statement of a transaction that ended before it (its clerk gave up a wait, a deadlock undid
+// it) is refused unsent: nothing lands outside the transaction it belongs to.
+bool refusedAfterItsEnd(const QSqlQuery &query, DbError *error)
+{
+    const DbError ended = RowWait::transactionEnded(query.driver());
+    if (ended.ok())
+        return false;
+    if (error)
+        *error = ended;
+    return true;
+}
+
+} // namespace
+
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error, const QStringList &tables)
 {
     LentConnection::checkFree(query.driver(), "A statement");
@@ -300,12 +316,9 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written(tables);
-    DbError failure = RowWait::transactionEnded(query.driver());
-    if (!failure.ok()) {
-        if (error)
-            *error = failure;
+    if (refusedAfterItsEnd(query, error))
         return false;
-    }
+    DbError failure;
     const auto attempt = [&] {
         if (held && held->mustSend()) {
             // What is held travels with this statement; a bound one cannot join it and goes after.
@@ -362,12 +375,9 @@ bool runPrepared(QSqlQuery &query, DbError *error)
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written({});
-    DbError failure = RowWait::transactionEnded(query.driver());
-    if (!failure.ok()) {
-        if (error)
-            *error = failure;
+    if (refusedAfterItsEnd(query, error))
         return false;
-    }
+    DbError failure;
     const auto attempt = [&] {
         if (held && held->mustSend()) {
             QSqlQuery before(query.driver()->createResult());
