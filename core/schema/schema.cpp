@@ -4,6 +4,7 @@
 #include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/row_wait.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -352,6 +353,8 @@ constexpr int SchemaWaitSeconds = 120;
 // How long it waits inside the server at a time: under the connection's read time-out, with the
 // clerk's window answering in between.
 constexpr double SchemaPollSeconds = 0.25;
+// How long one of its statements waits for a table another session holds.
+constexpr int SchemaStatementWaitSeconds = 10;
 
 // Takes the database's schema lock. Another copy that holds it builds or converts the database: the
 // clerk is told so while this one waits, and may give up; without the lock nothing is changed.
@@ -398,7 +401,12 @@ bool ensure(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
     LentConnection::checkFree(db, "A schema statement");
     if (!takeSchemaLock(db, error))
         return false;
+    // A change of a table's structure waits for the transactions that read the table (another
+    // clerk's, on a copy not yet closed): longer than the session's statements do, and still
+    // under the read time-out.
+    QSqlQuery(db).exec(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(SchemaStatementWaitSeconds));
     const bool ok = ensureUnlocked(db, migrations, error);
+    (void)RowWait::prepareSession(db.connectionName());
     QSqlQuery(db).exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('tavolim-schema-', DATABASE()))"));
     return ok;
 }
