@@ -2,14 +2,48 @@
 
 #include "platform/dataset/connections/side_connection.h"
 
+#include "platform/dataset/connections/clerk_wait.h"
+
+#include <QThread>
+
 #include <atomic>
+#include <mutex>
 
 struct BackgroundImport::Shared {
     PunchImport::Options options;
     PunchImport::Result result;
     std::atomic<qint64> bytes{0}, lines{0};
     std::atomic<bool> stop{false};
+    mutable std::mutex waitLock;
+    QString waiting;
+
+    void setWaiting(const QString &text)
+    {
+        const std::lock_guard<std::mutex> guard(waitLock);
+        waiting = text;
+    }
 };
+
+namespace {
+
+// A wait of the import's thread for another clerk's work, told to the window that watches the
+// import, whose "Desistir" stops it as "Cancela" does.
+class ToldWait : public ClerkWait {
+public:
+    ToldWait(BackgroundImport::Shared *shared, const QString &text) : m_shared(shared) { m_shared->setWaiting(text); }
+    ~ToldWait() override { m_shared->setWaiting(QString()); }
+    bool pause(int msecs) override
+    {
+        if (msecs > 0 && !m_shared->stop.load())
+            QThread::msleep(msecs);
+        return !m_shared->stop.load();
+    }
+
+private:
+    BackgroundImport::Shared *m_shared;
+};
+
+} // namespace
 
 BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QString &connection,
                                    PunchImport::Options options)
@@ -24,6 +58,7 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
         return goOn && !s->stop.load();
     };
     m_run = std::make_unique<SideConnection>(connection, [s, &input, &log](const QString &own) {
+        const ClerkWait::OnThisThread told([s](const QString &text) { return std::make_unique<ToldWait>(s, text); });
         s->result = PunchImport::run(input, log, own, s->options);
     });
 }
@@ -60,4 +95,10 @@ PunchImport::Result BackgroundImport::result()
         return failed;
     }
     return m->result;
+}
+
+QString BackgroundImport::waitingFor() const
+{
+    const std::lock_guard<std::mutex> guard(m->waitLock);
+    return m->waiting;
 }

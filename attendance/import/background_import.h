@@ -30,11 +30,15 @@ public:
     bool finished() const;
     qint64 bytesRead() const;
     qint64 linesRead() const;
+    // What the import waits for while it waits for another clerk's work (a text beginning
+    // "Aguarde, "), or empty; cancel() gives the wait up.
+    QString waitingFor() const;
     // Waits for the end and gives the import's outcome.
     PunchImport::Result result();
 
+    struct Shared; // what the import's thread and the window's share (background_import.cpp)
+
 private:
-    struct Shared;
     std::unique_ptr<Shared> m;
     std::unique_ptr<SideConnection> m_run; // after what its thread uses: it is waited for first
 };

@@ -7,6 +7,7 @@
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/database/connection_recovery.h"
+#include "core/wait/other_clerk_wait.h"
 #include "employees/rules/employee_filter.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/connections/main_connection.h"
@@ -130,7 +131,21 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
     QEventLoop waiting;
     QTimer look;
     look.setInterval(ProgressLook);
+    // While the import waits for another clerk's work, the clerk is told so and may give up, which
+    // stops the import as "Cancela" does.
+    std::unique_ptr<OtherClerkWait> otherClerk;
     connect(&look, &QTimer::timeout, &waiting, [&] {
+        const QString waitingFor = running.waitingFor();
+        if (!waitingFor.isEmpty() && !otherClerk && !running.finished()) {
+            otherClerk = std::make_unique<OtherClerkWait>(waitingFor, this);
+            connect(otherClerk.get(), &QDialog::rejected, this, [this, &running] {
+                running.cancel();
+                Cancela->setEnabled(false);
+            });
+            otherClerk->show();
+        } else if (waitingFor.isEmpty() && otherClerk && !otherClerk->gaveUp()) {
+            otherClerk.reset();
+        }
         if (size > 0)
             Progresso->setValue(int(std::min<qint64>(1000, running.bytesRead() * 1000 / size)));
         Progresso->setFormat(QStringLiteral("%1 linhas lidas").arg(running.linesRead()));
@@ -139,6 +154,7 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
     });
     look.start();
     waiting.exec();
+    otherClerk.reset();
     m_running = nullptr;
     const PunchImport::Result result = running.result();
     QGuiApplication::restoreOverrideCursor();

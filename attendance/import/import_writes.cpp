@@ -1,6 +1,9 @@
 #include "attendance/import/importer.h"
 
+#include "platform/dataset/statements/row_wait.h"
+
 #include <QDate>
+#include <QSqlDatabase>
 #include <QTime>
 #include <QVariant>
 
@@ -195,9 +198,17 @@ DbError Importer::writeBatch()
     // The stored days read ahead come first: until they are taken the connection is theirs.
     QHash<qint64, StoredDay> ahead;
     bool aheadWhole = false;
-    if (m_storedAhead.pending())
-        if (DbError e = takeStoredAhead(&ahead, &aheadWhole); !e.ok())
-            return e;
+    if (m_storedAhead.pending()) {
+        if (DbError e = takeStoredAhead(&ahead, &aheadWhole); !e.ok()) {
+            // Another clerk held some of the days a moment too long: the server undid that read
+            // alone, and they are read again below, waiting as any statement waits, with the
+            // clerk told.
+            if (!RowWait::canRepeat(QSqlDatabase::database(m_connection, false).driver(), e))
+                return e;
+            ahead.clear();
+            aheadWhole = false;
+        }
+    }
     if (m_pending.isEmpty())
         return DbError();
     // Cancelled while its lines were read, the batch writes nothing: its lines wait for the

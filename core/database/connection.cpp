@@ -1,5 +1,6 @@
 #include "core/database/connection.h"
 
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <QHash>
@@ -51,10 +52,9 @@ bool open(const ConnectionSettings &settings, const QString &name, QString *erro
             *error = db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
         return false;
     }
-    // A row another clerk holds locked is reported within seconds, not after the server's 50.
-    if (DbError e = Statement::run(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(LockWaitSeconds),
-                                   {}, nullptr, name);
-        !e.ok()) {
+    // A row another clerk holds locked is waited for a moment at a time, with the clerk told in
+    // between, not for the server's 50 seconds in silence.
+    if (DbError e = RowWait::prepareSession(name); !e.ok()) {
         if (error)
             *error = e.databaseText.isEmpty() ? e.message : e.databaseText;
         db.close();

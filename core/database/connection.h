@@ -19,8 +19,6 @@ namespace Connection {
 // A statement that gets no answer within this many seconds (a frozen server, a dead network)
 // fails with a lost connection instead of holding the program.
 inline constexpr int IoTimeoutSeconds = 15;
-// How long a statement of ours waits for a row that another session holds locked.
-inline constexpr int LockWaitSeconds = 5;
 
 // The name of the program's one connection (every dataset and query runs on it).
 inline constexpr const char *MainName = MainConnectionName;

@@ -1,14 +1,20 @@
 #include "core/schema/schema.h"
 
 #include "core/schema/script.h"
+#include "platform/dataset/connections/clerk_wait.h"
+#include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/connections/lent_connection.h"
+#include "platform/dataset/statements/row_wait.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <memory>
 
 static void initSchemaResource()
 {
@@ -340,16 +346,68 @@ static bool ensureUnlocked(QSqlDatabase db, const QList<Migration> &migrations, 
     return convertEarlierDatabase(db, error) && upgrade(db, migrations, error);
 }
 
+namespace {
+
+// How long a copy starting waits for another copy that builds or updates the database.
+constexpr int SchemaWaitSeconds = 120;
+// How long it waits inside the server at a time: under the connection's read time-out, with the
+// clerk's window answering in between.
+constexpr double SchemaPollSeconds = 0.25;
+// How long one of its statements waits for a table another session holds.
+constexpr int SchemaStatementWaitSeconds = 10;
+
+// Takes the database's schema lock. Another copy that holds it builds or converts the database: the
+// clerk is told so while this one waits, and may give up; without the lock nothing is changed.
+bool takeSchemaLock(QSqlDatabase db, QString *error)
+{
+    const QDeadlineTimer deadline(qint64(SchemaWaitSeconds) * 1000);
+    std::unique_ptr<ClerkWait> wait;
+    double serverWait = 0;
+    for (;;) {
+        QSqlQuery lock(db);
+        lock.prepare(QStringLiteral("SELECT GET_LOCK(CONCAT('tavolim-schema-', DATABASE()), ?)"));
+        lock.addBindValue(serverWait);
+        if (!lock.exec() || !lock.next()) {
+            if (error)
+                *error = DbError::fromSql(lock.lastError()).message;
+            return false;
+        }
+        if (lock.value(0).toInt() == 1)
+            return true;
+        if (deadline.hasExpired()) {
+            if (error)
+                *error = QStringLiteral("Outro usuário está atualizando a base de dados. Depois de aguardar 2 minutos "
+                                        "o programa não foi aberto: tente novamente quando ele terminar.");
+            return false;
+        }
+        if (!wait)
+            wait = ClerkWait::begin(
+                QStringLiteral("Aguarde, outro usuário atualiza a base de dados.\nEsperando até 2 minutos que ele termine..."));
+        if (!wait->pause(0)) {
+            if (error)
+                *error = QStringLiteral("A abertura foi interrompida enquanto outro usuário atualizava a base de dados: "
+                                        "nada foi alterado.");
+            return false;
+        }
+        serverWait = SchemaPollSeconds;
+    }
+}
+
+} // namespace
+
 bool ensure(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
 {
     // Two copies starting at once on a new or old database must not both build or convert it.
     LentConnection::checkFree(db, "A schema statement");
-    QSqlQuery lock(db);
-    const bool locked = lock.exec(QStringLiteral("SELECT GET_LOCK(CONCAT('tavolim-schema-', DATABASE()), 120)"))
-                        && lock.next() && lock.value(0).toInt() == 1;
+    if (!takeSchemaLock(db, error))
+        return false;
+    // A change of a table's structure waits for the transactions that read the table (another
+    // clerk's, on a copy not yet closed): longer than the session's statements do, and still
+    // under the read time-out.
+    QSqlQuery(db).exec(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(SchemaStatementWaitSeconds));
     const bool ok = ensureUnlocked(db, migrations, error);
-    if (locked)
-        QSqlQuery(db).exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('tavolim-schema-', DATABASE()))"));
+    (void)RowWait::prepareSession(db.connectionName());
+    QSqlQuery(db).exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('tavolim-schema-', DATABASE()))"));
     return ok;
 }
 

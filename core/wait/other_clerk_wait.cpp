@@ -1,6 +1,6 @@
 #include "core/wait/other_clerk_wait.h"
 
-#include "platform/dataset/connections/run_lock.h"
+#include "platform/dataset/connections/clerk_wait.h"
 #include "ui_other_clerk_wait.h"
 
 #include <QApplication>
@@ -11,8 +11,9 @@
 
 namespace {
 
-// One wait: the window from the first look that finds the other run going to the end of the wait.
-class WindowWait : public RunLock::Wait {
+// One wait: the window from the first look that finds the other clerk's work going to the end of
+// the wait.
+class WindowWait : public ClerkWait {
 public:
     explicit WindowWait(const QString &text) : m_window(text, QApplication::activeWindow())
     {
@@ -68,7 +69,7 @@ void OtherClerkWait::reject()
 
 void OtherClerkWait::install()
 {
-    RunLock::setWaitFactory([](const QString &text) -> std::unique_ptr<RunLock::Wait> {
+    ClerkWait::setFactory([](const QString &text) -> std::unique_ptr<ClerkWait> {
         // A run without windows (a program started without a screen of its own) waits quietly.
         if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
             return nullptr;

@@ -6,9 +6,10 @@
 class QLabel;
 class QPushButton;
 
-// Shown while a run waits for another clerk's run of the same kind: what it waits for, and
-// "Desistir" to stop waiting (the run then writes nothing). Modal, so nothing else starts while
-// the run waits; it goes away as soon as the wait is over.
+// Shown while an action waits for another clerk's work (a run of the same kind, rows another
+// clerk's transaction holds): what it waits for, and "Desistir" to stop waiting (the action then
+// writes nothing). Modal, so nothing else starts while the action waits; it goes away as soon as
+// the wait is over.
 class OtherClerkWait : public QDialog {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
     QPushButton *desistir() const { return m_desistir; }
     bool gaveUp() const { return m_gaveUp; }
 
-    // Makes every run that waits for another clerk's show this window (the program does so at
+    // Makes every action that waits for another clerk's work show this window (the program does so at
     // start; a test that drives a waiting window does so too).
     static void install();
 

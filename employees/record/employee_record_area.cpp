@@ -373,6 +373,8 @@ void instalaRegistroEmpregado()
             const DbError e = Cascade::atualizaSalariosPorFuncao(nullptr, &refused);
             if (refused > 0)
                 Dialogs::warning(QStringLiteral("%1 função(ões) não puderam ser aplicadas: %2").arg(refused).arg(e.message), main);
+            else if (!e.ok()) // refused whole: nothing was applied
+                Dialogs::warning(errorText(e), main);
         }
         ChangeNotices::instance().announce(mainConnection(), QStringLiteral("registro"));
     });

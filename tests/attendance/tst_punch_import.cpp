@@ -7,8 +7,10 @@
 #include "core/database/connection.h"
 #include "core/database/connection_recovery.h"
 #include "employees/rules/employee_filter.h"
+#include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "tests/data/data_fixture.h"
+#include "tests/support/other_clerk_seen.h"
 #include "tests/support/private_server.h"
 
 #include <QBuffer>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,6 +71,7 @@ private slots:
     void refusedDayUndoesItsBatchOnly();
     void storedDaysPastWhatIsReadAheadAreReadByGroup();
     void refusedReadAheadStopsTheBatch();
+    void windowTellsTheWaitForAnotherClerksDays();
     void firstImportAfterARestartReconnects();
     void fuzzParser();
 };
@@ -1425,8 +1429,9 @@ void TstPunchImport::storedDaysPastWhatIsReadAheadAreReadByGroup()
     QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("08:00|-|-|-"));
 }
 
-// A read sent ahead that the server refuses (it waits in vain for a day another clerk holds)
-// stops the import with the server's reason, and nothing of the batch stays written.
+// A read sent ahead that waits in vain for a day another clerk holds is made again, waiting as any
+// statement does; when the other clerk outlasts the wait, the import stops with the reason, and
+// nothing of the batch stays written.
 void TstPunchImport::refusedReadAheadStopsTheBatch()
 {
     DataFixture f;
@@ -1447,11 +1452,15 @@ void TstPunchImport::refusedReadAheadStopsTheBatch()
             const QByteArray date = QDate(2022, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
             file += punch(date.constData(), "0800", "22222222222\n");
         }
+        const int wait = ClerkWait::seconds();
+        ClerkWait::setSeconds(2);
         const Import imp = importText(file, 0, 1);
+        ClerkWait::setSeconds(wait);
         QVERIFY(q.exec(QStringLiteral("rollback")));
         QVERIFY(imp.result.stopped);
         QCOMPARE(imp.result.message, QStringLiteral("Importação interrompida: Operação não concluída: registro em uso por "
-                                                    "outro usuário. Tente novamente em instantes. Nenhuma marcação foi gravada."));
+                                                    "outro usuário (tabela \"escala\"). Tente novamente em instantes. "
+                                                    "Nenhuma marcação foi gravada."));
         QCOMPARE(imp.result.counts.written, 0);
     }
     QSqlDatabase::removeDatabase(other);
@@ -1460,6 +1469,71 @@ void TstPunchImport::refusedReadAheadStopsTheBatch()
     const Import again = importText(punch("03012022", "0800", "22222222222\n"));
     QVERIFY2(!again.result.stopped, qPrintable(again.result.message));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 2);
+}
+
+// Another clerk's transaction holds a day the file brings: the window says what the import waits
+// for; "Desistir" stops it with nothing of the batch written; once the other clerk is done while
+// the import waits, it writes what an import after the other clerk's would.
+void TstPunchImport::windowTellsTheWaitForAnotherClerksDays()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, Falta) values "
+                                 "('00000002', 'Filial 01 Serviços Ltda', '2024-01-15', 'N')")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(punch("15012024", "0800", "55555555555\n") + punch("15012024", "1200", "55555555555\n")
+                   + punch("15012024", "0805", "66666666666\n") + punch("15012024", "1201", "66666666666\n"));
+    }
+    const QString other = QStringLiteral("outro-escriturario");
+    QString why;
+    QVERIFY2(Connection::open(f.db.settings(), other, &why, 20), qPrintable(why));
+    const auto otherGone = qScopeGuard([&other] {
+        QSqlDatabase::database(other, false).close();
+        QSqlDatabase::removeDatabase(other);
+    });
+    QSqlQuery held(QSqlDatabase::database(other));
+    QVERIFY(held.exec(QStringLiteral("begin")));
+    QVERIFY(held.exec(QStringLiteral("select * from escala where DataDe = '2024-01-15' for update")));
+    f.open();
+    TForm102 w;
+    w.show();
+    w.Arquivo->setText(path);
+    const QString waitText = QStringLiteral("Aguarde, outro usuário está usando registros da tabela \"escala\".\n"
+                                            "Esperando até 10 segundos que ele termine...");
+    f.script.yes();
+    {
+        OtherClerkSeen seen;
+        seen.giveUp = true;
+        QTest::mouseClick(w.Importar, Qt::LeftButton);
+        QCOMPARE(seen.windows, 1);
+        QCOMPARE(seen.texts, QStringList{waitText});
+        QVERIFY(!seen.window());
+    }
+    QCOMPARE(f.script.texts().size(), 2);
+    QVERIFY2(f.script.texts().last().contains(QStringLiteral("outro usuário usava registros da tabela \"escala\"")),
+             qPrintable(f.script.texts().last()));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 1);
+    QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("-|-|-|-"));
+
+    f.script.clear();
+    f.script.yes();
+    QTimer::singleShot(1500, [&held] { held.exec(QStringLiteral("rollback")); });
+    {
+        OtherClerkSeen seen;
+        QTest::mouseClick(w.Importar, Qt::LeftButton);
+        QCOMPARE(seen.windows, 1);
+        QVERIFY(!seen.window());
+    }
+    QCOMPARE(f.script.unanswered, QStringList());
+    QCOMPARE(times(f, "00000001", "2024-01-15"), QStringLiteral("08:00|12:00|-|-"));
+    QCOMPARE(times(f, "00000002", "2024-01-15"), QStringLiteral("08:05|12:01|-|-"));
+    held = QSqlQuery();
 }
 
 // A full batch of a file in time order waits for the date to change: each day is written once,

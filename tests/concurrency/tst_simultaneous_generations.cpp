@@ -14,6 +14,7 @@
 #include "events/meals/meal_generators.h"
 #include "events/union/contribution_generator.h"
 #include "platform/dataset/connections/run_lock.h"
+#include "tests/support/other_clerk_seen.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -166,33 +167,6 @@ QStringList rows(TestDatabase &db, const QString &sql)
 
 // Watches for the window a waiting run shows: what it said, and, when asked, "Desistir" clicked
 // as the clerk would once it is up.
-struct WaitSeen {
-    QStringList texts;
-    bool giveUp = false;
-    QTimer timer;
-    WaitSeen()
-    {
-        timer.setInterval(50);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            OtherClerkWait *w = window();
-            if (!w)
-                return;
-            if (texts.isEmpty() || texts.last() != w->text())
-                texts << w->text();
-            if (giveUp)
-                QTest::mouseClick(w->desistir(), Qt::LeftButton);
-        });
-        timer.start();
-    }
-    static OtherClerkWait *window()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *wait = qobject_cast<OtherClerkWait *>(w); wait && wait->isVisible())
-                return wait;
-        return nullptr;
-    }
-};
-
 // The table each job writes, and the statement that counts what it wrote.
 QString countOf(const QString &job)
 {
@@ -353,8 +327,8 @@ void TestSimultaneousGenerations::aRunThatOutlastsTheWaitIsRefusedAndWritesNothi
     const QString other = QStringLiteral("outro-usuario");
     QString why;
     QVERIFY2(Connection::open(db.settings(), other, &why, 20), qPrintable(why));
-    const int wait = RunLock::waitSeconds();
-    RunLock::setWaitSeconds(1);
+    const int wait = ClerkWait::seconds();
+    ClerkWait::setSeconds(1);
     {
         RunLock running(QStringLiteral("adiantamentos"), QStringLiteral("adiantamentos"), {Company}, other);
         QVERIFY(running.acquired());
@@ -364,9 +338,9 @@ void TestSimultaneousGenerations::aRunThatOutlastsTheWaitIsRefusedAndWritesNothi
         {
             OtherClerkWait::install();
             WaitWindow wait(QStringLiteral("Aguarde, gerando adiantamentos..."));
-            WaitSeen seen;
+            OtherClerkSeen seen;
             r = Advances::generate(advance());
-            RunLock::setWaitFactory({});
+            ClerkWait::setFactory({});
             // While it waited, a window said for whom and how long; it is gone once the wait is over.
             QCOMPARE(seen.texts,
                      QStringList{"Aguarde, outro usuário gera adiantamentos.\nEsperando até 1 segundo que ele termine..."});
@@ -385,7 +359,7 @@ void TestSimultaneousGenerations::aRunThatOutlastsTheWaitIsRefusedAndWritesNothi
                      .error.isEmpty(),
                  "contributions waited for the advances");
     }
-    RunLock::setWaitSeconds(wait);
+    ClerkWait::setSeconds(wait);
     // Once the other run is over, the same generation goes through.
     QCOMPARE(Advances::generate(advance()).written, 3);
     QSqlDatabase::database(other).close();
@@ -428,7 +402,7 @@ void TestSimultaneousGenerations::theClerkSeesTheWaitAndMayGiveUp()
         // The other clerk's run names the company in capitals: the same rows, the same run.
         RunLock running(run, what, {Company.toUpper() + QStringLiteral("  ")}, other);
         QVERIFY(running.acquired());
-        WaitSeen seen;
+        OtherClerkSeen seen;
         seen.giveUp = true;
         took.start();
         outcome = runClerk(job);
@@ -437,7 +411,7 @@ void TestSimultaneousGenerations::theClerkSeesTheWaitAndMayGiveUp()
                                              .arg(what)});
         QVERIFY(!seen.window());
     }
-    RunLock::setWaitFactory({});
+    ClerkWait::setFactory({});
     QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
     QVERIFY2(outcome.startsWith(QLatin1String("erro ")), qPrintable(outcome));
     QVERIFY2(outcome.contains(QStringLiteral("nada foi gerado")), qPrintable(outcome));
@@ -463,20 +437,20 @@ void TestSimultaneousGenerations::aRunForOneCompanyDoesNotWaitForAnothers()
     QString why;
     QVERIFY2(Connection::open(db.settings(), other, &why, 20), qPrintable(why));
     OtherClerkWait::install();
-    const int wait = RunLock::waitSeconds();
-    RunLock::setWaitSeconds(2);
+    const int wait = ClerkWait::seconds();
+    ClerkWait::setSeconds(2);
     QString outcome;
     QElapsedTimer took;
     {
         RunLock running(run, what, {QStringLiteral("Padaria Pão Dourado Ltda")}, other);
         QVERIFY(running.acquired());
-        WaitSeen seen;
+        OtherClerkSeen seen;
         took.start();
         outcome = runClerk(job);
         QVERIFY2(seen.texts.isEmpty(), qPrintable(seen.texts.join(QLatin1Char('|'))));
     }
-    RunLock::setWaitFactory({});
-    RunLock::setWaitSeconds(wait);
+    ClerkWait::setFactory({});
+    ClerkWait::setSeconds(wait);
     context().FiltroEmpresa = QStringLiteral("Todas");
     QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
     QVERIFY2(outcome.startsWith(QLatin1String("ok ")), qPrintable(outcome));

@@ -6,8 +6,12 @@
 #include "attendance/payroll/payroll_sheet.h"
 #include "platform/dataset/connections/run_lock.h"
 #include "tests/concurrency/clerk_processes.h"
+#include "tests/support/other_clerk_seen.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -88,6 +92,7 @@ private slots:
     void theSecondSaveIsRefusedOnTheRowsTheFirstWrote_data();
     void theSecondSaveIsRefusedOnTheRowsTheFirstWrote();
     void aSaveThatOutlastsTheWaitIsRefusedAndWritesNothing();
+    void aSaveWaitsForTheEmployeesAnotherClerkHolds();
 };
 
 void TestSimultaneousPayrollSaves::theSecondSaveIsRefusedOnTheRowsTheFirstWrote_data()
@@ -159,8 +164,8 @@ void TestSimultaneousPayrollSaves::aSaveThatOutlastsTheWaitIsRefusedAndWritesNot
     const QString clerk = QStringLiteral("outro-usuario");
     QString why;
     QVERIFY2(Connection::open(db.settings(), clerk, &why, 20), qPrintable(why));
-    const int wait = RunLock::waitSeconds();
-    RunLock::setWaitSeconds(1);
+    const int wait = ClerkWait::seconds();
+    ClerkWait::setSeconds(1);
     {
         RunLock saving(RunLock::Action::Save, QStringLiteral("folha|03/2024"), QStringLiteral("folha"),
                        {QStringLiteral("Filial 01 Serviços Ltda")}, clerk);
@@ -176,12 +181,59 @@ void TestSimultaneousPayrollSaves::aSaveThatOutlastsTheWaitIsRefusedAndWritesNot
         QVERIFY(refused.isEmpty());
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), 2);
     }
-    RunLock::setWaitSeconds(wait);
+    ClerkWait::setSeconds(wait);
     QStringList refused;
     QVERIFY(Payroll::save(sheet, &refused).ok());
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Filial 01 Serviços Ltda'").toInt(), 40);
     QSqlDatabase::database(clerk).close();
     QSqlDatabase::removeDatabase(clerk);
+}
+
+// Another clerk's transaction holds the company's employees (a change of one of them, say) while
+// the sheet is saved: the clerk is told what the save waits for; giving up writes no row of the
+// sheet; once the other clerk is done while the save waits, it writes the sheet whole.
+void TestSimultaneousPayrollSaves::aSaveWaitsForTheEmployeesAnotherClerkHolds()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(seed(db));
+    Payroll::Sheet sheet;
+    QVERIFY(Payroll::generate(march(), sheet).error.ok());
+    const QString clerk = QStringLiteral("outro-usuario");
+    QString why;
+    QVERIFY2(Connection::open(db.settings(), clerk, &why, 20), qPrintable(why));
+    const auto clerkGone = qScopeGuard([&clerk] {
+        QSqlDatabase::database(clerk, false).close();
+        QSqlDatabase::removeDatabase(clerk);
+    });
+    QSqlQuery other(QSqlDatabase::database(clerk));
+    QVERIFY(other.exec(QStringLiteral("START TRANSACTION")));
+    QVERIFY(other.exec(QStringLiteral("SELECT * FROM registro WHERE numero = '00000007' FOR UPDATE")));
+    OtherClerkWait::install();
+    const auto uninstalled = qScopeGuard([] { ClerkWait::setFactory({}); });
+    QStringList refused;
+    {
+        OtherClerkSeen seen;
+        seen.giveUp = true;
+        const DbError e = Payroll::save(sheet, &refused);
+        QCOMPARE(seen.windows, 1);
+        QCOMPARE(seen.texts, QStringList{"Aguarde, outro usuário está usando registros da tabela \"registro\".\n"
+                                         "Esperando até 10 segundos que ele termine..."});
+        QCOMPARE(e.kind, DbError::Kind::Locked);
+        QCOMPARE(errorText(e), QStringLiteral("A operação foi interrompida enquanto outro usuário usava registros da "
+                                              "tabela \"registro\": nada foi gravado."));
+    }
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha").toInt(), 0);
+
+    QTimer::singleShot(1500, [&other] { other.exec(QStringLiteral("ROLLBACK")); });
+    {
+        OtherClerkSeen seen;
+        const DbError e = Payroll::save(sheet, &refused);
+        QVERIFY2(e.ok(), qPrintable(errorText(e)));
+        QCOMPARE(seen.windows, 1);
+    }
+    QVERIFY(refused.isEmpty());
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM folha WHERE Empresa = 'Filial 01 Serviços Ltda'").toInt(), 40);
 }
 
 int main(int argc, char **argv)

@@ -1,10 +1,13 @@
 // Two clerks on one table (a second connection stands for the other clerk): a change to a column
 // this post also changes is refused, a detail row is not stored under a master that moved, a row
-// locked by the other clerk is told in Portuguese; and the refusals of implicit posts and of the
-// server leave filter, order and position as they were.
+// locked by the other clerk is waited for with the clerk told, and given up as a whole; and the
+// refusals of implicit posts and of the server leave filter, order and position as they were.
+#include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/parts/gone_row.h"
 #include "platform/dataset/statements/sql_support.h"
+#include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlError>
@@ -12,7 +15,9 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 class TestDatasetConflicts : public QObject {
     Q_OBJECT
@@ -20,6 +25,9 @@ private slots:
     void columnChangedByAnotherUserIsNotOverwritten();
     void detailRowNeedsItsMasterStill();
     void rowLockedByAnotherUserIsTold();
+    void statementsWaitForTheRowAndGoOnOnce_data();
+    void statementsWaitForTheRowAndGoOnOnce();
+    void aWaitGivenUpRefusesTheWholeTransaction();
     void refusedImplicitPostKeepsFilterAndOrder();
     void refusedDetailPostKeepsTheMasterInPlace();
     void failedLookupQueryIsTold();
@@ -57,6 +65,44 @@ void makePessoas(TestDatabase &f)
                    "Valor DOUBLE) ENGINE=InnoDB DEFAULT CHARSET=latin1"));
     QVERIFY(f.exec("INSERT INTO pessoas (Nome, Obs, Valor) VALUES ('Bia','b',1.5),('Davi','d',2),('Fabio','f',3)"));
 }
+
+// The clerk of a test: what each wait told, and the answer at each look (false: gives up).
+struct ScriptedClerk {
+    QStringList texts;
+    int looks = 0;
+    std::function<bool(int look)> answer = [](int) { return true; };
+
+    struct Look : ClerkWait {
+        explicit Look(ScriptedClerk *clerk) : clerk(clerk) {}
+        bool pause(int) override { return clerk->answer(++clerk->looks); }
+        ScriptedClerk *clerk;
+    };
+    ScriptedClerk()
+    {
+        ClerkWait::setFactory([this](const QString &text) -> std::unique_ptr<ClerkWait> {
+            texts << text;
+            return std::make_unique<Look>(this);
+        });
+    }
+    ~ScriptedClerk() { ClerkWait::setFactory({}); }
+};
+
+// The other clerk's transaction, holding Bia's row through `statement`, over the people and a
+// journal that the clerk's action writes; rolled back when it goes.
+struct BiaHeld {
+    BiaHeld(TestDatabase &f, const char *statement)
+    {
+        makePessoas(f);
+        ok = f.exec("CREATE TABLE diario (id INT AUTO_INCREMENT PRIMARY KEY, Texto VARCHAR(10)) ENGINE=InnoDB")
+            && otherClerk(f).isOpen() && otherExec("START TRANSACTION") && otherExec(QString::fromUtf8(statement));
+    }
+    ~BiaHeld() { QSqlDatabase::database(QLatin1String(Other), false).rollback(); }
+    bool ok = false;
+};
+
+const QString WaitForPessoas =
+    QStringLiteral("Aguarde, outro usuário está usando registros da tabela \"pessoas\".\nEsperando até 10 segundos que ele "
+                   "termine...");
 
 } // namespace
 
@@ -185,7 +231,8 @@ void TestDatasetConflicts::rowLockedByAnotherUserIsTold()
     REQUIRE_DB(f);
     makePessoas(f);
     QVERIFY(otherClerk(f).isOpen());
-    QVERIFY(f.exec("SET SESSION innodb_lock_wait_timeout = 1"));
+    const int wait = ClerkWait::seconds();
+    ClerkWait::setSeconds(2);
     Dataset ds;
     ds.setTable("pessoas");
     QVERIFY(ds.setOrder("Nome").ok());
@@ -198,11 +245,82 @@ void TestDatasetConflicts::rowLockedByAnotherUserIsTold()
     QCOMPARE(kindName(e.kind), kindName(DbError::Kind::Locked));
     QVERIFY2(e.message.contains("registro em uso por outro usuário") && e.message.contains("pessoas"),
              qPrintable(e.message));
+    ClerkWait::setSeconds(wait);
     QCOMPARE(ds.state(), Dataset::State::Edit);
     // The other clerk is done: the same post goes through.
     QVERIFY(otherExec("COMMIT"));
     QVERIFY(ds.post().ok());
     QCOMPARE(f.scalar("SELECT CONCAT(Obs, '/', Valor) FROM pessoas WHERE Nome = 'Bia'").toString(), QString("minha/5"));
+}
+
+void TestDatasetConflicts::statementsWaitForTheRowAndGoOnOnce_data()
+{
+    QTest::addColumn<QString>("between"); // the middle statement of three sent together
+    QTest::newRow("writes as one block") << "UPDATE pessoas SET Valor = 8 WHERE Nome = 'Bia'";
+    QTest::newRow("a locking read among them") << "SELECT Valor FROM pessoas WHERE Nome = 'Bia' FOR UPDATE";
+}
+
+// Statements of one action sent together, the second held by another clerk: the clerk is told,
+// and once the other clerk is done the action goes on from that statement, the one before it not
+// sent again.
+void TestDatasetConflicts::statementsWaitForTheRowAndGoOnOnce()
+{
+    QFETCH(QString, between);
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    const BiaHeld held(f, "UPDATE pessoas SET Obs = 'dele' WHERE Nome = 'Bia'");
+    QVERIFY(held.ok);
+    ScriptedClerk clerk;
+    clerk.answer = [](int look) { return look < 2 || otherExec("ROLLBACK"); };
+    Transaction t;
+    QVERIFY(t.isActive());
+    int failed = -2;
+    const DbError e = Statement::runTogether({{QStringLiteral("INSERT INTO diario (Texto) VALUES ('um')"), {}},
+                                              {between, {}},
+                                              {QStringLiteral("INSERT INTO diario (Texto) VALUES ('dois')"), {}}},
+                                             &failed);
+    QVERIFY2(e.ok(), qPrintable(errorText(e)));
+    QCOMPARE(failed, -1);
+    QVERIFY(t.commit().ok());
+    QCOMPARE(clerk.texts, QStringList{WaitForPessoas});
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Texto ORDER BY id) FROM diario").toString(), QString("um,dois"));
+    QCOMPARE(f.scalar("SELECT CONCAT(Obs, '/', Valor) FROM pessoas WHERE Nome = 'Bia'").toString(),
+             between.startsWith("UPDATE") ? QString("b/8") : QString("b/1.5"));
+}
+
+// The clerk gives up waiting in the middle of a transaction: what it wrote before is not kept,
+// nothing sent after is, its commit is refused with the reason; the next transaction is whole.
+void TestDatasetConflicts::aWaitGivenUpRefusesTheWholeTransaction()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    const BiaHeld held(f, "SELECT * FROM pessoas WHERE Nome = 'Bia' FOR UPDATE");
+    QVERIFY(held.ok);
+    const QString gaveUp = QStringLiteral("A operação foi interrompida enquanto outro usuário usava registros da tabela "
+                                          "\"pessoas\": nada foi gravado.");
+    {
+        ScriptedClerk clerk;
+        clerk.answer = [](int) { return false; };
+        Transaction t;
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO diario (Texto) VALUES ('um')")).ok());
+        const DbError e = Statement::run(QStringLiteral("UPDATE pessoas SET Valor = 8 WHERE Nome = 'Bia'"));
+        QCOMPARE(kindName(e.kind), kindName(DbError::Kind::Locked));
+        QCOMPARE(errorText(e), gaveUp);
+        QCOMPARE(clerk.texts, QStringList{WaitForPessoas});
+        QCOMPARE(errorText(Statement::run(QStringLiteral("INSERT INTO diario (Texto) VALUES ('dois')"))), gaveUp);
+        {
+            Transaction inner; // a savepoint of its own is refused too
+            QVERIFY(!inner.isActive());
+        }
+        QCOMPARE(errorText(t.commit()), gaveUp);
+        QCOMPARE(clerk.looks, 1);
+    }
+    QVERIFY(otherExec("ROLLBACK"));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM diario").toInt(), 0);
+    Transaction next;
+    QVERIFY(Statement::run(QStringLiteral("INSERT INTO diario (Texto) VALUES ('três')")).ok());
+    QVERIFY(next.commit().ok());
+    QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Texto) FROM diario").toString(), QString("três"));
 }
 
 void TestDatasetConflicts::refusedImplicitPostKeepsFilterAndOrder()

@@ -11,6 +11,7 @@
 #include "employees/record/tabs/tab_admissionais.h"
 #include "employees/record/tabs/tab_pessoais.h"
 #include "platform/base/clock.h"
+#include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
@@ -315,7 +316,7 @@ void TestRecordFaults::rowLockedByAnotherClerkIsToldWithinSeconds()
     QVERIFY(!a.record().post());
     const qint64 waited = told.elapsed();
     qInfo("row locked by another session: F2 was answered after %lld ms", waited);
-    QVERIFY2(waited < 4 * Connection::LockWaitSeconds * 1000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < 2 * ClerkWait::seconds() * 1000, qPrintable(QString::number(waited)));
     QCOMPARE(f.script.shown.size(), 1);
     QVERIFY(a.record().dataset().isEditing());
     QCOMPARE(f.name()->text(), QStringLiteral("ANA LUIZA"));

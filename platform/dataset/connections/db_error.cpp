@@ -246,7 +246,7 @@ DbError DbError::fromSql(const QSqlError &error)
 DbError DbError::inTable(const QString &table) const
 {
     DbError e = *this;
-    if (kind == Kind::Locked && nativeCode != 1213 && !table.isEmpty())
+    if (kind == Kind::Locked && nativeCode == 1205 && !table.isEmpty())
         e.message = QStringLiteral("Operação não concluída: registro em uso por outro usuário (tabela \"%1\"). "
                                    "Tente novamente em instantes.")
                         .arg(table);

@@ -29,18 +29,6 @@ const ActionTexts &textsOf(RunLock::Action action)
     return action == RunLock::Action::Save ? save : generation;
 }
 
-int &wait()
-{
-    static int seconds = 10;
-    return seconds;
-}
-
-RunLock::WaitFactory &waitFactory()
-{
-    static RunLock::WaitFactory factory;
-    return factory;
-}
-
 // How long a waiting run stays inside the server at a time before the clerk's window answers.
 constexpr double PollSeconds = 0.25;
 
@@ -51,22 +39,7 @@ const char *const NameExpression =
     "CONCAT('tavolim:', SHA1(CONCAT(DATABASE(), '\\n', :vRun, '\\n', "
     "HEX(WEIGHT_STRING(CONVERT(RTRIM(COALESCE(:vEmpresa, '')) USING latin1) COLLATE latin1_swedish_ci)))))";
 
-QString secondsText(int seconds)
-{
-    return seconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(seconds);
-}
-
-// Waiting without a window: the run waits inside the server alone.
-class QuietWait : public RunLock::Wait {
-public:
-    bool pause(int) override { return true; }
-};
-
 } // namespace
-
-int RunLock::waitSeconds() { return wait(); }
-
-void RunLock::setWaitSeconds(int seconds) { wait() = seconds; }
 
 DbError RunLock::companiesOf(const QString &sql, const QVariantMap &values, QStringList *out,
                              const QString &connectionName)
@@ -81,8 +54,6 @@ DbError RunLock::companiesOf(const QString &sql, const QVariantMap &values, QStr
     return {};
 }
 
-void RunLock::setWaitFactory(WaitFactory factory) { waitFactory() = std::move(factory); }
-
 RunLock::RunLock(const QString &run, const QString &what, const QStringList &companies, const QString &connectionName)
     : RunLock(Action::Generation, run, what, companies, connectionName)
 {
@@ -93,7 +64,7 @@ RunLock::RunLock(Action action, const QString &run, const QString &what, const Q
     : m_action(action)
     , m_connection(connectionName)
 {
-    const QDeadlineTimer deadline(qint64(waitSeconds()) * 1000);
+    const QDeadlineTimer deadline(qint64(ClerkWait::seconds()) * 1000);
     const auto fail = [this] {
         release();
         m_wait.reset();
@@ -160,19 +131,15 @@ bool RunLock::take(QVariantMap lock, const QString &what, const QDeadlineTimer &
         }
         if (deadline.hasExpired())
             break;
-        if (!m_wait) {
-            const QString text = textsOf(m_action).waiting.arg(what, secondsText(waitSeconds()));
-            m_wait = waitFactory() ? waitFactory()(text) : nullptr;
-            if (!m_wait)
-                m_wait = std::make_unique<QuietWait>();
-        }
+        if (!m_wait)
+            m_wait = ClerkWait::begin(textsOf(m_action).waiting.arg(what, ClerkWait::secondsText()));
         if (!m_wait->pause(0)) {
             m_error = DbError::make(DbError::Kind::Locked, textsOf(m_action).gaveUp.arg(what));
             return false;
         }
         serverWait = std::clamp(double(deadline.remainingTime()) / 1000.0, 0.0, PollSeconds);
     }
-    m_error = DbError::make(DbError::Kind::Locked, textsOf(m_action).outlasted.arg(what, secondsText(waitSeconds())));
+    m_error = DbError::make(DbError::Kind::Locked, textsOf(m_action).outlasted.arg(what, ClerkWait::secondsText()));
     return false;
 }
 

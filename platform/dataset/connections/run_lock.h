@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/connections/main_connection.h"
 
@@ -8,7 +9,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 
 // Makes two clerks who start the same run at once (a generator that reads what exists and then
@@ -53,23 +53,9 @@ public:
     // (Kind::Locked, told in the message), or the server's refusal.
     DbError error() const { return m_error; }
 
-    // How long a run waits for another one: under the connection's read time-out, so the wait
-    // ends as a refusal and never as a lost connection.
-    static int waitSeconds();
-    static void setWaitSeconds(int seconds); // for tests
-
-    // What the clerk sees while a run waits for another clerk's: told the text (beginning
-    // "Aguarde, ") when the wait starts, asked between the moments the run waits inside the server
-    // whether to go on, and gone when the wait is over. Without one the run waits without a word.
-    class Wait {
-    public:
-        virtual ~Wait() = default;
-        // Lets the clerk's window answer for about `msecs` (0: what is pending); false when the
-        // clerk gave up waiting.
-        virtual bool pause(int msecs) = 0;
-    };
-    using WaitFactory = std::function<std::unique_ptr<Wait>(const QString &text)>;
-    static void setWaitFactory(WaitFactory factory);
+    // How long a run waits for another one is ClerkWait::seconds(): under the connection's read
+    // time-out, so the wait ends as a refusal and never as a lost connection. While it waits, the
+    // clerk is told through ClerkWait.
 
 private:
     bool take(QVariantMap lock, const QString &what, const QDeadlineTimer &deadline);
@@ -78,7 +64,7 @@ private:
     Action m_action = Action::Generation;
     QString m_connection;
     QStringList m_names;     // the locks held, in the order taken
-    std::unique_ptr<Wait> m_wait; // shown from the first lock found taken on
+    std::unique_ptr<ClerkWait> m_wait; // shown from the first lock found taken on
     bool m_held = false;
     DbError m_error;
 };

@@ -1,6 +1,7 @@
 #include "platform/dataset/connections/side_connection.h"
 
 #include "platform/dataset/connections/own_connection_thread.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <QAtomicInt>
@@ -27,7 +28,10 @@ SideConnection::SideConnection(const QString &connection, std::function<void(con
         const OwnConnectionThread own;
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(connection, name);
-            m_opened = db.open();
+            // A clone takes the connection's options, not its session's settings: a row another
+            // clerk holds is waited for as on the caller's connection, never into the read
+            // time-out, which would take it for a lost connection.
+            m_opened = db.open() && RowWait::prepareSession(name).ok();
             answer->set_value(m_opened);
             if (m_opened)
                 work(name);

@@ -3,6 +3,7 @@
 #include "platform/base/cp1252.h"
 #include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/format/typed_number.h"
 
 #include <QSqlDriver>
@@ -291,44 +292,68 @@ void countWrite()
     ++writes;
 }
 
+namespace {
+
+// A statement of a transaction that ended before it (its clerk gave up a wait, a deadlock undid
+// it) is refused unsent: nothing lands outside the transaction it belongs to.
+bool refusedAfterItsEnd(const QSqlQuery &query, DbError *error)
+{
+    const DbError ended = RowWait::transactionEnded(query.driver());
+    if (ended.ok())
+        return false;
+    if (error)
+        *error = ended;
+    return true;
+}
+
+} // namespace
+
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error, const QStringList &tables)
 {
     LentConnection::checkFree(query.driver(), "A statement");
     countStatement();
     const bool writes = countIfWrite(sql);
-    bool ok;
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written(tables);
-    if (held && held->mustSend()) {
-        // What is held travels with this statement; a bound one cannot join it and goes after.
-        DbError heldError;
-        if (!held->send(query, values.isEmpty() ? sql : QString(), &heldError)) {
-            if (error)
-                *error = heldError;
-            return false;
+    if (refusedAfterItsEnd(query, error))
+        return false;
+    DbError failure;
+    const auto attempt = [&] {
+        if (held && held->mustSend()) {
+            // What is held travels with this statement; a bound one cannot join it and goes after.
+            if (!held->send(query, values.isEmpty() ? sql : QString(), &failure))
+                return false;
+            if (values.isEmpty())
+                return true;
         }
-        if (values.isEmpty())
-            return true;
-    }
-    if (values.isEmpty()) {
-        recordSent(sql);
-        ok = query.exec(sql);
-    } else {
-        recordBound();
-        ok = query.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < values.size(); ++i)
-                query.bindValue(i, values[i]);
-            ok = query.exec();
+        bool ok;
+        if (values.isEmpty()) {
+            recordSent(sql);
+            ok = query.exec(sql);
+        } else {
+            recordBound();
+            ok = query.prepare(sql);
+            if (ok) {
+                for (int i = 0; i < values.size(); ++i)
+                    query.bindValue(i, values[i]);
+                ok = query.exec();
+            }
         }
-    }
-    if (!ok && error) {
-        *error = DbError::fromSql(query.lastError());
-        if (!query.driver() || !query.driver()->isOpen())
-            *error = DbError::make(DbError::Kind::ConnectionLost,
-                                   QStringLiteral("A conexão com o banco de dados não está aberta."));
-    }
+        if (!ok) {
+            failure = DbError::fromSql(query.lastError());
+            if (!query.driver() || !query.driver()->isOpen())
+                failure = DbError::make(DbError::Kind::ConnectionLost,
+                                        QStringLiteral("A conexão com o banco de dados não está aberta."));
+        }
+        return ok;
+    };
+    // A block keeps the steps done before the one that waited in vain: sending it again would
+    // repeat them (Statement::runTogether goes on from that step instead).
+    const bool repeatable = !QStringView(sql).trimmed().startsWith(QLatin1String("BEGIN NOT ATOMIC"), Qt::CaseInsensitive);
+    const bool ok = RowWait::run(query.driver(), sql, repeatable, &failure, attempt);
+    if (!ok && error)
+        *error = failure;
     return ok;
 }
 
@@ -350,18 +375,24 @@ bool runPrepared(QSqlQuery &query, DbError *error)
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written({});
-    if (held && held->mustSend()) {
-        QSqlQuery before(query.driver()->createResult());
-        if (DbError heldError; !held->send(before, QString(), &heldError)) {
-            if (error)
-                *error = heldError;
-            return false;
+    if (refusedAfterItsEnd(query, error))
+        return false;
+    DbError failure;
+    const auto attempt = [&] {
+        if (held && held->mustSend()) {
+            QSqlQuery before(query.driver()->createResult());
+            if (!held->send(before, QString(), &failure))
+                return false;
         }
-    }
-    recordBound();
-    const bool ok = query.exec();
+        recordBound();
+        if (query.exec())
+            return true;
+        failure = DbError::fromSql(query.lastError());
+        return false;
+    };
+    const bool ok = RowWait::run(query.driver(), query.lastQuery(), true, &failure, attempt);
     if (!ok && error)
-        *error = DbError::fromSql(query.lastError());
+        *error = failure;
     return ok;
 }
 

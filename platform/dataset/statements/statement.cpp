@@ -3,6 +3,7 @@
 #include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/statements/client_session.h"
 #include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/sql_support.h"
 
@@ -405,8 +406,32 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
     }
     for (int i = 1; i < texts.size(); ++i)
         DatasetSql::countStatement();
-    if (texts.size() > 1 && std::all_of(texts.cbegin(), texts.cend(), writesRows))
-        return runAsBlock(db, texts, failed, tables);
+    // The statements before one that waited in vain for another clerk's row stay done: it waits
+    // again alone, and the rest follow it.
+    const auto goOnFrom = [&](int from) {
+        if (failed)
+            *failed = from;
+        if (DbError e = run(statements[from].first, statements[from].second, nullptr, connectionName); !e.ok())
+            return e;
+        if (failed)
+            *failed = -1;
+        if (from + 1 == statements.size())
+            return DbError();
+        int later = -1;
+        DbError e = runTogether(statements.mid(from + 1), &later, connectionName, tables);
+        if (failed && later >= 0)
+            *failed = from + 1 + later;
+        return e;
+    };
+    if (texts.size() > 1 && std::all_of(texts.cbegin(), texts.cend(), writesRows)) {
+        int step = -1;
+        const DbError e = runAsBlock(db, texts, &step, tables);
+        if (!e.ok() && step >= 0 && RowWait::canRepeat(db.driver(), e))
+            return goOnFrom(step);
+        if (failed && !e.ok())
+            *failed = step;
+        return e;
+    }
     // The driver opens its sessions taking several statements at once; the server runs them in
     // order and stops at the first it refuses.
     QSqlQuery q(db);
@@ -425,6 +450,10 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
             if (!db.isOpen())
                 error = DbError::make(DbError::Kind::ConnectionLost,
                                       QStringLiteral("A conexão com o banco de dados não está aberta."));
+            if (RowWait::canRepeat(db.driver(), error)) {
+                q.finish();
+                return goOnFrom(i);
+            }
             return error;
         }
     }

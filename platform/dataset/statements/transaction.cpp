@@ -3,6 +3,7 @@
 #include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/views/change_notice.h"
 
@@ -55,6 +56,7 @@ Transaction::Transaction(const QString &connectionName, Holding holding) : m_con
                 return;
             }
         }
+        RowWait::transactionOpened(db.driver(), true);
     } else {
         m_savepoint = QStringLiteral("tavolim_sp%1").arg(depth);
         QSqlQuery q(db);
@@ -80,12 +82,18 @@ DbError Transaction::commit()
 {
     if (!m_active)
         return m_error.ok() ? DbError::make(DbError::Kind::NotEditable, QStringLiteral("Não há transação aberta.")) : m_error;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // Ended by the clerk's giving up or by the server: nothing of it is committed.
+    if (const DbError ended = RowWait::transactionEnded(db.driver()); !ended.ok() && m_savepoint.isEmpty()) {
+        rollback();
+        return ended;
+    }
     m_active = false;
     --depths()[m_connection];
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     LentConnection::checkFree(db.driver(), "The end of a transaction");
     DbError error;
     if (m_savepoint.isEmpty()) {
+        RowWait::transactionOpened(db.driver(), false);
         DatasetSql::countStatement();
         DatasetSql::countWrite();
         bool ok;
@@ -127,6 +135,7 @@ DbError Transaction::rollback()
     LentConnection::checkFree(db.driver(), "The end of a transaction");
     DbError error;
     if (m_savepoint.isEmpty()) {
+        RowWait::transactionOpened(db.driver(), false);
         // A BEGIN still held means nothing of the transaction reached the server.
         const bool sent = !m_held || m_held->drop();
         if (m_held)

@@ -1,0 +1,193 @@
+// Another clerk's transaction holds the rows an action of this clerk's needs (a second connection
+// stands for the other clerk, as another workstation would): the window says what the action
+// waits for, "Desistir" refuses it with nothing written, and once the other clerk is done the
+// same action goes through as if it had come after. A copy starting while another updates the
+// database waits the same way.
+#include "core/commands/command_registry.h"
+#include "core/database/connection.h"
+#include "core/schema/schema.h"
+#include "employees/record/employee_record_area.h"
+#include "employees/registers/reference_rules.h"
+#include "employees/registers/register_window.h"
+#include "platform/dataset/dataset.h"
+#include "tests/registers/dm_fixture.h"
+#include "tests/support/other_clerk_seen.h"
+
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+class TestOtherClerkRows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { OtherClerkWait::install(); }
+    void aRegisterPostWaitsForTheRowAnotherClerkHolds();
+    void theCollectiveRaiseGivenUpRaisesNobody();
+    void theStartWaitsForAnotherCopysUpdate();
+};
+
+namespace {
+
+// The other clerk: a connection of its own with a transaction open on the rows it read.
+class OtherClerk {
+public:
+    explicit OtherClerk(const TestDatabase &db)
+    {
+        QString why;
+        if (!Connection::open(db.settings(), name(), &why, 20))
+            qWarning("other clerk: %s", qPrintable(why));
+    }
+    ~OtherClerk()
+    {
+        QSqlDatabase::database(name(), false).close();
+        QSqlDatabase::removeDatabase(name());
+    }
+    bool holds(const QString &select)
+    {
+        QSqlQuery q(QSqlDatabase::database(name(), false));
+        return q.exec(QStringLiteral("START TRANSACTION")) && q.exec(select + QStringLiteral(" FOR UPDATE"));
+    }
+    // Done, as a clerk's action ends, while this clerk's waits.
+    void doneIn(int msecs)
+    {
+        QTimer::singleShot(msecs, [] { QSqlQuery(QSqlDatabase::database(name(), false)).exec(QStringLiteral("ROLLBACK")); });
+    }
+
+private:
+    static QString name() { return QStringLiteral("outro-usuario"); }
+};
+
+const RegisterConfig &holidays()
+{
+    return *Registers::referenceRegister(QStringLiteral("TForm55"));
+}
+
+} // namespace
+
+void TestOtherClerkRows::aRegisterPostWaitsForTheRowAnotherClerkHolds()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO feriados (DiaMes, Descricao) VALUES ('01/01', 'Confraternização'), ('25/12', 'Natal')"));
+    f.reopen();
+    OtherClerk other(f.db);
+    QVERIFY(other.holds(QStringLiteral("SELECT * FROM feriados")));
+    RegisterWindow w(holidays());
+    w.show();
+    const QString stored = QStringLiteral("SELECT GROUP_CONCAT(Descricao ORDER BY DiaMes) FROM feriados");
+    const QString before = f.db.scalar(stored).toString();
+    const QString dia = w.dataset()->value("DiaMes").toString();
+    typeInto(w.editor("Descricao"), "Dia Santo");
+    {
+        OtherClerkSeen seen;
+        seen.giveUp = true;
+        QTest::mouseClick(w.button("Grava"), Qt::LeftButton);
+        QCOMPARE(seen.windows, 1);
+        QCOMPARE(seen.texts, QStringList{"Aguarde, outro usuário está usando registros da tabela \"feriados\".\n"
+                                         "Esperando até 10 segundos que ele termine..."});
+        QVERIFY(!seen.window());
+    }
+    QCOMPARE(f.script.texts(), QStringList{"A operação foi interrompida enquanto outro usuário usava registros da tabela "
+                                           "\"feriados\": nada foi gravado."});
+    QVERIFY(w.dataset()->isEditing());
+    QCOMPARE(f.db.scalar(stored).toString(), before);
+
+    // The other clerk finishes while this one waits again: the post goes on, told nothing more.
+    f.script.clear();
+    other.doneIn(1500);
+    {
+        OtherClerkSeen seen;
+        QTest::mouseClick(w.button("Grava"), Qt::LeftButton);
+        QCOMPARE(seen.windows, 1);
+        QVERIFY(!seen.window());
+    }
+    QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join('|')));
+    QVERIFY(!w.dataset()->isEditing());
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT Descricao FROM feriados WHERE DiaMes = '%1'").arg(dia)).toString(),
+             QStringLiteral("Dia Santo"));
+}
+
+// Salaries follow the functions' table, one function after the other in one transaction. The
+// other clerk holds the salesman's row: giving up raises nobody, not even the functions done
+// before; once the other clerk is done, everyone is raised.
+void TestOtherClerkRows::theCollectiveRaiseGivenUpRaisesNobody()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao, salario, CBO, CBOAntes) VALUES "
+                      "('Auxiliar de Escritório', 1850, '4110-05', '39310'), ('Vendedor', 2100, '5211-10', '45190')"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo, salario) VALUES "
+                      "('00000001', 'Filial 01 Serviços Ltda', 'Ana Luíza', 'Auxiliar de Escritório', 1500),"
+                      "('00000002', 'Filial 01 Serviços Ltda', 'João Gonçalves', 'Vendedor', 1700),"
+                      "('00000001', 'Padaria Pão Dourado Ltda', 'Márcia', 'Auxiliar de Escritório', 1500)"));
+    instalaRegistroEmpregado();
+    const QString salaries = QStringLiteral("SELECT GROUP_CONCAT(CAST(salario AS DECIMAL(10,2)) ORDER BY Empresa, numero) "
+                                            "FROM registro");
+    QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1500.00,1700.00,1500.00"));
+    OtherClerk other(f.db);
+    QVERIFY(other.holds(QStringLiteral("SELECT * FROM registro WHERE cargo = 'Vendedor'")));
+    f.script.yes();
+    {
+        OtherClerkSeen seen;
+        seen.giveUp = true;
+        QVERIFY(Commands::open(QStringLiteral("MudaSalarios"), nullptr));
+        QCOMPARE(seen.windows, 1);
+        QCOMPARE(seen.texts, QStringList{"Aguarde, outro usuário está usando registros da tabela \"registro\".\n"
+                                         "Esperando até 10 segundos que ele termine..."});
+    }
+    QCOMPARE(f.script.texts(), QStringList({"Tem certeza que deseja alterar valores de salários de acordo com a tabela "
+                                            "de funções ?",
+                                            "A operação foi interrompida enquanto outro usuário usava registros da tabela "
+                                            "\"registro\": nada foi gravado."}));
+    QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1500.00,1700.00,1500.00"));
+
+    f.script.clear();
+    f.script.yes();
+    other.doneIn(1500);
+    {
+        OtherClerkSeen seen;
+        QVERIFY(Commands::open(QStringLiteral("MudaSalarios"), nullptr));
+        QCOMPARE(seen.windows, 1);
+    }
+    QCOMPARE(f.script.texts().size(), 1); // the question alone
+    QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1850.00,2100.00,1850.00"));
+}
+
+// Another copy of the program builds the new database (it holds the database's schema lock): this
+// one says so before any window of its own, "Desistir" leaves the database as it is, and once the
+// other copy is done, the start goes on and finds it built.
+void TestOtherClerkRows::theStartWaitsForAnotherCopysUpdate()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    OtherClerk other(db);
+    QSqlQuery copy(QSqlDatabase::database(QStringLiteral("outro-usuario"), false));
+    QVERIFY(copy.exec(QStringLiteral("SELECT GET_LOCK(CONCAT('tavolim-schema-', DATABASE()), 0)")) && copy.next());
+    QCOMPARE(copy.value(0).toInt(), 1);
+    const QString tables = QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+    QString why;
+    {
+        OtherClerkSeen seen;
+        seen.giveUp = true;
+        QVERIFY(!Schema::ensure(db.db(), &why));
+        QCOMPARE(seen.windows, 1);
+        QCOMPARE(seen.texts, QStringList{"Aguarde, outro usuário atualiza a base de dados.\n"
+                                         "Esperando até 2 minutos que ele termine..."});
+    }
+    QCOMPARE(why, QStringLiteral("A abertura foi interrompida enquanto outro usuário atualizava a base de dados: nada foi "
+                                 "alterado."));
+    QCOMPARE(db.scalar(tables).toInt(), 0);
+
+    QTimer::singleShot(1000, [&copy] { copy.exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('tavolim-schema-', DATABASE()))")); });
+    {
+        OtherClerkSeen seen;
+        QVERIFY2(Schema::ensure(db.db(), &why), qPrintable(why));
+        QCOMPARE(seen.windows, 1);
+        QVERIFY(!seen.window());
+    }
+    QVERIFY(db.scalar(tables).toInt() > 80);
+}
+
+QTEST_MAIN(TestOtherClerkRows)
+#include "tst_other_clerk_rows.moc"
