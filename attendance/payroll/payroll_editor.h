@@ -80,6 +80,9 @@ private:
     void readEmployeeBank();
     void writeEmployeeBank();
     void loadDiscounts();
+    // The rubric panel's texts and flags by the column that keeps each, and putting them back.
+    QVariantMap rubricasDigitadas() const;
+    void poeRubricas(const QVariantMap &values);
 
     Payroll::Sheet &m_sheet;
     int m_row;
@@ -97,4 +100,5 @@ private:
     qint64 m_discountId = 0;
     bool m_discountOpen = false;
     bool m_removed = false;
+    QVariantMap m_rubricasMostradas; // the rubrics as the panel showed them when it opened
 };

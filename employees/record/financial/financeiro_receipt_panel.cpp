@@ -45,14 +45,23 @@ void ReceiptPanel::open()
     if (DbError e = FinancialData::readReceiptFooter(&text); !e.ok())
         Dialogs::warning(e.message, this);
     m_footer->setPlainText(text);
+    m_shownFooter = text;
     show();
 }
 
 void ReceiptPanel::storeFooter()
 {
     // The footer is a setting of the head office; a refusal is told, the text stays typed.
-    if (DbError e = FinancialData::writeReceiptFooter(m_footer->toPlainText()); !e.ok())
+    const QString typed = m_footer->toPlainText();
+    QString stored;
+    if (DbError e = FinancialData::writeReceiptFooter(typed, m_shownFooter, &stored); !e.ok()) {
+        // Once told, the clerk's text goes over the other clerk's at the next store.
+        if (e.kind == DbError::Kind::Changed)
+            m_shownFooter = stored;
         Dialogs::warning(e.message, this);
+        return;
+    }
+    m_shownFooter = typed;
 }
 
 // "Imprimir" of the payment receipt (`TForm1.sBitBtn22Click`) and of the advance receipt (`TForm1.sBitBtn30Click`).

@@ -32,6 +32,7 @@ private:
 
     std::function<bool(bool)> m_print;
     QPlainTextEdit *m_footer = nullptr;
+    QString m_shownFooter; // the footer as stored when the panel showed it
     PrintModeChoice *m_mode = nullptr;
 };
 
