@@ -522,19 +522,6 @@ namespace {
 QString rubricNumber(int i) { return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')); }
 QString flagText(bool on) { return on ? QStringLiteral("S") : QStringLiteral("N"); }
 
-// The rubrics' texts and flags by the column of the head office's row that keeps each.
-QVariantMap rubricValues(const Settings &s)
-{
-    QVariantMap values;
-    for (int i = 0; i < RubricCount; ++i) {
-        values.insert(QStringLiteral("doutro") + rubricNumber(i), s.discountNames[size_t(i)]);
-        values.insert(QStringLiteral("poutro") + rubricNumber(i), s.paymentNames[size_t(i)]);
-        values.insert(QStringLiteral("poutro%1b").arg(rubricNumber(i)), flagText(s.paymentCountsForBase[size_t(i)]));
-    }
-    values.insert(QStringLiteral("considera30"), flagText(s.considera30));
-    return values;
-}
-
 } // namespace
 
 QVariantMap TForm69::rubricasDigitadas() const
@@ -549,26 +536,41 @@ QVariantMap TForm69::rubricasDigitadas() const
     return values;
 }
 
+void TForm69::poeRubrica(const QString &column, const QVariant &value)
+{
+    const bool on = value.toString() == QLatin1String("S");
+    const int i = column.mid(6, 2).toInt();
+    if (column == QLatin1String("considera30"))
+        considera30->setChecked(on);
+    else if (column.startsWith(QLatin1String("doutro")))
+        m_discountNames[i]->setText(value.toString());
+    else if (column.endsWith(QLatin1Char('b')))
+        m_paymentFlags[i]->setChecked(on);
+    else
+        m_paymentNames[i]->setText(value.toString());
+}
+
 void TForm69::poeRubricas(const QVariantMap &values)
 {
-    const auto on = [&](const QString &column) { return values.value(column).toString() == QLatin1String("S"); };
-    for (int i = 0; i < RubricCount; ++i) {
-        m_discountNames[i]->setText(values.value(QStringLiteral("doutro") + rubricNumber(i)).toString());
-        m_paymentNames[i]->setText(values.value(QStringLiteral("poutro") + rubricNumber(i)).toString());
-        m_paymentFlags[i]->setChecked(on(QStringLiteral("poutro%1b").arg(rubricNumber(i))));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        poeRubrica(it.key(), it.value());
+}
+
+bool TForm69::mostraRubricasGravadas()
+{
+    if (const DbError e = HeadOfficeRow::read(rubricasDigitadas().keys(), &m_rubricasGravadas); !e.ok()) {
+        Dialogs::warning(reason(e), this);
+        return false;
     }
-    considera30->setChecked(on(QStringLiteral("considera30")));
+    poeRubricas(m_rubricasGravadas);
+    m_rubricasMostradas = rubricasDigitadas();
+    return true;
 }
 
 void TForm69::abreRubricas()
 {
-    Settings s;
-    if (const DbError e = readSettings(&s); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+    if (!mostraRubricasGravadas())
         return;
-    }
-    m_rubricasMostradas = rubricValues(s);
-    poeRubricas(m_rubricasMostradas);
     rubricPanel->show();
     rubricPanel->raise();
     m_discountNames[0]->setFocus();
@@ -576,19 +578,18 @@ void TForm69::abreRubricas()
 
 void TForm69::fechaRubricas()
 {
+    // Only what the clerk changed is written, over the values as they were stored when shown.
+    QVariantMap changed;
     const QVariantMap typed = rubricasDigitadas();
-    QVariantMap stored;
-    if (const DbError e = HeadOfficeRow::write(typed, m_rubricasMostradas, &stored); !e.ok()) {
-        if (e.kind == DbError::Kind::Changed) {
-            // What another clerk stored meanwhile shows where this clerk typed nothing; the typing
-            // stays, and a second "Fecha" writes it over what has now been seen.
-            QVariantMap shown = stored;
-            for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-                if (it.value() != m_rubricasMostradas.value(it.key()))
-                    shown.insert(it.key(), it.value());
-            poeRubricas(shown);
-            m_rubricasMostradas = stored;
-        }
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        if (it.value().toString() != m_rubricasMostradas.value(it.key()).toString())
+            changed.insert(it.key(), it.value());
+    if (const DbError e = HeadOfficeRow::write(changed, m_rubricasGravadas); !e.ok()) {
+        // What another clerk stored meanwhile is shown where this clerk changed nothing; his
+        // changes stay, and a second "Fecha" writes them over what he has now seen.
+        if (e.kind == DbError::Kind::Changed && mostraRubricasGravadas())
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+                poeRubrica(it.key(), it.value());
         Dialogs::warning(QStringLiteral("As rubricas não foram gravadas:\n%1").arg(reason(e)), this);
         return; // the panel stays open with what was typed
     }

@@ -18,17 +18,43 @@ QString comparable(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// The program's own column names only ever reach the statements.
+void checkNames(const QStringList &columns)
+{
+    static const QRegularExpression column(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    for (const QString &c : columns)
+        mustHold(column.match(c).hasMatch(), "a head office column that is not a plain name");
+}
+
+DbError select(const QStringList &columns, bool hold, QVariantMap *out, const QString &connectionName)
+{
+    checkNames(columns);
+    out->clear();
+    Statement q(QStringLiteral("SELECT %1 FROM titular WHERE Unica = 1%2")
+                    .arg(columns.join(QLatin1String(", ")), hold ? QStringLiteral(" FOR UPDATE") : QString()),
+                connectionName);
+    if (DbError e = q.exec(); !e.ok())
+        return e;
+    const bool found = q.next();
+    for (int i = 0; i < columns.size(); ++i)
+        out->insert(columns[i], found ? q.value(i) : QVariant());
+    return {};
+}
+
 } // namespace
+
+DbError read(const QStringList &columns, QVariantMap *out, const QString &connectionName)
+{
+    return select(columns, false, out, connectionName);
+}
 
 DbError write(const QVariantMap &typed, const QVariantMap &shown, QVariantMap *stored, const QString &connectionName)
 {
-    static const QRegularExpression column(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    checkNames(typed.keys());
     QStringList changed;
-    for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
-        mustHold(column.match(it.key()).hasMatch(), "a head office column that is not a plain name");
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
         if (comparable(it.value()) != comparable(shown.value(it.key())))
             changed << it.key();
-    }
     if (changed.isEmpty())
         return {};
 
@@ -41,16 +67,9 @@ DbError write(const QVariantMap &typed, const QVariantMap &shown, QVariantMap *s
                                    {}, nullptr, connectionName);
         !e.ok())
         return e;
-    const QStringList columns = typed.keys();
-    Statement now(QStringLiteral("SELECT %1 FROM titular WHERE Unica = 1 FOR UPDATE").arg(columns.join(QLatin1String(", "))),
-                  connectionName);
-    if (DbError e = now.exec(); !e.ok())
-        return e;
-    if (!now.next())
-        return DbError::make(DbError::Kind::RowGone, QStringLiteral("Os dados da empresa titular não foram encontrados."));
     QVariantMap current;
-    for (int i = 0; i < columns.size(); ++i)
-        current.insert(columns[i], now.value(i));
+    if (DbError e = select(typed.keys(), true, &current, connectionName); !e.ok())
+        return e;
     bool otherClerk = false;
     for (const QString &c : std::as_const(changed)) {
         const QString there = comparable(current.value(c));

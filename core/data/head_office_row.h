@@ -10,6 +10,9 @@
 // closing, the payroll's rubric names) writes them through here.
 namespace HeadOfficeRow {
 
+// The values of `columns` as stored now (null ones for a row not started yet).
+[[nodiscard]] DbError read(const QStringList &columns, QVariantMap *out, const QString &connectionName = mainConnection());
+
 // Writes the columns of `typed` (column -> value) whose value differs from `shown` (what the
 // clerk was shown of them), starting the row when there is none, in one transaction. Two clerks
 // doing it at once take turns on the row: neither starts a second one. A column that another
