@@ -83,6 +83,7 @@ private slots:
     void receiptNeedsTheCompanyAndStoresTheFooter();
     void rubricsCalculatorAndDeletion();
     void terminationRowStartedByTyping();
+    void terminationRowStartedMeanwhileByAnotherClerk();
     void terminationFormOfAnEmployeeWithoutRubrics();
     void noticeLettersPrintWhatWasTyped_data();
     void noticeLettersPrintWhatWasTyped();
@@ -404,6 +405,32 @@ void TestFinancialTab::terminationRowStartedByTyping()
     QVERIFY(f.area->record().post());
     QCOMPARE(f.scalar("SELECT CONCAT(Matricula, Empresa, codafasta) FROM rescisao").toString(),
              QStringLiteral("00000001AlfaK"));
+}
+
+// Another clerk stores the employee's termination row while this one types into a row he
+// started: the employee keeps one row, and this clerk's typing goes over the other's once seen.
+void TestFinancialTab::terminationRowStartedMeanwhileByAnotherClerk()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TerminationTab &t = *financeiro(f).termination;
+    QVERIFY(t.ensureTerminationRow());
+    auto *codigo = t.findChild<QLineEdit *>("rescisao_codafasta");
+    QVERIFY(codigo);
+    codigo->setText("K");
+    emit codigo->textEdited("K");
+    QVERIFY(f.sql("INSERT INTO rescisao (Matricula, Empresa, causa, codafasta) VALUES "
+                  "('00000001', 'Alfa', 'Pedido de demissão pelo empregado', 'J')"));
+    QVERIFY(!f.area->record().post());
+    QCOMPARE(f.script.texts(), QStringList{"Outro usuário gravou estes dados enquanto você digitava. O que você digitou "
+                                           "está agora sobre o que ele gravou: confira e grave de novo."});
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao").toInt(), 1);
+    QCOMPARE(codigo->text(), QString("K"));
+    QVERIFY(f.area->record().post());
+    QCOMPARE(f.scalar("SELECT CONCAT_WS('|', COUNT(*), MIN(causa), MIN(codafasta)) FROM rescisao").toString(),
+             QStringLiteral("1|Pedido de demissão pelo empregado|K"));
 }
 
 void TestFinancialTab::terminationFormOfAnEmployeeWithoutRubrics()
