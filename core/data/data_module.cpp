@@ -265,6 +265,12 @@ bool TDM::sobrepoeGravada(Dataset &dataset, const DbError &error, QWidget *paren
     const TableRules *rules = TableRegistry::find(rulesName(dataset));
     if (!error.isDuplicate() || !rules || !rules->duplicate.laysOverStored || dataset.state() != Dataset::State::Insert)
         return false;
+    sobrepoeLinhaGravada(dataset, parent);
+    return true;
+}
+
+void TDM::sobrepoeLinhaGravada(Dataset &dataset, QWidget *parent)
+{
     const QVariantMap typed = dataset.pendingValues();
     dataset.cancel();
     DbError e = dataset.refresh();
@@ -274,12 +280,11 @@ bool TDM::sobrepoeGravada(Dataset &dataset, const DbError &error, QWidget *paren
         e = dataset.restoreValues(typed);
     if (!e.ok()) {
         Dialogs::warning(errorText(e), parent);
-        return true;
+        return;
     }
     Dialogs::warning(QStringLiteral("Outro usuário gravou estes dados enquanto você digitava. O que você digitou "
                                     "está agora sobre o que ele gravou: confira e grave de novo."),
                      parent);
-    return true;
 }
 
 bool TDM::trataDuplicidade(const Dataset &dataset) const

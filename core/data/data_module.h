@@ -94,6 +94,9 @@ public:
     // (DuplicateRule::laysOverStored): the typing is laid over the stored row, left in edit, and
     // the clerk is told. False, touching nothing, for any other refusal.
     bool sobrepoeGravada(Dataset &dataset, const DbError &error, QWidget *parent = nullptr);
+    // The new row pending in `dataset` (a one-row table, or an employee's one row) laid over the
+    // row another clerk stored meanwhile: the typing stays in edit over it, and the clerk is told.
+    void sobrepoeLinhaGravada(Dataset &dataset, QWidget *parent = nullptr);
 
     // ---- datasets of a window's own ----------------------------------------------------------
     // A new dataset over the table of the data-module dataset `name` ("TblRegistro"), with every

@@ -227,8 +227,6 @@ void registra()
     TableRegistry::declare(MoneyColumns);
     TableRegistry::declare(Formats);
     TableRegistry::declare(EmployeeKeys);
-    // One termination row per employee, started by whichever clerk opens its tab first.
-    TableRegistry::table(QStringLiteral("Tblrescisao")).duplicate.laysOverStored = true;
     TableRegistry::table(QStringLiteral("TblRegistro"), QStringLiteral("registro"))
         .carriesEmployee(QStringLiteral("numero"), QStringLiteral("Empresa"));
     TableRegistry::table(QStringLiteral("TblRegistro")).editError.add(QStringLiteral("TDM.TblRegistroEditError"), TblRegistroEditError);

@@ -97,7 +97,7 @@ private slots:
     void migrationsRunInOrderAndStopOnFailure();
     void federationUnitsComeWithTheSchema();
     void repeatedCoursesOfAFunctionAreMergedUnderOneKey();
-    void repeatedOneRowTablesAreMergedUnderAKey();
+    void repeatedHeadOfficeRowsAreMergedIntoOne();
     void earlierDatabaseIsConverted();
     void earlierDatabaseWithRepeatedKeysIsLeftUntouched();
     void databaseOfAnotherProgramIsRefused();
@@ -451,10 +451,9 @@ void TestSchema::repeatedCoursesOfAFunctionAreMergedUnderOneKey()
     QVERIFY(!again.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Auxiliar de Produção', 'Primeiros Socorros')"));
 }
 
-// Two clerks could each start the head office's row, or an employee's termination row; the keys
-// that stop them now first merge what they stored into the row the windows show, keeping what
-// only another row held.
-void TestSchema::repeatedOneRowTablesAreMergedUnderAKey()
+// Two clerks could each start the head office's row; the key that stops them now first merges
+// what they stored into the row the windows show, keeping what only another row held.
+void TestSchema::repeatedHeadOfficeRowsAreMergedIntoOne()
 {
     TestDatabase fixture(TestDatabase::Content::Empty);
     REQUIRE_DB(fixture);
@@ -469,22 +468,8 @@ void TestSchema::repeatedOneRowTablesAreMergedUnderAKey()
                          "('Filial 01 Serviços Ltda', NULL, NULL, 'Farmácia', 'S', NULL), "
                          "('Outra Ltda', 'Rua das Acácias', NULL, NULL, NULL, 'outro texto'), "
                          "(NULL, NULL, 'Londrina', 'Sindicato', 'N', NULL)"));
-    QVERIFY(fixture.exec("INSERT INTO rescisao (Matricula, Empresa, causa, sindicato, salantes) VALUES "
-                         "('00000001', 'Filial 01 Serviços Ltda', NULL, NULL, 2466.67), "
-                         "('00000002', 'Filial 01 Serviços Ltda', 'Término do contrato de trabalho', NULL, NULL), "
-                         "('00000001', 'FILIAL 01 SERVIÇOS LTDA ', 'Pedido de demissão pelo empregado', NULL, 1800), "
-                         "('00000001', 'Padaria Pão Dourado Ltda', NULL, NULL, NULL), "
-                         "('00000001', 'Filial 01 Serviços Ltda', 'Despedida sem justa causa, pelo empregador', "
-                         "'Sindicato dos Comerciários', NULL)"));
     QVERIFY2(Schema::upgrade(fixture.db(), &error), qPrintable(error));
     QSqlQuery again(fixture.db());
-    // An employee's rows (his company however spelled) become his first, filled from the later ones.
-    QCOMPARE(column(fixture.db(), "SELECT CONCAT_WS('|', id, Matricula, Empresa, causa, sindicato, salantes) FROM rescisao "
-                                  "ORDER BY id"),
-             (QStringList{"1|00000001|Filial 01 Serviços Ltda|Pedido de demissão pelo empregado|Sindicato dos Comerciários|2466.67",
-                          "2|00000002|Filial 01 Serviços Ltda|Término do contrato de trabalho", "4|00000001|Padaria Pão Dourado Ltda"}));
-    QCOMPARE(indexes(fixture, "rescisao", true), QStringList{"matricula,empresa"});
-    QVERIFY(!again.exec("INSERT INTO rescisao (Matricula, Empresa) VALUES ('00000002', 'Filial 01 Serviços Ltda')"));
     // The first by name (a row without one comes first, as the window orders them) takes what it lacks,
     // its name included, from the next rows in that order.
     QCOMPARE(column(fixture.db(), "SELECT CONCAT_WS('|', IdTitular, Empresa, Endereco, Cidade, "
