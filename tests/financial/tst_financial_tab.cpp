@@ -352,6 +352,29 @@ void TestFinancialTab::receiptNeedsTheCompanyAndStoresTheFooter()
     t.panel()->footer()->setPlainText("Outro texto");
     t.panel()->closePanel();
     QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Outro texto"));
+
+    // Another clerk changes the footer while it is shown here: this clerk is told, the panel stays
+    // with his text, and closing again writes it over the other's.
+    t.showPanel();
+    t.panel()->footer()->setPlainText("Recebi, dou quitação.");
+    QVERIFY(f.sql("UPDATE titular SET TextoRecibo = 'Texto do outro escriturário'"));
+    f.script.clear();
+    t.panel()->closePanel();
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(!t.panel()->isHidden());
+    QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Texto do outro escriturário"));
+    t.panel()->closePanel();
+    QVERIFY(t.panel()->isHidden());
+    QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Recebi, dou quitação."));
+
+    // Without the head office's row the footer starts it.
+    QVERIFY(f.sql("DELETE FROM titular"));
+    t.showPanel();
+    t.panel()->footer()->setPlainText("Recebi a quantia acima.");
+    t.panel()->closePanel();
+    QCOMPARE(f.scalar("SELECT CONCAT(COUNT(*), ' ', MIN(TextoRecibo)) FROM titular").toString(),
+             QStringLiteral("1 Recebi a quantia acima."));
+    QCOMPARE(f.script.shown.size(), 1);
 }
 
 void TestFinancialTab::rubricsCalculatorAndDeletion()

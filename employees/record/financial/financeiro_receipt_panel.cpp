@@ -49,7 +49,7 @@ void ReceiptPanel::open()
     show();
 }
 
-void ReceiptPanel::storeFooter()
+bool ReceiptPanel::storeFooter()
 {
     // The footer is a setting of the head office; a refusal is told, the text stays typed.
     const QString typed = m_footer->toPlainText();
@@ -59,15 +59,18 @@ void ReceiptPanel::storeFooter()
         if (e.kind == DbError::Kind::Changed)
             m_shownFooter = stored;
         Dialogs::warning(e.message, this);
-        return;
+        return false;
     }
     m_shownFooter = typed;
+    return true;
 }
 
 // "Imprimir" of the payment receipt (`TForm1.sBitBtn22Click`) and of the advance receipt (`TForm1.sBitBtn30Click`).
 bool ReceiptPanel::printReceipt()
 {
-    storeFooter();
+    // A refused footer stays typed in the panel, which stays open.
+    if (!storeFooter())
+        return false;
     if (!m_print(m_mode->isPdf()))
         return false;
     hide();
@@ -76,8 +79,8 @@ bool ReceiptPanel::printReceipt()
 
 void ReceiptPanel::closePanel()
 {
-    hide();
-    storeFooter();
+    if (storeFooter())
+        hide();
 }
 
 namespace FinancialReceipts {

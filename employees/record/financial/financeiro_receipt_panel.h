@@ -28,7 +28,7 @@ public:
     PrintModeChoice *printMode() const { return m_mode; }
 
 private:
-    void storeFooter();
+    bool storeFooter();
 
     std::function<bool(bool)> m_print;
     QPlainTextEdit *m_footer = nullptr;
