@@ -1,6 +1,7 @@
 #include "attendance/advances/advance_receipts.h"
 
 #include "core/context/working_context.h"
+#include "core/data/head_office_row.h"
 #include "core/helpers/valor_extenso.h"
 #include "core/output/all_entry.h"
 #include "core/output/document_formats.h"
@@ -336,8 +337,12 @@ void TForm100::done(int result)
 {
     // The receipt text belongs to the head office: what was typed is kept there.
     if (DBMemo8->toPlainText() != m_storedText) {
-        const DbError e = Statement::run(QStringLiteral("UPDATE titular SET TextoRecibo = :texto ORDER BY IdTitular LIMIT 1"),
-                                         {{QStringLiteral("texto"), DBMemo8->toPlainText()}});
+        const QString column = QStringLiteral("TextoRecibo");
+        QVariantMap stored;
+        const DbError e = HeadOfficeRow::write({{column, DBMemo8->toPlainText()}}, {{column, m_storedText}}, &stored);
+        // Once told, the clerk's text goes over the other clerk's at the next closing.
+        if (e.kind == DbError::Kind::Changed)
+            m_storedText = stored.value(column).toString();
         if (!e.ok()) {
             Dialogs::warning(QStringLiteral("O texto do recibo não foi gravado:\n%1").arg(e.message.isEmpty() ? e.databaseText : e.message), this);
             return;

@@ -1,6 +1,7 @@
 #include "attendance/entry/multi_day.h"
 
 #include "attendance/schedule/day_store.h"
+#include "employees/cascade/key_cascade.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -30,6 +31,10 @@ DbError registra(const Request &r, const QString &connection)
     Transaction t(connection);
     if (!t.isActive())
         return t.error();
+    // Each day is looked for, then started when absent: another clerk entering days of the same
+    // employee at once waits here, and finds the days this entry starts.
+    if (DbError e = Cascade::holdEmployee({r.numero, r.empresa}, connection); !e.ok())
+        return e;
     const bool eventIsAbsence = r.evento.trimmed() == QLatin1String("Falta");
     const QVariantMap key{{QStringLiteral("vNumero"), r.numero}, {QStringLiteral("vEmpresa"), r.empresa}};
     for (QDate d = r.from; d <= r.to; d = d.addDays(1)) {

@@ -2,6 +2,7 @@
 
 #include "attendance/payroll/calculator_popup.h"
 #include "attendance/payroll/payroll_receipt.h"
+#include "core/data/head_office_row.h"
 #include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
@@ -47,11 +48,12 @@ TForm69::TForm69(Sheet &sheet, int row, const Request &request, QWidget *parent)
     : QDialog(parent), m_sheet(sheet), m_row(row), m_request(request)
 {
     setWindowTitle(QStringLiteral("Edição da Planilha"));
-    if (m_sheet.totals.size() != m_sheet.rows.size())
-        m_sheet.recomputeAll();
     // The row is shown computed from the settings, percentages, leaves and discounts as they
     // stand now, not as the generation read them.
-    m_sheet.refresh(m_row);
+    if (m_sheet.totals.size() != m_sheet.rows.size())
+        m_sheet.loadInputs();
+    else
+        m_sheet.refresh(m_row);
     build();
     readEmployeeBank();
     RotulaRubricas();
@@ -515,19 +517,60 @@ void TForm69::imprimir()
     PayrollReceipt::preview(r, m_sheet.totals[m_row], m_sheet.settings, this);
 }
 
+namespace {
+
+QString rubricNumber(int i) { return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')); }
+QString flagText(bool on) { return on ? QStringLiteral("S") : QStringLiteral("N"); }
+
+} // namespace
+
+QVariantMap TForm69::rubricasDigitadas() const
+{
+    QVariantMap values;
+    for (int i = 0; i < RubricCount; ++i) {
+        values.insert(QStringLiteral("doutro") + rubricNumber(i), m_discountNames[i]->text());
+        values.insert(QStringLiteral("poutro") + rubricNumber(i), m_paymentNames[i]->text());
+        values.insert(QStringLiteral("poutro%1b").arg(rubricNumber(i)), flagText(m_paymentFlags[i]->isChecked()));
+    }
+    values.insert(QStringLiteral("considera30"), flagText(considera30->isChecked()));
+    return values;
+}
+
+void TForm69::poeRubrica(const QString &column, const QVariant &value)
+{
+    const bool on = value.toString() == QLatin1String("S");
+    const int i = column.mid(6, 2).toInt();
+    if (column == QLatin1String("considera30"))
+        considera30->setChecked(on);
+    else if (column.startsWith(QLatin1String("doutro")))
+        m_discountNames[i]->setText(value.toString());
+    else if (column.endsWith(QLatin1Char('b')))
+        m_paymentFlags[i]->setChecked(on);
+    else
+        m_paymentNames[i]->setText(value.toString());
+}
+
+void TForm69::poeRubricas(const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        poeRubrica(it.key(), it.value());
+}
+
+bool TForm69::mostraRubricasGravadas()
+{
+    if (const DbError e = HeadOfficeRow::read(rubricasDigitadas().keys(), &m_rubricasGravadas); !e.ok()) {
+        Dialogs::warning(reason(e), this);
+        return false;
+    }
+    poeRubricas(m_rubricasGravadas);
+    m_rubricasMostradas = rubricasDigitadas();
+    return true;
+}
+
 void TForm69::abreRubricas()
 {
-    Settings s;
-    if (const DbError e = readSettings(&s); !e.ok()) {
-        Dialogs::warning(reason(e), this);
+    if (!mostraRubricasGravadas())
         return;
-    }
-    for (int i = 0; i < RubricCount; ++i) {
-        m_discountNames[i]->setText(s.discountNames[size_t(i)]);
-        m_paymentNames[i]->setText(s.paymentNames[size_t(i)]);
-        m_paymentFlags[i]->setChecked(s.paymentCountsForBase[size_t(i)]);
-    }
-    considera30->setChecked(s.considera30);
     rubricPanel->show();
     rubricPanel->raise();
     m_discountNames[0]->setFocus();
@@ -535,45 +578,24 @@ void TForm69::abreRubricas()
 
 void TForm69::fechaRubricas()
 {
-    QStringList sets;
-    QVariantMap values;
-    for (int i = 0; i < RubricCount; ++i) {
-        const QString nn = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-        sets << QStringLiteral("doutro%1 = :d%1, poutro%1 = :p%1, poutro%1b = :b%1").arg(nn);
-        values.insert(QStringLiteral("d") + nn, m_discountNames[i]->text());
-        values.insert(QStringLiteral("p") + nn, m_paymentNames[i]->text());
-        values.insert(QStringLiteral("b") + nn, m_paymentFlags[i]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    }
-    sets << QStringLiteral("considera30 = :c30");
-    values.insert(QStringLiteral("c30"), considera30->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    QVariant id;
-    DbError e = Statement::scalar(QStringLiteral("SELECT IdTitular FROM titular ORDER BY IdTitular LIMIT 1"), {}, &id);
-    if (e.ok()) {
-        if (id.isValid()) {
-            values.insert(QStringLiteral("vid"), id);
-            e = Statement::run(QStringLiteral("UPDATE titular SET %1 WHERE IdTitular = :vid").arg(sets.join(QLatin1String(", "))), values);
-        } else {
-            QStringList cols, marks;
-            for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                const QString key = it.key();
-                const QString nn = key.mid(1);
-                cols << (key == QLatin1String("c30") ? QStringLiteral("considera30")
-                         : key.startsWith(QLatin1Char('d')) ? QStringLiteral("doutro") + nn
-                         : key.startsWith(QLatin1Char('p')) ? QStringLiteral("poutro") + nn
-                                                            : QStringLiteral("poutro%1b").arg(nn));
-                marks << QLatin1Char(':') + key;
-            }
-            e = Statement::run(QStringLiteral("INSERT INTO titular (%1) VALUES (%2)")
-                                   .arg(cols.join(QLatin1String(", ")), marks.join(QLatin1String(", "))),
-                               values);
-        }
-    }
-    if (!e.ok()) {
+    // Only what the clerk changed is written, over the values as they were stored when shown.
+    QVariantMap changed;
+    const QVariantMap typed = rubricasDigitadas();
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        if (it.value().toString() != m_rubricasMostradas.value(it.key()).toString())
+            changed.insert(it.key(), it.value());
+    if (const DbError e = HeadOfficeRow::write(changed, m_rubricasGravadas); !e.ok()) {
+        // What another clerk stored meanwhile is shown where this clerk changed nothing; his
+        // changes stay, and a second "Fecha" writes them over what he has now seen.
+        if (e.kind == DbError::Kind::Changed && mostraRubricasGravadas())
+            for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+                poeRubrica(it.key(), it.value());
         Dialogs::warning(QStringLiteral("As rubricas não foram gravadas:\n%1").arg(reason(e)), this);
         return; // the panel stays open with what was typed
     }
-    readSettings(&m_sheet.settings);
-    m_sheet.recomputeAll();
+    // The rubrics count in every row's base: the whole sheet is computed again, from what the
+    // tables hold now.
+    m_sheet.loadInputs();
     rubricPanel->hide();
     RotulaRubricas();
     showRow();
@@ -698,7 +720,7 @@ bool TForm69::gravaDesconto()
     rubrica->setReadOnly(true);
     valor->setReadOnly(true);
     loadDiscounts();
-    m_sheet.reloadDiscounts();
+    m_sheet.refresh(m_row);
     showRow();
     return true;
 }
@@ -739,7 +761,7 @@ void TForm69::excluiDesconto(int gridRow)
         m_discountId = 0;
     }
     loadDiscounts();
-    m_sheet.reloadDiscounts();
+    m_sheet.refresh(m_row);
     showRow();
 }
 
@@ -748,7 +770,7 @@ void TForm69::fechaDescontos()
     if (!gravaDesconto())
         return;
     discountPanel->hide();
-    m_sheet.reloadDiscounts();
+    m_sheet.refresh(m_row);
     showRow();
 }
 

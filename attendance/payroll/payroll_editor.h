@@ -80,6 +80,12 @@ private:
     void readEmployeeBank();
     void writeEmployeeBank();
     void loadDiscounts();
+    // The rubric panel's texts and flags by the column that keeps each, and putting them back.
+    QVariantMap rubricasDigitadas() const;
+    void poeRubricas(const QVariantMap &values);
+    void poeRubrica(const QString &column, const QVariant &value);
+    // Shows the rubrics as stored now; false, told, when they cannot be read.
+    bool mostraRubricasGravadas();
 
     Payroll::Sheet &m_sheet;
     int m_row;
@@ -97,4 +103,6 @@ private:
     qint64 m_discountId = 0;
     bool m_discountOpen = false;
     bool m_removed = false;
+    QVariantMap m_rubricasGravadas;  // the rubrics as stored when the panel showed them
+    QVariantMap m_rubricasMostradas; // and as the panel showed them
 };

@@ -265,13 +265,6 @@ DbError Sheet::loadInputs()
     return first.ok() ? discounts : first;
 }
 
-DbError Sheet::reloadDiscounts()
-{
-    const DbError e = readDiscounts(-1);
-    recomputeAll();
-    return e;
-}
-
 DbError Sheet::refresh(int i)
 {
     if (i < 0 || i >= rows.size())
@@ -680,7 +673,9 @@ Rebuild rebuild(Sheet &sheet, int i, const Request &window, DbError *error)
         row[Col::Admissao] = e.admissao;
     if (e.saida.isValid())
         row[Col::DtDesligamento] = e.saida;
-    sheet.recompute(i);
+    // Rebuilt at the clerk's asking: from what the tables hold now, another clerk's changes included.
+    if (DbError f = sheet.refresh(i); failed.ok())
+        failed = f;
     const double voucher = voucherDiscount(e.fares, sheet.totals[i].SalarioProporcional.value_or(0));
     row[Col::ValeTransp] = voucher;
     sheet.recompute(i);

@@ -35,10 +35,11 @@ public:
 
     int size() const { return int(rows.size()); }
     // Reads the settings, the companies' overtime percentages, the month's discounts, leaves and
-    // vacations of every row. Run after the rows changed as a whole (a generation).
+    // vacations of every row, and recomputes every row. Each action of the clerk that computes
+    // rows reads what it computes from once, as it stands then (this for the whole sheet,
+    // refresh() for one row): a change another clerk made is seen at the next computation, and
+    // nothing read is kept beyond the action.
     DbError loadInputs();
-    // Reads the month's discounts again (the row editor changed them) and recomputes every row.
-    DbError reloadDiscounts();
     // Reads again what row `i` is computed from besides itself (the settings, its company's
     // overtime percentage, its employee's leaves, vacations and month's discounts), as another
     // window or another clerk may have changed them since, and recomputes it.

@@ -87,7 +87,7 @@ void PayrollSheetModel::rowChanged(int row)
 void PayrollSheetModel::sortByName(bool byName)
 {
     if (m_sheet.totals.size() != m_sheet.rows.size())
-        m_sheet.recomputeAll();
+        m_sheet.loadInputs();
     QVector<int> order(m_sheet.size());
     std::iota(order.begin(), order.end(), 0);
     auto key = [&](int i) {

@@ -21,6 +21,7 @@ constexpr TableRegistry::AuditRow Audit[] = {
 void registra()
 {
     TableRegistry::declare(Audit);
+    TableRegistry::table(QStringLiteral("TblTitular")).duplicate.laysOverStored = true;
 }
 
 } // namespace CoreTables

@@ -248,6 +248,8 @@ DbError TDM::grava(Dataset &dataset, QWidget *parent)
     const DbError e = dataset.post();
     if (e.ok() || e.kind == DbError::Kind::Cancelled)
         return e;
+    if (sobrepoeGravada(dataset, e, parent))
+        return e;
     if (e.isDuplicate() && trataDuplicidade(dataset))
         return e;
     const QString reason = e.message.isEmpty() ? e.databaseText : e.message;
@@ -256,6 +258,33 @@ DbError TDM::grava(Dataset &dataset, QWidget *parent)
     if (!GoneRow::askToDiscard(dataset, reason, parent) && !GoneRow::pending(dataset))
         Dialogs::warning(reason, parent);
     return e;
+}
+
+bool TDM::sobrepoeGravada(Dataset &dataset, const DbError &error, QWidget *parent)
+{
+    const TableRules *rules = TableRegistry::find(rulesName(dataset));
+    if (!error.isDuplicate() || !rules || !rules->duplicate.laysOverStored || dataset.state() != Dataset::State::Insert)
+        return false;
+    sobrepoeLinhaGravada(dataset, parent);
+    return true;
+}
+
+void TDM::sobrepoeLinhaGravada(Dataset &dataset, QWidget *parent)
+{
+    const QVariantMap typed = dataset.pendingValues();
+    dataset.cancel();
+    DbError e = dataset.refresh();
+    if (e.ok() && !dataset.first())
+        e = dataset.lastError();
+    if (e.ok())
+        e = dataset.restoreValues(typed);
+    if (!e.ok()) {
+        Dialogs::warning(errorText(e), parent);
+        return;
+    }
+    Dialogs::warning(QStringLiteral("Outro usuário gravou estes dados enquanto você digitava. O que você digitou "
+                                    "está agora sobre o que ele gravou: confira e grave de novo."),
+                     parent);
 }
 
 bool TDM::trataDuplicidade(const Dataset &dataset) const

@@ -90,6 +90,13 @@ public:
     // True when a duplicate key on `dataset` is answered by the data module itself (message,
     // cancel, locate), so a caller shows nothing more.
     bool trataDuplicidade(const Dataset &dataset) const;
+    // A new row of a one-row table refused by `error` because another clerk stored the row first
+    // (DuplicateRule::laysOverStored): the typing is laid over the stored row, left in edit, and
+    // the clerk is told. False, touching nothing, for any other refusal.
+    bool sobrepoeGravada(Dataset &dataset, const DbError &error, QWidget *parent = nullptr);
+    // The new row pending in `dataset` (a one-row table, or an employee's one row) laid over the
+    // row another clerk stored meanwhile: the typing stays in edit over it, and the clerk is told.
+    void sobrepoeLinhaGravada(Dataset &dataset, QWidget *parent = nullptr);
 
     // ---- datasets of a window's own ----------------------------------------------------------
     // A new dataset over the table of the data-module dataset `name` ("TblRegistro"), with every

@@ -98,6 +98,10 @@ struct DuplicateRule {
     QString message;    // empty: no message
     QStringList fields; // search columns, values from the refused row; empty: only cancel
     bool keepsTyping = false;
+    // A table of one row (the head office's settings) whose key refused the row this clerk
+    // started, as another clerk stored it first: the typing is laid over the stored row, kept in
+    // edit for the clerk to check and store again (TDM::grava), never stored as a second row.
+    bool laysOverStored = false;
 };
 
 // The columns of a table that carry an employee's key (number + company).

@@ -158,6 +158,9 @@ bool TForm42::grava()
     const DbError e = titular->post();
     if (e.ok())
         return true;
+    // Another clerk stored the settings first: the window stays, showing his row under this typing.
+    if (DM().sobrepoeGravada(*titular, e, this))
+        return false;
     if (!Dialogs::confirm(e.message + QStringLiteral("\n\nDescartar as alterações?"), this, false))
         return false;
     titular->cancel();

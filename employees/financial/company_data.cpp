@@ -1,8 +1,7 @@
 #include "employees/financial/company_data.h"
 
-#include "platform/dataset/connections/main_connection.h"
+#include "core/data/head_office_row.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/dataset/views/change_notice.h"
 
 namespace FinancialData {
 
@@ -57,13 +56,13 @@ DbError readReceiptFooter(QString *out)
     return e;
 }
 
-DbError writeReceiptFooter(const QString &text)
+DbError writeReceiptFooter(const QString &text, const QString &shown, QString *stored)
 {
-    // The head office is the first row of `titular`.
-    DbError e = ::Statement::run(QStringLiteral("update titular set TextoRecibo = :t order by Empresa, IdTitular limit 1"),
-                                 {{QStringLiteral("t"), text}});
-    if (e.ok())
-        ChangeNotices::instance().announce(mainConnection(), QStringLiteral("titular"));
+    const QString column = QStringLiteral("TextoRecibo");
+    QVariantMap now;
+    const DbError e = HeadOfficeRow::write({{column, text}}, {{column, shown}}, &now);
+    if (stored && now.contains(column))
+        *stored = now.value(column).toString();
     return e;
 }
 

@@ -28,6 +28,8 @@ DbError readEmployee(const QString &numero, const QString &empresa, EmployeeData
 DbError readCompany(const QString &empresa, CompanyData *out);
 // The head office's footer text of receipts (`titular.TextoRecibo`), and storing it back.
 DbError readReceiptFooter(QString *out);
-DbError writeReceiptFooter(const QString &text);
+// `shown` is the text as the clerk was shown it: one another clerk changed since is not written
+// over (Kind::Changed), and `stored` then receives what stands now.
+DbError writeReceiptFooter(const QString &text, const QString &shown, QString *stored = nullptr);
 
 } // namespace FinancialData

@@ -127,7 +127,10 @@ QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
         return QStringLiteral("O aumento não foi gravado: escolha a função do aumento.");
     QString cbo;
     const auto run = [&]() -> DbError {
-        Statement funcao(QStringLiteral("select CBO from funcao where Funcao = :vfuncao"));
+        // The function's row is held first: another clerk's raise of the same function waits
+        // here until this one is committed, and then reads its history and its employees' raises
+        // as this one left them. Held later, the two would each hold what the other needs next.
+        Statement funcao(QStringLiteral("select CBO from funcao where Funcao = :vfuncao for update"));
         funcao.bind(QStringLiteral("vfuncao"), cargo);
         if (DbError e = funcao.exec(); !e.ok())
             return e;

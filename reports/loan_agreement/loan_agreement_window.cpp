@@ -4,6 +4,7 @@
 
 #include "core/commands/command_registry.h"
 #include "core/data/data_module.h"
+#include "core/data/head_office_row.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/desktop/exec_file.h"
@@ -131,6 +132,7 @@ void TForm65::FormShow()
     if (titular->isOpen() && titular->first())
         path = titular->value(QStringLiteral("TermoEmprestimo")).toString();
     m_fileName = path;
+    m_storedPath = path;
     // No stored file (a new document was started last time): the editor opens empty.
     if (!path.trimmed().isEmpty())
         load(path);
@@ -181,19 +183,18 @@ bool TForm65::saveTo(const QString &path)
 
 void TForm65::storePath(const QString &path)
 {
-    Dataset *titular = DM().TblTitular;
-    if (!titular->isOpen() || !titular->first())
-        return;
-    DbError error = titular->edit();
-    if (error.ok()) {
-        titular->setValue(QStringLiteral("TermoEmprestimo"), path);
-        error = titular->post();
-    }
+    // Kept in the head office's row, started when there is none yet.
+    const QString column = QStringLiteral("TermoEmprestimo");
+    QVariantMap stored;
+    const DbError error = HeadOfficeRow::write({{column, path}}, {{column, m_storedPath}}, &stored);
     // The document itself was saved or loaded all the same; the clerk learns the path was not kept.
     if (!error.ok()) {
-        titular->cancel();
+        if (error.kind == DbError::Kind::Changed)
+            m_storedPath = stored.value(column).toString();
         Dialogs::error(error.message, this);
+        return;
     }
+    m_storedPath = path;
 }
 
 // `TForm65.BtNewClick`.

@@ -54,6 +54,7 @@ private:
     Ui::TForm65 *ui;
     bool m_shown = false;
     QString m_fileName;
+    QString m_storedPath; // the head office's document as last read or stored here
     // The file name the open and save dialogs share once one of them was confirmed.
     QString m_dialogFileName;
     // A file whose pictures, tables or objects the editor could not keep, and what they were.

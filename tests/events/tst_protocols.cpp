@@ -136,14 +136,13 @@ void TestProtocols::emptyCounterGivesOneThenConsecutive()
 {
     TestDatabase db;
     REQUIRE_DB(db);
-    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz'), ('Outra')"));
+    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Matriz')"));
     int a = 0, b = 0;
     QVERIFY(ProtocolNumbers::draw(&a).ok());
     QVERIFY(ProtocolNumbers::draw(&b).ok());
     QCOMPARE(a, 1);
     QCOMPARE(b, 2);
-    QCOMPARE(db.scalar("select SeqProtocolo from titular where Empresa = 'Matriz'").toInt(), 2);
-    QVERIFY(db.scalar("select SeqProtocolo from titular where Empresa = 'Outra'").isNull());
+    QCOMPARE(db.scalar("select SeqProtocolo from titular").toInt(), 2);
 }
 
 void TestProtocols::withoutHeadOfficeNothingIsDrawn()

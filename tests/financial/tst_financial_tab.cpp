@@ -83,6 +83,7 @@ private slots:
     void receiptNeedsTheCompanyAndStoresTheFooter();
     void rubricsCalculatorAndDeletion();
     void terminationRowStartedByTyping();
+    void terminationRowStartedMeanwhileByAnotherClerk();
     void terminationFormOfAnEmployeeWithoutRubrics();
     void noticeLettersPrintWhatWasTyped_data();
     void noticeLettersPrintWhatWasTyped();
@@ -351,6 +352,29 @@ void TestFinancialTab::receiptNeedsTheCompanyAndStoresTheFooter()
     t.panel()->footer()->setPlainText("Outro texto");
     t.panel()->closePanel();
     QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Outro texto"));
+
+    // Another clerk changes the footer while it is shown here: this clerk is told, the panel stays
+    // with his text, and closing again writes it over the other's.
+    t.showPanel();
+    t.panel()->footer()->setPlainText("Recebi, dou quitação.");
+    QVERIFY(f.sql("UPDATE titular SET TextoRecibo = 'Texto do outro escriturário'"));
+    f.script.clear();
+    t.panel()->closePanel();
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY(!t.panel()->isHidden());
+    QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Texto do outro escriturário"));
+    t.panel()->closePanel();
+    QVERIFY(t.panel()->isHidden());
+    QCOMPARE(f.scalar("SELECT TextoRecibo FROM titular").toString(), QStringLiteral("Recebi, dou quitação."));
+
+    // Without the head office's row the footer starts it.
+    QVERIFY(f.sql("DELETE FROM titular"));
+    t.showPanel();
+    t.panel()->footer()->setPlainText("Recebi a quantia acima.");
+    t.panel()->closePanel();
+    QCOMPARE(f.scalar("SELECT CONCAT(COUNT(*), ' ', MIN(TextoRecibo)) FROM titular").toString(),
+             QStringLiteral("1 Recebi a quantia acima."));
+    QCOMPARE(f.script.shown.size(), 1);
 }
 
 void TestFinancialTab::rubricsCalculatorAndDeletion()
@@ -404,6 +428,32 @@ void TestFinancialTab::terminationRowStartedByTyping()
     QVERIFY(f.area->record().post());
     QCOMPARE(f.scalar("SELECT CONCAT(Matricula, Empresa, codafasta) FROM rescisao").toString(),
              QStringLiteral("00000001AlfaK"));
+}
+
+// Another clerk stores the employee's termination row while this one types into a row he
+// started: the employee keeps one row, and this clerk's typing goes over the other's once seen.
+void TestFinancialTab::terminationRowStartedMeanwhileByAnotherClerk()
+{
+    RecordFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TerminationTab &t = *financeiro(f).termination;
+    QVERIFY(t.ensureTerminationRow());
+    auto *codigo = t.findChild<QLineEdit *>("rescisao_codafasta");
+    QVERIFY(codigo);
+    codigo->setText("K");
+    emit codigo->textEdited("K");
+    QVERIFY(f.sql("INSERT INTO rescisao (Matricula, Empresa, causa, codafasta) VALUES "
+                  "('00000001', 'Alfa', 'Pedido de demissão pelo empregado', 'J')"));
+    QVERIFY(!f.area->record().post());
+    QCOMPARE(f.script.texts(), QStringList{"Outro usuário gravou estes dados enquanto você digitava. O que você digitou "
+                                           "está agora sobre o que ele gravou: confira e grave de novo."});
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM rescisao").toInt(), 1);
+    QCOMPARE(codigo->text(), QString("K"));
+    QVERIFY(f.area->record().post());
+    QCOMPARE(f.scalar("SELECT CONCAT_WS('|', COUNT(*), MIN(causa), MIN(codafasta)) FROM rescisao").toString(),
+             QStringLiteral("1|Pedido de demissão pelo empregado|K"));
 }
 
 void TestFinancialTab::terminationFormOfAnEmployeeWithoutRubrics()

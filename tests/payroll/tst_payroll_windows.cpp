@@ -91,6 +91,15 @@ Sheet oneDay()
     return s;
 }
 
+// The button captioned `caption` on `panel`.
+QPushButton *button(QWidget *panel, const QString &caption)
+{
+    for (QPushButton *b : panel->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+
 } // namespace
 
 class TestPayrollWindows : public QObject {
@@ -106,6 +115,8 @@ private slots:
     void editorAndSaveWriteNothingUnderAMovedKey();
     void gravarNamesEveryRefusedRow();
     void editorComputesFromWhatStandsNow();
+    void sheetActionsComputeFromWhatStandsNow();
+    void rubricPanelOverwritesNoOtherClerksRubric();
 };
 
 void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
@@ -496,6 +507,118 @@ void TestPayrollWindows::editorComputesFromWhatStandsNow()
     // The other employee's row is not read for this one's editor, and stays as it was computed.
     QCOMPARE(s.rows[1].text(Col::Nome), QString("Bia"));
     QCOMPARE(script.texts(), QStringList());
+}
+
+// Actions that compute rows again (closing the rubrics, closing the discounts, "Refazer") read
+// what they compute from as it stands then, another clerk's change included.
+void TestPayrollWindows::sheetActionsComputeFromWhatStandsNow()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    Request r;
+    r.mes = "03/2024";
+    r.empresa = "Filial 01 Serviços Ltda";
+    r.de = QDate(2024, 3, 1);
+    r.ate = QDate(2024, 3, 31);
+    r.defaultHours = 180;
+    r.unidade = "Todas as Unidades";
+    r.tipo = "Todos os tipos";
+    Sheet s;
+    QVERIFY(generate(r, s).error.ok());
+    QCOMPARE(s.rows[0].text(Col::Nome), QString("Ana"));
+    s.rows[0][Col::Hextra60] = "02:00";
+    s.rows[1][Col::Hextra60] = "01:00";
+    s.loadInputs();
+    auto afresh = [&s] {
+        Sheet fresh;
+        fresh.rows = s.rows;
+        fresh.loadInputs();
+        return fresh.totals;
+    };
+    const double at0 = s.totals[0].VHextra60;
+
+    // Closing the rubrics computes every row: Ana's too, from Bia's editor.
+    {
+        TForm69 e(s, 1, r);
+        e.show();
+        QVERIFY(byAnotherClerk(db, "UPDATE empresas SET PercHoraExtra = 100 WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+        QTest::mouseClick(e.sButton4, Qt::LeftButton);
+        QVERIFY(e.rubricPanel->isVisible());
+        QTest::mouseClick(button(e.rubricPanel, "Fecha"), Qt::LeftButton);
+        QVERIFY(!e.rubricPanel->isVisible());
+        QVERIFY(s.totals[0].VHextra60 > at0);
+        QCOMPARE(s.totals[0].VHextra60, afresh()[0].VHextra60);
+    }
+    // Closing the discounts computes the row with the percentage changed while the editor was open.
+    {
+        TForm69 e(s, 0, r);
+        e.show();
+        QVERIFY(byAnotherClerk(db, "UPDATE empresas SET PercHoraExtra = 60 WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+        QTest::mouseClick(e.sButton6, Qt::LeftButton);
+        QVERIFY(e.discountPanel->isVisible());
+        QTest::mouseClick(button(e.discountPanel, "Fecha"), Qt::LeftButton);
+        QCOMPARE(s.totals[0].VHextra60, afresh()[0].VHextra60);
+        QCOMPARE(e.shown("VHextra60")->text(), Formats::money(afresh()[0].VHextra60));
+    }
+    // "Refazer" rebuilds the row from what stands now.
+    {
+        TForm69 e(s, 0, r);
+        e.show();
+        QVERIFY(byAnotherClerk(db, "UPDATE empresas SET PercHoraExtra = 75 WHERE NomeEmpresa = 'Filial 01 Serviços Ltda'"));
+        QTest::mouseClick(e.sButton1, Qt::LeftButton);
+        QCOMPARE(s.rows[0].text(Col::Hextra60), QString("02:00"));
+        QCOMPARE(s.totals[0].VHextra60, afresh()[0].VHextra60);
+    }
+    QCOMPARE(script.texts(), QStringList());
+}
+
+// The rubric panel writes what the clerk changed: a rubric another clerk changed meanwhile is kept,
+// and one both changed is refused once, shown, and written only when the clerk closes again.
+void TestPayrollWindows::rubricPanelOverwritesNoOtherClerksRubric()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    TForm69 e(s, 0, Request());
+    e.show();
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    const auto typeRubric = [&](const QString &text) {
+        QTest::mouseClick(e.discountName(0), Qt::LeftButton);
+        QTest::keyClick(e.discountName(0), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e.discountName(0), text);
+    };
+    QTest::mouseClick(e.sButton4, Qt::LeftButton);
+    QVERIFY(byAnotherClerk(db, "UPDATE titular SET doutro01 = 'Farmácia', poutro03 = 'Prêmio'"));
+    typeRubric("Sindicato");
+    QTest::mouseClick(button(e.rubricPanel, "Fecha"), Qt::LeftButton);
+    QVERIFY(!e.rubricPanel->isVisible());
+    QCOMPARE(db.scalar("SELECT CONCAT_WS('|', doutro00, doutro01, poutro03) FROM titular").toString(),
+             QString("Sindicato|Farmácia|Prêmio"));
+    QCOMPARE(script.texts(), QStringList());
+
+    QTest::mouseClick(e.sButton4, Qt::LeftButton);
+    QCOMPARE(e.discountName(1)->text(), QString("Farmácia"));
+    QVERIFY(byAnotherClerk(db, "UPDATE titular SET doutro00 = 'Sindicato Rural', doutro02 = 'Ótica'"));
+    typeRubric("Sind. Comerciarios");
+    QTest::mouseClick(button(e.rubricPanel, "Fecha"), Qt::LeftButton);
+    QCOMPARE(script.shown.size(), 1);
+    QVERIFY2(script.texts().first().startsWith("As rubricas não foram gravadas:\nOutro usuário alterou"),
+             qPrintable(script.texts().first()));
+    QVERIFY(e.rubricPanel->isVisible());
+    QCOMPARE(db.scalar("SELECT doutro00 FROM titular").toString(), QString("Sindicato Rural"));
+    QCOMPARE(e.discountName(0)->text(), QString("Sind. Comerciarios"));
+    QCOMPARE(e.discountName(2)->text(), QString("Ótica"));
+    QTest::mouseClick(button(e.rubricPanel, "Fecha"), Qt::LeftButton);
+    QVERIFY(!e.rubricPanel->isVisible());
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(db.scalar("SELECT CONCAT_WS('|', doutro00, doutro01, doutro02) FROM titular").toString(),
+             QString("Sind. Comerciarios|Farmácia|Ótica"));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM titular").toInt(), 1);
 }
 
 QTEST_MAIN(TestPayrollWindows)

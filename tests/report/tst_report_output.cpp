@@ -195,8 +195,6 @@ void TestReportOutput::headerComesFromHeadOfficeOrCompany()
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
     QSqlQuery q(db.db());
-    // The head office is the first row in name order, as everywhere else in the program.
-    QVERIFY(db.exec("INSERT INTO titular (Empresa) VALUES ('Sede Antiga')"));
     QVERIFY(q.prepare("INSERT INTO titular (Empresa, Logo) VALUES ('Matriz São Paulo', :logo)"));
     q.bindValue(":logo", png);
     QVERIFY(q.exec());

@@ -97,6 +97,7 @@ private slots:
     void migrationsRunInOrderAndStopOnFailure();
     void federationUnitsComeWithTheSchema();
     void repeatedCoursesOfAFunctionAreMergedUnderOneKey();
+    void repeatedHeadOfficeRowsAreMergedIntoOne();
     void earlierDatabaseIsConverted();
     void earlierDatabaseWithRepeatedKeysIsLeftUntouched();
     void databaseOfAnotherProgramIsRefused();
@@ -134,11 +135,11 @@ void TestSchema::everyTableIsCreatedWithKeyAndCharset()
                                   "AND c.CONSTRAINT_TYPE = 'PRIMARY KEY')"),
              QStringList());
     // Every stored column of the program's tables (909) plus a hidden row key where a table has no
-    // row number of its own (61).
+    // row number of its own (61), and the head office's one-row mark (1).
     QCOMPARE(fixture.scalar("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
                             "AND TABLE_NAME <> 'versao_schema'")
                  .toInt(),
-             970);
+             971);
     int declared = 0;
     for (const Schema::Table &t : Schema::tables())
         declared += t.columns.size();
@@ -448,6 +449,33 @@ void TestSchema::repeatedCoursesOfAFunctionAreMergedUnderOneKey()
     QCOMPARE(indexes(fixture, "cursosporcargo", false), QStringList{});
     QSqlQuery again(fixture.db());
     QVERIFY(!again.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Auxiliar de Produção', 'Primeiros Socorros')"));
+}
+
+// Two clerks could each start the head office's row; the key that stops them now first merges
+// what they stored into the row the windows show, keeping what only another row held.
+void TestSchema::repeatedHeadOfficeRowsAreMergedIntoOne()
+{
+    TestDatabase fixture(TestDatabase::Content::Empty);
+    REQUIRE_DB(fixture);
+    QList<Schema::Migration> before;
+    for (const Schema::Migration &m : Schema::migrations())
+        if (m.number < 10)
+            before << m;
+    QString error;
+    QVERIFY2(Schema::install(fixture.db(), before, &error), qPrintable(error));
+    QVERIFY(fixture.exec("INSERT INTO titular (Empresa, Endereco, Cidade, doutro00, considera30, TextoRecibo) VALUES "
+                         "('Matriz Ação Ltda', NULL, 'Curitiba', NULL, NULL, 'Recebi da empresa'), "
+                         "('Filial 01 Serviços Ltda', NULL, NULL, 'Farmácia', 'S', NULL), "
+                         "('Outra Ltda', 'Rua das Acácias', NULL, NULL, NULL, 'outro texto'), "
+                         "(NULL, NULL, 'Londrina', 'Sindicato', 'N', NULL)"));
+    QVERIFY2(Schema::upgrade(fixture.db(), &error), qPrintable(error));
+    QSqlQuery again(fixture.db());
+    // The first by name (a row without one comes first, as the window orders them) takes what it lacks,
+    // its name included, from the next rows in that order.
+    QCOMPARE(column(fixture.db(), "SELECT CONCAT_WS('|', IdTitular, Empresa, Endereco, Cidade, "
+                                  "doutro00, considera30, TextoRecibo) FROM titular"),
+             (QStringList{"4|Filial 01 Serviços Ltda|Rua das Acácias|Londrina|Sindicato|N|Recebi da empresa"}));
+    QVERIFY(!again.exec("INSERT INTO titular (Empresa) VALUES ('Outra Matriz')"));
 }
 
 void TestSchema::earlierDatabaseIsConverted()

@@ -117,6 +117,8 @@ private slots:
     void receiptWordsFollowThePrintedNet();
     void windowDaySumPeriodCopyAndRemuneration();
     void bracketsTypedThroughTheWindowShowAtTheNextCalculation();
+    void anotherClerksTablesShowAtTheNextCalculation_data();
+    void anotherClerksTablesShowAtTheNextCalculation();
     void takenPeriodEndingBeforeItStartsIsRefused();
 };
 
@@ -539,6 +541,63 @@ void TestVacationPay::takenPeriodEndingBeforeItStartsIsRefused()
     QCOMPARE(f.db.scalar("select count(*) from ferias").toInt(), 0);
     QCOMPARE(w.dataAte->text(), QStringLiteral("10/01/2026"));
     dm.Tblferias->cancel();
+    w.close();
+}
+
+void TestVacationPay::anotherClerksTablesShowAtTheNextCalculation_data()
+{
+    QTest::addColumn<QString>("change"); // what another clerk's program commits
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("after");
+    QTest::newRow("INSS brackets") << "update tabelainss set Aliquota = 11 where Aliquota = 12" << "AliqINSS" << 12.0 << 11.0;
+    QTest::newRow("IRRF brackets") << "update tabelairrf set Aliquota = 8 where Aliquota = 7.5" << "AliqIRRF" << 7.5 << 8.0;
+    QTest::newRow("head office's deduction per dependant") << "update titular set DeducaoIRdepende = 200"
+                                                           << "DescontoDep" << 189.59 << 200.0;
+}
+
+// The rule tables are read again at each calculation the clerk starts: what another clerk's
+// program commits in between is taken by the next "C", with no restart.
+void TestVacationPay::anotherClerksTablesShowAtTheNextCalculation()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, field);
+    QFETCH(double, before);
+    QFETCH(double, after);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert into titular (Empresa, DeducaoIRdepende, TempoAvisoFerias) values ('Matriz Serviços Ltda', 189.59, 30)"));
+    QVERIFY(f.sql("insert into tabelainss (DE, Ate, Aliquota) values (0, 1500, 8), (1500.01, 3000, 9), (3000.01, 4500, 12), "
+                  "(4500.01, 9000, 14)"));
+    QVERIFY(f.sql("insert into tabelairrf (DE, Ate, Aliquota, Deducao) values (0, 2259.20, 0, 0), "
+                  "(2259.21, 2826.65, 7.5, 169.44), (2826.66, 3751.05, 15, 381.44), (3751.06, 99999, 22.5, 662.77)"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario, dependentes) values "
+                  "('00000001', 'Filial 01 Serviços Ltda', 'ANA LÚCIA', 2466.67, 1), "
+                  "('00000002', 'Filial 01 Serviços Ltda', 'JOÃO', 1800.00, 0)"));
+    QVERIFY(f.sql("insert into ferias (Matricula, Empresa, Referencia, RelatoDe, RelatoAte, DataDe, DataAte, VlRemunera, NumDep) "
+                  "values ('00000001', 'Filial 01 Serviços Ltda', '24/25', '2024-01-01', '2024-12-31', '2025-01-01', "
+                  "'2025-01-30', 2466.67, 1), ('00000002', 'Filial 01 Serviços Ltda', '24/25', '2024-01-01', '2024-12-31', "
+                  "'2025-01-01', '2025-01-30', 1800.00, 0)"));
+    TDM &dm = f.open();
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
+    TForm16 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Dataset &ferias = *dm.Tblferias;
+    QVERIFY(ferias.locate("Matricula", "00000001"));
+    QPushButton *c = nullptr;
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("C"))
+            c = b;
+    QVERIFY(c);
+    QTest::mouseClick(c, Qt::LeftButton);
+    QCOMPARE(ferias.value(field).toDouble(), before);
+    QVERIFY(f.sql(change));
+    QTest::qWait(10); // the clerk's next action
+    QTest::mouseClick(c, Qt::LeftButton);
+    QCOMPARE(ferias.value(field).toDouble(), after);
+    ferias.cancel();
     w.close();
 }
 

@@ -45,20 +45,32 @@ void ReceiptPanel::open()
     if (DbError e = FinancialData::readReceiptFooter(&text); !e.ok())
         Dialogs::warning(e.message, this);
     m_footer->setPlainText(text);
+    m_shownFooter = text;
     show();
 }
 
-void ReceiptPanel::storeFooter()
+bool ReceiptPanel::storeFooter()
 {
     // The footer is a setting of the head office; a refusal is told, the text stays typed.
-    if (DbError e = FinancialData::writeReceiptFooter(m_footer->toPlainText()); !e.ok())
+    const QString typed = m_footer->toPlainText();
+    QString stored;
+    if (DbError e = FinancialData::writeReceiptFooter(typed, m_shownFooter, &stored); !e.ok()) {
+        // Once told, the clerk's text goes over the other clerk's at the next store.
+        if (e.kind == DbError::Kind::Changed)
+            m_shownFooter = stored;
         Dialogs::warning(e.message, this);
+        return false;
+    }
+    m_shownFooter = typed;
+    return true;
 }
 
 // "Imprimir" of the payment receipt (`TForm1.sBitBtn22Click`) and of the advance receipt (`TForm1.sBitBtn30Click`).
 bool ReceiptPanel::printReceipt()
 {
-    storeFooter();
+    // A refused footer stays typed in the panel, which stays open.
+    if (!storeFooter())
+        return false;
     if (!m_print(m_mode->isPdf()))
         return false;
     hide();
@@ -67,8 +79,8 @@ bool ReceiptPanel::printReceipt()
 
 void ReceiptPanel::closePanel()
 {
-    hide();
-    storeFooter();
+    if (storeFooter())
+        hide();
 }
 
 namespace FinancialReceipts {

@@ -28,10 +28,11 @@ public:
     PrintModeChoice *printMode() const { return m_mode; }
 
 private:
-    void storeFooter();
+    bool storeFooter();
 
     std::function<bool(bool)> m_print;
     QPlainTextEdit *m_footer = nullptr;
+    QString m_shownFooter; // the footer as stored when the panel showed it
     PrintModeChoice *m_mode = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "core/database/item_lists.h"
 #include "core/output/report_output.h"
+#include "employees/cascade/key_cascade.h"
 #include "employees/financial/financial_documents.h"
 #include "employees/financial/rubric_calculator.h"
 #include "employees/financial/termination.h"
@@ -14,6 +15,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/after_reread.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/report/pages/document.h"
@@ -279,7 +281,34 @@ bool TerminationTab::postTermination()
         d.cancel();
         return true;
     }
-    return DM().grava(d, this).ok() || !d.isEditing();
+    if (d.state() != Dataset::State::Insert)
+        return DM().grava(d, this).ok() || !d.isEditing();
+    // The employee has one termination row. Another clerk on this tab may have stored it since
+    // this one was started: the employee is held from the question to the insert, and a row found
+    // takes this typing over it instead of a second row being stored.
+    Transaction t(d.connectionName());
+    DbError e = t.isActive() ? Cascade::holdEmployee({m_record.numero(), m_record.empresa()}, d.connectionName()) : t.error();
+    QVariant stored;
+    if (e.ok())
+        e = Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM rescisao WHERE Matricula = :n AND Empresa = :e"),
+                              {{QStringLiteral("n"), m_record.numero()}, {QStringLiteral("e"), m_record.empresa()}}, &stored,
+                              d.connectionName());
+    if (!e.ok()) {
+        Dialogs::warning(errorText(e), this);
+        return false;
+    }
+    if (stored.toInt() > 0) {
+        (void)t.rollback();
+        DM().sobrepoeLinhaGravada(d, this);
+        return false;
+    }
+    if (!DM().grava(d, this).ok())
+        return !d.isEditing();
+    if (e = t.commit(); !e.ok()) {
+        Dialogs::warning(errorText(e), this);
+        return false;
+    }
+    return true;
 }
 
 void TerminationTab::monthsLeft()
