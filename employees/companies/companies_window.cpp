@@ -50,7 +50,7 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
 {
     m_ui->setupUi(this);
     if (const DbError e = empresas().openFresh(); !e.ok())
-            Dialogs::warning(e.message, this);
+        Dialogs::warning(e.message, this);
 
     m_companies = m_ui->companies;
     m_companyModel = new DatasetModel(&empresas(), this);

@@ -46,7 +46,7 @@ TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
 {
     m_ui->setupUi(this);
     if (const DbError e = titular().openFresh(); !e.ok())
-            Dialogs::warning(e.message, this);
+        Dialogs::warning(e.message, this);
     m_binder = new DatasetBinder(&titular(), this);
     for (const FieldDef &def : headOfficeFields) {
         const QString field = QString::fromLatin1(def.field);

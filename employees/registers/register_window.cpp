@@ -55,7 +55,7 @@ RegisterWindow::RegisterWindow(const RegisterConfig &config, QWidget *parent)
     m_dataset = DM().dataset(config.dataset);
     mustHold(m_dataset, "RegisterWindow: dataset missing from the data module");
     if (const DbError e = m_dataset->openFresh(); !e.ok())
-            Dialogs::warning(e.message, this);
+        Dialogs::warning(e.message, this);
     build();
     setWindowTitle(config.caption);
     if (m_config.extend)

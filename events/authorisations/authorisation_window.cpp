@@ -75,7 +75,7 @@ TForm91::TForm91(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Autorização de saída"));
     if (DbError e = autorizacoes().openFresh(); !e.ok())
-            Dialogs::warning(errorText(e), this);
+        Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&autorizacoes(), this);
     auto *v = new QVBoxLayout(this);
     auto *emp = new QHBoxLayout;

@@ -60,7 +60,7 @@ Dataset &deliveryDocuments()
 void ensureOpen(Dataset &ds, QWidget *parent)
 {
     if (const DbError e = ds.openFresh(); !e.ok())
-            Dialogs::warning(e.message, parent);
+        Dialogs::warning(e.message, parent);
 }
 
 QPushButton *plain(const QString &caption, QWidget *parent, QBoxLayout *into)

@@ -57,7 +57,7 @@ TForm22::TForm22(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Registro de aumentos salariais"));
     if (DbError e = aumentos().openFresh(); !e.ok())
-            Dialogs::warning(errorText(e), this);
+        Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&aumentos(), this);
     auto *v = new QVBoxLayout(this);
     auto *who = new QHBoxLayout;

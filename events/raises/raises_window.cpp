@@ -53,7 +53,7 @@ TForm96::TForm96(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Histórico de aumentos na função/cargo - dissídios"));
     for (Dataset *ds : {&funcoesDs(), &dissidiosDs()})
         if (DbError e = ds->openFresh(); !e.ok())
-                Dialogs::warning(errorText(e), this);
+            Dialogs::warning(errorText(e), this);
     auto *v = new QVBoxLayout(this);
     auto *grids = new QHBoxLayout;
     funcoes = new QTableView(this);

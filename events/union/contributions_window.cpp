@@ -70,7 +70,7 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Registro de Contribuições Sindicais"));
     if (DbError e = contribuicoes().openFresh(); !e.ok())
-            Dialogs::warning(errorText(e), this);
+        Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&contribuicoes(), this);
     auto *v = new QVBoxLayout(this);
     auto *emp = new QLabel(QStringLiteral("%1 - %2").arg(registro().value(QStringLiteral("numero")).toString(),

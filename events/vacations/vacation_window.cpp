@@ -89,7 +89,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Registro de Férias"));
     if (DbError e = ferias().openFresh(); !e.ok())
-            Dialogs::warning(errorText(e), this);
+        Dialogs::warning(errorText(e), this);
     m_binder = new DatasetBinder(&ferias(), this);
     m_employee = new DatasetBinder(&registro(), this);
     auto *v = new QVBoxLayout(this);

@@ -58,7 +58,7 @@ TForm27::TForm27(QWidget *parent) : QDialog(parent), ui(new Ui::TForm27)
 
     for (Dataset *ds : {&templates(), &clauses()})
         if (const DbError e = ds->openFresh(); !e.ok())
-                Dialogs::warning(e.message, this);
+            Dialogs::warning(e.message, this);
 
     m_caput = new DatasetBinder(&templates(), this);
     m_caput->bind(ui->DBEdit1, QStringLiteral("Contrato"));
