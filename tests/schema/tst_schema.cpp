@@ -459,7 +459,7 @@ void TestSchema::repeatedHeadOfficeRowsAreMergedIntoOne()
     REQUIRE_DB(fixture);
     QList<Schema::Migration> before;
     for (const Schema::Migration &m : Schema::migrations())
-        if (m.number < 10)
+        if (m.number < 9)
             before << m;
     QString error;
     QVERIFY2(Schema::install(fixture.db(), before, &error), qPrintable(error));
