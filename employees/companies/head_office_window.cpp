@@ -195,6 +195,10 @@ bool ensureBranchRow(QWidget *parent)
     const DbError e = companies.post();
     if (!e.ok()) {
         companies.cancel();
+        // Another clerk closing his head office window at the same moment stored it first: the
+        // branch is there, as this one wanted.
+        if (e.isDuplicate())
+            return true;
         if (e.kind != DbError::Kind::Cancelled)
             Dialogs::error(e.message, parent);
         return false;

@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 class TestCompanies : public QObject {
     Q_OBJECT
 private slots:
@@ -44,6 +47,7 @@ private slots:
     void passingTheFlagWritesNothing();
     void deletingWhatAnotherClerkDeletedIsTold();
     void openedAgainShowsAnotherClerksCompanies();
+    void branchStoredMeanwhileByAnotherClerk();
 };
 
 static const QString BranchMessage =
@@ -518,6 +522,47 @@ void TestCompanies::openedAgainShowsAnotherClerksCompanies()
     QTRY_COMPARE(qobject_cast<QLineEdit *>(w.editor("NomeEmpresa"))->text(), QStringLiteral("Filial 02 Comércio Ltda"));
     QCOMPARE(w.employees()->recordCount(), 2);
     QCOMPARE(f.script.texts(), QStringList());
+}
+
+// Two clerks closing the head office window at the same moment, each adding its company: the one
+// whose insert meets the other's finds the branch there, as it wanted, and is told nothing more.
+void TestCompanies::branchStoredMeanwhileByAnotherClerk()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO empresas (NomeEmpresa) VALUES ('Filial 01 Serviços Ltda'), ('Padaria Pão Dourado Ltda')"));
+    f.reopen();
+    TForm18 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    typeInto(w.editor("Empresa"), "Matriz Ação SA");
+
+    // The other clerk's insert, not yet committed when this one looks for the company.
+    std::atomic<bool> inserted = false;
+    std::atomic<bool> committed = false;
+    std::thread other([&] {
+        const QString name = QStringLiteral("tavolim-other-branch");
+        {
+            QString why;
+            if (Connection::open(f.db.settings(), name, &why, 20)) {
+                QSqlQuery q(QSqlDatabase::database(name, false));
+                committed = q.exec(QStringLiteral("START TRANSACTION"))
+                    && q.exec(QStringLiteral("INSERT INTO empresas (NomeEmpresa) VALUES ('Matriz Ação SA')"));
+                inserted = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                committed = committed && q.exec(QStringLiteral("COMMIT"));
+            }
+            inserted = true;
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    QTRY_VERIFY(inserted);
+    QTest::mouseClick(w.findChild<QPushButton *>("sButton3"), Qt::LeftButton);
+    other.join();
+    QVERIFY(committed);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.script.texts(), QStringList{BranchMessage});
+    QCOMPARE(rows(f.db, "SELECT NomeEmpresa FROM empresas WHERE NomeEmpresa LIKE 'Matriz%'"), QStringLiteral("Matriz Ação SA"));
 }
 
 QTEST_MAIN(TestCompanies)
