@@ -32,7 +32,8 @@ DbError registra(const Request &r, const QString &connection)
     if (!t.isActive())
         return t.error();
     // Each day is looked for, then started when absent: another clerk entering days of the same
-    // employee at once waits here, and finds the days this entry starts.
+    // employee at once waits here, and finds the days this entry starts. A day found is held until
+    // the end, so times another clerk types in it meanwhile are never filled over.
     if (DbError e = Cascade::holdEmployee({r.numero, r.empresa}, connection); !e.ok())
         return e;
     const bool eventIsAbsence = r.evento.trimmed() == QLatin1String("Falta");
@@ -41,7 +42,8 @@ DbError registra(const Request &r, const QString &connection)
         QVariantMap k = key;
         k.insert(QStringLiteral("vData"), d);
         Statement q(QStringLiteral("SELECT ID, HoraDe, HoraAte, HoraIntervaloDe, HoraIntervaloAte, horasdebito, Falta, "
-                                   "Observacao FROM escala WHERE Numero = :vNumero AND Empresa = :vEmpresa AND DataDe = :vData"),
+                                   "Observacao FROM escala WHERE Numero = :vNumero AND Empresa = :vEmpresa AND DataDe = :vData "
+                                   "FOR UPDATE"),
                     connection);
         q.bind(k);
         if (DbError e = q.exec(); !e.ok())

@@ -2,6 +2,7 @@
 
 #include "attendance/payroll/calculator_popup.h"
 #include "attendance/payroll/payroll_receipt.h"
+#include "core/data/guarded_row.h"
 #include "core/data/head_office_row.h"
 #include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
@@ -464,29 +465,51 @@ void TForm69::readEmployeeBank()
     ContaCorrente->setText(m_bank[2]);
 }
 
-void TForm69::writeEmployeeBank()
+namespace {
+
+const QString BankColumns[3] = {QStringLiteral("Banco"), QStringLiteral("Agencia"), QStringLiteral("ContaCorrente")};
+
+} // namespace
+
+bool TForm69::writeEmployeeBank()
 {
     const Row &r = m_sheet.rows[m_row];
-    if (Banco->text() == m_bank[0] && Agencia->text() == m_bank[1] && ContaCorrente->text() == m_bank[2])
-        return;
-    int affected = 0;
-    DbError e = Statement::run(
-        QStringLiteral("UPDATE registro SET Banco = :banco, Agencia = :agencia, ContaCorrente = :conta "
-                       "WHERE numero = :vmatr AND Empresa = :vempresa"),
-        {{QStringLiteral("banco"), Banco->text()}, {QStringLiteral("agencia"), Agencia->text()},
-         {QStringLiteral("conta"), ContaCorrente->text()}, {QStringLiteral("vmatr"), r.text(Col::Matricula)},
-         {QStringLiteral("vempresa"), r.text(Col::Empresa)}},
-        &affected);
-    // No row changed: the same values stored meanwhile, or no employee under this key any more.
-    bool exists = true;
-    if (e.ok() && affected == 0)
-        e = employeeExists(r.text(Col::Matricula), r.text(Col::Empresa), &exists);
-    if (e.ok() && !exists)
+    QLineEdit *const edits[3] = {Banco, Agencia, ContaCorrente};
+    QVariantMap typed, shown;
+    for (int i = 0; i < 3; ++i) {
+        typed.insert(BankColumns[i], edits[i]->text());
+        shown.insert(BankColumns[i], m_bank[i]);
+    }
+    GuardedRow::Target employee;
+    employee.table = QStringLiteral("registro");
+    employee.key = {{QStringLiteral("numero"), r.text(Col::Matricula)}, {QStringLiteral("Empresa"), r.text(Col::Empresa)}};
+    employee.captions = {{BankColumns[0], QStringLiteral("Banco")},
+                         {BankColumns[1], QStringLiteral("Agência")},
+                         {BankColumns[2], QStringLiteral("Conta corrente")}};
+    QVariantMap stored;
+    DbError e = GuardedRow::write(employee, typed, shown, &stored);
+    if (e.kind == DbError::Kind::RowGone)
         e = DbError::make(DbError::Kind::RowGone, employeeGoneReason());
-    if (!e.ok())
+    if (!e.ok() && e.kind != DbError::Kind::Changed) {
         Dialogs::warning(QStringLiteral("Os dados bancários não foram gravados no cadastro do empregado:\n%1").arg(reason(e)), this);
-    else
-        m_bank[0] = Banco->text(), m_bank[1] = Agencia->text(), m_bank[2] = ContaCorrente->text();
+        // The clerk was told; only another clerk's change holds the window, for him to see it.
+        return true;
+    }
+    if (stored.isEmpty())
+        return true; // nothing typed differs from what was shown
+    // What is stored now is what the clerk has seen: a field only another clerk changed shows his
+    // value; one this clerk changed keeps the typing, written over the other's on the next try.
+    for (int i = 0; i < 3; ++i) {
+        const QString now = stored.value(BankColumns[i]).toString();
+        if (e.ok() || GuardedRow::same(typed.value(BankColumns[i]), shown.value(BankColumns[i])))
+            edits[i]->setText(now);
+        m_bank[i] = now;
+    }
+    if (!e.ok()) {
+        Dialogs::warning(QStringLiteral("Os dados bancários não foram gravados no cadastro do empregado:\n%1").arg(reason(e)), this);
+        return false;
+    }
+    return true;
 }
 
 void TForm69::refazer()
@@ -510,7 +533,8 @@ void TForm69::refazer()
 void TForm69::imprimir()
 {
     Row &r = m_sheet.rows[m_row];
-    writeEmployeeBank();
+    if (!writeEmployeeBank())
+        return;
     r[Col::banco] = Banco->text();
     r[Col::agencia] = Agencia->text();
     r[Col::contacorrente] = ContaCorrente->text();
@@ -668,6 +692,7 @@ void TForm69::rubricaDeixada()
     if (q.exec().ok() && q.next()) {
         // One entry per rubric and month: the one there is opens for editing instead.
         m_discountId = q.value(0).toLongLong();
+        m_discountShown = {{QStringLiteral("rubrica"), rubrica->text()}, {QStringLiteral("valor"), q.value(1)}};
         static_cast<MoneyEdit *>(valor)->setValue(q.value(1));
     }
 }
@@ -700,8 +725,29 @@ bool TForm69::gravaDesconto()
         if (e.ok() && affected == 0)
             e = DbError::make(DbError::Kind::MasterGone, employeeGoneReason());
     } else {
-        values.insert(QStringLiteral("vid"), m_discountId);
-        e = Statement::run(QStringLiteral("UPDATE despesasmes SET rubrica = :vrubrica, valor = :vvalor WHERE id = :vid"), values);
+        GuardedRow::Target entry;
+        entry.table = QStringLiteral("despesasmes");
+        entry.key = {{QStringLiteral("id"), m_discountId}};
+        entry.captions = {{QStringLiteral("rubrica"), QStringLiteral("Descrição")}, {QStringLiteral("valor"), QStringLiteral("Valor")}};
+        const QVariantMap typed{{QStringLiteral("rubrica"), rubrica->text()}, {QStringLiteral("valor"), amount->value()}};
+        QVariantMap stored;
+        e = GuardedRow::write(entry, typed, m_discountShown, &stored);
+        if (e.kind == DbError::Kind::RowGone) {
+            // Deleted by another clerk: the typing stays, and a second "Gravar" stores it anew.
+            m_discountId = 0;
+            m_discountShown.clear();
+            e = DbError::make(DbError::Kind::RowGone, QStringLiteral("O desconto foi excluído por outro usuário."));
+            loadDiscounts();
+        } else if (e.kind == DbError::Kind::Changed) {
+            // What the other clerk stored is shown where this clerk changed nothing; his typing
+            // stays, and a second "Gravar" writes it over what he has now seen.
+            if (GuardedRow::same(typed.value(QStringLiteral("rubrica")), m_discountShown.value(QStringLiteral("rubrica"))))
+                rubrica->setText(stored.value(QStringLiteral("rubrica")).toString());
+            if (GuardedRow::same(typed.value(QStringLiteral("valor")), m_discountShown.value(QStringLiteral("valor"))))
+                amount->setValue(stored.value(QStringLiteral("valor")));
+            m_discountShown = stored;
+            loadDiscounts();
+        }
     }
     if (!e.ok()) {
         Dialogs::warning(QStringLiteral("O desconto não foi gravado:\n%1").arg(reason(e)), this);
@@ -736,6 +782,7 @@ void TForm69::editaDesconto(int gridRow)
         return;
     discountPages->setCurrentIndex(0);
     m_discountId = id;
+    m_discountShown = {{QStringLiteral("rubrica"), name}, {QStringLiteral("valor"), amount}};
     m_discountOpen = true;
     rubrica->setText(name);
     static_cast<MoneyEdit *>(valor)->setValue(amount);
@@ -784,7 +831,8 @@ void TForm69::done(int result)
         // What the focused edit holds counts, as leaving it would.
         if (auto *focused = qobject_cast<QLineEdit *>(focusWidget()))
             emit focused->editingFinished();
-        writeEmployeeBank();
+        if (!writeEmployeeBank())
+            return; // another clerk's bank data to see first: the typing stays in the window
         Row &r = m_sheet.rows[m_row];
         r[Col::banco] = Banco->text();
         r[Col::agencia] = Agencia->text();

@@ -78,7 +78,7 @@ private:
     void applyEdit(Payroll::Col column);
     void showRow();
     void readEmployeeBank();
-    void writeEmployeeBank();
+    bool writeEmployeeBank();
     void loadDiscounts();
     // The rubric panel's texts and flags by the column that keeps each, and putting them back.
     QVariantMap rubricasDigitadas() const;
@@ -101,6 +101,7 @@ private:
     QString m_bank[3];
     // The monthly discount being typed: its id (0 for a new one) and whether it is open for typing.
     qint64 m_discountId = 0;
+    QVariantMap m_discountShown; // the open discount as it was read, to write only what changed
     bool m_discountOpen = false;
     bool m_removed = false;
     QVariantMap m_rubricasGravadas;  // the rubrics as stored when the panel showed them

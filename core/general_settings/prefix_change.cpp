@@ -11,8 +11,16 @@ Outcome troca(const QString &from, const QString &to)
 {
     Outcome out;
     QList<QPair<QVariant, QString>> updates;
+    // All paths or none: a refused update or commit leaves every path as it was. The paths are
+    // held from the reading on, so a path another clerk changes meanwhile is not written over
+    // with one made from what it held before.
+    Transaction t;
+    if (!t.isActive()) {
+        out.error = errorText(t.error());
+        return out;
+    }
     {
-        Statement q(QStringLiteral("SELECT Numero, Caminho FROM bancoimagens ORDER BY Numero"));
+        Statement q(QStringLiteral("SELECT Numero, Caminho FROM bancoimagens ORDER BY Numero FOR UPDATE"));
         if (DbError e = q.exec(); !e.ok()) {
             out.error = errorText(e);
             return out;
@@ -33,15 +41,11 @@ Outcome troca(const QString &from, const QString &to)
     }
     if (updates.isEmpty())
         return out;
-    // All paths or none: a refused update or commit leaves every path as it was.
     const auto failed = [&out](const DbError &e) {
         out.error = errorText(e);
         out.changed = 0;
         return out;
     };
-    Transaction t;
-    if (!t.isActive())
-        return failed(t.error());
     Statement u(QStringLiteral("UPDATE bancoimagens SET Caminho = :c WHERE Numero = :n"));
     for (const auto &[numero, caminho] : updates) {
         u.bind(QStringLiteral("c"), caminho).bind(QStringLiteral("n"), numero);

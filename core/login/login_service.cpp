@@ -71,9 +71,11 @@ bool autentica(QSqlDatabase db, const QString &name, const QString &password, Wo
         for (const Right &r : rights())
             ctx.*(r.field) = row.value(k++).toString() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
         if (rehash) {
-            // The old hash still opens the door; the stronger one is written when it can be.
-            (void)Statement::run(QStringLiteral("UPDATE usuarios SET Senha = :s WHERE id = :id"),
-                                 {{QStringLiteral("s"), Passwords::hash(password)}, {QStringLiteral("id"), row.value(0)}},
+            // The old hash still opens the door; the stronger one is written when it can be, and
+            // only over that hash: a password an administrator set meanwhile stays.
+            (void)Statement::run(QStringLiteral("UPDATE usuarios SET Senha = :s WHERE id = :id AND Senha = :old"),
+                                 {{QStringLiteral("s"), Passwords::hash(password)}, {QStringLiteral("id"), row.value(0)},
+                                  {QStringLiteral("old"), row.value(2)}},
                                  nullptr, db.connectionName());
         }
         return true;

@@ -1,5 +1,7 @@
 #include "core/login/users_window.h"
 
+#include "core/data/guarded_row.h"
+
 #include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/statements/statement.h"
 #include "ui_users_window.h"
@@ -246,7 +248,7 @@ void TForm33::rowChanged(int newRow)
         QString columns;
         for (const Right &r : rights())
             columns += QStringLiteral(", ") + QLatin1String(r.column);
-        Statement q(QStringLiteral("SELECT id, Usuario, Tipo") + columns + QStringLiteral(" FROM usuarios WHERE id = :id"));
+        Statement q(QStringLiteral("SELECT id, Usuario, Tipo") + columns + QStringLiteral(", Senha FROM usuarios WHERE id = :id"));
         q.bind(QStringLiteral("id"), m_ids[newRow]);
         if (DbError e = q.exec(); !e.ok())
             Dialogs::warning(e.message.isEmpty() ? e.databaseText : e.message, this);
@@ -256,6 +258,7 @@ void TForm33::rowChanged(int newRow)
             m_row.tipo = q.value(2).toString();
             for (int i = 0; i < 12; ++i)
                 m_row.rights[i] = q.value(3 + i).toString();
+            m_row.senha = q.value(15).toString();
         }
     }
     m_original = m_row;
@@ -307,26 +310,19 @@ bool TForm33::grava()
             return true;
         }
     }
+    if (m_row.id != 0)
+        return gravaAlteracao();
     QString columns;
     QString values;
-    QString sets;
     for (const Right &r : rights()) {
         columns += QStringLiteral(", ") + QLatin1String(r.column);
         values += QStringLiteral(", :") + QLatin1String(r.column);
-        sets += QStringLiteral(", ") + QLatin1String(r.column) + QStringLiteral(" = :") + QLatin1String(r.column);
     }
-    const bool inserting = m_row.id == 0;
-    Statement q(inserting ? QStringLiteral("INSERT INTO usuarios (Usuario, Tipo, Senha") + columns
-                                + QStringLiteral(") VALUES (:u, :t, :s") + values + QStringLiteral(")")
-                          : QStringLiteral("UPDATE usuarios SET Usuario = :u, Tipo = :t")
-                                + (m_row.novaSenha.isEmpty() ? QString() : QStringLiteral(", Senha = :s")) + sets
-                                + QStringLiteral(" WHERE id = :id"));
-    if (!inserting)
-        q.bind(QStringLiteral("id"), m_row.id);
+    Statement q(QStringLiteral("INSERT INTO usuarios (Usuario, Tipo, Senha") + columns + QStringLiteral(") VALUES (:u, :t, :s")
+                + values + QStringLiteral(")"));
     q.bind(QStringLiteral("u"), m_row.usuario.trimmed().isEmpty() ? QVariant() : QVariant(m_row.usuario));
     q.bind(QStringLiteral("t"), m_row.tipo.isEmpty() ? QVariant() : QVariant(m_row.tipo));
-    if (inserting || !m_row.novaSenha.isEmpty())
-        q.bind(QStringLiteral("s"), m_row.novaSenha.isEmpty() ? QVariant() : QVariant(Passwords::hash(m_row.novaSenha)));
+    q.bind(QStringLiteral("s"), m_row.novaSenha.isEmpty() ? QVariant() : QVariant(Passwords::hash(m_row.novaSenha)));
     for (int i = 0; i < 12; ++i)
         q.bind(QLatin1String(rights()[i].column), m_row.rights.value(i));
     if (DbError e = q.exec(); !e.ok()) {
@@ -334,10 +330,94 @@ bool TForm33::grava()
         Dialogs::information(why, this);
         return false;
     }
-    if (inserting) {
-        m_row.id = q.lastInsertId().toLongLong();
-        audit(QStringLiteral("INSERIDO registro na tabela de Usuários ") + m_row.usuario);
+    m_row.id = q.lastInsertId().toLongLong();
+    audit(QStringLiteral("INSERIDO registro na tabela de Usuários ") + m_row.usuario);
+    m_row.novaSenha.clear();
+    m_original = m_row;
+    m_editing = false;
+    reloadUsers(m_row.id);
+    return true;
+}
+
+namespace {
+
+// A user's row as the window writes it: the columns of `usuarios` it shows, by their captions.
+QVariantMap columnsOf(const QString &usuario, const QString &tipo, const QStringList &rightsOn)
+{
+    QVariantMap row{{QStringLiteral("Usuario"), usuario.trimmed().isEmpty() ? QVariant() : QVariant(usuario)},
+                    {QStringLiteral("Tipo"), tipo.isEmpty() ? QVariant() : QVariant(tipo)}};
+    for (int i = 0; i < 12; ++i)
+        row.insert(QLatin1String(rights()[i].column), rightsOn.value(i));
+    return row;
+}
+
+} // namespace
+
+bool TForm33::gravaAlteracao()
+{
+    GuardedRow::Target user;
+    user.table = QStringLiteral("usuarios");
+    user.key = {{QStringLiteral("id"), m_row.id}};
+    user.captions = {{QStringLiteral("Usuario"), QStringLiteral("Nome usuário")},
+                     {QStringLiteral("Tipo"), QStringLiteral("Tipo")},
+                     {QStringLiteral("Senha"), QStringLiteral("Senha")}};
+    for (int i = 0; i < 12; ++i)
+        user.captions.insert(QLatin1String(rights()[i].column), m_rights[i]->text());
+    QVariantMap typed = columnsOf(m_row.usuario, m_row.tipo, m_row.rights);
+    QVariantMap shown = columnsOf(m_original.usuario, m_original.tipo, m_original.rights);
+    if (!m_row.novaSenha.isEmpty()) {
+        typed.insert(QStringLiteral("Senha"), Passwords::hash(m_row.novaSenha));
+        shown.insert(QStringLiteral("Senha"), m_original.senha);
     }
+    QVariantMap stored;
+    const DbError e = GuardedRow::write(user, typed, shown, &stored);
+    if (e.kind == DbError::Kind::RowGone) {
+        // Deleted by another administrator: the typing stays as a new user, which a second post
+        // stores and "Exclui" drops.
+        Dialogs::information(errorText(e), this);
+        Row typedRow = m_row;
+        typedRow.id = 0;
+        typedRow.senha.clear();
+        m_editing = false;
+        reloadUsers(0);
+        m_loading = true;
+        m_users->clearSelection();
+        m_loading = false;
+        m_row = typedRow;
+        m_original = Row();
+        m_original.rights = QStringList(12, QStringLiteral("S"));
+        m_editing = true;
+        showRow();
+        return false;
+    }
+    if (e.kind == DbError::Kind::Changed) {
+        // What the other administrator stored is shown where this one changed nothing; his own
+        // changes stay, and a second post writes them over what he has now seen.
+        Row now = m_original;
+        now.usuario = stored.value(QStringLiteral("Usuario")).toString();
+        now.tipo = stored.value(QStringLiteral("Tipo")).toString();
+        for (int i = 0; i < 12; ++i)
+            now.rights[i] = stored.value(QLatin1String(rights()[i].column)).toString();
+        if (stored.contains(QStringLiteral("Senha")))
+            now.senha = stored.value(QStringLiteral("Senha")).toString();
+        if (m_row.usuario == m_original.usuario)
+            m_row.usuario = now.usuario;
+        if (m_row.tipo == m_original.tipo)
+            m_row.tipo = now.tipo;
+        for (int i = 0; i < 12; ++i)
+            if (m_row.rights.value(i) == m_original.rights.value(i))
+                m_row.rights[i] = now.rights[i];
+        m_original = now;
+        showRow();
+        Dialogs::information(errorText(e), this);
+        return false;
+    }
+    if (!e.ok()) {
+        Dialogs::information(e.isDuplicate() ? QStringLiteral("Usuário já cadastrado!") : errorText(e), this);
+        return false;
+    }
+    if (stored.contains(QStringLiteral("Senha")))
+        m_row.senha = stored.value(QStringLiteral("Senha")).toString();
     m_row.novaSenha.clear();
     m_original = m_row;
     m_editing = false;

@@ -52,6 +52,7 @@ private:
         QString tipo;
         QStringList rights;
         QString novaSenha; // a password typed here, kept until the row is posted
+        QString senha;     // the stored hash as read, never shown: tells another administrator's change
     };
 
     void reloadUsers(qint64 keepId);
@@ -59,6 +60,7 @@ private:
     // Tells the clerk why a list could not be read.
     void toldFailure(const QSqlError &error);
     void showRow();
+    bool gravaAlteracao();
     void markEdited();
     void leaveSenha();
     void rowChanged(int newRow);

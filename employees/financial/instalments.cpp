@@ -112,11 +112,20 @@ Outcome registerPlan(const Plan &plan)
             values.insert(QStringLiteral("t"), text);
             if (exists) {
                 values.insert(QStringLiteral("id"), id);
+                values.insert(QStringLiteral("pv"), find.value(1));
+                values.insert(QStringLiteral("pd"), find.value(2));
                 // A row that had a percentage keeps it when there is no salary to work one out.
+                // The sum is written only over the advance it was made from: one another clerk
+                // changed since is refused, not overwritten.
+                int affected = 0;
                 e = Statement::run(QStringLiteral("UPDATE adiantamentos SET Valor = :v, Salario = :s, "
                                                   "Percentual = COALESCE(:p, Percentual), Descricao = :t "
-                                                  "WHERE id = :id"),
-                                   values);
+                                                  "WHERE id = :id AND Valor <=> :pv AND Descricao <=> :pd"),
+                                   values, &affected);
+                if (e.ok() && affected == 0)
+                    e = DbError::make(DbError::Kind::Changed,
+                                      QStringLiteral("O adiantamento foi alterado por outro usuário depois que foi lido: "
+                                                     "a parcela não foi somada a ele."));
             } else {
                 e = Statement::run(QStringLiteral("INSERT INTO adiantamentos (Matricula, Empresa, Data, Hora, Valor, "
                                                   "Salario, Percentual, Descricao) VALUES (:m, :e, :d, :h, :v, :s, "

@@ -117,6 +117,8 @@ private slots:
     void editorComputesFromWhatStandsNow();
     void sheetActionsComputeFromWhatStandsNow();
     void rubricPanelOverwritesNoOtherClerksRubric();
+    void bankDataOverwriteNoOtherClerksChange();
+    void discountEditOverwritesNoOtherClerksChange();
 };
 
 void TestPayrollWindows::sheetGeneratesSavesAndRemoves()
@@ -619,6 +621,107 @@ void TestPayrollWindows::rubricPanelOverwritesNoOtherClerksRubric()
     QCOMPARE(db.scalar("SELECT CONCAT_WS('|', doutro00, doutro01, doutro02) FROM titular").toString(),
              QString("Sind. Comerciarios|Farmácia|Ótica"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM titular").toInt(), 1);
+}
+
+// The bank data typed in the row editor: a field only another clerk changed keeps his value; one
+// both changed is refused once, shown with the window still open, and written on the next close.
+void TestPayrollWindows::bankDataOverwriteNoOtherClerksChange()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(db.exec("UPDATE registro SET Banco = 'Itaú', Agencia = '0001', ContaCorrente = '1234-5'"));
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    const QString bank = "SELECT CONCAT_WS('|', Banco, Agencia, ContaCorrente) FROM registro WHERE numero = '00000002'";
+    {
+        TForm69 e(s, 0, Request());
+        QVERIFY(byAnotherClerk(db, "UPDATE registro SET Agencia = '0002' WHERE numero = '00000002'"));
+        typeAndLeave(e, e.Banco, "Bradesco");
+        QTest::mouseClick(e.sButton2, Qt::LeftButton);
+        QVERIFY(!e.isVisible());
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(db.scalar(bank).toString(), QString("Bradesco|0002|1234-5"));
+        QCOMPARE(s.rows[0].text(Col::agencia), QString("0002"));
+    }
+    TForm69 e(s, 0, Request());
+    QVERIFY(byAnotherClerk(db, "UPDATE registro SET ContaCorrente = '9999-9', Banco = 'Caixa' WHERE numero = '00000002'"));
+    typeAndLeave(e, e.ContaCorrente, "7777-7");
+    QTest::mouseClick(e.sButton2, Qt::LeftButton);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.texts().first(), QString("Os dados bancários não foram gravados no cadastro do empregado:\n"
+                                             "O campo \"Conta corrente\" foi alterado por outro usuário depois que este "
+                                             "registro foi lido. Releia o registro para ver o que foi gravado e refaça a alteração."));
+    QVERIFY(e.isVisible());
+    QCOMPARE(e.ContaCorrente->text(), QString("7777-7"));
+    QCOMPARE(e.Banco->text(), QString("Caixa"));
+    QCOMPARE(db.scalar(bank).toString(), QString("Caixa|0002|9999-9"));
+    QTest::mouseClick(e.sButton2, Qt::LeftButton);
+    QVERIFY(!e.isVisible());
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(db.scalar(bank).toString(), QString("Caixa|0002|7777-7"));
+}
+
+// A discount opened from the list: another clerk's new amount is refused once and shown, his
+// deletion is told and the typing kept for a second "Grava", never reported as stored.
+void TestPayrollWindows::discountEditOverwritesNoOtherClerksChange()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    QVERIFY(db.exec("INSERT INTO despesasmes (Matricula, Empresa, mes, rubrica, valor) VALUES "
+                    "('00000002','Filial 01 Serviços Ltda','03/2024','Farmácia',10.00),"
+                    "('00000002','Filial 01 Serviços Ltda','03/2024','Ótica',30.00)"));
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    TForm69 e(s, 0, Request());
+    e.show();
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QTest::mouseClick(e.sButton6, Qt::LeftButton);
+    const auto open = [&](int row) {
+        e.discountPages->setCurrentIndex(1);
+        QTest::qWait(0);
+        QWidget *cells = e.discountGrid->viewport();
+        const QPoint at = e.discountGrid->visualRect(e.discountGrid->model()->index(row, 0)).center();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+        QCOMPARE(e.discountPages->currentIndex(), 0);
+    };
+    const auto typeAmount = [&](const QString &text) {
+        QTest::mouseClick(e.valor, Qt::LeftButton);
+        QTest::keyClick(e.valor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e.valor, text);
+    };
+    const QString amounts = "SELECT GROUP_CONCAT(CONCAT(rubrica, '=', valor) ORDER BY rubrica SEPARATOR '|') FROM despesasmes";
+
+    open(0);
+    QCOMPARE(e.rubrica->text(), QString("Farmácia"));
+    QVERIFY(byAnotherClerk(db, "UPDATE despesasmes SET valor = 45.50 WHERE rubrica = 'Farmácia'"));
+    typeAmount("12,50");
+    QTest::mouseClick(button(e.discountPanel, "Grava"), Qt::LeftButton);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(script.texts().first(), QString("O desconto não foi gravado:\nO campo \"Valor\" foi alterado por outro usuário "
+                                             "depois que este registro foi lido. Releia o registro para ver o que foi "
+                                             "gravado e refaça a alteração."));
+    QCOMPARE(e.valor->text(), QString("12.50"));
+    QCOMPARE(db.scalar(amounts).toString(), QString("Farmácia=45.5|Ótica=30"));
+    QTest::mouseClick(button(e.discountPanel, "Grava"), Qt::LeftButton);
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(db.scalar(amounts).toString(), QString("Farmácia=12.5|Ótica=30"));
+
+    open(1);
+    QCOMPARE(e.rubrica->text(), QString("Ótica"));
+    QVERIFY(byAnotherClerk(db, "DELETE FROM despesasmes WHERE rubrica = 'Ótica'"));
+    typeAmount("35,00");
+    QTest::mouseClick(button(e.discountPanel, "Grava"), Qt::LeftButton);
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.texts().last(), QString("O desconto não foi gravado:\nO desconto foi excluído por outro usuário."));
+    QCOMPARE(e.valor->text(), QString("35.00"));
+    QCOMPARE(db.scalar(amounts).toString(), QString("Farmácia=12.5"));
+    QTest::mouseClick(button(e.discountPanel, "Grava"), Qt::LeftButton);
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(db.scalar(amounts).toString(), QString("Farmácia=12.5|Ótica=35"));
 }
 
 QTEST_MAIN(TestPayrollWindows)

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -24,6 +25,7 @@ private slots:
     void duplicateNameKeepsTheRowInEdit();
     void gridFollowsTheRowInEdit();
     void auditPurgeDeletesEveryRowUpToTheDate();
+    void postOverwritesNoOtherAdministratorsChange();
 
 private:
     void addUser(const QString &name, const QString &type);
@@ -236,6 +238,75 @@ void TestUsers::auditPurgeDeletesEveryRowUpToTheDate()
     QCOMPARE(window.auditGrid()->model()->rowCount(), 1);
     // The audit grid shows the date as the clerk writes it.
     QCOMPARE(window.auditGrid()->model()->index(0, 0).data().toString(), QString("11/05/2024"));
+}
+
+// Another administrator's change to the user in edit here: a column only he changed is kept, one
+// both changed is refused once and shown, and a user he deleted is told, never taken for stored.
+void TestUsers::postOverwritesNoOtherAdministratorsChange()
+{
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    addUser("ana", "Operador");
+    addUser("bia", "Operador");
+    QVERIFY(m_db->exec("UPDATE usuarios SET veremprestimos = 'N', verfinanceiro = 'N'"));
+    const auto byAnotherAdministrator = [&](const QString &sql) {
+        bool ok = false;
+        {
+            QSqlDatabase other = QSqlDatabase::cloneDatabase(m_db->db(), "outro");
+            ok = other.open() && QSqlQuery(other).exec(sql);
+        }
+        QSqlDatabase::removeDatabase("outro");
+        return ok;
+    };
+    ScriptedDialogs script;
+    TForm33 window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto clickUser = [&](int row) {
+        const QRect cell = window.usersGrid()->visualRect(window.usersGrid()->model()->index(row, 1));
+        QTest::mouseClick(window.usersGrid()->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto retype = [&](const QString &name) {
+        QTest::mouseClick(window.nomeEdit(), Qt::LeftButton);
+        QTest::keyClick(window.nomeEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window.nomeEdit(), name);
+    };
+    auto *loans = window.findChild<QCheckBox *>("veremprestimos");
+    const QString ana = "SELECT CONCAT_WS('|', Usuario, veremprestimos, verfinanceiro) FROM usuarios WHERE Usuario LIKE 'ana%'";
+
+    clickUser(1);
+    QCOMPARE(window.nomeEdit()->text(), QString("ana"));
+    QVERIFY(byAnotherAdministrator("UPDATE usuarios SET verfinanceiro = 'S' WHERE Usuario = 'ana'"));
+    QTest::mouseClick(loans, Qt::LeftButton);
+    clickUser(2);
+    QCOMPARE(script.texts(), QStringList());
+    QCOMPARE(window.nomeEdit()->text(), QString("bia"));
+    QCOMPARE(m_db->scalar(ana).toString(), QString("ana|S|S"));
+
+    QVERIFY(byAnotherAdministrator("UPDATE usuarios SET Usuario = 'beatriz', verfinanceiro = 'S' WHERE Usuario = 'bia'"));
+    retype("bia.souza");
+    clickUser(0);
+    QCOMPARE(script.texts(), QStringList{"O campo \"Nome usuário\" foi alterado por outro usuário depois que este registro "
+                                         "foi lido. Releia o registro para ver o que foi gravado e refaça a alteração."});
+    QVERIFY(window.isEditing());
+    QCOMPARE(window.nomeEdit()->text(), QString("bia.souza"));
+    QVERIFY(window.findChild<QCheckBox *>("verfinanceiro")->isChecked());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios WHERE Usuario = 'beatriz'").toInt(), 1);
+    QVERIFY(window.grava());
+    QCOMPARE(script.shown.size(), 1);
+    QCOMPARE(m_db->scalar("SELECT CONCAT_WS('|', Usuario, verfinanceiro) FROM usuarios WHERE Usuario LIKE 'b%'").toString(),
+             QString("bia.souza|S"));
+
+    QVERIFY(window.selectUser("ana"));
+    QVERIFY(byAnotherAdministrator("DELETE FROM usuarios WHERE Usuario = 'ana'"));
+    retype("ana.lima");
+    clickUser(0);
+    QCOMPARE(script.shown.size(), 2);
+    QCOMPARE(script.texts().last(), QString("O registro foi excluído por outro usuário."));
+    QVERIFY(window.isEditing());
+    QCOMPARE(window.nomeEdit()->text(), QString("ana.lima"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios").toInt(), 2);
 }
 
 QTEST_MAIN(TestUsers)
