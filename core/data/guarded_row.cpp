@@ -89,21 +89,6 @@ DbError start(const Target &row)
                           values, nullptr, row.connectionName);
 }
 
-DbError changedBy(const Target &row, const QStringList &columns)
-{
-    QStringList names;
-    for (const QString &c : columns)
-        names << QLatin1Char('"') + row.captions.value(c, c) + QLatin1Char('"');
-    const QString joined = names.join(QLatin1String(", "));
-    return DbError::make(
-        DbError::Kind::Changed,
-        (columns.size() == 1 ? QStringLiteral("O campo %1 foi alterado por outro usuário depois que este registro foi lido. ")
-                             : QStringLiteral("Os campos %1 foram alterados por outro usuário depois que este registro foi lido. "))
-                .arg(joined)
-            + QStringLiteral("Releia o registro para ver o que foi gravado e refaça a alteração."),
-        columns.first());
-}
-
 } // namespace
 
 bool same(const QVariant &a, const QVariant &b)
@@ -147,13 +132,17 @@ DbError write(const Target &row, const QVariantMap &typed, const QVariantMap &sh
     if (stored)
         *stored = current;
     if (!found)
-        return DbError::make(DbError::Kind::RowGone, QStringLiteral("O registro foi excluído por outro usuário."));
+        return DbError::rowGone();
     QStringList otherClerk;
     for (const QString &c : std::as_const(changed))
         if (!same(current.value(c), shown.value(c)) && !same(current.value(c), typed.value(c)))
             otherClerk << c;
-    if (!otherClerk.isEmpty())
-        return changedBy(row, otherClerk);
+    if (!otherClerk.isEmpty()) {
+        QStringList captions;
+        for (const QString &c : std::as_const(otherClerk))
+            captions << row.captions.value(c, c);
+        return DbError::changedByAnother(captions, otherClerk.first());
+    }
 
     QStringList sets;
     QVariantMap values;

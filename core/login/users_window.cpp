@@ -475,7 +475,7 @@ void TForm33::Exclui()
     }
     // Another administrator deleted the user first: nothing was deleted here, nor is it recorded.
     if (deleted == 0) {
-        Dialogs::information(QStringLiteral("O registro foi excluído por outro usuário."), this);
+        Dialogs::information(DbError::rowGone().message, this);
         m_editing = false;
         reloadUsers(0);
         return;

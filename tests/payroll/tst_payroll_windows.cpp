@@ -74,6 +74,20 @@ void fillMarch(TForm68 &w)
 }
 
 // A sheet of one daily row of 2000.00 over one day, so the INSS base is 2000.00.
+// March 2024 of "Filial 01 Serviços Ltda", every unit and type, as the generation window asks it.
+Request marchOfTheBranch()
+{
+    Request r;
+    r.mes = "03/2024";
+    r.empresa = "Filial 01 Serviços Ltda";
+    r.de = QDate(2024, 3, 1);
+    r.ate = QDate(2024, 3, 31);
+    r.defaultHours = 180;
+    r.unidade = "Todas as Unidades";
+    r.tipo = "Todos os tipos";
+    return r;
+}
+
 Sheet oneDay()
 {
     Sheet s;
@@ -255,14 +269,7 @@ void TestPayrollWindows::editorRebuildsAndDrops()
     REQUIRE_DB(db);
     seed(db);
     ScriptedDialogs script;
-    Request r;
-    r.mes = "03/2024";
-    r.empresa = "Filial 01 Serviços Ltda";
-    r.de = QDate(2024, 3, 1);
-    r.ate = QDate(2024, 3, 31);
-    r.defaultHours = 180;
-    r.unidade = "Todas as Unidades";
-    r.tipo = "Todos os tipos";
+    const Request r = marchOfTheBranch();
     Sheet s;
     QVERIFY(generate(r, s).error.ok());
     QCOMPARE(s.size(), 2);
@@ -519,14 +526,7 @@ void TestPayrollWindows::sheetActionsComputeFromWhatStandsNow()
     REQUIRE_DB(db);
     seed(db);
     ScriptedDialogs script;
-    Request r;
-    r.mes = "03/2024";
-    r.empresa = "Filial 01 Serviços Ltda";
-    r.de = QDate(2024, 3, 1);
-    r.ate = QDate(2024, 3, 31);
-    r.defaultHours = 180;
-    r.unidade = "Todas as Unidades";
-    r.tipo = "Todos os tipos";
+    const Request r = marchOfTheBranch();
     Sheet s;
     QVERIFY(generate(r, s).error.ok());
     QCOMPARE(s.rows[0].text(Col::Nome), QString("Ana"));

@@ -146,6 +146,25 @@ DbError DbError::make(Kind kind, const QString &message, const QString &field)
     return e;
 }
 
+DbError DbError::rowGone()
+{
+    return make(Kind::RowGone, QStringLiteral("O registro foi excluído por outro usuário."));
+}
+
+DbError DbError::changedByAnother(const QStringList &captions, const QString &field)
+{
+    QStringList quoted;
+    for (const QString &c : captions)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    const QString names = quoted.join(QLatin1String(", "));
+    return make(Kind::Changed,
+                (captions.size() == 1 ? QStringLiteral("O campo %1 foi alterado por outro usuário depois que este registro foi lido. ")
+                                      : QStringLiteral("Os campos %1 foram alterados por outro usuário depois que este registro foi lido. "))
+                        .arg(names)
+                    + QStringLiteral("Releia o registro para ver o que foi gravado e refaça a alteração."),
+                field);
+}
+
 DbError DbError::fromSql(const QSqlError &error)
 {
     DbError e;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,11 @@ struct DbError {
 
     static DbError success() { return {}; }
     static DbError make(Kind kind, const QString &message, const QString &field = QString());
+    // A row another user deleted since it was read (RowGone), in the words every window uses.
+    static DbError rowGone();
+    // Columns another user changed since the row was read (Changed), named by the captions the
+    // clerk reads them under; `field` is the first column's own name.
+    static DbError changedByAnother(const QStringList &captions, const QString &field);
     // Classifies a server error: 1062 Duplicate, 1366 BadCharacter, 1406 TooLong, 1048/1364
     // Required, 2002/2003/2006/2013/... ConnectionLost, 1205/1213 Locked, other strict-mode value
     // errors InvalidValue, else Database. The field is taken from the server's text when it names

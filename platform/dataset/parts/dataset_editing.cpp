@@ -219,7 +219,7 @@ DbError DatasetPrivate::update(const QVector<int> &written)
         if (!rereadRow(&now, false, &found, &error))
             return error.inTable(info.name);
         if (!found)
-            return DbError::make(DbError::Kind::RowGone, QStringLiteral("O registro foi excluído por outro usuário."));
+            return DbError::rowGone();
         QStringList changed;
         bool pending = false;
         for (int i : written) {
@@ -246,16 +246,8 @@ DbError DatasetPrivate::update(const QVector<int> &written)
         // Named by the captions the clerk reads them under ("Entrada", not "HoraDe").
         QStringList labelled;
         for (const QString &quoted : std::as_const(changed))
-            labelled << QLatin1Char('"') + labelOf(quoted.mid(1, quoted.size() - 2)) + QLatin1Char('"');
-        const QString names = labelled.join(QLatin1String(", "));
-        DbError e = DbError::make(
-            DbError::Kind::Changed,
-            (changed.size() == 1 ? QStringLiteral("O campo %1 foi alterado por outro usuário depois que este registro foi lido. ")
-                                 : QStringLiteral("Os campos %1 foram alterados por outro usuário depois que este registro foi lido. "))
-                    .arg(names)
-                + QStringLiteral("Releia o registro para ver o que foi gravado e refaça a alteração."),
-            changed.first().mid(1, changed.first().size() - 2));
-        return e;
+            labelled << labelOf(quoted.mid(1, quoted.size() - 2));
+        return DbError::changedByAnother(labelled, changed.first().mid(1, changed.first().size() - 2));
     }
 }
 
@@ -601,7 +593,7 @@ DbError Dataset::remove()
     emit rowsReset();
     emit currentChanged(d->cur);
     if (!deleted)
-        return d->fail(DbError::make(DbError::Kind::RowGone, QStringLiteral("O registro foi excluído por outro usuário.")));
+        return d->fail(DbError::rowGone());
     if (afterDelete)
         afterDelete(*this);
     d->links.notifyDetails(false);
