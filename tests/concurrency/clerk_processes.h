@@ -5,6 +5,7 @@
 // the written table read-only until both clerks wait inside the server.
 
 #include "core/database/connection.h"
+#include "platform/dataset/connections/clerk_wait.h"
 #include "tests/support/test_database.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,9 @@ inline bool openClerkConnection(const char *database, QTextStream &out)
 {
     ConnectionSettings s = TestDatabase::serverSettings();
     s.database = QString::fromUtf8(database);
+    // A clerk held at the test's gate waits there for the other clerk's process to start too,
+    // which a loaded machine (the sanitizer run) can make longer than the program's bound.
+    ClerkWait::setSeconds(60);
     QString why;
     if (Connection::open(s, QLatin1String(Connection::MainName), &why, 20))
         return true;
@@ -77,7 +81,7 @@ public:
     {
         QElapsedTimer waited;
         waited.start();
-        for (int still = 0; waited.elapsed() < 15000; QTest::qWait(30)) {
+        for (int still = 0; waited.elapsed() < 30000; QTest::qWait(30)) {
             const int inside = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
                                                           "AND COMMAND = 'Query' AND ID <> CONNECTION_ID()")
                                                .arg(m_db.name()))
