@@ -218,34 +218,67 @@ int storedVersion(QSqlDatabase db, QString *error)
     return query.value(0).toInt();
 }
 
-static bool runScript(QSqlDatabase db, const QStringList &list, QString *error)
+namespace {
+
+// Runs `list` in order and stops at the first statement that fails: its server text and the
+// statement go to `report->serverText`, a transaction it left open is rolled back, and the number
+// of statements that ran before it comes back in `ran`. What SELECT statements return is the
+// script's word to the clerk (see Report::notices).
+bool runScript(QSqlDatabase db, const QStringList &list, Report *report, QStringList *notices, int *ran)
 {
+    *ran = 0;
     for (const QString &statement : list) {
-        QString why;
-        if (!exec(db, statement, &why)) {
-            if (error)
-                *error = why + QStringLiteral(" em: ") + statement.left(200);
+        LentConnection::checkFree(db, "A schema statement");
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            const QSqlError e = query.lastError();
+            report->serverText = (e.databaseText().isEmpty() ? e.text() : e.databaseText())
+                + QStringLiteral(" em: ") + statement.left(200);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return false;
         }
+        while (query.isSelect() && query.next()) {
+            if (notices && !query.value(0).isNull() && !query.value(0).toString().isEmpty())
+                *notices << query.value(0).toString();
+        }
+        ++*ran;
     }
     return true;
 }
 
-bool install(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
+bool failWith(Report *report, const QString &message, const QString &serverText = {})
+{
+    report->error = message;
+    if (!serverText.isEmpty())
+        report->serverText = serverText;
+    return false;
+}
+
+bool install(QSqlDatabase db, const QList<Migration> &migrations, Report *report)
 {
     const QString script = baseScript();
-    if (script.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("O programa não traz a estrutura da base de dados (schema.sql).");
-        return false;
-    }
-    QString why;
-    if (!runScript(db, statements(script), &why)) {
-        if (error)
-            *error = QStringLiteral("As tabelas não puderam ser criadas: ") + why;
-        return false;
-    }
-    return upgrade(db, migrations, error);
+    if (script.isEmpty())
+        return failWith(report, QStringLiteral("O programa não traz a estrutura da base de dados (schema.sql)."));
+    int ran = 0;
+    if (!runScript(db, statements(script), report, nullptr, &ran))
+        return failWith(report, QStringLiteral("As tabelas da base de dados não puderam ser criadas."));
+    return upgrade(db, migrations, report);
+}
+
+// Tools and tests see the server's words after the clerk's.
+bool toText(bool ok, const Report &report, QString *error)
+{
+    if (!ok && error)
+        *error = report.serverText.isEmpty() ? report.error : report.error + QLatin1Char('\n') + report.serverText;
+    return ok;
+}
+
+} // namespace
+
+bool install(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
+{
+    Report report;
+    return toText(install(db, migrations, &report), report, error);
 }
 
 bool install(QSqlDatabase db, QString *error)
@@ -253,23 +286,20 @@ bool install(QSqlDatabase db, QString *error)
     return install(db, migrations(), error);
 }
 
-bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
+bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, Report *report)
 {
     QString why;
     int version = storedVersion(db, &why);
-    if (version < 0 || version == 0) {
-        if (error)
-            *error = version < 0 ? why : QStringLiteral("A base de dados não tem versão.");
-        return false;
-    }
+    if (version < 0)
+        return failWith(report, QStringLiteral("A versão da base de dados não pôde ser lida."), why);
+    if (version == 0)
+        return failWith(report, QStringLiteral("A base de dados não tem versão."));
     const int known = currentVersion(migrations);
     if (version > known) {
-        if (error)
-            *error = QStringLiteral("A base de dados é de uma versão mais nova do programa (estrutura %1; "
-                                    "este programa conhece até a %2). Atualize o programa.")
-                         .arg(version)
-                         .arg(known);
-        return false;
+        return failWith(report, QStringLiteral("A base de dados é de uma versão mais nova do programa (estrutura %1; "
+                                               "este programa conhece até a %2). Atualize o programa.")
+                                    .arg(version)
+                                    .arg(known));
     }
     QList<Migration> pending;
     for (const Migration &m : migrations) {
@@ -280,31 +310,47 @@ bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, QString *error
                      [](const Migration &a, const Migration &b) { return a.number < b.number; });
     for (const Migration &m : pending) {
         if (m.number != version + 1) {
-            if (error)
-                *error = QStringLiteral("Falta a alteração %1 da base de dados antes de %2.")
-                             .arg(version + 1)
-                             .arg(m.name);
-            return false;
+            return failWith(report, QStringLiteral("Falta a alteração %1 da base de dados antes de %2.")
+                                        .arg(version + 1)
+                                        .arg(m.name));
         }
-        // The version moves only after the whole file ran, so a failed file is tried again next time.
-        if (!runScript(db, statements(m.script), &why)) {
-            if (error)
-                *error = QStringLiteral("A alteração %1 da base de dados falhou: %2").arg(m.name, why);
-            return false;
+        // The version moves only after the whole file ran, so a failed file is run again next time;
+        // each file is written so that a second run from any stop ends where one run would.
+        QStringList notices;
+        int ran = 0;
+        if (!runScript(db, statements(m.script), report, &notices, &ran)) {
+            const QString done = ran == 0
+                ? QStringLiteral("Nada foi alterado por ela.")
+                : QStringLiteral("O que ela já fez fica como está, sem perda de dados, e a próxima abertura do programa "
+                                 "a termina.");
+            return failWith(report, QStringLiteral("A atualização da base de dados para a versão %1 (%2) não pôde ser "
+                                                   "concluída: outro usuário ou programa pode estar usando as tabelas. "
+                                                   "%3 Tente abrir o programa de novo em alguns minutos.")
+                                        .arg(m.number)
+                                        .arg(m.name, done));
         }
         LentConnection::checkFree(db, "A schema statement");
         QSqlQuery query(db);
         query.prepare(QStringLiteral("UPDATE versao_schema SET Versao = :versao WHERE id = 1"));
         query.bindValue(QStringLiteral(":versao"), m.number);
         if (!query.exec()) {
-            if (error)
-                *error = QStringLiteral("A versão da base de dados não pôde ser gravada: %1")
-                             .arg(query.lastError().text());
-            return false;
+            return failWith(report, QStringLiteral("A atualização da base de dados para a versão %1 (%2) foi feita, mas a "
+                                                   "versão não pôde ser gravada; a próxima abertura do programa a "
+                                                   "refaz com o mesmo resultado.")
+                                        .arg(m.number)
+                                        .arg(m.name),
+                            query.lastError().text());
         }
+        report->notices << notices;
         version = m.number;
     }
     return true;
+}
+
+bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
+{
+    Report report;
+    return toText(upgrade(db, migrations, &report), report, error);
 }
 
 bool upgrade(QSqlDatabase db, QString *error)
@@ -312,38 +358,32 @@ bool upgrade(QSqlDatabase db, QString *error)
     return upgrade(db, migrations(), error);
 }
 
-static bool ensureUnlocked(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
+static bool ensureUnlocked(QSqlDatabase db, const QList<Migration> &migrations, Report *report)
 {
     QString why;
     const int version = storedVersion(db, &why);
-    if (version < 0) {
-        if (error)
-            *error = why;
-        return false;
-    }
+    if (version < 0)
+        return failWith(report, QStringLiteral("A versão da base de dados não pôde ser lida."), why);
     if (version > 0)
-        return upgrade(db, migrations, error);
+        return upgrade(db, migrations, report);
 
     const QStringList present = databaseTables(db, &why);
-    if (!why.isEmpty()) {
-        if (error)
-            *error = why;
-        return false;
-    }
+    if (!why.isEmpty())
+        return failWith(report, QStringLiteral("As tabelas da base de dados não puderam ser lidas."), why);
     if (present.isEmpty())
-        return install(db, migrations, error);
+        return install(db, migrations, report);
 
     bool ours = false;
     for (const QString &name : present)
         ours = ours || table(name) != nullptr;
     if (!ours) {
-        if (error)
-            *error = QStringLiteral("A base de dados \"%1\" tem tabelas, mas nenhuma do programa. "
-                                    "Escolha outra base de dados.")
-                         .arg(db.databaseName());
-        return false;
+        return failWith(report, QStringLiteral("A base de dados \"%1\" tem tabelas, mas nenhuma do programa. "
+                                               "Escolha outra base de dados.")
+                                    .arg(db.databaseName()));
     }
-    return convertEarlierDatabase(db, error) && upgrade(db, migrations, error);
+    if (!convertEarlierDatabase(db, &why))
+        return failWith(report, why);
+    return upgrade(db, migrations, report);
 }
 
 namespace {
@@ -395,20 +435,32 @@ bool takeSchemaLock(QSqlDatabase db, QString *error)
 
 } // namespace
 
-bool ensure(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
+bool ensure(QSqlDatabase db, const QList<Migration> &migrations, Report *report)
 {
     // Two copies starting at once on a new or old database must not both build or convert it.
     LentConnection::checkFree(db, "A schema statement");
-    if (!takeSchemaLock(db, error))
-        return false;
+    QString why;
+    if (!takeSchemaLock(db, &why))
+        return failWith(report, why);
     // A change of a table's structure waits for the transactions that read the table (another
     // clerk's, on a copy not yet closed): longer than the session's statements do, and still
     // under the read time-out.
     QSqlQuery(db).exec(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(SchemaStatementWaitSeconds));
-    const bool ok = ensureUnlocked(db, migrations, error);
+    const bool ok = ensureUnlocked(db, migrations, report);
     (void)RowWait::prepareSession(db.connectionName());
     QSqlQuery(db).exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('tavolim-schema-', DATABASE()))"));
     return ok;
+}
+
+bool ensure(QSqlDatabase db, Report *report)
+{
+    return ensure(db, migrations(), report);
+}
+
+bool ensure(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
+{
+    Report report;
+    return toText(ensure(db, migrations, &report), report, error);
 }
 
 bool ensure(QSqlDatabase db, QString *error)

@@ -48,12 +48,23 @@ int currentVersion(const QList<Migration> &migrations);
 // -1 with `error` set when it cannot be read.
 int storedVersion(QSqlDatabase db, QString *error = nullptr);
 
+// What bringing a database up to the program's schema has to tell.
+struct Report {
+    QString error;       // why it failed, for the clerk: what failed and what was changed
+    QString serverText;  // the server's own text and its statement, for the log only
+    QStringList notices; // what a migration kept aside and where, one text per migration that did
+};
+
 // Brings the database that `db` is connected to up to the program's schema, whatever it holds:
 // nothing: the whole schema; a database of this program: its pending migrations, in order; a
 // database of the earlier program: the conversion first (row keys and unique keys added, rows kept;
 // refused with the repeated values listed, and nothing changed, when rows break a unique key), then
 // the migrations. Refuses a database newer than the program and one that holds tables of another
-// program. Returns false with a message for the user in `error`.
+// program. Returns false with the clerk's message in `report->error`. A migration's notices are
+// told once: they come back only from the run that completed it.
+bool ensure(QSqlDatabase db, Report *report);
+bool ensure(QSqlDatabase db, const QList<Migration> &migrations, Report *report);
+// As above, for tools and tests: `error` holds the message followed by the server's text.
 bool ensure(QSqlDatabase db, QString *error);
 bool ensure(QSqlDatabase db, const QList<Migration> &migrations, QString *error);
 
@@ -61,9 +72,12 @@ bool ensure(QSqlDatabase db, const QList<Migration> &migrations, QString *error)
 bool install(QSqlDatabase db, QString *error);
 bool install(QSqlDatabase db, const QList<Migration> &migrations, QString *error);
 
-// Applies, in order, the migrations numbered above the stored version.
+// Applies, in order, the migrations numbered above the stored version. A statement that fails
+// ends the file there: a transaction it left open is rolled back, and the version stays, so the
+// next start runs the file again from its first statement.
 bool upgrade(QSqlDatabase db, QString *error);
 bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, QString *error);
+bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, Report *report);
 
 // Converts a database of the earlier program to schema version 1 (see ensure()).
 bool convertEarlierDatabase(QSqlDatabase db, QString *error);

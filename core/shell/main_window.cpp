@@ -413,10 +413,19 @@ bool TForm1::AbreBase()
     if (!BoundedConnect::tellResult(result, why, this))
         return false;
     // Any database becomes one of ours: the tables of an empty one, the changes of an older one.
-    if (!Schema::ensure(Connection::main(), &why)) {
-        Dialogs::information(why, this);
+    Schema::Report upgrade;
+    if (!Schema::ensure(Connection::main(), &upgrade)) {
+        // The clerk reads what failed and what was changed; the server's own words go to the log.
+        QString message = upgrade.error;
+        if (!upgrade.serverText.isEmpty()
+            && BoundedConnect::gravaLogErro(ProgramFolder::logErroPath(), {upgrade.serverText}, Clock::now()))
+            message += QStringLiteral("\nO motivo dado pelo servidor foi gravado no arquivo LogErro.txt.");
+        Dialogs::information(message, this);
         return false;
     }
+    // What the upgrade kept aside is told once, by the start that made it.
+    for (const QString &notice : upgrade.notices)
+        Dialogs::information(notice, this);
     QStringList failed;
     {
         WaitWindow wait(QStringLiteral("Aguarde, abrindo tabelas..."), this);

@@ -207,10 +207,12 @@ void TForm10::adiciona()
     if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
         return;
     // The rows at hand may be older than another clerk's addition: the server is asked, and its
-    // key refuses a row that another clerk adds between the question and the post.
+    // key refuses a row that another clerk adds between the question and the post. Both compare
+    // exactly: another accent or case is another course.
     QVariant stored;
-    if (const DbError e = Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM cursosporcargo WHERE Funcao = :vFuncao "
-                                                           "AND Curso = :vCurso"),
+    if (const DbError e = Statement::scalar(QStringLiteral("SELECT COUNT(*) FROM cursosporcargo WHERE "
+                                                           "Funcao COLLATE latin1_nopad_bin = :vFuncao "
+                                                           "AND Curso COLLATE latin1_nopad_bin = :vCurso"),
                                             {{QStringLiteral("vFuncao"), funcao}, {QStringLiteral("vCurso"), curso}}, &stored,
                                             rows.connectionName());
         !e.ok()) {

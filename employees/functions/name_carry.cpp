@@ -10,8 +10,6 @@ bool carryRename(QSqlDatabase db, const QString &oldName, const QString &newName
 {
     const Registers::Bindings names{{QStringLiteral(":novo"), newName}, {QStringLiteral(":antigo"), oldName}};
     return runStatement(db, QStringLiteral("UPDATE registro SET cargo = :novo WHERE cargo = :antigo"), names, error)
-        && runStatement(db, QStringLiteral("UPDATE cursosporcargo SET Funcao = :novo WHERE Funcao = :antigo"), names,
-                        error)
         && runStatement(db, QStringLiteral("UPDATE historicodissidios SET Cargo = :novo WHERE Cargo = :antigo"), names,
                         error);
 }

@@ -8,7 +8,9 @@
 // also holds the post of the renamed row, so a failure leaves nothing half renamed.
 namespace JobFunctions {
 
-// `registro.cargo`, `cursosporcargo.Funcao` and `historicodissidios.Cargo` from `oldName` to `newName`.
+// `registro.cargo` and `historicodissidios.Cargo` from `oldName` to `newName`. A function's course
+// rows keep the name they were listed under, as those of a deleted function stay: a new name may
+// meet the courses a deleted function of that name left.
 bool carryRename(QSqlDatabase db, const QString &oldName, const QString &newName, QString *error);
 
 // A function's raise history and the employee raises that point to it.

@@ -14,7 +14,7 @@ class TestReferenceStatements : public QObject {
 private slots:
     void calculator_data();
     void calculator();
-    void functionRenameReachesEveryTable();
+    void functionRenameReachesEmployeesAndRaiseHistory();
     void functionRenameFailureLeavesEverythingAsBefore();
     void unitRenameTouchesOnlyItsName();
     void lineRenameStaysInsideItsCompany();
@@ -30,7 +30,7 @@ static QString text(TestDatabase &db, const QString &sql)
     return db.scalar(sql).toString();
 }
 
-void TestReferenceStatements::functionRenameReachesEveryTable()
+void TestReferenceStatements::functionRenameReachesEmployeesAndRaiseHistory()
 {
     TestDatabase db;
     REQUIRE_DB(db);
@@ -46,8 +46,14 @@ void TestReferenceStatements::functionRenameReachesEveryTable()
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM registro WHERE BINARY cargo = 'AUXILIAR'").toInt(), 2);
     QCOMPARE(text(db, "SELECT cargo FROM registro WHERE numero = '00000003'"), QString("Gerente"));
     QCOMPARE(text(db, "SELECT CargoInicial FROM registro WHERE numero = '00000001'"), QString("Auxiliar"));
-    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cursosporcargo WHERE BINARY Funcao = 'AUXILIAR'").toInt(), 1);
     QCOMPARE(text(db, "SELECT Cargo FROM historicodissidios"), QString("AUXILIAR"));
+    // Course rows keep their names, so a rename onto a deleted function whose courses stayed
+    // meets no key.
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cursosporcargo WHERE BINARY Funcao = 'Auxiliar'").toInt(), 1);
+    QVERIFY(db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Ajudante','NR10')"));
+    QVERIFY2(JobFunctions::carryRename(db.db(), "AUXILIAR", "Ajudante", &why), qPrintable(why));
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM registro WHERE cargo = 'Ajudante'").toInt(), 2);
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cursosporcargo").toInt(), 3);
 }
 
 void TestReferenceStatements::functionRenameFailureLeavesEverythingAsBefore()

@@ -16,7 +16,7 @@
 class TestRenames : public QObject {
     Q_OBJECT
 private slots:
-    void functionRenameReachesEveryTable();
+    void functionRenameReachesEmployeesAndRaiseHistory();
     void functionRenameFailureLeavesEverythingAsBefore();
     void refusedFunctionNameRenamesNothing();
     void unitRename();
@@ -52,21 +52,24 @@ static QString functionSnapshot(DmFixture &f)
            rows(f.db, "SELECT Funcao FROM cursosporcargo") + "|" + rows(f.db, "SELECT Cargo FROM historicodissidios");
 }
 
-void TestRenames::functionRenameReachesEveryTable()
+void TestRenames::functionRenameReachesEmployeesAndRaiseHistory()
 {
     DmFixture f;
     REQUIRE_DM(f);
     seedFunctions(f);
+    // A function deleted earlier left its course rows under the name the rename gives.
+    QVERIFY(f.db.exec("INSERT INTO cursosporcargo (Funcao, Curso, Obs) VALUES ('Ajudante','NR10','da função excluída')"));
+    f.reopen();
     RegisterWindow w(JobFunctions::tform2());
     w.show();
     QVERIFY(w.dataset()->locate("Funcao", "Auxiliar"));
     typeInto(w.editor("Funcao"), "Ajudante");
     QVERIFY(w.grava().ok());
-    QCOMPARE(functionSnapshot(f), QString("Ajudante,Gerente|Ajudante,Ajudante,Gerente|Ajudante|Ajudante"));
+    QCOMPARE(functionSnapshot(f), QString("Ajudante,Gerente|Ajudante,Ajudante,Gerente|Auxiliar,Ajudante|Ajudante"));
     QVERIFY(f.script.shown.isEmpty());
-    // The data module's course rows of the function follow it under its new name.
+    // Course rows keep the name they were listed under: the function now shows those of its name.
     QCOMPARE(DM().TblCursosporFuncao->recordCount(), 1);
-    QCOMPARE(DM().TblCursosporFuncao->value("Curso").toString(), QString("NR10"));
+    QCOMPARE(DM().TblCursosporFuncao->value("Obs").toString(), QString("da função excluída"));
 
     // A case-only change is a change too.
     typeInto(w.editor("Funcao"), "AJUDANTE");

@@ -96,8 +96,6 @@ private slots:
     void ensureBuildsAnEmptyDatabaseOnce();
     void migrationsRunInOrderAndStopOnFailure();
     void federationUnitsComeWithTheSchema();
-    void repeatedCoursesOfAFunctionAreMergedUnderOneKey();
-    void repeatedHeadOfficeRowsAreMergedIntoOne();
     void earlierDatabaseIsConverted();
     void earlierDatabaseWithRepeatedKeysIsLeftUntouched();
     void databaseOfAnotherProgramIsRefused();
@@ -122,7 +120,8 @@ void TestSchema::everyTableIsCreatedWithKeyAndCharset()
     REQUIRE_DB(fixture);
     QCOMPARE(Schema::tables().size(), 86);
     QStringList expected = Schema::tableNames();
-    expected << "versao_schema";
+    // Besides the program's tables: the version, and where upgrades keep rows a new key could not take.
+    expected << "versao_schema" << "cursosporcargo_separados" << "titular_separados";
     expected.sort();
     QCOMPARE(baseTables(fixture), expected);
 
@@ -135,11 +134,12 @@ void TestSchema::everyTableIsCreatedWithKeyAndCharset()
                                   "AND c.CONSTRAINT_TYPE = 'PRIMARY KEY')"),
              QStringList());
     // Every stored column of the program's tables (909) plus a hidden row key where a table has no
-    // row number of its own (61), and the head office's one-row mark (1).
+    // row number of its own (61), the head office's one-row mark (1) and the exact names the course
+    // key compares (2).
     QCOMPARE(fixture.scalar("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                            "AND TABLE_NAME <> 'versao_schema'")
+                            "AND TABLE_NAME NOT IN ('versao_schema', 'cursosporcargo_separados', 'titular_separados')")
                  .toInt(),
-             971);
+             973);
     int declared = 0;
     for (const Schema::Table &t : Schema::tables())
         declared += t.columns.size();
@@ -354,7 +354,7 @@ void TestSchema::ensureBuildsAnEmptyDatabaseOnce()
     QCOMPARE(Schema::storedVersion(fixture.db()), 0);
     QString error;
     QVERIFY2(Schema::ensure(fixture.db(), &error), qPrintable(error));
-    QCOMPARE(baseTables(fixture).size(), 87);
+    QCOMPARE(baseTables(fixture).size(), 89); // the program's, the version and the two where upgrades keep rows aside
     QVERIFY(fixture.exec("INSERT INTO funcao (Funcao) VALUES ('Motorista')"));
     const QStringList before = snapshot(fixture);
     QVERIFY2(Schema::ensure(fixture.db(), &error), qPrintable(error));
@@ -421,63 +421,6 @@ void TestSchema::federationUnitsComeWithTheSchema()
     QCOMPARE(fixture.scalar("SELECT Descricao FROM estados WHERE UF = 'AP'").toString(), QStringLiteral("Amapá"));
 }
 
-// Two clerks could store one course twice for a function; the key that stops them now first
-// merges what they stored, keeping a remark that only a repeated row carried.
-void TestSchema::repeatedCoursesOfAFunctionAreMergedUnderOneKey()
-{
-    TestDatabase fixture(TestDatabase::Content::Empty);
-    REQUIRE_DB(fixture);
-    QList<Schema::Migration> before;
-    for (const Schema::Migration &m : Schema::migrations())
-        if (m.number < 8)
-            before << m;
-    QString error;
-    QVERIFY2(Schema::install(fixture.db(), before, &error), qPrintable(error));
-    QVERIFY(fixture.exec("INSERT INTO cursosporcargo (Funcao, Curso, Obs) VALUES "
-                         "('Auxiliar de Produção', 'NR 12 Segurança em Máquinas', NULL), "
-                         "('Auxiliar de Produção', 'NR 12 Segurança em Máquinas', 'reciclagem anual'), "
-                         "('Auxiliar de Produção', 'NR 12 Segurança em Máquinas', 'outra'), "
-                         "('Auxiliar de Produção', 'Primeiros Socorros', 'bienal'), "
-                         "('Auxiliar de Produção', 'Primeiros Socorros', NULL), "
-                         "('Eletricista de Manutenção', 'NR 12 Segurança em Máquinas', NULL)"));
-    QVERIFY2(Schema::upgrade(fixture.db(), &error), qPrintable(error));
-    QCOMPARE(column(fixture.db(), "SELECT CONCAT_WS('|', id, Funcao, Curso, IFNULL(Obs, '-')) FROM cursosporcargo ORDER BY id"),
-             (QStringList{"1|Auxiliar de Produção|NR 12 Segurança em Máquinas|reciclagem anual",
-                          "4|Auxiliar de Produção|Primeiros Socorros|bienal",
-                          "6|Eletricista de Manutenção|NR 12 Segurança em Máquinas|-"}));
-    QCOMPARE(indexes(fixture, "cursosporcargo", true), QStringList{"funcao,curso"});
-    QCOMPARE(indexes(fixture, "cursosporcargo", false), QStringList{});
-    QSqlQuery again(fixture.db());
-    QVERIFY(!again.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Auxiliar de Produção', 'Primeiros Socorros')"));
-}
-
-// Two clerks could each start the head office's row; the key that stops them now first merges
-// what they stored into the row the windows show, keeping what only another row held.
-void TestSchema::repeatedHeadOfficeRowsAreMergedIntoOne()
-{
-    TestDatabase fixture(TestDatabase::Content::Empty);
-    REQUIRE_DB(fixture);
-    QList<Schema::Migration> before;
-    for (const Schema::Migration &m : Schema::migrations())
-        if (m.number < 9)
-            before << m;
-    QString error;
-    QVERIFY2(Schema::install(fixture.db(), before, &error), qPrintable(error));
-    QVERIFY(fixture.exec("INSERT INTO titular (Empresa, Endereco, Cidade, doutro00, considera30, TextoRecibo) VALUES "
-                         "('Matriz Ação Ltda', NULL, 'Curitiba', NULL, NULL, 'Recebi da empresa'), "
-                         "('Filial 01 Serviços Ltda', NULL, NULL, 'Farmácia', 'S', NULL), "
-                         "('Outra Ltda', 'Rua das Acácias', NULL, NULL, NULL, 'outro texto'), "
-                         "(NULL, NULL, 'Londrina', 'Sindicato', 'N', NULL)"));
-    QVERIFY2(Schema::upgrade(fixture.db(), &error), qPrintable(error));
-    QSqlQuery again(fixture.db());
-    // The first by name (a row without one comes first, as the window orders them) takes what it lacks,
-    // its name included, from the next rows in that order.
-    QCOMPARE(column(fixture.db(), "SELECT CONCAT_WS('|', IdTitular, Empresa, Endereco, Cidade, "
-                                  "doutro00, considera30, TextoRecibo) FROM titular"),
-             (QStringList{"4|Filial 01 Serviços Ltda|Rua das Acácias|Londrina|Sindicato|N|Recebi da empresa"}));
-    QVERIFY(!again.exec("INSERT INTO titular (Empresa) VALUES ('Outra Matriz')"));
-}
-
 void TestSchema::earlierDatabaseIsConverted()
 {
     TestDatabase fixture(TestDatabase::Content::Empty);
@@ -509,7 +452,8 @@ void TestSchema::earlierDatabaseIsConverted()
     QVERIFY2(Schema::ensure(fixture.db(), &error), qPrintable(error));
     QCOMPARE(Schema::storedVersion(fixture.db()), Schema::currentVersion());
     QStringList expected = Schema::tableNames();
-    expected << "versao_schema";
+    // Besides the program's tables: the version, and where upgrades keep rows a new key could not take.
+    expected << "versao_schema" << "cursosporcargo_separados" << "titular_separados";
     expected.sort();
     QCOMPARE(baseTables(fixture), expected); // missing tables created, nothing left over
 
