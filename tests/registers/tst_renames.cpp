@@ -49,7 +49,7 @@ static QString functionSnapshot(DmFixture &f)
 {
     return rows(f.db, "SELECT Funcao FROM funcao ORDER BY id") + "|" +
            rows(f.db, "SELECT cargo FROM registro ORDER BY id") + "|" +
-           rows(f.db, "SELECT Funcao FROM cursosporcargo") + "|" + rows(f.db, "SELECT Cargo FROM historicodissidios");
+           rows(f.db, "SELECT Funcao FROM cursosporcargo ORDER BY id") + "|" + rows(f.db, "SELECT Cargo FROM historicodissidios");
 }
 
 void TestRenames::functionRenameReachesEmployeesAndRaiseHistory()
