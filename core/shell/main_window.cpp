@@ -414,7 +414,12 @@ bool TForm1::AbreBase()
         return false;
     // Any database becomes one of ours: the tables of an empty one, the changes of an older one.
     Schema::Report upgrade;
-    if (!Schema::ensure(Connection::main(), &upgrade)) {
+    const bool upgraded = Schema::ensure(Connection::main(), &upgrade);
+    // What the upgrade kept aside is told once, by the start that made it, even when a later
+    // change of the same start stopped.
+    for (const QString &notice : upgrade.notices)
+        Dialogs::information(notice, this);
+    if (!upgraded) {
         // The clerk reads what failed and what was changed; the server's own words go to the log.
         QString message = upgrade.error;
         if (!upgrade.serverText.isEmpty()
@@ -423,9 +428,6 @@ bool TForm1::AbreBase()
         Dialogs::information(message, this);
         return false;
     }
-    // What the upgrade kept aside is told once, by the start that made it.
-    for (const QString &notice : upgrade.notices)
-        Dialogs::information(notice, this);
     QStringList failed;
     {
         WaitWindow wait(QStringLiteral("Aguarde, abrindo tabelas..."), this);

@@ -92,6 +92,7 @@ private slots:
     void operatorThenAdministratorInOneRun();
     void encerraEndsBeforeTheConnection();
     void failedTablesAreLogged();
+    void upgradeIsToldOnceAndItsFailureLogged();
     void wrongPasswordEndsWithoutLog();
     void preActions_data();
     void preActions();
@@ -311,6 +312,54 @@ void TestShell::failedTablesAreLogged()
     QVERIFY(lines[0].startsWith("LOG DE ERRO DE ABERTURA 10/05/2024 "));
     QCOMPARE(lines[2], QString("1  Tabela :TblCursos não pode ser aberta"));
     QVERIFY(lines[3].startsWith("2  Tabela :"));
+}
+
+void TestShell::upgradeIsToldOnceAndItsFailureLogged()
+{
+    REQUIRE_DB(*m_db);
+    // A database of the version before, with rows a new key cannot take as they are.
+    QString why;
+    QVERIFY(Connection::open(m_db->settings(), Connection::MainName, &why));
+    QList<Schema::Migration> before;
+    for (const Schema::Migration &m : Schema::migrations())
+        if (m.number <= 7)
+            before << m;
+    QVERIFY2(Schema::install(m_db->db(), before, &why), qPrintable(why));
+    QVERIFY(m_db->exec("INSERT INTO titular (Empresa, valorsf) VALUES ('Matriz Ação Ltda', 62.04), "
+                       "('Filial 01 Serviços Ltda', 65)"));
+    QVERIFY(m_db->exec("INSERT INTO cursosporcargo (Funcao, Curso, Obs) VALUES ('Secretária', 'Primeiros Socorros', "
+                       "'bienal'), ('Secretária', 'Primeiros Socorros', 'anual')"));
+    // A table in the way stops the head office's change.
+    QVERIFY(m_db->exec("CREATE TABLE titular_separados (x INT PRIMARY KEY)"));
+    ScriptedDialogs script;
+    QStringList ran;
+    QVERIFY(!m_window->sequencia().run(&ran));
+    QCOMPARE(ran.last(), QString("abreBase"));
+    // The course rows kept aside are told; then the stop, in Portuguese, the server's words logged.
+    QCOMPARE(script.texts().size(), 2);
+    QVERIFY2(script.texts()[0].contains("cursosporcargo_separados") && script.texts()[0].contains("anual"),
+             qPrintable(script.texts()[0]));
+    QVERIFY2(script.last().startsWith("A atualização da base de dados para a versão 11")
+                 && script.last().contains("próxima abertura do programa a termina")
+                 && script.last().endsWith("O motivo dado pelo servidor foi gravado no arquivo LogErro.txt."),
+             qPrintable(script.last()));
+    QVERIFY(!script.last().contains("Unknown column"));
+    QFile log(m_dir->filePath("LogErro.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromLatin1(log.readAll()).contains("Unknown column"));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM titular").toInt(), 2);
+
+    // Once the way is clear the next start finishes and tells what it kept aside; the one after, nothing.
+    QVERIFY(m_db->exec("DROP TABLE titular_separados"));
+    script.clear();
+    QVERIFY(m_window->AbreBase());
+    QCOMPARE(script.texts().size(), 1);
+    QVERIFY2(script.last().contains("titular_separados") && script.last().contains("Filial 01 Serviços Ltda"),
+             qPrintable(script.last()));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM titular_separados").toInt(), 2);
+    script.clear();
+    QVERIFY(m_window->AbreBase());
+    QCOMPARE(script.texts(), QStringList());
 }
 
 void TestShell::wrongPasswordEndsWithoutLog()
