@@ -40,6 +40,7 @@ private slots:
     void fileThatIsNoPictureStoresNothing();
     void coursesPerFunction();
     void coursesInReaderOrder();
+    void coursesThatDifferInAccentOrCaseAreTwo();
     void courseSearch_data();
     void courseSearch();
     void alteraGeralAsksFirst();
@@ -372,6 +373,39 @@ void TestCompanies::coursesInReaderOrder()
     const QModelIndex pedreiro = view->model()->index(combo->findText("Pedreiro"), 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(pedreiro).center());
     QTRY_COMPARE(items(w.destino()), sorted);
+}
+
+// The window's "exact match" and the database's key agree: another accent or case is another
+// course, and only the very same name is refused.
+void TestCompanies::coursesThatDifferInAccentOrCaseAreTwo()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO cursos (Cursos) VALUES ('Curso de Secretária'), ('Curso de Secretaria'), "
+                      "('CURSO DE SECRETARIA')"));
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao) VALUES ('Secretária'), ('Auxiliar Administrativo')"));
+    QVERIFY(f.db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Secretária', 'Curso de Secretária')"));
+    f.reopen();
+    TForm10 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.functionCombo()->setFocus();
+    QTest::keyClick(w.functionCombo(), Qt::Key_Down);
+    QTest::keyClick(w.functionCombo(), Qt::Key_Down);
+    QCOMPARE(w.functionCombo()->currentText(), QString("Secretária"));
+    QCOMPARE(items(w.destino()), QStringList{"Curso de Secretária"});
+    auto *add = w.findChild<QPushButton *>(QStringLiteral("sBitBtn2"));
+    QVERIFY(add);
+    for (const QString course : {"Curso de Secretaria", "CURSO DE SECRETARIA", "Curso de Secretária"}) {
+        const QList<QListWidgetItem *> found = w.origem()->findItems(course, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        w.origem()->scrollToItem(found.first());
+        QTest::mouseClick(w.origem()->viewport(), Qt::LeftButton, {}, w.origem()->visualItemRect(found.first()).center());
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    QCOMPARE(f.script.texts(), QStringList{"Curso já existe no cadastro!"});
+    QCOMPARE(rows(f.db, "SELECT Curso FROM cursosporcargo WHERE Funcao = 'Secretária' ORDER BY id"),
+             QString("Curso de Secretária,Curso de Secretaria,CURSO DE SECRETARIA"));
 }
 
 void TestCompanies::courseSearch_data()
