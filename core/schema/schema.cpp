@@ -221,10 +221,11 @@ int storedVersion(QSqlDatabase db, QString *error)
 namespace {
 
 // Runs `list` in order and stops at the first statement that fails: its server text and the
-// statement go to `report->serverText`, a transaction it left open is rolled back, and the number
-// of statements that ran before it comes back in `ran`. What SELECT statements return is the
+// statement go to `report->serverText`, what the clerk is told of it to `cause`, a transaction it
+// left open is rolled back, and the number of statements that ran before it comes back in `ran`. What SELECT statements return is the
 // script's word to the clerk (see Report::notices).
-bool runScript(QSqlDatabase db, const QStringList &list, Report *report, QStringList *notices, int *ran)
+bool runScript(QSqlDatabase db, const QStringList &list, Report *report, QStringList *notices, int *ran,
+               QString *cause)
 {
     *ran = 0;
     for (const QString &statement : list) {
@@ -234,6 +235,14 @@ bool runScript(QSqlDatabase db, const QStringList &list, Report *report, QString
             const QSqlError e = query.lastError();
             report->serverText = (e.databaseText().isEmpty() ? e.text() : e.databaseText())
                 + QStringLiteral(" em: ") + statement.left(200);
+            // A file's own refusal (SIGNAL) is written for the clerk; another cause is told by its kind.
+            const QString code = e.nativeErrorCode();
+            if (code == QLatin1String("1644"))
+                *cause = e.databaseText();
+            else if (code == QLatin1String("1205") || code == QLatin1String("1213"))
+                *cause = QStringLiteral("outro usuário ou programa está usando as tabelas que ela altera");
+            else
+                *cause = QStringLiteral("o servidor recusou uma das suas instruções");
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return false;
         }
@@ -260,7 +269,8 @@ bool install(QSqlDatabase db, const QList<Migration> &migrations, Report *report
     if (script.isEmpty())
         return failWith(report, QStringLiteral("O programa não traz a estrutura da base de dados (schema.sql)."));
     int ran = 0;
-    if (!runScript(db, statements(script), report, nullptr, &ran))
+    QString cause;
+    if (!runScript(db, statements(script), report, nullptr, &ran, &cause))
         return failWith(report, QStringLiteral("As tabelas da base de dados não puderam ser criadas."));
     return upgrade(db, migrations, report);
 }
@@ -318,16 +328,16 @@ bool upgrade(QSqlDatabase db, const QList<Migration> &migrations, Report *report
         // each file is written so that a second run from any stop ends where one run would.
         QStringList notices;
         int ran = 0;
-        if (!runScript(db, statements(m.script), report, &notices, &ran)) {
+        QString cause;
+        if (!runScript(db, statements(m.script), report, &notices, &ran, &cause)) {
             const QString done = ran == 0
                 ? QStringLiteral("Nada foi alterado por ela.")
                 : QStringLiteral("O que ela já fez fica como está, sem perda de dados, e a próxima abertura do programa "
                                  "a termina.");
             return failWith(report, QStringLiteral("A atualização da base de dados para a versão %1 (%2) não pôde ser "
-                                                   "concluída: outro usuário ou programa pode estar usando as tabelas. "
-                                                   "%3 Tente abrir o programa de novo em alguns minutos.")
+                                                   "concluída: %3. %4 O programa não foi aberto.")
                                         .arg(m.number)
-                                        .arg(m.name, done));
+                                        .arg(m.name, cause, done));
         }
         LentConnection::checkFree(db, "A schema statement");
         QSqlQuery query(db);

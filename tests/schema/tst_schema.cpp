@@ -383,6 +383,16 @@ void TestSchema::migrationsRunInOrderAndStopOnFailure()
     QCOMPARE(Schema::storedVersion(fixture.db()), 3);
     QCOMPARE(columnType(fixture, "notas", "y"), QStringLiteral("(absent)"));
 
+    // A file's own refusal is the clerk's to read; nothing of that file was changed.
+    const Schema::Migration refusing{4, "0004_recusa.sql",
+                                     "BEGIN NOT ATOMIC SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Notas repetidas: 1'; END;\n"
+                                     "ALTER TABLE notas ADD COLUMN z INT;\n"};
+    Schema::Report report;
+    QVERIFY(!Schema::ensure(fixture.db(), {second, third, refusing}, &report));
+    QCOMPARE(report.error, QStringLiteral("A atualização da base de dados para a versão 4 (0004_recusa.sql) não pôde ser "
+                                          "concluída: Notas repetidas: 1. Nada foi alterado por ela. O programa não foi aberto."));
+    QCOMPARE(columnType(fixture, "notas", "z"), QStringLiteral("(absent)"));
+
     QVERIFY(!Schema::ensure(fixture.db(), {second, third, after}, &error));
     QVERIFY2(error.contains("Falta a alteração 4"), qPrintable(error));
     QCOMPARE(Schema::storedVersion(fixture.db()), 3);
