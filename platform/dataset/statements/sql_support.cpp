@@ -78,9 +78,10 @@ void readColumns(QSqlQuery &q, QHash<QString, TableInfo> &tables)
     }
 }
 
+// A column the server computes (the hidden copies a key compares) is none of a window's business.
 const char *ColumnsSql = "SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE, "
                          "COLUMN_DEFAULT, EXTRA, COLUMN_KEY FROM information_schema.COLUMNS "
-                         "WHERE TABLE_SCHEMA = DATABASE()";
+                         "WHERE TABLE_SCHEMA = DATABASE() AND IS_GENERATED = 'NEVER'";
 
 } // namespace
 
