@@ -305,6 +305,7 @@ private slots:
     void everyMigrationAnnouncesItsChanges();
     void previousVersionsDatabaseKeepsEveryRow();
     void databaseThatRanTheLandedMigrationsKeepsEveryRow();
+    void rowsEqualInEveryColumnBecomeOneUntold();
     void stoppedUpgradeEndsAsACleanOne_data();
     void stoppedUpgradeEndsAsACleanOne();
 };
@@ -382,6 +383,30 @@ void TestUpgrade::databaseThatRanTheLandedMigrationsKeepsEveryRow()
     QCOMPARE(report.notices, QStringList());
     // The key of the landed form refused a course that differs only in case or accents; now it is taken.
     QVERIFY(db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Secretária', 'Curso de Secretaria')"));
+}
+
+void TestUpgrade::rowsEqualInEveryColumnBecomeOneUntold()
+{
+    TestDatabase db(TestDatabase::Content::Empty);
+    REQUIRE_DB(db);
+    QString error;
+    QVERIFY2(buildPrevious(db, PreviousVersion, &error), qPrintable(error));
+    QVERIFY(db.exec("INSERT INTO titular (IdTitular, Empresa, valorsf, Logo) VALUES (4, 'Matriz Ação Ltda', 62.04, X'00FF'), "
+                    "(3, 'Matriz Ação Ltda', 62.04, X'00FF')"));
+    QVERIFY(db.exec("INSERT INTO cursosporcargo (id, Funcao, Curso, Obs) VALUES (1, 'Eletricista', 'NR 10', NULL), "
+                    "(2, 'Eletricista', 'NR 10', NULL), (3, 'Eletricista', 'NR 35', 'anual'), (4, 'Eletricista', 'NR 35', 'anual')"));
+    const Snapshot before = snapshot(db);
+    Schema::Report report;
+    QVERIFY2(Schema::ensure(db.db(), &report), qPrintable(report.error + report.serverText));
+    QCOMPARE(report.notices, QStringList());
+    Snapshot expected = before;
+    expected["titular"].remove("4");
+    expected["titular"]["3"].insert("Unica", "1");
+    expected["cursosporcargo"].remove("2");
+    expected["cursosporcargo"].remove("4");
+    expected["cursosporcargo_separados"];
+    expected["titular_separados"];
+    NO_DIFFERENCES(snapshot(db), expected);
 }
 
 void TestUpgrade::stoppedUpgradeEndsAsACleanOne_data()
