@@ -5,6 +5,7 @@
 // first with the stored differences to be written and then current, with the statements it sends
 // per employee.
 
+#include "attendance/import/background_import.h"
 #include "attendance/import/punch_import.h"
 #include "attendance/reports/attendance_summary.h"
 #include "bench/datagen/mariadb_client.h"
@@ -21,6 +22,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -376,6 +380,99 @@ BENCHMARK(punchImport, "attendance.punch-import",
     if (r.stopped || checksum() != before)
         return run.fail(QStringLiteral("a second import changed the rows: %1 then %2").arg(before, checksum()));
     run.figure("second-import-same-rows", 1, "yes");
+    return true;
+}
+
+namespace {
+
+// The machine's load over the last minute, as /proc/loadavg gives it.
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("?");
+}
+
+} // namespace
+
+// "Cancela" as the window sends it, at ten points spread over an import of several batches:
+// the time from the click to the import's end, with how far the import had got.
+BENCHMARK(punchCancel, "attendance.punch-cancel",
+          "Click-to-stop times of a punch import of several batches cancelled at ten points")
+{
+    const int employees = int(run.option("employees", 5000));
+    const int days = int(run.option("days", 98)); // some 70 working days: 1.4 million lines, two batches
+    const QString connection = QStringLiteral("bench-cancel");
+    QSqlDatabase db;
+    if (!run.scratchDatabase("cancel", connection, &db))
+        return false;
+    QString error;
+    if (!addEmployees(db, employees, &error))
+        return run.fail(error);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ponto.txt"));
+    const qint64 lines = writePunches(file, dir.filePath(QStringLiteral("ponto.tsv")), employees, QDate(2025, 1, 1), days);
+    if (lines < 0)
+        return run.fail(QStringLiteral("punch file not written"));
+    QSqlQuery q(db);
+    const auto empty = [&] {
+        q.exec(QStringLiteral("TRUNCATE TABLE escala"));
+        q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
+    };
+    // Runs the import as the window does, cancelling `cancelAfter` ms after its start (never when
+    // negative); gives the ms from the cancel to the end, or the whole import's when not cancelled.
+    const auto importOnce = [&](double cancelAfter, PunchImport::Result *result, qint64 *linesAtClick) {
+        QFile in(file), log(dir.filePath(QStringLiteral("import.log")));
+        in.open(QIODevice::ReadOnly);
+        log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QElapsedTimer clock;
+        clock.start();
+        BackgroundImport running(in, log, connection, PunchImport::Options{});
+        qint64 clicked = -1;
+        *linesAtClick = -1;
+        while (!running.finished()) {
+            if (clicked < 0 && cancelAfter >= 0 && clock.nsecsElapsed() >= qint64(cancelAfter * 1e6)) {
+                *linesAtClick = running.linesRead();
+                running.cancel();
+                clicked = clock.nsecsElapsed();
+            }
+            QThread::usleep(500);
+        }
+        const qint64 end = clock.nsecsElapsed();
+        *result = running.result();
+        return double(end - std::max<qint64>(clicked, 0)) / 1e6;
+    };
+    PunchImport::Result r;
+    qint64 atClick = 0;
+    empty();
+    const double whole = importOnce(-1, &r, &atClick);
+    if (r.stopped)
+        return run.fail(r.message);
+    std::printf("  whole import of %lld lines: %.0f ms (load %s)\n", static_cast<long long>(lines), whole,
+                qPrintable(loadAverage()));
+    double worst = 0, last = whole;
+    for (int point = 0; point < 10; ++point) {
+        empty();
+        // A busy machine runs one import faster than another: a click planned after this one's
+        // end is made again earlier.
+        double after = whole * (point + 0.5) / 10, stop = -1;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            stop = importOnce(after, &r, &atClick);
+            if (atClick >= 0)
+                break;
+            last = stop;
+            after = std::min(after, last) * 0.9;
+            empty();
+        }
+        if (atClick < 0)
+            return run.fail(QStringLiteral("every import ended before its click"));
+        worst = std::max(worst, stop);
+        std::printf("  click at %6.0f ms (line %8lld): stopped after %4.0f ms, %s; load %s\n", after,
+                    static_cast<long long>(atClick), stop,
+                    r.cancelled ? "cancelled" : (r.stopped ? "stopped" : "finished whole"), qPrintable(loadAverage()));
+        if (!r.cancelled)
+            return run.fail(QStringLiteral("the click at %1 ms got no answer: %2").arg(after).arg(r.message));
+    }
+    run.figure("worst-click-to-stop", worst, "ms (goal within 500)");
     return true;
 }
 
