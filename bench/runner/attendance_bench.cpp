@@ -194,14 +194,17 @@ bool writeDayRows(QSqlDatabase db, const QString &file, QStringList *columns, QS
     }
 }
 
-// LOAD DATA of `file` into a table shaped like `escala`, with its keys, emptied first, by the
-// client session opened before anything was timed.
+// LOAD DATA of `file` into a table shaped like `escala`, with its keys, emptied first (of the days
+// from `keepBefore` on, when given), by the client session opened before anything was timed.
 double loadDayRows(MariadbClient::Session &client, QSqlDatabase db, const QString &file, const QStringList &columns,
-                   QString *error)
+                   QString *error, const QDate &keepBefore = QDate())
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS escala_carga LIKE escala"))
-        || !q.exec(QStringLiteral("TRUNCATE TABLE escala_carga"))) {
+    const bool emptied = keepBefore.isValid()
+        ? q.prepare(QStringLiteral("DELETE FROM escala_carga WHERE DataDe >= ?")) && (q.addBindValue(keepBefore), q.exec())
+        : q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS escala_carga LIKE escala"))
+            && q.exec(QStringLiteral("TRUNCATE TABLE escala_carga"));
+    if (!emptied) {
         *error = q.lastError().text();
         return -1;
     }
@@ -380,6 +383,84 @@ BENCHMARK(punchImport, "attendance.punch-import",
     if (r.stopped || checksum() != before)
         return run.fail(QStringLiteral("a second import changed the rows: %1 then %2").arg(before, checksum()));
     run.figure("second-import-same-rows", 1, "yes");
+
+    // The same files on a database that already holds the days and hour-bank rows of the months
+    // before them, as a clerk's does after a year of imports, against LOAD DATA into a table that
+    // holds the same days.
+    const int priorDays = int(run.option("prior-days", 140)); // some 100 working days an employee
+    const auto dropFrom = [&](const char *table, const char *column) {
+        QSqlQuery d(db);
+        return d.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 >= ?").arg(QLatin1String(table), QLatin1String(column)))
+            && (d.addBindValue(from), d.exec());
+    };
+    q.exec(QStringLiteral("TRUNCATE TABLE escala"));
+    q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
+    QSqlQuery fill(db);
+    if (!fill.prepare(QStringLiteral("INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, "
+                                     "HoraIntervaloAte, HoraAte, Falta) SELECT r.numero, r.Empresa, d.dia, '08:02', "
+                                     "'12:01', '13:03', '17:04', 'N' FROM registro r JOIN (SELECT DATE_SUB(?, INTERVAL "
+                                     "seq DAY) AS dia FROM seq_1_to_%1) d WHERE WEEKDAY(d.dia) < 5")
+                          .arg(priorDays))
+        || (fill.addBindValue(from), !fill.exec())
+        || !q.exec(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Horas, Tipo) SELECT Numero, "
+                                  "Empresa, DataDe, IF(DAYOFMONTH(DataDe) % 2 = 0, '00:20', '00:15'), "
+                                  "IF(DAYOFMONTH(DataDe) % 2 = 0, 'C', 'D') FROM escala WHERE DAYOFMONTH(DataDe) % 6 < 1"))
+        || !q.exec(QStringLiteral("DROP TABLE IF EXISTS escala_carga"))
+        || !q.exec(QStringLiteral("CREATE TABLE escala_carga LIKE escala"))
+        || !q.exec(QStringLiteral("INSERT INTO escala_carga SELECT * FROM escala")))
+        return run.fail(fill.lastError().text() + q.lastError().text());
+    const qint64 priorRows = dayRows(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM entradacredito"));
+    const qint64 priorBank = q.next() ? q.value(0).toLongLong() : -1;
+    QList<double> heldImports, heldLoads;
+    for (int round = 0; round < runs; ++round) {
+        const bool loadFirst = round % 2 == 1;
+        if (loadFirst) {
+            heldLoads << loadDayRows(client, db, monthDays, columns, &error, from);
+            if (heldLoads.last() < 0)
+                return run.fail(error);
+        }
+        if (!dropFrom("escala", "DataDe") || !dropFrom("entradacredito", "Data"))
+            return run.fail(QStringLiteral("the imported days were not deleted"));
+        heldImports << Bench::seconds([&] {
+            r = importFile(month, connection, dir);
+            return !r.stopped;
+        });
+        if (heldImports.last() < 0)
+            return run.fail(r.message);
+        if (!loadFirst) {
+            heldLoads << loadDayRows(client, db, monthDays, columns, &error, from);
+            if (heldLoads.last() < 0)
+                return run.fail(error);
+        }
+    }
+    if (!dropFrom("escala", "DataDe") || !dropFrom("entradacredito", "Data"))
+        return run.fail(QStringLiteral("the imported days were not deleted"));
+    const double heldYear = Bench::seconds([&] {
+        r = importFile(year, connection, dir);
+        return !r.stopped;
+    });
+    if (heldYear < 0)
+        return run.fail(r.message);
+    const double heldYearLoad = loadDayRows(client, db, yearDays, columns, &error, from);
+    if (heldYearLoad < 0)
+        return run.fail(error);
+    std::printf("  on a database of %lld day rows and %lld hour-bank rows before the files' days: month import %s s "
+                "against LOAD DATA %s s\n",
+                static_cast<long long>(priorRows), static_cast<long long>(priorBank), qPrintable(rangeOf(heldImports)),
+                qPrintable(rangeOf(heldLoads)));
+    run.ratio("import-month-held", median(heldImports), "s",
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala holding %2 days, medians "
+                             "of %3 runs")
+                  .arg(monthRows)
+                  .arg(priorRows)
+                  .arg(runs),
+              median(heldLoads), 1.5);
+    run.ratio("import-held", heldYear, "s",
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala holding %2 days")
+                  .arg(yearRows)
+                  .arg(priorRows),
+              heldYearLoad, 1.5);
     return true;
 }
 
