@@ -62,6 +62,7 @@ private slots:
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
     void cancelDuringABatchsWritesKeepsTheGroupsSent();
+    void cancelAfterTheLastWriteIsAnswered();
     void windowShowsEveryLineOfALongLog();
     void windowLeavesOutEmployeesTheListHides();
     void windowImportsACompanyWithAccentsTwice();
@@ -93,22 +94,27 @@ struct Import {
 // The import of `text`, in batches of `linesPerBatch` lines and reporting progress every
 // `linesPerProgress` lines when given. Progress reported in a batch with a punch sends the read of
 // its stored days ahead.
-Import importText(const QByteArray &text, int linesPerBatch = 0, int linesPerProgress = 0)
+Import importText(const QByteArray &text, const PunchImport::Options &options, const QString &connection)
 {
     QBuffer in;
     in.setData(text);
     in.open(QIODevice::ReadOnly);
     QBuffer log;
     log.open(QIODevice::WriteOnly);
+    Import out;
+    out.result = PunchImport::run(in, log, connection, options);
+    out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return out;
+}
+
+Import importText(const QByteArray &text, int linesPerBatch = 0, int linesPerProgress = 0)
+{
     PunchImport::Options options;
     if (linesPerBatch > 0)
         options.linesPerBatch = linesPerBatch;
     if (linesPerProgress > 0)
         options.linesPerProgress = linesPerProgress;
-    Import out;
-    out.result = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
-    out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return out;
+    return importText(text, options, QStringLiteral("tavolim"));
 }
 
 // The log as the window shows it, line by line.
@@ -1273,6 +1279,48 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 900);
 }
 
+// "Cancela" clicked once the last group of employees was sent, while the import ends: the file
+// is imported whole, and the clerk is told so.
+void TstPunchImport::cancelAfterTheLastWriteIsAnswered()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null"),
+                                   QStringLiteral("'00000003', 'Filial 01 Serviços Ltda', 'Caio', '77777777777', null")}));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int d = 3; d <= 14; ++d) {
+            if (QDate(2022, 1, d).dayOfWeek() > 5)
+                continue;
+            const QByteArray date = QDate(2022, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+            for (const char *pis : {"55555555555\r\n", "66666666666\r\n", "77777777777\r\n"})
+                file.write(punch(date.constData(), "0800", pis));
+        }
+    }
+    TForm102 w;
+    w.options.employeesPerGroup = 1;
+    w.options.linesPerProgress = 7;
+    // Four reports while the 30 lines are read, one before each of the three groups, then the last.
+    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 30 && report == 8; });
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(click.clicked);
+    QCOMPARE(f.script.last(), PunchImport::cancelledTooLate());
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 30);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 30);
+    PunchImport::Counts expected;
+    expected.read = 30;
+    expected.written = 30;
+    QCOMPARE(shownLog(w).last(), PunchImport::countsLine(expected));
+}
+
 // The window shows every line of a log far longer than a screen or a few megabytes, to its
 // last, for as long as the window is open.
 void TstPunchImport::windowShowsEveryLineOfALongLog()
@@ -1632,19 +1680,11 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
     }
     // Batches of 50 lines and some: the first ends inside the 5th of January, at line 56.
     const auto importFile = [&](std::function<bool(qint64)> goOn) {
-        QBuffer in;
-        in.setData(text);
-        in.open(QIODevice::ReadOnly);
-        QBuffer log;
-        log.open(QIODevice::WriteOnly);
         PunchImport::Options options;
         options.linesPerBatch = 50;
         options.linesPerProgress = 10;
         options.progress = [goOn](qint64, qint64 lines) { return !goOn || goOn(lines); };
-        Import out;
-        out.result = PunchImport::run(in, log, name, options);
-        out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return out;
+        return importText(text, options, name);
     };
     const auto stored = [] {
         QMap<QString, QString> rows;
