@@ -145,7 +145,7 @@ void Importer::logBatch(bool written, Counts *c)
     for (size_t start = 0; start < n; start += PerPart * parts) {
         const auto make = [&](size_t p) {
             const size_t from = std::min(n, start + p * PerPart), to = std::min(n, from + PerPart);
-            texts[p].bytes.clear();
+            texts[p].bytes.resize(0); // keeps its room for the next round
             counted[p] = Counts();
             logEntries(from, to, written, texts[p], &counted[p]);
         };

@@ -48,11 +48,12 @@ struct Result {
 };
 
 struct Options {
-    // Called every few thousand lines read and between the groups of a batch's writes, with the
-    // bytes and lines read so far, on the thread the import runs on. False asks the import to
-    // stop: no group of employees starts its writes after it; what earlier batches and the
-    // groups already sent wrote stays, whole, with its stored differences, and the log says
-    // which lines were read and not written.
+    // Called every few thousand lines read (also while a file of several batches is first read
+    // to its end), between the groups of a batch's writes and once at the end, with the bytes and
+    // lines read so far, on the thread the import runs on. False asks the import to stop: no group
+    // of employees starts its writes after it; what earlier batches and the groups already sent
+    // wrote stays, whole, with its stored differences, and the log says which lines were read and
+    // not written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
     // Lines held before their days are written, in one transaction: bounds memory whatever the
     // size of the file. A full batch takes on up to an eighth more lines while their date is the
