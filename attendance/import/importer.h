@@ -243,9 +243,6 @@ private:
     DbError takeSettings();
     // Writes the batch's lines to the log, counting them into `c`; reads the batch alone.
     void logBatch(bool written, Counts *c);
-    // Writes entries [from, to) of the batch to `out`, counting them into `c`.
-    template <typename Out>
-    void logEntries(size_t from, size_t to, bool written, Out &out, Counts *c) const;
     // Starts writing the batch's log on a thread of its own while its last writes are under way,
     // as they will stand once committed, when the log can be taken back should the batch fail
     // after all.
