@@ -94,7 +94,13 @@ PunchImport::Result BackgroundImport::result()
                                         "dados para a importação. Nenhuma marcação foi gravada.");
         return failed;
     }
-    return m->result;
+    // A cancel asked after the import's last look at it, as it ended, is answered all the same.
+    PunchImport::Result result = m->result;
+    if (m->stop.load() && !result.cancelled && !result.stopped && result.message.isEmpty()) {
+        result.cancelled = true;
+        result.message = PunchImport::cancelledTooLate();
+    }
+    return result;
 }
 
 QString BackgroundImport::waitingFor() const

@@ -21,7 +21,8 @@ void Importer::logBatch(bool written, Counts *c)
     qint64 line = m_firstLine;
     DateTimeText dateTime;
     QByteArray pis; // a PIS other than the employee's usual, as the log writes it
-    for (const Entry &entry : std::as_const(m_entries)) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries[i];
         switch (entry.kind) {
         case Kind::OtherRecord:
             break;
@@ -50,6 +51,8 @@ void Importer::logBatch(bool written, Counts *c)
         case Kind::Outside:
         case Kind::Surplus: {
             const PendingDay &d = m_pending[entry.day];
+            if (written && d.carried)
+                break; // logged with the batch that writes its day
             const Employee &e = m_employees[d.timetable];
             if (entry.text < 0) {
                 m_log.put(e.logHead);
@@ -63,6 +66,7 @@ void Importer::logBatch(bool written, Counts *c)
             m_log.put(dateTime.text(d.julianDay, entry.minutes));
             if (!written) {
                 m_log.put(" NÃO GRAVADA: importação interrompida");
+                ++c->interrupted;
             } else if (d.leftOut) {
                 m_log.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
                 ++c->leftOut;
@@ -88,7 +92,8 @@ void Importer::logBatch(bool written, Counts *c)
             break;
         }
         }
-        ++line;
+        if (i >= size_t(m_carriedEntries)) // carried lines were numbered by their own batch
+            ++line;
     }
     m_log.flush();
 }

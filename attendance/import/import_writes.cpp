@@ -165,8 +165,11 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
     return DbError();
 }
 
-DbError Importer::flush()
+DbError Importer::flush(bool last)
 {
+    if (!last && !m_cancelled)
+        for (PendingDay &d : m_pending)
+            d.carried = continuesLater(d);
     const DbError e = writeBatch();
     // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
     m_storedAhead.drop();
@@ -183,14 +186,68 @@ DbError Importer::flush()
     }
     m_loggedAhead.reset();
     m_firstLine = counts.read + 1;
-    m_entries.clear();
+    if (!e.ok()) // the import stops: nothing waits
+        for (PendingDay &d : m_pending)
+            d.carried = false;
+    keepCarried();
+    return e;
+}
+
+void Importer::keepCarried()
+{
+    std::vector<int> movedTo(size_t(m_pending.size()), -1);
+    QList<PendingDay> days;
+    for (int i = 0; i < m_pending.size(); ++i) {
+        const PendingDay &d = m_pending[i];
+        if (!d.carried)
+            continue;
+        movedTo[size_t(i)] = int(days.size());
+        days << PendingDay{d.employee, d.timetable, d.julianDay, {NotSet, NotSet, NotSet, NotSet}, false};
+    }
+    // The lines in the order read, each with its text, which the batch's own list of texts held.
+    std::vector<Entry> entries;
+    QList<QByteArray> texts;
+    for (const Entry &entry : m_entries) {
+        if (entry.kind != Kind::Punch && entry.kind != Kind::Outside && entry.kind != Kind::Surplus)
+            continue;
+        const int to = movedTo[size_t(entry.day)];
+        if (to < 0)
+            continue;
+        Entry kept = entry;
+        kept.kind = Kind::Punch;
+        kept.day = to;
+        kept.next = -1;
+        if (kept.text >= 0) {
+            texts << m_texts[kept.text];
+            kept.text = qint32(texts.size()) - 1;
+        }
+        entries.push_back(kept);
+    }
+    m_entries.clear(); // keeps its room, as the other lists do
     m_texts.clear();
     m_textIndex.clear();
-    m_pending.clear(); // keeps its room, and the index as much
+    m_pending.clear();
     m_pendingIndex.clear();
     m_daysIndexed = false;
     std::fill(m_latestDay.begin(), m_latestDay.end(), -1);
-    return e;
+    m_pending << days;
+    for (Entry entry : entries) {
+        if (entry.text >= 0)
+            entry.text = textIndex(texts[entry.text]);
+        PendingDay &d = m_pending[entry.day];
+        const auto at = qint32(m_entries.size());
+        (d.lastPunch < 0 ? d.firstPunch : m_entries[size_t(d.lastPunch)].next) = at;
+        d.lastPunch = at;
+        m_entries.push_back(entry);
+    }
+    // An employee's next line looks at the latest of the days waiting first, as it would at the
+    // day it read last.
+    for (int i = 0; i < m_pending.size(); ++i) {
+        int &latest = m_latestDay[size_t(m_pending[i].employee)];
+        if (latest < 0 || m_pending[latest].julianDay < m_pending[i].julianDay)
+            latest = i;
+    }
+    m_carriedEntries = int(m_entries.size());
 }
 
 DbError Importer::writeBatch()
@@ -225,7 +282,7 @@ DbError Importer::writeBatch()
     // employee, then each employee's few days sorted by date.
     QList<int> first(m_employees.size() + 1, 0);
     for (const PendingDay &d : std::as_const(m_pending))
-        if (!d.leftOut)
+        if (!d.leftOut && !d.carried)
             ++first[d.employee + 1];
     for (qsizetype i = 1; i < first.size(); ++i)
         first[i] += first[i - 1];
@@ -235,7 +292,7 @@ DbError Importer::writeBatch()
     {
         QList<int> next = first;
         for (int i = 0; i < m_pending.size(); ++i)
-            if (!m_pending[i].leftOut)
+            if (!m_pending[i].leftOut && !m_pending[i].carried)
                 order[next[m_pending[i].employee]++] = i;
     }
     for (qsizetype e = 0; e + 1 < first.size(); ++e)
@@ -321,6 +378,12 @@ DbError Importer::writeBatch()
         if (!progress(bytesRead)) {
             for (int i = groups[g].from; i < order.size(); ++i)
                 m_pending[order[i]].unsent = true;
+            // The days that waited for later lines will not get them.
+            for (PendingDay &d : m_pending)
+                if (d.carried) {
+                    d.carried = false;
+                    d.leftOut = true;
+                }
             break;
         }
         Attendance::DayStore::DifferencePass pass;

@@ -98,6 +98,9 @@ struct PendingDay {
     std::array<qint16, 4> minutes; // the punch each time takes, from the start of the day; NotSet none
     bool absent;                   // stored as absent: the day is left as it is
     bool leftOut = false;          // the clerk's cancel may have cut it: not written
+    // Lines after the batch's last add to it: the day waits for them in the next batch, so that
+    // no batch stores a day from part of its punches.
+    bool carried = false;
     bool unsent = false;           // the clerk's cancel came before its group was written
     bool unchanged = false;        // stored with every time its punches take: no write
     // The day's punches, linked in the order read as the lines come (Entry::next): placing them
@@ -176,14 +179,22 @@ public:
     // A clock file's punches carry their PIS in a 12-digit field.
     void setClockFile(bool clockFile) { m_clockFile = clockFile; }
     void handle(const ReadLine &line);
+    // Reads `input` from where it stands to its end, noting the last line that adds a punch to
+    // each employee's day, for a file of more than one batch: a batch then knows which of its days
+    // later lines complete. False when it was not read to its end (the clerk's cancel, or the file
+    // could not be read), and nothing is known.
+    bool foresee(QIODevice &input);
     // Whether a full batch ends before `line`, `past` lines after its size was reached. A file
     // written in time order holds each day's punches together: cut where the date changes, the
     // batch writes whole days, and the next batch neither completes its last days nor rewrites
     // their stored differences. A file in another order is cut at once, and a batch grows by an
     // eighth of its size at most.
     bool endsBatchBefore(const ReadLine &line, qint64 past) const;
-    // Writes the batch in one transaction, then its lines to the log: written, or not and why.
-    DbError flush();
+    // Writes the batch in one transaction, then its lines to the log: written, or not and why. Unless
+    // `last`, the days that later lines add to wait for the next batch with their lines.
+    DbError flush(bool last);
+    // Punches of days read that are waiting for the next batch.
+    qint64 waitingPunches() const;
     // Reports progress; false once the clerk asked to stop.
     bool progress(qint64 bytesRead)
     {
@@ -214,6 +225,17 @@ public:
 
 private:
     Employee *employeeFor(const ReadLine &line);
+    // The day, relative to its date, that a punch of `minutes` of an employee belongs to.
+    static int shiftOf(const Employee &e, qint64 julianDay, int minutes)
+    {
+        const Week &week = *e.week;
+        return PunchSlots::dayOf(week[weekday(julianDay - 1)], week[weekday(julianDay)], week[weekday(julianDay + 1)],
+                                 minutes);
+    }
+    // Whether lines not read yet may add to the pending day `d`.
+    bool continuesLater(const PendingDay &d) const;
+    // Moves the days that wait for the next batch, with their lines, to its start.
+    void keepCarried();
     qint32 textIndex(QByteArrayView text);
     // The time each punch of the pending day `d` fills.
     void placePunches(int d);
@@ -266,6 +288,16 @@ private:
     QList<PendingDay> m_pending;
     std::vector<Entry> m_entries;              // the batch's lines: a vector appends in place
     qint64 m_firstLine = 1;                    // number of the batch's first line
+    int m_carriedEntries = 0;                  // leading entries: lines of earlier batches, carried
+    // When the whole file was foreseen: for each employee (its `same`), the last line that adds a
+    // punch to each of its days, from the first day of the file's on. Held by day rather than in a
+    // table of days: a year's file of ten thousand employees takes some 15 MB so.
+    struct LastLines {
+        qint64 firstDay = 0;
+        std::vector<qint32> lines; // by day from firstDay; 0 none
+    };
+    std::vector<LastLines> m_lastLines;
+    bool m_foreseen = false;
     qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
     QList<QByteArray> m_texts;                 // the batch's PIS other than employees' usual, refused fields
     QHash<QByteArray, qint32> m_textIndex;

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 
 namespace PunchImport {
 
@@ -196,8 +197,7 @@ void Importer::handle(const ReadLine &line)
         return;
     }
     // The end of a night shift belongs to the day the shift began.
-    const Week &week = *e->week;
-    const int shift = PunchSlots::dayOf(week[weekday(jd - 1)], week[weekday(jd)], week[weekday(jd + 1)], minutes);
+    const int shift = shiftOf(*e, jd, minutes);
     const qint64 day = jd + shift;
     // A file in time order gives an employee's punches of one day one after another, and the
     // employee's days one after another: the day last taken is looked at first, and a later one
@@ -265,12 +265,66 @@ void Importer::placePunches(int d)
             m_entries[size_t(entries[i])].kind = t.distance(punches[i]) < 0 ? Kind::Outside : Kind::Surplus;
 }
 
+bool Importer::foresee(QIODevice &input)
+{
+    m_lastLines.assign(m_employees.size(), {});
+    PunchReader lines(input);
+    lines.findEmployeesIn(m_byPis);
+    qint64 number = 0;
+    while (const ReadLine *line = lines.next()) {
+        ++number;
+        if (number % m_options.linesPerProgress == 0 && !progress(bytesRead))
+            return false;
+        if (line->kind != ReadLine::Kind::Punch)
+            continue;
+        const Employee *e = employeeFor(*line);
+        if (!e || !e->listed)
+            continue;
+        const qint64 jd = line->julianDay;
+        const qint64 day = jd + shiftOf(*e, jd, line->columns.minutes());
+        LastLines &l = m_lastLines[size_t(e->same)];
+        if (l.lines.empty()) {
+            l.firstDay = day;
+        } else if (day < l.firstDay) {
+            l.lines.insert(l.lines.begin(), size_t(l.firstDay - day), 0);
+            l.firstDay = day;
+        }
+        const auto at = size_t(day - l.firstDay);
+        if (at >= l.lines.size())
+            l.lines.resize(at + 1, 0);
+        l.lines[at] = qint32(std::min<qint64>(number, std::numeric_limits<qint32>::max()));
+    }
+    lines.stop();
+    m_foreseen = input.atEnd();
+    if (!m_foreseen)
+        m_lastLines.clear();
+    return m_foreseen;
+}
+
+bool Importer::continuesLater(const PendingDay &d) const
+{
+    if (m_foreseen) {
+        const LastLines &l = m_lastLines[size_t(d.employee)];
+        const qint64 at = d.julianDay - l.firstDay;
+        return at >= 0 && at < qint64(l.lines.size()) && l.lines[size_t(at)] > counts.read;
+    }
+    // Without the file's end in view: a file in time order adds only to the days of the last date
+    // read, or after it, and to a night shift of the day before.
+    const PunchSlots::Timetable &t = (*m_employees[d.timetable].week)[weekday(d.julianDay)];
+    return d.julianDay >= m_lastDate || (d.julianDay == m_lastDate - 1 && t.reachesNextDay());
+}
+
 void Importer::leaveOutHalfReadDays()
 {
     for (PendingDay &d : m_pending) {
-        const PunchSlots::Timetable &t = (*m_employees[d.timetable].week)[weekday(d.julianDay)];
-        d.leftOut = d.julianDay >= m_lastDate || (d.julianDay == m_lastDate - 1 && t.reachesNextDay());
+        d.leftOut = continuesLater(d);
+        d.carried = false;
     }
+}
+
+qint64 Importer::waitingPunches() const
+{
+    return m_carriedEntries;
 }
 
 QString countsLine(const Counts &c)
@@ -296,9 +350,17 @@ QString countsLine(const Counts &c)
         line += QStringLiteral("; não gravadas de dias lidos em parte: %1").arg(c.leftOut);
     if (c.unsent > 0)
         line += QStringLiteral("; não gravadas pelo cancelamento: %1").arg(c.unsent);
+    if (c.interrupted > 0)
+        line += QStringLiteral("; não gravadas pela interrupção: %1").arg(c.interrupted);
     if (c.otherRecords > 0)
         line += QStringLiteral("; registros do arquivo que não são marcações: %1").arg(c.otherRecords);
     return line;
+}
+
+QString cancelledTooLate()
+{
+    return QStringLiteral("O cancelamento foi pedido depois da gravação da última marcação: o arquivo foi importado "
+                          "por inteiro.");
 }
 
 Result run(QIODevice &input, QIODevice &log, const QString &connectionName, const Options &options)
@@ -314,51 +376,96 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         return result;
     };
     // A stop names the first line of which nothing was written: a batch is written whole or not
-    // at all, and the lines after it were not read.
-    const auto stop = [&](QString why, qint64 firstUnwritten) {
+    // at all, and the lines after it were not read. The punches of earlier lines whose days go on
+    // in the batch (`waiting`) were not written either.
+    const auto stop = [&](QString why, qint64 firstUnwritten, qint64 waiting = 0) {
         result.stopped = true;
         while (why.endsWith(QLatin1Char('.'))) // the server's texts end with a full stop of their own
             why.chop(1);
         if (firstUnwritten <= 1)
             return finish(QStringLiteral("Importação interrompida: %1. Nenhuma marcação foi gravada.").arg(why));
+        const QString except = waiting > 0
+            ? QStringLiteral(", menos %1 de dias que continuam da linha %2 em diante").arg(waiting).arg(firstUnwritten)
+            : QString();
         return finish(QStringLiteral("Importação interrompida: %1. Ficaram gravadas as marcações das linhas 1 a %2 "
-                                     "(%3); nada foi gravado da linha %4 em diante.")
+                                     "(%3)%4; nada foi gravado da linha %5 em diante.")
                           .arg(why)
                           .arg(firstUnwritten - 1)
                           .arg(imp.counts.written)
+                          .arg(except)
                           .arg(firstUnwritten));
     };
-    // Writes the lines gathered; false when the batch was refused (the import has stopped).
-    const auto flush = [&] {
+    // Writes the lines gathered (`last`: the days waiting for later lines too); false when the
+    // batch was refused (the import has stopped).
+    const auto flush = [&](bool last) {
         const qint64 first = imp.firstLineOfBatch();
-        if (DbError e = imp.flush(); !e.ok()) {
-            stop(e.message, first);
+        const qint64 waiting = imp.waitingPunches();
+        if (DbError e = imp.flush(last); !e.ok()) {
+            stop(e.message, first, waiting);
             return false;
         }
         return true;
     };
     // A punch record takes 36 bytes with its line end; a file's size gives about its lines.
     imp.expectLines(input.size() / 36 + 1);
+    const qint64 origin = input.pos();
     // The file is read from now on, while the employees are, and their settings.
     imp.startReadingSettings();
     imp.startSideCalculation();
-    PunchReader lines(input);
+    std::optional<PunchReader> lines(std::in_place, input);
     if (DbError e = imp.loadEmployees(); !e.ok())
         return stop(e.message, 1);
-    lines.findEmployeesIn(imp.employeesByPis());
+    lines->findEmployeesIn(imp.employeesByPis());
     int pendingLines = 0;
-    bool first = true;
-    while (const ReadLine *line = lines.next()) {
+    bool first = true, foreseen = false, readToEnd = false, cutShort = false;
+    const ReadLine *line = lines->next();
+    for (; line; line = lines->next()) {
         if (first) {
-            imp.setClockFile(lines.clockFile());
+            imp.setClockFile(lines->clockFile());
             first = false;
         }
         if (pendingLines >= options.linesPerBatch && imp.endsBatchBefore(*line, pendingLines - options.linesPerBatch)) {
+            // A file of more than one batch is read to its end once before the first batch is
+            // written: each batch then knows which of its days later lines add to, and leaves them
+            // for the batch that reads their last punch. A file that cannot be read again is
+            // taken to be in time order.
+            if (!foreseen && !input.isSequential()) {
+                foreseen = true;
+                const qint64 handled = imp.counts.read;
+                lines.reset();
+                if (!input.seek(origin)) {
+                    cutShort = true;
+                    break;
+                }
+                const bool whole = imp.foresee(input);
+                line = nullptr;
+                if (!imp.cancelled() && input.seek(origin)) {
+                    lines.emplace(input);
+                    lines->findEmployeesIn(imp.employeesByPis());
+                    for (qint64 skipped = 0; skipped <= handled; ++skipped)
+                        if (!(line = lines->next()))
+                            break;
+                }
+                if (imp.cancelled()) {
+                    imp.leaveOutHalfReadDays();
+                    if (!flush(true))
+                        return result;
+                    break;
+                }
+                if (!line || !whole) { // the file changed or no longer reads
+                    cutShort = true;
+                    break;
+                }
+            }
             pendingLines = 0;
-            if (!flush())
+            if (!flush(false))
                 return result;
-            if (imp.cancelled()) // heard during the batch's writes: this line is not read
+            if (imp.cancelled()) { // heard during the batch's writes: this line is not read
+                imp.leaveOutHalfReadDays();
+                if (!flush(true))
+                    return result;
                 break;
+            }
         }
         imp.handle(*line);
         ++pendingLines;
@@ -368,22 +475,28 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
         }
         if (imp.cancelled()) {
             imp.leaveOutHalfReadDays();
-            if (!flush())
+            if (!flush(true))
                 return result;
             break;
         }
     }
-    lines.stop(); // the file is ours again
+    readToEnd = !line && !cutShort && !imp.cancelled();
+    if (lines)
+        lines->stop(); // the file is ours again
     // A read that ended before the end of the file is an error: what was read is written.
-    const bool readWhole = imp.cancelled() || input.atEnd();
-    if (!imp.cancelled() && !flush())
+    const bool readWhole = imp.cancelled() || (!cutShort && input.atEnd());
+    if (!imp.cancelled() && !flush(true))
         return result;
     if (imp.cancelled()) {
         result.stopped = result.cancelled = true;
-        QString message = QStringLiteral("Importação cancelada na linha %1; as linhas seguintes não foram lidas. "
-                                         "Marcações gravadas: %2.")
-                              .arg(imp.counts.read)
-                              .arg(imp.counts.written);
+        QString message = readToEnd
+            ? QStringLiteral("Importação cancelada depois de lida a última linha (%1). Marcações gravadas: %2.")
+                  .arg(imp.counts.read)
+                  .arg(imp.counts.written)
+            : QStringLiteral("Importação cancelada na linha %1; as linhas seguintes não foram lidas. "
+                             "Marcações gravadas: %2.")
+                  .arg(imp.counts.read)
+                  .arg(imp.counts.written);
         if (imp.counts.leftOut > 0)
             message += QStringLiteral(" Os dias que ficaram lidos em parte não foram gravados (%1 marcações): "
                                       "importe o arquivo de novo para gravá-los.")
@@ -404,6 +517,11 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
             "Nenhuma linha do arquivo pôde ser lida como marcação: o arquivo não está no leiaute que a importação lê "
             "(marcações com data DDMMAAAA, hora HHMM e PIS em colunas fixas, como no AFD da Portaria 1.510/2009). "
             "O leiaute de 2021 (datas e horas ISO e CPF) não é lido."));
+    // A cancel asked once every line was written is answered all the same.
+    if (!imp.progress(imp.bytesRead)) {
+        result.cancelled = true;
+        return finish(cancelledTooLate());
+    }
     return finish(QString());
 }
 

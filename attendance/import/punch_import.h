@@ -16,9 +16,11 @@ class QIODevice;
 // (the employee's weekly timetable, that weekday) it falls near, within the employee's tolerance.
 // A file that opens with a clock file's header is read by record type: only punch records are
 // punches. The file is streamed, employees are read once, and day rows with their stored
-// hour-bank differences are written in batches, each batch in one transaction: a stop (an
-// unreadable file, a refused write) keeps what earlier batches wrote and says how far the import
-// got; the clerk's cancel keeps, besides, the groups of employees the batch had already sent.
+// hour-bank differences are written in batches, each batch in one transaction. A day is written
+// by one batch with all its punches: a day that later lines add to waits for the batch that reads
+// them, so that a stop (an unreadable file, a refused write, a lost server) keeps what earlier
+// batches wrote, every day of it whole, and says how far the import got; the clerk's cancel
+// keeps, besides, the groups of employees the batch had already sent.
 namespace PunchImport {
 
 struct Counts {
@@ -35,6 +37,7 @@ struct Counts {
     qint64 unsent = 0;       // punches not written: the clerk's cancel came before their day's write
     qint64 unchanged = 0;    // punches not written: their day already holds the times they take
     qint64 unlisted = 0;     // punches not written: their employee is not in the employee list shown
+    qint64 interrupted = 0;  // punches not written: the import stopped before their day's write
 };
 
 struct Result {
@@ -45,11 +48,12 @@ struct Result {
 };
 
 struct Options {
-    // Called every few thousand lines read and between the groups of a batch's writes, with the
-    // bytes and lines read so far, on the thread the import runs on. False asks the import to
-    // stop: no group of employees starts its writes after it; what earlier batches and the
-    // groups already sent wrote stays, whole, with its stored differences, and the log says
-    // which lines were read and not written.
+    // Called every few thousand lines read (also while a file of several batches is first read
+    // to its end), between the groups of a batch's writes and once at the end, with the bytes and
+    // lines read so far, on the thread the import runs on. False asks the import to stop: no group
+    // of employees starts its writes after it; what earlier batches and the groups already sent
+    // wrote stays, whole, with its stored differences, and the log says which lines were read and
+    // not written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
     // Lines held before their days are written, in one transaction: bounds memory whatever the
     // size of the file. A full batch takes on up to an eighth more lines while their date is the
@@ -75,5 +79,8 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName = mai
 
 // The closing line of the log: the counts of the import.
 QString countsLine(const Counts &counts);
+
+// The answer to a cancel asked once the import had written its last punch.
+QString cancelledTooLate();
 
 } // namespace PunchImport

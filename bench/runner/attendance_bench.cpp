@@ -5,6 +5,7 @@
 // first with the stored differences to be written and then current, with the statements it sends
 // per employee.
 
+#include "attendance/import/background_import.h"
 #include "attendance/import/punch_import.h"
 #include "attendance/reports/attendance_summary.h"
 #include "bench/datagen/mariadb_client.h"
@@ -21,6 +22,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -190,14 +194,17 @@ bool writeDayRows(QSqlDatabase db, const QString &file, QStringList *columns, QS
     }
 }
 
-// LOAD DATA of `file` into a table shaped like `escala`, with its keys, emptied first, by the
-// client session opened before anything was timed.
+// LOAD DATA of `file` into a table shaped like `escala`, with its keys, emptied first (of the days
+// from `keepBefore` on, when given), by the client session opened before anything was timed.
 double loadDayRows(MariadbClient::Session &client, QSqlDatabase db, const QString &file, const QStringList &columns,
-                   QString *error)
+                   QString *error, const QDate &keepBefore = QDate())
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS escala_carga LIKE escala"))
-        || !q.exec(QStringLiteral("TRUNCATE TABLE escala_carga"))) {
+    const bool emptied = keepBefore.isValid()
+        ? q.prepare(QStringLiteral("DELETE FROM escala_carga WHERE DataDe >= ?")) && (q.addBindValue(keepBefore), q.exec())
+        : q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS escala_carga LIKE escala"))
+            && q.exec(QStringLiteral("TRUNCATE TABLE escala_carga"));
+    if (!emptied) {
         *error = q.lastError().text();
         return -1;
     }
@@ -376,6 +383,177 @@ BENCHMARK(punchImport, "attendance.punch-import",
     if (r.stopped || checksum() != before)
         return run.fail(QStringLiteral("a second import changed the rows: %1 then %2").arg(before, checksum()));
     run.figure("second-import-same-rows", 1, "yes");
+
+    // The same files on a database that already holds the days and hour-bank rows of the months
+    // before them, as a clerk's does after a year of imports, against LOAD DATA into a table that
+    // holds the same days.
+    const int priorDays = int(run.option("prior-days", 140)); // some 100 working days an employee
+    const auto dropFrom = [&](const char *table, const char *column) {
+        QSqlQuery d(db);
+        return d.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 >= ?").arg(QLatin1String(table), QLatin1String(column)))
+            && (d.addBindValue(from), d.exec());
+    };
+    q.exec(QStringLiteral("TRUNCATE TABLE escala"));
+    q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
+    QSqlQuery fill(db);
+    if (!fill.prepare(QStringLiteral("INSERT INTO escala (Numero, Empresa, DataDe, HoraDe, HoraIntervaloDe, "
+                                     "HoraIntervaloAte, HoraAte, Falta) SELECT r.numero, r.Empresa, d.dia, '08:02', "
+                                     "'12:01', '13:03', '17:04', 'N' FROM registro r JOIN (SELECT DATE_SUB(?, INTERVAL "
+                                     "seq DAY) AS dia FROM seq_1_to_%1) d WHERE WEEKDAY(d.dia) < 5")
+                          .arg(priorDays))
+        || (fill.addBindValue(from), !fill.exec())
+        || !q.exec(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Horas, Tipo) SELECT Numero, "
+                                  "Empresa, DataDe, IF(DAYOFMONTH(DataDe) % 2 = 0, '00:20', '00:15'), "
+                                  "IF(DAYOFMONTH(DataDe) % 2 = 0, 'C', 'D') FROM escala WHERE DAYOFMONTH(DataDe) % 6 < 1"))
+        || !q.exec(QStringLiteral("DROP TABLE IF EXISTS escala_carga"))
+        || !q.exec(QStringLiteral("CREATE TABLE escala_carga LIKE escala"))
+        || !q.exec(QStringLiteral("INSERT INTO escala_carga SELECT * FROM escala")))
+        return run.fail(fill.lastError().text() + q.lastError().text());
+    const qint64 priorRows = dayRows(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM entradacredito"));
+    const qint64 priorBank = q.next() ? q.value(0).toLongLong() : -1;
+    QList<double> heldImports, heldLoads;
+    for (int round = 0; round < runs; ++round) {
+        const bool loadFirst = round % 2 == 1;
+        if (loadFirst) {
+            heldLoads << loadDayRows(client, db, monthDays, columns, &error, from);
+            if (heldLoads.last() < 0)
+                return run.fail(error);
+        }
+        if (!dropFrom("escala", "DataDe") || !dropFrom("entradacredito", "Data"))
+            return run.fail(QStringLiteral("the imported days were not deleted"));
+        heldImports << Bench::seconds([&] {
+            r = importFile(month, connection, dir);
+            return !r.stopped;
+        });
+        if (heldImports.last() < 0)
+            return run.fail(r.message);
+        if (!loadFirst) {
+            heldLoads << loadDayRows(client, db, monthDays, columns, &error, from);
+            if (heldLoads.last() < 0)
+                return run.fail(error);
+        }
+    }
+    if (!dropFrom("escala", "DataDe") || !dropFrom("entradacredito", "Data"))
+        return run.fail(QStringLiteral("the imported days were not deleted"));
+    const double heldYear = Bench::seconds([&] {
+        r = importFile(year, connection, dir);
+        return !r.stopped;
+    });
+    if (heldYear < 0)
+        return run.fail(r.message);
+    const double heldYearLoad = loadDayRows(client, db, yearDays, columns, &error, from);
+    if (heldYearLoad < 0)
+        return run.fail(error);
+    std::printf("  on a database of %lld day rows and %lld hour-bank rows before the files' days: month import %s s "
+                "against LOAD DATA %s s\n",
+                static_cast<long long>(priorRows), static_cast<long long>(priorBank), qPrintable(rangeOf(heldImports)),
+                qPrintable(rangeOf(heldLoads)));
+    run.ratio("import-month-held", median(heldImports), "s",
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala holding %2 days, medians "
+                             "of %3 runs")
+                  .arg(monthRows)
+                  .arg(priorRows)
+                  .arg(runs),
+              median(heldLoads), 1.5);
+    run.ratio("import-held", heldYear, "s",
+              QStringLiteral("LOAD DATA of the %1 day rows it writes into a table like escala holding %2 days")
+                  .arg(yearRows)
+                  .arg(priorRows),
+              heldYearLoad, 1.5);
+    return true;
+}
+
+namespace {
+
+// The machine's load over the last minute, as /proc/loadavg gives it.
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').value(0)) : QStringLiteral("?");
+}
+
+} // namespace
+
+// "Cancela" as the window sends it, at ten points spread over an import of several batches:
+// the time from the click to the import's end, with how far the import had got.
+BENCHMARK(punchCancel, "attendance.punch-cancel",
+          "Click-to-stop times of a punch import of several batches cancelled at ten points")
+{
+    const int employees = int(run.option("employees", 5000));
+    const int days = int(run.option("days", 98)); // some 70 working days: 1.4 million lines, two batches
+    const QString connection = QStringLiteral("bench-cancel");
+    QSqlDatabase db;
+    if (!run.scratchDatabase("cancel", connection, &db))
+        return false;
+    QString error;
+    if (!addEmployees(db, employees, &error))
+        return run.fail(error);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ponto.txt"));
+    const qint64 lines = writePunches(file, dir.filePath(QStringLiteral("ponto.tsv")), employees, QDate(2025, 1, 1), days);
+    if (lines < 0)
+        return run.fail(QStringLiteral("punch file not written"));
+    QSqlQuery q(db);
+    const auto empty = [&] {
+        q.exec(QStringLiteral("TRUNCATE TABLE escala"));
+        q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
+    };
+    // Runs the import as the window does, cancelling `cancelAfter` ms after its start (never when
+    // negative); gives the ms from the cancel to the end, or the whole import's when not cancelled.
+    const auto importOnce = [&](double cancelAfter, PunchImport::Result *result, qint64 *linesAtClick) {
+        QFile in(file), log(dir.filePath(QStringLiteral("import.log")));
+        in.open(QIODevice::ReadOnly);
+        log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QElapsedTimer clock;
+        clock.start();
+        BackgroundImport running(in, log, connection, PunchImport::Options{});
+        qint64 clicked = -1;
+        *linesAtClick = -1;
+        while (!running.finished()) {
+            if (clicked < 0 && cancelAfter >= 0 && clock.nsecsElapsed() >= qint64(cancelAfter * 1e6)) {
+                *linesAtClick = running.linesRead();
+                running.cancel();
+                clicked = clock.nsecsElapsed();
+            }
+            QThread::usleep(500);
+        }
+        const qint64 end = clock.nsecsElapsed();
+        *result = running.result();
+        return double(end - std::max<qint64>(clicked, 0)) / 1e6;
+    };
+    PunchImport::Result r;
+    qint64 atClick = 0;
+    empty();
+    const double whole = importOnce(-1, &r, &atClick);
+    if (r.stopped)
+        return run.fail(r.message);
+    std::printf("  whole import of %lld lines: %.0f ms (load %s)\n", static_cast<long long>(lines), whole,
+                qPrintable(loadAverage()));
+    double worst = 0, last = whole;
+    for (int point = 0; point < 10; ++point) {
+        empty();
+        // A busy machine runs one import faster than another: a click planned after this one's
+        // end is made again earlier.
+        double after = whole * (point + 0.5) / 10, stop = -1;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            stop = importOnce(after, &r, &atClick);
+            if (atClick >= 0)
+                break;
+            last = stop;
+            after = std::min(after, last) * 0.9;
+            empty();
+        }
+        if (atClick < 0)
+            return run.fail(QStringLiteral("every import ended before its click"));
+        worst = std::max(worst, stop);
+        std::printf("  click at %6.0f ms (line %8lld): stopped after %4.0f ms, %s; load %s\n", after,
+                    static_cast<long long>(atClick), stop,
+                    r.cancelled ? "cancelled" : (r.stopped ? "stopped" : "finished whole"), qPrintable(loadAverage()));
+        if (!r.cancelled)
+            return run.fail(QStringLiteral("the click at %1 ms got no answer: %2").arg(after).arg(r.message));
+    }
+    run.figure("worst-click-to-stop", worst, "ms (goal within 500)");
     return true;
 }
 

@@ -62,11 +62,14 @@ private slots:
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
     void cancelDuringABatchsWritesKeepsTheGroupsSent();
+    void cancelAfterTheLastWriteIsAnswered();
     void windowShowsEveryLineOfALongLog();
     void windowLeavesOutEmployeesTheListHides();
     void windowImportsACompanyWithAccentsTwice();
     void progressInsideABatchRunsNoOtherWork();
     void batchesEndWhereTheDateChanges();
+    void daysAcrossBatchesAreWholeOrUntouched_data();
+    void daysAcrossBatchesAreWholeOrUntouched();
     void refusedDayUndoesItsBatchOnly_data();
     void refusedDayUndoesItsBatchOnly();
     void storedDaysPastWhatIsReadAheadAreReadByGroup();
@@ -91,22 +94,27 @@ struct Import {
 // The import of `text`, in batches of `linesPerBatch` lines and reporting progress every
 // `linesPerProgress` lines when given. Progress reported in a batch with a punch sends the read of
 // its stored days ahead.
-Import importText(const QByteArray &text, int linesPerBatch = 0, int linesPerProgress = 0)
+Import importText(const QByteArray &text, const PunchImport::Options &options, const QString &connection)
 {
     QBuffer in;
     in.setData(text);
     in.open(QIODevice::ReadOnly);
     QBuffer log;
     log.open(QIODevice::WriteOnly);
+    Import out;
+    out.result = PunchImport::run(in, log, connection, options);
+    out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return out;
+}
+
+Import importText(const QByteArray &text, int linesPerBatch = 0, int linesPerProgress = 0)
+{
     PunchImport::Options options;
     if (linesPerBatch > 0)
         options.linesPerBatch = linesPerBatch;
     if (linesPerProgress > 0)
         options.linesPerProgress = linesPerProgress;
-    Import out;
-    out.result = PunchImport::run(in, log, QStringLiteral("tavolim"), options);
-    out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return out;
+    return importText(text, options, QStringLiteral("tavolim"));
 }
 
 // The log as the window shows it, line by line.
@@ -1187,10 +1195,8 @@ void TstPunchImport::windowShowsProgressAndCancels()
     QCOMPARE(click.progressShown, QStringLiteral("700 linhas lidas"));
     QVERIFY(click.othersWaited);
     QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 700; as linhas seguintes não foram lidas. "
-                                             "Marcações gravadas: 500. Os dias que ficaram lidos em parte não foram "
-                                             "gravados (2 marcações): importe o arquivo de novo para gravá-los. "
-                                             "Marcações lidas e não gravadas por causa do cancelamento: 198; importe "
-                                             "o arquivo de novo para gravá-las."));
+                                             "Marcações gravadas: 500. Marcações lidas e não gravadas por causa do "
+                                             "cancelamento: 200; importe o arquivo de novo para gravá-las."));
     QVERIFY(!w.Cancela->isVisible());
     QVERIFY(w.Importar->isEnabled());
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 250);
@@ -1200,8 +1206,9 @@ void TstPunchImport::windowShowsProgressAndCancels()
     QCOMPARE(log.size(), 702);
     QCOMPARE(log.at(500), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 08/09/2022 08:00 "
                                          "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
-    QCOMPARE(log.at(698), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 16/12/2022 08:00 "
-                                         "NÃO GRAVADA: dia lido em parte (importação cancelada)"));
+    // The day of the last line read was read whole: the file's end in view says no later line adds to it.
+    QCOMPARE(log.at(699), QStringLiteral("Filial 01 Serviços Ltda 00000001 Empregado 1 22222222222 16/12/2022 17:10 "
+                                         "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
 }
 
 // "Cancela" clicked while a batch is written (the whole month's file is one batch) is heard
@@ -1241,7 +1248,8 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QVERIFY(click.clicked);
-    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada na linha 900; as linhas seguintes não foram lidas. "
+    // Every line was read: the message does not say that lines after it were not.
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (900). "
                                              "Marcações gravadas: 300. Marcações lidas e não gravadas por causa do "
                                              "cancelamento: 600; importe o arquivo de novo para gravá-las."));
     QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Numero), ' ', max(Numero)) from escala")).toString(),
@@ -1269,6 +1277,48 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
                                        "NÃO GRAVADA: o dia já tem este horário"));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 900);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 900);
+}
+
+// "Cancela" clicked once the last group of employees was sent, while the import ends: the file
+// is imported whole, and the clerk is told so.
+void TstPunchImport::cancelAfterTheLastWriteIsAnswered()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null"),
+                                   QStringLiteral("'00000003', 'Filial 01 Serviços Ltda', 'Caio', '77777777777', null")}));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int d = 3; d <= 14; ++d) {
+            if (QDate(2022, 1, d).dayOfWeek() > 5)
+                continue;
+            const QByteArray date = QDate(2022, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+            for (const char *pis : {"55555555555\r\n", "66666666666\r\n", "77777777777\r\n"})
+                file.write(punch(date.constData(), "0800", pis));
+        }
+    }
+    TForm102 w;
+    w.options.employeesPerGroup = 1;
+    w.options.linesPerProgress = 7;
+    // Four reports while the 30 lines are read, one before each of the three groups, then the last.
+    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 30 && report == 8; });
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(click.clicked);
+    QCOMPARE(f.script.last(), PunchImport::cancelledTooLate());
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 30);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 30);
+    PunchImport::Counts expected;
+    expected.read = 30;
+    expected.written = 30;
+    QCOMPARE(shownLog(w).last(), PunchImport::countsLine(expected));
 }
 
 // The window shows every line of a log far longer than a screen or a few megabytes, to its
@@ -1562,6 +1612,148 @@ void TstPunchImport::batchesEndWhereTheDateChanges()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(distinct DataDe) from gravacoes")).toInt(), 6);
     QCOMPARE(times(f, "00000001", "2024-01-19"), QStringLiteral("08:00|12:00|13:00|17:00"));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
+}
+
+// What the log's counts say of the lines read, added up.
+qint64 linesCounted(const PunchImport::Counts &c)
+{
+    return c.written + c.unidentified + c.skipped + c.refused + c.otherRecords + c.onAbsentDays + c.outside + c.surplus +
+           c.leftOut + c.unsent + c.unchanged + c.unlisted + c.interrupted;
+}
+
+void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched_data()
+{
+    QTest::addColumn<bool>("serverLost");
+    QTest::newRow("cancel after the first batch") << false;
+    QTest::newRow("server lost after the first batch") << true;
+}
+
+// A file of several batches whose days straddle them: night shifts that end on the next date,
+// a batch cut inside a date, and a date moved to the end of the file, after the night shifts'
+// ends it holds. Stopped after its first batch, by the clerk or by a lost server, the import
+// leaves every day (its row and its stored difference) as the whole import leaves it or as it was
+// before; the log says why each punch was not written, and importing the file again completes it.
+void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
+{
+    QFETCH(bool, serverLost);
+    PrivateServer server;
+    REQUIRE_SERVER(server);
+    ConnectionSettings settings;
+    QString error;
+    QVERIFY2(server.createDatabase(QStringLiteral("t_punch_batches"), &settings, &error), qPrintable(error));
+    const QString name = QLatin1String(Connection::MainName);
+    QVERIFY2(Connection::open(settings, name, &error, 20), qPrintable(error));
+    const auto closing = qScopeGuard([name] {
+        Statement::forgetPrepared(name);
+        Connection::main().close();
+    });
+    QString columns, night, day;
+    for (int n = 1; n <= 7; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        night += QStringLiteral(", '22:00', '02:00', '03:00', '06:00', 'S'");
+        day += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+    }
+    QVERIFY(Statement::run(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
+                                          "values ('00000001', 'Filial 01 Serviços Ltda', 'Ana', '11111111111', '00:10', "
+                                          "'2020-01-01'%2), ('00000002', 'Filial 01 Serviços Ltda', 'Bia', '22222222222', "
+                                          "'00:10', '2020-01-01'%2), ('00000003', 'Filial 01 Serviços Ltda', 'Caio', "
+                                          "'33333333333', '00:10', '2020-01-01'%3)")
+                               .arg(columns, night, day))
+                .ok());
+    // Twelve lines a date, in time order; the 6th of January comes last.
+    QByteArray text;
+    for (int d : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 6}) {
+        const QByteArray date = QDate(2024, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+        const QByteArray exit = QTime(6, 10).addSecs(-300 * (d % 2)).toString(QStringLiteral("HHmm")).toLatin1();
+        const QByteArray late = QTime(17, 0).addSecs(60 * (d % 3 * 20)).toString(QStringLiteral("HHmm")).toLatin1();
+        for (const char *pis : {"11111111111\n", "22222222222\n"})
+            text += punch(date.constData(), "0200", pis);
+        for (const char *pis : {"11111111111\n", "22222222222\n"})
+            text += punch(date.constData(), "0301", pis);
+        text += punch(date.constData(), exit.constData(), "11111111111\n");
+        text += punch(date.constData(), "0555", "22222222222\n");
+        for (const char *time : {"0758", "1200", "1300"})
+            text += punch(date.constData(), time, "33333333333\n");
+        text += punch(date.constData(), late.constData(), "33333333333\n");
+        text += punch(date.constData(), "2150", "11111111111\n");
+        text += punch(date.constData(), "2205", "22222222222\n");
+    }
+    // Batches of 50 lines and some: the first ends inside the 5th of January, at line 56.
+    const auto importFile = [&](std::function<bool(qint64)> goOn) {
+        PunchImport::Options options;
+        options.linesPerBatch = 50;
+        options.linesPerProgress = 10;
+        options.progress = [goOn](qint64, qint64 lines) { return !goOn || goOn(lines); };
+        return importText(text, options, name);
+    };
+    const auto stored = [] {
+        QMap<QString, QString> rows;
+        QSqlQuery q(Connection::main());
+        if (q.exec(QStringLiteral("select concat(Numero, ' ', DataDe), concat_ws('|', ifnull(HoraDe, '-'), "
+                                  "ifnull(HoraIntervaloDe, '-'), ifnull(HoraIntervaloAte, '-'), ifnull(HoraAte, '-')) "
+                                  "from escala")))
+            while (q.next())
+                rows.insert(q.value(0).toString(), q.value(1).toString());
+        if (q.exec(QStringLiteral("select concat('banco ', Matricula, ' ', Data), concat(Horas, ' ', Tipo) "
+                                  "from entradacredito")))
+            while (q.next())
+                rows.insert(q.value(0).toString(), q.value(1).toString());
+        return rows;
+    };
+    const Import whole = importFile(nullptr);
+    QVERIFY2(!whole.result.stopped, qPrintable(whole.result.message));
+    const QMap<QString, QString> uninterrupted = stored();
+    QVERIFY(uninterrupted.contains(QStringLiteral("banco 00000001 2024-01-05")));
+    QCOMPARE(uninterrupted.value(QStringLiteral("00000001 2024-01-05")), QStringLiteral("21:50|02:00|03:01|06:10"));
+    QVERIFY(Statement::run(QStringLiteral("delete from escala")).ok());
+    QVERIFY(Statement::run(QStringLiteral("delete from entradacredito")).ok());
+
+    bool killed = false;
+    const Import cut = importFile([&](qint64 lines) {
+        if (lines < 70)
+            return true;
+        if (!serverLost)
+            return false;
+        if (!killed)
+            killed = server.kill();
+        return true;
+    });
+    QVERIFY(cut.result.stopped);
+    if (serverLost) {
+        QVERIFY(killed);
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        Statement::forgetPrepared(name);
+        Connection::main().close();
+        QVERIFY2(Connection::open(settings, name, &error, 20), qPrintable(error));
+        // The first batch's day that goes on after it (Caio's 5th) waited, and was not written
+        // with the second batch.
+        QVERIFY2(cut.result.message.endsWith(QStringLiteral("Ficaram gravadas as marcações das linhas 1 a 56 (51), menos "
+                                                            "2 de dias que continuam da linha 57 em diante; nada foi "
+                                                            "gravado da linha 57 em diante.")),
+                 qPrintable(cut.result.message));
+        QCOMPARE(cut.result.counts.interrupted, 52 + 2); // the second batch, lines 57 to 108, and the day waiting
+    } else {
+        QCOMPARE(cut.result.message, QStringLiteral("Importação cancelada na linha 70; as linhas seguintes não foram lidas. "
+                                                    "Marcações gravadas: 51. Os dias que ficaram lidos em parte não foram "
+                                                    "gravados (8 marcações): importe o arquivo de novo para gravá-los. "
+                                                    "Marcações lidas e não gravadas por causa do cancelamento: 8; "
+                                                    "importe o arquivo de novo para gravá-las."));
+        QCOMPARE(cut.log.filter(QStringLiteral("Ana 11111111111 05/01/2024 21:50 NÃO GRAVADA: dia lido em parte")).size(),
+                 1);
+    }
+    QCOMPARE(linesCounted(cut.result.counts), cut.result.counts.read);
+    const QMap<QString, QString> left = stored();
+    QVERIFY(!left.isEmpty());
+    QVERIFY(left.size() < uninterrupted.size());
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        QCOMPARE(it.key() + QLatin1Char(' ') + it.value(), it.key() + QLatin1Char(' ') + uninterrupted.value(it.key()));
+    for (const char *waited : {"00000001 2024-01-05", "00000002 2024-01-05", "00000003 2024-01-05",
+                               "banco 00000001 2024-01-05", "00000001 2024-01-04"})
+        QCOMPARE(left.contains(QLatin1String(waited)), QLatin1String(waited) == QLatin1String("00000001 2024-01-04"));
+
+    const Import again = importFile(nullptr);
+    QVERIFY2(!again.result.stopped, qPrintable(again.result.message));
+    QCOMPARE(stored(), uninterrupted);
 }
 
 // A batch's days go to the server a statement at a time while the next ones are made ready: a day
