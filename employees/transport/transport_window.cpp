@@ -55,10 +55,10 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
 TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm4>())
 {
     m_ui->setupUi(this);
+    // Another clerk may have changed the companies and lines since the program read them: they
+    // are read again at their first use.
     for (Dataset *ds : {&companies(), &lines()}) {
-        if (ds->isOpen())
-            continue;
-        if (const DbError e = ds->open(); !e.ok())
+        if (const DbError e = ds->openFresh(); !e.ok())
             Dialogs::warning(e.message, this);
     }
     m_companies = m_ui->companies;
