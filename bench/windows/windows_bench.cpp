@@ -4,15 +4,20 @@
 // have changed pays for it here; the figures are for comparing versions of the program, on the
 // same small database.
 
+#include "attendance/entry/entry_window.h"
 #include "attendance/payroll/payroll_editor.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
 #include "core/database/connection.h"
 #include "core/general_settings/general_settings_window.h"
+#include "employees/companies/companies_window.h"
+#include "employees/companies/head_office_window.h"
 #include "employees/courses/courses_by_function_window.h"
 #include "employees/registers/register_config.h"
 #include "employees/registers/register_window.h"
 #include "employees/transport/transport_window.h"
+#include "events/raises/raises_window.h"
+#include "events/vacations/vacation_window.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/delay_relay.h"
@@ -107,8 +112,10 @@ int main(int argc, char *argv[])
     createDM();
     if (const QStringList refused = DM().abreTabelas(); !refused.isEmpty())
         fail(refused.join(QLatin1Char(',')));
+    context().MatriculaAtual = QStringLiteral("00000001");
+    context().EmpresaAtual = QStringLiteral("Filial 01 Serviços Ltda");
     // The program stands on its first rows, as after the start.
-    for (Dataset *ds : {DM().TblFuncao, DM().TblTitular, DM().TblEmpresas, DM().TblTransporte})
+    for (Dataset *ds : {DM().TblFuncao, DM().TblTitular, DM().TblEmpresas, DM().TblTransporte, DM().TblRegistro})
         ds->first();
 
     Payroll::Sheet sheet;
@@ -131,6 +138,11 @@ int main(int argc, char *argv[])
         {QStringLiteral("Termo de comodato"), [] { return std::make_unique<TForm65>(); }},
         {QStringLiteral("Edição da Planilha"),
          [&sheet] { return std::make_unique<TForm69>(sheet, 0, Payroll::Request()); }},
+        {QStringLiteral("Empresas"), [] { return std::make_unique<TForm24>(); }},
+        {QStringLiteral("Titular - Matriz"), [] { return std::make_unique<TForm18>(); }},
+        {QStringLiteral("Férias"), [] { return std::make_unique<TForm16>(); }},
+        {QStringLiteral("Aumentos salariais"), [] { return std::make_unique<TForm96>(); }},
+        {QStringLiteral("Entrada de horas"), [] { return std::make_unique<TForm50>(); }},
     };
     for (const QString &name : Registers::referenceRegisterNames())
         windows.append({name, [name] { return std::make_unique<RegisterWindow>(*Registers::referenceRegister(name)); }});
