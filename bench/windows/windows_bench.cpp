@@ -19,6 +19,7 @@
 #include "events/raises/raises_window.h"
 #include "events/vacations/vacation_window.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
+#include "platform/dataset/statements/sql_support.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/delay_relay.h"
 #include "tests/support/scripted_dialogs.h"
@@ -68,6 +69,12 @@ struct Opening {
 
 Opening open(const DelayRelay &relay, const std::function<std::unique_ptr<QWidget>()> &make)
 {
+    // TAVOLIM_BENCH_TRACE=1 prints the statements of each opening.
+    QStringList sent;
+    int bound = 0;
+    const bool trace = qEnvironmentVariableIsSet("TAVOLIM_BENCH_TRACE");
+    if (trace)
+        DatasetSql::recordStatements(&sent, &bound);
     const long long before = relay.roundTrips();
     QElapsedTimer clock;
     clock.start();
@@ -77,6 +84,12 @@ Opening open(const DelayRelay &relay, const std::function<std::unique_ptr<QWidge
         fail(QStringLiteral("%1 not shown").arg(window->windowTitle()));
     QApplication::processEvents();
     Opening o{relay.roundTrips() - before, clock.nsecsElapsed() / 1e6};
+    if (trace) {
+        DatasetSql::recordStatements(nullptr, nullptr);
+        for (const QString &text : std::as_const(sent))
+            std::printf("    %s\n", qPrintable(text.left(160).simplified()));
+        std::printf("    (%d bound)\n", bound);
+    }
     window->close();
     window.reset();
     QApplication::processEvents();
