@@ -7,6 +7,7 @@
 #include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/format/formats.h"
 #include "platform/widgets/editors/money_edit.h"
@@ -42,6 +43,18 @@ QLabel *caption(QWidget *parent, const QString &text, int x, int y, int width = 
 
 QString reason(const DbError &e) { return e.message.isEmpty() ? e.databaseText : e.message; }
 
+// The employee's bank data and photograph, as the window shows them.
+QString bankSql()
+{
+    return QStringLiteral("SELECT Banco, Agencia, ContaCorrente, Fotografia FROM registro "
+                          "WHERE numero = :vmatr AND Empresa = :vempresa");
+}
+
+QVariantMap bankValues(const Row &r)
+{
+    return {{QStringLiteral("vmatr"), r.text(Col::Matricula)}, {QStringLiteral("vempresa"), r.text(Col::Empresa)}};
+}
+
 } // namespace
 
 // Opening the window (`TForm69.FormShow`): rubric captions and the row; Enter moves on (`TForm69.FormKeyPress`).
@@ -49,14 +62,24 @@ TForm69::TForm69(Sheet &sheet, int row, const Request &request, QWidget *parent)
     : QDialog(parent), m_sheet(sheet), m_row(row), m_request(request)
 {
     setWindowTitle(QStringLiteral("Edição da Planilha"));
-    // The row is shown computed from the settings, percentages, leaves and discounts as they
-    // stand now, not as the generation read them.
-    if (m_sheet.totals.size() != m_sheet.rows.size())
-        m_sheet.loadInputs();
-    else
-        m_sheet.refresh(m_row);
     build();
-    readEmployeeBank();
+    {
+        // The row is shown computed from the settings, percentages, leaves and discounts as they
+        // stand now, not as the generation read them. The readings of the opening travel
+        // together: one round trip, and the end of the transaction that carries them.
+        Transaction together(mainConnection(), Transaction::Holding::Writes);
+        const bool computed = m_sheet.totals.size() == m_sheet.rows.size();
+        if (computed)
+            m_sheet.askAhead(m_row);
+        const Row &r = m_sheet.rows[m_row];
+        Statement::readAhead(bankSql(), bankValues(r), {QStringLiteral("registro")});
+        if (computed)
+            m_sheet.refresh(m_row);
+        else
+            m_sheet.loadInputs();
+        readEmployeeBank();
+        (void)together.commit();
+    }
     RotulaRubricas();
     showRow();
     EnterNavigation::install(this);
@@ -449,10 +472,8 @@ void TForm69::RotulaRubricas()
 
 void TForm69::readEmployeeBank()
 {
-    const Row &r = m_sheet.rows[m_row];
-    Statement q(QStringLiteral("SELECT Banco, Agencia, ContaCorrente, Fotografia FROM registro "
-                               "WHERE numero = :vmatr AND Empresa = :vempresa"));
-    q.bind(QStringLiteral("vmatr"), r.text(Col::Matricula)).bind(QStringLiteral("vempresa"), r.text(Col::Empresa));
+    Statement q(bankSql());
+    q.bind(bankValues(m_sheet.rows[m_row]));
     if (q.exec().ok() && q.next()) {
         for (int i = 0; i < 3; ++i)
             m_bank[i] = q.value(i).toString();
@@ -682,6 +703,14 @@ void TForm69::rubricaDeixada()
 {
     if (!m_discountOpen || m_discountId != 0 || rubrica->text().isEmpty())
         return;
+    // An amount typed before the rubric was left is the clerk's: it is kept, and he is told that
+    // another amount is stored.
+    if (abreDescontoGravado() == StoredDiscount::OtherAmount)
+        Dialogs::warning(reason(valorAlterado()), this);
+}
+
+TForm69::StoredDiscount TForm69::abreDescontoGravado()
+{
     const Row &r = m_sheet.rows[m_row];
     Statement q(QStringLiteral("SELECT id, valor FROM despesasmes WHERE Matricula = :vmatr AND Empresa = :vempresa "
                                "AND mes = :vmes AND rubrica = :vrubrica"));
@@ -689,12 +718,24 @@ void TForm69::rubricaDeixada()
         .bind(QStringLiteral("vempresa"), r.text(Col::Empresa))
         .bind(QStringLiteral("vmes"), r.text(Col::Mes))
         .bind(QStringLiteral("vrubrica"), rubrica->text());
-    if (q.exec().ok() && q.next()) {
-        // One entry per rubric and month: the one there is opens for editing instead.
-        m_discountId = q.value(0).toLongLong();
-        m_discountShown = {{QStringLiteral("rubrica"), rubrica->text()}, {QStringLiteral("valor"), q.value(1)}};
-        static_cast<MoneyEdit *>(valor)->setValue(q.value(1));
+    if (!q.exec().ok() || !q.next())
+        return StoredDiscount::None;
+    // One entry per rubric and month: the one there is opens for editing instead.
+    auto *amount = static_cast<MoneyEdit *>(valor);
+    const QVariant typed = amount->value();
+    m_discountId = q.value(0).toLongLong();
+    m_discountShown = {{QStringLiteral("rubrica"), rubrica->text()}, {QStringLiteral("valor"), q.value(1)}};
+    if (typed.isNull() || GuardedRow::same(typed, q.value(1))) {
+        amount->setValue(q.value(1));
+        return StoredDiscount::SameAmount;
     }
+    loadDiscounts();
+    return StoredDiscount::OtherAmount;
+}
+
+DbError TForm69::valorAlterado()
+{
+    return DbError::changedByAnother({QStringLiteral("Valor")}, QStringLiteral("valor"));
 }
 
 bool TForm69::gravaDesconto()
@@ -707,7 +748,6 @@ bool TForm69::gravaDesconto()
         valor->setFocus();
         return false;
     }
-    rubricaDeixada();
     const Row &r = m_sheet.rows[m_row];
     QVariantMap values{{QStringLiteral("vmatr"), r.text(Col::Matricula)},
                        {QStringLiteral("vempresa"), r.text(Col::Empresa)},
@@ -724,6 +764,15 @@ bool TForm69::gravaDesconto()
                            values, &affected);
         if (e.ok() && affected == 0)
             e = DbError::make(DbError::Kind::MasterGone, employeeGoneReason());
+        // Another clerk stored the rubric for the month since it was left: his entry opens here
+        // under this typing, which a second "Gravar" writes over what the clerk has now been told.
+        if (e.isDuplicate()) {
+            switch (abreDescontoGravado()) {
+            case StoredDiscount::SameAmount: e = {}; break;
+            case StoredDiscount::OtherAmount: e = valorAlterado(); break;
+            case StoredDiscount::None: break;
+            }
+        }
     } else {
         GuardedRow::Target entry;
         entry.table = QStringLiteral("despesasmes");

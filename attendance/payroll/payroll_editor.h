@@ -58,6 +58,11 @@ public:
     void abreDescontos();
     void novoDesconto();
     void rubricaDeixada();
+    // The entry stored for the rubric typed becomes the one edited, showing its amount unless
+    // another amount was typed, which stays (OtherAmount).
+    enum class StoredDiscount { None, SameAmount, OtherAmount };
+    StoredDiscount abreDescontoGravado();
+    static DbError valorAlterado();
     bool gravaDesconto();
     void editaDesconto(int gridRow);
     void excluiDesconto(int gridRow);

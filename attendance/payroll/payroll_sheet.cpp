@@ -236,13 +236,77 @@ QStringList loadedColumnNames()
     return names;
 }
 
+// The readings a row is computed from besides itself; `one`: those of one employee alone.
+QString settingsSql()
+{
+    return QStringLiteral("SELECT considera30, valorsf, %1, %2, %3 FROM titular ORDER BY IdTitular LIMIT 1")
+        .arg(rubricColumns("poutro", "b"), rubricColumns("poutro"), rubricColumns("doutro"));
+}
+
+QString companiesSql(bool one)
+{
+    return QStringLiteral("SELECT NomeEmpresa, PercHoraExtra FROM empresas")
+        + (one ? QStringLiteral(" WHERE NomeEmpresa = :vempresa") : QString());
+}
+
+QString spanSql(bool leave, bool one)
+{
+    return (leave ? QStringLiteral("SELECT Matricula, DataDe, DataAte, Abonada FROM licencas WHERE "
+                                   "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet")
+                  : QStringLiteral("SELECT Matricula, DataDe, DataAte, '' FROM ferias WHERE "
+                                   "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet"))
+        + (one ? QStringLiteral(" AND Matricula = :vnumero") : QString());
+}
+
+QString discountsSql(bool one)
+{
+    return QStringLiteral("SELECT Matricula, valor FROM despesasmes WHERE Empresa = :vempresa AND mes = :vmes "
+                          "AND valor IS NOT NULL")
+        + (one ? QStringLiteral(" AND Matricula = :vnumero") : QString());
+}
+
+// Per company, the span that covers every row's period of that company (`onlyEmpresa`: of that
+// company alone), so that one row reads what the whole sheet would read of it.
+QHash<QString, std::pair<QDate, QDate>> spansOf(const QVector<Row> &rows, const QString *onlyEmpresa)
+{
+    QHash<QString, std::pair<QDate, QDate>> spans;
+    for (const Row &r : rows) {
+        const QDate de = r.date(Col::DataDe), ate = r.date(Col::DataAte);
+        if (!de.isValid() || !ate.isValid() || (onlyEmpresa && r.text(Col::Empresa) != *onlyEmpresa))
+            continue;
+        auto it = spans.find(r.text(Col::Empresa));
+        if (it == spans.end())
+            spans.insert(r.text(Col::Empresa), {de, ate});
+        else
+            *it = {std::min(it->first, de), std::max(it->second, ate)};
+    }
+    return spans;
+}
+
+QVariantMap spanValues(const QString &empresa, const std::pair<QDate, QDate> &span, const QString *onlyNumero)
+{
+    QVariantMap values{{QStringLiteral("vempresa"), empresa},
+                       {QStringLiteral("vdat"), span.first},
+                       {QStringLiteral("vdet"), span.second}};
+    if (onlyNumero)
+        values.insert(QStringLiteral("vnumero"), *onlyNumero);
+    return values;
+}
+
+QVariantMap discountValues(const QString &empresa, const QString &mes, const QString *onlyNumero)
+{
+    QVariantMap values{{QStringLiteral("vempresa"), empresa}, {QStringLiteral("vmes"), mes}};
+    if (onlyNumero)
+        values.insert(QStringLiteral("vnumero"), *onlyNumero);
+    return values;
+}
+
 } // namespace
 
 DbError readSettings(Settings *out)
 {
     *out = Settings();
-    Statement q(QStringLiteral("SELECT considera30, valorsf, %1, %2, %3 FROM titular ORDER BY IdTitular LIMIT 1")
-                    .arg(rubricColumns("poutro", "b"), rubricColumns("poutro"), rubricColumns("doutro")));
+    Statement q(settingsSql());
     if (DbError e = q.exec(); !e.ok())
         return e;
     if (!q.next())
@@ -263,6 +327,22 @@ DbError Sheet::loadInputs()
     const DbError discounts = readDiscounts(-1);
     recomputeAll();
     return first.ok() ? discounts : first;
+}
+
+void Sheet::askAhead(int i) const
+{
+    if (i < 0 || i >= rows.size())
+        return;
+    const QString numero = rows[i].text(Col::Matricula), empresa = rows[i].text(Col::Empresa);
+    Statement::readAhead(settingsSql(), {}, {QStringLiteral("titular")});
+    Statement::readAhead(companiesSql(true), {{QStringLiteral("vempresa"), empresa}}, {QStringLiteral("empresas")});
+    const QHash<QString, std::pair<QDate, QDate>> spans = spansOf(rows, &empresa);
+    for (auto it = spans.cbegin(); it != spans.cend(); ++it)
+        for (const bool leave : {true, false})
+            Statement::readAhead(spanSql(leave, true), spanValues(it.key(), it.value(), &numero),
+                                 {leave ? QStringLiteral("licencas") : QStringLiteral("ferias")});
+    Statement::readAhead(discountsSql(true), discountValues(empresa, rows[i].text(Col::Mes), &numero),
+                         {QStringLiteral("despesasmes")});
 }
 
 DbError Sheet::refresh(int i)
@@ -292,8 +372,7 @@ DbError Sheet::readInputs(int only)
         keep(e);
 
     {
-        Statement q(QStringLiteral("SELECT NomeEmpresa, PercHoraExtra FROM empresas")
-                    + (only >= 0 ? QStringLiteral(" WHERE NomeEmpresa = :vempresa") : QString()));
+        Statement q(companiesSql(only >= 0));
         if (only >= 0)
             q.bind(QStringLiteral("vempresa"), onlyEmpresa);
         const DbError e = q.exec();
@@ -310,30 +389,12 @@ DbError Sheet::readInputs(int only)
 
     // One statement per company and table, over the span that covers every row's period of
     // that company (the same span for one row as for the whole sheet).
-    QHash<QString, std::pair<QDate, QDate>> spans;
-    for (const Row &r : rows) {
-        const QDate de = r.date(Col::DataDe), ate = r.date(Col::DataAte);
-        if (!de.isValid() || !ate.isValid() || (only >= 0 && r.text(Col::Empresa) != onlyEmpresa))
-            continue;
-        auto it = spans.find(r.text(Col::Empresa));
-        if (it == spans.end())
-            spans.insert(r.text(Col::Empresa), {de, ate});
-        else
-            *it = {std::min(it->first, de), std::max(it->second, ate)};
-    }
+    const QHash<QString, std::pair<QDate, QDate>> spans = spansOf(rows, only >= 0 ? &onlyEmpresa : nullptr);
     QHash<QString, QList<Span>> leaves, vacations;
     for (auto it = spans.cbegin(); it != spans.cend(); ++it) {
         for (const bool leave : {true, false}) {
-            Statement q((leave ? QStringLiteral("SELECT Matricula, DataDe, DataAte, Abonada FROM licencas WHERE "
-                                                "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet")
-                               : QStringLiteral("SELECT Matricula, DataDe, DataAte, '' FROM ferias WHERE "
-                                                "Empresa = :vempresa AND DataDe >= :vdat AND DataAte <= :vdet"))
-                        + (only >= 0 ? QStringLiteral(" AND Matricula = :vnumero") : QString()));
-            q.bind(QStringLiteral("vempresa"), it.key())
-                .bind(QStringLiteral("vdat"), it->first)
-                .bind(QStringLiteral("vdet"), it->second);
-            if (only >= 0)
-                q.bind(QStringLiteral("vnumero"), onlyNumero);
+            Statement q(spanSql(leave, only >= 0));
+            q.bind(spanValues(it.key(), it.value(), only >= 0 ? &onlyNumero : nullptr));
             DbError e = q.exec();
             keep(e);
             auto &target = leave ? leaves : vacations;
@@ -371,12 +432,8 @@ DbError Sheet::readDiscounts(int only)
         m_discounts.clear();
     DbError first;
     for (const auto &[empresa, mes] : months) {
-        Statement q(QStringLiteral("SELECT Matricula, valor FROM despesasmes WHERE Empresa = :vempresa AND mes = :vmes "
-                                   "AND valor IS NOT NULL")
-                    + (only >= 0 ? QStringLiteral(" AND Matricula = :vnumero") : QString()));
-        q.bind(QStringLiteral("vempresa"), empresa).bind(QStringLiteral("vmes"), mes);
-        if (only >= 0)
-            q.bind(QStringLiteral("vnumero"), onlyNumero);
+        Statement q(discountsSql(only >= 0));
+        q.bind(discountValues(empresa, mes, only >= 0 ? &onlyNumero : nullptr));
         if (DbError e = q.exec(); !e.ok()) {
             if (first.ok())
                 first = e;

@@ -44,6 +44,9 @@ public:
     // overtime percentage, its employee's leaves, vacations and month's discounts), as another
     // window or another clerk may have changed them since, and recomputes it.
     DbError refresh(int i);
+    // Asks ahead (Statement::readAhead) for what refresh(i) reads, so that inside a transaction
+    // that holds them those readings travel together, in one round trip.
+    void askAhead(int i) const;
     void recompute(int i);
     void recomputeAll();
     Inputs inputsFor(const Row &row) const;

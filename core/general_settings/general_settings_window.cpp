@@ -5,11 +5,13 @@
 
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
+#include "core/data/guarded_row.h"
 #include "core/general_settings/find_pdf_printer.h"
 #include "core/general_settings/prefix_change.h"
 #include "core/settings/program_folder.h"
 #include "core/settings/rure_settings.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/desktop/enter_navigation.h"
 
@@ -41,6 +43,26 @@ QStringList campos()
     return list;
 }
 
+// Captions of the fields that no label of their own names (the payroll legends, the texts).
+QHash<QString, QString> legendas()
+{
+    QHash<QString, QString> captions{
+        {QStringLiteral("Termo"), QStringLiteral("Termo de empréstimo")},
+        {QStringLiteral("TextoAdverteT"), QStringLiteral("Termo de advertência - Topo")},
+        {QStringLiteral("TextoAdverteB"), QStringLiteral("Termo de advertência - Rodapé")},
+        {QStringLiteral("TextoRecibo"), QStringLiteral("Texto Recibo")},
+        {QStringLiteral("TermoComodatoTopo"), QStringLiteral("Termo de Comodato - Topo")},
+        {QStringLiteral("TermoComodato"), QStringLiteral("Termo de Comodato - Rodapé")},
+    };
+    for (int i = 0; i <= 12; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        captions.insert(QStringLiteral("doutro") + n, QStringLiteral("DESCONTOS %1").arg(i + 1));
+        captions.insert(QStringLiteral("poutro") + n, QStringLiteral("PAGAMENTOS %1").arg(i + 1));
+        captions.insert(QStringLiteral("poutro") + n + QLatin1Char('b'), QStringLiteral("PAGAMENTOS %1 - Base").arg(i + 1));
+    }
+    return captions;
+}
+
 } // namespace
 
 TForm42::TForm42(WorkingContext &ctx, QWidget *parent)
@@ -54,6 +76,9 @@ TForm42::TForm42(WorkingContext &ctx, QWidget *parent)
     m_de = ui->Edit2;
     m_para = ui->Edit3;
     m_binder = new DatasetBinder(DM().TblTitular, this);
+    const QHash<QString, QString> captions = legendas();
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        DM().TblTitular->setFieldLabel(it.key(), it.value());
     for (const QString &field : campos())
         m_binder->bind(findChild<QWidget *>(field), field);
     for (QLineEdit *number : {ui->SeqProtocolo, ui->TempoAvisoFerias, ui->QtdPeriodos})
@@ -93,11 +118,47 @@ void TForm42::showEvent(QShowEvent *event)
     // Without a skin there is no file to name (the path would end in "Skins/.qss").
     m_skin->setText(m_ctx.NomeSkin.isEmpty() ? QString() : RureSettings::arquivoSkin(m_ctx.NomeSkin));
     Dataset *titular = DM().TblTitular;
+    // Putting the row in edit reads it again: the settings as stored now, another clerk's
+    // changes included.
     if (titular->isOpen()) {
         titular->first();
         titular->edit();
         m_binder->revert();
     }
+    m_lidos = valores();
+}
+
+QVariantMap TForm42::valores() const
+{
+    QVariantMap values;
+    for (const QString &field : campos())
+        values.insert(field, DM().TblTitular->value(field));
+    return values;
+}
+
+// Another clerk stored some of the fields this one changed: the row is read again, those fields
+// show what he stored, the rest of the typing stays, and closing again writes what is shown.
+void TForm42::mostraGravados(const DbError &refusal)
+{
+    Dataset *titular = DM().TblTitular;
+    const QVariantMap typed = titular->pendingValues();
+    titular->cancel();
+    // The edit reads the row as stored now.
+    DbError e = titular->edit();
+    if (e.ok()) {
+        QVariantMap kept;
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            if (GuardedRow::same(titular->value(it.key()), m_lidos.value(it.key())))
+                kept.insert(it.key(), it.value());
+        m_lidos = valores();
+        e = titular->restoreValues(kept);
+    }
+    m_binder->revert();
+    Dialogs::warning(e.ok() ? refusal.message
+                                  + QStringLiteral("\n\nA janela mostra agora o que está gravado nesses campos; o restante do que "
+                                                   "você digitou foi mantido.")
+                            : errorText(e),
+                     this);
 }
 
 void TForm42::sBitBtn1Click()
@@ -161,6 +222,10 @@ bool TForm42::grava()
     // Another clerk stored the settings first: the window stays, showing his row under this typing.
     if (DM().sobrepoeGravada(*titular, e, this))
         return false;
+    if (e.kind == DbError::Kind::Changed) {
+        mostraGravados(e);
+        return false;
+    }
     if (!Dialogs::confirm(e.message + QStringLiteral("\n\nDescartar as alterações?"), this, false))
         return false;
     titular->cancel();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariantMap>
 
 namespace Ui {
 class TForm42;
 }
 class DatasetBinder;
+struct DbError;
 class QLineEdit;
 class QTabWidget;
 struct WorkingContext;
@@ -40,6 +42,8 @@ protected:
 
 private:
     bool grava();
+    QVariantMap valores() const;
+    void mostraGravados(const DbError &refusal);
 
     Ui::TForm42 *ui;
     WorkingContext &m_ctx;
@@ -49,6 +53,7 @@ private:
     QLineEdit *m_de = nullptr;
     QLineEdit *m_para = nullptr;
     QString m_caminhoSkin;
+    QVariantMap m_lidos; // the fields as read when the window showed them
     bool m_shown = false;
     bool m_closing = false;
 };

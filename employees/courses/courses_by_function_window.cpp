@@ -40,10 +40,11 @@ Dataset &cursosPorFuncao()
 TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm10>())
 {
     m_ui->setupUi(this);
-    for (Dataset *ds : {&funcoes(), &cursosPorFuncao()}) {
-        if (ds->isOpen())
-            continue;
-        if (const DbError e = ds->open(); !e.ok())
+    // Another clerk may have changed the courses of a function since the program read them: they
+    // are read again at their first use. The functions the combo lists are read now, and one the
+    // program has not read yet is read when chosen.
+    for (const DbError &e : {funcoes().isOpen() ? DbError() : funcoes().open(), cursosPorFuncao().openFresh()}) {
+        if (!e.ok())
             Dialogs::warning(e.message, this);
     }
     m_funcao = m_ui->Funcao;
@@ -66,6 +67,7 @@ TForm10::TForm10(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
         button->setIcon(style()->standardIcon(picture));
     m_binder = new DatasetBinder(&cursosPorFuncao(), this);
     m_binder->bind(m_obs, QStringLiteral("Obs"));
+    mostraObservacoes();
 
     // Clicking or leaving the function (`TForm10.DBLookupComboBox1Click`).
     connect(m_funcao, qOverload<int>(&QComboBox::activated), this, [this] { escolheFuncao(); });
@@ -117,11 +119,18 @@ QString TForm10::funcaoEscolhida() const
     return m_funcao->currentIndex() < 0 ? QString() : m_funcao->currentText();
 }
 
-void TForm10::escolheFuncao()
+bool TForm10::naFuncaoEscolhida()
 {
     const QString name = funcaoEscolhida();
-    if (!name.isEmpty() && funcoes().value(QStringLiteral("Funcao")).toString() != name)
-        funcoes().locate(QStringLiteral("Funcao"), name);
+    if (name.isEmpty())
+        return false;
+    // A function the program has not read yet (another clerk's) is found on the server.
+    return funcoes().value(QStringLiteral("Funcao")).toString() == name || funcoes().locate(QStringLiteral("Funcao"), name);
+}
+
+void TForm10::escolheFuncao()
+{
+    (void)naFuncaoEscolhida();
     cursoFuncao();
 }
 
@@ -129,13 +138,14 @@ void TForm10::escolheFuncao()
 void TForm10::cursoFuncao()
 {
     m_destino->clear();
-    const QString name = funcoes().value(QStringLiteral("Funcao")).toString();
-    if (funcoes().isEmpty() || name.isEmpty())
-        return;
-    // The data module's course rows follow the current function.
+    // Only the rows of the function the combo shows: when it is not the data module's current
+    // one (another clerk removed it), the rows at hand are another function's.
+    const QString name = funcaoEscolhida();
     Dataset &rows = cursosPorFuncao();
-    if (!rows.first())
+    if (name.isEmpty() || funcoes().value(QStringLiteral("Funcao")).toString() != name || !rows.first()) {
+        mostraObservacoes();
         return;
+    }
     QStringList names;
     while (!rows.eof()) {
         if (rows.value(QStringLiteral("Funcao")).toString() == name)
@@ -144,6 +154,17 @@ void TForm10::cursoFuncao()
             break;
     }
     fillInReaderOrder(m_destino, names);
+    mostraObservacoes();
+}
+
+// "Observações" writes only into a course row of the function the combo shows; with none at hand
+// (a function without courses, or one removed) there is no row to write it into.
+void TForm10::mostraObservacoes()
+{
+    Dataset &rows = cursosPorFuncao();
+    const QString name = funcaoEscolhida();
+    m_obs->setEnabled(!name.isEmpty() && !rows.isEmpty() && rows.value(QStringLiteral("Funcao")).toString() == name
+                      && funcoes().value(QStringLiteral("Funcao")).toString() == name);
 }
 
 // The function's rows as the server holds them now.
@@ -199,9 +220,13 @@ void TForm10::adiciona()
     if (index < 0 || funcao.isEmpty())
         return;
     const QString curso = m_origem->item(index)->text();
-    // The course rows at hand are those of the function the combo shows.
-    if (funcoes().value(QStringLiteral("Funcao")).toString() != funcao)
-        funcoes().locate(QStringLiteral("Funcao"), funcao);
+    // The course rows at hand are those of the function the combo shows; one another clerk
+    // removed takes no course.
+    if (!naFuncaoEscolhida()) {
+        Dialogs::warning(DbError::rowGone().message, this);
+        cursoFuncao();
+        return;
+    }
     Dataset &rows = cursosPorFuncao();
     m_binder->submit();
     if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())
@@ -236,6 +261,7 @@ void TForm10::adiciona()
     cursoFuncao();
     // "Observações" edits the row just added or found.
     rows.locate(QStringLiteral("Funcao;Curso"), {funcao, curso});
+    mostraObservacoes();
 }
 
 void TForm10::remove()
@@ -245,8 +271,7 @@ void TForm10::remove()
         return;
     const QString curso = m_destino->item(index)->text();
     const QString funcao = funcaoEscolhida();
-    if (!funcao.isEmpty() && funcoes().value(QStringLiteral("Funcao")).toString() != funcao)
-        funcoes().locate(QStringLiteral("Funcao"), funcao);
+    (void)naFuncaoEscolhida();
     Dataset &rows = cursosPorFuncao();
     m_binder->submit();
     if (rows.isEditing() && !DM().grava(rows, this).ok() && rows.isEditing())

@@ -49,6 +49,10 @@ protected:
 
 private:
     QString funcaoEscolhida() const;
+    // Makes the function the combo shows the data module's current one; false when it is not
+    // (none chosen, or another clerk removed it).
+    bool naFuncaoEscolhida();
+    void mostraObservacoes();
     void relerCursos();
 
     std::unique_ptr<Ui::TForm10> m_ui;

@@ -55,10 +55,11 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
 TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm4>())
 {
     m_ui->setupUi(this);
-    for (Dataset *ds : {&companies(), &lines()}) {
-        if (ds->isOpen())
-            continue;
-        if (const DbError e = ds->open(); !e.ok())
+    // Another clerk may have changed the lines and fares since the program read them: they are
+    // read again at their first use. The companies are read when the program starts; a line is
+    // stored only under a company that still holds its name.
+    for (const DbError &e : {companies().isOpen() ? DbError() : companies().open(), lines().openFresh()}) {
+        if (!e.ok())
             Dialogs::warning(e.message, this);
     }
     m_companies = m_ui->companies;

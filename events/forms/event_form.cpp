@@ -30,8 +30,10 @@ EventForm::EventForm(const EventFormConfig &config, QWidget *parent) : QDialog(p
     setObjectName(config.className);
     setWindowTitle(config.caption);
     m_dataset = DM().dataset(config.dataset);
-    if (m_dataset && !m_dataset->isOpen()) {
-        if (const DbError e = m_dataset->open(); !e.ok())
+    // Another clerk may have changed the rows since the program read them: they are read again
+    // at their first use.
+    if (m_dataset) {
+        if (const DbError e = m_dataset->openFresh(); !e.ok())
             Dialogs::warning(e.message, this);
     }
     build();

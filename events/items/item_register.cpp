@@ -321,8 +321,8 @@ RegisterConfig itemRegister()
         Dataset *ds = w.dataset();
         if (context().CodigoItem > 0 && ds && ds->isOpen())
             ds->locate(QStringLiteral("Codigo"), context().CodigoItem);
-        if (DM().TblEntradaItens && !DM().TblEntradaItens->isOpen())
-            (void)DM().TblEntradaItens->open();
+        if (DM().TblEntradaItens)
+            (void)DM().TblEntradaItens->openFresh();
         addAcquisitions(w);
         addPrinting(w);
     };

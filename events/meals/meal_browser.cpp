@@ -180,8 +180,8 @@ void TForm63::escolhe(int row)
     if (row < 0 || row >= m_model->rowCount() || !hasDM())
         return;
     Dataset &meals = *DM().TblRefeicao;
-    if (!meals.isOpen())
-        (void)meals.open();
+    // The list was read now; the rows at hand may be older than another clerk's meal.
+    (void)meals.openFresh();
     meals.locate(QStringLiteral("Matricula;Empresa;data"),
                  {m_model->raw(row, MealRowsModel::Number), m_model->raw(row, MealRowsModel::Company),
                   m_model->raw(row, MealRowsModel::Date)});

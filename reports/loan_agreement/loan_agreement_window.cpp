@@ -129,7 +129,8 @@ void TForm65::FormShow()
 {
     Dataset *titular = DM().TblTitular;
     QString path;
-    if (titular->isOpen() && titular->first())
+    // The default agreement as stored now: another clerk may have chosen another since the start.
+    if (titular->isOpen() && titular->first() && (titular->isEditing() || titular->refreshRecord().ok()))
         path = titular->value(QStringLiteral("TermoEmprestimo")).toString();
     m_fileName = path;
     m_storedPath = path;

@@ -91,7 +91,8 @@ void TForm40::FormShow()
         box->setEditText(QString());
     }
     ui->ComboBox1->setCurrentText(QStringLiteral("Empresa"));
-    if (DM().TblEmpresas->isOpen())
+    // The company as stored now (another clerk may have renamed it or changed its logo).
+    if (DM().TblEmpresas->isOpen() && (DM().TblEmpresas->isEditing() || DM().TblEmpresas->refreshRecord().ok()))
         ui->Edit2->setText(DM().TblEmpresas->value(QStringLiteral("NomeEmpresa")).toString());
     ui->ComboBox6->clear();
     ui->ComboBox6->addItem(QStringLiteral("Todos os locais de trabalho"));

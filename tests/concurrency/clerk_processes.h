@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextStream>
@@ -31,6 +32,24 @@ inline bool openClerkConnection(const char *database, QTextStream &out)
     return false;
 }
 
+// In the clerk's process started with {database, ..., statement...}: runs the statements from
+// argv[first] on, as the other clerk's program stores what he typed, and says "ok" (or "erro ...").
+inline int storingClerkMain(int argc, char **argv, int first = 3)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (!openClerkConnection(argv[2], out))
+        return 1;
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(Connection::MainName)));
+    for (int i = first; i < argc; ++i)
+        if (!q.exec(QString::fromUtf8(argv[i]))) {
+            out << "erro " << q.lastError().text() << Qt::endl;
+            return 1;
+        }
+    out << "ok" << Qt::endl;
+    return 0;
+}
+
 // The clerk's process, seen from the test.
 struct ClerkProcess {
     QProcess process;
@@ -47,6 +66,12 @@ struct ClerkProcess {
         return QString::fromUtf8(process.readLine()).trimmed();
     }
     // Every line said until the end; "erro ..." when the clerk said nothing or did not end.
+    // Starts the clerk with `arguments` and waits until he has done.
+    QStringList run(const QStringList &arguments)
+    {
+        start(arguments);
+        return outcome();
+    }
     QStringList outcome()
     {
         if (!process.waitForFinished(60000))

@@ -72,6 +72,7 @@ class TestCoursesOfAFunction : public QObject {
     Q_OBJECT
 private slots:
     void aCourseAnotherClerkAddedIsNotAddedAgain();
+    void aFunctionAnotherClerkCreatedShowsItsOwnCourses();
 };
 
 void TestCoursesOfAFunction::aCourseAnotherClerkAddedIsNotAddedAgain()
@@ -136,8 +137,79 @@ void TestCoursesOfAFunction::aCourseAnotherClerkAddedIsNotAddedAgain()
     }
 }
 
+// The program was started, and its functions read, before another clerk created a function and
+// linked a course to it: the window shows that function's courses, and a remark typed for it lands
+// on its row, never on the row of the function the program had current.
+void TestCoursesOfAFunction::aFunctionAnotherClerkCreatedShowsItsOwnCourses()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    TestDatabase &db = f.db;
+    ScriptedDialogs &script = f.script;
+    QVERIFY(db.exec("INSERT INTO cursos (Cursos) VALUES ('NR-35 Trabalho em Altura'), ('Zeladoria'), ('Uso de EPI')"));
+    QVERIFY(db.exec("INSERT INTO funcao (Funcao) VALUES ('Soldador'), ('Zelador Noturno')"));
+    QVERIFY(db.exec("INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Soldador', 'Zeladoria'), ('Zelador Noturno', 'Zeladoria')"));
+    f.reopen();
+    // The program has read its functions and stands on one of them, as after the clerk's work.
+    QVERIFY(DM().TblFuncao->locate(QStringLiteral("Funcao"), QStringLiteral("Soldador")));
+    QCOMPARE(DM().TblCursosporFuncao->value(QStringLiteral("Curso")).toString(), QStringLiteral("Zeladoria"));
+
+    const QString stored = "SELECT GROUP_CONCAT(CONCAT(Funcao, '/', Curso, '=', COALESCE(Obs, '')) ORDER BY Funcao, Curso "
+                           "SEPARATOR '|') FROM cursosporcargo";
+    const auto choose = [](TForm10 &w, const QString &function) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.functionCombo()->setFocus();
+        QTest::keyClick(w.functionCombo(), Qt::Key_Home);
+        for (int i = 0; i < w.functionCombo()->count() && w.functionCombo()->currentText() != function; ++i)
+            QTest::keyClick(w.functionCombo(), Qt::Key_Down);
+        QCOMPARE(w.functionCombo()->currentText(), function);
+    };
+    ClerkProcess other;
+    QCOMPARE(other.run({db.name(), "--grava", "INSERT INTO funcao (Funcao) VALUES ('Pintor Industrial')",
+                        "INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Pintor Industrial', 'NR-35 Trabalho em Altura')"}),
+             QStringList{"ok"});
+    {
+        TForm10 w;
+        choose(w, "Pintor Industrial");
+        QCOMPARE(items(w.destino()), QStringList{"NR-35 Trabalho em Altura"});
+        QVERIFY(w.observacoes()->isEnabled());
+        QTest::mouseClick(w.observacoes(), Qt::LeftButton);
+        QTest::keyClicks(w.observacoes(), "Uso de EPI");
+        w.close();
+        QVERIFY(script.texts().isEmpty());
+    }
+    QCOMPARE(db.scalar(stored).toString(),
+             QString("Pintor Industrial/NR-35 Trabalho em Altura=Uso de EPI|Soldador/Zeladoria=|Zelador Noturno/Zeladoria="));
+
+    // A second function of the other clerk, after this window was opened and closed once: the
+    // window opened again lists its course, and a course it has is told as there, and shown.
+    QCOMPARE(other.run({db.name(), "--grava", "INSERT INTO funcao (Funcao) VALUES ('Montador')",
+                        "INSERT INTO cursosporcargo (Funcao, Curso) VALUES ('Montador', 'Uso de EPI')"}),
+             QStringList{"ok"});
+    {
+        TForm10 w;
+        choose(w, "Montador");
+        QCOMPARE(items(w.destino()), QStringList{"Uso de EPI"});
+        clickItem(w.origem(), "Uso de EPI");
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("sBitBtn2")), Qt::LeftButton);
+        QCOMPARE(script.texts(), QStringList{"Curso já existe no cadastro!"});
+        QCOMPARE(items(w.destino()), QStringList{"Uso de EPI"});
+        // A function without courses has no row for a remark.
+        choose(w, "Zelador Noturno");
+        QCOMPARE(items(w.destino()), QStringList{"Zeladoria"});
+        other.run({db.name(), "--grava", "DELETE FROM cursosporcargo WHERE Funcao = 'Montador'"});
+        choose(w, "Montador");
+        QVERIFY(!w.observacoes()->isEnabled());
+        w.close();
+    }
+    QCOMPARE(db.scalar("SELECT COUNT(*) FROM cursosporcargo WHERE Funcao = 'Montador'").toInt(), 0);
+}
+
 int main(int argc, char **argv)
 {
+    if (argc >= 4 && std::strcmp(argv[1], "--clerk") == 0 && std::strcmp(argv[3], "--grava") == 0)
+        return storingClerkMain(argc, argv, 4);
     if (argc >= 4 && std::strcmp(argv[1], "--clerk") == 0)
         return clerkMain(argc, argv);
     QApplication app(argc, argv);

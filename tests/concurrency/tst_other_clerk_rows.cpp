@@ -24,6 +24,7 @@ private slots:
     void initTestCase() { OtherClerkWait::install(); }
     void aRegisterPostWaitsForTheRowAnotherClerkHolds();
     void theCollectiveRaiseGivenUpRaisesNobody();
+    void workQueuedDuringAWaitWritesNothingIntoIt();
     void theStartWaitsForAnotherCopysUpdate();
 };
 
@@ -152,6 +153,59 @@ void TestOtherClerkRows::theCollectiveRaiseGivenUpRaisesNobody()
     }
     QCOMPARE(f.script.texts().size(), 1); // the question alone
     QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1850.00,2100.00,1850.00"));
+}
+
+// While the collective raise waits inside its transaction, the clerk's window answers and a post
+// queued meanwhile runs (a field left, a timer): it is refused and told, never written into the
+// raise's transaction, where "Desistir" would undo it after it was reported stored. The row keeps
+// what was typed, and stores once the wait is over.
+void TestOtherClerkRows::workQueuedDuringAWaitWritesNothingIntoIt()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO funcao (Funcao, salario) VALUES ('Auxiliar de Escritório', 1850), ('Vendedor', 2100)"));
+    QVERIFY(f.db.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo, salario) VALUES "
+                      "('00000001', 'Filial 01 Serviços Ltda', 'Ana Luíza', 'Auxiliar de Escritório', 1500),"
+                      "('00000002', 'Filial 01 Serviços Ltda', 'João Gonçalves', 'Vendedor', 1700)"));
+    instalaRegistroEmpregado();
+    OtherClerk other(f.db);
+    QVERIFY(other.holds(QStringLiteral("SELECT * FROM registro WHERE cargo = 'Vendedor'")));
+    Dataset &unidades = *DM().TblUnidades;
+    QVERIFY(unidades.append().ok());
+    QVERIFY(unidades.setValue(QStringLiteral("Unidade"), QStringLiteral("Loja Centro")));
+    DbError queued;
+    int posts = 0;
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        OtherClerkWait *w = OtherClerkSeen::window();
+        if (!w)
+            return;
+        if (posts++ == 0)
+            queued = DM().grava(unidades, nullptr);
+        QTest::mouseClick(w->desistir(), Qt::LeftButton);
+    });
+    look.start();
+    f.script.yes();
+    QVERIFY(Commands::open(QStringLiteral("MudaSalarios"), nullptr));
+    look.stop();
+    QCOMPARE(posts, 1);
+    QCOMPARE(queued.kind, DbError::Kind::Locked);
+    QCOMPARE(f.script.texts(), QStringList({"Tem certeza que deseja alterar valores de salários de acordo com a tabela "
+                                            "de funções ?",
+                                            "Aguarde: outra operação está esperando registros que outro usuário está "
+                                            "usando. Nada foi gravado; grave de novo quando ela terminar.",
+                                            "A operação foi interrompida enquanto outro usuário usava registros da tabela "
+                                            "\"registro\": nada foi gravado."}));
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM unidades")).toInt(), 0);
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT GROUP_CONCAT(CAST(salario AS DECIMAL(10,2)) ORDER BY numero) FROM registro"))
+                 .toString(),
+             QStringLiteral("1500.00,1700.00"));
+    // The typing is kept, and stores once nothing waits.
+    QCOMPARE(unidades.state(), Dataset::State::Insert);
+    QCOMPARE(unidades.value(QStringLiteral("Unidade")).toString(), QStringLiteral("Loja Centro"));
+    QVERIFY(DM().grava(unidades, nullptr).ok());
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT Unidade FROM unidades")).toString(), QStringLiteral("Loja Centro"));
 }
 
 // Another copy of the program builds the new database (it holds the database's schema lock): this

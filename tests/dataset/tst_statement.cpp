@@ -34,6 +34,7 @@ private slots:
     void statementsSentTogetherStopAtTheFirstRefused();
     void heldWritesTravelWithTheNextStatement();
     void readsAskedAheadAreAnsweredUntilTheirTableIsWritten();
+    void mixedTextsAndArraysAreWritesOfTheirTransaction();
     void twoReadersOfOneTextKeepTheirRows();
     void errorsAreHandedBack();
     void aReopenedConnectionPreparesAgain();
@@ -376,6 +377,53 @@ void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
     // Without held writes nothing is asked: the read goes when it is made.
     Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
     QCOMPARE(valueOf("a"), 1);
+}
+
+// A text that reads and then writes is a write: the answers read ahead from the table are not
+// taken after it. Rows sent as arrays in a transaction whose BEGIN is held go after it, so its
+// rollback undoes them; after the transaction was refused they are refused unsent.
+void TestStatement::mixedTextsAndArraysAreWritesOfTheirTransaction()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeTable(f);
+    const QString read = QStringLiteral("SELECT Nome, Valor FROM t WHERE Nome = :n");
+    const auto valueOf = [&read](const char *nome) {
+        Statement q(read);
+        q.bind(QStringLiteral("n"), QString::fromUtf8(nome));
+        return q.exec().ok() && q.next() ? q.value(QStringLiteral("Valor")).toInt() : -1;
+    };
+    {
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
+        Statement::readAhead(read, {{QStringLiteral("n"), QStringLiteral("a")}}, {QStringLiteral("t")});
+        QVariant v;
+        QVERIFY(Statement::scalar(QStringLiteral("SELECT 1"), {}, &v).ok());
+        QVERIFY(Statement::run(QStringLiteral("SELECT 'a;b'; UPDATE t SET Valor = 60 WHERE Nome = 'a'")).ok());
+        QCOMPARE(valueOf("a"), 60);
+        QVERIFY(t.rollback().ok());
+    }
+    QCOMPARE(valueOf("a"), 1);
+    const auto arrayOf = [](const char *nome) {
+        ArrayStatement write(QStringLiteral("INSERT INTO t (Nome, Valor) VALUES (?, ?)"), 2, mainConnection());
+        write.text(nome);
+        write.text("9");
+        write.endRow();
+        return write.exec();
+    };
+    {
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
+        QVERIFY(arrayOf("z").ok());
+        QCOMPARE(valueOf("z"), 9);
+        QVERIFY(t.rollback().ok());
+    }
+    QCOMPARE(valueOf("z"), -1);
+    {
+        Transaction t(mainConnection(), Transaction::Holding::Writes);
+        QVERIFY(Statement::run(QStringLiteral("INSERT INTO ausente (x) VALUES (1)")).ok()); // held, refused when sent
+        QVERIFY(!arrayOf("y").ok());
+        QVERIFY(!t.commit().ok());
+    }
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 3);
 }
 
 void TestStatement::twoReadersOfOneTextKeepTheirRows()

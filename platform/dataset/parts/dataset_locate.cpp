@@ -123,6 +123,15 @@ static Match search(DatasetPrivate *d, const QString &fieldList, const QVariantL
     return m;
 }
 
+// Whether two rows of the set hold the same stored values (pictures aside).
+static bool sameStored(const DatasetPrivate &d, const DatasetRow &a, const DatasetRow &b)
+{
+    for (int i = 0; i < d.storedCount; ++i)
+        if (!d.blobStored.contains(i) && !identical(a.v.value(i), b.v.value(i)))
+            return false;
+    return true;
+}
+
 bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOptions options)
 {
     d->ensureFresh();
@@ -136,6 +145,18 @@ bool Dataset::locate(const QString &fields, const QVariantList &values, LocateOp
         bool exists = false;
         if (!d->positionOf(m.row, &pos, &exists) || !exists)
             return false;
+        // The server found the row and told its place among the rows as they are now; the pages
+        // at hand may be older (another clerk added or removed rows before it since they were
+        // read), and that place in them holds another row. They are read again, so the cursor
+        // stands on the row found, never on the one that took its place.
+        const DatasetRow *there = d->rowAt(pos);
+        if (!there || !sameStored(*d, *there, m.row)) {
+            d->markStale(DatasetPrivate::Stale::KeepRow);
+            d->ensureFresh();
+            there = d->rowAt(pos);
+            if (!there || !sameStored(*d, *there, m.row))
+                return false;
+        }
     }
     d->moveTo(pos);
     d->bof = d->eof = false;

@@ -53,7 +53,9 @@ void DatasetPrivate::reload(bool keepRow)
     if (keepRow && oldCur >= 0) {
         int pos = 0;
         bool exists = false;
-        if (positionOf(old, &pos, &exists) && exists)
+        // The row is most often on the first page, which the cursor reads anyway: it is looked for
+        // there by its key before the server is asked for its place.
+        if (onFirstPage(old, &pos) || (positionOf(old, &pos, &exists) && exists))
             target = pos;
         else
             target = qMin(oldCur, knownCount() - 1);
@@ -61,6 +63,26 @@ void DatasetPrivate::reload(bool keepRow)
     setCurrent(target);
     bof = cur <= 0;
     eof = cur < 0;
+}
+
+bool DatasetPrivate::onFirstPage(const DatasetRow &row, int *pos)
+{
+    if (queryMode || !keysetOk() || !rowAt(0))
+        return false;
+    const auto first = pages.find(0);
+    if (first == pages.end())
+        return false;
+    const QVector<DatasetRow> &rows = first->second.rows;
+    for (int p = 0; p < rows.size(); ++p) {
+        bool same = true;
+        for (int i : std::as_const(pkFields))
+            same = same && DatasetInternal::identical(rows[p].v.value(i), row.v.value(i));
+        if (same) {
+            *pos = p;
+            return true;
+        }
+    }
+    return false;
 }
 
 DbError DatasetPrivate::reread(bool keepRow)

@@ -157,6 +157,8 @@ struct DatasetPrivate {
     void readRow(const class Statement &q, DatasetRow *row) const;
     DatasetRow emptyRow() const;
     DatasetRow *rowAt(int pos);
+    // Whether the first page of the rows holds `row` (by its key), and where.
+    bool onFirstPage(const DatasetRow &row, int *pos);
     bool fetchPage(int page);
     // The statement of the first page as fetchPage sends it after a re-read.
     QString firstPageSql(QVariantList *values) const;

@@ -2,11 +2,14 @@
 
 #include "platform/dataset/connections/lent_connection.h"
 #include "platform/dataset/statements/client_library.h"
+#include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/sql_support.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
@@ -205,6 +208,24 @@ DbError ArrayStatement::run(bool aside)
     if (!handle) {
         d->clear();
         return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
+    }
+    // As any statement of the connection: not after its transaction ended, not into a
+    // transaction that waits for another clerk, and after what that transaction holds.
+    DbError refused = RowWait::transactionEnded(driver);
+    if (refused.ok())
+        refused = RowWait::heldByWait(driver);
+    if (refused.ok()) {
+        LentConnection::checkFree(driver, "An array statement");
+        if (HeldWrites *held = HeldWrites::on(driver)) {
+            held->written({});
+            QSqlQuery before(driver->createResult());
+            if (held->mustSend())
+                (void)held->send(before, QString(), &refused);
+        }
+    }
+    if (!refused.ok()) {
+        d->clear();
+        return refused;
     }
     // A form prepared on a connection since closed and opened again is not the new one's.
     if (d->preparedOn != handle)

@@ -18,6 +18,8 @@ namespace {
 // it, once one did.
 constexpr char OpenProperty[] = "tavolim_transaction_open";
 constexpr char EndedProperty[] = "tavolim_transaction_ended";
+// Set while a statement of that transaction waits, and the clerk's window answers meanwhile.
+constexpr char WaitingProperty[] = "tavolim_transaction_waiting";
 // Whether the server undoes the whole transaction when a wait runs out (read once a session).
 constexpr char RollsBackProperty[] = "tavolim_rollback_on_timeout";
 
@@ -114,7 +116,16 @@ bool run(const QSqlDriver *driver, const QString &sql, bool repeatable, DbError 
         if (!wait)
             wait = ClerkWait::begin(QStringLiteral("Aguarde, outro usuário está usando %1.\nEsperando até %2 que ele termine...")
                                         .arg(rowsText(table), ClerkWait::secondsText()));
-        if (!wait->pause(0)) {
+        // Only the wait's own statement belongs to the transaction while the window answers.
+        // (Counted: a read of that other work may wait in turn.)
+        const bool inTransaction = driver->property(OpenProperty).toBool();
+        const int waiting = driver->property(WaitingProperty).toInt();
+        if (inTransaction)
+            writable(driver)->setProperty(WaitingProperty, waiting + 1);
+        const bool goOn = wait->pause(0);
+        if (inTransaction)
+            writable(driver)->setProperty(WaitingProperty, waiting > 0 ? QVariant(waiting) : QVariant());
+        if (!goOn) {
             *error = DbError::make(DbError::Kind::Locked,
                                    QStringLiteral("A operação foi interrompida enquanto outro usuário usava %1: nada foi gravado.")
                                        .arg(rowsText(table)));
@@ -122,6 +133,15 @@ bool run(const QSqlDriver *driver, const QString &sql, bool repeatable, DbError 
             return false;
         }
     }
+}
+
+DbError heldByWait(const QSqlDriver *driver)
+{
+    if (!driver || driver->property(WaitingProperty).toInt() == 0)
+        return {};
+    return DbError::make(DbError::Kind::Locked,
+                         QStringLiteral("Aguarde: outra operação está esperando registros que outro usuário está usando. "
+                                        "Nada foi gravado; grave de novo quando ela terminar."));
 }
 
 DbError transactionEnded(const QSqlDriver *driver)

@@ -36,6 +36,13 @@ bool run(const QSqlDriver *driver, const QString &sql, bool repeatable, DbError 
 // that the server undid alone: the statement can be sent again, the transaction stands.
 bool canRepeat(const QSqlDriver *driver, const DbError &e);
 
+// While a statement of a transaction waits, the clerk's window answers: whatever else of the
+// program's runs then (a queued call, a timer, a field left) is no part of that transaction, and
+// may not write into it, where the wait's end would undo it with the rest. Such a write is
+// refused unsent with this reason, as a statement sent after a transaction's end is; success
+// when nothing waits on `driver`'s connection.
+DbError heldByWait(const QSqlDriver *driver);
+
 // The refusal that ended the transaction open on `driver`'s connection (the clerk gave up, a
 // deadlock undid it), or success.
 DbError transactionEnded(const QSqlDriver *driver);

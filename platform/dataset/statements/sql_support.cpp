@@ -22,10 +22,41 @@ namespace {
 std::atomic<qint64> statements{0};
 std::atomic<quint64> writes{0};
 
-// Anything but a read may change rows (transaction control too); true when it was counted so.
+namespace {
+
+// Whether every statement of `sql` (one, or several sent together, separated by ";") is a read.
+bool onlyReads(QStringView sql)
+{
+    QChar inQuote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= sql.size(); ++i) {
+        const QChar c = i < sql.size() ? sql.at(i) : QChar(QLatin1Char(';'));
+        if (!inQuote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == inQuote)
+                inQuote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            inQuote = c;
+        } else if (c == QLatin1Char(';')) {
+            const QStringView one = sql.mid(start, i - start).trimmed();
+            if (!one.isEmpty() && !one.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+                return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Anything but a read may change rows (transaction control too); true when it was counted so. A
+// text of several statements is a write when any of them is one.
 bool countIfWrite(const QString &sql)
 {
-    if (QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+    if (onlyReads(sql))
         return false;
     ++writes;
     return true;
@@ -307,6 +338,16 @@ bool refusedAfterItsEnd(const QSqlQuery &query, DbError *error)
     return true;
 }
 
+bool refusedWhileWaiting(const QSqlQuery &query, DbError *error)
+{
+    const DbError held = RowWait::heldByWait(query.driver());
+    if (held.ok())
+        return false;
+    if (error)
+        *error = held;
+    return true;
+}
+
 } // namespace
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error, const QStringList &tables)
@@ -317,7 +358,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written(tables);
-    if (refusedAfterItsEnd(query, error))
+    if (refusedAfterItsEnd(query, error) || (writes && refusedWhileWaiting(query, error)))
         return false;
     DbError failure;
     const auto attempt = [&] {
@@ -376,7 +417,7 @@ bool runPrepared(QSqlQuery &query, DbError *error)
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written({});
-    if (refusedAfterItsEnd(query, error))
+    if (refusedAfterItsEnd(query, error) || (writes && refusedWhileWaiting(query, error)))
         return false;
     DbError failure;
     const auto attempt = [&] {

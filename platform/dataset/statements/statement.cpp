@@ -367,7 +367,8 @@ bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QStrin
     HeldWrites *held = db.isValid() && db.isOpen() ? HeldWrites::on(db.driver()) : nullptr;
     // After a refusal nothing more is held: the statement is refused when it is sent. Behind a held
     // read a write goes at once, after it.
-    if (!held || !held->error().ok() || held->holdsReads() || statements.isEmpty())
+    if (!held || !held->error().ok() || held->holdsReads() || statements.isEmpty()
+        || !RowWait::heldByWait(db.driver()).ok())
         return false;
     const QStringList texts = literalTexts(*db.driver(), statements);
     if (texts.isEmpty() || !std::all_of(texts.cbegin(), texts.cend(), writesRows))

@@ -41,6 +41,9 @@ Transaction::Transaction(const QString &connectionName, Holding holding) : m_con
         return;
     }
     LentConnection::checkFree(db.driver(), "A transaction");
+    // Not a part of another action's transaction that waits for another clerk.
+    if (m_error = RowWait::heldByWait(db.driver()); !m_error.ok())
+        return;
     int &depth = depths()[m_connection];
     if (depth == 0) {
         DatasetSql::countStatement();

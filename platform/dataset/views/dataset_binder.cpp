@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFormLayout>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <utility>
@@ -60,8 +62,26 @@ private:
     std::function<void()> m_committed;
 };
 
+// The label a form layout sets beside `w`, or beside the row of controls `w` stands in.
+QLabel *formLabelOf(QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    const auto *form = parent ? qobject_cast<const QFormLayout *>(parent->layout()) : nullptr;
+    if (!form)
+        return nullptr;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+        if (!field || (field->widget() != w && !(field->layout() && field->layout()->indexOf(w) >= 0)))
+            continue;
+        const QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+        return label ? qobject_cast<QLabel *>(label->widget()) : nullptr;
+    }
+    return nullptr;
+}
+
 // The caption a control is known by: the text of the label whose buddy it is ("&Nome:" reads
-// "Nome"), or of the check box or radio group itself; empty when it has none.
+// "Nome"), else the label a form layout sets beside it ("Valor.........." reads "Valor"), or of
+// the check box or radio group itself; empty when it has none.
 QString captionOf(QWidget *w)
 {
     QString text;
@@ -71,12 +91,16 @@ QString captionOf(QWidget *w)
             break;
         }
     if (text.isEmpty())
+        if (const QLabel *l = formLabelOf(w))
+            text = l->text();
+    if (text.isEmpty())
         if (auto *b = qobject_cast<QAbstractButton *>(w))
             text = b->text();
     text.remove(QLatin1Char('&'));
-    text = text.trimmed();
-    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('?')))
-        text = text.chopped(1).trimmed();
+    // A caption written over several lines, or led by dots to its field ("Valor.......").
+    text = text.simplified();
+    static const QRegularExpression ending(QStringLiteral("(\\s*([:?]|\\.{2,}))+$"));
+    text.remove(ending);
     // Rich-text captions ("<b>...</b>") are no name.
     return text.contains(QLatin1Char('<')) ? QString() : text;
 }
