@@ -186,7 +186,7 @@ Report::Layout front(bool landscape)
         QString caption, field;
         double part;
         QString format{};
-        QString name{}; // a text set at print time instead of a field
+        QString name{}; // a yes or no set at print time instead of a field
     };
     const auto row = [&](const QList<Cell> &cells, double x0 = -1, double width = -1) {
         if (x0 < 0)
@@ -203,7 +203,7 @@ Report::Layout front(bool landscape)
             // The value takes the rest of the cell, room for two lines of its least letter.
             const QRectF valueBox{x + 0.7, y + 2.6, cw - 1.4, h - 2.6};
             if (!c.name.isEmpty())
-                t.label(QString(), valueBox, value).name = c.name;
+                t.filled(c.name, {}, {QStringLiteral("oneof:Sim|Não")}, valueBox, value);
             else if (!c.field.isEmpty())
                 t.field(c.field, valueBox, c.format, value);
             x += cw;
