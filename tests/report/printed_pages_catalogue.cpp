@@ -458,9 +458,7 @@ const QVariantMap &computedFields()
 const QStringList &pending()
 {
     // Texts their windows set at print time that do not yet say what they are made of.
-    static const QStringList names{QStringLiteral("attendance report"),
-                                   QStringLiteral("attendance report hour bank"),
-                                   QStringLiteral("record card back")};
+    static const QStringList names{QStringLiteral("record card back")};
     return names;
 }
 

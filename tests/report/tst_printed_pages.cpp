@@ -249,6 +249,9 @@ public:
         }
         if (kind == QLatin1String("count") && m_tables.contains(rest.toLower()))
             return QString::number(9999);
+        // Hours and minutes stored as text ("-101:50"): figures, as long as the column holds.
+        if (kind == QLatin1String("hours") && m_qualified.contains(rest.toLower()))
+            return hoursOf(rest.section(QLatin1Char('.'), 1));
         const QString column = kind == QLatin1String("words") ? rest : kind;
         const auto declared = m_qualified.constFind(column.toLower());
         if (declared == m_qualified.cend()) {
