@@ -457,7 +457,8 @@ const QVariantMap &computedFields()
 
 const QStringList &pending()
 {
-    // Texts their windows set at print time that do not yet say what they are made of.
+    // The card's back: its fixed cells cut long names, causes and remarks (a cell of 45 mm for a
+    // place of 50 characters, one of 90 mm for a remark of any length).
     static const QStringList names{QStringLiteral("record card back")};
     return names;
 }
