@@ -36,6 +36,8 @@ namespace AdvanceReceipts {
 
 namespace {
 
+const QString ReceiptDateFormat = QStringLiteral("dd/mmmm/yyyy");
+
 // The statement's column names in lower case, read once: asking the driver for them builds the
 // whole column list again on every call.
 QStringList namesOf(const Statement &q)
@@ -118,45 +120,69 @@ Report::Layout layout()
     auto d = b.detail(200);
     d.name(QStringLiteral("Recibo"));
     d.picture(QStringLiteral("Logo"), {}, {0, 0, 30, 20});
-    auto named = [](Report::Element &e, const char *name) { e.name = QLatin1String(name); };
-    named(d.label({}, {33, 0, 110, 4}, small), "NomeEmpresa");
+    // Every text of the receipt is filled from its rows (fill() below): each says what it is made of.
+    const auto from = [](Report::Element &e, const char *name, const QString &pattern, const QStringList &sources) -> Report::Element & {
+        e.name = QLatin1String(name);
+        e.pattern = pattern;
+        e.sources = sources;
+        return e;
+    };
+    const QString city = QStringLiteral("empresas.CidadeEmpresa");
+    const QString name = QStringLiteral("registro.funcionario");
+    const QString amount = QStringLiteral("adiantamentos.Valor:") + Formats::Currency;
+    // The company's lines stop short of the place and date at the right.
+    const double companyWidth = w - 62 - 33;
+    from(d.label({}, {33, 0, companyWidth, 4}, small), "NomeEmpresa", {}, {QStringLiteral("empresas.NomeEmpresa")});
     // A long address goes on in further lines; the rest of the receipt moves down under it.
-    Report::Element &address = d.label({}, {33, 4, 110, 4}, small);
-    named(address, "EnderecoEmpresa");
+    Report::Element &address = from(d.label({}, {33, 4, companyWidth, 4}, small), "EnderecoEmpresa", {},
+                                    {QStringLiteral("empresas.EnderecoEmpresa")});
     address.wordWrap = address.grow = true;
-    named(d.label({}, {33, 8, 110, 4}, small), "CidadeEmpresa");
-    named(d.label({}, {33, 12, 110, 4}, small), "CNPJ");
-    named(d.label({}, {w - 60, 0, 60, 4}, small, Report::Align::Right), "CidadeData");
+    from(d.label({}, {33, 8, companyWidth, 4}, small), "CidadeEmpresa", {}, {city});
+    from(d.label({}, {33, 12, companyWidth, 4}, small), "CNPJ", QStringLiteral("CNPJ nº %1"), {QStringLiteral("empresas.CNPJEmpresa")});
+    // A long city puts the date on a line of its own.
+    from(d.label({}, {w - 60, 0, 60, 8}, small, Report::Align::Right), "CidadeData", QStringLiteral("%1, %2"),
+         {city, QStringLiteral("today:") + ReceiptDateFormat})
+        .wordWrap = true;
     Report::Font title{QStringLiteral("Arial"), 15, true};
     title.underline = true;
     d.label(QStringLiteral("A D I A N T A M E N T O"), {0, 24, w, 8}, title, Report::Align::Center);
     d.label(QStringLiteral("DADOS DO EMPREGADO"), {0, 36, w, 5}, {QStringLiteral("Arial"), 10, true});
     // A long name or job goes on in a second line; the lines under it move down.
+    const struct {
+        const char *name;
+        QString pattern;
+        QStringList sources;
+    } lines[] = {
+        {"Linha1", QStringLiteral("Nome: %1     Matrícula: %2"), {name, QStringLiteral("registro.numero")}},
+        {"Linha2", QStringLiteral("Data Nasc.: %1     CPF nº %2     RG nº %3"),
+         {QStringLiteral("registro.dtnascimento:") + Formats::Date, QStringLiteral("registro.cic"), QStringLiteral("registro.identidade")}},
+        {"Linha3", QStringLiteral("Função: %1"), {QStringLiteral("registro.cargo")}},
+        {"Linha4", QStringLiteral("Setor: %1     Telefone: %2"), {QStringLiteral("registro.lotacao"), QStringLiteral("registro.telefone")}},
+    };
     for (int i = 0; i < 4; ++i) {
-        Report::Element &line = d.label({}, {0, 42.0 + i * 5, w, 5}, text);
-        line.name = QStringLiteral("Linha%1").arg(i + 1);
+        Report::Element &line = from(d.label({}, {0, 42.0 + i * 5, w, 5}, text), lines[i].name, lines[i].pattern, lines[i].sources);
         line.wordWrap = line.grow = true;
     }
     d.line({0, 64, w, 0});
     d.label(QStringLiteral("DATA"), {0, 66, 30, 5}, big);
-    named(d.label({}, {0, 71, 30, 5}, big), "Data");
+    from(d.label({}, {0, 71, 30, 5}, big), "Data", {}, {QStringLiteral("adiantamentos.Data:") + Formats::Date});
     d.label(QStringLiteral("HORA"), {40, 66, 20, 5}, big);
-    named(d.label({}, {40, 71, 20, 5}, big), "Hora");
+    from(d.label({}, {40, 71, 20, 5}, big), "Hora", {}, {QStringLiteral("adiantamentos.Hora:") + Formats::ClockTime});
     d.label(QStringLiteral("SALÁRIO-BASE"), {70, 66, 50, 5}, big);
-    named(d.label({}, {70, 71, 50, 5}, big), "Salario");
+    from(d.label({}, {70, 71, 50, 5}, big), "Salario", {}, {QStringLiteral("adiantamentos.Salario:") + Formats::Currency});
     d.label(QStringLiteral("DESCRIÇÃO"), {0, 78, 30, 4}, small);
-    named(d.richText({}, {0, 82, w, 8}, small), "Descricao");
+    from(d.richText({}, {0, 82, w, 8}, small), "Descricao", {}, {QStringLiteral("adiantamentos.Descricao")});
     d.label(QStringLiteral("VALOR"), {0, 92, 40, 5}, big);
-    named(d.label({}, {0, 97, 50, 5}, big), "Valor");
+    from(d.label({}, {0, 97, 50, 5}, big), "Valor", {}, {amount});
     d.label(QStringLiteral("PERCENTUAL"), {70, 92, 40, 5}, big);
-    named(d.label({}, {70, 97, 40, 5}, big), "Percentual");
-    named(d.memo({}, {0, 104, w, 5}, text), "Extenso");
+    from(d.label({}, {70, 97, 40, 5}, big), "Percentual", {}, {QStringLiteral("adiantamentos.Percentual:") + Formats::Percent});
+    from(d.memo({}, {0, 104, w, 5}, text), "Extenso", {}, {QStringLiteral("words:adiantamentos.Valor")});
     d.line({0, 112, w, 0});
-    named(d.memo({}, {0, 114, w, 10}, text), "TextoRecibo");
-    named(d.label({}, {0, 130, 120, 5}, text), "CidadeAssinatura");
+    from(d.memo({}, {0, 114, w, 10}, text), "TextoRecibo", {}, {QStringLiteral("titular.TextoRecibo")});
+    from(d.label({}, {0, 130, 120, 5}, text), "CidadeAssinatura", QStringLiteral("%1   ___/___/____"), {city});
     d.line({50, 148, 100, 0});
     d.label(QStringLiteral("EMPREGADO"), {50, 149, 100, 3.5}, {QStringLiteral("Arial"), 7}, Report::Align::Center);
-    named(d.label({}, {50, 152.5, 100, 3.5}, {QStringLiteral("Arial"), 7}, Report::Align::Center), "NomeEmpregado");
+    from(d.label({}, {50, 152.5, 100, 3.5}, {QStringLiteral("Arial"), 7}, Report::Align::Center), "NomeEmpregado", {}, {name});
     d.label(QStringLiteral("VISTOS:"), {0, 160, 20, 5}, text);
     const char *const signatures[] = {"RESPONSÁVEL - RH", "FINANCEIRO", "DIRETORIA"};
     for (int i = 0; i < 3; ++i) {
@@ -174,29 +200,26 @@ void fill(Report::Run &run, const Receipt &r, const QString &receiptText)
     QImage logo;
     if (logo.loadFromData(c("logo").toByteArray()))
         run.setPicture(QStringLiteral("Logo"), logo);
-    run.setText(QStringLiteral("NomeEmpresa"), c("nomeempresa").toString());
-    run.setText(QStringLiteral("EnderecoEmpresa"), c("enderecoempresa").toString());
-    run.setText(QStringLiteral("CidadeEmpresa"), c("cidadeempresa").toString());
-    run.setText(QStringLiteral("CNPJ"), QStringLiteral("CNPJ nº ") + c("cnpjempresa").toString());
-    run.setText(QStringLiteral("CidadeData"), c("cidadeempresa").toString() + QStringLiteral(", ")
-                                                  + Format::date(Clock::today(), QStringLiteral("dd/mmmm/yyyy")));
-    run.setText(QStringLiteral("Linha1"), QStringLiteral("Nome: %1     Matrícula: %2").arg(e("funcionario").toString(), e("numero").toString()));
-    run.setText(QStringLiteral("Linha2"), QStringLiteral("Data Nasc.: %1     CPF nº %2     RG nº %3")
-                                              .arg(Formats::date(e("dtnascimento").toDate()), e("cic").toString(),
-                                                   e("identidade").toString()));
-    run.setText(QStringLiteral("Linha3"), QStringLiteral("Função: %1").arg(e("cargo").toString()));
-    run.setText(QStringLiteral("Linha4"), QStringLiteral("Setor: %1     Telefone: %2").arg(e("lotacao").toString(), e("telefone").toString()));
-    run.setText(QStringLiteral("Data"), Formats::date(a("data").toDate()));
-    run.setText(QStringLiteral("Hora"), Format::time(a("hora").toTime(), QStringLiteral("hh:nn")));
-    run.setText(QStringLiteral("Salario"), Formats::currency(a("salario").toDouble()));
-    run.setText(QStringLiteral("Descricao"), a("descricao").toString());
-    run.setText(QStringLiteral("Valor"), Formats::currency(a("valor").toDouble()));
-    run.setText(QStringLiteral("Percentual"), Format::number(a("percentual").toDouble(), Formats::Percent));
+    run.fill(QStringLiteral("NomeEmpresa"), {c("nomeempresa").toString()});
+    run.fill(QStringLiteral("EnderecoEmpresa"), {c("enderecoempresa").toString()});
+    run.fill(QStringLiteral("CidadeEmpresa"), {c("cidadeempresa").toString()});
+    run.fill(QStringLiteral("CNPJ"), {c("cnpjempresa").toString()});
+    run.fill(QStringLiteral("CidadeData"), {c("cidadeempresa").toString(), Format::date(Clock::today(), ReceiptDateFormat)});
+    run.fill(QStringLiteral("Linha1"), {e("funcionario").toString(), e("numero").toString()});
+    run.fill(QStringLiteral("Linha2"), {Formats::date(e("dtnascimento").toDate()), e("cic").toString(), e("identidade").toString()});
+    run.fill(QStringLiteral("Linha3"), {e("cargo").toString()});
+    run.fill(QStringLiteral("Linha4"), {e("lotacao").toString(), e("telefone").toString()});
+    run.fill(QStringLiteral("Data"), {Formats::date(a("data").toDate())});
+    run.fill(QStringLiteral("Hora"), {Format::time(a("hora").toTime(), Formats::ClockTime)});
+    run.fill(QStringLiteral("Salario"), {Formats::currency(a("salario").toDouble())});
+    run.fill(QStringLiteral("Descricao"), {a("descricao").toString()});
+    run.fill(QStringLiteral("Valor"), {Formats::currency(a("valor").toDouble())});
+    run.fill(QStringLiteral("Percentual"), {Format::number(a("percentual").toDouble(), Formats::Percent)});
     // A negative advance has no words: the component spells positive amounts only.
-    run.setText(QStringLiteral("Extenso"), TValorExtenso::spell(a("valor").toDouble(), QStringLiteral("REAL"), QStringLiteral("REAIS")).toUpper());
-    run.setText(QStringLiteral("TextoRecibo"), receiptText);
-    run.setText(QStringLiteral("CidadeAssinatura"), c("cidadeempresa").toString() + QStringLiteral("   ___/___/____"));
-    run.setText(QStringLiteral("NomeEmpregado"), e("funcionario").toString());
+    run.fill(QStringLiteral("Extenso"), {TValorExtenso::spell(a("valor").toDouble(), QStringLiteral("REAL"), QStringLiteral("REAIS")).toUpper()});
+    run.fill(QStringLiteral("TextoRecibo"), {receiptText});
+    run.fill(QStringLiteral("CidadeAssinatura"), {c("cidadeempresa").toString()});
+    run.fill(QStringLiteral("NomeEmpregado"), {e("funcionario").toString()});
 }
 
 } // namespace AdvanceReceipts

@@ -125,10 +125,11 @@ ListingConfig listingConfig()
                     QStringLiteral("vcargo"));
         q.orderBy(QStringLiteral(" order by funcionario, adiantamentos.id"));
     };
+    c.captionPattern = periodCaption(QStringLiteral("%1"), QStringLiteral("%2")) + QStringLiteral("     Empresa: %3   Cargo: %4");
+    c.captionSources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("empresas.NomeEmpresa"), QStringLiteral("funcao.Funcao")};
     c.beforePrint = [](ListingWindow &w, Report::Run &run) {
-        const QString period = periodCaption(Formats::date(w.fromDate()->date()), Formats::date(w.toDate()->date()));
-        run.setText(QStringLiteral("Legenda"), QStringLiteral("%1     Empresa: %2   Cargo: %3")
-                                                   .arg(period, context().EmpresaAtual, list(w, "ComboBox1")->currentText()));
+        run.fill(QStringLiteral("Legenda"), {Formats::date(w.fromDate()->date()), Formats::date(w.toDate()->date()),
+                                             context().EmpresaAtual, list(w, "ComboBox1")->currentText()});
     };
     return c;
 }

@@ -10,7 +10,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued bankSheetPrinted{"Relatorio"};
+const Report::Catalogued bankSheetPrinted{"RelatorioBanco"};
 } // namespace
 
 
@@ -181,7 +181,7 @@ QString totalText(double total)
 
 Report::Layout layout(const QString &title, const QString &period)
 {
-    Report::Builder b(QStringLiteral("Relatorio"), title);
+    Report::Builder b(QStringLiteral("RelatorioBanco"), title);
     const double width = b.layout().page.bodyWidth();
     const Report::Font text{QStringLiteral("Arial"), 8};
     const Report::Font bold{QStringLiteral("Arial"), 9, true};

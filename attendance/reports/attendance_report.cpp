@@ -34,19 +34,20 @@ struct FooterLine {
     const char *caption;
     const char *element;
     bool bank;
+    const char *source; // the figure as the attendance summary stores it, or the column it is read from
 };
 constexpr FooterLine Footer[] = {
-    {"Total de horas no período...............................", "TotalHoras", false},
-    {"Adicional noturno ..................................", "AdicionalNoturno", false},
-    {"Horas debitadas (faltas/atrasos/saídas antec)..", "HorasDebito", false},
-    {"Nº de faltas no período...........................", "Faltas", false},
-    {"Tolerância considerada..................................", "Tolerancia", false},
-    {"Saldo de horas anterior...........................", "SaldoAnterior", true},
-    {"Horas creditadas no período........................", "Creditadas", true},
-    {"Horas debitadas no período..........................", "Debitadas", true},
-    {"Saldo de horas no período......................", "SaldoPeriodo", true},
-    {"Horas quitadas no período...........................", "Quitadas", true},
-    {"Saldo no banco de horas.........................", "SaldoBanco", true},
+    {"Total de horas no período...............................", "TotalHoras", false, "hours:resumofreq.sTempo"},
+    {"Adicional noturno ..................................", "AdicionalNoturno", false, "hours:resumofreq.sAdicionalN"},
+    {"Horas debitadas (faltas/atrasos/saídas antec)..", "HorasDebito", false, "hours:resumofreq.sAtrasos"},
+    {"Nº de faltas no período...........................", "Faltas", false, "resumofreq.Faltas"},
+    {"Tolerância considerada..................................", "Tolerancia", false, "registro.Tolerancia"},
+    {"Saldo de horas anterior...........................", "SaldoAnterior", true, "hours:resumofreq.sSaldoAntes"},
+    {"Horas creditadas no período........................", "Creditadas", true, "hours:resumofreq.sCreditos"},
+    {"Horas debitadas no período..........................", "Debitadas", true, "hours:resumofreq.sDebitos"},
+    {"Saldo de horas no período......................", "SaldoPeriodo", true, "hours:resumofreq.sSaldoAtual"},
+    {"Horas quitadas no período...........................", "Quitadas", true, "hours:resumofreq.sQuitadas"},
+    {"Saldo no banco de horas.........................", "SaldoBanco", true, "hours:resumofreq.sSaldoAtual"},
 };
 
 } // namespace
@@ -152,6 +153,11 @@ Report::Layout layout(bool bh)
     Report::Builder b(bh ? QStringLiteral("FrequenciaBH") : QStringLiteral("Frequencia"), QStringLiteral("FREQUÊNCIA"));
     b.margins(10, 8, 10, 8);
     addListingHeader(b, QStringLiteral("FREQUÊNCIA"), false, true);
+    for (Report::Element &e : b.layout().pageHeader.elements)
+        if (e.name == QLatin1String("Legenda")) {
+            e.pattern = QStringLiteral("Período: %1 a %2");
+            e.sources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")};
+        }
     b.group(QStringLiteral("Numero"), {QStringLiteral("Numero")});
     b.repeatHeader(); // the column captions
     auto head = b.groupHeader(0, 22);
@@ -222,16 +228,20 @@ Report::Layout layout(bool bh)
             y += 5;
         }
         foot.label(QString::fromUtf8(l.caption), {0, y, 80, 4}, Small);
-        foot.label(QString(), {80, y, 18, 4}, Small, Report::Align::Right).name = QString::fromLatin1(l.element);
+        foot.filled(QString::fromLatin1(l.element), {}, {QString::fromLatin1(l.source)}, {80, y, 18, 4}, Small, Report::Align::Right);
         foot.label(QStringLiteral("h"), {99, y, 4, 4}, Small);
         y += 4.5;
     }
     y += 8;
-    foot.label(QStringLiteral("___________________________, ___/___/___"), {60, y, 80, 4}, Small, Report::Align::Center)
-        .name = QStringLiteral("LocalData");
+    Report::Element &place = foot.label(QStringLiteral("___________________________, ___/___/___"), {60, y, 80, 4}, Small,
+                                        Report::Align::Center);
+    place.name = QStringLiteral("LocalData");
+    place.pattern = QStringLiteral("%1,%2"); // placeAndDate
+    place.sources = {QStringLiteral("empresas.CidadeEmpresa"), QStringLiteral("date:d 'de' mmmm 'de' yyyy")};
     y += 10;
     foot.line({50, y, 90, 0});
-    foot.label(QString(), {50, y + 1, 90, 4}, Small, Report::Align::Center).name = QStringLiteral("Assinatura");
+    foot.filled(QStringLiteral("Assinatura"), {}, {QStringLiteral("registro.funcionario")}, {50, y + 1, 90, 4}, Small,
+                Report::Align::Center);
     return b.layout();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued attendanceSheetPrinted{"Relatorio"};
+const Report::Catalogued attendanceSheetPrinted{"RelatorioPonto"};
 } // namespace
 
 namespace AttendanceSheet {
@@ -102,7 +102,7 @@ Sheets prepare(const Filter &f, const QString &connection)
 
 Report::Layout layout()
 {
-    Report::Builder b(QStringLiteral("Relatorio"), QStringLiteral("FOLHA DE PONTO"));
+    Report::Builder b(QStringLiteral("RelatorioPonto"), QStringLiteral("FOLHA DE PONTO"));
     b.margins(10, 8, 10, 8);
     // A page per employee; two employees of one name still get a page each.
     b.group(QStringLiteral("Empregado"), {QStringLiteral("numero"), QStringLiteral("Empresa")}, false, true);
@@ -120,7 +120,9 @@ Report::Layout layout()
     t.field(QStringLiteral("EnderecoEmpresa"), {20, 6, 110, 4}, {}, SheetSmall);
     wrapped(QStringLiteral("funcionario"), {120, 7, 70, 4}, SheetSmall, Report::Align::Right);
     t.field(QStringLiteral("Endereco2"), {20, 10, 110, 4}, {}, SheetSmall);
-    t.label(QString(), {120, 11, 70, 4}, SheetSmall, Report::Align::Right).name = QStringLiteral("Periodo");
+    t.filled(QStringLiteral("Periodo"), QStringLiteral("Período: %1 a %2"),
+             {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")}, {120, 11, 70, 4}, SheetSmall,
+             Report::Align::Right);
     t.label(QStringLiteral("CNPJ nº"), {20, 14, 14, 4}, SheetSmall);
     t.field(QStringLiteral("CNPJEmpresa"), {34, 14, 50, 4}, {}, SheetSmall);
     t.label(QStringLiteral("Tel.Fax: "), {90, 14, 14, 4}, SheetSmall);
@@ -168,6 +170,10 @@ Report::Layout layout()
     // The four lines of notes, each up to two printed lines, in the room above the signatures.
     Report::Element &notes = foot.label(QString(), {0, 8, 190, 35}, SheetSmall);
     notes.name = QStringLiteral("Observacoes");
+    // The head office's four lines of notes, one under the other.
+    notes.pattern = QStringLiteral("%1\n%2\n%3\n%4");
+    notes.sources = {QStringLiteral("titular.Linha1"), QStringLiteral("titular.Linha2"), QStringLiteral("titular.Linha3"),
+                     QStringLiteral("titular.Linha4")};
     notes.wordWrap = true;
     foot.line({0, 44, 85, 0});
     foot.label(QStringLiteral("ASSINATURA DO FUNCIONÁRIO"), {0, 45, 60, 4}, SheetSmall);
@@ -183,9 +189,8 @@ void apply(Report::Run &run, const Filter &f, const Sheets &s, const std::array<
 {
     run.setSource(s.employees);
     run.setSource(QStringLiteral("Folha"), s.days);
-    run.setText(QStringLiteral("Periodo"), QStringLiteral("Período: ") + f.start.toString(QStringLiteral("dd/MM/yyyy"))
-                                               + QStringLiteral(" a ") + f.end.toString(QStringLiteral("dd/MM/yyyy")));
-    run.setText(QStringLiteral("Observacoes"), QStringList(notes.begin(), notes.end()).join(QLatin1Char('\n')));
+    run.fill(QStringLiteral("Periodo"), {f.start.toString(QStringLiteral("dd/MM/yyyy")), f.end.toString(QStringLiteral("dd/MM/yyyy"))});
+    run.fill(QStringLiteral("Observacoes"), QStringList(notes.begin(), notes.end()));
 }
 
 } // namespace AttendanceSheet

@@ -18,7 +18,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued attendanceSummaryPrinted{"Relato", "Sintese"};
+const Report::Catalogued attendanceSummaryPrinted{"RelatoFrequencia", "Sintese"};
 } // namespace
 
 namespace AttendanceSummary {
@@ -36,10 +36,19 @@ const QStringList EfetivoFields{"numero", "empresa", "funcionario", "cargo", "tu
 const Report::Font SummarySmall{QStringLiteral("Arial"), 7};
 const Report::Font SummarySmallBold{QStringLiteral("Arial"), 7, true};
 
-QString period(const Filter &f)
+// The period's caption under the title: its dates as the window's date fields show them.
+void periodLegend(Report::Builder &b)
 {
-    return QStringLiteral("Período: ") + f.start.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
-        + f.end.toString(QStringLiteral("dd/MM/yyyy"));
+    for (Report::Element &e : b.layout().pageHeader.elements)
+        if (e.name == QLatin1String("Legenda")) {
+            e.pattern = QStringLiteral("Período: %1 a %2");
+            e.sources = QStringList(2, QStringLiteral("date:dd/mm/yyyy"));
+        }
+}
+
+QStringList period(const Filter &f)
+{
+    return {f.start.toString(QStringLiteral("dd/MM/yyyy")), f.end.toString(QStringLiteral("dd/MM/yyyy"))};
 }
 
 // The sector and supervisor conditions of a statement on `registro` (alias `prefix`).
@@ -291,12 +300,18 @@ Headcount efetivo(const Filter &f, const QString &connection)
 
 Report::Layout relato()
 {
-    Report::Builder b(QStringLiteral("Relato"), QStringLiteral("RESUMO DE FREQUÊNCIA"));
+    Report::Builder b(QStringLiteral("RelatoFrequencia"), QStringLiteral("RESUMO DE FREQUÊNCIA"));
     b.landscape();
     b.margins(8);
     auto head = addListingHeader(b, QStringLiteral("RESUMO DE FREQUÊNCIA"), false, true);
-    head.label(QString(), {0, 15, 140, 4}, SummarySmall).name = QStringLiteral("EmpresaSetor");
-    head.label(QString(), {140, 15, 140, 4}, SummarySmall).name = QStringLiteral("Encarregado");
+    periodLegend(b);
+    // The company and sector, both long, have the line to themselves; the supervisor stands at the
+    // right of the period's, which is short.
+    const double w = b.layout().page.bodyWidth();
+    head.filled(QStringLiteral("EmpresaSetor"), QStringLiteral("Empresa/Setor: %1/%2"),
+                {QStringLiteral("empresas.NomeEmpresa"), QStringLiteral("unidades.Unidade")}, {0, 15, w, 4}, SummarySmall);
+    head.filled(QStringLiteral("Encarregado"), QStringLiteral("Encarregado: %1"), {QStringLiteral("encarregado.Encarregado")},
+                {w / 2, 10, w / 2, 4}, SummarySmall, Report::Align::Right);
     struct Col {
         const char *cap1, *cap2, *field, *format;
         double width;
@@ -339,7 +354,9 @@ Report::Layout sintese()
     b.landscape();
     b.margins(8);
     auto head = addListingHeader(b, QStringLiteral("RESUMO DE EFETIVO"), false, true);
-    head.label(QString(), {0, 15, 140, 4}, SummarySmall).name = QStringLiteral("EmpresaTexto");
+    periodLegend(b);
+    head.filled(QStringLiteral("EmpresaTexto"), QStringLiteral("Empresa: %1"), {QStringLiteral("empresas.NomeEmpresa")},
+                {0, 15, b.layout().page.bodyWidth(), 4}, SummarySmall);
     head.height(19.5);
     // The column captions head the employees' lines on every page they run on, and no page that
     // holds only the totals and the job functions.
@@ -368,11 +385,11 @@ Report::Layout sintese()
     captions.line({0, 5, x, 0});
     auto sum = b.summary(30);
     sum.label(QStringLiteral("Nº de empregados..."), {0, 3, 40, 4}, SummarySmallBold);
-    sum.label(QString(), {40, 3, 14, 4}, SummarySmall, A::Right).name = QStringLiteral("NEmpregados");
+    sum.filled(QStringLiteral("NEmpregados"), {}, {QStringLiteral("count:registro")}, {40, 3, 14, 4}, SummarySmall, A::Right);
     sum.label(QStringLiteral("Nº de faltas................."), {0, 8, 40, 4}, SummarySmallBold);
-    sum.label(QString(), {40, 8, 14, 4}, SummarySmall, A::Right).name = QStringLiteral("NFaltas");
+    sum.filled(QStringLiteral("NFaltas"), {}, {QStringLiteral("count:registro")}, {40, 8, 14, 4}, SummarySmall, A::Right);
     sum.label(QStringLiteral("Nº ativos......................"), {0, 13, 40, 4}, SummarySmallBold);
-    sum.label(QString(), {40, 13, 14, 4}, SummarySmall, A::Right).name = QStringLiteral("NAtivos");
+    sum.filled(QStringLiteral("NAtivos"), {}, {QStringLiteral("count:registro")}, {40, 13, 14, 4}, SummarySmall, A::Right);
     sum.subReport(QStringLiteral("FunciCargo"), {0, 20, 160, 8});
     b.subReport(QStringLiteral("FunciCargo"), QStringLiteral("FunciCargo"));
     b.subReportHeader(QStringLiteral("FunciCargo"), 6).label(QStringLiteral("RELAÇÃO DE CARGOS"), {0, 1, 80, 4}, SummarySmallBold);
@@ -387,12 +404,9 @@ Report::Layout sintese()
 void applyRelato(Report::Run &run, const Filter &f, std::shared_ptr<Report::TableSource> rows)
 {
     run.setSource(std::move(rows));
-    run.setText(QStringLiteral("Legenda"), period(f));
-    run.setText(QStringLiteral("EmpresaSetor"),
-                QStringLiteral("Empresa/Setor: ") + f.empresa.trimmed() + QLatin1Char('/')
-                    + (f.setorText.isEmpty() ? f.setor : f.setorText).trimmed());
-    run.setText(QStringLiteral("Encarregado"), QStringLiteral("Encarregado: ")
-                    + (f.encarregadoText.isEmpty() ? f.encarregado : f.encarregadoText).trimmed());
+    run.fill(QStringLiteral("Legenda"), period(f));
+    run.fill(QStringLiteral("EmpresaSetor"), {f.empresa.trimmed(), (f.setorText.isEmpty() ? f.setor : f.setorText).trimmed()});
+    run.fill(QStringLiteral("Encarregado"), {(f.encarregadoText.isEmpty() ? f.encarregado : f.encarregadoText).trimmed()});
     applyHeader(run, headerFor(f.empresa));
 }
 
@@ -401,11 +415,11 @@ void applySintese(Report::Run &run, const Filter &f, const Headcount &h)
 {
     run.setSource(h.efetivo);
     run.setSource(QStringLiteral("FunciCargo"), h.cargos);
-    run.setText(QStringLiteral("Legenda"), period(f));
-    run.setText(QStringLiteral("EmpresaTexto"), QStringLiteral("Empresa: ") + f.empresa.trimmed());
-    run.setText(QStringLiteral("NEmpregados"), QString::number(h.empregados));
-    run.setText(QStringLiteral("NFaltas"), QString::number(h.faltas));
-    run.setText(QStringLiteral("NAtivos"), QString::number(h.empregados - h.faltas));
+    run.fill(QStringLiteral("Legenda"), period(f));
+    run.fill(QStringLiteral("EmpresaTexto"), {f.empresa.trimmed()});
+    run.fill(QStringLiteral("NEmpregados"), {QString::number(h.empregados)});
+    run.fill(QStringLiteral("NFaltas"), {QString::number(h.faltas)});
+    run.fill(QStringLiteral("NAtivos"), {QString::number(h.empregados - h.faltas)});
     applyHeader(run, headerFor(f.empresa));
 }
 

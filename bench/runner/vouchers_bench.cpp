@@ -80,7 +80,7 @@ BENCHMARK(voucher_run, "reports.vouchers",
     const int many = std::min<int>(1000, int(lines.lines.size()));
     const auto receipts = [&](int n) {
         return Bench::seconds([&] {
-            return Vouchers::printReceipts(lines.lines.mid(0, n), QStringLiteral("01/03/2024 a 31/03/2024"), OutputKind::Pdf,
+            return Vouchers::printReceipts(lines.lines.mid(0, n), {QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024")}, OutputKind::Pdf,
                                            nullptr) == n;
         });
     };

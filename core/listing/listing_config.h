@@ -151,6 +151,11 @@ struct ListingConfig {
     int computedColumns = 0;
     // The caption under the title when it is not the period and status of the filters.
     std::function<QString(const ListingWindow &window, const ListingChoice &choice)> captionText{};
+    // What captionText (or beforePrint) puts together, for the page check to print it at its
+    // longest: a pattern over sources (Report::Element::pattern). The period and status caption
+    // declares itself.
+    QString captionPattern{};
+    QStringList captionSources{};
 
     // A window that prints one of several listings (its opener's mode, a radio choice, a tick):
     // the window's controls are this description's, what it prints is the chosen kind's (its

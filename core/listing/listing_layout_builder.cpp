@@ -1,5 +1,6 @@
 #include "core/listing/listing_layout_builder.h"
 
+#include "core/output/listing_filter.h"
 #include "core/output/listing_layout.h"
 #include "platform/report/layout/builder.h"
 
@@ -84,7 +85,35 @@ void addTotals(BandBuilder &band, const ListingConfig &c, int level, double inde
                      Align::Right);
 }
 
+// What the caption under the title is made of (listingCaption): the period and the status of the
+// filters, or what the listing says its own caption holds.
+void captionParts(const ListingConfig &c, QString *pattern, QStringList *sources)
+{
+    if (c.captionText || !c.captionPattern.isEmpty()) {
+        *pattern = c.captionPattern;
+        *sources = c.captionSources;
+        return;
+    }
+    QStringList parts;
+    if (c.filters.period) {
+        parts << periodCaption(QStringLiteral("%1"), QStringLiteral("%2"));
+        *sources << QStringLiteral("date:dd/mm/yyyy") << QStringLiteral("date:dd/mm/yyyy");
+    }
+    if (c.filters.status) {
+        parts << QStringLiteral("%%1").arg(sources->size() + 1);
+        *sources << Listing::statusSources();
+    }
+    *pattern = parts.join(QStringLiteral(" - "));
+}
+
 } // namespace
+
+QString Listing::statusSources()
+{
+    using S = ListingQuery::Status;
+    return QStringLiteral("oneof:") + QStringList{statusCaption(S::Active), statusCaption(S::Inactive), statusCaption(S::Both)}
+                                          .join(QLatin1Char('|'));
+}
 
 Report::Layout Listing::layoutOf(const ListingConfig &c)
 {
@@ -92,6 +121,17 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
     if (c.landscape)
         b.landscape();
     BandBuilder header = addListingHeader(b, c.title, c.printTime, c.captionLeft);
+    QVector<Report::Element> &top = b.layout().pageHeader.elements;
+    for (Report::Element &e : top)
+        if (e.name == QLatin1String("Legenda"))
+            captionParts(c, &e.pattern, &e.sources);
+    // A listing without period or status has no caption under its title.
+    if (!c.captionText)
+        top.erase(std::remove_if(top.begin(), top.end(),
+                                 [](const Report::Element &e) {
+                                     return e.name == QLatin1String("Legenda") && e.pattern.isEmpty() && e.sources.isEmpty();
+                                 }),
+                  top.end());
     if (c.framed)
         header.box({0, 0, b.layout().page.bodyWidth(), 14.5});
     if (c.groups.isEmpty()) {

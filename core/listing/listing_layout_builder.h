@@ -12,4 +12,8 @@ namespace Listing {
 
 Report::Layout layoutOf(const ListingConfig &config);
 
+// The status caption ("ATIVOS", "INATIVOS", "ATIVOS E INATIVOS") as a source of a printed text:
+// whichever the clerk chooses.
+QString statusSources();
+
 } // namespace Listing

@@ -11,7 +11,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued financialDocumentsPrinted{"AvisoI", "AvisoT", "Homologa", "Lancamentos", "Quitacao", "Recibo", "ReciboAdianta", "Rescisao"};
+const Report::Catalogued financialDocumentsPrinted{"AvisoI", "AvisoT", "Homologa", "Lancamentos", "Quitacao", "ReciboPagamento", "ReciboAdiantamento", "Rescisao"};
 } // namespace
 
 namespace FinancialDocuments {
@@ -270,9 +270,10 @@ double threeColumns(Report::BandBuilder &band, const QList<Termination::Entry> &
     return y;
 }
 
-Report::Builder sheet(const QString &name)
+// `title` names the PDF file; `name`, unless given, is the title.
+Report::Builder sheet(const QString &title, const QString &name = {})
 {
-    Report::Builder b(name);
+    Report::Builder b(name.isEmpty() ? title : name, title);
     b.margins(10);
     return b;
 }
@@ -331,7 +332,7 @@ bool statement(const Heading &h, const EntryStatement::Statement &st, const QStr
 
 bool paymentReceipt(const Heading &h, const Receipt &r, Report::Document *doc, QString *error)
 {
-    Report::Builder b = sheet(QStringLiteral("Recibo"));
+    Report::Builder b = sheet(QStringLiteral("Recibo"), QStringLiteral("ReciboPagamento"));
     auto band = b.title(260);
     double y = receiptHead(band, h, QStringLiteral("R E C I B O"), 0);
     band.label(QStringLiteral("Nº"), {150, 0, 10, 8}, font(11, true));
@@ -346,7 +347,7 @@ bool paymentReceipt(const Heading &h, const Receipt &r, Report::Document *doc, Q
 
 bool advanceReceipt(const Heading &h, const Receipt &r, Report::Document *doc, QString *error)
 {
-    Report::Builder b = sheet(QStringLiteral("ReciboAdianta"));
+    Report::Builder b = sheet(QStringLiteral("ReciboAdianta"), QStringLiteral("ReciboAdiantamento"));
     auto band = b.title(260);
     double y = receiptHead(band, h, QStringLiteral("A D I A N T A M E N T O"), 0);
     band.label(h.company.cidade + QStringLiteral(", ") + Format::date(Clock::today(), QStringLiteral("dd/mmmm/yyyy")),

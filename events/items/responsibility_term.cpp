@@ -10,7 +10,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued responsibilityTermPrinted{"Termo"};
+const Report::Catalogued responsibilityTermPrinted{"TermoItens"};
 } // namespace
 
 namespace ResponsibilityTerm {
@@ -25,7 +25,7 @@ const Report::Font Caption{QStringLiteral("Arial"), 7, true};
 
 Report::Layout layout()
 {
-    Report::Builder b(QStringLiteral("Termo"), QStringLiteral("PROTOCOLO DE ENTREGA DE UNIFORMES, EPIS E ITENS DIVERSOS "));
+    Report::Builder b(QStringLiteral("TermoItens"), QStringLiteral("PROTOCOLO DE ENTREGA DE UNIFORMES, EPIS E ITENS DIVERSOS "));
     b.margins(6.35);
     Report::BandBuilder head = b.pageHeader(52);
     head.picture(QStringLiteral("Logo"), QString(), {0, 0, 25, 16});

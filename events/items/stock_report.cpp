@@ -56,7 +56,9 @@ Report::Layout layout(bool withAcquisitions)
     head.system(Report::SystemValue::DateTime, {150, 0, 47, 5}, StockSmall, Report::Align::Right);
     head.system(Report::SystemValue::PageOfPages, {150, 6, 47, 5}, StockSmall, Report::Align::Right,
                 QStringLiteral("Página %1 de %2"));
-    head.label(QString(), {28, 16, 120, 5}, StockSmall).name = QStringLiteral("Periodo");
+    // The longer of its two forms ("Período: TODO").
+    head.filled(QStringLiteral("Periodo"), QStringLiteral("Período: %1 a %2"),
+                {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")}, {28, 16, 120, 5}, StockSmall);
     const double y = 28;
     head.label(QStringLiteral("CÓDIGO"), {0, y, 15, 4}, StockCaption);
     head.label(QStringLiteral("ITEM"), {17, y, 70, 4}, StockCaption);

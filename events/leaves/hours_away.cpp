@@ -23,7 +23,7 @@ int minutes(const QVariant &clockTime)
 
 QString text(int minutes)
 {
-    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+    return TextPattern.arg(minutes / 60).arg(minutes % 60);
 }
 
 } // namespace HoursAway

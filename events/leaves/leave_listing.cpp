@@ -54,7 +54,9 @@ void addTotals(Report::BandBuilder band, int level, const QString &countCaption,
     band.label(countCaption, {0, 0.5, 35, 4}, font);
     band.count(QStringLiteral("Matricula"), level, {36, 0.5, 12, 4}, font, Align::Left);
     band.label(QStringLiteral("Horas licença:"), {60, 0.5, 22, 4}, font);
-    band.label(QString(), {83, 0.5, 30, 4}, font).name = hoursElement;
+    // The hours of the rows added up: four figures of hours (a count's), the minutes under 60.
+    band.filled(hoursElement, HoursAway::TextPattern, {QStringLiteral("count:licencas"), QStringLiteral("oneof:59")},
+                {83, 0.5, 30, 4}, font);
     band.label(QStringLiteral("Nº dias licença:"), {113, 0.5, 29, 4}, font, Align::Right);
     // Room for the sums of a long listing.
     band.sum(QStringLiteral("DiasLicenca"), level, {143, 0.5, 22, 4}, Formats::Whole, font, Align::Left);

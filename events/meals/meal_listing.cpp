@@ -96,10 +96,11 @@ ListingConfig mealListing()
                      {QStringLiteral("vEmpresaEscolhida"), employee->company()}});
         q.orderBy(QStringLiteral(" order by s.Empresa, r.funcionario, s.Matricula"));
     };
+    c.captionPattern = QStringLiteral("Período: %1 a %2    Empresa: %3");
+    c.captionSources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("empresas.NomeEmpresa")};
     c.beforePrint = [](ListingWindow &w, Report::Run &run) {
-        run.setText(QStringLiteral("Legenda"), QStringLiteral("Período: %1 a %2    Empresa: %3")
-                                                   .arg(dateOf(w, "RefeicaoDe")->text(), dateOf(w, "RefeicaoAte")->text(),
-                                                        w.companyList()->currentText()));
+        run.fill(QStringLiteral("Legenda"), {dateOf(w, "RefeicaoDe")->text(), dateOf(w, "RefeicaoAte")->text(),
+                                             w.companyList()->currentText()});
     };
     return c;
 }

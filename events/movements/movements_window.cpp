@@ -72,6 +72,15 @@ TForm20::TForm20(QWidget *parent) : QDialog(parent)
     tabs->addTab(buildTransferencia(), QStringLiteral("Transferência de lotação"));
     tabs->addTab(buildDispensa(), QStringLiteral("Dispensa"));
     layout->addWidget(tabs);
+    // Long names (an employee's, a function's, a unit's, a timetable's) must not widen the window
+    // past a small screen: the lists keep a width of their own and show the whole name when open,
+    // the names shown beside the captions go on in further lines.
+    for (QComboBox *list : findChildren<QComboBox *>()) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(30);
+    }
+    for (QLabel *shown : {nome[Funcao], nome[Transferencia], nome[Dispensa], funcaoAnteriorLabel})
+        shown->setWordWrap(true);
     resize(640, 520);
     EnterNavigation::install(this);
 }

@@ -16,7 +16,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued protocolDocumentsPrinted{"Protocolo", "Recibo"};
+const Report::Catalogued protocolDocumentsPrinted{"Protocolo", "ReciboProtocolo"};
 } // namespace
 
 namespace ProtocolDocuments {
@@ -181,7 +181,7 @@ bool buildProtocol(int number, Kind kind, const QString &subject, Report::Docume
 
 Report::Layout receiptLayout()
 {
-    Report::Builder b(QStringLiteral("Recibo"), QStringLiteral("REGISTRO DE ENTREGA DE DOCUMENTOS"));
+    Report::Builder b(QStringLiteral("ReciboProtocolo"), QStringLiteral("REGISTRO DE ENTREGA DE DOCUMENTOS"));
     b.margins(6.35);
     Report::BandBuilder top = b.pageHeader(52);
     top.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});

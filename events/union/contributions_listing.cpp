@@ -111,11 +111,11 @@ ListingConfig relacaoContribuicoes()
             if (e.name == QLatin1String("Legenda"))
                 e.rect.translate(0, 4);
         b.pageHeader(header.height + 4)
-            .label(QString(), {0, 10, b.layout().page.bodyWidth(), 4}, Report::Font{QStringLiteral("Arial"), 8})
-            .name = QStringLiteral("LegendaEmpresa");
+            .filled(QStringLiteral("LegendaEmpresa"), QStringLiteral("Empresa: %1"), {QStringLiteral("empresas.NomeEmpresa")},
+                    {0, 10, b.layout().page.bodyWidth(), 4}, Report::Font{QStringLiteral("Arial"), 8});
     };
     c.beforePrint = [](ListingWindow &w, Report::Run &run) {
-        run.setText(QStringLiteral("LegendaEmpresa"), QStringLiteral("Empresa: ") + w.companyList()->currentText());
+        run.fill(QStringLiteral("LegendaEmpresa"), {w.companyList()->currentText()});
     };
     c.exportTitle = QStringLiteral("Registros de Contribuições ao Sindicato");
     c.exportBlankRows = 1;

@@ -1,13 +1,12 @@
 #include "reports/contracts/contract_data.h"
 
 #include "platform/dataset/statements/statement.h"
+#include "platform/format/formats.h"
+#include "platform/report/layout/layout.h"
 
 #include <QSqlRecord>
 
 namespace {
-
-const char *const months[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                              "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 ContractMerge::Columns columnsOf(const Statement &s)
 {
@@ -117,15 +116,14 @@ DbError loadCompany(const QString &name, std::optional<Company> *out)
     return {};
 }
 
+QStringList placeParts(const QString &city, const QString &state, const QDate &date)
+{
+    return {city, state, date.isValid() ? Format::date(date, PlaceDateFormat) : QString()};
+}
+
 QString placeAndDate(const QString &city, const QString &state, const QDate &date)
 {
-    if (!date.isValid())
-        return city + QLatin1Char('/') + state + QStringLiteral(", ");
-    return QStringLiteral("%1/%2, %3 de %4 de %5")
-        .arg(city, state)
-        .arg(date.day())
-        .arg(QString::fromUtf8(months[date.month() - 1]))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return Report::composeText(PlacePattern, placeParts(city, state, date));
 }
 
 } // namespace Contracts

@@ -65,7 +65,12 @@ struct Company {
 // The company named `name`; `*out` stays empty when `empresas` has no such row.
 DbError loadCompany(const QString &name, std::optional<Company> *out);
 
-// "Campinas/SP, 5 de Março de 2024": the place and date printed in the heading and the closing.
+// "Campinas/SP, 5 de Março de 2024": the place and date printed in the heading and the closing,
+// PlacePattern over the company's city, its state and the date in PlaceDateFormat (empty when
+// there is none).
+inline const QString PlacePattern = QStringLiteral("%1/%2, %3");
+inline const QString PlaceDateFormat = QStringLiteral("d 'de' mmmm 'de' yyyy");
+QStringList placeParts(const QString &city, const QString &state, const QDate &date);
 QString placeAndDate(const QString &city, const QString &state, const QDate &date);
 
 } // namespace Contracts

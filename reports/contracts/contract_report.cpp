@@ -40,7 +40,10 @@ Layout contractLayout()
     header.name(QStringLiteral("Cabecalho"));
     header.label(QStringLiteral("ACORDO DE COMPENSAÇÃO"), QRectF(0, 3, width, 6), arial(11, true), Align::Center).name =
         QStringLiteral("Titulo");
-    header.label(QString(), QRectF(width - 110, 22, 110, 5), arial(10), Align::Right).name = QStringLiteral("DataCabecalho");
+    // The place and date take the width right of the logo.
+    const QStringList place{QStringLiteral("empresas.CidadeEmpresa"), QStringLiteral("empresas.EstadoEmpresa"),
+                            QStringLiteral("date:") + PlaceDateFormat};
+    header.filled(QStringLiteral("DataCabecalho"), PlacePattern, place, QRectF(24, 22, width - 24, 5), arial(10), Align::Right);
     header.picture(QStringLiteral("Logo"), QString(), QRectF(0, 0, 22, 24));
 
     // The opening, every clause and the closing text break across pages between their lines.
@@ -66,11 +69,11 @@ Layout contractLayout()
     summary.memo(QString(), QRectF(0, 1, width, 5), arial(10), Align::Justify).name = QStringLiteral("Rodape");
     auto closing = [&](Element &e) { e.name = Closing; };
     closing(summary.label(QStringLiteral("De acordo:"), QRectF(0, 12, 60, 5), arial(10)));
-    summary.label(QString(), QRectF(0, 19, 120, 5), arial(10)).name = QStringLiteral("FechamentoData");
+    summary.filled(QStringLiteral("FechamentoData"), PlacePattern, place, QRectF(0, 19, width, 5), arial(10));
     closing(summary.line(QRectF(55, 40, 121, 0)));
-    summary.label(QString(), QRectF(55, 41, 121, 4), arial(8), Align::Center).name = QStringLiteral("NomeEmpregado");
+    summary.filled(QStringLiteral("NomeEmpregado"), {}, {QStringLiteral("registro.funcionario")}, QRectF(55, 41, 121, 4), arial(8), Align::Center);
     closing(summary.line(QRectF(55, 56, 121, 0)));
-    summary.label(QString(), QRectF(55, 57, 121, 4), arial(8), Align::Center).name = QStringLiteral("NomeEmpresa");
+    summary.filled(QStringLiteral("NomeEmpresa"), {}, {QStringLiteral("registro.Empresa")}, QRectF(55, 57, 121, 4), arial(8), Align::Center);
     closing(summary.label(QStringLiteral("Testemunhas:"), QRectF(0, 64, 60, 5), arial(10)));
     closing(summary.line(QRectF(0, 75, 84, 0)));
     closing(summary.line(QRectF(0, 84, 84, 0)));
@@ -87,9 +90,9 @@ void prepare(Run &run, const Template &t, const ContractMerge::Columns &employee
     // The title is the template's description, never merged.
     run.setText(QStringLiteral("Titulo"), t.descricao);
     run.setElementVisible(QStringLiteral("Titulo"), options.title);
-    const QString place = company ? placeAndDate(company->city, company->state, options.date)
-                                  : placeAndDate(QString(), QString(), options.date);
-    run.setText(QStringLiteral("DataCabecalho"), place);
+    const QStringList place = company ? placeParts(company->city, company->state, options.date)
+                                      : placeParts(QString(), QString(), options.date);
+    run.fill(QStringLiteral("DataCabecalho"), place);
     run.setElementVisible(QStringLiteral("DataCabecalho"), options.headingDate);
     run.setElementVisible(QStringLiteral("Logo"), options.logo && company && !company->logo.isNull());
     if (company && !company->logo.isNull())
@@ -112,9 +115,9 @@ void prepare(Run &run, const Template &t, const ContractMerge::Columns &employee
     for (const QString &name : {Closing, QStringLiteral("FechamentoData"), QStringLiteral("NomeEmpregado"),
                                 QStringLiteral("NomeEmpresa")})
         run.setElementVisible(name, options.closing);
-    run.setText(QStringLiteral("FechamentoData"), place);
-    run.setText(QStringLiteral("NomeEmpregado"), columnValue(employee, QStringLiteral("funcionario")).toString());
-    run.setText(QStringLiteral("NomeEmpresa"), columnValue(employee, QStringLiteral("Empresa")).toString());
+    run.fill(QStringLiteral("FechamentoData"), place);
+    run.fill(QStringLiteral("NomeEmpregado"), {columnValue(employee, QStringLiteral("funcionario")).toString()});
+    run.fill(QStringLiteral("NomeEmpresa"), {columnValue(employee, QStringLiteral("Empresa")).toString()});
 }
 
 bool printEach(const Template &t, const QList<ContractMerge::Columns> &employees, const PrintOptions &options,

@@ -59,7 +59,8 @@ Report::Layout reciboCTPS()
            QStringLiteral("DECRETO LEI Nº 229 de 28/02/67 (Alterando o art. 29 da Lei 5.452 - C.L.T."));
     h.box({127, 25, w - 127, 20});
     h.field(QStringLiteral("CidadeEmpresa"), {129, 28, w - 131, 5}, {}, arial(10));
-    h.label(QString(), {129, 35, w - 131, 5}, arial(10)).name = QStringLiteral("ppLabel4");
+    // The issue date in words (issueDateText).
+    h.filled(QStringLiteral("ppLabel4"), {}, {QStringLiteral("date:d 'de' mmmm 'de' yyyy")}, {129, 35, w - 131, 5}, arial(10));
     h.label(QStringLiteral("Carteira de Trabalho"), {0, 50, 35, 5}, arial(10));
     h.field(QStringLiteral("CartTrabalho"), {35, 50, 64, 5}, {}, arial(10, true));
     h.label(QStringLiteral("Série"), {100, 50, 15, 5}, arial(10));
@@ -280,7 +281,8 @@ Report::Layout dct()
     const double w = b.layout().page.bodyWidth();
     BandBuilder p = b.detail(144);
     p.name(QStringLiteral("Via"));
-    p.label(QString(), {w - 60, 0, 60, 3}, arial(6), Align::Right).name = QStringLiteral("Via");
+    p.filled(QStringLiteral("Via"), {}, {QStringLiteral("oneof:") + DctCopies.join(QLatin1Char('|'))}, {w - 60, 0, 60, 3}, arial(6),
+             Align::Right);
     p.box({0, 4, 14, 14});
     p.label(QStringLiteral("PIS"), {0, 8, 14, 6}, arial(12, true), Align::Center);
     p.label(QStringLiteral("DCT - Documento de"), {16, 4, 55, 5}, arial(12, true));
@@ -334,7 +336,10 @@ Report::Layout dct()
     cell(QStringLiteral("DV"), QStringLiteral("DVTitEleitor"), 140, 89, 15);
     cell(QStringLiteral("Inscrição"), QString(), 155, 89, w - 155);
     cell(QStringLiteral("13 - Endereço do trabalhador"), QString(), 0, 98, w);
-    p.label(QString(), {1, 102, w - 2, 4.5}, arial(10)).name = QStringLiteral("Endereco");
+    // dctAddress: street, number and complement.
+    p.filled(QStringLiteral("Endereco"), QStringLiteral("%1, %2 %3"),
+             {QStringLiteral("registro.endereco"), QStringLiteral("registro.numcasa"), QStringLiteral("registro.Complemento")},
+             {1, 102, w - 2, 4.5}, arial(10));
     // Neighbourhood and town share the line: both as long as their columns.
     cell(QStringLiteral("Bairro"), QStringLiteral("bairro"), 0, 107, 78, 6);
     cell(QStringLiteral("Município"), QStringLiteral("cidade"), 78, 107, 78, 6);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The three documents the per-employee print menu lays out itself, over the row of
 // employee_row.h.
@@ -15,9 +16,10 @@ Report::Layout reciboCTPS();
 // "Ficha de Cadastro de Empregado": the children from the source "SalFamilia", the foreigner
 // block in the sub-report element "Estrangeiro".
 Report::Layout fichaCadastro();
-// The PIS registration document, two copies on one page ("1ª via - Agência" over "2ª via -
-// Empregador", set per copy into "Via"); the address line goes into "Endereco".
+// The PIS registration document, two copies on one page (DctCopies, set per copy into "Via");
+// the address line goes into "Endereco".
 Report::Layout dct();
+inline const QStringList DctCopies{QStringLiteral("1ª via - Agência"), QStringLiteral("2ª via - Empregador")};
 
 // "7 de março de 2024".
 QString issueDateText(const QDate &date);

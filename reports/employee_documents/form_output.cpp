@@ -26,8 +26,6 @@ bool printForm(Form form, const std::shared_ptr<Report::TableSource> &employee, 
     switch (form) {
     case Form::ValeTransporte:
         run.emplace(valeTransporte());
-        for (int i = 1; i <= 6; ++i)
-            run->setText(QStringLiteral("Concessionaria%1").arg(i), value(QStringLiteral("empresa%1").arg(i)).toString());
         break;
     case Form::DeclaraNaoVale:
         run.emplace(declaraNaoVale());

@@ -63,34 +63,37 @@ Report::Layout valeTransporte()
         m.at(y, QStringLiteral("CEP"), QStringLiteral("cep"), 25);
     }
     const double half = w / 2;
+    // Each route has three lines: the way, the carrier (a long name, in a smaller letter) and the
+    // fare.
+    const double pitch = 13;
     for (int side = 0; side < 2; ++side) {
         const double x = side * half;
-        t.box({x, 34, half - 2, 42});
+        t.box({x, 34, half - 2, 52});
         t.label(side == 0 ? QStringLiteral("DESLOCAMENTO - RESIDÊNCIA / EMPRESA") : QStringLiteral("DESLOCAMENTO -  EMPRESA/RESIDÊNCIA"),
                 {x + 1, 35, half - 4, 4}, arial(8, true));
         for (int i = 0; i < 3; ++i) {
             const int route = side * 3 + i + 1;
-            const double y = 41 + i * 9;
+            const double y = 40 + i * pitch;
             t.label(QStringLiteral("Trajeto %1").arg(i + 1), {x + 1, y, 16, 4}, arial(8));
             t.field(QStringLiteral("trajeto%1").arg(route), {x + 17, y, half - 20, 4}, {}, arial(8, true));
             t.label(QStringLiteral("Empresa"), {x + 1, y + 4, 16, 4}, arial(8));
-            text(t, QStringLiteral("Concessionaria%1").arg(route), {x + 17, y + 4, half - 45, 4}, arial(8, true));
-            t.label(QStringLiteral("Valor"), {x + half - 28, y + 4, 9, 4}, arial(8));
-            t.field(QStringLiteral("vale%1").arg(route), {x + half - 19, y + 4, 15, 4}, Formats::Money, arial(8, true), Align::Right);
+            t.field(QStringLiteral("empresa%1").arg(route), {x + 17, y + 4, half - 20, 4}, {}, arial(7, true));
+            t.label(QStringLiteral("Valor"), {x + half - 40, y + 8, 9, 4}, arial(8));
+            t.field(QStringLiteral("vale%1").arg(route), {x + half - 31, y + 8, 27, 4}, Formats::Money, arial(8, true), Align::Right);
         }
-        t.label(QStringLiteral("TOTAL"), {x + half - 40, 70, 15, 4}, arial(8, true));
-        t.field(side == 0 ? QStringLiteral("Valeresidehpee") : QStringLiteral("Valehpeereside"), {x + half - 25, 70, 21, 4},
+        t.label(QStringLiteral("TOTAL"), {x + half - 52, 80, 15, 4}, arial(8, true));
+        t.field(side == 0 ? QStringLiteral("Valeresidehpee") : QStringLiteral("Valehpeereside"), {x + half - 37, 80, 33, 4},
                 Formats::Money, arial(8, true), Align::Right);
     }
-    t.memo(QString(), {0, 82, w, 14}, arial(9), Align::Justify,
+    t.memo(QString(), {0, 90, w, 14}, arial(9), Align::Justify,
            QStringLiteral("De acordo com a legislação em vigor, estou ciente que a empresa poderá descontar até 6%  (seis porcento)  "
                           "do meu salário base, com meus gastos de deslocamento no percurso residência - trabalho e vice-versa."));
-    t.memo(QString(), {0, 97, w, 10}, arial(9), Align::Justify,
+    t.memo(QString(), {0, 105, w, 10}, arial(9), Align::Justify,
            QStringLiteral("Também estou ciente que, na falta do VALE TRANSPORTE, a mesma irá me ressarcir na folha de pagamento os "
                           "gastos que eu tenha efetuado, desde que devidamente autorizado."));
-    t.label(QStringLiteral("Data, ____/____/___."), {0, 118, 60, 5}, arial(9));
-    t.line({w - 90, 125, 90, 0});
-    signatureName(t, QStringLiteral("funcionario"), {w - 90, 126, 90, 4}, arial(8, true));
+    t.label(QStringLiteral("Data, ____/____/___."), {0, 126, 60, 5}, arial(9));
+    t.line({w - 90, 133, 90, 0});
+    signatureName(t, QStringLiteral("funcionario"), {w - 90, 134, 90, 4}, arial(8, true));
     return b.layout();
 }
 
@@ -151,7 +154,11 @@ Report::Layout fichaSindicato()
     t.label(QStringLiteral("PROPOSTA DE ADMISSÃO DE SÓCIO"), {0, 2, w, 7}, arial(14, true), Align::Center);
     Line{t, 12}.at(0, QStringLiteral("Registro"), QStringLiteral("numero"), 30);
     t.label(QStringLiteral("Mensalidade:"), {120, 12, 20, 4}, arial(8));
-    text(t, QStringLiteral("Mensalidade"), {140, 12, 30, 4}, arial(8, true)).text = QStringLiteral("0,00");
+    // A part of the salary (unionFee), never longer than the salary itself.
+    Element &fee = text(t, QStringLiteral("Mensalidade"), {140, 12, 30, 4}, arial(8, true));
+    fee.text = QStringLiteral("0,00");
+    fee.pattern = QStringLiteral("R$ %1");
+    fee.sources = {QStringLiteral("registro.salario:") + Formats::Money};
     t.label(QStringLiteral("(2% do piso salarial)"), {170, 12, w - 170, 4}, arial(7));
     double y = 20;
     const auto row = [&]() {
@@ -217,14 +224,14 @@ Report::Layout comprovante()
     Builder b(QStringLiteral("TComprovante"), QStringLiteral("Comprovante de documentos para admissão"));
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(46);
-    text(t, QStringLiteral("NomeEmpresa"), {0, 0, w, 6}, arial(11, true));
+    text(t, QStringLiteral("NomeEmpresa"), {0, 0, w, 6}, arial(11, true)).sources = {QStringLiteral("registro.Empresa")};
     t.label(QStringLiteral("SETOR DE PESSOAL"), {0, 6, w, 5}, arial(9));
     t.label(QStringLiteral("COMPROVANTE DE RECEBIMENTO E DEVOLUÇÃO DE DOCUMENTOS PARA ADMISSÃO"), {0, 13, w, 6}, arial(10, true),
             Align::Center);
     t.label(QStringLiteral("NOME"), {0, 22, 15, 5}, arial(9));
-    text(t, QStringLiteral("Nome"), {15, 22, 120, 5}, arial(9));
+    text(t, QStringLiteral("Nome"), {15, 22, 120, 5}, arial(9)).sources = {QStringLiteral("registro.funcionario")};
     t.label(QStringLiteral("CARGO PRETENDIDO"), {0, 28, 35, 5}, arial(9));
-    text(t, QStringLiteral("Cargo"), {36, 28, 120, 5}, arial(9));
+    text(t, QStringLiteral("Cargo"), {36, 28, 120, 5}, arial(9)).sources = {QStringLiteral("registro.cargo")};
     // The column header under the title.
     t.box({0, 36, w, 10});
     t.label(QStringLiteral("DOCUMENTOS"), {2, 39, 80, 4}, arial(9, true));
@@ -330,6 +337,7 @@ Report::Layout fichaAdmissao()
     // A long sender or addressee goes on in a second line.
     for (const auto &[name, x, width] : {std::tuple{"De", 33.0, 80.0}, std::tuple{"Para", 124.0, w - 124}}) {
         Element &e = text(t, QLatin1String(name), {x, 8, width, 4}, arial(8, true));
+        e.sources = {QStringLiteral("remetentes.Remetente")};
         e.wordWrap = e.grow = true;
     }
     t.label(QStringLiteral("Para:"), {115, 8, 9, 4}, arial(8));
@@ -376,11 +384,15 @@ Report::Layout fichaAdmissao()
         l.at(x, QStringLiteral("Nº"), QStringLiteral("reservista"), 30);
     }
     t.label(QStringLiteral("ÚLT. CONTR. SINDICAL"), {0, y, 36, 4}, arial(8));
-    text(t, QStringLiteral("UltData"), {36, y, 20, 4}, arial(8, true));
-    text(t, QStringLiteral("UltSindicato"), {57, y, 80, 4}, arial(8, true));
-    text(t, QStringLiteral("UltReferencia"), {138, y, 12, 4}, arial(8, true));
+    // The employee's last union contribution.
+    text(t, QStringLiteral("UltData"), {36, y, 20, 4}, arial(8, true)).sources = {QStringLiteral("contribsindicais.DataGuia:") + Formats::Date};
+    // A long union name goes on in a second line; the lines under it move down.
+    Element &union_ = text(t, QStringLiteral("UltSindicato"), {57, y, 80, 4}, arial(8, true));
+    union_.sources = {QStringLiteral("contribsindicais.Sindicato")};
+    union_.wordWrap = union_.grow = true;
+    text(t, QStringLiteral("UltReferencia"), {138, y, 12, 4}, arial(8, true)).sources = {QStringLiteral("contribsindicais.Referencia")};
     t.label(QStringLiteral("R$"), {152, y, 6, 4}, arial(8));
-    text(t, QStringLiteral("UltValor"), {158, y, 25, 4}, arial(8, true));
+    text(t, QStringLiteral("UltValor"), {158, y, 25, 4}, arial(8, true)).sources = {QStringLiteral("contribsindicais.Valor:") + Formats::Money};
     y += 5;
     {
         Line l = row();
@@ -426,7 +438,7 @@ Report::Layout fichaAdmissao()
         l.at(x, QStringLiteral("Mãe"), QStringLiteral("mae"), 70);
     }
     t.label(QStringLiteral("VALE TRANSPORTE"), {0, y + 0.5, 30, 4}, arial(8, true));
-    text(t, QStringLiteral("VT"), {31, y + 0.5, 15, 4}, arial(8, true));
+    text(t, QStringLiteral("VT"), {31, y + 0.5, 15, 4}, arial(8, true)).sources = {QStringLiteral("oneof:Sim|Não")};
     y += 5;
     for (int route : {1, 4, 2, 5, 3, 6}) {
         // A long carrier or route goes on in a second line; the routes under it move down.

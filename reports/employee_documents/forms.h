@@ -7,7 +7,7 @@
 // The printed forms and memos of one employee, over the row of employee_row.h.
 namespace EmployeeDocuments {
 
-Report::Layout valeTransporte();     // TValeTransporte: carriers into "Concessionaria1" .. "Concessionaria6"
+Report::Layout valeTransporte();     // TValeTransporte
 Report::Layout declaraNaoVale();     // TDeclaraNaoVale
 Report::Layout fichaSindicato();     // TFichaSindicato: the fee into "Mensalidade"
 Report::Layout comprovante();        // TComprovante: main rows are the documents; the employee from "Registro"

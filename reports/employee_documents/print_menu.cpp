@@ -220,8 +220,7 @@ bool TForm3::printReport(int choice, OutputKind kind)
         run->setText(QStringLiteral("Endereco"), EmployeeDocuments::dctAddress(value("endereco").toString(), value("numcasa"),
                                                                                 value("Complemento").toString()));
         run->beforePrint(QStringLiteral("Via"), [](Report::BandContext &c) {
-            c.setText(QStringLiteral("Via"), c.copyNumber() == 0 ? QStringLiteral("1ª via - Agência")
-                                                                 : QStringLiteral("2ª via - Empregador"));
+            c.setText(QStringLiteral("Via"), EmployeeDocuments::DctCopies.value(c.copyNumber()));
         });
     } else {
         return false;

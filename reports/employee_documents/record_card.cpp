@@ -28,13 +28,21 @@ struct Block {
     const char *prefix;
     QStringList captions;
     QVector<double> widths;
+    QStringList sources; // what fillBack puts in each column (readBack's statements)
 };
 
+const QString BackDate = QStringLiteral(":dd/mm/yyyy");
 const Block blocks[] = {
-    {"F", {"DE", "ATÉ", "DE", "ATÉ"}, {33, 33, 33, 33}},
-    {"C", {"PERÍODO", "SINDICATO", "IMPORTÂNCIA"}, {25, 75, 32}},
-    {"A", {"DATA", "LOCAL", "CAUSA", "DATA DA ALTA", "RESULTADO", "OBSERVAÇÕES"}, {22, 45, 50, 22, 45, 90}},
-    {"S", {"DATA", "MOTIVO", "CARGO OU FUNÇÃO", "SALÁRIO", "HORÁRIO", "ASSINATURA DO EMPREGADO"}, {22, 55, 60, 30, 40, 67}},
+    {"F", {"DE", "ATÉ", "DE", "ATÉ"}, {33, 33, 33, 33},
+     {"ferias.RelatoDe" + BackDate, "ferias.RelatoAte" + BackDate, "ferias.DataDe" + BackDate, "ferias.DataAte" + BackDate}},
+    {"C", {"PERÍODO", "SINDICATO", "IMPORTÂNCIA"}, {25, 75, 32},
+     {"contribsindicais.Referencia", "contribsindicais.Sindicato", "contribsindicais.Valor:#,0.00"}},
+    {"A", {"DATA", "LOCAL", "CAUSA", "DATA DA ALTA", "RESULTADO", "OBSERVAÇÕES"}, {22, 45, 50, 22, 45, 90},
+     {"acidentes.Data" + BackDate, "acidentes.Local", "acidentes.Causa", "acidentes.DataAlta" + BackDate, "acidentes.Resultado",
+      "acidentes.Observacao"}},
+    {"S", {"DATA", "MOTIVO", "CARGO OU FUNÇÃO", "SALÁRIO", "HORÁRIO", "ASSINATURA DO EMPREGADO"}, {22, 55, 60, 30, 40, 67},
+     {"aumentossalariais.Data" + BackDate, "aumentossalariais.Motivo", "aumentossalariais.Cargo", "aumentossalariais.Valor:#,0.00",
+      "aumentossalariais.Horario", "oneof: "}},
 };
 
 } // namespace
@@ -186,7 +194,7 @@ Report::Layout front(bool landscape)
         QString caption, field;
         double part;
         QString format{};
-        QString name{}; // a text set at print time instead of a field
+        QString name{}; // a yes or no set at print time instead of a field
     };
     const auto row = [&](const QList<Cell> &cells, double x0 = -1, double width = -1) {
         if (x0 < 0)
@@ -203,7 +211,7 @@ Report::Layout front(bool landscape)
             // The value takes the rest of the cell, room for two lines of its least letter.
             const QRectF valueBox{x + 0.7, y + 2.6, cw - 1.4, h - 2.6};
             if (!c.name.isEmpty())
-                t.label(QString(), valueBox, value).name = c.name;
+                t.filled(c.name, {}, {QStringLiteral("oneof:Sim|Não")}, valueBox, value);
             else if (!c.field.isEmpty())
                 t.field(c.field, valueBox, c.format, value);
             x += cw;
@@ -462,6 +470,7 @@ Report::Layout backLayout()
                 Element &e = t.label(QString(), {cx + 0.5, ry + 0.4, bl.widths[c] - 1, 3.5}, cell,
                                      amount ? Align::Right : (date ? Align::Center : Align::Left));
                 e.name = QStringLiteral("%1%2_%3").arg(QLatin1String(bl.prefix)).arg(r).arg(c);
+                e.sources = {bl.sources.value(c)};
                 cx += bl.widths[c];
             }
         }

@@ -147,6 +147,8 @@ ListingConfig admittedDismissedKind(int item, bool wide)
     c.captionText = [](const ListingWindow &w, const ListingChoice &) {
         return periodCaption(w.fromDate()->text(), w.toDate()->text());
     };
+    c.captionPattern = periodCaption(QStringLiteral("%1"), QStringLiteral("%2"));
+    c.captionSources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")};
     QList<Section> sections;
     if (item <= 2)
         sections << Admitted;

@@ -86,6 +86,8 @@ ListingConfig Listings::alimonies()
     c.captionText = [](const ListingWindow &w, const ListingChoice &ch) {
         return periodCaption(w.fromDate()->text(), w.toDate()->text()) + QStringLiteral("   Empresa: ") + ch.company;
     };
+    c.captionPattern = periodCaption(QStringLiteral("%1"), QStringLiteral("%2")) + QStringLiteral("   Empresa: %3");
+    c.captionSources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("empresas.NomeEmpresa")};
     c.extendLayout = [](Report::Builder &b) {
         b.pageHeader().label(QStringLiteral("Tipo: B-Salário bruto  L-Salário líquido  D-Valor fixo "), {0, 10, 120, 4});
         for (Report::Element &e : b.layout().pageHeader.elements)

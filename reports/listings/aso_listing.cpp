@@ -82,6 +82,9 @@ ListingConfig Listings::asoDueDates()
             return QStringLiteral("Todos as ASOS vencidas até ") + Formats::date(Clock::today());
         return periodCaption(w.fromDate()->text(), w.toDate()->text());
     };
+    // The longer of the two captions.
+    c.captionPattern = QStringLiteral("Todos as ASOS vencidas até %1");
+    c.captionSources = {QStringLiteral("today:dd/mm/yyyy")};
     c.extend = [](ListingWindow &w) {
         const auto box = [&](const char *name, const QString &caption, bool on) {
             auto *b = new QCheckBox(caption, &w);

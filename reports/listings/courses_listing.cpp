@@ -88,6 +88,8 @@ ListingConfig Listings::courses()
         return periodCaption(w.fromDate()->text(), w.toDate()->text()) + statusSuffix(ch.status)
                + (typeOf(w) == 1 ? QStringLiteral(" Tipo: Vencimento") : QStringLiteral(" Tipo: Realização"));
     };
+    c.captionPattern = periodCaption(QStringLiteral("%1"), QStringLiteral("%2")) + QStringLiteral("%3%4");
+    c.captionSources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy"), statusSuffixSources(), QStringLiteral("oneof: Tipo: Vencimento| Tipo: Realização")};
     c.extend = [](ListingWindow &w) {
         auto *box = new QGroupBox(QStringLiteral("Tipo de relatório"), &w);
         auto *row = new QHBoxLayout(box);

@@ -109,6 +109,8 @@ ListingConfig dueDatesKind(const QString &title, const QList<ListingColumn> &col
     c.captionText = [](const ListingWindow &w, const ListingChoice &) {
         return periodCaption(w.fromDate()->text(), w.toDate()->text());
     };
+    c.captionPattern = periodCaption(QStringLiteral("%1"), QStringLiteral("%2"));
+    c.captionSources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")};
     c.beforePrint = [](ListingWindow &, Report::Run &run) {
         run.setElementVisible(QStringLiteral("Logo"), false);
         run.setElementVisible(QStringLiteral("NomeEmpresa"), false);

@@ -4,6 +4,7 @@
 #include "reports/listings/service_time.h"
 
 #include "core/context/working_context.h"
+#include "core/listing/listing_layout_builder.h"
 #include "core/listing/listing_window.h"
 #include "core/output/dataset_exporter.h"
 #include "core/output/document_formats.h"
@@ -55,6 +56,8 @@ ListingConfig base()
     c.summaryCaption.clear();
     c.countCaption.clear();
     c.captionText = [](const ListingWindow &, const ListingChoice &ch) { return statusCaption(ch.status); };
+    c.captionPattern = QStringLiteral("%1");
+    c.captionSources = {Listing::statusSources()};
     return c;
 }
 

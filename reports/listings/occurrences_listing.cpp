@@ -84,6 +84,12 @@ void addPercentages(Report::TableSource &rows)
     });
 }
 
+const QString CaptionPattern = periodCaption(QStringLiteral("%1"), QStringLiteral("%2")) + QStringLiteral("%3   %4");
+QStringList captionSources()
+{
+    return {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy"), statusSuffixSources(), QStringLiteral("unidades.Unidade")};
+}
+
 QString captionOf(const ListingWindow &w, const ListingChoice &ch)
 {
     return periodCaption(w.fromDate()->text(), w.toDate()->text()) + statusSuffix(ch.status) + QStringLiteral("   ")
@@ -101,6 +107,8 @@ ListingConfig occurrencesKind()
     c.summaryCaption.clear();
     c.statement = [](const ListingWindow &w, const ListingChoice &ch) { return statement(w, ch, QStringLiteral("Ocorrencias")); };
     c.captionText = captionOf;
+    c.captionPattern = CaptionPattern;
+    c.captionSources = captionSources();
     c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:")}};
     c.columns = {{QStringLiteral("Numero"), QStringLiteral("Matrícula"), 18},
                  {QStringLiteral("funcionario"), QStringLiteral("Nome"), 60},
@@ -127,6 +135,8 @@ ListingConfig functionHistory()
     c.statement = [](const ListingWindow &w, const ListingChoice &ch) { return statement(w, ch, QStringLiteral("HistoricoFS")); };
     c.computeRows = addPercentages;
     c.captionText = captionOf;
+    c.captionPattern = CaptionPattern;
+    c.captionSources = captionSources();
     c.groups = {{QStringLiteral("Empresa"), QStringLiteral("Empresa:")}};
     const QString m = Formats::Money;
     c.columns = {{QStringLiteral("Numero"), QStringLiteral("Matrícula"), 18},

@@ -8,7 +8,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued timeCardLabelsPrinted{"Etiqueta"};
+const Report::Catalogued timeCardLabelsPrinted{"EtiquetaCartao"};
 } // namespace
 
 namespace {
@@ -19,7 +19,7 @@ using namespace Report;
 // as the description of the employee's hours needs.
 Layout labels()
 {
-    Builder b(QStringLiteral("Etiqueta"), QStringLiteral("Etiquetas"));
+    Builder b(QStringLiteral("EtiquetaCartao"), QStringLiteral("Etiquetas"));
     b.margins(3);
     b.labels({3, 71, 139}, 68);
     const Font f{QStringLiteral("Arial"), 8}, bold{QStringLiteral("Arial"), 8, true};

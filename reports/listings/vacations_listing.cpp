@@ -165,6 +165,8 @@ ListingConfig Listings::vacations()
     due.captionText = [](const ListingWindow &w, const ListingChoice &) {
         return periodCaption(dateEdit(w, "DateEdit1")->text(), dateEdit(w, "DateEdit2")->text());
     };
+    due.captionPattern = periodCaption(QStringLiteral("%1"), QStringLiteral("%2"));
+    due.captionSources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")};
     ListingConfig taken = kind(1, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS COM FÉRIAS GOZADAS A PARTIR DE "),
                                {col("numero", "MATRÍCULA", 16), col("Funcionario", "NOME", 60),
                                 col("Lotacao", "LOCAL DE TRABALHO", 40), col("Referencia", "REF", 12),
@@ -174,9 +176,17 @@ ListingConfig Listings::vacations()
     taken.check = [](ListingWindow &w) { return dateGiven(dateEdit(w, "DateEdit3"), &w, QStringLiteral("Informe data!")); };
     // The title ends "A PARTIR DE": the date follows it on its line, and the caption line stays empty.
     taken.captionText = [](const ListingWindow &, const ListingChoice &) { return QString(); };
-    taken.beforePrint = [hide = taken.beforePrint, title = taken.title](ListingWindow &w, Report::Run &run) {
+    taken.captionPattern = QStringLiteral(" ");
+    taken.extendLayout = [title = taken.title](Report::Builder &b) {
+        for (Report::Element &e : b.layout().pageHeader.elements)
+            if (e.name == QLatin1String("Titulo")) {
+                e.pattern = title + QStringLiteral("%1");
+                e.sources = {QStringLiteral("date:dd/mm/yyyy")};
+            }
+    };
+    taken.beforePrint = [hide = taken.beforePrint](ListingWindow &w, Report::Run &run) {
         hide(w, run);
-        run.setText(QStringLiteral("Titulo"), title + dateEdit(w, "DateEdit3")->text());
+        run.fill(QStringLiteral("Titulo"), {dateEdit(w, "DateEdit3")->text()});
     };
     ListingConfig overdue = kind(2, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS COM FÉRIAS VENCIDAS ATÉ"),
                                  {col("numero", "MATRÍCULA", 16), col("Funcionario", "NOME", 60),
@@ -185,6 +195,8 @@ ListingConfig Listings::vacations()
                                   col("RelatoAte", "", 19, d), col("DataConDE", "PERÍODO CONCESSÃO", 17, d), a(),
                                   col("DataConATE", "", 19, d), col("DataLimite", "DATA LIMITE", 20, d)});
     overdue.captionText = [](const ListingWindow &, const ListingChoice &) { return Formats::date(Clock::today()); };
+    overdue.captionPattern = QStringLiteral("%1");
+    overdue.captionSources = {QStringLiteral("today:dd/mm/yyyy")};
     c.kinds = {due, taken, overdue};
     c.kindOf = [](const ListingWindow &w) { return kindChoice(w)->checkedId(); };
     c.extend = [](ListingWindow &w) {

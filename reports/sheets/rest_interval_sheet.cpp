@@ -72,27 +72,30 @@ Report::Layout TForm93::layout()
         title{QStringLiteral("Arial"), 12, true}, caption{QStringLiteral("Arial"), 7, true};
     BandBuilder h = b.pageHeader(49);
     h.picture(QStringLiteral("Logo"), QString(), {0, 0, 18, 18});
-    const auto text = [&](const QString &name, const QRectF &r, const Font &f, Align a = Align::Left) {
-        h.label(QString(), r, f, a).name = name;
+    // Each text is filled from the employee's row (readEmployee) and the chosen period.
+    const auto text = [&](const QString &name, const QString &source, const QRectF &r, const Font &f, Align a = Align::Left) {
+        h.filled(name, {}, {source}, r, f, a);
     };
-    text(QStringLiteral("NomeEmpresa"), {20, 0, 110, 4}, bold);
-    text(QStringLiteral("Endereco"), {20, 4, 110, 3.5}, small);
-    text(QStringLiteral("Bairro"), {20, 7.5, 110, 3.5}, small);
+    text(QStringLiteral("NomeEmpresa"), QStringLiteral("registro.Empresa"), {20, 0, 110, 4}, bold);
+    text(QStringLiteral("Endereco"), QStringLiteral("empresas.EnderecoEmpresa"), {20, 4, 110, 3.5}, small);
+    text(QStringLiteral("Bairro"), QStringLiteral("empresas.BairroEmpresa"), {20, 7.5, 110, 3.5}, small);
     h.label(QStringLiteral("CNPJ nº"), {20, 11, 12, 3.5}, small);
-    text(QStringLiteral("CNPJ"), {32, 11, 40, 3.5}, small);
+    text(QStringLiteral("CNPJ"), QStringLiteral("empresas.CNPJEmpresa"), {32, 11, 40, 3.5}, small);
     h.label(QStringLiteral("Telefone:"), {72, 11, 14, 3.5}, small);
-    text(QStringLiteral("Telefone"), {86, 11, 40, 3.5}, small);
+    text(QStringLiteral("Telefone"), QStringLiteral("empresas.Telefone"), {86, 11, 40, 3.5}, small);
     h.label(QStringLiteral("INTERVALO DE DESCANSO"), {w - 70, 0, 70, 6}, title, Align::Right);
-    text(QStringLiteral("Periodo"), {w - 70, 7, 70, 4}, Font{QStringLiteral("Arial"), 8}, Align::Right);
+    h.filled(QStringLiteral("Periodo"), QStringLiteral("Período: %1 a %2"),
+             {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")}, {w - 70, 7, 70, 4},
+             Font{QStringLiteral("Arial"), 8}, Align::Right);
     h.label(QStringLiteral("MATRÍCULA"), {0, 20, 20, 4}, caption);
-    text(QStringLiteral("Matricula"), {20, 20, 25, 4}, bold);
+    text(QStringLiteral("Matricula"), QStringLiteral("registro.numero"), {20, 20, 25, 4}, bold);
     h.label(QStringLiteral("NOME"), {45, 20, 12, 4}, caption);
     // Name, function and sector each have a line of their own, long as their columns.
-    text(QStringLiteral("Nome"), {57, 20, w - 57, 4}, bold);
+    text(QStringLiteral("Nome"), QStringLiteral("registro.funcionario"), {57, 20, w - 57, 4}, bold);
     h.label(QStringLiteral("FUNÇÃO"), {0, 25, 20, 4}, caption);
-    text(QStringLiteral("Funcao"), {20, 25, w - 20, 4}, bold);
+    text(QStringLiteral("Funcao"), QStringLiteral("registro.cargo"), {20, 25, w - 20, 4}, bold);
     h.label(QStringLiteral("SETOR"), {0, 30, 20, 4}, caption);
-    text(QStringLiteral("Setor"), {20, 30, w - 20, 4}, bold);
+    text(QStringLiteral("Setor"), QStringLiteral("registro.lotacao"), {20, 30, w - 20, 4}, bold);
     // The grid: weekday and date, then entry, exit and signature of the morning and the afternoon.
     const double day = 25, date = 22, box = (w - day - date) / 6, top = 36;
     h.box({0, top, w, 13});
@@ -192,7 +195,7 @@ int TForm93::imprimeSelecionados()
     if (!periodGiven(DataInicio, DataFim, this))
         return 0;
     const auto days = restIntervalDays(DataInicio->date(), DataFim->date());
-    const QString period = QStringLiteral("Período: ") + DataInicio->text() + QStringLiteral(" a ") + DataFim->text();
+    const QStringList period{DataInicio->text(), DataFim->text()};
     const Report::Layout sheet = layout();
     int shown = 0;
     for (int i = 0; i < Empregados->count(); ++i) {
@@ -208,17 +211,17 @@ int TForm93::imprimeSelecionados()
         }
         Report::Run run(sheet);
         run.setSource(days);
-        run.setText(QStringLiteral("Periodo"), period);
-        run.setText(QStringLiteral("NomeEmpresa"), e.empresa);
-        run.setText(QStringLiteral("Endereco"), e.endereco);
-        run.setText(QStringLiteral("Bairro"), e.bairro);
-        run.setText(QStringLiteral("CNPJ"), e.cnpj);
-        run.setText(QStringLiteral("Telefone"), e.telefone);
+        run.fill(QStringLiteral("Periodo"), period);
+        run.fill(QStringLiteral("NomeEmpresa"), {e.empresa});
+        run.fill(QStringLiteral("Endereco"), {e.endereco});
+        run.fill(QStringLiteral("Bairro"), {e.bairro});
+        run.fill(QStringLiteral("CNPJ"), {e.cnpj});
+        run.fill(QStringLiteral("Telefone"), {e.telefone});
         run.setPicture(QStringLiteral("Logo"), e.logo);
-        run.setText(QStringLiteral("Matricula"), e.numero);
-        run.setText(QStringLiteral("Nome"), e.funcionario);
-        run.setText(QStringLiteral("Funcao"), e.cargo);
-        run.setText(QStringLiteral("Setor"), e.lotacao);
+        run.fill(QStringLiteral("Matricula"), {e.numero});
+        run.fill(QStringLiteral("Nome"), {e.funcionario});
+        run.fill(QStringLiteral("Funcao"), {e.cargo});
+        run.fill(QStringLiteral("Setor"), {e.lotacao});
         if (ReportOutput::print(run, OutputKind::Screen, this))
             ++shown;
     }

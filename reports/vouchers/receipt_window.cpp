@@ -142,5 +142,5 @@ bool TForm73::print(OutputKind kind)
         Dialogs::information(QStringLiteral("Nenhum registro para o filtro"), this);
         return false;
     }
-    return Vouchers::printReceipts(run.lines, DateEdit1->text() + QStringLiteral(" a ") + DateEdit2->text(), kind, this) > 0;
+    return Vouchers::printReceipts(run.lines, {DateEdit1->text(), DateEdit2->text()}, kind, this) > 0;
 }

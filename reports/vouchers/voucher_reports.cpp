@@ -20,7 +20,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued voucherReportsPrinted{"ListaConce", "Recibo", "Relatorio"};
+const Report::Catalogued voucherReportsPrinted{"ListaConce", "ReciboVales", "RelatorioVales"};
 } // namespace
 
 namespace Vouchers {
@@ -38,13 +38,24 @@ QString n(const char *name, int i) { return QLatin1String(name) + QString::numbe
 
 QVariant faltasValue(const Result &r) { return r.faltas ? QVariant(*r.faltas) : QVariant(); }
 
+// The period under the title: its dates as the window shows them.
+void periodLegend(Builder &b)
+{
+    for (Element &e : b.layout().pageHeader.elements)
+        if (e.name == QLatin1String("Legenda")) {
+            e.pattern = QStringLiteral("Período: %1 a %2");
+            e.sources = {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")};
+        }
+}
+
 } // namespace
 
 Report::Layout employeeListingLayout()
 {
-    Builder b(QStringLiteral("Relatorio"), QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - VALE TRANSPORTE"));
+    Builder b(QStringLiteral("RelatorioVales"), QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - VALE TRANSPORTE"));
     b.landscape();
     addListingHeader(b, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - VALE TRANSPORTE"), true);
+    periodLegend(b);
     const double w = b.layout().page.bodyWidth();
     // Columns: employee, days, home to work (route, carrier, fare), work to home, total.
     const double days = 72, go = 94, back = 180, total = w - 24;
@@ -101,6 +112,7 @@ Report::Layout carrierListingLayout()
 {
     Builder b(QStringLiteral("ListaConce"), QStringLiteral("RELAÇÃO DE VALE TRANSPORTE POR CONCESSIONÁRIA"));
     addListingHeader(b, QStringLiteral("RELAÇÃO DE VALE TRANSPORTE POR CONCESSIONÁRIA"), true);
+    periodLegend(b);
     const double w = b.layout().page.bodyWidth();
     struct Col {
         const char *caption;
@@ -154,18 +166,20 @@ Report::Layout carrierListingLayout()
 
 Report::Layout receiptLayout()
 {
-    Builder b(QStringLiteral("Recibo"), QStringLiteral("Recibo de Vale Transporte"));
+    Builder b(QStringLiteral("ReciboVales"), QStringLiteral("Recibo de Vale Transporte"));
     b.margins(16.35, 6.35, 6.35, 6.35);
     b.form(2, 122);
     const double w = b.layout().page.bodyWidth();
     BandBuilder p = b.detail(118);
     p.picture(QStringLiteral("Logo"), QString(), {0, 0, 18, 16});
     // Texts set for each receipt (the employee's own company, the period, the words).
-    const auto text = [&](const QString &name, const QRectF &r, const Font &f) { p.label(QString(), r, f).name = name; };
-    text(QStringLiteral("NomeEmpresa"), {21, 0, w - 21, 5}, Font{QStringLiteral("Arial"), 10, true});
-    text(QStringLiteral("Endereco"), {21, 5.5, w - 21, 4}, Font{QStringLiteral("Arial"), 8});
+    const auto text = [&](const QString &name, const QString &source, const QRectF &r, const Font &f) {
+        p.filled(name, {}, {source}, r, f);
+    };
+    text(QStringLiteral("NomeEmpresa"), QStringLiteral("registro.Empresa"), {21, 0, w - 21, 5}, Font{QStringLiteral("Arial"), 10, true});
+    text(QStringLiteral("Endereco"), QStringLiteral("empresas.EnderecoEmpresa"), {21, 5.5, w - 21, 4}, Font{QStringLiteral("Arial"), 8});
     p.label(QStringLiteral("CNPJ nº"), {21, 10, 12, 4}, Font{QStringLiteral("Arial"), 8});
-    text(QStringLiteral("CNPJ"), {33, 10, 60, 4}, Font{QStringLiteral("Arial"), 8});
+    text(QStringLiteral("CNPJ"), QStringLiteral("empresas.CNPJEmpresa"), {33, 10, 60, 4}, Font{QStringLiteral("Arial"), 8});
     const auto captioned = [&](const QString &text, const QString &field, double x, double y, double width,
                                const QString &format = {}, Align align = Align::Left) {
         p.label(text, {x, y, width, 3}, caption, align);
@@ -176,7 +190,8 @@ Report::Layout receiptLayout()
     captioned(QStringLiteral("NOME"), QStringLiteral("Funcionario"), 30, 20, 120);
     captioned(QStringLiteral("DT ADMISSÃO"), QStringLiteral("admissao"), 155, 20, 30, Formats::Date);
     p.label(QStringLiteral("PERÍODO"), {2, 30, 70, 3}, caption);
-    text(QStringLiteral("Periodo"), {2, 33, 70, 5}, value10);
+    p.filled(QStringLiteral("Periodo"), QStringLiteral("%1 a %2"), {QStringLiteral("date:dd/mm/yyyy"), QStringLiteral("date:dd/mm/yyyy")},
+             {2, 33, 70, 5}, value10);
     captioned(QStringLiteral("Nº DIAS"), QStringLiteral("Dias"), 80, 30, 25, Formats::Whole, Align::Right);
     captioned(QStringLiteral("FALTAS"), QStringLiteral("Faltas"), 110, 30, 25, Formats::Whole, Align::Right);
     captioned(QStringLiteral("DIAS CONCESSÃO"), QStringLiteral("Soma"), 140, 30, 30, Formats::Whole, Align::Right);
@@ -197,7 +212,10 @@ Report::Layout receiptLayout()
     p.label(QStringLiteral("TOTAL........................................."), {0, 89, 120, 5}, Font{QStringLiteral("Arial"), 11});
     p.field(QStringLiteral("totaltransp"), {130, 89, 50, 5}, Formats::Money, Font{QStringLiteral("Arial"), 11, true}, Align::Right);
     p.label(QStringLiteral("VALOR POR EXTENSO"), {0, 95, 60, 3}, caption);
-    p.memo(QString(), {0, 98, w, 9}, value10).name = QStringLiteral("Extenso");
+    // The sum of the fares in words, as long as a fare's largest amount.
+    Element &words = p.memo(QString(), {0, 98, w, 9}, value10);
+    words.name = QStringLiteral("Extenso");
+    words.sources = {QStringLiteral("words:registro.vale1")};
     p.label(QStringLiteral("Data: ___/____/_____"), {0, 110, 60, 5}, value10);
     p.line({95, 113, w - 95, 0});
     p.label(QStringLiteral("ASSINATURA"), {95, 113.5, w - 95, 3}, caption, Align::Center);
@@ -283,7 +301,7 @@ bool readCompanies(QHash<QString, CompanyBlock> *companies, QString *error)
 
 } // namespace
 
-int printReceipts(const QVector<EmployeeLine> &lines, const QString &period, OutputKind kind, QWidget *parent)
+int printReceipts(const QVector<EmployeeLine> &lines, const QStringList &period, OutputKind kind, QWidget *parent)
 {
     QHash<QString, CompanyBlock> companies;
     QString error;
@@ -303,12 +321,12 @@ int printReceipts(const QVector<EmployeeLine> &lines, const QString &period, Out
         Report::Run run(layout);
         run.setSource(row);
         const CompanyBlock company = companies.value(line.employee.empresa.trimmed().toUpper());
-        run.setText(QStringLiteral("NomeEmpresa"), line.employee.empresa);
-        run.setText(QStringLiteral("Endereco"), company.endereco);
-        run.setText(QStringLiteral("CNPJ"), company.cnpj);
+        run.fill(QStringLiteral("NomeEmpresa"), {line.employee.empresa});
+        run.fill(QStringLiteral("Endereco"), {company.endereco});
+        run.fill(QStringLiteral("CNPJ"), {company.cnpj});
         run.setPicture(QStringLiteral("Logo"), company.logo);
-        run.setText(QStringLiteral("Periodo"), period);
-        run.setText(QStringLiteral("Extenso"), amountInWords(line.result.totaltransp));
+        run.fill(QStringLiteral("Periodo"), period);
+        run.fill(QStringLiteral("Extenso"), {amountInWords(line.result.totaltransp)});
         if (kind == OutputKind::Screen) {
             // One preview after another: the clerk may stop the series at any of them.
             Report::Document doc;

@@ -30,7 +30,8 @@ QString amountInWords(const Money::Exact &amount);
 // preview after another, to the PDF printer one document each. Each receipt carries the logo,
 // name, address and CNPJ of the employee's own company. Returns how many were output; a failing
 // read of the companies is said and nothing is output.
-int printReceipts(const QVector<EmployeeLine> &lines, const QString &period, OutputKind kind, QWidget *parent);
+// `period`: its first and last dates as the window shows them.
+int printReceipts(const QVector<EmployeeLine> &lines, const QStringList &period, OutputKind kind, QWidget *parent);
 
 // The export into a new workbook: rows 1-4 titles, 5 the headers, data from row 7. Returns the
 // number of data rows written, -1 when the workbook could not be made (the message shown).

@@ -254,7 +254,6 @@ Vouchers::Order TForm47::order() const
     return RadioGroup1->checkedId() == 1 ? Vouchers::Order::Nome : Vouchers::Order::Matricula;
 }
 
-QString TForm47::periodText() const { return DateEdit1->text() + QStringLiteral(" a ") + DateEdit2->text(); }
 
 bool TForm47::load(Vouchers::EmployeeRun *run)
 {
@@ -290,7 +289,7 @@ bool TForm47::print(OutputKind kind)
             run->setSource(Vouchers::employeeRows(lines.lines, onlyWithAmount));
         }
         applyHeader(*run, headerFor(ComboBox1->currentText()));
-        run->setText(QStringLiteral("Legenda"), QStringLiteral("Período: ") + periodText());
+        run->fill(QStringLiteral("Legenda"), {DateEdit1->text(), DateEdit2->text()});
     }
     return ReportOutput::print(*run, kind, this);
 }
@@ -300,7 +299,7 @@ int TForm47::printReceipts(OutputKind kind)
     Vouchers::EmployeeRun lines;
     if (!load(&lines))
         return 0;
-    return Vouchers::printReceipts(lines.lines, periodText(), kind, this);
+    return Vouchers::printReceipts(lines.lines, {DateEdit1->text(), DateEdit2->text()}, kind, this);
 }
 
 int TForm47::exportSpreadsheet(QString *path)

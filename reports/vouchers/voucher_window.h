@@ -55,7 +55,6 @@ protected:
 
 private:
     bool load(Vouchers::EmployeeRun *run);
-    QString periodText() const;
     bool perCarrier() const;
     Vouchers::Order order() const;
     void enableControls();

@@ -6,7 +6,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued workCardLabelsPrinted{"Etiqueta"};
+const Report::Catalogued workCardLabelsPrinted{"EtiquetaCarteira"};
 } // namespace
 
 namespace WorkCardLabels {
@@ -131,7 +131,7 @@ QStringList directLines(const QVector<Label> &labels)
 Report::Layout layout()
 {
     using namespace Report;
-    Builder b(QStringLiteral("Etiqueta"), QStringLiteral("Etiquetas para carteira de trabalho"));
+    Builder b(QStringLiteral("EtiquetaCarteira"), QStringLiteral("Etiquetas para carteira de trabalho"));
     b.margins(10.1, 4, 2.6, 4);
     b.labels({10.1, 75.866, 141.632}, 65.766);
     BandBuilder d = b.detail(45.508);

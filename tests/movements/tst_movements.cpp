@@ -9,6 +9,7 @@
 #include "tests/input/text_ways.h"
 #include "tests/report/pdf_text.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,7 @@ private slots:
     void transferReasonIsPastedWholeOrRefused();
     void recordingTodayDisablesTheButton();
     void printedForms();
+    void longNamesKeepTheWindowOnASmallScreen();
 };
 
 void TestMovements::occurrenceLogAppendsToTheDaysRow()
@@ -374,6 +376,42 @@ void TestMovements::printedForms()
         for (const QString &t : form.texts)
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
     }
+}
+
+// Every name at the longest its column holds: the window, on each tab, fits a 1280 x 800 screen
+// with its buttons on it.
+void TestMovements::longNamesKeepTheWindowOnASmallScreen()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    const QString company = QString(50, QChar(0x00C2));        // "ÂÂÂ...": 50 wide capitals
+    const QString name = QStringLiteral("MÁRIO ") + QString(54, QLatin1Char('W'));
+    const QString wide50 = QString(50, QLatin1Char('W'));
+    f.sql(QStringLiteral("insert into funcao (Funcao, salario) values ('%1', 1000)").arg(wide50));
+    f.sql(QStringLiteral("insert into unidades (Unidade) values ('%1')").arg(wide50));
+    f.sql(QStringLiteral("insert into horarios (DescreveHorario) values ('%1')").arg(QString(80, QLatin1Char('W'))));
+    f.sql(QStringLiteral("insert into remetentes (Remetente) values ('%1')").arg(wide50));
+    f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, cargo, salario, lotacao, DescreveHorario) values "
+                         "('00000001', '%1', '%2', '%3', 1500, '%3', '%4'), ('00000002', '%1', 'Beto Souza', 'Vendedor', 1800, 'Norte', '')")
+              .arg(company, name, wide50, QString(80, QLatin1Char('W'))));
+    TDM &dm = f.open();
+    dm.TblRegistro->locate(QStringLiteral("numero;Empresa"), {QStringLiteral("00000001"), company});
+    TForm20 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int tab = 0; tab < 3; ++tab) {
+        w.tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QVERIFY2(w.width() <= 1280 && w.height() <= 800,
+                 qPrintable(QStringLiteral("tab %1: %2 x %3").arg(tab).arg(w.width()).arg(w.height())));
+        const QList<QPushButton *> buttons = w.tabs->currentWidget()->findChildren<QPushButton *>();
+        for (QPushButton *b : buttons) {
+            const QRect at(b->mapTo(&w, QPoint(0, 0)), b->size());
+            QVERIFY2(QRect(0, 0, 1280, 800).contains(at) && w.rect().contains(at), qPrintable(b->text()));
+        }
+    }
+    QVERIFY(w.nome[TForm20::Funcao]->text().startsWith(QStringLiteral("MÁRIO")));
+    w.close();
 }
 
 QTEST_MAIN(TestMovements)

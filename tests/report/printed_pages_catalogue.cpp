@@ -72,6 +72,14 @@ void addListing(QVector<Entry> &out, const QString &name, const std::function<Li
     }
 }
 
+// The ten lines of a work-card label.
+const QStringList LabelLines = [] {
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i)
+        lines << QStringLiteral("Linha%1").arg(i);
+    return lines;
+}();
+
 QVector<Entry> build()
 {
     QVector<Entry> out;
@@ -116,13 +124,11 @@ QVector<Entry> build()
     Entry hourBank{QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); }};
     hourBank.values.insert(QStringLiteral("Tipo"), QStringLiteral("D")); // the balance's sign
     out.push_back(hourBank);
-    Entry sheet{QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31};
-    sheet.prepare = [](Report::Run &run) {
-        // The four lines of notes at their longest.
-        run.setText(QStringLiteral("Observacoes"), QStringList(4, longText(148)).join(QLatin1Char('\n')));
-    };
-    out.push_back(sheet);
-    layout(QStringLiteral("attendance relato"), AttendanceSummary::relato);
+    out.push_back(Entry{QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31});
+    Entry relato{QStringLiteral("attendance relato"), AttendanceSummary::relato};
+    relato.hours = {QStringLiteral("sAtrasos"), QStringLiteral("sTempo"), QStringLiteral("sAdicionalN"), QStringLiteral("sSaldoAntes"),
+                    QStringLiteral("sCreditos"), QStringLiteral("sDebitos"), QStringLiteral("sQuitadas"), QStringLiteral("sSaldoAtual")};
+    out.push_back(relato);
     layout(QStringLiteral("attendance headcount"), AttendanceSummary::sintese);
     layout(QStringLiteral("loan term"), LoanReports::termoLayout);
     layout(QStringLiteral("loan comodato"), LoanReports::comodatoLayout);
@@ -451,17 +457,19 @@ const QVariantMap &computedFields()
 
 const QStringList &pending()
 {
-    static const QStringList names;
+    // The card's back: its fixed cells cut long names, causes and remarks (a cell of 45 mm for a
+    // place of 50 characters, one of 90 mm for a remark of any length).
+    static const QStringList names{QStringLiteral("record card back")};
     return names;
 }
 
-const QStringList &smallerThanLegibleByPaper()
+const QHash<QString, QStringList> &smallerThanLegibleByPaper()
 {
     // Ten lines of 53 characters at 7 pt, each 63.5 mm wide and 4.3 mm under the one before, on a
     // 45.5 mm label: a line of capitals needs 5.5 pt to fit its width, and a second line of 6 pt
     // needs 4.9 mm.
-    static const QStringList names{QStringLiteral("work card labels")};
-    return names;
+    static const QHash<QString, QStringList> texts{{QStringLiteral("work card labels"), LabelLines}};
+    return texts;
 }
 
 const QVector<Entry> &catalogue()

@@ -24,6 +24,9 @@ struct Entry {
     // credit or debit mark beside a benefit's type).
     QVariantMap values{};
     std::function<void(Report::Run &run)> prepare{};
+    // Text columns that hold hours and minutes ("-101:50"): they print as figures, as long as the
+    // server's column holds.
+    QStringList hours{};
     // ...or a document laid out by its own code, from long values the entry gives it.
     std::function<bool(Report::Document &doc, QString *error)> document{};
     // A layout that prints nothing by design (the report designer's empty start): its page is empty.
@@ -36,9 +39,9 @@ const QVector<Entry> &catalogue();
 // (and fails the run once they print whole, so that the list only shrinks).
 const QStringList &pending();
 
-// Reports whose paper, as given, leaves a long text no room for a second line of 6 pt: a text of
-// theirs printed smaller is not a fault (any other is).
-const QStringList &smallerThanLegibleByPaper();
+// Texts whose paper, as given, leaves a long value no room for a second line of 6 pt, by entry
+// name and then by element: printed smaller, they are not a fault (any other text is).
+const QHash<QString, QStringList> &smallerThanLegibleByPaper();
 
 // Where the fields that no table declares under their own name come from, by field name: the
 // column ("unidades.Unidade") whose longest value they print. A report's alias of a column, a

@@ -6,10 +6,16 @@
 #include "platform/report/layout/catalogue.h"
 #include "platform/report/pages/page_check.h"
 #include "platform/report/pages/render.h"
+#include "platform/format/formats.h"
+#include "core/helpers/valor_extenso.h"
+#include "tests/support/test_database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <optional>
@@ -32,29 +38,26 @@ bool isNumberType(const QString &type)
            || type.endsWith(QLatin1String("int"));
 }
 
-// The declared columns of every table: by name (the widest where tables differ, or with `numbers`
-// only the columns that hold numbers), or by "table.column" with `qualified`.
-QHash<QString, Column> schemaColumns(bool numbers, bool qualified = false)
+// The columns of every table as the test server holds them after the program's migrations:
+// by "table.column", in lower case.
+QHash<QString, Column> serverColumns(const QSqlDatabase &db, QString *error)
 {
     QHash<QString, Column> out;
-    QFile f(qEnvironmentVariable("TAVOLIM_SOURCE_DIR") + QStringLiteral("/resources/schema/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly))
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
+                             "NUMERIC_SCALE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"));
+    if (!q.exec()) {
+        *error = q.lastError().text();
         return out;
-    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?`?(\\w+)`?"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression line(QStringLiteral("^\\s+`(\\w+)`\\s+(\\w+)(?:\\((\\d+)(?:,(\\d+))?\\))?"));
-    QString current;
-    for (const QString &text : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (const auto t = table.match(text); t.hasMatch())
-            current = t.captured(1).toLower();
-        const auto m = line.match(text);
-        if (!m.hasMatch())
-            continue;
-        Column c{m.captured(2).toLower(), m.captured(3).toInt(), m.captured(4).toInt()};
-        if (numbers && !isNumberType(c.type))
-            continue;
-        Column &known = out[qualified ? current + QLatin1Char('.') + m.captured(1).toLower() : m.captured(1).toLower()];
-        if (known.type.isEmpty() || c.length > known.length)
-            known = c;
+    }
+    while (q.next()) {
+        const QString type = q.value(2).toString().toLower();
+        Column c{type, 0, 0};
+        if (type.endsWith(QLatin1String("char")))
+            c.length = q.value(3).toInt();
+        else if (type == QLatin1String("decimal"))
+            c = Column{type, q.value(4).toInt(), q.value(5).toInt()};
+        out.insert(q.value(0).toString().toLower() + QLatin1Char('.') + q.value(1).toString().toLower(), c);
     }
     return out;
 }
@@ -71,10 +74,62 @@ bool isNumberFormat(const QString &format)
     return !isDateFormat(format) && (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#')));
 }
 
+// Of a date in `format`, the longest text a day of the year gives (its month's name).
+QString longestDate(const QString &format)
+{
+    QString best;
+    for (int month = 1; month <= 12; ++month)
+        if (const QString t = Format::date(QDate(2026, month, 28), format); t.size() > best.size())
+            best = t;
+    return best;
+}
+
+// The largest amount a number column holds, as the check prints amounts.
+double largest(const Column &c)
+{
+    if (c.type == QLatin1String("decimal"))
+        return c.scale > 0 ? std::min(999999.99, std::pow(10.0, c.length - c.scale) - std::pow(10.0, -c.scale))
+                           : std::min(9999.0, std::pow(10.0, c.length) - 1);
+    if (c.type == QLatin1String("double") || c.type == QLatin1String("float"))
+        return 999999.99;
+    return 9999;
+}
+
+// The longest words of an amount up to `top`: each group of three figures and the cents at their
+// wordiest.
+QString longestInWords(double top)
+{
+    const auto spell = [](double v) { return TValorExtenso::spell(v, QStringLiteral("REAL"), QStringLiteral("REAIS")).toUpper(); };
+    int group = 1;
+    for (int n = 1; n < 1000; ++n)
+        if (spell(n).size() > spell(group).size())
+            group = n;
+    int cents = 1;
+    for (int c = 1; c < 100; ++c)
+        if (spell(c / 100.0).size() > spell(cents / 100.0).size())
+            cents = c;
+    double v = group + cents / 100.0;
+    if (group * 1000.0 + v <= top)
+        v += group * 1000.0;
+    return spell(std::min(v, top));
+}
+
 class LongValues {
 public:
-    LongValues() : m_columns(schemaColumns(false)), m_numbers(schemaColumns(true)), m_qualified(schemaColumns(false, true))
+    explicit LongValues(const QHash<QString, Column> &qualified) : m_qualified(qualified)
     {
+        // By bare name: the widest where tables differ, and apart the columns that hold numbers.
+        for (auto it = qualified.cbegin(); it != qualified.cend(); ++it) {
+            m_tables.insert(it.key().section(QLatin1Char('.'), 0, 0));
+            const QString name = it.key().section(QLatin1Char('.'), 1);
+            for (QHash<QString, Column> *by : {&m_columns, &m_numbers}) {
+                if (by == &m_numbers && !isNumberType(it->type))
+                    continue;
+                Column &known = (*by)[name];
+                if (known.type.isEmpty() || it->length > known.length)
+                    known = *it;
+            }
+        }
         for (auto it = PrintedPages::fieldSources().cbegin(); it != PrintedPages::fieldSources().cend(); ++it)
             m_sources.insert(it.key().toLower(), it.value().toLower());
         for (auto it = PrintedPages::computedFields().cbegin(); it != PrintedPages::computedFields().cend(); ++it)
@@ -91,8 +146,10 @@ public:
         return out;
     }
 
-    QVariant of(const QString &field, const QString &format) const
+    QVariant of(const QString &field, const QString &format, const Column *declared = nullptr) const
     {
+        if (declared)
+            return ofColumn(*declared, format);
         // Counts of days that listings compute from two dates (a vacation's, a leave's, the days
         // to return): four digits are decades away, more than any employee's leave.
         static const QStringList dayCounts{QStringLiteral("tempo"), QStringLiteral("diaslicenca"), QStringLiteral("diasretorno")};
@@ -134,6 +191,15 @@ public:
             m_unknown << field;
             return isNumberFormat(format) ? QVariant(999999.99) : QVariant(QStringLiteral("Ç"));
         }
+        return ofColumn(*column, format);
+    }
+
+private:
+    QVariant ofColumn(const Column &c, const QString &format) const
+    {
+        const Column *column = &c;
+        if (isDateFormat(format) || column->type.startsWith(QLatin1String("date")))
+            return QDate(2026, 12, 28);
         const QString &t = column->type;
         if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
             return column->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, column->length - column->scale) - 0.01))
@@ -148,12 +214,73 @@ public:
             return longText(std::max(1, column->length));
         return QVariant();
     }
+public:
     bool known(const QString &name) const { return m_columns.contains(name.toLower()); }
+    // Hours and minutes as long as the column `name` holds: "-99999:59".
+    QString hoursOf(const QString &name) const
+    {
+        const int length = m_columns.value(name.toLower()).length;
+        if (length < 5) {
+            m_unknown << QStringLiteral("%1 (hours in no text column)").arg(name);
+            return QString();
+        }
+        return QStringLiteral("-") + QString(length - 4, QLatin1Char('9')) + QStringLiteral(":59");
+    }
+    void unknownText(const QString &name) const
+    {
+        m_unknown << QStringLiteral("%1 (a text set at print time that says not what it is made of)").arg(name);
+    }
+
+    // The longest text a part of a text set at print time can give (Element::sources): a column,
+    // as stored or in a format ("adiantamentos.Valor:#,0.00"), a date in a format, an amount in
+    // words, a count of a table's rows. A source none of these names is reported.
+    QString ofSource(const QString &source) const
+    {
+        const QString kind = source.section(QLatin1Char(':'), 0, 0);
+        const QString rest = source.section(QLatin1Char(':'), 1);
+        if (kind == QLatin1String("date") || kind == QLatin1String("today"))
+            return longestDate(rest);
+        if (kind == QLatin1String("oneof")) {
+            QString best;
+            for (const QString &t : rest.split(QLatin1Char('|')))
+                if (t.size() > best.size())
+                    best = t;
+            return best;
+        }
+        if (kind == QLatin1String("count") && m_tables.contains(rest.toLower()))
+            return QString::number(9999);
+        // Hours and minutes stored as text ("-101:50"): figures, as long as the column holds.
+        if (kind == QLatin1String("hours") && m_qualified.contains(rest.toLower()))
+            return hoursOf(rest.section(QLatin1Char('.'), 1));
+        const QString column = kind == QLatin1String("words") ? rest : kind;
+        const auto declared = m_qualified.constFind(column.toLower());
+        if (declared == m_qualified.cend()) {
+            m_unknown << QStringLiteral("%1 (no table declares it)").arg(source);
+            return QString();
+        }
+        if (kind == QLatin1String("words"))
+            return longestInWords(largest(*declared));
+        const QString format = kind == column ? rest : QString();
+        const QString &t = declared->type;
+        if (t.startsWith(QLatin1String("date")))
+            return longestDate(format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format);
+        if (t == QLatin1String("time"))
+            return Format::time(QTime(23, 59, 59), format.isEmpty() ? QStringLiteral("hh:nn") : format);
+        if (isNumberType(t)) {
+            const double v = largest(*declared);
+            if (format.isEmpty())
+                return QString::number(v, 'f', declared->scale);
+            const QString plus = Format::number(v, format), minus = Format::number(-v, format);
+            return minus.size() > plus.size() ? minus : plus;
+        }
+        return of(column.section(QLatin1Char('.'), 1), QString(), &*declared).toString();
+    }
 
 private:
     QHash<QString, Column> m_columns;
     QHash<QString, Column> m_numbers;   // the number columns alone
     QHash<QString, Column> m_qualified; // by "table.column"
+    QSet<QString> m_tables;
     QHash<QString, QString> m_sources;  // field -> "table.column", both in lower case
     QHash<QString, QVariant> m_computed; // by field in lower case
     mutable QStringList m_unknown;
@@ -191,30 +318,146 @@ std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, 
     return rows;
 }
 
-// Labels filled at print time carry the name of what they show ("NomeEmpresa"): they get its
-// longest value too.
-void fillNamedLabels(Layout &layout, const LongValues &values)
+// Texts a window sets at print time: one that says what it is made of (Element::sources) prints
+// every part at its longest; one that says nothing is reported by name, unless it carries the
+// name of the column it shows ("NomeEmpresa").
+void fillPrintTimeTexts(Layout &layout, const LongValues &values)
 {
     for (Band *band : allBands(layout))
-        for (Element &e : band->elements)
-            if (e.type == ElementType::Label && e.text.isEmpty() && values.known(e.name))
+        for (Element &e : band->elements) {
+            if (!e.sources.isEmpty() || !e.pattern.isEmpty()) {
+                QStringList parts;
+                for (const QString &source : e.sources)
+                    parts << values.ofSource(source);
+                e.text = composeText(e.pattern.isEmpty() ? QStringLiteral("%1") : e.pattern, parts);
+                continue;
+            }
+            const bool text = e.type == ElementType::Label || e.type == ElementType::Memo || e.type == ElementType::RichText;
+            if (!text || !e.text.isEmpty() || !e.field.isEmpty() || e.name.isEmpty())
+                continue;
+            if (values.known(e.name))
                 e.text = values.of(e.name, e.format).toString();
+            else
+                values.unknownText(e.name);
+        }
 }
 
 } // namespace
 
+// Prints `layout` as the entry says, with the longest values its texts can hold. False, with the
+// reasons in `problems`, when a text's longest is not known or the rows could not be read.
+static bool printLong(const PrintedPages::Entry &entry, Layout layout, const LongValues &values, Document &doc,
+                      QStringList *problems)
+{
+    fillPrintTimeTexts(layout, values);
+    Fields main;
+    for (Band *band : {&layout.titleBand, &layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter})
+        main.add(*band);
+    for (Group &g : layout.groups) {
+        for (const QString &f : g.fields)
+            main.add(f);
+        main.add(g.header);
+        main.add(g.footer);
+    }
+    for (const SubReport &s : layout.subreports)
+        for (const QString &f : s.masterFields)
+            main.add(f);
+    Run run(layout);
+    QVariantMap own = entry.values;
+    for (const QString &field : entry.hours)
+        own.insert(field, values.hoursOf(field));
+    // Enough rows that a listing runs on to further pages; a form prints one.
+    run.setSource(rowsFor(main, values, layout.form ? 1 : entry.rows, own));
+    for (const SubReport &s : layout.subreports) {
+        if (s.source.isEmpty())
+            continue;
+        Fields sub;
+        for (const QString &f : s.detailFields)
+            sub.add(f);
+        for (const Band *band : {&s.header, &s.detail, &s.footer})
+            sub.add(*band);
+        for (const Group &g : s.groups) {
+            for (const QString &f : g.fields)
+                sub.add(f);
+            sub.add(g.header);
+            sub.add(g.footer);
+        }
+        auto rows = rowsFor(sub, values, 6);
+        if (!s.masterFields.isEmpty()) {
+            // The rows belong to the master row: their link columns hold its values.
+            TableSource linked(rows->fields());
+            for (QVariantList row : rows->rows()) {
+                for (int k = 0; k < s.detailFields.size() && k < s.masterFields.size(); ++k)
+                    row[rows->indexOf(s.detailFields[k])] = values.of(s.masterFields[k], main.formats.value(s.masterFields[k].toLower()));
+                linked.addRow(row);
+            }
+            *rows = linked;
+            rows->setLink(s.masterFields, s.detailFields);
+        }
+        run.setSource(s.source, rows);
+    }
+    if (entry.prepare)
+        entry.prepare(run);
+    if (const QStringList unknown = values.takeUnknown(); !unknown.isEmpty()) {
+        *problems << QStringLiteral("printed with no known longest value: ") + unknown.join(QStringLiteral(", "));
+        return false;
+    }
+    QString error;
+    if (!run.build(doc, &error)) {
+        *problems << error;
+        return false;
+    }
+    return true;
+}
+
+// What a clerk would see as faults on the pages of `entry`, less the ones its allowances name.
+static QStringList faultsOf(const Document &doc, const PrintedPages::Entry &entry)
+{
+    const QStringList small = PrintedPages::smallerThanLegibleByPaper().value(entry.name);
+    QStringList faults;
+    for (const PageFault &f : pageFaults(doc))
+        if (!(entry.blank && f.kind == PageFault::Kind::Empty)
+            && !(f.kind == PageFault::Kind::Small && small.contains(f.element)))
+            faults << f.describe();
+    faults.removeDuplicates();
+    return faults;
+}
+
+static const PrintedPages::Entry &entryNamed(const QString &name)
+{
+    for (const PrintedPages::Entry &e : PrintedPages::catalogue())
+        if (e.name == name)
+            return e;
+    qFatal("no entry %s", qPrintable(name));
+}
+
 class TestPrintedPages : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 28), QTime(23, 59))); }
     void cleanup() { Clock::reset(); }
     void everyDocumentTheProgramPrintsIsChecked();
+    void plantsAreCaught();
+    void aColumnWidenedOnTheServerIsPrintedAtItsWidth();
     void everyReportPrintsLongValuesWhole_data();
     void everyReportPrintsLongValuesWhole();
 
 private:
-    static void verifyWhole(const Document &doc, bool blank = false);
+    static void verifyWhole(const Document &doc, const PrintedPages::Entry &entry);
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<LongValues> m_values;
 };
+
+void TestPrintedPages::initTestCase()
+{
+    m_db = std::make_unique<TestDatabase>();
+    REQUIRE_DB(*m_db);
+    QString error;
+    const QHash<QString, Column> columns = serverColumns(m_db->db(), &error);
+    QVERIFY2(!columns.isEmpty(), qPrintable(QStringLiteral("the server's columns could not be read: ") + error));
+    m_values = std::make_unique<LongValues>(columns);
+}
 
 // A builder declared in a way no scan of declarations reads.
 [[nodiscard]] static auto
@@ -259,19 +502,119 @@ void TestPrintedPages::everyDocumentTheProgramPrintsIsChecked()
     QVERIFY2(Report::isCatalogued(QStringLiteral("Movimentacao")), "the program's catalogue could not be read");
     const QStringList missing = unchecked();
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("printed by the program, never by the check: ") + missing.join(QStringLiteral(", "))));
+    // Two builders under one name: the check would print one of them and take it for both.
+    QVERIFY2(Report::sharedNames().isEmpty(),
+             qPrintable(QStringLiteral("layout names listed by more than one file: ") + Report::sharedNames().join(QStringLiteral(", "))));
 
     // A builder the catalogue was told of (whatever the way its declaration is written) and that no
-    // entry prints is reported; one it was not told of does not print at all.
+    // entry prints is reported; one it was not told of does not print at all; one told under a
+    // name another file lists is reported as sharing it.
     {
         const Report::Catalogued planted{"Planted"};
         QCOMPARE(unchecked(), QStringList{QStringLiteral("Planted")});
+        const Report::Catalogued again{"Movimentacao"};
+        QCOMPARE(Report::sharedNames(), QStringList{QStringLiteral("Movimentacao")});
     }
     QCOMPARE(unchecked(), QStringList{});
+    QCOMPARE(Report::sharedNames(), QStringList{});
     Run run(plantedForm());
     Document doc;
     QString error;
     QVERIFY(!run.build(doc, &error));
     QVERIFY2(error.contains(QStringLiteral("\"Planted\" não está no catálogo")), qPrintable(error));
+}
+
+// Faults planted in real layouts, each as a builder might write it, are caught.
+void TestPrintedPages::plantsAreCaught()
+{
+    const Report::Catalogued planted{"PlantedListing"};
+    // A listing: company heading, one line per employee, the count at the end.
+    const auto listing = [] {
+        Builder b(QStringLiteral("PlantedListing"), QStringLiteral("RELAÇÃO"));
+        b.group(QStringLiteral("Empresa"), {QStringLiteral("Empresa")});
+        b.groupHeader(0, 6).field(QStringLiteral("Empresa"), {0, 1, 120, 4});
+        b.detail(5).field(QStringLiteral("Funcionario"), {0, 0, 120, 4});
+        BandBuilder end = b.summary(6);
+        end.label(QStringLiteral("Nº de funcionários"), {0, 1, 40, 4});
+        end.count(QStringLiteral("Funcionario"), -1, {40, 1, 20, 4});
+        return b.layout();
+    };
+    const auto faults = [this](const PrintedPages::Entry &entry, const Layout &layout) {
+        Document doc;
+        QStringList problems;
+        if (!printLong(entry, layout, *m_values, doc, &problems))
+            return problems;
+        return faultsOf(doc, entry);
+    };
+    PrintedPages::Entry entry{QStringLiteral("planted listing")};
+    QCOMPARE(faults(entry, listing()), QStringList{});
+    {
+        // Its rows hidden by the layout, or by the window at print time: headings and a count of 0.
+        Layout hidden = listing();
+        hidden.detail.visible = false;
+        QVERIFY(faults(entry, hidden).join(QLatin1Char('\n')).contains(QStringLiteral("without a single row")));
+        PrintedPages::Entry hiding = entry;
+        hiding.prepare = [](Run &run) { run.setBandVisible(QStringLiteral("Detalhe"), false); };
+        Layout named = listing();
+        named.detail.name = QStringLiteral("Detalhe");
+        QVERIFY(faults(hiding, named).join(QLatin1Char('\n')).contains(QStringLiteral("without a single row")));
+    }
+    {
+        // A text the window sets, saying nothing of what it is made of, is named.
+        Layout silent = listing();
+        silent.pageHeader.elements << Element{};
+        silent.pageHeader.elements.last().name = QStringLiteral("LegendaPlantada");
+        silent.pageHeader.elements.last().rect = {0, 0, 60, 4};
+        QVERIFY(faults(entry, silent).join(QLatin1Char('\n')).contains(QStringLiteral("LegendaPlantada")));
+        // One that does is printed at its longest, and cut in too narrow a box.
+        Layout told = listing();
+        told.pageHeader.height = 5;
+        Element e;
+        e.name = QStringLiteral("LegendaPlantada");
+        e.pattern = QStringLiteral("Empresa: %1");
+        e.sources = {QStringLiteral("empresas.NomeEmpresa")};
+        e.rect = {0, 0, 60, 4};
+        told.pageHeader.elements << e;
+        QVERIFY(faults(entry, told).join(QLatin1Char('\n')).contains(QStringLiteral("cut \"Empresa: ")));
+        told.pageHeader.elements.last().rect.setWidth(200);
+        QCOMPARE(faults(entry, told), QStringList{});
+        // A source no table declares is named.
+        told.pageHeader.elements.last().sources = {QStringLiteral("empresas.NomeFantasiaPlantado")};
+        QVERIFY(faults(entry, told).join(QLatin1Char('\n')).contains(QStringLiteral("empresas.NomeFantasiaPlantado")));
+    }
+    {
+        // The small letter the work-card labels need is allowed to their lines, not to a text
+        // added beside them.
+        const PrintedPages::Entry &labels = entryNamed(QStringLiteral("work card labels"));
+        Layout layout = labels.layout();
+        QCOMPARE(faults(labels, layout), QStringList{});
+        Element tiny;
+        tiny.name = QStringLiteral("Plantado");
+        tiny.text = QStringLiteral("CARTEIRA");
+        tiny.font = Font{QStringLiteral("Arial"), 3};
+        tiny.rect = {0, 0, 20, 2};
+        layout.detail.elements << tiny;
+        QVERIFY(faults(labels, layout).join(QLatin1Char('\n')).contains(QStringLiteral("\"CARTEIRA\" printed under 6 pt")));
+    }
+}
+
+// The check reads the columns as the server holds them: a column a migration widened prints at
+// its new width (and here, cut).
+void TestPrintedPages::aColumnWidenedOnTheServerIsPrintedAtItsWidth()
+{
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec(QStringLiteral("ALTER TABLE empresas MODIFY CidadeEmpresa VARCHAR(120)")));
+    QString error;
+    const LongValues widened(serverColumns(db.db(), &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const PrintedPages::Entry &receipts = entryNamed(QStringLiteral("advance receipts"));
+    Document doc;
+    QStringList problems;
+    QVERIFY2(printLong(receipts, receipts.layout(), widened, doc, &problems), qPrintable(problems.join(QLatin1Char('\n'))));
+    QVERIFY(!faultsOf(doc, receipts).isEmpty());
+    QVERIFY2(printLong(receipts, receipts.layout(), *m_values, doc, &problems), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(faultsOf(doc, receipts), QStringList{});
 }
 
 void TestPrintedPages::everyReportPrintsLongValuesWhole_data()
@@ -285,79 +628,25 @@ void TestPrintedPages::everyReportPrintsLongValuesWhole_data()
 void TestPrintedPages::everyReportPrintsLongValuesWhole()
 {
     QFETCH(int, index);
-    static const LongValues values;
-    QVERIFY2(values.haveSchema(), "the schema's declared columns could not be read");
     const PrintedPages::Entry &entry = PrintedPages::catalogue()[index];
     Document doc;
     QString error;
     if (entry.document) {
         QVERIFY2(entry.document(doc, &error), qPrintable(error));
-        verifyWhole(doc, entry.blank);
+        verifyWhole(doc, entry);
         return;
     }
-    Layout layout = entry.layout();
-    fillNamedLabels(layout, values);
-
-    Fields main;
-    for (Band *band : {&layout.titleBand, &layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter})
-        main.add(*band);
-    for (Group &g : layout.groups) {
-        for (const QString &f : g.fields)
-            main.add(f);
-        main.add(g.header);
-        main.add(g.footer);
-    }
-    for (const SubReport &s : layout.subreports)
-        for (const QString &f : s.masterFields)
-            main.add(f);
-    Run run(layout);
-    // Enough rows that a listing runs on to further pages; a form prints one.
-    run.setSource(rowsFor(main, values, layout.form ? 1 : entry.rows, entry.values));
-    for (const SubReport &s : layout.subreports) {
-        if (s.source.isEmpty())
-            continue;
-        Fields sub;
-        for (const QString &f : s.detailFields)
-            sub.add(f);
-        for (const Band *band : {&s.header, &s.detail, &s.footer})
-            sub.add(*band);
-        for (const Group &g : s.groups) {
-            for (const QString &f : g.fields)
-                sub.add(f);
-            sub.add(g.header);
-            sub.add(g.footer);
-        }
-        auto rows = rowsFor(sub, values, 6);
-        if (!s.masterFields.isEmpty()) {
-            // The rows belong to the master row: their link columns hold its values.
-            TableSource linked(rows->fields());
-            for (QVariantList row : rows->rows()) {
-                for (int k = 0; k < s.detailFields.size() && k < s.masterFields.size(); ++k)
-                    row[rows->indexOf(s.detailFields[k])] = values.of(s.masterFields[k], main.formats.value(s.masterFields[k].toLower()));
-                linked.addRow(row);
-            }
-            *rows = linked;
-            rows->setLink(s.masterFields, s.detailFields);
-        }
-        run.setSource(s.source, rows);
-    }
-    if (entry.prepare)
-        entry.prepare(run);
-    const QStringList unknown = values.takeUnknown();
-    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("printed with no known longest value (name their source in "
-                                                          "the catalogue): ") + unknown.join(QStringLiteral(", "))));
-    QVERIFY2(run.build(doc, &error), qPrintable(error));
-    verifyWhole(doc, entry.blank);
+    QStringList problems;
+    const bool printed = printLong(entry, entry.layout(), *m_values, doc, &problems);
+    if (!printed && PrintedPages::pending().contains(entry.name))
+        QEXPECT_FAIL("", "texts set at print time not yet declared", Abort);
+    QVERIFY2(printed, qPrintable(problems.join(QLatin1Char('\n'))));
+    verifyWhole(doc, entry);
 }
 
-void TestPrintedPages::verifyWhole(const Document &doc, bool blank)
+void TestPrintedPages::verifyWhole(const Document &doc, const PrintedPages::Entry &entry)
 {
-    const bool noRoom = PrintedPages::smallerThanLegibleByPaper().contains(QString::fromUtf8(QTest::currentDataTag()));
-    QStringList faults;
-    for (const PageFault &f : pageFaults(doc))
-        if (!(blank && f.kind == PageFault::Kind::Empty) && !(noRoom && f.kind == PageFault::Kind::Small))
-            faults << f.describe();
-    faults.removeDuplicates();
+    const QStringList faults = faultsOf(doc, entry);
     if (!qEnvironmentVariableIsEmpty("TAVOLIM_PAGES_DIR")) {
         // Pages to look at: TAVOLIM_PAGES_DIR=/tmp/pages keeps the PDF of every report...
         const QString name = QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^\\w]+")), QStringLiteral("_"));

@@ -13,7 +13,7 @@
 #include "platform/report/layout/catalogue.h"
 
 namespace {
-const Report::Catalogued loanReportsPrinted{"Comodato", "Termo"};
+const Report::Catalogued loanReportsPrinted{"Comodato", "TermoEmprestimo"};
 } // namespace
 
 namespace LoanReports {
@@ -119,14 +119,17 @@ ContractTexts contractTexts(const QString &openingTemplate, const QString &closi
 Report::Layout termoLayout()
 {
     using Report::Font;
-    Report::Builder b(QStringLiteral("Termo"), QStringLiteral("PROTOCOLO DE ENTREGA DE UNIFORMES, EPIS E ITENS DIVERSOS "));
+    Report::Builder b(QStringLiteral("TermoEmprestimo"), QStringLiteral("PROTOCOLO DE ENTREGA DE UNIFORMES, EPIS E ITENS DIVERSOS "));
     b.margins(10);
     const Font bold{QStringLiteral("Arial"), 9, true};
     auto head = b.title(44);
     head.label(QStringLiteral("PROTOCOLO DE ENTREGA DE UNIFORMES, EPIS E ITENS DIVERSOS "), {0, 0, 190, 6}, {QStringLiteral("Arial"), 11, true});
-    head.label(QString(), {0, 7, 190, 5}, bold).name = QStringLiteral("Empresa");
-    head.label(QString(), {0, 13, 190, 5}, bold).name = QStringLiteral("Empregado");
-    head.label(QString(), {0, 19, 190, 5}).name = QStringLiteral("Documentos");
+    head.filled(QStringLiteral("Empresa"), {}, {QStringLiteral("registro.Empresa")}, {0, 7, 190, 5}, bold);
+    head.filled(QStringLiteral("Empregado"), QStringLiteral("EMPREGADO %1 %2"),
+                {QStringLiteral("registro.numero"), QStringLiteral("registro.funcionario")}, {0, 13, 190, 5}, bold);
+    head.filled(QStringLiteral("Documentos"), QStringLiteral("CPF nº %1   RG %2   CARGO %3"),
+                {QStringLiteral("registro.cic"), QStringLiteral("registro.Identidade"), QStringLiteral("registro.cargo")},
+                {0, 19, 190, 5});
     head.label(QStringLiteral("DECLARO, PARA OS DEVIDOS FINS, QUE NAS DATAS ASSINALADAS RECEBI DA EMPRESA OS SEGUINTES ITENS:"),
                {0, 27, 190, 5});
     const QStringList heads{"DATA", "HORA", "DESCRIÇÃO", "QTDADE", "TAMANHO", "EST", "COM", "OBSERVAÇÕES"};
@@ -146,13 +149,15 @@ Report::Layout termoLayout()
     auto end = b.summary(60);
     Report::Element &statement = end.memo(QString(), {0, 4, 190, 10}, {}, Report::Align::Justify);
     statement.name = QStringLiteral("Declaracao");
+    statement.sources = {QStringLiteral("titular.Termo")};
     end.label(QStringLiteral("Declaro ter verificado, antes da retirada, que o item encontrava-se:"), {0, 18, 190, 5});
     end.label(QStringLiteral("(  ) Novo"), {4, 24, 180, 5});
     end.label(QStringLiteral("(  ) Em perfeitas condições de uso e bom estado de conservação"), {4, 29, 180, 5});
     end.label(QStringLiteral("(  ) Com os seguintes defeitos:"), {4, 34, 180, 5});
     end.label(QStringLiteral("Em, ____/____/_____"), {0, 42, 80, 5});
-    end.line({100, 52, 90, 0});
-    end.label(QString(), {100, 53, 90, 5}, {}, Report::Align::Center).name = QStringLiteral("Assinatura");
+    // A long name takes a wider line to sign on.
+    end.line({70, 52, 120, 0});
+    end.filled(QStringLiteral("Assinatura"), {}, {QStringLiteral("registro.funcionario")}, {70, 53, 120, 5}, {}, Report::Align::Center);
     return b.layout();
 }
 
@@ -162,12 +167,13 @@ Report::Layout comodatoLayout()
     Report::Builder b(QStringLiteral("Comodato"), QStringLiteral("CONTRATO DE COMODATO"));
     b.margins(12);
     auto head = b.title(26);
-    head.label(QString(), {0, 0, 186, 6}, {QStringLiteral("Arial"), 11, true}).name = QStringLiteral("Empresa");
+    head.filled(QStringLiteral("Empresa"), {}, {QStringLiteral("registro.Empresa")}, {0, 0, 186, 6}, {QStringLiteral("Arial"), 11, true});
     head.label(QStringLiteral("TERMO DE RESPONSABILIDADE POR EMPRÉSTIMO"), {0, 7, 186, 5}, {QStringLiteral("Arial"), 10, true},
                Report::Align::Center);
     head.label(QStringLiteral("CONTRATO DE COMODATO"), {0, 13, 186, 5}, {QStringLiteral("Arial"), 10, true}, Report::Align::Center);
     Report::Element &opening = head.memo(QString(), {0, 20, 186, 5}, {QStringLiteral("Arial"), 9}, Report::Align::Justify);
     opening.name = QStringLiteral("Abertura");
+    opening.sources = {QStringLiteral("titular.TermoComodatoTopo")};
     auto row = b.detail(5);
     row.field(QStringLiteral("QUANTIDADE"), {0, 0, 20, 5}, QStringLiteral("#,0.##"), {}, Report::Align::Right);
     // A long description goes on in further lines of its row.
@@ -176,6 +182,7 @@ Report::Layout comodatoLayout()
     auto end = b.summary(10);
     Report::Element &closing = end.memo(QString(), {0, 4, 186, 5}, {QStringLiteral("Arial"), 9}, Report::Align::Justify);
     closing.name = QStringLiteral("Fecho");
+    closing.sources = {QStringLiteral("titular.TermoComodato")};
     return b.layout();
 }
 
@@ -187,11 +194,9 @@ bool buildTermo(const EmployeeRecord &record, Report::Document &doc, QString *er
                                                       QVariantMap{{QStringLiteral(":n"), record.numero()},
                                                                   {QStringLiteral(":e"), record.empresa()}}));
     const QString statement = headOffice().value(0);
-    run.setText(QStringLiteral("Empresa"), record.empresa());
-    run.setText(QStringLiteral("Empregado"), QStringLiteral("EMPREGADO %1 %2").arg(record.numero(), record.funcionario()));
-    run.setText(QStringLiteral("Documentos"), QStringLiteral("CPF nº %1   RG %2   CARGO %3")
-                                                  .arg(employeeValue(record, "cic"), employeeValue(record, "Identidade"),
-                                                       employeeValue(record, "cargo")));
+    run.fill(QStringLiteral("Empresa"), {record.empresa()});
+    run.fill(QStringLiteral("Empregado"), {record.numero(), record.funcionario()});
+    run.fill(QStringLiteral("Documentos"), {employeeValue(record, "cic"), employeeValue(record, "Identidade"), employeeValue(record, "cargo")});
     run.setText(QStringLiteral("Declaracao"), statement.isEmpty() ? defaultStatement() : statement);
     run.setText(QStringLiteral("Assinatura"), record.funcionario());
     return run.build(doc, error);

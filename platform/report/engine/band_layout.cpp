@@ -172,6 +172,7 @@ Run::State::FittedFont Run::State::fittedInBox(const Element &e, const QString &
 void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items, double &height, QVector<int> &vars)
 {
     Q_UNUSED(vars);
+    const int firstItem = int(items.size());
     bool multi = e.type == ElementType::Memo || e.wordWrap || e.grow;
     // A fitted box keeps its height whatever its text.
     const bool grow = e.grow && !e.fit;
@@ -237,6 +238,9 @@ void Run::State::emitText(Element &e, const QString &text, QVector<Item> &items,
         frame.rect = QRectF(e.rect.x(), e.rect.y(), e.rect.width(), elementHeight);
         items.push_back(std::move(frame));
     }
+    const QString element = e.name.isEmpty() ? e.field : e.name;
+    for (int i = firstItem; i < items.size(); ++i)
+        items[i].element = element;
     height = std::max(height, e.rect.y() + elementHeight);
 }
 

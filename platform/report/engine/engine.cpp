@@ -163,6 +163,14 @@ void Run::setText(const QString &element, const QString &text)
                 e.text = text;
 }
 
+void Run::fill(const QString &element, const QStringList &values)
+{
+    for (Band *band : allBands(m_layout))
+        for (Element &e : band->elements)
+            if (e.name == element)
+                e.text = composeText(e.pattern.isEmpty() ? QStringLiteral("%1") : e.pattern, values);
+}
+
 void Run::setPicture(const QString &element, const QImage &picture)
 {
     for (Band *band : allBands(m_layout))

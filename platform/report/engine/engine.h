@@ -89,6 +89,9 @@ public:
 
     // Shortcuts on every element of that name.
     void setText(const QString &element, const QString &text);
+    // Fills a text laid out with a pattern (Element::pattern): `values` take the places of its
+    // sources, in order.
+    void fill(const QString &element, const QStringList &values);
     void setPicture(const QString &element, const QImage &picture);
     void setElementVisible(const QString &element, bool visible);
     void setBandVisible(const QString &band, bool visible);

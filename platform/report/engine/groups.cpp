@@ -304,7 +304,6 @@ bool Run::State::rows(DataSource &source)
     // headers print with the row that opens them.
     RowCursor c(source, fields);
     const bool have = fetch(c);
-    doc.rowless = !have && !layout.detail.elements.isEmpty();
     context = have ? &c.current : nullptr;
     newPage();
     // The title band is part of the body: what it holds (sub-reports, long texts) runs on
@@ -321,6 +320,9 @@ bool Run::State::rows(DataSource &source)
         }
     if (!walk(c, have, layout.groups, 0, layout.detail, 0, true))
         return false;
+    // Rows read but none printed (a detail band hidden, in the layout or by a hook) leave the
+    // headings and totals alone on the page just as no rows do.
+    doc.rowless = rowsPrinted == 0 && !layout.detail.elements.isEmpty();
     context = c.havePrevious ? &c.previous : nullptr;
     if (!layout.summary.isEmpty())
         printBand(layout.summary, context);

@@ -56,6 +56,16 @@ Element &BandBuilder::label(const QString &text, const QRectF &rect, const Font 
     return add(e);
 }
 
+Element &BandBuilder::filled(const QString &name, const QString &pattern, const QStringList &sources, const QRectF &rect,
+                             const Font &font, Align align)
+{
+    Element &e = label(QString(), rect, font, align);
+    e.name = name;
+    e.pattern = pattern;
+    e.sources = sources;
+    return e;
+}
+
 Element &BandBuilder::field(const QString &field, const QRectF &rect, const QString &format, const Font &font, Align align)
 {
     Element e;

@@ -27,6 +27,10 @@ public:
     BandBuilder &height(double mm);
 
     Element &label(const QString &text, const QRectF &rect, const Font &font = {}, Align align = Align::Left);
+    // A text named `name` that its window fills at print time (Run::fill): `pattern` over `sources`
+    // (Element::pattern).
+    Element &filled(const QString &name, const QString &pattern, const QStringList &sources, const QRectF &rect,
+                    const Font &font = {}, Align align = Align::Left);
     Element &field(const QString &field, const QRectF &rect, const QString &format = {}, const Font &font = {},
                    Align align = Align::Left);
     // Multi-line text from a column (or a fixed text when `field` is empty and `text` is given)

@@ -42,4 +42,14 @@ QStringList catalogued()
     return out;
 }
 
+QStringList sharedNames()
+{
+    QStringList out;
+    for (auto it = names().cbegin(); it != names().cend(); ++it)
+        if (it.value() > 1)
+            out << it.key();
+    out.sort();
+    return out;
+}
+
 } // namespace Report

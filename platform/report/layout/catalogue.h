@@ -31,5 +31,8 @@ private:
 bool isCatalogued(const QString &layoutName);
 // Every name listed, sorted, once each.
 QStringList catalogued();
+// Names that more than one list holds, sorted: two builders under one name, of which the page
+// check would try whichever it met first.
+QStringList sharedNames();
 
 } // namespace Report

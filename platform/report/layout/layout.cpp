@@ -42,4 +42,21 @@ QVector<Band *> allBands(Layout &layout)
     return bands;
 }
 
+QString composeText(const QString &pattern, const QStringList &values)
+{
+    QString out;
+    out.reserve(pattern.size());
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == QLatin1Char('%') && i + 1 < pattern.size() && pattern[i + 1].isDigit()) {
+            int n = 0;
+            while (i + 1 < pattern.size() && pattern[i + 1].isDigit())
+                n = n * 10 + pattern[++i].digitValue();
+            out += values.value(n - 1);
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 } // namespace Report

@@ -81,7 +81,16 @@ struct Element {
     int scope = -1;                // Aggregate: group level 0..2, or -1 for the whole report
     QString subreport;             // SubReport: name of the sub-report
     QImage picture;                // Picture: a fixed picture (kept in layout files as PNG)
+    // A text its window fills at print time (Run::fill): `pattern` with %1, %2... standing for
+    // `sources`, in order, each the column it prints ("empresas.CidadeEmpresa") or a kind of value
+    // ("date:dd/mmmm/yyyy"), so that the page check can print it with every part at its longest.
+    QString pattern;
+    QStringList sources;
 };
+
+// `pattern` with its %1, %2... replaced by `values` (an empty value where one is missing); a
+// value is put in as it is, never read again for placeholders.
+QString composeText(const QString &pattern, const QStringList &values);
 
 struct Band {
     QString name;                  // hooks run before the band named so prints

@@ -112,6 +112,8 @@ QJsonObject elementJson(const Element &e)
         o["scope"] = e.scope;
     }
     if (!e.subreport.isEmpty()) o["subreport"] = e.subreport;
+    if (!e.pattern.isEmpty()) o["pattern"] = e.pattern;
+    if (!e.sources.isEmpty()) o["sources"] = QJsonArray::fromStringList(e.sources);
     if (!e.picture.isNull()) {
         QByteArray png;
         QBuffer buffer(&png);
@@ -129,6 +131,9 @@ Element elementOf(const QJsonObject &o)
     e.rect = rectOf(o.value("rect"));
     e.name = o.value("name").toString();
     e.text = o.value("text").toString();
+    e.pattern = o.value("pattern").toString();
+    for (const QJsonValue &source : o.value("sources").toArray())
+        e.sources << source.toString();
     e.field = o.value("field").toString();
     e.format = o.value("format").toString();
     if (o.contains("font"))

@@ -30,6 +30,7 @@ struct Item {
                                    // its layout does not say the cut is meant (see page_check.h)
     QRectF rect;
     QString text;                  // Text: one line; RichText: the rich text
+    QString element;               // Text: the name (or else the field) of the element it prints
     QImage image;
 };
 
@@ -43,8 +44,9 @@ struct Document {
     QSizeF pageSize{210, 297};     // mm
     QVector<Font> fonts;
     QVector<Page> pages;
-    // A listing (a layout with rows to print) that had none: its pages hold only what surrounds
-    // the rows, which a form laid out in its header also does, so the pages alone cannot tell.
+    // A listing (a layout with rows to print) that printed none, having read none or hidden its
+    // rows: its pages hold only what surrounds the rows, which a form laid out in its header also
+    // does, so the pages alone cannot tell.
     bool rowless = false;
 
     int pageCount() const { return int(pages.size()); }

@@ -144,35 +144,35 @@ QVector<PageFault> pageFaults(const Document &doc)
     const bool bodies = std::any_of(doc.pages.begin(), doc.pages.end(),
                                     [](const Page &page) { return content(page) != Item::Role::Furniture; });
     if (doc.rowless)
-        faults.push_back({PageFault::Kind::NoRows, 0, {}, {}});
+        faults.push_back({PageFault::Kind::NoRows, 0, {}, {}, {}});
     for (int p = 0; p < doc.pages.size(); ++p) {
         const QVector<Item> &items = doc.pages[p].items;
         if (const Item::Role own = content(doc.pages[p]);
             doc.pages[p].items.isEmpty() || (own == Item::Role::Furniture && bodies))
-            faults.push_back({PageFault::Kind::Empty, p, {}, {}});
+            faults.push_back({PageFault::Kind::Empty, p, {}, {}, {}});
         else if (own == Item::Role::Heading)
-            faults.push_back({PageFault::Kind::Alone, p, firstText(doc.pages[p], Item::Role::Heading), {}});
+            faults.push_back({PageFault::Kind::Alone, p, firstText(doc.pages[p], Item::Role::Heading), {}, {}});
         QVector<Ink> texts;
         for (int i = 0; i < items.size(); ++i) {
             const Item &item = items[i];
             if (item.kind != Item::Kind::Text && item.kind != Item::Kind::RichText)
                 continue;
             if (item.cut)
-                faults.push_back({PageFault::Kind::Cut, p, item.text, {}});
+                faults.push_back({PageFault::Kind::Cut, p, item.text, {}, item.element});
             if (item.kind == Item::Kind::Text && !item.text.trimmed().isEmpty()
                 && doc.fonts.value(item.font).size < leastLegiblePoints - 0.001)
-                faults.push_back({PageFault::Kind::Small, p, item.text, {}});
+                faults.push_back({PageFault::Kind::Small, p, item.text, {}, item.element});
             if (const auto ink = finder.of(item)) {
                 texts.push_back({*ink, i});
                 if (!paper.adjusted(-slack, -slack, slack, slack).contains(*ink))
-                    faults.push_back({PageFault::Kind::OffPaper, p, item.text, {}});
+                    faults.push_back({PageFault::Kind::OffPaper, p, item.text, {}, item.element});
             }
         }
         for (int a = 0; a < texts.size(); ++a)
             for (int b = a + 1; b < texts.size(); ++b)
                 if (crosses(texts[a].box, texts[b].box)
                     && !(items[texts[a].item].kind == Item::Kind::RichText && items[texts[b].item].kind == Item::Kind::RichText))
-                    faults.push_back({PageFault::Kind::Overlap, p, items[texts[a].item].text, items[texts[b].item].text});
+                    faults.push_back({PageFault::Kind::Overlap, p, items[texts[a].item].text, items[texts[b].item].text, {}});
         for (const Item &item : items) {
             if (item.kind != Item::Kind::Line && item.kind != Item::Kind::Rect)
                 continue;
@@ -188,7 +188,7 @@ QVector<PageFault> pageFaults(const Document &doc)
                     continue;
                 for (const auto &[from, to] : segments)
                     if (through(from, to, t.box)) {
-                        faults.push_back({PageFault::Kind::Overlap, p, items[t.item].text, {}});
+                        faults.push_back({PageFault::Kind::Overlap, p, items[t.item].text, {}, {}});
                         break;
                     }
             }

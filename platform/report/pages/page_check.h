@@ -21,6 +21,7 @@ struct PageFault {
     int page = 0;    // from 0
     QString text;    // the text cut, too small or off the paper, the heading left alone, or the first of two that overlap
     QString other;   // Overlap: the other text; empty when a line or frame crosses `text`
+    QString element; // the element that printed `text`, where known (Item::element)
     QString describe() const;
 };
 
