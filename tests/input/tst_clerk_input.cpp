@@ -780,8 +780,9 @@ void TestClerkInput::mouseLeavingARefusedValueKeepsTheRecord()
     QVERIFY(a.record().dataset().isEditing());
 }
 
-// The course dialog: a refused date left by a click on the course, on the other date and on
-// "Fecha" is told once each time, and the dialog keeps what was typed.
+// The course dialog: a refused date left by a click on the course, on the workload (whose entry
+// stores the row as typed), on the other date and on "Fecha" is told once each time, and the
+// dialog keeps what was typed.
 void TestClerkInput::mouseLeavingARefusedDateOfACourse()
 {
     RecordFixture f;
@@ -800,7 +801,8 @@ void TestClerkInput::mouseLeavingARefusedDateOfACourse()
         d->curso->activated(d->curso->currentIndex());
         f.script.clear();
         int leaves = 0;
-        for (QWidget *target : {static_cast<QWidget *>(d->curso), static_cast<QWidget *>(d->vencimento),
+        for (QWidget *target : {static_cast<QWidget *>(d->curso), static_cast<QWidget *>(d->cargaHoraria),
+                                static_cast<QWidget *>(d->vencimento),
                                 static_cast<QWidget *>(d->findChild<QPushButton *>(QStringLiteral("sButton2")))}) {
             QVERIFY(focusOn(d->conclusao));
             d->conclusao->setCursorPosition(0);
