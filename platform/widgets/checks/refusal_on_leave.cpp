@@ -22,7 +22,8 @@ bool focusReturningToARefusal()
 
 void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning, const QString &why)
 {
-    if (why.isEmpty() || warning || event->reason() == Qt::PopupFocusReason)
+    // Left while another refused field takes the focus back: that one is being corrected first.
+    if (why.isEmpty() || warning || event->reason() == Qt::PopupFocusReason || focusReturningToARefusal())
         return;
     // The flag is the edit's own: it lives while the edit does.
     QPointer<QLineEdit> guarded(edit);
