@@ -233,6 +233,7 @@ private slots:
     void mouseLeavingARefusedValueKeepsTheRecord_data();
     void mouseLeavingARefusedValueKeepsTheRecord();
     void mouseLeavingARefusedDateOfACourse();
+    void tabOutOfTheRecordFromARefusedDateToldOnce();
 };
 
 void TestClerkInput::wheelTurnsOnlyTheFocusedBox_data()
@@ -823,6 +824,33 @@ void TestClerkInput::mouseLeavingARefusedDateOfACourse()
     QVERIFY(driven);
     QCOMPARE(f.scalar("SELECT CONCAT(Curso, '|', DataConclusao) FROM cursosrealizados").toString(),
              QStringLiteral("NR-35 Trabalho em Altura|2025-02-28"));
+}
+
+// Tab from a refused date to a control outside the record: the date says why and takes the focus
+// back; the record, not left after all, posts nothing and says nothing more.
+void TestClerkInput::tabOutOfTheRecordFromARefusedDateToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = f.open();
+    auto *admissao = a.registro->findChild<QLineEdit *>(QStringLiteral("admissao"));
+    QVERIFY(admissao);
+    auto *outside = new QLineEdit(&a);
+    outside->setObjectName(QStringLiteral("ForaDoRegistro"));
+    outside->show();
+    QWidget::setTabOrder(admissao, outside);
+    inSight(a, admissao);
+    QVERIFY(focusOn(admissao));
+    admissao->setCursorPosition(0);
+    QTest::keyClicks(admissao, QStringLiteral("31022026"));
+    f.script.clear();
+    QTest::keyClick(admissao, Qt::Key_Tab);
+    QTRY_VERIFY(admissao->hasFocus());
+    QTest::qWait(100);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("31/02/2026")), qPrintable(f.script.last()));
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(f.scalar("SELECT admissao FROM registro").toDate(), QDate(2024, 3, 15));
 }
 
 QTEST_MAIN(TestClerkInput)
