@@ -143,8 +143,9 @@ void EmployeeRecordArea::postOnLeaving()
     if (!m_postOnLeaving)
         return;
     m_postOnLeaving = false;
-    // A window opened meanwhile was opened by a command that had its own say on the row.
-    if (QApplication::activeModalWidget())
+    // A window opened meanwhile was opened by a command that had its own say on the row; a field
+    // that refused what was typed has taken the focus back into the record, and has said why.
+    if (QApplication::activeModalWidget() || inside(QApplication::focusWidget(), PageControl1))
         return;
     m_record->post();
 }

@@ -13,6 +13,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/pages/document.h"
+#include "platform/widgets/checks/event_watch.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
 #include "platform/widgets/text/text_room.h"
@@ -158,8 +159,10 @@ TForm92::TForm92(QWidget *parent) : QDialog(parent)
     connect(button(QStringLiteral("Imprime selecionados")), &QPushButton::clicked, this, [this] { imprimeSelecionados(); });
     connect(close, &QPushButton::clicked, this, &TForm92::reject);
     connect(Setor, &QComboBox::activated, this, &TForm92::ListaEmpregados);
-    Item->installEventFilter(this);
-    Setor->installEventFilter(this);
+    // Checked once the click that left them is over: a button that checks the item itself
+    // speaks once, and the focus going back to a refused code is no leaving of the other.
+    watchFocusOut(Item, [this] { itemLeft(); });
+    watchFocusOut(Setor, [this] { ListaEmpregados(); });
     EnterNavigation::install(this);
     ListaEmpregados();
 }
@@ -170,20 +173,6 @@ QPushButton *TForm92::button(const QString &caption) const
         if (b->text() == caption)
             return b;
     return nullptr;
-}
-
-bool TForm92::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == Item)
-                itemLeft();
-            else if (watched == Setor)
-                ListaEmpregados();
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // `TForm92.ListaEmpregados`.

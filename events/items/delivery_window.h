@@ -41,9 +41,6 @@ public:
     // Lays out the terms of the employees checked; the number of terms printed.
     int imprimeSelecionados();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QList<QPair<QString, QString>> m_keys; // number and company of each line of the list
     QList<QPair<QString, QString>> checked() const;

@@ -208,6 +208,7 @@ public:
 
 WidgetProvider widgetProvider;
 Provider *current = nullptr;
+int shown = 0;
 
 } // namespace
 
@@ -221,38 +222,50 @@ void setProvider(Provider *p)
     current = p;
 }
 
+int shownCount()
+{
+    return shown;
+}
+
 void information(const QString &text, QWidget *parent, const QString &title)
 {
+    ++shown;
     provider().message(Kind::Information, text, title, parent);
 }
 
 void warning(const QString &text, QWidget *parent, const QString &title)
 {
+    ++shown;
     provider().message(Kind::Warning, text, title, parent);
 }
 
 void error(const QString &text, QWidget *parent, const QString &title)
 {
+    ++shown;
     provider().message(Kind::Error, text, title, parent);
 }
 
 bool confirm(const QString &text, QWidget *parent, bool defaultYes, const QString &title)
 {
+    ++shown;
     return provider().ask(text, false, defaultYes ? Answer::Yes : Answer::No, title, parent) == Answer::Yes;
 }
 
 Answer askYesNoCancel(const QString &text, QWidget *parent, const QString &title)
 {
+    ++shown;
     return provider().ask(text, true, Answer::Yes, title, parent);
 }
 
 bool input(const QString &title, const QString &prompt, QString &value, QWidget *parent)
 {
+    ++shown;
     return provider().input(title, prompt, value, false, parent);
 }
 
 bool password(const QString &title, const QString &prompt, QString &value, QWidget *parent)
 {
+    ++shown;
     return provider().input(title, prompt, value, true, parent);
 }
 

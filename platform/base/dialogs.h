@@ -32,6 +32,10 @@ public:
 Provider &provider();
 // Installs `p` (not owned) or, with nullptr, goes back to the widget-based provider.
 void setProvider(Provider *p);
+// How many messages, questions and input boxes the program has put before the clerk so far,
+// whichever provider showed them: the one count of what was said, so that a check can tell
+// whether anything spoke since a moment it noted.
+int shownCount();
 
 void information(const QString &text, QWidget *parent = nullptr, const QString &title = QString());
 void warning(const QString &text, QWidget *parent = nullptr, const QString &title = QString());

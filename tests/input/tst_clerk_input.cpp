@@ -3,9 +3,11 @@
 #include "attendance/payroll/accounting_window.h"
 #include "core/listing/listing_window.h"
 #include "employees/record/dialogs/child_dialogs.h"
+#include "employees/record/dialogs/course_dialog.h"
 #include "employees/record/employee_record.h"
 #include "employees/record/tabs/detail_tab.h"
 #include "employees/record/tabs/tab_admissionais.h"
+#include "employees/record/tabs/tab_cursos.h"
 #include "employees/record/tabs/tab_pessoais.h"
 #include "employees/record/tabs/tab_registro.h"
 #include "employees/record/tabs/tab_sal_familia.h"
@@ -14,6 +16,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/printing/printers.h"
 #include "platform/report/output/pdf_printer.h"
+#include "platform/widgets/choices/choice_combo.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "reports/employee_documents/sender_window.h"
 #include "reports/user_report/user_report_window.h"
@@ -27,6 +30,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -226,6 +230,10 @@ private slots:
     void longListOfRefusalsScrolls();
     void badDateLeftForAnotherTabToldOnceWithItsField();
     void menuPasteIntoTheRecordIsWholeOrRefused();
+    void mouseLeavingARefusedValueKeepsTheRecord_data();
+    void mouseLeavingARefusedValueKeepsTheRecord();
+    void mouseLeavingARefusedDateOfACourse();
+    void tabOutOfTheRecordFromARefusedDateToldOnce();
 };
 
 void TestClerkInput::wheelTurnsOnlyTheFocusedBox_data()
@@ -682,6 +690,167 @@ void TestClerkInput::menuPasteIntoTheRecordIsWholeOrRefused()
     QVERIFY(a.record().post());
     QCOMPARE(f.scalar("SELECT CONCAT(funcionario, '|', Chapa) FROM registro").toString(), QStringLiteral("ANA DE SOUZA|1000"));
     QCOMPARE(f.script.shown.size(), 1);
+}
+
+namespace {
+
+// The tab of the record that holds `w` shown, and `w` scrolled into the clerk's sight.
+QWidget *inSight(EmployeeRecordArea &a, QWidget *w)
+{
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        if (a.PageControl1->widget(i)->isAncestorOf(w))
+            a.PageControl1->setCurrentIndex(i);
+    (void)QTest::qWaitFor([w] { return w->isVisible(); }, 2000);
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p))
+            scroll->ensureWidgetVisible(w);
+    return w;
+}
+
+} // namespace
+
+// A field with both its editor's refusal and the record's exit rule, left with a refused value by
+// the mouse: one box, the focus back in the field, and every box after it still shown; the row
+// keeps what it held.
+void TestClerkInput::mouseLeavingARefusedValueKeepsTheRecord_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("firstBy"); // "Tab": refused once by Tab before the clicks
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("admission, click on Chapa")
+        << "admissao" << "31022026" << "Chapa" << "" << 1 << "31/02/2026" << "admissao" << "2024-03-15";
+    QTest::newRow("weekday start, click on its end")
+        << "HD2" << "2599" << "HA2" << "" << 1 << "25:99" << "HD2" << "08:00";
+    QTest::newRow("admission, Tab, then two clicks on Chapa")
+        << "admissao" << "31022026" << "Chapa" << "Tab" << 2 << "31/02/2026" << "admissao" << "2024-03-15";
+}
+
+void TestClerkInput::mouseLeavingARefusedValueKeepsTheRecord()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    QFETCH(QString, firstBy);
+    QFETCH(int, clicks);
+    QFETCH(QString, said);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    QVERIFY(f.sql("UPDATE registro SET HD2 = '08:00', Chapa = '12'"));
+    EmployeeRecordArea &a = f.open();
+    auto *edit = a.registro->findChild<QLineEdit *>(field);
+    auto *other = a.registro->findChild<QLineEdit *>(target);
+    QVERIFY(edit && other);
+    inSight(a, other);
+    inSight(a, edit);
+    QVERIFY(focusOn(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, typed);
+    f.script.clear();
+    int leaves = 0;
+    if (firstBy == QLatin1String("Tab")) {
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ++leaves;
+        QTRY_COMPARE(f.script.shown.size(), leaves);
+        QTRY_VERIFY(edit->hasFocus());
+    }
+    for (int i = 0; i < clicks; ++i) {
+        QTest::mouseClick(other, Qt::LeftButton);
+        ++leaves;
+        QTRY_COMPARE(f.script.shown.size(), leaves);
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::qWait(50);
+        QCOMPARE(f.script.shown.size(), leaves);
+    }
+    for (const QString &text : f.script.texts())
+        QVERIFY2(text.contains(said), qPrintable(text));
+    QCOMPARE(edit->displayText().remove(QRegularExpression(QStringLiteral("\\D"))), typed);
+
+    // The next box (the post refusing the typing, as F2 does) is shown, and nothing is stored.
+    f.script.clear();
+    QVERIFY(!a.record().post());
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(said), qPrintable(f.script.last()));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT %1 FROM registro").arg(column)).toString().left(stored.size()), stored);
+    QVERIFY(a.record().dataset().isEditing());
+}
+
+// The course dialog: a refused date left by a click on the course, on the workload (whose entry
+// stores the row as typed), on the other date and on "Fecha" is told once each time, and the
+// dialog keeps what was typed.
+void TestClerkInput::mouseLeavingARefusedDateOfACourse()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    QVERIFY(f.sql("INSERT INTO cursos (Cursos, CargaHoraria) VALUES ('NR-35 Trabalho em Altura', '8')"));
+    EmployeeRecordArea &a = f.open();
+    auto *courses = a.PageControl1->findChild<CursosTab *>(QStringLiteral("TabSheet13"));
+    QVERIFY(courses);
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TForm38 *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        (void)QTest::qWaitForWindowActive(d);
+        d->findChild<QPushButton *>(QStringLiteral("sButton1"))->click();
+        d->curso->setCurrentIndex(d->curso->findText(QStringLiteral("NR-35 Trabalho em Altura")));
+        d->curso->activated(d->curso->currentIndex());
+        f.script.clear();
+        int leaves = 0;
+        for (QWidget *target : {static_cast<QWidget *>(d->curso), static_cast<QWidget *>(d->cargaHoraria),
+                                static_cast<QWidget *>(d->vencimento),
+                                static_cast<QWidget *>(d->findChild<QPushButton *>(QStringLiteral("sButton2")))}) {
+            QVERIFY(focusOn(d->conclusao));
+            d->conclusao->setCursorPosition(0);
+            QTest::keyClicks(d->conclusao, QStringLiteral("30022025"));
+            QTest::mouseClick(target, Qt::LeftButton);
+            QTRY_VERIFY(f.script.shown.size() > leaves);
+            QTest::qWait(50);
+            QCOMPARE(f.script.shown.size(), ++leaves);
+            QVERIFY2(f.script.last().contains(QStringLiteral("30/02/2025")), qPrintable(f.script.last()));
+            QVERIFY(d->isVisible());
+        }
+        d->conclusao->clear();
+        QTest::keyClicks(d->conclusao, QStringLiteral("28022025"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("sButton2")), Qt::LeftButton);
+        driven = true;
+    });
+    courses->findChild<QPushButton *>(QStringLiteral("sButton25"))->click();
+    QVERIFY(driven);
+    QCOMPARE(f.scalar("SELECT CONCAT(Curso, '|', DataConclusao) FROM cursosrealizados").toString(),
+             QStringLiteral("NR-35 Trabalho em Altura|2025-02-28"));
+}
+
+// Tab from a refused date to a control outside the record: the date says why and takes the focus
+// back; the record, not left after all, posts nothing and says nothing more.
+void TestClerkInput::tabOutOfTheRecordFromARefusedDateToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = f.open();
+    auto *admissao = a.registro->findChild<QLineEdit *>(QStringLiteral("admissao"));
+    QVERIFY(admissao);
+    auto *outside = new QLineEdit(&a);
+    outside->setObjectName(QStringLiteral("ForaDoRegistro"));
+    outside->show();
+    QWidget::setTabOrder(admissao, outside);
+    inSight(a, admissao);
+    QVERIFY(focusOn(admissao));
+    admissao->setCursorPosition(0);
+    QTest::keyClicks(admissao, QStringLiteral("31022026"));
+    f.script.clear();
+    QTest::keyClick(admissao, Qt::Key_Tab);
+    QTRY_VERIFY(admissao->hasFocus());
+    QTest::qWait(100);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("31/02/2026")), qPrintable(f.script.last()));
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(f.scalar("SELECT admissao FROM registro").toDate(), QDate(2024, 3, 15));
 }
 
 QTEST_MAIN(TestClerkInput)

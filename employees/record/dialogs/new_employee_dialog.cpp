@@ -4,6 +4,7 @@
 #include "core/database/connection.h"
 #include "employees/cascade/key_cascade.h"
 #include "employees/pickers/employee_picker.h"
+#include "employees/record/exit_watch.h"
 #include "employees/rules/employee_key.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/connections/db_error.h"
@@ -75,14 +76,19 @@ TForm25::TForm25(QWidget *parent)
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 
     connect(Empresa, qOverload<int>(&QComboBox::activated), this, &TForm25::DBLookupComboBox1Click);
-    connect(Edit1, &QLineEdit::editingFinished, this, &TForm25::Edit1Exit);
+    // Left for "Confirma" or "Cancela" with the mouse, the button speaks first: the number is
+    // checked once, by whichever comes to it.
+    onExit(Edit1, this, [this] { Edit1Exit(); });
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm25::SpeedButton1Click);
     connect(Confirma, &QPushButton::clicked, this, &TForm25::sButton1Click);
     connect(Cancela, &QPushButton::clicked, this, &TForm25::sButton2Click);
     Empresa->setFocus();
 }
 
-TForm25::~TForm25() = default;
+TForm25::~TForm25()
+{
+    stopWatching(this);
+}
 
 // `TForm25.DBLookupComboBox1Click`.
 void TForm25::DBLookupComboBox1Click()
@@ -136,8 +142,13 @@ void TForm25::SpeedButton1Click()
 void TForm25::sButton1Click()
 {
     WorkingContext &ctx = context();
-    if (Edit1->isEnabled() && Edit1->hasFocus() && m_checked != Edit1->text())
+    // A number not checked yet (the click on this button left the field) is checked here; refused,
+    // the clerk has been told why and corrects it before anything else is said.
+    if (Edit1->isEnabled() && m_checked != Edit1->text()) {
         Edit1Exit();
+        if (!ctx.MatriculaValida)
+            return;
+    }
     m_checked.reset();
     ctx.MatriculaAtual = Edit1->text();
     if (Empresa->currentIndex() < 0) {

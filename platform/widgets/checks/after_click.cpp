@@ -4,99 +4,101 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
-// Passes every message on to the dialogs in use and counts them.
-class CountingDialogs final : public Dialogs::Provider {
-public:
-    explicit CountingDialogs(Dialogs::Provider &inner) : inner(inner) {}
-    Dialogs::Provider &inner;
-    int shown = 0;
-    void message(Dialogs::Kind kind, const QString &text, const QString &title, QWidget *parent) override
-    {
-        ++shown;
-        inner.message(kind, text, title, parent);
-    }
-    Dialogs::Answer ask(const QString &text, bool withCancel, Dialogs::Answer defaultAnswer, const QString &title,
-                        QWidget *parent) override
-    {
-        ++shown;
-        return inner.ask(text, withCancel, defaultAnswer, title, parent);
-    }
-    bool input(const QString &title, const QString &prompt, QString &value, bool password, QWidget *parent) override
-    {
-        ++shown;
-        return inner.input(title, prompt, value, password, parent);
-    }
-    QString openFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent) override
-    {
-        return inner.openFile(title, dir, filter, parent);
-    }
-    QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent,
-                     int *chosenFilter) override
-    {
-        return inner.saveFile(title, dir, filter, parent, chosenFilter);
-    }
-    QString directory(const QString &title, const QString &dir, QWidget *parent) override
-    {
-        return inner.directory(title, dir, parent);
-    }
-};
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
 
-// Runs `action` once the mouse button now held is released and the click has been handled in
-// full: while the click's own message is open (a nested event loop), the action waits for it to
-// be closed. When the click told the clerk something (a button's own check of the same field),
-// the action is dropped: one message, once.
-class AfterClick : public QObject {
+// The checks that mouse presses set off, in the order they were set off, each waiting for its
+// click to be handled in full. One watch serves them all: one field may set off two checks on one
+// press (its editor's refusal and its window's exit rule), and both must see the same click.
+// Whether the click spoke is read from the dialogs' own count, never by standing in for the
+// dialogs, so nothing has to be put back in order afterwards.
+class ClickWatch : public QObject {
 public:
-    AfterClick(QObject *context, std::function<void()> action)
-        : QObject(context), m_action(std::move(action))
+    static ClickWatch &instance()
     {
-        qApp->installEventFilter(this);
+        static auto *watch = new ClickWatch(qApp);
+        return *watch;
     }
-    ~AfterClick() override { stopCounting(); }
+
+    void add(QObject *context, std::function<void()> action)
+    {
+        m_checks.append({context, std::move(action), false, Dialogs::shownCount(), loopLevel()});
+        if (!m_watching) {
+            m_watching = true;
+            qApp->installEventFilter(this);
+        }
+    }
+
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && !m_released) {
-            m_released = true;
-            qApp->removeEventFilter(this);
-            m_level = QThread::currentThread()->loopLevel();
-            m_counting = std::make_unique<CountingDialogs>(Dialogs::provider());
-            Dialogs::setProvider(m_counting.get());
-            QTimer::singleShot(0, this, [this] { afterTheClick(); });
-        }
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        for (Check &c : m_checks)
+            c.released = true;
+        m_watching = false;
+        qApp->removeEventFilter(this);
+        m_settle.start(0);
         return false;
     }
 
 private:
-    void afterTheClick()
+    // `said` and `level` are noted when the press set the check off: whatever the click says from
+    // then on (the press itself, or what it opened) is the click speaking.
+    struct Check {
+        QPointer<QObject> context;
+        std::function<void()> action;
+        bool released = false;
+        int said = 0;
+        int level = 0;
+    };
+
+    explicit ClickWatch(QObject *parent) : QObject(parent)
     {
-        if (QThread::currentThread()->loopLevel() > m_level) {
-            QTimer::singleShot(20, this, [this] { afterTheClick(); });
-            return;
-        }
-        const bool clickSpoke = m_counting && m_counting->shown > 0;
-        stopCounting();
-        deleteLater();
-        if (!clickSpoke)
-            m_action();
-    }
-    void stopCounting()
-    {
-        if (m_counting && &Dialogs::provider() == m_counting.get())
-            Dialogs::setProvider(&m_counting->inner);
-        m_counting.reset();
+        m_settle.setSingleShot(true);
+        connect(&m_settle, &QTimer::timeout, this, &ClickWatch::settle);
     }
 
-    std::function<void()> m_action;
-    bool m_released = false;
-    int m_level = 0;
-    std::unique_ptr<CountingDialogs> m_counting;
+    // Runs, one at a time and in order, the checks whose click is over: released, and no longer
+    // inside a message or window that the click opened (a deeper event loop). A check whose click
+    // told the clerk something (a button's own check of the same field, or a check before it) is
+    // dropped: one message, once.
+    void settle()
+    {
+        for (;;) {
+            qsizetype next = -1;
+            bool waiting = false;
+            for (qsizetype i = 0; i < m_checks.size() && next < 0; ++i) {
+                if (!m_checks[i].released)
+                    continue;
+                if (loopLevel() <= m_checks[i].level)
+                    next = i;
+                else
+                    waiting = true;
+            }
+            if (next < 0) {
+                if (waiting)
+                    m_settle.start(20);
+                return;
+            }
+            // Taken off before it runs: its message runs a loop in which other clicks may end.
+            const Check c = m_checks.takeAt(next);
+            if (c.context && Dialogs::shownCount() == c.said)
+                c.action();
+        }
+    }
+
+    QList<Check> m_checks;
+    bool m_watching = false;
+    QTimer m_settle;
 };
 
 } // namespace
@@ -104,7 +106,7 @@ private:
 void afterTheClick(QObject *context, std::function<void()> action)
 {
     if (QApplication::mouseButtons() != Qt::NoButton)
-        new AfterClick(context, std::move(action));
+        ClickWatch::instance().add(context, std::move(action));
     else
         action();
 }

@@ -1,6 +1,7 @@
 #include "platform/widgets/checks/leave_watch.h"
 
 #include "platform/widgets/checks/after_click.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -24,7 +25,7 @@ void watchLeave(QWidget *box, QObject *context, std::function<void()> check)
     auto running = std::make_shared<bool>(false);
     const auto run = [root, running, check] {
         // The click that moved the focus may have closed the window.
-        if (!root || *running || !root->window()->isVisible())
+        if (!root || *running || !root->window()->isVisible() || focusReturningToARefusal())
             return;
         *running = true;
         check();

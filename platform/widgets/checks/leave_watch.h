@@ -15,7 +15,8 @@ class QWidget;
 // (a message it opened closed again), so that the click is not lost under the check's message; a
 // click that closed the window, or that told the clerk something itself (a button's own check of
 // the same field), needs no check. A check already running (its message still open) is not
-// started a second time.
+// started a second time, and a field left while a refused field takes the focus back (Tab from a
+// refused date) was not left: the refusal has spoken, the clerk is going back.
 void watchLeave(QWidget *box, QObject *context, std::function<void()> check);
 // `action` runs when the focus comes into `box` from outside it (its own pop-up closing is no entry).
 void watchEnter(QWidget *box, QObject *context, std::function<void()> action);

@@ -8,9 +8,22 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+
+// Refusals whose field is still to get the focus back.
+int returning = 0;
+
+} // namespace
+
+bool focusReturningToARefusal()
+{
+    return returning > 0;
+}
+
 void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning, const QString &why)
 {
-    if (why.isEmpty() || warning || event->reason() == Qt::PopupFocusReason)
+    // Left while another refused field takes the focus back: that one is being corrected first.
+    if (why.isEmpty() || warning || event->reason() == Qt::PopupFocusReason || focusReturningToARefusal())
         return;
     // The flag is the edit's own: it lives while the edit does.
     QPointer<QLineEdit> guarded(edit);
@@ -21,12 +34,16 @@ void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning
         if (!guarded || *running || !guarded->window()->isVisible())
             return;
         *running = true;
+        ++returning;
         Dialogs::warning(why, guarded);
         *running = false;
         // After the focus change under way, or it would take the focus straight back.
-        QTimer::singleShot(0, guarded.data(), [guarded] {
-            guarded->setFocus();
-            guarded->selectAll();
+        QTimer::singleShot(0, [guarded] {
+            if (guarded) {
+                guarded->setFocus();
+                guarded->selectAll();
+            }
+            --returning;
         });
     });
 }

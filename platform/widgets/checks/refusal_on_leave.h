@@ -12,3 +12,6 @@ class QLineEdit;
 // When a mouse press moved the focus, the reason waits until that click has been handled and is
 // dropped when the click told the clerk something itself (afterTheClick).
 void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning, const QString &why);
+// While a refused field is taking the focus back, the field the focus passed through was not
+// really left: its leave check has nothing to say (watchLeave).
+bool focusReturningToARefusal();
