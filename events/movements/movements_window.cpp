@@ -11,6 +11,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
 
@@ -321,6 +322,8 @@ QString TForm20::chosen(const QComboBox *combo) const
 
 void TForm20::gravaMudanca()
 {
+    if (!dateGiven(data[Funcao], this))
+        return;
     if (Dialogs::confirm(QStringLiteral("Deseja realmente registrar a movimentação ?"), this)) {
         Movements::FunctionChange c;
         c.data = data[Funcao]->date();
@@ -339,6 +342,8 @@ void TForm20::gravaMudanca()
 
 void TForm20::gravaTransferencia()
 {
+    if (!dateGiven(data[Transferencia], this))
+        return;
     if (Dialogs::confirm(QStringLiteral("Deseja realmente gravar na tabela de ocorrência ?"), this)) {
         Movements::Transfer t;
         t.data = data[Transferencia]->date();
@@ -362,6 +367,8 @@ void TForm20::gravaTransferencia()
 
 void TForm20::gravaDispensa()
 {
+    if (!dateGiven(data[Dispensa], this))
+        return;
     if (!Dialogs::confirm(QStringLiteral("Deseja realmente gravar na tabela de ocorrência ?"), this))
         return;
     if (DbError e = Movements::dispensa(registro(), data[Dispensa]->date(), motivoDispensa->toPlainText(),
