@@ -8,6 +8,7 @@
 #include "events/choice/search_panel.h"
 #include "events/items/collective_delivery.h"
 #include "events/items/responsibility_term.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
@@ -111,8 +112,9 @@ TForm92::TForm92(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Observações"), Observacoes);
 
     auto *search = new SearchPanel(QStringLiteral("CONSULTA ITENS PARA ENTREGA"),
-                                   QStringLiteral("select Codigo, Descricao, Tamanho From itens where "
-                                                  "(upper(Descricao) LIKE :descreve) order By Descricao"),
+                                   QStringLiteral("select Codigo, Descricao, Tamanho From itens where (")
+                                       + Cp1252::upperSql(QStringLiteral("Descricao"))
+                                       + QStringLiteral(" LIKE :descreve) order By Descricao"),
                                    {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Tamanho")}, this);
     search->setObjectName(QStringLiteral("ConsultaItens"));
     search->hide();
