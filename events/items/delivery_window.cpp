@@ -14,6 +14,7 @@
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/pages/document.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
 #include "platform/widgets/text/text_room.h"
@@ -280,6 +281,12 @@ int TForm92::imprimeSelecionados()
 {
     const QList<QPair<QString, QString>> employees = checked();
     if (employees.isEmpty())
+        return 0;
+    // Left empty the term covers every delivery; typed, it is a date, or a term of every delivery
+    // would be printed as one of some.
+    if (!DesdeTermo->isBlank()
+        && !dateGiven(DesdeTermo, this,
+                      QStringLiteral("Informe uma data válida para as entregas a considerar no termo, ou deixe-a em branco.")))
         return 0;
     // Employees the main window's filter hides get no term.
     const EmployeeFilter shown = mainFilter();
