@@ -40,13 +40,20 @@ void announceAdvances(Dataset::UpdateKind kind)
 
 } // namespace
 
-QTime paymentTime(const QString &typed)
+std::optional<QTime> paymentTime(const QString &typed)
 {
-    const QTime t = QTime::fromString(typed.trimmed() + QStringLiteral(":00"), QStringLiteral("HH:mm:ss"));
-    if (t.isValid())
-        return t;
-    const QTime now = Clock::time();
-    return QTime(now.hour(), now.minute(), now.second());
+    const QString hours = typed.section(QLatin1Char(':'), 0, 0).remove(QLatin1Char(' '));
+    const QString minutes = typed.section(QLatin1Char(':'), 1).remove(QLatin1Char(' '));
+    if (hours.isEmpty() && minutes.isEmpty()) {
+        const QTime now = Clock::time();
+        return QTime(now.hour(), now.minute(), now.second());
+    }
+    bool okHours = true, okMinutes = true;
+    const int h = hours.isEmpty() ? 0 : hours.toInt(&okHours);
+    const int m = minutes.isEmpty() ? 0 : minutes.toInt(&okMinutes);
+    if (!okHours || !okMinutes || h > 23 || m > 59)
+        return std::nullopt;
+    return QTime(h, m);
 }
 
 Result generate(const Request &r)

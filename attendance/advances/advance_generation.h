@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 // Salary advances in bulk for the active employees of one company, and their removal by period.
 namespace Advances {
 
@@ -36,8 +38,9 @@ struct Result {
     DbError error; // nothing was written when set: the run is one transaction
 };
 
-// The payment time: "HH:MM" typed, or the current time of day when it is empty or no time.
-QTime paymentTime(const QString &typed);
+// The payment time as the mask "99:99" reads it: a digit left blank is none ("10:" is 10:00), an
+// empty field the current time of day; nullopt for a time that does not exist ("25:00").
+std::optional<QTime> paymentTime(const QString &typed);
 
 Result generate(const Request &request);
 

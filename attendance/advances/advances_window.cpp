@@ -172,7 +172,12 @@ TForm66::TForm66(QWidget *parent) : QDialog(parent)
 // "Gerar" (`TForm66.sButton5Click`).
 void TForm66::gerar()
 {
-    const QTime hora = Advances::paymentTime(MaskEdit1->text());
+    const std::optional<QTime> hora = Advances::paymentTime(MaskEdit1->text());
+    if (!hora) {
+        Dialogs::information(QStringLiteral("Hora: \"%1\" não é uma hora válida.").arg(MaskEdit1->text()), this);
+        MaskEdit1->setFocus();
+        return;
+    }
     if (DBLookupComboBox1->currentIndex() < 0 || DBLookupComboBox1->currentText().isEmpty()) {
         Dialogs::information(QStringLiteral("Informe a empresa"), this);
         DBLookupComboBox1->setFocus();
@@ -200,7 +205,7 @@ void TForm66::gerar()
         return;
     Advances::Request r;
     r.payment = DateEdit1->date();
-    r.hora = hora;
+    r.hora = *hora;
     r.empresa = DBLookupComboBox1->currentText();
     r.percentual = p;
     r.valor = v;

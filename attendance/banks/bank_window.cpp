@@ -407,7 +407,7 @@ void TForm90::abreGeracao()
 // The panel's "Gera" (`TForm90.sButton9Click`).
 void TForm90::gera()
 {
-    if (m_generating || !DM().grava(*m_rows, this).ok())
+    if (m_generating || !dateGiven(geraData, this) || !DM().grava(*m_rows, this).ok())
         return;
     m_generating = true;
     sButton9->setEnabled(false);

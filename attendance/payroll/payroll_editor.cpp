@@ -1,6 +1,7 @@
 #include "attendance/payroll/payroll_editor.h"
 
 #include "attendance/payroll/calculator_popup.h"
+#include "attendance/payroll/hours_edit.h"
 #include "attendance/payroll/payroll_receipt.h"
 #include "core/data/guarded_row.h"
 #include "core/data/head_office_row.h"
@@ -107,9 +108,7 @@ QLineEdit *TForm69::addEdit(QWidget *parent, Col column, int x, int y, int width
         e->setValidator(new QIntValidator(-99999, 99999, e));
         break;
     case Kind::Clock:
-        e = new QLineEdit(parent);
-        TextRoom::limit(e, 6);
-        e->setPlaceholderText(QStringLiteral("000:00"));
+        e = new HoursEdit(parent);
         break;
     default:
         e = new QLineEdit(parent);
@@ -117,6 +116,13 @@ QLineEdit *TForm69::addEdit(QWidget *parent, Col column, int x, int y, int width
     }
     e->setObjectName(columnName(column));
     e->setGeometry(x, y, width, 20);
+    // The caption on the field's left names it when the field refuses what was typed.
+    QLabel *named = nullptr;
+    for (QLabel *l : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (l->y() == y && l->x() < x && l->frameShape() == QFrame::NoFrame && !l->buddy() && (!named || l->x() > named->x()))
+            named = l;
+    if (named)
+        named->setBuddy(e);
     e->setAlignment(columnKind(column) == Kind::Text ? Qt::AlignLeft : Qt::AlignRight);
     m_edits.insert(int(column), e);
     connect(e, &QLineEdit::editingFinished, this, [this, column] { applyEdit(column); });
@@ -392,6 +398,15 @@ void TForm69::applyEdit(Col column)
     case Kind::Integer:
         v = e->text().trimmed().isEmpty() ? QVariant() : QVariant(e->text().toInt());
         break;
+    case Kind::Clock: {
+        const std::optional<QString> hours = HoursEdit::hoursText(e->text());
+        if (!hours)
+            return; // the edit tells the clerk and keeps what was typed
+        if (e->text() != *hours)
+            e->setText(*hours);
+        v = hours->isEmpty() ? QVariant() : QVariant(*hours);
+        break;
+    }
     default:
         v = e->text().isEmpty() ? QVariant() : QVariant(e->text());
         break;

@@ -61,7 +61,8 @@ bool autentica(QSqlDatabase db, const QString &name, const QString &password, Wo
         rows << row;
     }
     for (const QVariantList &row : std::as_const(rows)) {
-        if (row.value(1).toString() != name)
+        // A name stored with blanks around it by an earlier copy is still its owner's.
+        if (row.value(1).toString().trimmed() != name)
             continue;
         bool rehash = false;
         if (!Passwords::verify(row.value(2).toString(), password, &rehash))

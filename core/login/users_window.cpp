@@ -160,6 +160,13 @@ void TForm33::leaveSenha()
     m_senha->clear();
 }
 
+bool TForm33::refuseUser(const QString &why, QLineEdit *field)
+{
+    Dialogs::information(why, this);
+    field->setFocus();
+    return false;
+}
+
 void TForm33::markEdited()
 {
     if (m_loading)
@@ -299,6 +306,15 @@ bool TForm33::grava()
         leaveSenha();
     if (!m_editing)
         return true;
+    // The login trims the name it is given and then matches it exactly: a name is kept as the
+    // login will look for it. A user without a name or without a password could never log in.
+    m_row.usuario = m_row.usuario.trimmed();
+    if (m_nome->text() != m_row.usuario)
+        m_nome->setText(m_row.usuario);
+    if (m_row.usuario.isEmpty())
+        return refuseUser(QStringLiteral("Informe o nome do usuário!"), m_nome);
+    if (m_row.id == 0 && m_row.novaSenha.isEmpty())
+        return refuseUser(QStringLiteral("Informe a senha do usuário!"), m_senha);
     // Taking away the type of the last administrator would lock everyone out of "Configurações".
     if (m_row.id != 0 && m_original.tipo == LoginService::Administrador && m_row.tipo != LoginService::Administrador
         && administradores() <= 1) {
@@ -320,7 +336,7 @@ bool TForm33::grava()
     }
     Statement q(QStringLiteral("INSERT INTO usuarios (Usuario, Tipo, Senha") + columns + QStringLiteral(") VALUES (:u, :t, :s")
                 + values + QStringLiteral(")"));
-    q.bind(QStringLiteral("u"), m_row.usuario.trimmed().isEmpty() ? QVariant() : QVariant(m_row.usuario));
+    q.bind(QStringLiteral("u"), m_row.usuario);
     q.bind(QStringLiteral("t"), m_row.tipo.isEmpty() ? QVariant() : QVariant(m_row.tipo));
     q.bind(QStringLiteral("s"), m_row.novaSenha.isEmpty() ? QVariant() : QVariant(Passwords::hash(m_row.novaSenha)));
     for (int i = 0; i < 12; ++i)

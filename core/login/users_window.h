@@ -61,6 +61,8 @@ private:
     void toldFailure(const QSqlError &error);
     void showRow();
     bool gravaAlteracao();
+    // Says why the row is not stored and puts the focus where it is to be corrected.
+    bool refuseUser(const QString &why, QLineEdit *field);
     void markEdited();
     void leaveSenha();
     void rowChanged(int newRow);

@@ -7,8 +7,8 @@ namespace SearchSql {
 
 QString picker()
 {
-    return QStringLiteral("SELECT Numero, Empresa, funcionario FROM registro WHERE (Empresa = :vempresa) "
-                          "AND (UPPER(funcionario) LIKE :vnome) ORDER BY funcionario");
+    return QStringLiteral("SELECT Numero, Empresa, funcionario FROM registro WHERE (Empresa = :vempresa) AND (")
+        + Cp1252::upperSql(QStringLiteral("funcionario")) + QStringLiteral(" LIKE :vnome) ORDER BY funcionario");
 }
 
 QVariantMap pickerValues(const QString &empresa, const QString &texto)
@@ -25,13 +25,14 @@ QStringList searchModes()
 
 QString search(int mode)
 {
+    const QString byName = QStringLiteral("(") + Cp1252::upperSql(QStringLiteral("Funcionario")) + QStringLiteral(" LIKE :qNum)");
     static const char *const conditions[] = {
-        "(Numero LIKE :qNum)", "(UPPER(Funcionario) LIKE :qNum)", "(Identidade LIKE :qNum)", "(CIC LIKE :qNum)",
+        "(Numero LIKE :qNum)", "", "(Identidade LIKE :qNum)", "(CIC LIKE :qNum)",
         "(Codigofunci LIKE :qNum)", "(Chapa LIKE :qNum)", "(ri LIKE :qNum)", "(CodigoRef LIKE :qNum)"};
     QString sql = QStringLiteral("SELECT numero, empresa, funcionario, identidade, cic, codigofunci, chapa, ri, CodigoRef "
                                  "FROM registro ");
     if (mode >= 0 && mode < 8)
-        sql += QStringLiteral("WHERE ") + QLatin1String(conditions[mode]) + QLatin1Char(' ');
+        sql += QStringLiteral("WHERE ") + (mode == 1 ? byName : QLatin1String(conditions[mode])) + QLatin1Char(' ');
     return sql + QStringLiteral("ORDER BY funcionario");
 }
 
@@ -46,13 +47,13 @@ QString courses(bool filtered)
                                  "c.CargaHoraria FROM cursosrealizados c JOIN registro r "
                                  "ON r.numero = c.Numero AND r.Empresa = c.Empresa ");
     if (filtered)
-        sql += QStringLiteral("WHERE c.Curso LIKE :vCurso ");
+        sql += QStringLiteral("WHERE ") + Cp1252::upperSql(QStringLiteral("c.Curso")) + QStringLiteral(" LIKE :vCurso ");
     return sql + QStringLiteral("ORDER BY r.funcionario, c.id");
 }
 
 QVariantMap courseValues(const QString &texto)
 {
-    return {{QStringLiteral("vCurso"), SearchText::containsPattern(texto)}};
+    return {{QStringLiteral("vCurso"), SearchText::containsPattern(Cp1252::upper(texto))}};
 }
 
 QStringList finderOrders()

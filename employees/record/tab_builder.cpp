@@ -231,14 +231,6 @@ ChoiceCombo *TabBuilder::choice(const QString &caption, const QString &field, co
     return choice(caption, field, list);
 }
 
-QList<ChoiceCombo::Item> TabBuilder::fitting(const QStringList &texts, int size)
-{
-    QList<ChoiceCombo::Item> list;
-    for (const QString &t : texts)
-        list.append({t, t.left(size)});
-    return list;
-}
-
 ChoiceCombo *TabBuilder::lookup(const QString &caption, const QString &field, const QString &sql)
 {
     ChoiceCombo *c = choice(caption, field, QStringList{});

@@ -36,10 +36,6 @@ public:
     MaskedEdit *masked(const QString &caption, const QString &field, const QString &qtMask);
     ChoiceCombo *choice(const QString &caption, const QString &field, const QList<ChoiceCombo::Item> &items);
     ChoiceCombo *choice(const QString &caption, const QString &field, const QStringList &items);
-    // The items of a fixed list for a column of `size` characters: each shows its whole text and
-    // stores what the column keeps of it ("União estável" in a column of 12 stores "União estáve"),
-    // so a choice from the list never makes the post fail.
-    static QList<ChoiceCombo::Item> fitting(const QStringList &texts, int size);
     // A list of the key column of a reference table (read when the list is entered).
     ChoiceCombo *lookup(const QString &caption, const QString &field, const QString &sql);
     // Refills a list from its provider each time it is entered, so a name added meanwhile shows.

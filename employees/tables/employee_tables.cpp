@@ -239,7 +239,11 @@ void registra()
          {QStringLiteral("EstavelDE"), QStringLiteral("EstavelATE"), QStringLiteral("Início (estabilidade)"),
           QStringLiteral("Término (estabilidade)")},
          {QStringLiteral("admissao"), QStringLiteral("DtDesligamento"), QStringLiteral("Admissão"),
-          QStringLiteral("Desligamento")}});
+          QStringLiteral("Desligamento")},
+         {QStringLiteral("datacarthabilitacao"), QStringLiteral("validadehabilitacao"), QStringLiteral("Data habilitação"),
+          QStringLiteral("Validade")},
+         {QStringLiteral("DataOpcao"), QStringLiteral("DataRetratacao"), QStringLiteral("Data opção"),
+          QStringLiteral("Retratação")}});
     // The other registers of an employee whose rows hold a period.
     const auto period = [](const char *dataset, const char *start, const char *end, const char *startLabel,
                            const char *endLabel) {
@@ -253,6 +257,9 @@ void registra()
     period("TblOutrosReg", "DataAdmite", "DataDesliga", "Dt admissão", "Dt demissão");
     period("TblSindical", "EstabilidadeDe", "EstabilidadeAte", "Estabilidade de", "Estabilidade até");
     period("TblAcidentes", "Data", "DataAlta", "Data", "Data da alta");
+    period("TblCursosRealizados", "DataConclusao", "DtVencimento", "Dt Conclusão", "Dt vencto");
+    // A child's allowance ends ("Dt Baixa") after the child was born.
+    period("TblSalFamilia", "DtNascimento", "DtBaixa", "Dt Nascimento", "Dt Baixa");
     TableRules &funcao = TableRegistry::table(QStringLiteral("TblFuncao"), QStringLiteral("funcao"));
     funcao.beforePost.add(QStringLiteral("TDM.TblFuncaoBeforePost"), TblFuncaoBeforePost);
     funcao.afterPost.add(QStringLiteral("TDM.TblFuncaoAfterPost"), TblFuncaoAfterPost);

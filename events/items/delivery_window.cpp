@@ -8,12 +8,14 @@
 #include "events/choice/search_panel.h"
 #include "events/items/collective_delivery.h"
 #include "events/items/responsibility_term.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/report/pages/document.h"
 #include "platform/widgets/checks/event_watch.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
 #include "platform/widgets/text/text_room.h"
@@ -112,8 +114,9 @@ TForm92::TForm92(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Observações"), Observacoes);
 
     auto *search = new SearchPanel(QStringLiteral("CONSULTA ITENS PARA ENTREGA"),
-                                   QStringLiteral("select Codigo, Descricao, Tamanho From itens where "
-                                                  "(upper(Descricao) LIKE :descreve) order By Descricao"),
+                                   QStringLiteral("select Codigo, Descricao, Tamanho From itens where (")
+                                       + Cp1252::upperSql(QStringLiteral("Descricao"))
+                                       + QStringLiteral(" LIKE :descreve) order By Descricao"),
                                    {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Tamanho")}, this);
     search->setObjectName(QStringLiteral("ConsultaItens"));
     search->hide();
@@ -267,6 +270,12 @@ int TForm92::imprimeSelecionados()
 {
     const QList<QPair<QString, QString>> employees = checked();
     if (employees.isEmpty())
+        return 0;
+    // Left empty the term covers every delivery; typed, it is a date, or a term of every delivery
+    // would be printed as one of some.
+    if (!DesdeTermo->isBlank()
+        && !dateGiven(DesdeTermo, this,
+                      QStringLiteral("Informe uma data válida para as entregas a considerar no termo, ou deixe-a em branco.")))
         return 0;
     // Employees the main window's filter hides get no term.
     const EmployeeFilter shown = mainFilter();

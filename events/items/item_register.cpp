@@ -6,6 +6,7 @@
 #include "employees/registers/register_window.h"
 #include "events/choice/search_panel.h"
 #include "events/items/stock_report.h"
+#include "platform/base/cp1252.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
@@ -166,8 +167,9 @@ void addAcquisitions(RegisterWindow &w)
         Commands::open(QStringLiteral("TForm82"), &w);
     });
     auto *search = new SearchPanel(QStringLiteral("CONSULTA FORNECEDORES"),
-                                   QStringLiteral("select Codigo, Fornecedor From fornecedores where "
-                                                  "(upper(Fornecedor) LIKE :descreve) order By Fornecedor"),
+                                   QStringLiteral("select Codigo, Fornecedor From fornecedores where (")
+                                       + Cp1252::upperSql(QStringLiteral("Fornecedor"))
+                                       + QStringLiteral(" LIKE :descreve) order By Fornecedor"),
                                    {QStringLiteral("Código"), QStringLiteral("Descrição")}, box);
     search->setObjectName(QStringLiteral("ConsultaFornecedores"));
     search->hide();

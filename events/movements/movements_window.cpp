@@ -11,6 +11,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
 
@@ -330,6 +331,8 @@ QString TForm20::chosen(const QComboBox *combo) const
 
 void TForm20::gravaMudanca()
 {
+    if (!dateGiven(data[Funcao], this))
+        return;
     if (Dialogs::confirm(QStringLiteral("Deseja realmente registrar a movimentação ?"), this)) {
         Movements::FunctionChange c;
         c.data = data[Funcao]->date();
@@ -348,6 +351,8 @@ void TForm20::gravaMudanca()
 
 void TForm20::gravaTransferencia()
 {
+    if (!dateGiven(data[Transferencia], this))
+        return;
     if (Dialogs::confirm(QStringLiteral("Deseja realmente gravar na tabela de ocorrência ?"), this)) {
         Movements::Transfer t;
         t.data = data[Transferencia]->date();
@@ -371,6 +376,8 @@ void TForm20::gravaTransferencia()
 
 void TForm20::gravaDispensa()
 {
+    if (!dateGiven(data[Dispensa], this))
+        return;
     if (!Dialogs::confirm(QStringLiteral("Deseja realmente gravar na tabela de ocorrência ?"), this))
         return;
     if (DbError e = Movements::dispensa(registro(), data[Dispensa]->date(), motivoDispensa->toPlainText(),

@@ -8,6 +8,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 #include "platform/widgets/text/text_room.h"
@@ -83,6 +84,8 @@ TForm89::TForm89(QWidget *parent) : QDialog(parent)
 // `TForm89.GeraContribuicao`.
 void TForm89::GeraContribuicao()
 {
+    if (!dateGiven(dataGuia, this))
+        return;
     ContributionGenerator::Request req;
     req.empresa = empresa->currentText();
     req.sindicato = sindicato->currentText();

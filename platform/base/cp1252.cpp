@@ -61,10 +61,34 @@ QString upper(const QString &text)
     QString out = text;
     for (QChar &c : out) {
         const QChar capital = c.toUpper();
-        if (c.unicode() <= 0xFF && capital.unicode() <= 0xFF)
+        if (capital != c && fromUnicode(c) >= 0 && fromUnicode(capital) >= 0)
             c = capital;
     }
     return out;
+}
+
+namespace {
+// The small letters the server neither upper-cases nor compares equal to their capitals, each
+// with its capital: the bytes of "š" "Š", "œ" "Œ", "ž" "Ž", "ÿ" "Ÿ".
+const char *const unfolded[][2] = {{"9A", "8A"}, {"9C", "8C"}, {"9E", "8E"}, {"FF", "9F"}};
+} // namespace
+
+QString upperSql(const QString &column)
+{
+    QString sql = column;
+    for (const auto &pair : unfolded)
+        sql = QStringLiteral("REPLACE(%1, _latin1 X'%2', _latin1 X'%3')").arg(sql, QLatin1String(pair[0]), QLatin1String(pair[1]));
+    return QStringLiteral("UPPER(%1)").arg(sql);
+}
+
+bool hasUnfoldedLetter(const QString &text)
+{
+    for (QChar c : text)
+        for (const auto &pair : unfolded)
+            for (const char *byte : pair)
+                if (fromUnicode(c) == QString::fromLatin1(byte).toInt(nullptr, 16))
+                    return true;
+    return false;
 }
 
 } // namespace Cp1252

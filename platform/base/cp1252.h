@@ -22,11 +22,18 @@ int fromUnicode(QChar c);
 QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 
-// `text` in capitals as the database upper-cases its latin1 columns: a letter of Latin-1 whose
-// capital is one letter of Latin-1 becomes it, any other stays as typed ("µ" has only a Greek
-// capital, "ß" only "SS", and the server keeps "ÿ", "š", "œ" and "ž" as they are). A search that
-// compares this with a column's upper case thus finds what the clerk typed, and never sends a
-// character the column cannot be compared with.
+// `text` in capitals as the searches compare it: a letter whose capital the code page holds
+// becomes it ("ž" "Ž", "ÿ" "Ÿ"), any other stays as typed ("µ" has only a Greek capital, "ß" only
+// "SS"), so a search never sends a character the column cannot be compared with.
 QString upper(const QString &text);
+
+// The SQL expression of the latin1 `column` in the capitals upper() gives. The server's UPPER
+// keeps "š", "œ", "ž" and "ÿ" as they are and its collation holds them apart from their capitals:
+// a search compares this with upper() of what was typed, and finds a name whatever the case of
+// any of its letters.
+QString upperSql(const QString &column);
+
+// True when `text` holds a letter the server compares apart from its other case (above).
+bool hasUnfoldedLetter(const QString &text);
 
 } // namespace Cp1252

@@ -1,7 +1,22 @@
 #include "platform/base/period_text.h"
 
+#include <QRegularExpression>
+
+namespace {
+QString shown(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+} // namespace
+
 QString endBeforeStartText(const QString &startLabel, const QDate &start, const QString &endLabel, const QDate &end)
 {
     return QStringLiteral("A data de \"%1\" (%2) é anterior à data de \"%3\" (%4). Corrija o período.")
-        .arg(endLabel, end.toString(QStringLiteral("dd/MM/yyyy")), startLabel, start.toString(QStringLiteral("dd/MM/yyyy")));
+        .arg(endLabel, shown(end), startLabel, shown(start));
+}
+
+QString reversedPeriodText(const QString &caption, const QDate &start, const QDate &end)
+{
+    // "Período de" names the period by its first word: "de" belongs to the first date.
+    QString name = caption;
+    name.remove(QRegularExpression(QStringLiteral("\\s+(de|De|DE)$")));
+    return QStringLiteral("O período \"%1\" termina (%2) antes de começar (%3). Corrija o período.")
+        .arg(name, shown(end), shown(start));
 }

@@ -9,7 +9,6 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
-#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/layout/button_row.h"
 #include "platform/widgets/layout/window_heading.h"
@@ -120,7 +119,7 @@ void TForm73::VerDias()
 
 bool TForm73::print(OutputKind kind)
 {
-    if (!periodGiven(DateEdit1, DateEdit2, this))
+    if (!Vouchers::datesGiven(DateEdit1, DateEdit2, CheckBox1->isChecked() ? DateEdit3 : nullptr, DateEdit4, this))
         return false;
     Vouchers::Settings s;
     s.start = DateEdit1->date();

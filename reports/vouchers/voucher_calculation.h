@@ -30,7 +30,7 @@ struct Settings {
     bool workingDays = true;       // "Considerar dias úteis" (mode 1 only)
     int deductedDays = 0;          // "Dias desconto"
     bool absences = true;          // "Desconta faltas do período anterior "
-    QDate baseStart, baseEnd;      // "Período base ... a"; empty: no absences found
+    QDate baseStart, baseEnd;      // "Período base ... a"; needed with the absences (settingsRefusal)
 };
 
 // "Dias desconto" as typed: anything that is not a whole number deducts nothing, and neither does

@@ -72,9 +72,24 @@ void bindSelection(Statement &q, const Selection &selection)
 
 } // namespace
 
+QString settingsRefusal(const Settings &settings)
+{
+    const auto span = [](const QDate &from, const QDate &to) { return from.isValid() && to.isValid() && from <= to; };
+    if (!span(settings.start, settings.end))
+        return QStringLiteral("Informe o período!");
+    if (settings.absences && !span(settings.baseStart, settings.baseEnd))
+        return QStringLiteral("Informe o período base!");
+    return {};
+}
+
 bool loadEmployeeLines(const Settings &settings, const Selection &selection, EmployeeRun *run, QString *error)
 {
     *run = EmployeeRun();
+    if (const QString why = settingsRefusal(settings); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     int sent = 0;
     QVector<EmployeeLine> read;
     QHash<QString, int> index;

@@ -50,7 +50,11 @@ struct EmployeeRun {
     int statements = 0;            // statements sent to read the run
 };
 
-// False with the database's reason in `error` when a statement failed: the run then has no
+// Why the settings make no run: a period, or with the absences a base period, that is no span of
+// real dates (empty when they make one). Nothing is computed from a date that is none.
+QString settingsRefusal(const Settings &settings);
+
+// False with the database's reason in `error` when a statement failed, or with settingsRefusal: the run then has no
 // lines (no days are ever printed from a failed read).
 // The per-employee query of both windows (`TForm47.Filtro`, `TForm73.Filtro`).
 bool loadEmployeeLines(const Settings &settings, const Selection &selection, EmployeeRun *run, QString *error);

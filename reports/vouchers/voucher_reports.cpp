@@ -10,6 +10,7 @@
 #include "platform/report/layout/builder.h"
 #include "platform/report/output/pdf_printer.h"
 #include "platform/report/output/preview.h"
+#include "platform/widgets/checks/period_check.h"
 
 #include <QHash>
 
@@ -421,6 +422,12 @@ int exportCarriers(const QVector<CarrierLine> &lines, bool onlyWithAmount, QWidg
         }
     }, parent, path);
     return ok < 0 ? -1 : written;
+}
+
+bool datesGiven(DateEdit *from, DateEdit *to, DateEdit *baseFrom, DateEdit *baseTo, QWidget *parent)
+{
+    return periodGiven(from, to, parent)
+        && (!baseFrom || periodGiven(baseFrom, baseTo, parent, QStringLiteral("Informe o período base!")));
 }
 
 } // namespace Vouchers

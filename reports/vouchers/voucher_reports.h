@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class DateEdit;
 class QWidget;
 
 // The printed outputs of a voucher run: the listing per employee ("Relatorio"), the listing per
@@ -37,5 +38,11 @@ int printReceipts(const QVector<EmployeeLine> &lines, const QStringList &period,
 // number of data rows written, -1 when the workbook could not be made (the message shown).
 int exportEmployees(const QVector<EmployeeLine> &lines, bool onlyWithAmount, QWidget *parent, QString *path = nullptr);
 int exportCarriers(const QVector<CarrierLine> &lines, bool onlyWithAmount, QWidget *parent, QString *path = nullptr);
+
+// The dates a voucher run is computed from: the period, and the base period whose absences come
+// off when `baseFrom` is given (the absences are taken off). Each is refused, naming it, when it
+// is empty, half-typed, not a date or reversed, before anything is read or printed: a base that
+// is no period would find no absences and pay every absent day.
+bool datesGiven(DateEdit *from, DateEdit *to, DateEdit *baseFrom, DateEdit *baseTo, QWidget *parent);
 
 } // namespace Vouchers

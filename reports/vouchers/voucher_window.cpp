@@ -257,7 +257,7 @@ Vouchers::Order TForm47::order() const
 
 bool TForm47::load(Vouchers::EmployeeRun *run)
 {
-    if (!periodGiven(DateEdit1, DateEdit2, this))
+    if (!Vouchers::datesGiven(DateEdit1, DateEdit2, CheckBox1->isChecked() ? DateEdit3 : nullptr, DateEdit4, this))
         return false;
     Vouchers::Selection selection;
     if (!AllEntry::allCompanies(ComboBox1->currentText()))

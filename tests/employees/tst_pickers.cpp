@@ -308,6 +308,12 @@ void TestPickers::searchesKeepLettersWithoutACapitalTheyHold_data()
     QTest::newRow("search ß") << "search" << QString::fromUtf8("weiß") << QStringList{QString::fromUtf8("Heinz Weiß Müller")};
     QTest::newRow("search µ") << "search" << QString::fromUtf8("µ") << QStringList{QString::fromUtf8("Loja µ Teste")};
     QTest::newRow("search ü") << "search" << QString::fromUtf8("müller") << QStringList{QString::fromUtf8("Heinz Weiß Müller")};
+    // The letters the server neither upper-cases nor compares equal to their other case.
+    QTest::newRow("picker ž") << "picker" << QString::fromUtf8("žižek") << QStringList{QString::fromUtf8("Slavoj Žižek")};
+    QTest::newRow("picker Ž") << "picker" << QString::fromUtf8("ŽIŽEK") << QStringList{QString::fromUtf8("Slavoj Žižek")};
+    QTest::newRow("search š") << "search" << QString::fromUtf8("šárka") << QStringList{QString::fromUtf8("ŠÁRKA NOVÁ")};
+    QTest::newRow("search œ") << "search" << QString::fromUtf8("œillet") << QStringList{QString::fromUtf8("LÉA ŒILLET")};
+    QTest::newRow("search Ÿ") << "search" << QString::fromUtf8("ŸVES") << QStringList{QString::fromUtf8("ÿves Dupont")};
 }
 
 // What the clerk types is upper-cased only where the capital is a letter the columns hold: the
@@ -322,7 +328,11 @@ void TestPickers::searchesKeepLettersWithoutACapitalTheyHold()
     QVERIFY(db.exec(QString::fromUtf8("INSERT INTO registro (numero, Empresa, funcionario) VALUES "
                                       "('00000001', 'Filial 01 Serviços Ltda', 'Heinz Weiß Müller'), "
                                       "('00000002', 'Filial 01 Serviços Ltda', 'Loja µ Teste'), "
-                                      "('00000003', 'Filial 01 Serviços Ltda', 'PAULO SILVA')")));
+                                      "('00000003', 'Filial 01 Serviços Ltda', 'PAULO SILVA'), "
+                                      "('00000004', 'Filial 01 Serviços Ltda', 'Slavoj Žižek'), "
+                                      "('00000005', 'Filial 01 Serviços Ltda', 'ŠÁRKA NOVÁ'), "
+                                      "('00000006', 'Filial 01 Serviços Ltda', 'LÉA ŒILLET'), "
+                                      "('00000007', 'Filial 01 Serviços Ltda', 'ÿves Dupont')")));
     context().EmpresaAtual = "Filial 01 Serviços Ltda";
     ScriptedDialogs script;
     QStringList got;

@@ -656,6 +656,14 @@ void TestRecord::derivedValuesOnTheRecord()
     RecordActions::salarioDaFuncao(a.record());
     QCOMPARE(d.value("salario").toDouble(), 0.0);
     QVERIFY(d.value("SalarioExtenso").isNull());
+    // The words of any salary are kept whole: those of 457,457.57 take more than a hundred characters.
+    QVERIFY(f.sql("INSERT INTO funcao (Funcao, salario) VALUES ('Diretor Geral', 457457.57)"));
+    d.setValue("cargo", "Diretor Geral");
+    RecordActions::salarioDaFuncao(a.record());
+    QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|') + " " + d.lastError().message));
+    const QString longWords = f.scalar("SELECT SalarioExtenso FROM registro WHERE numero = '00000002'").toString();
+    QVERIFY2(longWords.size() > 100, qPrintable(longWords));
+    QCOMPARE(longWords, d.value("SalarioExtenso").toString());
 }
 
 void TestRecord::cpfAndTimetableExits()
@@ -1315,11 +1323,19 @@ void TestRecord::everyListChoiceCanBePosted()
                 return true;
         return false;
     };
-    // Every item of every fixed list of the four tabs fits its column.
+    // Every item of every fixed list of the four tabs fits its column, and is kept whole: the
+    // program's own list is never cut to fit.
     for (QWidget *tab : QList<QWidget *>{a.pessoais, a.documentos, a.registro, a.admissionais}) {
         for (ChoiceCombo *c : tab->findChildren<ChoiceCombo *>())
+            for (int i = 0; i < c->count(); ++i) {
+                const QString stored = c->itemData(i).toString(), text = c->itemText(i);
+                QVERIFY2(fits(c->objectName(), stored), qPrintable(c->objectName() + ": " + text));
+                QVERIFY2(stored.size() < 4 || stored == text || !text.startsWith(stored), qPrintable(c->objectName() + ": " + stored));
+            }
+        // The lists a typed field offers: each of its items is taken whole, by the field and its column.
+        for (SuggestionCombo *c : tab->findChildren<SuggestionCombo *>())
             for (int i = 0; i < c->count(); ++i)
-                QVERIFY2(fits(c->objectName(), c->itemData(i).toString()),
+                QVERIFY2(fits(c->objectName(), c->itemText(i)) && (!c->lineEdit() || c->itemText(i).size() <= c->lineEdit()->maxLength()),
                          qPrintable(c->objectName() + ": " + c->itemText(i)));
         for (RadioChoice *r : tab->findChildren<RadioChoice *>()) {
             r->setEnabled(true);
@@ -1358,10 +1374,16 @@ void TestRecord::everyListChoiceCanBePosted()
     emit estadoCivil->activated(estadoCivil->currentIndex());
     pai->setCurrentIndex(pai->findText("Outros latino-americanos"));
     emit pai->activated(pai->currentIndex());
+    auto *nacionalidade = a.pessoais->findChild<SuggestionCombo *>("nacionalidade");
+    QVERIFY(nacionalidade);
+    nacionalidade->setCurrentIndex(nacionalidade->findText("Outros latino-americanos"));
+    emit nacionalidade->activated(nacionalidade->currentIndex());
+    QCOMPARE(nacionalidade->currentText(), QStringLiteral("Outros latino-americanos"));
     QVERIFY2(a.record().post(), qPrintable(f.script.texts().join('|') + " " + a.record().dataset().lastError().message));
     QVERIFY(f.script.shown.isEmpty());
-    QCOMPARE(f.scalar("SELECT estadocivil FROM registro WHERE numero = '00000005' AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
-             QStringLiteral("União estáve"));
+    QCOMPARE(f.scalar("SELECT CONCAT_WS('|', estadocivil, NacionalidadePai, nacionalidade) FROM registro WHERE numero = '00000005' "
+                      "AND Empresa = 'Filial 01 Serviços Ltda'").toString(),
+             QStringLiteral("União estável|Outros latino-americanos|Outros latino-americanos"));
     a.navigate(1);
     a.navigate(-1);
     QCOMPARE(estadoCivil->currentText(), QStringLiteral("União estável"));

@@ -134,7 +134,7 @@ void TestEventForms::periodWindow_data()
     QTest::newRow("bad first") << "31022025" << "31032025" << noPeriod;
     QTest::newRow("half-typed second") << "01032025" << "3" << noPeriod;
     QTest::newRow("reversed") << "31032025" << "01032025"
-                              << QStringLiteral("A data de \"até\" (01/03/2025) é anterior à data de \"Período de\" (31/03/2025).");
+                              << QStringLiteral("O período \"Período\" termina (01/03/2025) antes de começar (31/03/2025).");
 }
 
 void TestEventForms::periodWindow()
@@ -317,6 +317,11 @@ void TestEventForms::registerPeriodsEndingBeforeTheyStartAreRefused_data()
     QTest::newRow("estabilidade sindical") << "TblSindical" << "EstabilidadeDe" << "EstabilidadeAte" << "\"Estabilidade até\"";
     QTest::newRow("acidente") << "TblAcidentes" << "Data" << "DataAlta" << "\"Data da alta\"";
     QTest::newRow("admissão e desligamento") << "TblRegistro" << "admissao" << "DtDesligamento" << "\"Desligamento\"";
+    QTest::newRow("habilitação e validade") << "TblRegistro" << "datacarthabilitacao" << "validadehabilitacao" << "\"Validade\"";
+    QTest::newRow("opção e retratação") << "TblRegistro" << "DataOpcao" << "DataRetratacao" << "\"Retratação\"";
+    QTest::newRow("curso, conclusão e vencimento") << "TblCursosRealizados" << "DataConclusao" << "DtVencimento"
+                                                   << "\"Dt vencto\"";
+    QTest::newRow("filho, nascimento e baixa") << "TblSalFamilia" << "DtNascimento" << "DtBaixa" << "\"Dt Baixa\"";
 }
 
 // Every register row that holds a period refuses one ending before it starts, naming both of its

@@ -238,6 +238,17 @@ void TestItems::deliveryWindow()
     QVERIFY(script.last().contains(QStringLiteral("1 empregado(s) marcado(s) fora do filtro")));
     QCOMPARE(deliveries(db), 2);
 
+    // A "since" date typed as no date prints no term (it would list every delivery), whatever
+    // way it is no date; left empty, every delivery counts.
+    for (const QString &typed : {QStringLiteral("01/0"), QStringLiteral("31/02/2025")}) {
+        script.clear();
+        w.DesdeTermo->setText(typed);
+        QCOMPARE(w.imprimeSelecionados(), 0);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Informe uma data válida para as entregas a considerar no termo, "
+                                                            "ou deixe-a em branco.")});
+        QCOMPARE(previews, 0);
+    }
+    w.DesdeTermo->setDate(QDate());
     // The hidden employee gets no term; each of the others one.
     QCOMPARE(w.imprimeSelecionados(), 2);
     QCOMPARE(previews, 2);

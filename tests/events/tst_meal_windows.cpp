@@ -217,7 +217,7 @@ void TestMealWindows::deletingOverAPeriodThatIsNoneIsRefused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("fim vazio") << "" << "Informe o período!";
     QTest::newRow("fim pela metade") << "1203" << "Informe o período!";
-    QTest::newRow("invertido") << "09032025" << "A data de \"Data final\" (09/03/2025) é anterior";
+    QTest::newRow("invertido") << "09032025" << "O período \"Período\" termina (09/03/2025) antes de começar (10/03/2025)";
 }
 
 void TestMealWindows::deletingOverAPeriodThatIsNoneIsRefused()

@@ -700,7 +700,7 @@ void TestListings::restIntervalSheets()
         ScriptedDialogs script;
         QCOMPARE(w.imprimeSelecionados(), 0);
         QCOMPARE(script.shown.size(), 1);
-        QVERIFY2(script.last().contains(QStringLiteral("(27/02/2024) é anterior à data de")), qPrintable(script.last()));
+        QVERIFY2(script.last().contains(QStringLiteral("O período \"Período\" termina (27/02/2024) antes de começar")), qPrintable(script.last()));
     }
     QVERIFY(previews.isEmpty());
     // Choosing a sector rebuilds the list, every check cleared.

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -78,6 +79,8 @@ private slots:
     void windowTypedNumbers();
     void transferReasonIsPastedWholeOrRefused();
     void recordingTodayDisablesTheButton();
+    void movementWithoutItsDateIsRefused_data();
+    void movementWithoutItsDateIsRefused();
     void printedForms();
     void longNamesKeepTheWindowOnASmallScreen();
 };
@@ -331,6 +334,51 @@ void TestMovements::recordingTodayDisablesTheButton()
     f.script.no();
     w.gravaTransferencia();
     QCOMPARE(rows(f, "select count(*) from historicofs"), QStringList({"2"}));
+    w.close();
+}
+
+void TestMovements::movementWithoutItsDateIsRefused_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("keys"); // typed over the date
+    QTest::addColumn<QString>("message");
+    const QString mudanca = QStringLiteral("\"Data da mudança\": informe uma data válida.");
+    const QString transferencia = QStringLiteral("\"Data da Transferência\": informe uma data válida.");
+    const QString dispensa = QStringLiteral("\"Data da Dispensa\": informe uma data válida.");
+    QTest::newRow("mudança, vazia") << int(TForm20::Funcao) << "" << mudanca;
+    QTest::newRow("mudança, pela metade") << int(TForm20::Funcao) << "1003" << mudanca;
+    QTest::newRow("transferência, impossível") << int(TForm20::Transferencia) << "31022025" << transferencia;
+    QTest::newRow("dispensa, vazia") << int(TForm20::Dispensa) << "" << dispensa;
+}
+
+// A movement is dated: with its date empty, half-typed or impossible nothing is recorded, the
+// clerk is told which date once, before being asked to confirm, and the focus goes to it.
+void TestMovements::movementWithoutItsDateIsRefused()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    DataFixture f;
+    REQUIRE_DB(f);
+    twoCompanies(f);
+    const QString before = rows(f, "select count(*) from historicofs").join('|') + employee(f, "BETA");
+    TForm20 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novaFuncao->setCurrentText("Analista");
+    w.tabs->setCurrentIndex(tab);
+    DateEdit *date = w.data[tab];
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    date->home(false);
+    QTest::keyClicks(date, keys);
+    f.script.clear();
+    f.script.yes();
+    QTest::mouseClick(w.grava[tab], Qt::LeftButton);
+    QTRY_COMPARE(f.script.texts(), QStringList{message});
+    QCOMPARE(rows(f, "select count(*) from historicofs").join('|') + employee(f, "BETA"), before);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(date));
     w.close();
 }
 

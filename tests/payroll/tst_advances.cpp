@@ -5,6 +5,7 @@
 #include "attendance/advances/advances_window.h"
 #include "attendance/advances/advances_windows.h"
 #include "core/commands/command_registry.h"
+#include "platform/base/clock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/json_rows.h"
 #include "platform/widgets/editors/date_edit.h"
@@ -66,6 +67,8 @@ private slots:
     void generationWritesOnePerEmployee();
     void skipRules();
     void somarAndTimes();
+    void paymentTimeAsTheMaskReadsIt_data();
+    void paymentTimeAsTheMaskReadsIt();
     void twoCompaniesWithOneNumber();
     void statementsDoNotGrowWithTheHeadcount();
     void removalTakesTheCompanyInTheBox();
@@ -197,6 +200,31 @@ void TestAdvances::somarAndTimes()
     overwrite.percentual = 10;
     QVERIFY(generate(overwrite).error.ok());
     QCOMPARE(db.scalar("SELECT Valor FROM adiantamentos WHERE Matricula = '00000001' AND Hora = '10:00'").toDouble(), 123.46);
+}
+
+void TestAdvances::paymentTimeAsTheMaskReadsIt_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("time"); // null: refused
+    QTest::newRow("inteira") << "10:30" << QTime(10, 30);
+    QTest::newRow("minutos em branco") << "10:  " << QTime(10, 0);
+    QTest::newRow("um dígito") << " 8:05" << QTime(8, 5);
+    QTest::newRow("vazia: agora") << "  :  " << QTime(14, 0);
+    QTest::newRow("hora que não existe") << "25:00" << QTime();
+    QTest::newRow("minutos que não existem") << "10:75" << QTime();
+}
+
+// The time typed for the payment is the time the mask means, or refused; never silently another.
+void TestAdvances::paymentTimeAsTheMaskReadsIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(QTime, time);
+    Clock::setFixed(QDateTime(QDate(2024, 5, 10), QTime(14, 0)));
+    const std::optional<QTime> got = Advances::paymentTime(typed);
+    Clock::reset();
+    QCOMPARE(got.has_value(), time.isValid());
+    if (got)
+        QCOMPARE(*got, time);
 }
 
 void TestAdvances::twoCompaniesWithOneNumber()

@@ -122,6 +122,8 @@ private slots:
     void sheetGeneratesSavesAndRemoves();
     void titleBarAsksBeforeDroppingRows();
     void editorInssRule();
+    void editorHoursAsTyped_data();
+    void editorHoursAsTyped();
     void editorStacksNamedRubricsOnly();
     void editorRebuildsAndDrops();
     void editorOpensTheRubricAlreadyEntered();
@@ -229,6 +231,66 @@ void TestPayrollWindows::editorInssRule()
     TForm69 again(s, 0, Request());
     leave(again.edit(Col::inss), "150");
     QCOMPARE(s.rows[0].number(Col::percinss), 7.5);
+}
+
+// Hours typed the way the clerk types them are the hours paid, or are refused with a word naming
+// the field; never taken as no hours.
+void TestPayrollWindows::editorHoursAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept"); // empty: refused, the row keeps what it had
+    QTest::newRow("horas inteiras") << "10" << "010:00";
+    QTest::newRow("uma hora") << "1" << "001:00";
+    QTest::newRow("horas e minutos") << "7:30" << "007:30";
+    QTest::newRow("como a máscara") << "010:00" << "010:00";
+    QTest::newRow("três dígitos") << "120" << "120:00";
+    QTest::newRow("minuto pela metade") << "1:3" << "";
+    QTest::newRow("minutos demais") << "10:75" << "";
+    QTest::newRow("não é hora") << "1x" << "";
+}
+
+void TestPayrollWindows::editorHoursAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    seed(db);
+    ScriptedDialogs script;
+    Sheet s = oneDay();
+    s.rows[0][Col::CargaHoraria] = 220;
+    s.rows[0][Col::Hextra60] = "002:00";
+    s.recompute(0);
+    const double before = s.totals[0].VHextra60;
+    QVERIFY(before > 0);
+    TForm69 e(s, 0, Request());
+    e.show();
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QLineEdit *hours = e.edit(Col::Hextra60);
+    QTest::mouseClick(hours, Qt::LeftButton);
+    QTest::keyClick(hours, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(hours, typed);
+    QTest::keyClick(hours, Qt::Key_Tab);
+    if (kept.isEmpty()) {
+        QTRY_COMPARE(script.shown.size(), 1);
+        QVERIFY2(script.last().startsWith(QStringLiteral("Hora-extra: \"%1\"").arg(typed)), qPrintable(script.last()));
+        QTRY_VERIFY(hours->hasFocus());
+        QCOMPARE(hours->text(), typed);
+        QCOMPARE(s.rows[0].text(Col::Hextra60), QStringLiteral("002:00"));
+        QCOMPARE(s.totals[0].VHextra60, before);
+        return;
+    }
+    QVERIFY(script.shown.isEmpty());
+    QCOMPARE(hours->text(), kept);
+    QCOMPARE(s.rows[0].text(Col::Hextra60), kept);
+    // Paid as the hours written in full are paid.
+    Sheet inFull = oneDay();
+    inFull.rows[0][Col::CargaHoraria] = 220;
+    inFull.rows[0][Col::Hextra60] = kept;
+    inFull.recompute(0);
+    QVERIFY(inFull.totals[0].VHextra60 > 0);
+    QCOMPARE(s.totals[0].VHextra60, inFull.totals[0].VHextra60);
 }
 
 void TestPayrollWindows::editorStacksNamedRubricsOnly()

@@ -7,6 +7,7 @@
 #include "platform/dataset/dataset.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,8 @@ private slots:
     void holidayThatIsNoDayIsRefused_data();
     void holidayThatIsNoDayIsRefused();
     void shownSalaryLooksReadOnly();
+    void gridCellsTakeNoMoreThanTheirColumn_data();
+    void gridCellsTakeNoMoreThanTheirColumn();
 };
 
 // Moves the keyboard focus as a Tab would, so the edit that had it sees itself left.
@@ -547,6 +550,68 @@ void TestRegisterWindows::shownSalaryLooksReadOnly()
     const auto face = [](QWidget *e) { return e->grab().toImage().pixelColor(e->width() / 5, e->height() / 2); };
     QCOMPARE(face(salario), w.palette().color(QPalette::Window));
     QVERIFY(face(inicial) != face(salario));
+}
+
+void TestRegisterWindows::gridCellsTakeNoMoreThanTheirColumn_data()
+{
+    QTest::addColumn<QString>("column");  // of the currencies' grid
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("paste");      // Ctrl+V, else the keys one by one
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("kept");    // the cell's text when it is left
+    QTest::newRow("teclas, plural") << "Moedas" << "Plural" << false << "Dólares americanos" << "Dólares am";
+    QTest::newRow("colado, plural") << "Moedas" << "Plural" << true << "Dólares americanos" << "Dólares";
+    QTest::newRow("colado, singular") << "Moeda" << "Singular" << true << "Dólar americano" << "Dólar";
+    QTest::newRow("colado que cabe") << "Moeda" << "Singular" << true << "Dólar EUA" << "Dólar EUA";
+}
+
+// A cell typed in a register's grid follows the length rule of every field: a key past its column
+// is not taken, a longer paste is refused whole where it is given, naming the column as the grid
+// heads it; nothing is left for the post to refuse.
+void TestRegisterWindows::gridCellsTakeNoMoreThanTheirColumn()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, title);
+    QFETCH(bool, paste);
+    QFETCH(QString, given);
+    QFETCH(QString, kept);
+    DmFixture f;
+    REQUIRE_DM(f);
+    QVERIFY(f.db.exec("INSERT INTO moeda (Sigla, Moeda, Moedas) VALUES ('USD','Dólar','Dólares')"));
+    f.reopen();
+    RegisterWindow w(config("TForm37"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTableView *grid = w.grid();
+    int at = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == title)
+            at = c;
+    QVERIFY(at >= 0);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, at));
+    QTest::keyClick(grid->viewport(), Qt::Key_F2);
+    auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(cell);
+    if (paste) {
+        QApplication::clipboard()->setText(given);
+        cell->selectAll();
+        QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        cell->selectAll();
+        for (const QChar c : given)
+            QTest::sendKeyEvent(QTest::Click, cell, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QCOMPARE(cell->text(), kept);
+    const bool refused = paste && kept != given;
+    QTRY_COMPARE(f.script.texts(), refused ? QStringList{QStringLiteral("O campo \"%1\" aceita no máximo 10 caracteres: o texto não "
+                                                                    "cabe e não foi aceito.").arg(title)}
+                                       : QStringList{});
+    QTest::keyClick(cell, Qt::Key_Return);
+    w.button("Fecha")->click();
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT %1 FROM moeda").arg(column)).toString(), kept);
+    QCOMPARE(f.script.texts().size(), refused ? 1 : 0);
 }
 
 QTEST_MAIN(TestRegisterWindows)

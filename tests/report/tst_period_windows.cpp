@@ -84,6 +84,15 @@ void retype(DateEdit *date, const QString &keys)
     QTest::keyClicks(date, keys);
 }
 
+// The voucher windows on November 2026, their absences taken off.
+template <class W>
+void novemberPeriod(W &w)
+{
+    w.DateEdit1->setDate(QDate(2026, 11, 1));
+    w.DateEdit2->setDate(QDate(2026, 11, 30));
+    w.CheckBox1->setChecked(true);
+}
+
 QPushButton *visibleButton(QWidget &w, const QString &caption)
 {
     for (QPushButton *b : w.findChildren<QPushButton *>())
@@ -169,7 +178,10 @@ void TstPeriodWindows::printsNothingForATypedPeriodThatIsNone_data()
     QTest::addColumn<QString>("toKeys");
     QTest::addColumn<QString>("message");
     const QString noPeriod = QStringLiteral("Informe o período!");
-    const QString reversed = QStringLiteral("(01/11/2026) é anterior à data de");
+    // A period is named by the caption the clerk reads beside it.
+    const auto reversedOf = [](const char *caption) {
+        return QStringLiteral("O período \"%1\" termina (01/11/2026) antes de começar (30/11/2026)").arg(QString::fromUtf8(caption));
+    };
     const auto withButton = [](Opener o, const QString &button) {
         return Opener([o, button] {
             Window w = o();
@@ -202,14 +214,34 @@ void TstPeriodWindows::printsNothingForATypedPeriodThatIsNone_data()
         w.ready = [](QDialog &d) { firstCompany(d.findChild<QComboBox *>(QStringLiteral("Empresa"))); };
         return w;
     };
+    // The base period whose absences come off the vouchers: needed while they are taken off.
+    const Opener vouchersBase = [] {
+        Window w = open(&TForm47::DateEdit3, &TForm47::DateEdit4, QStringLiteral("Gera PDF"));
+        w.ready = [](QDialog &d) { novemberPeriod(static_cast<TForm47 &>(d)); };
+        return w;
+    };
+    const Opener receiptBase = [] {
+        Window w = open(&TForm73::DateEdit3, &TForm73::DateEdit4, QStringLiteral("Imprimir"));
+        w.ready = [](QDialog &d) { novemberPeriod(static_cast<TForm73 &>(d)); };
+        return w;
+    };
+    const QString noBase = QStringLiteral("Informe o período base!");
+    const QString baseReversed = QStringLiteral("O período \"Período base\" termina (30/11/2025) antes de começar (01/11/2026)");
     QTest::newRow("vale transporte mensal, fim pela metade") << vouchers << "01122026" << "301" << noPeriod;
-    QTest::newRow("vale transporte mensal, invertido") << vouchers << "30112026" << "01112026" << reversed;
+    QTest::newRow("vale transporte mensal, invertido") << vouchers << "30112026" << "01112026" << reversedOf("Período");
+    QTest::newRow("vale transporte mensal, base vazia") << vouchersBase << "" << "" << noBase;
+    QTest::newRow("vale transporte mensal, base pela metade") << vouchersBase << "01112026" << "30/1" << noBase;
+    QTest::newRow("vale transporte mensal, base invertida") << vouchersBase << "01112026" << "30112025" << baseReversed;
     QTest::newRow("recibo de vale transporte, fim pela metade") << receipt << "01122026" << "301" << noPeriod;
+    QTest::newRow("recibo de vale transporte, base vazia") << receiptBase << "" << "" << noBase;
+    QTest::newRow("recibo de vale transporte, base pela metade") << receiptBase << "3011" << "30112026" << noBase;
+    QTest::newRow("recibo de vale transporte, base invertida") << receiptBase << "01112026" << "30112025" << baseReversed;
     QTest::newRow("refeições, fim pela metade") << withButton(meals, QStringLiteral("Gera PDF")) << "01122026" << "301" << noPeriod;
-    QTest::newRow("relatório contábil, invertido") << accounting << "30112026" << "01112026" << reversed;
-    QTest::newRow("resumo de frequência, invertido") << summary << "30112026" << "01112026" << reversed;
+    QTest::newRow("relatório contábil, invertido") << accounting << "30112026" << "01112026" << reversedOf("Período base");
+    QTest::newRow("resumo de frequência, invertido") << summary << "30112026" << "01112026" << reversedOf("Período");
     QTest::newRow("admitidos e demitidos, sem datas") << ofListing(&Listings::admittedDismissed) << "" << "" << noPeriod;
-    QTest::newRow("admitidos e demitidos, invertido") << ofListing(&Listings::admittedDismissed) << "30112026" << "01112026" << reversed;
+    QTest::newRow("admitidos e demitidos, invertido") << ofListing(&Listings::admittedDismissed) << "30112026" << "01112026"
+                                                      << reversedOf("Período");
     QTest::newRow("cursos, sem datas") << ofListing(&Listings::courses) << "" << "" << noPeriod;
     QTest::newRow("ocorrências, início pela metade") << ofListing(&Listings::occurrences) << "01/1" << "30112026" << noPeriod;
     QTest::newRow("vencimentos, sem datas") << dueDates << "" << "" << noPeriod;

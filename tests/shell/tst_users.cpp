@@ -1,4 +1,5 @@
 #include "core/context/working_context.h"
+#include "core/login/login_service.h"
 #include "core/login/passwords.h"
 #include "core/login/users_window.h"
 #include "platform/base/clock.h"
@@ -22,6 +23,8 @@ private slots:
     void otherUsersAreDeletedAfterConfirmation();
     void newUserGetsAllRightsAndAHashedPassword();
     void passwordLongerThanKeptIsRefusedWhereTyped();
+    void storesNoUserWhoCannotLogIn_data();
+    void storesNoUserWhoCannotLogIn();
     void duplicateNameKeepsTheRowInEdit();
     void gridFollowsTheRowInEdit();
     void auditPurgeDeletesEveryRowUpToTheDate();
@@ -164,6 +167,62 @@ void TestUsers::passwordLongerThanKeptIsRefusedWhereTyped()
     QCOMPARE(script.shown.size(), 1);
 }
 
+// Whatever the administrator types, a user is stored only as one who can log in: with a name as
+// the login looks for it (trimmed) and a password. A refusal keeps the row and says why, once.
+void TestUsers::storesNoUserWhoCannotLogIn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password"); // typed in "Senha"
+    QTest::addColumn<QString>("refusal");  // the word of the first "Fecha"; empty: stored
+    QTest::addColumn<QString>("login");    // the name the login is given
+    QTest::newRow("nome e senha") << "dora" << "dora2026" << "" << "dora";
+    QTest::newRow("nome com espaço no fim") << "Dora " << "dora2026" << "" << "Dora";
+    QTest::newRow("nome com espaço no início") << " Dora" << "dora2026" << "" << "Dora";
+    QTest::newRow("senha sem nenhum caractere") << "dora" << "" << "Informe a senha do usuário!" << "dora";
+    // The ninth key is refused whole where it is typed, and the field is left empty.
+    QTest::newRow("nona tecla na senha") << "dora" << "dora20261" << "Informe a senha do usuário!" << "dora";
+    QTest::newRow("só espaços no nome") << "   " << "dora2026" << "Informe o nome do usuário!" << "";
+}
+
+void TestUsers::storesNoUserWhoCannotLogIn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, refusal);
+    QFETCH(QString, login);
+    REQUIRE_DB(*m_db);
+    addUser("Administrador", "Administrador");
+    ScriptedDialogs script;
+    TForm33 window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Novo();
+    window.nomeEdit()->setFocus();
+    QTest::keyClicks(window.nomeEdit(), name);
+    window.senhaEdit()->setFocus();
+    QTRY_VERIFY(window.senhaEdit()->hasFocus());
+    QTest::keyClicks(window.senhaEdit(), password);
+    // A key past the room is told at once, in words (the field shows nothing of it).
+    if (password.size() > Passwords::MaxLength)
+        QTRY_COMPARE(script.texts().size(), 1);
+    if (refusal.isEmpty()) {
+        QVERIFY(window.grava());
+        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(m_db->scalar("SELECT Usuario FROM usuarios WHERE Tipo IS NULL OR Tipo <> 'Administrador'").toString(), login);
+        WorkingContext ctx;
+        QVERIFY(LoginService::autentica(m_db->db(), login, password, ctx));
+        return;
+    }
+    // "Fecha" keeps the row back: the clerk is told why, and asked before the typing is dropped.
+    script.no();
+    window.Fecha();
+    QVERIFY2(script.texts().count(refusal) == 1, qPrintable(script.texts().join(QLatin1Char('|'))));
+    QCOMPARE(script.texts().last(), QStringLiteral("Descartar as alterações do usuário?"));
+    QVERIFY(window.isVisible());
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM usuarios").toInt(), 1);
+}
+
 void TestUsers::duplicateNameKeepsTheRowInEdit()
 {
     REQUIRE_DB(*m_db);
@@ -172,6 +231,7 @@ void TestUsers::duplicateNameKeepsTheRowInEdit()
     TForm33 window;
     window.Novo();
     QTest::keyClicks(window.nomeEdit(), "administrador");
+    window.senhaEdit()->setText("adm2");
     QVERIFY(!window.grava());
     QCOMPARE(script.texts(), QStringList{"Usuário já cadastrado!"});
     QVERIFY(window.isEditing());

@@ -1,4 +1,5 @@
 #include "reports/vouchers/voucher_calculation.h"
+#include "reports/vouchers/voucher_loader.h"
 
 #include "core/helpers/holidays.h"
 
@@ -31,6 +32,8 @@ private slots:
     void amounts();
     void dayCounter();
     void deductedDaysText();
+    void settingsThatAreNoPeriod_data();
+    void settingsThatAreNoPeriod();
 };
 
 void TestVoucherCalculation::days_data()
@@ -202,6 +205,51 @@ void TestVoucherCalculation::deductedDaysText()
     QCOMPARE(deductedDays(QStringLiteral("abc")), 0);
     QCOMPARE(deductedDays(QString()), 0);
     QCOMPARE(deductedDays(QStringLiteral("-1")), 0);
+}
+
+// A run is never computed from a date that is none: the period, and the base period while its
+// absences are taken off (without it no absence is found and every absent day is paid).
+void TestVoucherCalculation::settingsThatAreNoPeriod_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<bool>("absences");
+    QTest::addColumn<QDate>("baseStart");
+    QTest::addColumn<QDate>("baseEnd");
+    QTest::addColumn<QString>("refusal");
+    const QString noPeriod = QStringLiteral("Informe o período!"), noBase = QStringLiteral("Informe o período base!");
+    QTest::newRow("períodos certos") << d("01/12/2026") << d("31/12/2026") << true << d("01/11/2026") << d("30/11/2026") << QString();
+    QTest::newRow("sem faltas, base vazia") << d("01/12/2026") << d("31/12/2026") << false << QDate() << QDate() << QString();
+    QTest::newRow("período vazio") << QDate() << d("31/12/2026") << false << QDate() << QDate() << noPeriod;
+    QTest::newRow("período invertido") << d("31/12/2026") << d("01/12/2026") << false << QDate() << QDate() << noPeriod;
+    QTest::newRow("base vazia") << d("01/12/2026") << d("31/12/2026") << true << QDate() << QDate() << noBase;
+    QTest::newRow("base sem o fim") << d("01/12/2026") << d("31/12/2026") << true << d("01/11/2026") << QDate() << noBase;
+    QTest::newRow("base invertida") << d("01/12/2026") << d("31/12/2026") << true << d("01/11/2026") << d("30/11/2025") << noBase;
+}
+
+void TestVoucherCalculation::settingsThatAreNoPeriod()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(bool, absences);
+    QFETCH(QDate, baseStart);
+    QFETCH(QDate, baseEnd);
+    QFETCH(QString, refusal);
+    Settings s;
+    s.start = start;
+    s.end = end;
+    s.absences = absences;
+    s.baseStart = baseStart;
+    s.baseEnd = baseEnd;
+    QCOMPARE(settingsRefusal(s), refusal);
+    // Refused before any statement is sent.
+    if (!refusal.isEmpty()) {
+        EmployeeRun run;
+        QString error;
+        QVERIFY(!loadEmployeeLines(s, Selection{}, &run, &error));
+        QCOMPARE(error, refusal);
+        QCOMPARE(run.statements, 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVoucherCalculation)

@@ -298,8 +298,16 @@ void TestVouchers::singleReceipt()
     QCOMPARE(w.DBText2->text(), QStringLiteral("ANA"));
     w.DateEdit1->setDate(QDate(2024, 4, 1));
     w.DateEdit2->setDate(QDate(2024, 4, 30));
-    // The base period stays empty until a check box is clicked.
+    // The base period stays empty until a check box is clicked: with the absences taken off, no
+    // receipt is printed from it (every absent day would be paid).
     QVERIFY(w.DateEdit3->isBlank());
+    QVERIFY(!w.print(OutputKind::Pdf));
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Informe o período base!")});
+    QVERIFY(out.pdfs().isEmpty());
+    w.CheckBox1->click();
+    QCOMPARE(w.DateEdit3->date(), QDate(2024, 3, 1));
+    QCOMPARE(w.DateEdit4->date(), QDate(2024, 3, 31));
+    w.CheckBox1->click();
     QVERIFY(w.print(OutputKind::Pdf));
     QCOMPARE(out.pdfs().size(), 1);
     // Her timetable has Monday to Friday: 22 days of April 2024, both routes at 4.40.

@@ -198,8 +198,8 @@ void EmprestimosTab::filtraItens(const QString &text)
         return;
     // What was typed is a value bound to the statement, never part of its text.
     // '%' and '_' are searched as typed, as in every other search of the program.
-    Statement q(QStringLiteral("SELECT Codigo, Descricao, Tamanho FROM itens WHERE UPPER(Descricao) LIKE :descreve "
-                               "ORDER BY Descricao"));
+    Statement q(QStringLiteral("SELECT Codigo, Descricao, Tamanho FROM itens WHERE ") + Cp1252::upperSql(QStringLiteral("Descricao"))
+                + QStringLiteral(" LIKE :descreve ORDER BY Descricao"));
     q.bind(QStringLiteral("descreve"), LikePattern::containing(Cp1252::upper(text)));
     // A list left from an earlier search would offer items this one did not find.
     itensAchados->setRowCount(0);

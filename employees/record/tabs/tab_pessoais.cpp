@@ -30,11 +30,9 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.leaving();
     b.photo(true);
     b.text(QStringLiteral("Pai"), QStringLiteral("pai"), 50, 2);
-    b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"),
-             TabBuilder::fitting(Listas::nacionalidades(), 15));
+    b.choice(QStringLiteral("Nacionalidade pai"), QStringLiteral("NacionalidadePai"), Listas::nacionalidades());
     b.text(QStringLiteral("Mãe"), QStringLiteral("mae"), 50, 2);
-    b.choice(QStringLiteral("Nacionalidade mãe"), QStringLiteral("NacionalidadeMae"),
-             TabBuilder::fitting(Listas::nacionalidades(), 15));
+    b.choice(QStringLiteral("Nacionalidade mãe"), QStringLiteral("NacionalidadeMae"), Listas::nacionalidades());
     b.section(QStringLiteral("Endereço"));
     b.text(QStringLiteral("Endereço"), QStringLiteral("endereco"), 50);
     b.integer(QStringLiteral("Número"), QStringLiteral("numcasa"));
@@ -56,7 +54,7 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.choice(QStringLiteral("Naturalidade (UF)"), QStringLiteral("naturalidade"), Listas::ufs());
     b.suggest(QStringLiteral("Cidade natal"), QStringLiteral("CidadeNatural"), QStringLiteral("registro"),
               QStringLiteral("CidadeNatural"), 50);
-    nacionalidade = b.suggest(QStringLiteral("Nacionalidade"), QStringLiteral("nacionalidade"), QString(), QString(), 16,
+    nacionalidade = b.suggest(QStringLiteral("Nacionalidade"), QStringLiteral("nacionalidade"), QString(), QString(), 24,
                               Listas::nacionalidades());
     b.date(QStringLiteral("Chegada ao Brasil"), QStringLiteral("chegada"));
     const QList<ChoiceCombo::Item> naoSim{{QStringLiteral("Não"), QStringLiteral("N")}, {QStringLiteral("Sim"), QStringLiteral("S")}};
@@ -69,9 +67,8 @@ PessoaisTab::PessoaisTab(EmployeeRecord &record, QWidget *parent)
     b.choice(QStringLiteral("Cor"), QStringLiteral("cor"),
              QStringList{QStringLiteral("Branca"), QStringLiteral("Parda"), QStringLiteral("Negra"), QStringLiteral("Indígena")});
     b.choice(QStringLiteral("Estado civil"), QStringLiteral("estadocivil"),
-             TabBuilder::fitting({QStringLiteral("Casado (a)"), QStringLiteral("Divorc. "), QStringLiteral("Solteiro (a)"),
-                                  QStringLiteral("União estável"), QStringLiteral("Viúvo (a)")},
-                                 12));
+             QStringList{QStringLiteral("Casado (a)"), QStringLiteral("Divorc. "), QStringLiteral("Solteiro (a)"),
+                         QStringLiteral("União estável"), QStringLiteral("Viúvo (a)")});
     b.choice(QStringLiteral("Regime casamento"), QStringLiteral("regimecasamento"),
              QStringList{QStringLiteral("Parcial de bens"), QStringLiteral("Separação de bens"), QStringLiteral("Total de bens")});
     b.text(QStringLiteral("Cônjuge"), QStringLiteral("esposa"), 35);

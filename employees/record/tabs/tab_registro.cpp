@@ -53,7 +53,7 @@ RegistroTab::RegistroTab(EmployeeRecord &record, QWidget *parent)
     b.shown(QStringLiteral("Por extenso"), QStringLiteral("SalarioExtenso"), 2);
     b.text(QStringLiteral("Informação adicional ao salário"), QStringLiteral("adicional"), 18);
     b.suggest(QStringLiteral("Forma remuneração"), QStringLiteral("formarenumera"), QStringLiteral("registro"),
-              QStringLiteral("formarenumera"), 15,
+              QStringLiteral("formarenumera"), 20,
               {QStringLiteral("Mensal"), QStringLiteral("Prestação de Serviço"), QStringLiteral("Semanal")});
     b.lookup(QStringLiteral("Moeda"), QStringLiteral("Moeda"), QStringLiteral("SELECT Sigla FROM moeda ORDER BY Sigla"));
     b.choice(QStringLiteral("Tipo"), QStringLiteral("TipoHM"),

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/parts/dataset_private.h"
 
+#include "platform/base/cp1252.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/text/like_pattern.h"
 
@@ -72,7 +73,13 @@ static Match search(DatasetPrivate *d, const QString &fieldList, const QVariantL
         // No stored text holds a character outside the columns' character set.
         if (v.typeId() == QMetaType::QString && firstNonCp1252(v.toString()) >= 0)
             return m;
-        const QString col = quote(f.name);
+        QString col = quote(f.name);
+        // The collation compares most letters without their case, not these: compared in
+        // capitals on both sides (only then, so that a key's index still serves the others).
+        if (ci && v.typeId() == QMetaType::QString && Cp1252::hasUnfoldedLetter(v.toString())) {
+            col = Cp1252::upperSql(col);
+            v = Cp1252::upper(v.toString());
+        }
         if (!v.isValid()) {
             if (!partial)
                 conds << col + QStringLiteral(" IS NULL");

@@ -15,3 +15,5 @@ bool periodGiven(DateEdit *from, DateEdit *to, QWidget *parent,
 
 // The same for a report's single date: typed whole as a real date, else `message`.
 bool dateGiven(DateEdit *date, QWidget *parent, const QString &message);
+// The same, the message naming the date by the caption the clerk reads beside it.
+bool dateGiven(DateEdit *date, QWidget *parent);
