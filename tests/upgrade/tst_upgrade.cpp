@@ -148,6 +148,11 @@ void seedPrevious(const TestDatabase &db)
                     "('00000003', 'Matriz Ação Ltda', 'Cíntia Lopes', 'Auxiliar de Produção', 'Fábrica', 'H', 9.5, 220, '2021-03-01', 3), "
                     "('00000001', 'Filial 01 Serviços Ltda', 'Célia Magalhães', 'Secretária', 'Loja', 'M', 2000, 220, '2019-05-02', 3), "
                     "('00000002', 'Filial 01 Serviços Ltda', 'Davi Simões', 'Eletricista', 'Loja', 'M', 1800, 220, '2022-02-01', 0)"));
+    // Choices of the record's own lists that the columns kept cut.
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, cargo, lotacao, TipoHM, salario, CargaMes, "
+                    "admissao, estadocivil, nacionalidade, NacionalidadePai, NacionalidadeMae, formarenumera) VALUES "
+                    "('00000003', 'Filial 01 Serviços Ltda', 'Érica Peña', 'Eletricista', 'Loja', 'M', 1800, 220, '2023-08-01', "
+                    "'União estáve', 'Brasileira', 'Outros latino-a', 'Outros asiático', 'Prestação de Se')"));
     QVERIFY(db.exec("INSERT INTO folha (Matricula, Empresa, Mes, Nome, Salario, salariofamilia, Liquido) VALUES "
                     "('00000001', 'Matriz Ação Ltda', '02/2024', 'Ana Conceição', 3000, 124.08, 2875.92), "
                     "('00000001', 'Filial 01 Serviços Ltda', '02/2024', 'Célia Magalhães', 2000, 186.12, 2186.12)"));
@@ -227,6 +232,22 @@ const QMap<int, Change> &announcedChanges()
              }
              for (auto &row : rows)
                  row.insert("Unica", "1");
+         }},
+        // The record's own choices that were kept cut are given back whole; every other value stays.
+        {12,
+         [](Snapshot &expected, const Snapshot &) {
+             static const QMap<QString, QMap<QString, QString>> whole{
+                 {"estadocivil", {{"União estáve", "União estável"}}},
+                 {"NacionalidadePai",
+                  {{"Outros latino-a", "Outros latino-americanos"}, {"Outros asiático", "Outros asiáticos"}}},
+                 {"NacionalidadeMae",
+                  {{"Outros latino-a", "Outros latino-americanos"}, {"Outros asiático", "Outros asiáticos"}}},
+                 {"formarenumera", {{"Prestação de Se", "Prestação de Serviço"}}},
+             };
+             for (auto &row : expected["registro"])
+                 for (auto it = whole.cbegin(); it != whole.cend(); ++it)
+                     if (it.value().contains(row.value(it.key())))
+                         row[it.key()] = it.value().value(row.value(it.key()));
          }},
     };
     return changes;
