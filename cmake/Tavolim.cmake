@@ -134,10 +134,13 @@ function(tavolim_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  # Qt Test stops a test function after five minutes of its own: the one limit is CTest's, sized for
+  # a busy two-core machine, so Qt Test's is set to it.
+  math(EXPR function_timeout "${T_TIMEOUT} * 1000")
   # A program of which nothing but Qt Test's own initTestCase/cleanupTestCase passed, and something
   # skipped (QSKIP), ran nothing: ctest reports it as skipped instead of passed.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVOLIM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVOLIM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout}"
     SKIP_REGULAR_EXPRESSION "Totals: [0-2] passed, 0 failed, [1-9][0-9]* skipped")
 endfunction()
 
@@ -171,6 +174,8 @@ function(tavolim_bench_smoke target)
   add_test(NAME ${test}
     COMMAND sh -c "\"$0\" \"$@\"; code=$?; for ok in ${codes}; do [ $code -eq $ok ] && exit 0; done; echo \"exit code $code\"; exit 1"
             $<TARGET_FILE:${target}> ${S_ARGS})
-  set_tests_properties(${test} PROPERTIES TIMEOUT 120 LABELS bench-smoke
+  # The tiny size takes seconds on a quiet machine; the limit is for a two-core one busy with
+  # other builds, where starting the programs and the server's work take many times as long.
+  set_tests_properties(${test} PROPERTIES TIMEOUT 600 LABELS bench-smoke
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVOLIM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -211,6 +211,10 @@ private slots:
         const QString root = qEnvironmentVariable("TAVOLIM_SOURCE_DIR");
         const QStringList batched = readText(QStringLiteral(TAVOLIM_BINARY_DIR "/batched_sources.txt"))
                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // A check that reads no file proves nothing: run by hand, without the source folder ctest
+        // names, it must fail rather than pass.
+        QVERIFY2(QFile::exists(root + QStringLiteral("/CMakeLists.txt")), "TAVOLIM_SOURCE_DIR does not name the sources");
+        QVERIFY2(!batched.isEmpty(), "no batched file listed");
         const QStringList clashes = batchClashes(root, batched);
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
     }

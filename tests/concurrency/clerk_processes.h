@@ -61,7 +61,7 @@ struct ClerkProcess {
     QString nextLine()
     {
         while (!process.canReadLine())
-            if (!process.waitForReadyRead(30000))
+            if (!process.waitForReadyRead(180000))
                 return {};
         return QString::fromUtf8(process.readLine()).trimmed();
     }
@@ -74,7 +74,7 @@ struct ClerkProcess {
     }
     QStringList outcome()
     {
-        if (!process.waitForFinished(60000))
+        if (!process.waitForFinished(180000))
             return {QStringLiteral("erro não terminou")};
         const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         return out.isEmpty() ? QStringList{QStringLiteral("erro ") + QString::fromUtf8(process.readAllStandardError())}
@@ -106,7 +106,7 @@ public:
     {
         QElapsedTimer waited;
         waited.start();
-        for (int still = 0; waited.elapsed() < 30000; QTest::qWait(30)) {
+        for (int still = 0; waited.elapsed() < 180000; QTest::qWait(30)) {
             const int inside = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
                                                           "AND COMMAND = 'Query' AND ID <> CONNECTION_ID()")
                                                .arg(m_db.name()))

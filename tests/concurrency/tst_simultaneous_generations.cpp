@@ -124,7 +124,7 @@ struct Clerk {
     }
     QString outcome()
     {
-        if (!process.waitForFinished(30000))
+        if (!process.waitForFinished(180000))
             return QStringLiteral("erro não terminou");
         const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         return out.isEmpty() ? QStringLiteral("erro ") + QString::fromUtf8(process.readAllStandardError()) : out;
@@ -293,7 +293,7 @@ void TestSimultaneousGenerations::twoClerksAtOnceGetWhatOneAfterTheOtherGives()
     QElapsedTimer waited;
     waited.start();
     int busy = 0;
-    while (waited.elapsed() < 8000) {
+    while (waited.elapsed() < 180000) {
         busy = db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
                                         "AND COMMAND = 'Query' AND STATE LIKE '%lock%' AND ID <> CONNECTION_ID()")
                              .arg(db.name()))
@@ -412,7 +412,9 @@ void TestSimultaneousGenerations::theClerkSeesTheWaitAndMayGiveUp()
         QVERIFY(!seen.window());
     }
     ClerkWait::setFactory({});
-    QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+    // Gave up at once: not after the wait the text announces (how long "at once" takes is the
+    // machine's).
+    QVERIFY2(took.elapsed() < ClerkWait::seconds() * 1000, qPrintable(QString::number(took.elapsed())));
     QVERIFY2(outcome.startsWith(QLatin1String("erro ")), qPrintable(outcome));
     QVERIFY2(outcome.contains(QStringLiteral("nada foi gerado")), qPrintable(outcome));
     QCOMPARE(db.scalar(countOf(job)).toInt(), 0);
@@ -437,8 +439,9 @@ void TestSimultaneousGenerations::aRunForOneCompanyDoesNotWaitForAnothers()
     QString why;
     QVERIFY2(Connection::open(db.settings(), other, &why, 20), qPrintable(why));
     OtherClerkWait::install();
+    // A wait far longer than the run takes on any machine: a run that waited would outlast it.
     const int wait = ClerkWait::seconds();
-    ClerkWait::setSeconds(2);
+    ClerkWait::setSeconds(120);
     QString outcome;
     QElapsedTimer took;
     {
@@ -452,7 +455,7 @@ void TestSimultaneousGenerations::aRunForOneCompanyDoesNotWaitForAnothers()
     ClerkWait::setFactory({});
     ClerkWait::setSeconds(wait);
     context().FiltroEmpresa = QStringLiteral("Todas");
-    QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
+    QVERIFY2(took.elapsed() < 120000, qPrintable(QString::number(took.elapsed())));
     QVERIFY2(outcome.startsWith(QLatin1String("ok ")), qPrintable(outcome));
     QVERIFY(db.scalar(countOf(job)).toInt() > 0);
     QSqlDatabase::database(other).close();

@@ -128,7 +128,7 @@ bool PrivateCups::start(QString *error)
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
     m_cupsd.start(cupsdProgram(), {QStringLiteral("-f"), QStringLiteral("-c"), d.filePath(QStringLiteral("cupsd.conf")),
                                    QStringLiteral("-s"), d.filePath(QStringLiteral("cups-files.conf"))});
-    if (!m_cupsd.waitForStarted(10000))
+    if (!m_cupsd.waitForStarted(60000))
         return fail(m_cupsd.errorString());
     // libcups reads the server once per process: set it before anything asks for printers.
     qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());

@@ -163,7 +163,7 @@ bool PrivateServer::freeze()
 {
     if (!processAlive(m_pid) || ::kill(pid_t(m_pid), SIGSTOP) != 0)
         return false;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);
     while (!allThreadsStopped(m_pid) && !deadline.hasExpired())
         QThread::msleep(5);
     return allThreadsStopped(m_pid);
@@ -176,7 +176,7 @@ bool PrivateServer::kill()
     if (!processAlive(m_pid))
         return true;
     ::kill(pid_t(m_pid), SIGKILL);
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);
     // The server is not our child (scripts/db detached it): wait until the pid is gone.
     while (processAlive(m_pid) && !deadline.hasExpired())
         QThread::msleep(20);
