@@ -3,13 +3,13 @@
 #include <QRegularExpression>
 
 namespace {
-QString shown(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString asShown(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 } // namespace
 
 QString endBeforeStartText(const QString &startLabel, const QDate &start, const QString &endLabel, const QDate &end)
 {
     return QStringLiteral("A data de \"%1\" (%2) é anterior à data de \"%3\" (%4). Corrija o período.")
-        .arg(endLabel, shown(end), startLabel, shown(start));
+        .arg(endLabel, asShown(end), startLabel, asShown(start));
 }
 
 QString reversedPeriodText(const QString &caption, const QDate &start, const QDate &end)
@@ -18,5 +18,5 @@ QString reversedPeriodText(const QString &caption, const QDate &start, const QDa
     QString name = caption;
     name.remove(QRegularExpression(QStringLiteral("\\s+(de|De|DE)$")));
     return QStringLiteral("O período \"%1\" termina (%2) antes de começar (%3). Corrija o período.")
-        .arg(name, shown(end), shown(start));
+        .arg(name, asShown(end), asShown(start));
 }
