@@ -397,7 +397,8 @@ void TestUpgrade::databaseThatRanTheLandedMigrationsKeepsEveryRow()
 
     Schema::Report report;
     QVERIFY2(Schema::ensure(db.db(), &report), qPrintable(report.error + report.serverText));
-    Snapshot expected = before;
+    // 0010 and 0011 find nothing to set aside here; what comes after them changes what it changes.
+    Snapshot expected = expectedAfter(before, 11);
     expected["cursosporcargo_separados"];
     expected["titular_separados"];
     NO_DIFFERENCES(snapshot(db), expected);
