@@ -58,7 +58,7 @@
 namespace {
 
 // Seeds that CI runs; each is about a minute of work on a busy two-core machine.
-const QList<quint32> FixedSeeds{58, 3};
+const QList<quint32> FixedSeeds{58, 9};
 constexpr int DefaultActionsPerWindow = 30;
 constexpr int RecordActions = 400;
 // Windows opened by windows: deeper than this, the robot only closes.
