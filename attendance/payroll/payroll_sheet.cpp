@@ -3,6 +3,7 @@
 #include "platform/base/period_text.h"
 #include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/statements/json_rows.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/money/money.h"
@@ -905,7 +906,21 @@ DbError readStamps(const QString &empresa, const QString &mes, QHash<QString, QS
     return {};
 }
 
+// Nothing of the sheet changes before the commit: a save that met another clerk's rows runs again
+// whole once they are free.
+static DbError saveOnce(Sheet &sheet, QStringList *refused);
+
 DbError save(Sheet &sheet, QStringList *refused)
+{
+    const QStringList before = refused ? *refused : QStringList();
+    return RowWait::again(mainConnection(), [&] {
+        if (refused)
+            *refused = before;
+        return saveOnce(sheet, refused);
+    });
+}
+
+DbError saveOnce(Sheet &sheet, QStringList *refused)
 {
     if (const QString why = sheet.unreadReason(); !why.isEmpty())
         return DbError::make(DbError::Kind::NotEditable, UnreadMessage.arg(why));

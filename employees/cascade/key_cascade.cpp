@@ -3,6 +3,7 @@
 #include "core/database/connection.h"
 #include "employees/cascade/cascade_tables.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/money/money.h"
@@ -140,6 +141,11 @@ DbError moveDependentRows(const EmployeeKey &from, const EmployeeKey &to, const 
 
 } // namespace
 
+// The actions that run again from their start after waiting for another clerk's rows.
+static DbError renameCompanyRowsOnce(const QString &from, const QString &to);
+static DbError alteraGeralOnce(const QString &nome);
+static DbError atualizaSalariosOnce(int *updatedFunctions, int *refused);
+
 DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
 {
     if (from.numero == to.numero && from.empresa == to.empresa)
@@ -173,6 +179,11 @@ DbError deleteDependents(const EmployeeKey &key)
 }
 
 DbError renameCompanyRows(const QString &from, const QString &to)
+{
+    return RowWait::again(mainConnection(), [&] { return renameCompanyRowsOnce(from, to); });
+}
+
+DbError renameCompanyRowsOnce(const QString &from, const QString &to)
 {
     Transaction t;
     if (!t.isActive())
@@ -432,6 +443,11 @@ DbError MudaGeral(const QString &from, const QString &to)
 
 DbError AlteraGeral(const QString &nome)
 {
+    return RowWait::again(mainConnection(), [&] { return alteraGeralOnce(nome); });
+}
+
+DbError alteraGeralOnce(const QString &nome)
+{
     Transaction t;
     if (!t.isActive())
         return t.error();
@@ -452,6 +468,11 @@ DbError AlteraGeral(const QString &nome)
 }
 
 DbError atualizaSalariosPorFuncao(int *updatedFunctions, int *refused)
+{
+    return RowWait::again(mainConnection(), [&] { return atualizaSalariosOnce(updatedFunctions, refused); });
+}
+
+DbError atualizaSalariosOnce(int *updatedFunctions, int *refused)
 {
     int done = 0;
     int bad = 0;

@@ -50,6 +50,32 @@ inline int storingClerkMain(int argc, char **argv, int first = 3)
     return 0;
 }
 
+// In the clerk's process started with {database, statement...}: runs the statements from argv[3] on
+// in a transaction it leaves open, as the other clerk's program in the middle of an action, says
+// "ok" (or "erro ..."), and ends it undone when told a line (or when the test closes its input).
+inline int holdingClerkMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (!openClerkConnection(argv[2], out))
+        return 1;
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(Connection::MainName)));
+    if (!q.exec(QStringLiteral("START TRANSACTION"))) {
+        out << "erro " << q.lastError().text() << Qt::endl;
+        return 1;
+    }
+    for (int i = 3; i < argc; ++i)
+        if (!q.exec(QString::fromUtf8(argv[i]))) {
+            out << "erro " << q.lastError().text() << Qt::endl;
+            return 1;
+        }
+    out << "ok" << Qt::endl;
+    QTextStream in(stdin);
+    (void)in.readLine();
+    q.exec(QStringLiteral("ROLLBACK"));
+    return 0;
+}
+
 // The clerk's process, seen from the test.
 struct ClerkProcess {
     QProcess process;

@@ -10,6 +10,8 @@
 #include "employees/registers/reference_rules.h"
 #include "employees/registers/register_window.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/transaction.h"
+#include "tests/concurrency/clerk_processes.h"
 #include "tests/registers/dm_fixture.h"
 #include "tests/support/other_clerk_seen.h"
 
@@ -18,13 +20,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+
 class TestOtherClerkRows : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { OtherClerkWait::install(); }
     void aRegisterPostWaitsForTheRowAnotherClerkHolds();
     void theCollectiveRaiseGivenUpRaisesNobody();
-    void workQueuedDuringAWaitWritesNothingIntoIt();
+    void workQueuedDuringAWaitIsNoPartOfIt();
     void theStartWaitsForAnotherCopysUpdate();
 };
 
@@ -155,11 +159,11 @@ void TestOtherClerkRows::theCollectiveRaiseGivenUpRaisesNobody()
     QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1850.00,2100.00,1850.00"));
 }
 
-// While the collective raise waits inside its transaction, the clerk's window answers and a post
-// queued meanwhile runs (a field left, a timer): it is refused and told, never written into the
-// raise's transaction, where "Desistir" would undo it after it was reported stored. The row keeps
-// what was typed, and stores once the wait is over.
-void TestOtherClerkRows::workQueuedDuringAWaitWritesNothingIntoIt()
+// While the collective raise waits for the other clerk (a program of his own, in the middle of
+// an action on the salesman's row), the clerk's window answers and work queued meanwhile runs (a
+// timer's post, a field left that posts): none of the raise's transaction is open then, so what it
+// stores is stored, and stays so when the clerk gives up the raise, which raises nobody.
+void TestOtherClerkRows::workQueuedDuringAWaitIsNoPartOfIt()
 {
     DmFixture f;
     REQUIRE_DM(f);
@@ -168,44 +172,54 @@ void TestOtherClerkRows::workQueuedDuringAWaitWritesNothingIntoIt()
                       "('00000001', 'Filial 01 Serviços Ltda', 'Ana Luíza', 'Auxiliar de Escritório', 1500),"
                       "('00000002', 'Filial 01 Serviços Ltda', 'João Gonçalves', 'Vendedor', 1700)"));
     instalaRegistroEmpregado();
-    OtherClerk other(f.db);
-    QVERIFY(other.holds(QStringLiteral("SELECT * FROM registro WHERE cargo = 'Vendedor'")));
+    ClerkProcess other;
+    other.start({f.db.name(), "SELECT * FROM registro WHERE cargo = 'Vendedor' FOR UPDATE"});
+    QCOMPARE(other.nextLine(), QString("ok"));
     Dataset &unidades = *DM().TblUnidades;
     QVERIFY(unidades.append().ok());
     QVERIFY(unidades.setValue(QStringLiteral("Unidade"), QStringLiteral("Loja Centro")));
-    DbError queued;
-    int posts = 0;
+    DbError queued(DbError::make(DbError::Kind::Database, "não rodou"));
+    int looks = 0;
+    bool openDuringWait = false;
     QTimer look;
     look.setInterval(50);
     QObject::connect(&look, &QTimer::timeout, [&] {
         OtherClerkWait *w = OtherClerkSeen::window();
         if (!w)
             return;
-        if (posts++ == 0)
+        openDuringWait = openDuringWait || Transaction::inTransaction();
+        if (looks++ == 0)
             queued = DM().grava(unidades, nullptr);
-        QTest::mouseClick(w->desistir(), Qt::LeftButton);
+        else
+            QTest::mouseClick(w->desistir(), Qt::LeftButton);
     });
     look.start();
     f.script.yes();
     QVERIFY(Commands::open(QStringLiteral("MudaSalarios"), nullptr));
     look.stop();
-    QCOMPARE(posts, 1);
-    QCOMPARE(queued.kind, DbError::Kind::Locked);
+    QVERIFY(looks >= 2);
+    QVERIFY(!openDuringWait);
+    QVERIFY2(queued.ok(), qPrintable(queued.message));
     QCOMPARE(f.script.texts(), QStringList({"Tem certeza que deseja alterar valores de salários de acordo com a tabela "
                                             "de funções ?",
-                                            "Aguarde: outra operação está esperando registros que outro usuário está "
-                                            "usando. Nada foi gravado; grave de novo quando ela terminar.",
                                             "A operação foi interrompida enquanto outro usuário usava registros da tabela "
                                             "\"registro\": nada foi gravado."}));
-    QCOMPARE(f.db.scalar(QStringLiteral("SELECT COUNT(*) FROM unidades")).toInt(), 0);
-    QCOMPARE(f.db.scalar(QStringLiteral("SELECT GROUP_CONCAT(CAST(salario AS DECIMAL(10,2)) ORDER BY numero) FROM registro"))
-                 .toString(),
-             QStringLiteral("1500.00,1700.00"));
-    // The typing is kept, and stores once nothing waits.
-    QCOMPARE(unidades.state(), Dataset::State::Insert);
-    QCOMPARE(unidades.value(QStringLiteral("Unidade")).toString(), QStringLiteral("Loja Centro"));
-    QVERIFY(DM().grava(unidades, nullptr).ok());
-    QCOMPARE(f.db.scalar(QStringLiteral("SELECT Unidade FROM unidades")).toString(), QStringLiteral("Loja Centro"));
+    QCOMPARE(unidades.state(), Dataset::State::Browse);
+    QCOMPARE(f.db.scalar(QStringLiteral("SELECT GROUP_CONCAT(Unidade) FROM unidades")).toString(), QStringLiteral("Loja Centro"));
+    const QString salaries = QStringLiteral("SELECT GROUP_CONCAT(CAST(salario AS DECIMAL(10,2)) ORDER BY numero) FROM registro");
+    QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1500.00,1700.00"));
+
+    // Run again from its start once the other clerk's action ends: everyone is raised.
+    f.script.clear();
+    f.script.yes();
+    QTimer::singleShot(1500, [&other] { other.process.closeWriteChannel(); });
+    {
+        OtherClerkSeen seen;
+        QVERIFY(Commands::open(QStringLiteral("MudaSalarios"), nullptr));
+        QCOMPARE(seen.windows, 1);
+    }
+    QCOMPARE(f.script.texts().size(), 1); // the question alone
+    QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1850.00,2100.00"));
 }
 
 // Another copy of the program builds the new database (it holds the database's schema lock): this
@@ -243,5 +257,12 @@ void TestOtherClerkRows::theStartWaitsForAnotherCopysUpdate()
     QVERIFY(db.scalar(tables).toInt() > 80);
 }
 
-QTEST_MAIN(TestOtherClerkRows)
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--clerk") == 0)
+        return holdingClerkMain(argc, argv);
+    QApplication app(argc, argv);
+    TestOtherClerkRows test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_other_clerk_rows.moc"

@@ -5,6 +5,7 @@
 #include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/parts/gone_row.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
@@ -256,40 +257,66 @@ void TestDatasetConflicts::rowLockedByAnotherUserIsTold()
 void TestDatasetConflicts::statementsWaitForTheRowAndGoOnOnce_data()
 {
     QTest::addColumn<QString>("between"); // the middle statement of three sent together
-    QTest::newRow("writes as one block") << "UPDATE pessoas SET Valor = 8 WHERE Nome = 'Bia'";
-    QTest::newRow("a locking read among them") << "SELECT Valor FROM pessoas WHERE Nome = 'Bia' FOR UPDATE";
+    QTest::addColumn<bool>("inTransaction");
+    for (const bool inTransaction : {false, true}) {
+        const char *where = inTransaction ? ", in a transaction" : "";
+        QTest::addRow("writes as one block%s", where) << "UPDATE pessoas SET Valor = 8 WHERE Nome = 'Bia'" << inTransaction;
+        QTest::addRow("a locking read among them%s", where)
+            << "SELECT Valor FROM pessoas WHERE Nome = 'Bia' FOR UPDATE" << inTransaction;
+    }
 }
 
 // Statements of one action sent together, the second held by another clerk: the clerk is told,
-// and once the other clerk is done the action goes on from that statement, the one before it not
-// sent again.
+// and once the other clerk is done the action goes on, nothing of it done twice. Alone, from the
+// statement that waited; in a transaction, which may not stay open while the clerk's window
+// answers, again from its start after its rollback.
 void TestDatasetConflicts::statementsWaitForTheRowAndGoOnOnce()
 {
     QFETCH(QString, between);
+    QFETCH(bool, inTransaction);
     TestDatabase f(TestDatabase::Content::Empty);
     REQUIRE_DB(f);
     const BiaHeld held(f, "UPDATE pessoas SET Obs = 'dele' WHERE Nome = 'Bia'");
     QVERIFY(held.ok);
     ScriptedClerk clerk;
-    clerk.answer = [](int look) { return look < 2 || otherExec("ROLLBACK"); };
-    Transaction t;
-    QVERIFY(t.isActive());
+    bool openWhileWaiting = false;
+    clerk.answer = [&openWhileWaiting](int look) {
+        openWhileWaiting = openWhileWaiting || Transaction::inTransaction();
+        return look < 2 || otherExec("ROLLBACK");
+    };
+    int runs = 0;
     int failed = -2;
-    const DbError e = Statement::runTogether({{QStringLiteral("INSERT INTO diario (Texto) VALUES ('um')"), {}},
-                                              {between, {}},
-                                              {QStringLiteral("INSERT INTO diario (Texto) VALUES ('dois')"), {}}},
-                                             &failed);
+    const auto action = [&] {
+        ++runs;
+        const auto together = [&] {
+            return Statement::runTogether({{QStringLiteral("INSERT INTO diario (Texto) VALUES ('um')"), {}},
+                                           {between, {}},
+                                           {QStringLiteral("INSERT INTO diario (Texto) VALUES ('dois')"), {}}},
+                                          &failed);
+        };
+        if (!inTransaction)
+            return together();
+        Transaction t;
+        if (DbError e = together(); !e.ok())
+            return e;
+        return t.commit();
+    };
+    const DbError e = RowWait::again(mainConnection(), action);
     QVERIFY2(e.ok(), qPrintable(errorText(e)));
     QCOMPARE(failed, -1);
-    QVERIFY(t.commit().ok());
+    QCOMPARE(runs > 1, inTransaction);
+    QVERIFY(!openWhileWaiting);
     QCOMPARE(clerk.texts, QStringList{WaitForPessoas});
     QCOMPARE(f.scalar("SELECT GROUP_CONCAT(Texto ORDER BY id) FROM diario").toString(), QString("um,dois"));
     QCOMPARE(f.scalar("SELECT CONCAT(Obs, '/', Valor) FROM pessoas WHERE Nome = 'Bia'").toString(),
              between.startsWith("UPDATE") ? QString("b/8") : QString("b/1.5"));
 }
 
-// The clerk gives up waiting in the middle of a transaction: what it wrote before is not kept,
-// nothing sent after is, its commit is refused with the reason; the next transaction is whole.
+// A statement of a transaction meets another clerk's row: it does not wait there, with the
+// transaction open while the clerk's window answers. It is refused at once, and so is everything
+// sent in the transaction after it, and its commit; what it wrote before is not kept. The action
+// waits with its transaction rolled back, and the clerk giving up refuses it; the next
+// transaction is whole.
 void TestDatasetConflicts::aWaitGivenUpRefusesTheWholeTransaction()
 {
     TestDatabase f(TestDatabase::Content::Empty);
@@ -298,23 +325,35 @@ void TestDatasetConflicts::aWaitGivenUpRefusesTheWholeTransaction()
     QVERIFY(held.ok);
     const QString gaveUp = QStringLiteral("A operação foi interrompida enquanto outro usuário usava registros da tabela "
                                           "\"pessoas\": nada foi gravado.");
-    {
-        ScriptedClerk clerk;
-        clerk.answer = [](int) { return false; };
+    const QString met = QStringLiteral("Operação não concluída: registro em uso por outro usuário (tabela \"pessoas\"). "
+                                       "Tente novamente em instantes.");
+    ScriptedClerk clerk;
+    clerk.answer = [](int) { return false; };
+    QStringList refusals;
+    int looksWhenMet = -1;
+    bool innerBegan = true;
+    const DbError e = RowWait::again(mainConnection(), [&] {
         Transaction t;
-        QVERIFY(Statement::run(QStringLiteral("INSERT INTO diario (Texto) VALUES ('um')")).ok());
-        const DbError e = Statement::run(QStringLiteral("UPDATE pessoas SET Valor = 8 WHERE Nome = 'Bia'"));
-        QCOMPARE(kindName(e.kind), kindName(DbError::Kind::Locked));
-        QCOMPARE(errorText(e), gaveUp);
-        QCOMPARE(clerk.texts, QStringList{WaitForPessoas});
-        QCOMPARE(errorText(Statement::run(QStringLiteral("INSERT INTO diario (Texto) VALUES ('dois')"))), gaveUp);
+        if (DbError e = Statement::run(QStringLiteral("INSERT INTO diario (Texto) VALUES ('um')")); !e.ok())
+            return e;
+        refusals << errorText(Statement::run(QStringLiteral("UPDATE pessoas SET Valor = 8 WHERE Nome = 'Bia'")));
+        looksWhenMet = clerk.looks;
+        refusals << errorText(Statement::run(QStringLiteral("INSERT INTO diario (Texto) VALUES ('dois')")));
         {
             Transaction inner; // a savepoint of its own is refused too
-            QVERIFY(!inner.isActive());
+            innerBegan = inner.isActive();
         }
-        QCOMPARE(errorText(t.commit()), gaveUp);
-        QCOMPARE(clerk.looks, 1);
-    }
+        const DbError committed = t.commit();
+        refusals << errorText(committed);
+        return committed;
+    });
+    QCOMPARE(kindName(e.kind), kindName(DbError::Kind::Locked));
+    QCOMPARE(errorText(e), gaveUp);
+    QCOMPARE(looksWhenMet, 0);
+    QCOMPARE(refusals, QStringList({met, met, met}));
+    QVERIFY(!innerBegan);
+    QCOMPARE(clerk.texts, QStringList{WaitForPessoas});
+    QCOMPARE(clerk.looks, 1);
     QVERIFY(otherExec("ROLLBACK"));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM diario").toInt(), 0);
     Transaction next;

@@ -5,7 +5,6 @@
 #include "platform/dataset/parts/dataset_private.h"
 
 #include "platform/dataset/statements/held_writes.h"
-#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/statement.h"
 
@@ -172,9 +171,6 @@ bool DatasetPrivate::heldUpdate(const QString &text, const QVariantList &values)
     if (!held || !held->holdsPosts() || !held->error().ok() || held->holdsReads())
         return false;
     const QSqlDatabase database = db();
-    // Sent, and refused there, while the transaction waits for another clerk.
-    if (!RowWait::heldByWait(database.driver()).ok())
-        return false;
     QString literal;
     if (!database.isOpen() || !withLiterals(*database.driver(), text, values, &literal))
         return false;

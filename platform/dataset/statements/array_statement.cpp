@@ -209,11 +209,9 @@ DbError ArrayStatement::run(bool aside)
         d->clear();
         return DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
     }
-    // As any statement of the connection: not after its transaction ended, not into a
-    // transaction that waits for another clerk, and after what that transaction holds.
+    // As any statement of the connection: not after its transaction ended, and after what that
+    // transaction holds.
     DbError refused = RowWait::transactionEnded(driver);
-    if (refused.ok())
-        refused = RowWait::heldByWait(driver);
     if (refused.ok()) {
         LentConnection::checkFree(driver, "An array statement");
         if (HeldWrites *held = HeldWrites::on(driver)) {

@@ -1,5 +1,7 @@
 #include "platform/dataset/statements/held_writes.h"
 
+#include "platform/dataset/statements/row_wait.h"
+
 #include "platform/dataset/statements/sql_support.h"
 
 #include <QHash>
@@ -191,6 +193,7 @@ bool HeldWrites::send(QSqlQuery &query, const QString &text, DbError *error)
     DbError e = DbError::fromSql(query.lastError());
     if (!m_driver->isOpen())
         e = DbError::make(DbError::Kind::ConnectionLost, QStringLiteral("A conexão com o banco de dados não está aberta."));
+    RowWait::refused(m_driver, e);
     if (at < held)
         m_error = e;
     if (error)

@@ -4,11 +4,13 @@
 #include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/statement.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace RowWait {
 
@@ -18,8 +20,10 @@ namespace {
 // it, once one did.
 constexpr char OpenProperty[] = "tavolim_transaction_open";
 constexpr char EndedProperty[] = "tavolim_transaction_ended";
-// Set while a statement of that transaction waits, and the clerk's window answers meanwhile.
-constexpr char WaitingProperty[] = "tavolim_transaction_waiting";
+// The refusal of the statement whose meeting another clerk's rows ended the transaction, and the
+// table it names, kept for again() to wait for.
+constexpr char MetProperty[] = "tavolim_transaction_met_rows";
+constexpr char MetTableProperty[] = "tavolim_transaction_met_table";
 // Whether the server undoes the whole transaction when a wait runs out (read once a session).
 constexpr char RollsBackProperty[] = "tavolim_rollback_on_timeout";
 
@@ -64,6 +68,42 @@ void endTransaction(const QSqlDriver *driver, const DbError &e)
         writable(driver)->setProperty(EndedProperty, QVariant::fromValue(e));
 }
 
+bool onWindowsThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// A wait of a transaction of the windows' thread would let the clerk's other work run inside it:
+// the transaction ends at once instead, to be waited for with it closed.
+bool endsTransaction(const QSqlDriver *driver, const DbError &e)
+{
+    return (e.nativeCode == LockWaitTimeout || e.nativeCode == Deadlock) && driver->property(OpenProperty).toBool()
+        && onWindowsThread();
+}
+
+void metRows(const QSqlDriver *driver, const DbError &e, const QString &table)
+{
+    endTransaction(driver, e);
+    if (!driver->property(MetProperty).isValid()) {
+        writable(driver)->setProperty(MetProperty, QVariant::fromValue(e));
+        writable(driver)->setProperty(MetTableProperty, table);
+    }
+}
+
+DbError interrupted(const QString &table)
+{
+    return DbError::make(DbError::Kind::Locked,
+                         QStringLiteral("A operação foi interrompida enquanto outro usuário usava %1: nada foi gravado.")
+                             .arg(rowsText(table)));
+}
+
+std::unique_ptr<ClerkWait> beginWait(const QString &table)
+{
+    return ClerkWait::begin(QStringLiteral("Aguarde, outro usuário está usando %1.\nEsperando até %2 que ele termine...")
+                                .arg(rowsText(table), ClerkWait::secondsText()));
+}
+
 // A refusal that undid the whole transaction ends it for everything that follows.
 void noteRefusal(const QSqlDriver *driver, const DbError &e)
 {
@@ -87,7 +127,13 @@ DbError prepareSession(const QString &connectionName)
 
 bool canRepeat(const QSqlDriver *driver, const DbError &e)
 {
-    if (e.nativeCode != LockWaitTimeout || !driver || !driver->isOpen() || rollsBackWhole(driver))
+    if (!driver)
+        return false;
+    if (endsTransaction(driver, e)) {
+        metRows(driver, e, QString());
+        return false;
+    }
+    if (e.nativeCode != LockWaitTimeout || !driver->isOpen() || rollsBackWhole(driver))
         return false;
     // Behind a refusal of held writes nothing is sent any more.
     const HeldWrites *held = HeldWrites::on(driver);
@@ -104,44 +150,76 @@ bool run(const QSqlDriver *driver, const QString &sql, bool repeatable, DbError 
     for (;;) {
         if (attempt())
             return true;
+        const QString table = tableOf(sql);
+        if (endsTransaction(driver, *error)) {
+            *error = error->inTable(table);
+            metRows(driver, *error, table);
+            return false;
+        }
         if (!repeatable || !canRepeat(driver, *error)) {
             noteRefusal(driver, *error);
             return false;
         }
-        const QString table = tableOf(sql);
         if (deadline.hasExpired()) {
             *error = error->inTable(table);
             return false;
         }
         if (!wait)
-            wait = ClerkWait::begin(QStringLiteral("Aguarde, outro usuário está usando %1.\nEsperando até %2 que ele termine...")
-                                        .arg(rowsText(table), ClerkWait::secondsText()));
-        // Only the wait's own statement belongs to the transaction while the window answers.
-        // (Counted: a read of that other work may wait in turn.)
-        const bool inTransaction = driver->property(OpenProperty).toBool();
-        const int waiting = driver->property(WaitingProperty).toInt();
-        if (inTransaction)
-            writable(driver)->setProperty(WaitingProperty, waiting + 1);
-        const bool goOn = wait->pause(0);
-        if (inTransaction)
-            writable(driver)->setProperty(WaitingProperty, waiting > 0 ? QVariant(waiting) : QVariant());
-        if (!goOn) {
-            *error = DbError::make(DbError::Kind::Locked,
-                                   QStringLiteral("A operação foi interrompida enquanto outro usuário usava %1: nada foi gravado.")
-                                       .arg(rowsText(table)));
+            wait = beginWait(table);
+        if (!wait->pause(0)) {
+            *error = interrupted(table);
             endTransaction(driver, *error);
             return false;
         }
     }
 }
 
-DbError heldByWait(const QSqlDriver *driver)
+void refused(const QSqlDriver *driver, const DbError &e)
 {
-    if (!driver || driver->property(WaitingProperty).toInt() == 0)
-        return {};
-    return DbError::make(DbError::Kind::Locked,
-                         QStringLiteral("Aguarde: outra operação está esperando registros que outro usuário está usando. "
-                                        "Nada foi gravado; grave de novo quando ela terminar."));
+    if (!driver)
+        return;
+    if (endsTransaction(driver, e))
+        metRows(driver, e, QString());
+    else
+        noteRefusal(driver, e);
+}
+
+void metIn(const QSqlDriver *driver, const QString &sql)
+{
+    if (driver && driver->property(MetProperty).isValid())
+        writable(driver)->setProperty(MetTableProperty, tableOf(sql));
+}
+
+DbError again(const QString &connectionName, const std::function<DbError()> &action)
+{
+    const auto driverOf = [&connectionName]() -> const QSqlDriver * {
+        const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        return db.isValid() ? db.driver() : nullptr;
+    };
+    if (const QSqlDriver *driver = driverOf(); !driver || driver->property(OpenProperty).toBool())
+        return action();
+    const QDeadlineTimer deadline(qint64(ClerkWait::seconds()) * 1000);
+    std::unique_ptr<ClerkWait> wait;
+    for (;;) {
+        if (const QSqlDriver *driver = driverOf())
+            writable(driver)->setProperty(MetProperty, QVariant());
+        const DbError result = action();
+        const QSqlDriver *driver = driverOf();
+        if (!driver || driver->property(OpenProperty).toBool())
+            return result;
+        const QVariant met = driver->property(MetProperty);
+        if (!met.isValid())
+            return result;
+        writable(driver)->setProperty(MetProperty, QVariant());
+        const QString table = driver->property(MetTableProperty).toString();
+        if (deadline.hasExpired())
+            return met.value<DbError>();
+        // Its transaction is rolled back: whatever the clerk's window runs meanwhile is no part of it.
+        if (!wait)
+            wait = beginWait(table);
+        if (!wait->pause(100))
+            return interrupted(table);
+    }
 }
 
 DbError transactionEnded(const QSqlDriver *driver)

@@ -11,12 +11,19 @@ class QSqlDriver;
 // A statement that meets a row another clerk's transaction holds (a post of a row that another
 // clerk's generation is writing, a read that locks what it reads) waits for it inside the server a
 // moment at a time; in between, the clerk is told what it waits for (ClerkWait) and may give up.
-// The server undoes only the statement whose moment ran out, so it is sent again, and when the
-// other clerk's work ends it goes on as if it had come after it. Giving up, or a wait that
-// outlasts ClerkWait::seconds(), refuses the statement; giving up inside a transaction refuses
-// the whole transaction (everything sent in it afterwards, and its commit), so that what it wrote
-// before is rolled back and never committed in part. A deadlock, which the server ends by undoing
-// the whole transaction, refuses the rest of it the same way.
+// Giving up, or a wait that outlasts ClerkWait::seconds(), refuses the action.
+//
+// The clerk's window answers while it waits, so whatever else of the program's runs then (a queued
+// call, a timer, a field left) must find no transaction of the waiting action open: it would write
+// into it, and the end of the wait could undo what was reported stored. So a statement of a
+// transaction of the windows' thread does not wait: it is refused at once, and so is the rest of its
+// transaction, which its action rolls back. The action that runs through again() then waits with
+// its transaction closed, and runs again from its start once the rows are free; one that does not
+// is refused, nothing written. Outside a transaction (and on a thread of its own, where no window
+// runs) the statement itself waits: the server undoes only the statement whose moment ran out, so
+// it is sent again, and when the other clerk's work ends it goes on as if it had come after it. A
+// deadlock, which the server ends by undoing the whole transaction, refuses the rest of it the same
+// way, and is waited out by again() too.
 namespace RowWait {
 
 // How long one statement waits inside the server for a row another session holds.
@@ -33,15 +40,23 @@ bool run(const QSqlDriver *driver, const QString &sql, bool repeatable, DbError 
          const std::function<bool()> &attempt);
 
 // Whether `e`, the refusal of a statement on `driver`'s connection, came from a wait for a row
-// that the server undid alone: the statement can be sent again, the transaction stands.
+// that the server undid alone and the statement may wait again: the statement can be sent again,
+// the transaction stands. False inside a transaction of the windows' thread, which `e` then ends.
 bool canRepeat(const QSqlDriver *driver, const DbError &e);
 
-// While a statement of a transaction waits, the clerk's window answers: whatever else of the
-// program's runs then (a queued call, a timer, a field left) is no part of that transaction, and
-// may not write into it, where the wait's end would undo it with the rest. Such a write is
-// refused unsent with this reason, as a statement sent after a transaction's end is; success
-// when nothing waits on `driver`'s connection.
-DbError heldByWait(const QSqlDriver *driver);
+// Tells of a refusal of a statement sent on `driver`'s connection without run() (held writes sent
+// together), so that it ends the transaction as run() would.
+void refused(const QSqlDriver *driver, const DbError &e);
+
+// Of several statements sent together, `sql` is the one whose meeting another clerk's rows ended
+// the transaction: its table is the one the wait for them names.
+void metIn(const QSqlDriver *driver, const QString &sql);
+
+// Runs `action` (which opens and ends its own transaction on `connectionName`) again from its
+// start while its transaction was refused for meeting another clerk's rows, waiting in between
+// with the transaction closed, as above; its result otherwise. Inside another transaction of the
+// connection `action` runs once: the outermost action is the one that runs again.
+DbError again(const QString &connectionName, const std::function<DbError()> &action);
 
 // The refusal that ended the transaction open on `driver`'s connection (the clerk gave up, a
 // deadlock undid it), or success.

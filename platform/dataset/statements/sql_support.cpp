@@ -338,16 +338,6 @@ bool refusedAfterItsEnd(const QSqlQuery &query, DbError *error)
     return true;
 }
 
-bool refusedWhileWaiting(const QSqlQuery &query, DbError *error)
-{
-    const DbError held = RowWait::heldByWait(query.driver());
-    if (held.ok())
-        return false;
-    if (error)
-        *error = held;
-    return true;
-}
-
 } // namespace
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbError *error, const QStringList &tables)
@@ -358,7 +348,7 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, DbErr
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written(tables);
-    if (refusedAfterItsEnd(query, error) || (writes && refusedWhileWaiting(query, error)))
+    if (refusedAfterItsEnd(query, error))
         return false;
     DbError failure;
     const auto attempt = [&] {
@@ -417,7 +407,7 @@ bool runPrepared(QSqlQuery &query, DbError *error)
     HeldWrites *held = HeldWrites::on(query.driver());
     if (held && writes)
         held->written({});
-    if (refusedAfterItsEnd(query, error) || (writes && refusedWhileWaiting(query, error)))
+    if (refusedAfterItsEnd(query, error))
         return false;
     DbError failure;
     const auto attempt = [&] {

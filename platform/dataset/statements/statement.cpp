@@ -367,8 +367,7 @@ bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QStrin
     HeldWrites *held = db.isValid() && db.isOpen() ? HeldWrites::on(db.driver()) : nullptr;
     // After a refusal nothing more is held: the statement is refused when it is sent. Behind a held
     // read a write goes at once, after it.
-    if (!held || !held->error().ok() || held->holdsReads() || statements.isEmpty()
-        || !RowWait::heldByWait(db.driver()).ok())
+    if (!held || !held->error().ok() || held->holdsReads() || statements.isEmpty())
         return false;
     const QStringList texts = literalTexts(*db.driver(), statements);
     if (texts.isEmpty() || !std::all_of(texts.cbegin(), texts.cend(), writesRows))
@@ -427,8 +426,11 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
     if (texts.size() > 1 && std::all_of(texts.cbegin(), texts.cend(), writesRows)) {
         int step = -1;
         const DbError e = runAsBlock(db, texts, &step, tables);
-        if (!e.ok() && step >= 0 && RowWait::canRepeat(db.driver(), e))
-            return goOnFrom(step);
+        if (!e.ok() && step >= 0) {
+            if (RowWait::canRepeat(db.driver(), e))
+                return goOnFrom(step);
+            RowWait::metIn(db.driver(), statements[step].first);
+        }
         if (failed && !e.ok())
             *failed = step;
         return e;
@@ -455,6 +457,7 @@ DbError Statement::runTogether(const QList<std::pair<QString, QVariantMap>> &sta
                 q.finish();
                 return goOnFrom(i);
             }
+            RowWait::metIn(db.driver(), statements[i].first);
             return error;
         }
     }

@@ -41,9 +41,6 @@ Transaction::Transaction(const QString &connectionName, Holding holding) : m_con
         return;
     }
     LentConnection::checkFree(db.driver(), "A transaction");
-    // Not a part of another action's transaction that waits for another clerk.
-    if (m_error = RowWait::heldByWait(db.driver()); !m_error.ok())
-        return;
     int &depth = depths()[m_connection];
     if (depth == 0) {
         DatasetSql::countStatement();
@@ -96,7 +93,6 @@ DbError Transaction::commit()
     LentConnection::checkFree(db.driver(), "The end of a transaction");
     DbError error;
     if (m_savepoint.isEmpty()) {
-        RowWait::transactionOpened(db.driver(), false);
         DatasetSql::countStatement();
         DatasetSql::countWrite();
         bool ok;
@@ -111,6 +107,8 @@ DbError Transaction::commit()
             if (!ok)
                 error = DbError::fromSql(db.lastError());
         }
+        // Open until here: held writes that meet another clerk's rows end it as any statement of it.
+        RowWait::transactionOpened(db.driver(), false);
         if (!ok) {
             // A refused commit leaves nothing done: undo on our side and let datasets re-read.
             db.rollback();
