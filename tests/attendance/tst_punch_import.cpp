@@ -1504,7 +1504,14 @@ void TstPunchImport::refusedReadAheadStopsTheBatch()
         }
         const int wait = ClerkWait::seconds();
         ClerkWait::setSeconds(2);
-        const Import imp = importText(file, 0, 1);
+        // On a connection of its own, as the program imports: its statements wait where they meet the day.
+        const QString own = QStringLiteral("importacao");
+        QVERIFY2(Connection::open(f.db.settings(), own, &why, 20), qPrintable(why));
+        PunchImport::Options options;
+        options.linesPerProgress = 1;
+        const Import imp = importText(file, options, own);
+        QSqlDatabase::database(own, false).close();
+        QSqlDatabase::removeDatabase(own);
         ClerkWait::setSeconds(wait);
         QVERIFY(q.exec(QStringLiteral("rollback")));
         QVERIFY(imp.result.stopped);

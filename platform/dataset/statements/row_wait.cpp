@@ -1,6 +1,7 @@
 #include "platform/dataset/statements/row_wait.h"
 
 #include "platform/dataset/connections/clerk_wait.h"
+#include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/held_writes.h"
 #include "platform/dataset/statements/statement.h"
 
@@ -68,18 +69,24 @@ void endTransaction(const QSqlDriver *driver, const DbError &e)
         writable(driver)->setProperty(EndedProperty, QVariant::fromValue(e));
 }
 
-bool onWindowsThread()
+// The connection the clerk's windows work on, from the thread that runs them: what else runs
+// while one of its statements waits uses it too. (A side connection's work, an import's on a
+// thread of its own, is reached by nothing else.)
+bool windowsConnection(const QSqlDriver *driver)
 {
     const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    const QSqlDatabase main = QSqlDatabase::database(mainConnection(), false);
+    return main.isValid() && main.driver() == driver;
 }
 
-// A wait of a transaction of the windows' thread would let the clerk's other work run inside it:
-// the transaction ends at once instead, to be waited for with it closed.
+// A wait of a transaction of the windows' connection would let the clerk's other work run inside
+// it: the transaction ends at once instead, to be waited for with it closed.
 bool endsTransaction(const QSqlDriver *driver, const DbError &e)
 {
     return (e.nativeCode == LockWaitTimeout || e.nativeCode == Deadlock) && driver->property(OpenProperty).toBool()
-        && onWindowsThread();
+        && windowsConnection(driver);
 }
 
 void metRows(const QSqlDriver *driver, const DbError &e, const QString &table)
@@ -178,10 +185,14 @@ void refused(const QSqlDriver *driver, const DbError &e)
 {
     if (!driver)
         return;
-    if (endsTransaction(driver, e))
-        metRows(driver, e, QString());
-    else
+    // What was held is refused, and with it everything the transaction sends after: only the wait
+    // is left to again().
+    if (endsTransaction(driver, e) && !driver->property(MetProperty).isValid()) {
+        writable(driver)->setProperty(MetProperty, QVariant::fromValue(e));
+        writable(driver)->setProperty(MetTableProperty, QString());
+    } else {
         noteRefusal(driver, e);
+    }
 }
 
 void metIn(const QSqlDriver *driver, const QString &sql)

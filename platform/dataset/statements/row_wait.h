@@ -16,14 +16,14 @@ class QSqlDriver;
 // The clerk's window answers while it waits, so whatever else of the program's runs then (a queued
 // call, a timer, a field left) must find no transaction of the waiting action open: it would write
 // into it, and the end of the wait could undo what was reported stored. So a statement of a
-// transaction of the windows' thread does not wait: it is refused at once, and so is the rest of its
-// transaction, which its action rolls back. The action that runs through again() then waits with
-// its transaction closed, and runs again from its start once the rows are free; one that does not
-// is refused, nothing written. Outside a transaction (and on a thread of its own, where no window
-// runs) the statement itself waits: the server undoes only the statement whose moment ran out, so
-// it is sent again, and when the other clerk's work ends it goes on as if it had come after it. A
-// deadlock, which the server ends by undoing the whole transaction, refuses the rest of it the same
-// way, and is waited out by again() too.
+// transaction on the windows' connection does not wait: it is refused at once, and so is the rest
+// of its transaction, which its action rolls back. The action that runs through again() then waits
+// with its transaction closed, and runs again from its start once the rows are free; one that does
+// not is refused, nothing written. Outside a transaction (and on a connection of its own, which
+// nothing else reaches) the statement itself waits: the server undoes only the statement whose
+// moment ran out, so it is sent again, and when the other clerk's work ends it goes on as if it had
+// come after it. A deadlock, which the server ends by undoing the whole transaction, refuses the
+// rest of it the same way, and is waited out by again() too.
 namespace RowWait {
 
 // How long one statement waits inside the server for a row another session holds.
@@ -41,11 +41,11 @@ bool run(const QSqlDriver *driver, const QString &sql, bool repeatable, DbError 
 
 // Whether `e`, the refusal of a statement on `driver`'s connection, came from a wait for a row
 // that the server undid alone and the statement may wait again: the statement can be sent again,
-// the transaction stands. False inside a transaction of the windows' thread, which `e` then ends.
+// the transaction stands. False inside a transaction on the windows' connection, which `e` then ends.
 bool canRepeat(const QSqlDriver *driver, const DbError &e);
 
-// Tells of a refusal of a statement sent on `driver`'s connection without run() (held writes sent
-// together), so that it ends the transaction as run() would.
+// Tells of a refusal of held writes sent on `driver`'s connection without run(): one that met
+// another clerk's rows is waited for by again(), as run()'s are.
 void refused(const QSqlDriver *driver, const DbError &e);
 
 // Of several statements sent together, `sql` is the one whose meeting another clerk's rows ended
