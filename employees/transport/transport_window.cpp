@@ -55,10 +55,10 @@ void showGrid(QTableView *view, Dataset &ds, const QStringList &fields)
 TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm4>())
 {
     m_ui->setupUi(this);
-    // Another clerk may have changed the lines and fares since the program read them: they are
-    // read again at their first use. The companies are read when the program starts; a line is
-    // stored only under a company that still holds its name.
-    for (const DbError &e : {companies().isOpen() ? DbError() : companies().open(), lines().openFresh()}) {
+    // Another clerk may have added, renamed or removed companies, lines and fares since the program
+    // read them: they are read again at their first use. A line is stored only under a company
+    // that still holds its name.
+    for (const DbError &e : {companies().openFresh(), lines().openFresh()}) {
         if (!e.ok())
             Dialogs::warning(e.message, this);
     }
