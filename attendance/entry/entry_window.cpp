@@ -10,6 +10,7 @@
 #include "employees/record/dialogs/new_employee_dialog.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/reads_together.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/dataset_grid.h"
@@ -92,14 +93,24 @@ void fillKeepingText(QComboBox *box, const QStringList &items)
     box->setCurrentText(text);
 }
 
+bool noPeriod(const DateEdit *from, const DateEdit *to)
+{
+    return from->isBlank() || to->isBlank() || !from->date().isValid() || !to->date().isValid();
+}
+
 } // namespace
 
 TForm50::TForm50(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm50"));
     setWindowTitle(QStringLiteral("Escala e frequência"));
+    // The employee's days, hours and payments, read again as another clerk may have changed them:
+    // together, in one round trip.
+    const ReadsTogether together;
     for (Dataset *ds : {&escala(), &entradas(), &pagamentos()})
         (void)ds->openFresh();
+    for (Dataset *ds : {&escala(), &entradas(), &pagamentos()})
+        ds->askAhead();
     auto *layout = new QVBoxLayout(this);
     Paginas = new QTabWidget(this);
     Paginas->setObjectName(QStringLiteral("Paginas"));
@@ -429,7 +440,9 @@ QWidget *TForm50::paginaPagamentos()
 void TForm50::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Filtrarescala();
+    // No dates on days shown without a filter: the days just read stay as they are.
+    if (!noPeriod(FiltroDe, FiltroAte) || !escala().filter().isEmpty())
+        Filtrarescala();
     Paginas->setCurrentIndex(0);
     Imprime->setEnabled(Commands::hasOpener(QStringLiteral("TForm49")));
 }
@@ -630,7 +643,7 @@ void TForm50::saiDoHorario(TimeEdit *edit)
 void TForm50::Filtrarescala()
 {
     Dataset &e = escala();
-    if (FiltroDe->isBlank() || FiltroAte->isBlank() || !FiltroDe->date().isValid() || !FiltroAte->date().isValid()) {
+    if (noPeriod(FiltroDe, FiltroAte)) {
         (void)e.setFilter(QString());
         return;
     }

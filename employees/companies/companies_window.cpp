@@ -1,5 +1,6 @@
 #include "employees/companies/companies_window.h"
 
+#include "platform/dataset/statements/reads_together.h"
 #include "core/commands/command_registry.h"
 #include "core/context/working_context.h"
 #include "core/data/data_module.h"
@@ -12,6 +13,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/base/must_hold.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/reads_together.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
@@ -38,6 +40,8 @@ constexpr const char *companyFields[] = {
     "CargoRepresentante", "NumeroSeqM", "SequenciaM", "DiaFecha", "PercHoraExtra", "PrazoASO", "aliascursos", "cabecalho",
 };
 
+const QString StatesSql = QStringLiteral("SELECT UF FROM estados ORDER BY UF");
+
 Dataset &empresas()
 {
     return *DM().TblEmpresas;
@@ -49,8 +53,21 @@ Dataset &empresas()
 TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm24>())
 {
     m_ui->setupUi(this);
+    // The companies another clerk may have changed, the states, the employees of the company shown:
+    // asked together, read in one round trip when the window first shows.
+    m_opening = std::make_unique<ReadsTogether>();
+    const QVariant shown = empresas().valueAsStands(QStringLiteral("NomeEmpresa"));
     if (const DbError e = empresas().openFresh(); !e.ok())
         Dialogs::warning(e.message, this);
+    empresas().askAhead();
+    m_opening->ask(StatesSql, {}, {QStringLiteral("estados")});
+    m_employeeQuery = new Dataset(empresas().connectionName(), this);
+    m_employeeQuery->setSql(QStringLiteral(
+        "Select Numero, Empresa, Funcionario From Registro where (Empresa = :vEmpresa) order by funcionario"));
+    if (shown.isValid()) {
+        m_employeeQuery->setParam(QStringLiteral("vEmpresa"), shown);
+        m_employeeQuery->askAhead();
+    }
 
     m_companies = m_ui->companies;
     m_companyModel = new DatasetModel(&empresas(), this);
@@ -63,9 +80,6 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     m_companies->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_companies->horizontalHeader()->setStretchLastSection(true);
 
-    m_employeeQuery = new Dataset(empresas().connectionName(), this);
-    m_employeeQuery->setSql(QStringLiteral(
-        "Select Numero, Empresa, Funcionario From Registro where (Empresa = :vEmpresa) order by funcionario"));
     m_employees = m_ui->employees;
     m_employeeModel = new DatasetModel(m_employeeQuery, this);
     m_employeeModel->setColumns({QStringLiteral("Numero"), QStringLiteral("Funcionario")},
@@ -85,7 +99,7 @@ TForm24::TForm24(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::T
     // A widget made here joins the focus chain last: Tab and Enter reach it in the place it shows.
     QWidget::setTabOrder(m_ui->NumeroSeqM, flag);
     QWidget::setTabOrder(flag, m_ui->DiaFecha);
-    m_ui->EstadoEmpresa->setItemProvider(ItemLists::query(QStringLiteral("SELECT UF FROM estados ORDER BY UF")));
+    m_ui->EstadoEmpresa->setItemProvider(ItemLists::query(StatesSql));
 
     m_binder = new DatasetBinder(&empresas(), this);
     for (const char *column : companyFields) {
@@ -155,6 +169,7 @@ void TForm24::showEvent(QShowEvent *event)
     showLogo();
     if (QWidget *name = editor(QStringLiteral("NomeEmpresa")))
         name->setFocus();
+    m_opening.reset();
 }
 
 bool TForm24::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class ReadsTogether;
+
 #include <memory>
 
 namespace Ui {
@@ -56,6 +58,7 @@ private:
     void showLogo();
 
     std::unique_ptr<Ui::TForm24> m_ui;
+    std::unique_ptr<ReadsTogether> m_opening; // until the window is first shown
     DatasetBinder *m_binder = nullptr;
     DatasetModel *m_companyModel = nullptr;
     DatasetModel *m_employeeModel = nullptr;

@@ -7,6 +7,7 @@
 #include "employees/transport/voucher_slots.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/reads_together.h"
 #include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/dataset_model.h"
@@ -57,11 +58,14 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFo
     m_ui->setupUi(this);
     // Another clerk may have added, renamed or removed companies, lines and fares since the program
     // read them: they are read again at their first use. A line is stored only under a company
-    // that still holds its name.
+    // that still holds its name. Both are read together, in one round trip.
+    const ReadsTogether together;
     for (const DbError &e : {companies().openFresh(), lines().openFresh()}) {
         if (!e.ok())
             Dialogs::warning(e.message, this);
     }
+    companies().askAhead();
+    lines().askAhead();
     m_companies = m_ui->companies;
     m_lines = m_ui->lines;
     showGrid(m_companies, companies(), {QStringLiteral("Empresa")});

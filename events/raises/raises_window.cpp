@@ -8,6 +8,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/reads_together.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
 #include "platform/dataset/views/dataset_grid.h"
@@ -36,6 +37,9 @@ namespace {
 // What the clerk types into a new raise; the date and the function come with "Novo".
 constexpr const char *TypedFields[] = {"Salario", "Percentual", "Motivo", "Sindicato", "Tipo"};
 
+const QString UnionsSql = QStringLiteral("select distinct(Sindicato) from HistoricoDissidios order by Sindicato");
+const QString KindsSql = QStringLiteral("select distinct(Tipo) From HistoricoDissidios order by Tipo");
+
 Dataset &funcoesDs()
 {
     return *DM().TblFuncao;
@@ -51,9 +55,15 @@ Dataset &dissidiosDs()
 TForm96::TForm96(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Histórico de aumentos na função/cargo - dissídios"));
+    // The functions, their raises and the unions and kinds offered: read together, in one round trip.
+    const ReadsTogether together;
     for (Dataset *ds : {&funcoesDs(), &dissidiosDs()})
         if (DbError e = ds->openFresh(); !e.ok())
             Dialogs::warning(errorText(e), this);
+    for (Dataset *ds : {&funcoesDs(), &dissidiosDs()})
+        ds->askAhead();
+    for (const QString &sql : {UnionsSql, KindsSql})
+        together.ask(sql, {}, {QStringLiteral("historicodissidios")});
     auto *v = new QVBoxLayout(this);
     auto *grids = new QHBoxLayout;
     funcoes = new QTableView(this);
@@ -156,8 +166,8 @@ void TForm96::Ver()
         combo->setCurrentText(text);
         combo->blockSignals(false);
     };
-    refill(sindicato, QStringLiteral("select distinct(Sindicato) from HistoricoDissidios order by Sindicato"));
-    refill(tipo, QStringLiteral("select distinct(Tipo) From HistoricoDissidios order by Tipo"));
+    refill(sindicato, UnionsSql);
+    refill(tipo, KindsSql);
 }
 
 void TForm96::novo()

@@ -2,6 +2,9 @@
 
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/parts/dataset_private.h"
+#include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/statements/sql_literal.h"
+#include "platform/dataset/statements/sql_support.h"
 #include "platform/dataset/statements/statement.h"
 
 #include <QRegularExpression>
@@ -417,6 +420,53 @@ DbError Dataset::openFresh()
     if (!isEditing())
         d->markStale(DatasetPrivate::Stale::KeepRow);
     return {};
+}
+
+void Dataset::askAhead()
+{
+    HeldWrites *held = HeldWrites::on(d->connection);
+    // A query not open yet reads when opened; a table's set, when it is to be read again.
+    const bool willRead = d->active ? d->stale != DatasetPrivate::Stale::No && !isEditing() : d->table.isEmpty();
+    if (!held || !held->error().ok() || !willRead)
+        return;
+    const QSqlDatabase database = d->db();
+    if (!database.isOpen())
+        return;
+    const auto ask = [&](const QString &sql, const QVariantList &values, const QStringList &tables) {
+        QString literal = sql;
+        if (values.isEmpty() || withLiterals(*database.driver(), sql, values, &literal))
+            held->holdAnswer(literal, tables);
+    };
+    QVariantList values;
+    if (!d->active || d->queryMode) {
+        ask(positional(d->sql, d->params, &values), values, {});
+        return;
+    }
+    d->links.loadAsStands();
+    if (d->links.matchesNothing())
+        return;
+    const QString page = d->firstPageSql(&values);
+    ask(page, values, {d->info.name});
+    // The large columns of the current row, read apart once it is shown: most often it stays on
+    // the same row.
+    if (d->blobStored.isEmpty() || d->cur < 0 || !d->keysetOk())
+        return;
+    QStringList cols;
+    for (int i : std::as_const(d->blobStored))
+        cols << quote(d->fields[i].name);
+    QVariantList idValues;
+    const QString where = d->identityWhere(d->curRow, &idValues);
+    ask(QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quote(d->info.name)
+            + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"),
+        idValues, {d->info.name});
+}
+
+QVariant Dataset::valueAsStands(const QString &field) const
+{
+    const int i = d->byName.value(field.toLower(), -1);
+    if (!d->active || d->cur < 0 || i < 0)
+        return {};
+    return d->curRow.v.value(i);
 }
 
 DbError Dataset::open()

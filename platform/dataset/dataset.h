@@ -267,6 +267,13 @@ public:
     // pending, has its rows read again at their next use (on the same row, by key), so the
     // window shows what stands now, another clerk's changes included.
     [[nodiscard]] DbError openFresh();
+    // Inside ReadsTogether: asks ahead for the rows this dataset reads next when it is to read
+    // them again (openFresh(), a master moved), so that they travel with the window's other reads.
+    // A detail asks for its master's current row as it stands.
+    void askAhead();
+    // The current row's `field` as last read, not read again when the rows are to be: what a read
+    // asked ahead before them takes as its guess. Invalid without a current row.
+    QVariant valueAsStands(const QString &field) const;
     void close();
     bool isOpen() const;
     // Posts a pending row, then re-reads the rows and stays on the same row (by key) when it

@@ -44,13 +44,14 @@ DbError DatasetLinks::resolveFields()
     return {};
 }
 
-QVector<QVariant> DatasetLinks::masterValues() const
+QVector<QVariant> DatasetLinks::masterValues(bool fresh) const
 {
     QVector<QVariant> out;
     Dataset *m = m_master;
     if (!m || !m->d->active)
         return out;
-    m->d->ensureFresh();
+    if (fresh)
+        m->d->ensureFresh();
     const bool hasRow = m->d->cur >= 0 || m->d->edit.state == Dataset::State::Insert;
     if (!hasRow)
         return out;
@@ -67,6 +68,14 @@ void DatasetLinks::load()
     if (m_detailFields.isEmpty())
         return;
     m_linkValues = masterValues();
+    m_linkEmpty = m_linkValues.isEmpty();
+}
+
+void DatasetLinks::loadAsStands()
+{
+    if (m_detailFields.isEmpty())
+        return;
+    m_linkValues = masterValues(false);
     m_linkEmpty = m_linkValues.isEmpty();
 }
 

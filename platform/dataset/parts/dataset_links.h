@@ -39,8 +39,10 @@ public:
     // ---- rows -------------------------------------------------------------------------------
     // Takes the master's current link values as those the rows are read under.
     void load();
+    // As load(), with the master's current row as it stands, not read again first when stale.
+    void loadAsStands();
     // The master's current values of the master fields; empty when it has no current row.
-    QVector<QVariant> masterValues() const;
+    QVector<QVariant> masterValues(bool fresh = true) const;
     // True when the link values can match no row (no master row, or a NULL among them).
     bool matchesNothing() const;
     // The conditions that keep the rows to the link values, values appended.

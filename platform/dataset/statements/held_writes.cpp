@@ -31,9 +31,19 @@ HeldWrites::HeldWrites(QSqlDriver *driver, Posts posts) : m_driver(driver), m_po
     m_driver->setProperty(HeldProperty, QVariant::fromValue(static_cast<void *>(this)));
 }
 
+std::unique_ptr<HeldWrites> HeldWrites::readsOnly(QSqlDriver *driver)
+{
+    auto held = std::make_unique<HeldWrites>(driver, Posts::Sent);
+    held->m_beginHeld = false;
+    held->m_holdsWrites = false;
+    return held;
+}
+
 HeldWrites::~HeldWrites()
 {
-    m_driver->setProperty(HeldProperty, QVariant());
+    // A holding of reads may end while a transaction's own holds the connection.
+    if (on(m_driver) == this)
+        m_driver->setProperty(HeldProperty, QVariant());
 }
 
 HeldWrites *HeldWrites::on(const QSqlDriver *driver)
@@ -119,6 +129,12 @@ std::shared_ptr<const HeldAnswer> HeldWrites::takeAnswer(const QString &text)
     std::shared_ptr<const HeldAnswer> answer = asked->answer;
     m_answers.erase(asked);
     return answer;
+}
+
+bool HeldWrites::awaits(const QString &text) const
+{
+    const auto asked = m_answers.constFind(text);
+    return m_error.ok() && asked != m_answers.constEnd() && !asked->answer && !m_reads.isEmpty();
 }
 
 void HeldWrites::written(const QStringList &tables)

@@ -59,6 +59,9 @@ public:
     enum class Posts { Sent, Held };
     // Holds on `driver`'s connection, starting with the transaction's BEGIN.
     HeldWrites(QSqlDriver *driver, Posts posts);
+    // Holds reads asked ahead alone, outside any transaction of its own (ReadsTogether): writes
+    // go at once, carrying what is held.
+    static std::unique_ptr<HeldWrites> readsOnly(QSqlDriver *driver);
     ~HeldWrites();
     HeldWrites(const HeldWrites &) = delete;
     HeldWrites &operator=(const HeldWrites &) = delete;
@@ -77,6 +80,7 @@ public:
     static HeldWrites *on(const QSqlDriver *driver);
     static HeldWrites *on(const QString &connectionName);
     bool holdsPosts() const { return m_posts == Posts::Held; }
+    bool holdsWrites() const { return m_holdsWrites; }
     bool holdsReads() const { return !m_reads.isEmpty(); }
     // `text` has its values written in as literals already; it writes `tables` (none: unknown).
     void hold(const QString &text, const QStringList &tables);
@@ -90,6 +94,8 @@ public:
     // The rows read ahead for exactly `text`, once; nullptr when there are none (not asked, refused,
     // or a write to a table it reads came since).
     std::shared_ptr<const HeldAnswer> takeAnswer(const QString &text);
+    // Whether `text` was asked ahead and waits, unsent, for its answer.
+    bool awaits(const QString &text) const;
     // A write to `tables`, held or sent: the answers read from them are no longer true. No tables:
     // the writer did not say, and no answer is kept.
     void written(const QStringList &tables);
@@ -103,6 +109,7 @@ private:
     QSqlDriver *m_driver = nullptr;
     Posts m_posts = Posts::Sent;
     bool m_beginHeld = true;
+    bool m_holdsWrites = true;
     QStringList m_writes;
     QList<std::pair<QString, std::function<void(QSqlQuery &)>>> m_reads;
     struct Asked {

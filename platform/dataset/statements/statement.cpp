@@ -156,6 +156,9 @@ DbError Statement::execText(const QString &text, const QVariantList &ordered)
     QString literal;
     if (ordered.isEmpty() || DatasetSql::withLiterals(*db.driver(), text, ordered, &literal)) {
         if (HeldWrites *held = HeldWrites::on(db.driver())) {
+            // Asked ahead: it goes now with the other reads asked, and takes its answer from them.
+            if (held->awaits(ordered.isEmpty() ? text : literal))
+                held->sendReads();
             if ((m_answer = held->takeAnswer(ordered.isEmpty() ? text : literal)))
                 return DbError::success(); // read ahead, with what travelled before
         }
@@ -367,7 +370,7 @@ bool hold(const QList<std::pair<QString, QVariantMap>> &statements, const QStrin
     HeldWrites *held = db.isValid() && db.isOpen() ? HeldWrites::on(db.driver()) : nullptr;
     // After a refusal nothing more is held: the statement is refused when it is sent. Behind a held
     // read a write goes at once, after it.
-    if (!held || !held->error().ok() || held->holdsReads() || statements.isEmpty())
+    if (!held || !held->holdsWrites() || !held->error().ok() || held->holdsReads() || statements.isEmpty())
         return false;
     const QStringList texts = literalTexts(*db.driver(), statements);
     if (texts.isEmpty() || !std::all_of(texts.cbegin(), texts.cend(), writesRows))
