@@ -5,6 +5,7 @@
 #include "platform/dataset/statements/array_statement.h"
 #include "platform/dataset/statements/positional_rows.h"
 #include "platform/dataset/statements/sql_support.h"
+#include "platform/dataset/statements/reads_together.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/text/stored_text.h"
@@ -372,6 +373,24 @@ void TestStatement::readsAskedAheadAreAnsweredUntilTheirTableIsWritten()
         QVERIFY(!Statement::scalar(QStringLiteral("SELECT 2"), {}, &v).ok());
         QCOMPARE(valueOf("a"), -1);
         QVERIFY(!t.commit().ok());
+    }
+    {
+        // Asked together for a window's opening, outside any transaction: the first read made
+        // carries the others, with no BEGIN; a write is not held but goes at once, and the answer
+        // read from its table is not taken after it.
+        const ReadsTogether together;
+        for (const char *nome : {"a", "b"})
+            together.ask(read, {{QStringLiteral("n"), QString::fromUtf8(nome)}}, {QStringLiteral("t")});
+        const qsizetype before = sent.size();
+        QCOMPARE(valueOf("a"), 1);
+        QCOMPARE(sent.size(), before + 1);
+        QVERIFY2(!sent.last().contains(QStringLiteral("TRANSACTION")), qPrintable(sent.last()));
+        QVERIFY(Statement::runTogether({{QStringLiteral("UPDATE t SET Valor = 60 WHERE Nome = 'b'"), {}}}, nullptr,
+                                       mainConnection(), {QStringLiteral("t")})
+                    .ok());
+        QCOMPARE(sent.size(), before + 2);
+        QVERIFY(!Transaction::inTransaction());
+        QCOMPARE(valueOf("b"), 60);
     }
     DatasetSql::recordStatements(nullptr, nullptr);
     // Without held writes nothing is asked: the read goes when it is made.
