@@ -263,6 +263,10 @@ QPushButton *DetailTab::addButton(const QString &caption)
 
 void DetailTab::showEvent(QShowEvent *event)
 {
+    // Shown again while the same employee stays current: another clerk may have changed his rows
+    // meanwhile. A row being typed stays as it is.
+    if (m_model && m_dataset->isOpen())
+        (void)m_dataset->openFresh();
     attach();
     QWidget::showEvent(event);
 }

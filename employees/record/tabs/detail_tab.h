@@ -21,7 +21,7 @@ class QTableView;
 //
 // Building the tab reads nothing: the grid's model and the edits are attached to the dataset when
 // the tab is first shown, so a record with many tabs starts as cheaply as with none, and a tab the
-// user may not see never reads its rows.
+// user may not see never reads its rows. Shown again, it reads them again.
 //
 // The selected row is posted when the grid moves to another row, before "Novo", and whenever the
 // employee row is posted (leaving the record, F2, another employee, another window). A refused
