@@ -6,6 +6,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/base/must_hold.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
@@ -367,17 +368,17 @@ void RegisterWindow::exclui()
         return;
     DbError e;
     if (m_config.deleteDependents && m_dataset->state() != Dataset::State::Insert) {
-        Transaction transaction;
-        QString why;
-        const QString key = m_dataset->value(m_config.keyField).toString();
-        if (!m_config.deleteDependents(QSqlDatabase::database(m_dataset->connectionName()), key, &why)) {
-            transaction.rollback();
-            e = DbError::make(DbError::Kind::Database, why);
-        } else if (e = m_dataset->remove(); e.ok()) {
-            e = transaction.commit();
-        } else {
-            transaction.rollback();
-        }
+        // Run again whole once rows another clerk holds are free: the rollback left the row there.
+        e = RowWait::again(m_dataset->connectionName(), [this] {
+            Transaction transaction;
+            QString why;
+            const QString key = m_dataset->value(m_config.keyField).toString();
+            if (!m_config.deleteDependents(QSqlDatabase::database(m_dataset->connectionName()), key, &why))
+                return DbError::make(DbError::Kind::Database, why);
+            if (DbError removed = m_dataset->remove(); !removed.ok())
+                return removed;
+            return transaction.commit();
+        });
     } else {
         e = m_dataset->remove();
     }
