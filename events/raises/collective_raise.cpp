@@ -3,6 +3,7 @@
 #include "employees/derived/derived_values.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -159,28 +160,40 @@ QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
         }
         return Atualiza(cargo, cbo, moeda);
     };
-    Transaction t;
-    if (!t.isActive())
-        return errorText(t.error());
-    DbError e = run();
-    if (e.ok())
-        e = t.commit();
+    // Another clerk's raise of the same function holds its row: waited for with this transaction
+    // rolled back, then run again from its start, the typing put back.
+    bool began = true;
+    const DbError e = RowWait::again(mainConnection(), [&]() -> DbError {
+        Transaction t;
+        if (!t.isActive()) {
+            began = false;
+            return t.error();
+        }
+        DbError e = run();
+        if (e.ok())
+            e = t.commit();
+        if (e.ok())
+            return e;
+        if (funcoes.isEditing())
+            funcoes.cancel();
+        if (dissidios.isEditing())
+            dissidios.cancel();
+        (void)t.rollback();
+        // The raise that was typed comes back for the clerk to correct or record again.
+        if (!typed.isEmpty()) {
+            if (wasInsert)
+                (void)dissidios.append();
+            (void)dissidios.restoreValues(typed);
+        }
+        return e;
+    });
     if (e.ok()) {
         // Every raise of the function shows its current salary, which has just changed.
         (void)dissidios.refresh();
         return {};
     }
-    if (funcoes.isEditing())
-        funcoes.cancel();
-    if (dissidios.isEditing())
-        dissidios.cancel();
-    (void)t.rollback();
-    // The raise that was typed comes back for the clerk to correct or record again.
-    if (!typed.isEmpty()) {
-        if (wasInsert)
-            (void)dissidios.append();
-        (void)dissidios.restoreValues(typed);
-    }
+    if (!began)
+        return errorText(e);
     return QStringLiteral("O aumento não foi gravado: %1").arg(errorText(e));
 }
 
