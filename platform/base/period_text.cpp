@@ -20,3 +20,13 @@ QString reversedPeriodText(const QString &caption, const QDate &start, const QDa
     return QStringLiteral("O período \"%1\" termina (%2) antes de começar (%3). Corrija o período.")
         .arg(name, asShown(end), asShown(start));
 }
+
+QString monthYearRefusal(const QString &caption, const QString &text, int lastMonth)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d\\d)/\\d{4}$"));
+    const QRegularExpressionMatch m = whole.match(text);
+    const int month = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (month >= 1 && month <= lastMonth)
+        return {};
+    return QStringLiteral("\"%1\": \"%2\" não é um mês válido. Informe mês e ano (mm/aaaa).").arg(caption, text.trimmed());
+}

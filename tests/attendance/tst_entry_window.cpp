@@ -191,8 +191,9 @@ void TstEntryWindow::multiDayRefusesAPeriodThatIsNone_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("invertido") << "01022024" << "31012024"
                                << "A data de \"Data final\" (31/01/2024) é anterior à data de \"Data inicial\" (01/02/2024)";
-    QTest::newRow("fim vazio") << "15012024" << "" << "Informe o período!";
-    QTest::newRow("início pela metade") << "15/0" << "21012024" << "Informe o período!";
+    // Beside the schedule's filter dates, the empty date is named.
+    QTest::newRow("fim vazio") << "15012024" << "" << "\"Data final\": informe uma data válida.";
+    QTest::newRow("início pela metade") << "15/0" << "21012024" << "\"Data inicial\": informe uma data válida.";
 }
 
 void TstEntryWindow::multiDayRefusesAPeriodThatIsNone()
