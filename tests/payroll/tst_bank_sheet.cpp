@@ -181,6 +181,26 @@ void TestBankSheet::firstPageFilterAndNumber()
     w.filtraPeriodo();
     QCOMPARE(w.filtroAte->date(), QDate(2024, 3, 6)); // the empty end takes the start
     QCOMPARE(w.rows().recordCount(), 1);
+    // An end typed in part is refused by the date itself; leaving the start does not put the
+    // start over it, and the rows shown stay.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const auto &[date, keys] : {std::pair{w.filtroAte, "070"}, std::pair{w.filtroDe, "05032024"}}) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        date->home(false);
+        QTest::keyClicks(date, keys);
+        QTest::keyClick(date, Qt::Key_Tab);
+    }
+    QTRY_VERIFY(!w.filtroDe->hasFocus());
+    QCOMPARE(w.filtroAte->displayText(), QString("07/0_/____"));
+    QCOMPARE(w.rows().recordCount(), 1);
+    w.filtroAte->setFocus();
+    w.filtroAte->setCursorPosition(4);
+    QTest::keyClicks(w.filtroAte, "32024");
+    QTest::keyClick(w.filtroAte, Qt::Key_Tab);
+    QTRY_COMPARE(w.rows().recordCount(), 2);
     w.CheckBox3->setChecked(true);
     QCOMPARE(w.rows().recordCount(), 3);
 
