@@ -123,7 +123,7 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
     auto *dissidio = new MaskedEdit(QStringLiteral("99/9999;_"), acordo);
     dissidio->setObjectName(QStringLiteral("Dissidio"));
     // A month typed in part would be kept as "03/20  ", a month no one can read back.
-    dissidio->setCheck([](const QString &v) { return monthYearRefusal(QStringLiteral("Dissídio coletivo"), v); });
+    dissidio->setCheck([](const QString &v) { return monthYearRefusal(v); });
     m_binder->bind(dissidio, QStringLiteral("Dissidio"));
     af->addRow(QStringLiteral("Dissídio coletivo (mm/aaaa)"), dissidio);
     auto *reajusteSalarial = new MoneyEdit(acordo);

@@ -21,12 +21,12 @@ QString reversedPeriodText(const QString &caption, const QDate &start, const QDa
         .arg(name, asShown(end), asShown(start));
 }
 
-QString monthYearRefusal(const QString &caption, const QString &text, int lastMonth)
+QString monthYearRefusal(const QString &text, int lastMonth)
 {
     static const QRegularExpression whole(QStringLiteral("^(\\d\\d)/\\d{4}$"));
     const QRegularExpressionMatch m = whole.match(text);
     const int month = m.hasMatch() ? m.captured(1).toInt() : 0;
     if (month >= 1 && month <= lastMonth)
         return {};
-    return QStringLiteral("\"%1\": \"%2\" não é um mês válido. Informe mês e ano (mm/aaaa).").arg(caption, text.trimmed());
+    return QStringLiteral("\"%1\" não é um mês válido. Informe mês e ano (mm/aaaa).").arg(text.trimmed());
 }

@@ -9,7 +9,6 @@ QString endBeforeStartText(const QString &startLabel, const QDate &start, const 
 // The same for a period that one caption names ("Período base __ a __"), naming it by that caption.
 QString reversedPeriodText(const QString &caption, const QDate &start, const QDate &end);
 
-// Why a month field ("MM/YYYY") refuses `text`, naming the field by `caption`: a month is taken as
-// its mask means, two digits of month from 01 to `lastMonth` and four of year, or not at all.
-// Empty when it is one.
-QString monthYearRefusal(const QString &caption, const QString &text, int lastMonth = 12);
+// Why a month field ("MM/YYYY") refuses `text`: a month is taken as its mask means, two digits of
+// month from 01 to `lastMonth` and four of year, or not at all. Empty when it is one.
+QString monthYearRefusal(const QString &text, int lastMonth = 12);

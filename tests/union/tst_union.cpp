@@ -318,7 +318,7 @@ void TestUnion::agreementMonthTypedInPartIsRefused()
         const QString shown = dissidio->displayText().remove('_').trimmed();
         if (refused) {
             QTRY_COMPARE(f.script.texts(),
-                         QStringList{QStringLiteral("\"Dissídio coletivo\": \"%1\" não é um mês válido. Informe mês e ano (mm/aaaa).")
+                         QStringList{QStringLiteral("Dissídio coletivo (mm/aaaa): \"%1\" não é um mês válido. Informe mês e ano (mm/aaaa).")
                                          .arg(shown)});
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dissidio));
         } else {
