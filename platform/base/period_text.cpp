@@ -12,11 +12,16 @@ QString endBeforeStartText(const QString &startLabel, const QDate &start, const 
         .arg(endLabel, asShown(end), startLabel, asShown(start));
 }
 
-QString reversedPeriodText(const QString &caption, const QDate &start, const QDate &end)
+QString periodName(const QString &caption)
 {
-    // "Período de" names the period by its first word: "de" belongs to the first date.
     QString name = caption;
     name.remove(QRegularExpression(QStringLiteral("\\s+(de|De|DE)$")));
+    return name;
+}
+
+QString reversedPeriodText(const QString &caption, const QDate &start, const QDate &end)
+{
+    const QString name = periodName(caption);
     return QStringLiteral("O período \"%1\" termina (%2) antes de começar (%3). Corrija o período.")
         .arg(name, asShown(end), asShown(start));
 }

@@ -127,14 +127,6 @@ bool isConnective(const QString &caption)
     return caption.isEmpty() || words.contains(caption, Qt::CaseInsensitive);
 }
 
-// The name a period goes by: its caption without the "de" that belongs to its first date.
-QString periodName(const QString &caption)
-{
-    QString name = caption;
-    name.remove(QRegularExpression(QStringLiteral("\\s+(de|De|DE)$")));
-    return name;
-}
-
 // Whether the clerk sees another date in the window than the period's own two: then "Informe o
 // período!" alone would not say which one to type.
 bool windowHasOtherDates(DateEdit *from, DateEdit *to)
