@@ -1,5 +1,6 @@
 #include "attendance/payroll/accounting_report.h"
 
+#include "core/output/header_source.h"
 #include "core/helpers/dates.h"
 #include "core/output/document_formats.h"
 #include "platform/dataset/statements/statement.h"
@@ -40,8 +41,9 @@ void header(Report::Builder &b, double width, const QString &title, const QStrin
 {
     auto h = b.pageHeader(31);
     h.picture(QStringLiteral("Logo"), {}, {0, 0, 30, 15});
-    h.label({}, {35, 0, width - 70, 6}, {QStringLiteral("Arial"), 12, true}, Report::Align::Center).name =
-        QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = h.label({}, {35, 0, width - 70, 6}, {QStringLiteral("Arial"), 12, true}, Report::Align::Center);
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     h.label(title, {35, 7, width - 70, 6}, {QStringLiteral("Arial"), 11, true}, Report::Align::Center);
     h.system(Report::SystemValue::DateTime, {width - 45, 0, 45, 4}, Text, Report::Align::Right);
     h.system(Report::SystemValue::PageOfPages, {width - 45, 5, 45, 4}, Text, Report::Align::Right);

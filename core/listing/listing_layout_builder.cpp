@@ -197,6 +197,7 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
         BandBuilder summary = b.summary(6);
         addTotals(summary, c, -1, 0, c.summaryCaption);
     }
+    b.layout().derived = c.derived;
     if (c.extendLayout)
         c.extendLayout(b);
     return b.layout();

@@ -72,6 +72,7 @@ ListingConfig TForm95::relacaoDissidios()
         "cast(h2.Data as date) <= cast(h.Data as date) and h2.Vinculo <> h.Vinculo order by h2.Data desc, "
         "h2.Vinculo desc limit 1), f.SalarioInicial, 0) as SalarioAnterior from historicodissidios h "
         "left join funcao f on f.Funcao = h.Cargo order by h.Cargo, h.Data ASC");
+    c.derived = {{QStringLiteral("SalarioAnterior"), {QStringLiteral("either:historicodissidios.Salario|funcao.SalarioInicial")}}};
     c.groups = {{QStringLiteral("Cargo"), QStringLiteral("FUNÇÃO:")}};
     c.columns = {{QStringLiteral("Sindicato"), QStringLiteral("SINDICATO"), 45},
                  {QStringLiteral("SalarioAnterior"), QStringLiteral("SAL ANTERIOR"), 25, Formats::Money, Report::Align::Right},

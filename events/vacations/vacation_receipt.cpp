@@ -72,6 +72,15 @@ Report::Layout layout()
 {
     Report::Builder b(QStringLiteral("ReciboFerias"), QStringLiteral("RECIBO DE PAGAMENTO DE FÉRIAS"));
     b.form();
+    // The vacation's amounts the pay rule works out, each from the pay and its additions; the
+    // net printed and in words.
+    const QString pay = QStringLiteral("sum:ferias.VlRemunera|ferias.VlMediaExtra|ferias.AdNoturno|ferias.Periculosidade|"
+                                       "ferias.Insalubridade|ferias.Premios|ferias.AjudaCusto|ferias.AbonoHabitual|ferias.DSR");
+    for (const char *amount : {"Cosntitu", "AbonoPecuniario", "TercoAbPec", "TotalProventos", "InssFerias", "INSSOutros",
+                               "DescontoIR", "TotalDescontos", "BaseINSSFerias", "BaseINSSOutros", "DescontoDep", "BaseIRPF",
+                               "LiquidoImpresso"})
+        b.derive(QLatin1String(amount), {pay});
+    b.derive(QStringLiteral("Extenso"), {QStringLiteral("words:ferias.VlRemunera")});
     Report::BandBuilder p = b.detail(280);
     p.picture(QStringLiteral("Logo"), QStringLiteral("Logo"), {0, 0, 30, 18});
     p.label(QStringLiteral("RECIBO DE PAGAMENTO DE FÉRIAS"), {35, 4, 162, 8}, Title, Report::Align::Center);

@@ -1,5 +1,7 @@
 #include "reports/employee_documents/record_card.h"
 
+#include "reports/employee_documents/employee_source.h"
+
 #include "reports/employee_documents/layout_helpers.h"
 
 #include "core/helpers/dates.h"
@@ -47,18 +49,23 @@ const Block blocks[] = {
 
 } // namespace
 
+// The day, the month's name and the year of the registration (registrationDateLine()).
+const QString RegistrationDatePattern = QStringLiteral("%1       %2 de %3");
+
 // The registration date line of the standard card (`TFichaRegistroP.QRLabel2Print`).
+
 QString registrationDateLine(const QDate &date)
 {
     if (!date.isValid())
         return QString();
     const QString text = date.toString(QStringLiteral("dd/MM/yyyy"));
-    return text.left(2) + QStringLiteral("       ") + NomeMes(date.month()) + QStringLiteral(" de ") + text.mid(6, 4);
+    return Report::composeText(RegistrationDatePattern, {text.left(2), NomeMes(date.month()), text.mid(6, 4)});
 }
 
 Report::Layout standardCard()
 {
     Builder b(QStringLiteral("TFichaRegistroP"), QStringLiteral("Ficha de registro de empregado"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Legal);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(0);
@@ -164,8 +171,8 @@ Report::Layout standardCard()
     // A long town's name goes on in a second line; the signatures move down under it.
     Element &town = t.field(QStringLiteral("CidadeEmpresa"), {0, y, 40, 5}, {}, arial(9));
     town.wordWrap = town.grow = true;
-    Element &date = t.label(QString(), {40, y, 60, 5}, arial(9));
-    date.name = QStringLiteral("DataRegistro");
+    t.filled(QStringLiteral("DataRegistro"), RegistrationDatePattern,
+             {QStringLiteral("date:dd"), QStringLiteral("date:mmmm"), QStringLiteral("date:yyyy")}, {40, y, 60, 5}, arial(9));
     t.label(QStringLiteral("Data da dispensa: _____ de ____________ de _____"), {105, y, w - 105, 5}, arial(9));
     y += 25;
     t.line({0, y, 85, 0});
@@ -179,6 +186,7 @@ Report::Layout standardCard()
 Report::Layout front(bool landscape)
 {
     Builder b(landscape ? QStringLiteral("Frente") : QStringLiteral("FrenteR"), QStringLiteral("Ficha de registro de empregado"));
+    b.layout().derived = employeeFields();
     if (landscape)
         b.landscape();
     b.margins(10, 6.35, 6.35, 6.35);
@@ -424,6 +432,7 @@ bool GeraVerso(const QString &numero, const QString &empresa, Back *back, QStrin
 Report::Layout backLayout()
 {
     Builder b(QStringLiteral("Verso"), QStringLiteral("Ficha de registro - verso"));
+    b.layout().derived = employeeFields();
     b.landscape();
     b.margins(15, 6.35, 6.35, 6.35);
     const double w = b.layout().page.bodyWidth();

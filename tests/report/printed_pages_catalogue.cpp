@@ -364,96 +364,15 @@ QVector<Entry> build()
            60, headOfficeTexts);
     for (const bool bought : {false, true})
         layout(QStringLiteral("stock items %1").arg(bought), [bought] { return StockReport::layout(bought); });
-    const auto protocolHead = [](Report::Run &run) {
-        run.setText(QStringLiteral("Numero"), QStringLiteral("99999999"));
-        run.setText(QStringLiteral("Data"), QStringLiteral("28/12/2026"));
-        for (const char *label : {"Para", "Assunto", "Observacao"})
-            run.setText(QLatin1String(label), longText(100));
-    };
-    for (const auto kind : {ProtocolDocuments::Kind::Simple, ProtocolDocuments::Kind::Employees}) {
-        Entry e{QStringLiteral("protocol %1").arg(int(kind)), [kind] { return ProtocolDocuments::protocolLayout(kind); }};
-        e.prepare = protocolHead;
-        out.push_back(e);
-    }
-    Entry delivery{QStringLiteral("protocol delivery receipt"), ProtocolDocuments::receiptLayout};
-    delivery.prepare = [](Report::Run &run) {
-        run.setText(QStringLiteral("Para"), QStringLiteral("%1 (%2)").arg(longText(60), longText(8)));
-        run.setText(QStringLiteral("Assunto"), longText(100));
-        run.setText(QStringLiteral("Encaminhapor"), longText(100));
-    };
-    out.push_back(delivery);
+    for (const auto kind : {ProtocolDocuments::Kind::Simple, ProtocolDocuments::Kind::Employees})
+        layout(QStringLiteral("protocol %1").arg(int(kind)), [kind] { return ProtocolDocuments::protocolLayout(kind); });
+    layout(QStringLiteral("protocol delivery receipt"), ProtocolDocuments::receiptLayout);
     layout(QStringLiteral("user report blank"), UserReport::relatoV);
     out.last().blank = true;
     return out;
 }
 
 } // namespace
-
-const QHash<QString, QString> &fieldSources()
-{
-    static const QHash<QString, QString> sources{
-        // Aliases of a column in the report's own statement.
-        {QStringLiteral("lotacao_1"), QStringLiteral("registro.lotacao")},
-        {QStringLiteral("Empregado"), QStringLiteral("registro.funcionario")},
-        {QStringLiteral("Descreve"), QStringLiteral("tipocontrib.Descricao")},
-        {QStringLiteral("TelefoneEmpresa"), QStringLiteral("empresas.Telefone")},
-        {QStringLiteral("FaxEmpresa"), QStringLiteral("empresas.FAX")},
-        {QStringLiteral("CEPEmpresa"), QStringLiteral("empresas.CEP")},
-        {QStringLiteral("NomeFornece"), QStringLiteral("fornecedores.Fornecedor")},
-        // What the movement window takes from the employee's row or offers from a register.
-        {QStringLiteral("FuncaoAnterior"), QStringLiteral("registro.cargo")},
-        {QStringLiteral("UnidadeAnterior"), QStringLiteral("registro.lotacao")},
-        {QStringLiteral("UnidadeNova"), QStringLiteral("unidades.Unidade")},
-        {QStringLiteral("HorarioAnterior"), QStringLiteral("horarios.DescreveHorario")},
-        {QStringLiteral("HorarioNovo"), QStringLiteral("horarios.DescreveHorario")},
-        {QStringLiteral("Autorizacao"), QStringLiteral("remetentes.Remetente")},
-    };
-    return sources;
-}
-
-const QVariantMap &computedFields()
-{
-    const QVariant amount(999999.99);
-    const QVariant count(9999);
-    const QVariant hours(QStringLiteral("999:59")); // the hour columns' six characters
-    static const QVariantMap values{
-        // Amounts a report adds up or works out from stored amounts.
-        {QStringLiteral("Cosntitu"), amount}, {QStringLiteral("AbonoPecuniario"), amount},
-        {QStringLiteral("TercoAbPec"), amount}, {QStringLiteral("TotalProventos"), amount},
-        {QStringLiteral("InssFerias"), amount}, {QStringLiteral("INSSOutros"), amount},
-        {QStringLiteral("DescontoIR"), amount}, {QStringLiteral("TotalDescontos"), amount},
-        {QStringLiteral("BaseINSSFerias"), amount}, {QStringLiteral("BaseINSSOutros"), amount},
-        {QStringLiteral("DescontoDep"), amount}, {QStringLiteral("BaseIRPF"), amount},
-        {QStringLiteral("LiquidoImpresso"), amount}, {QStringLiteral("SalarioAnterior"), amount}, {QStringLiteral("Valeresidehpee"), amount},
-        {QStringLiteral("Valehpeereside"), amount}, {QStringLiteral("TotalTransp"), amount},
-        {QStringLiteral("ValorMedio"), amount}, {QStringLiteral("QtEntrada"), amount},
-        {QStringLiteral("QtEntregue"), amount}, {QStringLiteral("SaldoEstoque"), amount},
-        // The net amount of a vacation receipt in words, at its largest.
-        {QStringLiteral("Extenso"), QStringLiteral("NOVECENTOS E NOVENTA E NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS "
-                                                   "E NOVENTA E NOVE CENTAVOS")},
-        // Counts of employees, absences and vouchers.
-        {QStringLiteral("Total"), count}, {QStringLiteral("TTFaltas"), count}, {QStringLiteral("Faltosos"), count},
-        {QStringLiteral("Saldo"), count}, {QStringLiteral("Soma"), count},
-        {QStringLiteral("PercentualGrupo"), 100.0},
-        {QStringLiteral("Idade"), 100},
-        // A week's working hours and minutes.
-        {QStringLiteral("HorasTrabalho"), 168}, {QStringLiteral("MinutosTrabalho"), 59},
-        // The calculated fields of a schedule day, at their declared lengths.
-        {QStringLiteral("diaextenso"), longText(9)}, {QStringLiteral("HTempo"), hours},
-        {QStringLiteral("HTempoExtra"), hours}, {QStringLiteral("HAdicional"), hours},
-        {QStringLiteral("HCreditadas"), hours}, {QStringLiteral("HDebitadas"), hours},
-        {QStringLiteral("HTotal"), hours},
-        {QStringLiteral("DiaSemana"), QStringLiteral("Domingo")},
-        // The company's district, city and state; its telephone and fax.
-        {QStringLiteral("Endereco2"), longText(30 + 1 + 30 + 1 + 2)},
-        {QStringLiteral("TelFax"), longText(16 + 1 + 20)},
-        // Ticks of the transfer's documents, and a key made of a name and a number.
-        {QStringLiteral("CartaoExterno"), QStringLiteral("S")}, {QStringLiteral("CartaoInterno"), QStringLiteral("S")},
-        {QStringLiteral("FichaRegistro"), QStringLiteral("S")},
-        {QStringLiteral("ChaveEmpregado"), longText(60 + 1 + 8)},
-    };
-    return values;
-}
 
 const QStringList &pending()
 {
