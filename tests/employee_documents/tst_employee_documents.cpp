@@ -9,6 +9,7 @@
 #include "reports/employee_documents/sender_window.h"
 
 #include "core/commands/command_registry.h"
+#include "platform/report/pages/page_check.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QButtonGroup>
@@ -60,6 +61,7 @@ class TestEmployeeDocuments : public QObject {
 private slots:
     void pdfEnabling();
     void recordCardBackAlignsItsColumns();
+    void recordCardBackPrintsLongTextsWhole();
     void texts();
     void workCardReceipt();
     void registrationForm();
@@ -456,6 +458,43 @@ void TestEmployeeDocuments::recordCardBackAlignsItsColumns()
     QCOMPARE(align.value(QStringLiteral("3,000.00")), Report::Align::Right);
     QCOMPARE(align.value(QStringLiteral("03/2024")), Report::Align::Center);
     QCOMPARE(align.value(QStringLiteral("SINDICATO DOS COMERCIÁRIOS")), Report::Align::Left);
+}
+
+void TestEmployeeDocuments::recordCardBackPrintsLongTextsWhole()
+{
+    // A town of fifty letters, a cause as long, a remark of several lines: each prints whole in
+    // its column, the row growing with it, and the rows under it move down.
+    const QString place = QStringLiteral("SANTO ANTÔNIO DO DESCOBERTO DE GOIÁS E ARREDORES SA");
+    const QString cause = QStringLiteral("QUEDA DE ESCADA NO DEPÓSITO DA FILIAL 01 SERVIÇOS L");
+    QString remark;
+    for (int i = 1; i <= 30; ++i)
+        remark += QStringLiteral("Observação%1 ").arg(i);
+    EmployeeDocuments::Back back;
+    back.acidentes << QStringList{QStringLiteral("10/03/2024"), place, cause, QStringLiteral("20/03/2024"),
+                                  QStringLiteral("AFASTAMENTO"), remark.trimmed()};
+    back.alteracoes << QStringList{QStringLiteral("01/05/2024"), QStringLiteral("PROMOÇÃO POR MÉRITO APÓS AVALIAÇÃO ANUAL DA FILIAL"),
+                                   QStringLiteral("ENCARREGADO DE MANUTENÇÃO ELÉTRICA E HIDRÁULICA PLENO"), QStringLiteral("3,000.00"),
+                                   QStringLiteral("07:00 ÀS 16:00 COM UMA HORA DE INTERVALO"), QString()};
+    Report::Run run(EmployeeDocuments::backLayout());
+    EmployeeDocuments::fillBack(run, back);
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    QStringList faults;
+    for (const Report::PageFault &f : Report::pageFaults(doc))
+        faults << f.describe();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const QString printed = doc.texts().join(QLatin1Char(' '));
+    for (const QString &word : (place + QLatin1Char(' ') + cause + QLatin1Char(' ') + remark).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        QVERIFY2(printed.contains(word), qPrintable(word));
+    // The remark's last word prints above the salary block's title.
+    double remarkEnd = -1, salaries = -1;
+    for (const Report::Item &item : doc.pages.value(0).items) {
+        if (item.text.contains(QStringLiteral("Observação30")))
+            remarkEnd = item.rect.bottom();
+        if (item.text == QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS"))
+            salaries = item.rect.top();
+    }
+    QVERIFY(remarkEnd > 0 && salaries > remarkEnd);
 }
 
 QTEST_MAIN(TestEmployeeDocuments)

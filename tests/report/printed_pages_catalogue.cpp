@@ -376,9 +376,7 @@ QVector<Entry> build()
 
 const QStringList &pending()
 {
-    // The card's back: its fixed cells cut long names, causes and remarks (a cell of 45 mm for a
-    // place of 50 characters, one of 90 mm for a remark of any length).
-    static const QStringList names{QStringLiteral("record card back")};
+    static const QStringList names;
     return names;
 }
 
