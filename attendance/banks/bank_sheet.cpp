@@ -209,7 +209,7 @@ Report::Layout layout(const QString &title, const QString &period)
     struct C { const char *caption; const char *field; double x, w; QString format; Report::Align align; };
     const C cols[] = {{"Matrícula", "MATRICULA", 0, 18, {}, Report::Align::Left},
                       {"Nome", "funcionario", 19, 70, {}, Report::Align::Left},
-                      {"Agência", "Agencia", 90, 16, {}, Report::Align::Left},
+                      {"Agência", "Agencia", 90, 15, {}, Report::Align::Left},
                       {"CC", "ContaCorrente", 107, 22, {}, Report::Align::Left},
                       {"CPF", "cic", 130, 26, {}, Report::Align::Left},
                       {"Data", "Data", 157, 17, Formats::Date, Report::Align::Left},

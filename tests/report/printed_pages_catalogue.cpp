@@ -302,6 +302,9 @@ QVector<Entry> build()
                      case Payroll::Kind::Text: row[col] = longText(lengths.value(col, 6)); break;
                      }
                  }
+                 // An agency and an account are digits: an agency of eight, an account as long as it goes.
+                 row[Col::agencia] = QStringLiteral("12345678");
+                 row[Col::contacorrente] = QStringLiteral("123456789012");
                  Payroll::Totals totals;
                  totals.diasnomes = 31;
                  totals.DiasTrabalho = 31;

@@ -4,6 +4,7 @@
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
 #include "platform/report/layout/catalogue.h"
+#include "platform/report/pages/fonts.h"
 #include "platform/report/pages/page_check.h"
 #include "platform/report/pages/render.h"
 #include "platform/format/formats.h"
@@ -149,8 +150,13 @@ public:
         return out;
     }
 
+    // Values that replace the longest of the fields named (in lower case), whatever declares them.
+    void setOverrides(const QVariantMap &values) { m_overrides = values; }
+
     QVariant of(const QString &field, const QString &format, const Column *declared = nullptr) const
     {
+        if (const auto given = m_overrides.constFind(field.toLower()); given != m_overrides.cend())
+            return *given;
         if (declared)
             return ofColumn(*declared, format);
         if (const auto derived = m_derived.constFind(field.toLower()); derived != m_derived.cend())
@@ -334,6 +340,7 @@ private:
     QHash<QString, Column> m_qualified; // by "table.column"
     QSet<QString> m_tables;
     mutable QHash<QString, DerivedField> m_derived; // by field in lower case
+    QVariantMap m_overrides;
     mutable QStringList m_unknown;
 };
 
@@ -487,6 +494,7 @@ private slots:
     void everyDocumentTheProgramPrintsIsChecked();
     void plantsAreCaught();
     void aColumnWidenedOnTheServerIsPrintedAtItsWidth();
+    void agencyAndAccountPrintApart();
     void everyReportPrintsLongValuesWhole_data();
     void everyReportPrintsLongValuesWhole();
 
@@ -694,6 +702,63 @@ void TestPrintedPages::aColumnWidenedOnTheServerIsPrintedAtItsWidth()
     QVERIFY(!faultsOf(doc, receipts).isEmpty());
     QVERIFY2(printLong(receipts, receipts.layout(), *m_values, doc, &problems), qPrintable(problems.join(QLatin1Char('\n'))));
     QCOMPARE(faultsOf(doc, receipts), QStringList{});
+}
+
+// Where the letters of a text item stand across its line (mm).
+static std::pair<double, double> inkOf(const Document &doc, const Item &item)
+{
+    const double w = Fonts::width(doc.fonts.value(item.font), item.text);
+    switch (item.align) {
+    case Align::Right: return {item.rect.right() - w, item.rect.right()};
+    case Align::Center: return {item.rect.center().x() - w / 2, item.rect.center().x() + w / 2};
+    default: return {item.rect.left(), item.rect.left() + w};
+    }
+}
+
+void TestPrintedPages::agencyAndAccountPrintApart()
+{
+    // Agencies of eight digits and more, as many as an agency column holds, and accounts as long
+    // as theirs: digits with no space to break at. Whatever follows the agency on its line stands
+    // clearly apart from it.
+    QStringList tried, glued;
+    for (int digits = 8; digits <= 15; ++digits) {
+        const QString agency = QStringLiteral("123456789012345").left(digits);
+        m_values->setOverrides({{QStringLiteral("agencia"), agency},
+                                {QStringLiteral("agenciapis"), agency},
+                                {QStringLiteral("contacorrente"), QStringLiteral("123456789012")},
+                                {QStringLiteral("conta"), QStringLiteral("123456789012345")}});
+        for (const PrintedPages::Entry &entry : PrintedPages::catalogue()) {
+            Document doc;
+            QStringList problems;
+            if (entry.document ? digits > 8 || !entry.document(doc, nullptr)
+                               : !printLong(entry, entry.layout(), *m_values, doc, &problems))
+                continue;
+            for (const Page &page : doc.pages)
+                for (const Item &item : page.items) {
+                    if (item.kind != Item::Kind::Text || item.text != agency)
+                        continue;
+                    tried << entry.name;
+                    const double end = inkOf(doc, item).second;
+                    for (const Item &next : page.items) {
+                        if (&next == &item || next.kind != Item::Kind::Text
+                            || qAbs(next.rect.center().y() - item.rect.center().y()) > 1.5)
+                            continue;
+                        const auto [nextLeft, nextRight] = inkOf(doc, next);
+                        if (nextRight > end && nextLeft - end < 1.5)
+                            glued << QStringLiteral("%1: \"%2\" %3 mm from \"%4\"")
+                                         .arg(entry.name, agency)
+                                         .arg(nextLeft - end, 0, 'f', 1)
+                                         .arg(next.text);
+                    }
+                }
+        }
+    }
+    m_values->setOverrides({});
+    tried.removeDuplicates();
+    glued.removeDuplicates();
+    // The listings and sheets of deposits, the accounting, the cards and the pay receipt.
+    QVERIFY2(tried.size() >= 6, qPrintable(tried.join(QStringLiteral(", "))));
+    QVERIFY2(glued.isEmpty(), qPrintable(glued.join(QLatin1Char('\n'))));
 }
 
 void TestPrintedPages::everyReportPrintsLongValuesWhole_data()
