@@ -27,6 +27,7 @@ Report::Layout layout()
 {
     Report::Builder b(QStringLiteral("Advertencia"), QStringLiteral("ADVERTÊNCIA DISCIPLINAR"));
     b.margins(6.35);
+    b.derive(QStringLiteral("DataExtenso"), {QStringLiteral("today:") + Formats::LongDate});
     Report::BandBuilder head = b.pageHeader(30);
     head.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 20});
     Report::Element &companyName = head.label(QString(), {35, 2, 160, 6}, {QStringLiteral("Arial"), 12, true});

@@ -93,7 +93,8 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("admitted dismissed"), Listings::admittedDismissed);
     addListing(out, QStringLiteral("aso"), Listings::asoDueDates);
     addListing(out, QStringLiteral("courses"), Listings::courses);
-    addListing(out, QStringLiteral("alimonies"), Listings::alimonies);
+    // An alimony's share of the salary is a percentage.
+    addListing(out, QStringLiteral("alimonies"), Listings::alimonies, {{QStringLiteral("Percentual"), 100.0}});
     addListing(out, QStringLiteral("work hours"), Listings::workHours);
     addListing(out, QStringLiteral("occurrences"), Listings::occurrences);
     addListing(out, QStringLiteral("time card labels"), Listings::timeCardLabels);
@@ -101,11 +102,10 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("contributions"), UnionWindows::relacaoContribuicoes);
     addListing(out, QStringLiteral("meals"), Meals::mealListing);
     addListing(out, QStringLiteral("benefits"), Benefits::benefitListing);
-    // A leave's days are counted between its dates: four figures at most, never the widest
-    // number a column could hold.
-    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing, {{QStringLiteral("DiasLicenca"), 9999}, {QStringLiteral("DiasRetorno"), 9999}});
+    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing);
     addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
-    addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
+    // A raise is a percentage of the salary: three figures are more than any raise.
+    addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios, {{QStringLiteral("Percentual"), 999.99}});
 
     const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60, QVariantMap values = {}) {
         out.push_back(Entry{name, std::move(f), rows, std::move(values)});
@@ -356,15 +356,8 @@ QVector<Entry> build()
                  return AsoDocuments::aso(asoEmployee(), asoCompany(), QImage(), doc, error);
              });
 
-    // Texts the head office types for every letter and term: a few lines each.
-    const QVariantMap headOfficeTexts{{QStringLiteral("TextoAdverteT"), longText(600)},
-                                      {QStringLiteral("TextoAdverteB"), longText(600)},
-                                      {QStringLiteral("Motivo"), longText(600)},
-                                      {QStringLiteral("DataExtenso"), QStringLiteral("São Paulo, 28 de Dezembro de 2026")},
-                                      {QStringLiteral("Termo"), longText(600)}};
-    layout(QStringLiteral("warning letter"), WarningLetter::layout, 1, headOfficeTexts);
-    layout(QStringLiteral("items delivery term"), ResponsibilityTerm::layout,
-           60, headOfficeTexts);
+    layout(QStringLiteral("warning letter"), WarningLetter::layout, 1);
+    layout(QStringLiteral("items delivery term"), ResponsibilityTerm::layout);
     for (const bool bought : {false, true})
         layout(QStringLiteral("stock items %1").arg(bought), [bought] { return StockReport::layout(bought); });
     for (const auto kind : {ProtocolDocuments::Kind::Simple, ProtocolDocuments::Kind::Employees})

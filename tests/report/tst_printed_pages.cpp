@@ -115,6 +115,17 @@ QString longestInWords(double top)
     return spell(std::min(v, top));
 }
 
+// How wide the longest value of a column prints, to take the widest of the columns of one name:
+// an amount held as a double prints wider than a count held as an integer.
+int printedWidth(const Column &c)
+{
+    if (isNumberType(c.type))
+        return int(QString::number(largest(c), 'f', c.type == QLatin1String("decimal") ? c.scale : 2).size());
+    if (c.type.endsWith(QLatin1String("text")))
+        return 600;
+    return c.length;
+}
+
 class LongValues {
 public:
     explicit LongValues(const QHash<QString, Column> &qualified) : m_qualified(qualified)
@@ -127,7 +138,7 @@ public:
                 if (by == &m_numbers && !isNumberType(it->type))
                     continue;
                 Column &known = (*by)[name];
-                if (known.type.isEmpty() || it->length > known.length)
+                if (known.type.isEmpty() || printedWidth(*it) > printedWidth(known))
                     known = *it;
             }
         }
@@ -165,11 +176,6 @@ public:
         static const QStringList cpfs{QStringLiteral("cic"), QStringLiteral("cpfesposa")};
         if (cpfs.contains(field.toLower()))
             return QStringLiteral("999.999.999-99");
-        // Amounts a report computes from a row's amounts are as long as those.
-        static const QHash<QString, QString> computedAmounts{{QStringLiteral("descontosmes"), QStringLiteral("liquido")},
-                                                            {QStringLiteral("receberfora"), QStringLiteral("liquido")}};
-        if (const auto source = computedAmounts.constFind(field.toLower()); source != computedAmounts.cend())
-            return of(*source, format);
         std::optional<Column> column;
         if (const auto found = m_columns.constFind(field.toLower()); found != m_columns.cend())
             column = *found;
@@ -197,9 +203,9 @@ private:
         if (isDateFormat(format) || column->type.startsWith(QLatin1String("date")))
             return QDate(2026, 12, 28);
         const QString &t = column->type;
+        // An amount held as a double is as large as the largest amount the check prints.
         if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
-            return column->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, column->length - column->scale) - 0.01))
-                                     : QVariant(9999);
+            return largest(*column);
         if (t.endsWith(QLatin1String("int")))
             return 9999;
         if (t == QLatin1String("time"))
