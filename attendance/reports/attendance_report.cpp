@@ -157,6 +157,8 @@ Report::Layout layout(bool bh)
     b.derive(QStringLiteral("diaextenso"), {QStringLiteral("oneof:") + weekDayNames().join(QLatin1Char('|'))});
     for (const char *hours : {"HTempo", "HTempoExtra", "HAdicional", "HCreditadas", "HDebitadas", "HTotal"})
         b.derive(QLatin1String(hours), {QStringLiteral("oneof:") + clockTime(24 * 60 - 1).toString()});
+    // The balance's sign: credit, debit or none.
+    b.derive(QStringLiteral("Tipo"), {QStringLiteral("oneof:C|D| ")});
     addListingHeader(b, QStringLiteral("FREQUÊNCIA"), false, true);
     for (Report::Element &e : b.layout().pageHeader.elements)
         if (e.name == QLatin1String("Legenda")) {

@@ -41,6 +41,8 @@ struct Form {
         derive("HorarioAnterior", "horarios.DescreveHorario");
         derive("HorarioNovo", "horarios.DescreveHorario");
         derive("Autorizacao", "remetentes.Remetente");
+        // The employee's own currency symbol, not the currency register's name.
+        derive("Moeda", "registro.Moeda");
         for (const char *tick : {"CartaoExterno", "CartaoInterno", "FichaRegistro"})
             derive(tick, "oneof:S|N");
         page.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 20});

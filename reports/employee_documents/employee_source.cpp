@@ -32,6 +32,10 @@ const QVector<Report::DerivedField> &employeeFields()
         {QStringLiteral("TotalTransp"),
          {QStringLiteral("sum:registro.vale1|registro.vale2|registro.vale3|registro.vale4|registro.vale5|registro.vale6")}},
         {QStringLiteral("Idade"), {QStringLiteral("years:registro.dtnascimento")}},
+        // Names other tables use for something else: the driving licence's category and the
+        // currency of the salary are the employee's own.
+        {QStringLiteral("categoria"), {QStringLiteral("registro.categoria")}},
+        {QStringLiteral("Moeda"), {QStringLiteral("registro.Moeda")}},
     };
     return fields;
 }

@@ -520,6 +520,8 @@ Report::Layout backLayout()
         const QString name = backListName(which);
         b.subReport(name, name);
         b.layout().subreports.last().headerWithoutRows = true;
+        // A list that runs on to the next page shows its captions again there.
+        b.layout().subreports.last().repeatHeader = true;
         BandBuilder head = b.subReportHeader(name);
         head.height(heading(head, which, title, 0, 0, {}));
         BandBuilder row = b.subReportDetail(name, rowHeight);

@@ -49,11 +49,12 @@ void periodLegend(Builder &b)
         }
 }
 
-// The counts and amounts the voucher calculation works out (voucher_calculation.h): days counted
-// from the schedule, fares times days.
+// The counts and amounts the voucher calculation works out (voucher_calculation.h): days and
+// absences counted from the schedule, fares times days.
 void deriveVoucherFigures(Builder &b)
 {
-    b.derive(QStringLiteral("Soma"), {QStringLiteral("count:escala")});
+    for (const char *days : {"Dias", "Faltas", "Soma"})
+        b.derive(QLatin1String(days), {QStringLiteral("count:escala")});
     b.derive(QStringLiteral("totaltransp"),
              {QStringLiteral("sum:registro.vale1|registro.vale2|registro.vale3|registro.vale4|registro.vale5|registro.vale6")});
 }

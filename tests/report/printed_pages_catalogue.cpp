@@ -93,8 +93,7 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("admitted dismissed"), Listings::admittedDismissed);
     addListing(out, QStringLiteral("aso"), Listings::asoDueDates);
     addListing(out, QStringLiteral("courses"), Listings::courses);
-    // An alimony's share of the salary is a percentage.
-    addListing(out, QStringLiteral("alimonies"), Listings::alimonies, {{QStringLiteral("Percentual"), 100.0}});
+    addListing(out, QStringLiteral("alimonies"), Listings::alimonies);
     addListing(out, QStringLiteral("work hours"), Listings::workHours);
     addListing(out, QStringLiteral("occurrences"), Listings::occurrences);
     addListing(out, QStringLiteral("time card labels"), Listings::timeCardLabels);
@@ -104,8 +103,7 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("benefits"), Benefits::benefitListing);
     addListing(out, QStringLiteral("leaves"), Leaves::leaveListing);
     addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
-    // A raise is a percentage of the salary: three figures are more than any raise.
-    addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios, {{QStringLiteral("Percentual"), 999.99}});
+    addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
 
     const auto layout = [&out](const QString &name, std::function<Report::Layout()> f, int rows = 60, QVariantMap values = {}) {
         out.push_back(Entry{name, std::move(f), rows, std::move(values)});
@@ -121,9 +119,7 @@ QVector<Entry> build()
         return Accounting::fullLayout(Accounting::Selection{}, Accounting::Header{longText(50), longText(100)}, names, names);
     });
     layout(QStringLiteral("attendance report"), [] { return AttendanceReport::layout(false); });
-    Entry hourBank{QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); }};
-    hourBank.values.insert(QStringLiteral("Tipo"), QStringLiteral("D")); // the balance's sign
-    out.push_back(hourBank);
+    layout(QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); });
     out.push_back(Entry{QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31});
     Entry relato{QStringLiteral("attendance relato"), AttendanceSummary::relato};
     relato.hours = {QStringLiteral("sAtrasos"), QStringLiteral("sTempo"), QStringLiteral("sAdicionalN"), QStringLiteral("sSaldoAntes"),
@@ -134,23 +130,14 @@ QVector<Entry> build()
     layout(QStringLiteral("loan comodato"), LoanReports::comodatoLayout);
     layout(QStringLiteral("movement function"), MovementForms::mudancaFuncao);
     layout(QStringLiteral("movement transfer"), MovementForms::transferencia);
-    // The employee's currency symbol is registro.Moeda, four characters (the currency register's
-    // names are longer).
-    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa, 60, {{QStringLiteral("Moeda"), longText(4)}});
-    // Rates are percentages, the days sold a third of thirty at most, and dependants a few: the
-    // widest values those columns could hold are no values a receipt is made for.
-    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout, 60,
-           {{QStringLiteral("AliqINSS"), 100.0}, {QStringLiteral("AliqINSSOutros"), 100.0}, {QStringLiteral("AliqIRRF"), 100.0},
-            {QStringLiteral("DiasAbono"), 99}, {QStringLiteral("NumDep"), 99}});
+    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa);
+    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout);
     layout(QStringLiteral("ctps receipt"), EmployeeDocuments::reciboCTPS);
-    // The driving licence's category is registro.categoria, two characters (another table's
-    // column of that name is longer).
-    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro, 60, {{QStringLiteral("categoria"), longText(2)}});
+    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro);
     layout(QStringLiteral("dct"), EmployeeDocuments::dct);
-    const QVariantMap licence{{QStringLiteral("categoria"), longText(2)}}; // as for the registration card
-    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard, 60, licence);
-    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); }, 60, licence);
-    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); }, 60, licence);
+    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard);
+    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); });
+    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); });
     layout(QStringLiteral("record card back"), EmployeeDocuments::backLayout);
     layout(QStringLiteral("transport voucher form"), EmployeeDocuments::valeTransporte);
     layout(QStringLiteral("no voucher statement"), EmployeeDocuments::declaraNaoVale);
@@ -158,19 +145,14 @@ QVector<Entry> build()
     layout(QStringLiteral("documents receipt"), EmployeeDocuments::comprovante);
     for (int sector = 0; sector < 3; ++sector)
         layout(QStringLiteral("memo %1").arg(sector), [sector] { return EmployeeDocuments::memo(sector); });
-    // The driving licence's category is registro.categoria, two characters (another table's
-    // column of that name is longer).
-    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao, 60, {{QStringLiteral("categoria"), longText(2)}});
+    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao);
     // A label's lines are cut to 53 characters: in capitals they are the widest the label prints.
     QVariantMap cardLines;
     for (int i = 1; i <= 10; ++i)
         cardLines.insert(QStringLiteral("Linha%1").arg(i), longText(53));
     layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8, cardLines);
     layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
-    // Days, absences and vouchers of one month: two figures each, never the widest number a
-    // column could hold.
-    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout, 60,
-           {{QStringLiteral("Dias"), 31}, {QStringLiteral("Faltas"), 31}, {QStringLiteral("Soma"), 62}});
+    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout);
     layout(QStringLiteral("voucher receipt"), Vouchers::receiptLayout);
     layout(QStringLiteral("user report"), UserReport::relato);
     layout(QStringLiteral("contract"), Contracts::contractLayout);

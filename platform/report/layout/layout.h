@@ -132,10 +132,13 @@ struct SubReport {
     Band detail;
     Band footer;
     bool headerWithoutRows = false; // the title prints over an empty list too
+    bool repeatHeader = false;     // the title prints again at the top of every page its rows run
+                                   // on to (a table's column captions)
 };
 
 // A field of the rows that no table holds under that name, which the report's statement or code
-// works out (an alias, a sum, a count, a text put together): what it is made of, in the terms of
+// works out (an alias, a sum, a count, a text put together), or one whose name other tables use
+// for something else (the table's column it is): what it is made of, in the terms of
 // Element::sources, so that the page check prints it as long as its sources can make it.
 struct DerivedField {
     QString field{};
