@@ -62,6 +62,7 @@ private slots:
     void pdfEnabling();
     void recordCardBackAlignsItsColumns();
     void recordCardBackPrintsLongTextsWhole();
+    void recordCardBackListsRepeatTheirCaptionsOnTheNextPage();
     void texts();
     void workCardReceipt();
     void registrationForm();
@@ -495,6 +496,49 @@ void TestEmployeeDocuments::recordCardBackPrintsLongTextsWhole()
             salaries = item.rect.top();
     }
     QVERIFY(remarkEnd > 0 && salaries > remarkEnd);
+}
+
+void TestEmployeeDocuments::recordCardBackListsRepeatTheirCaptionsOnTheNextPage()
+{
+    // Accidents with remarks long enough to run on to a second page: the rows there stand under
+    // the list's title and captions, and the changes of job and salary after them keep theirs.
+    QString remark;
+    for (int i = 1; i <= 40; ++i)
+        remark += QStringLiteral("Observação%1 ").arg(i);
+    EmployeeDocuments::Back back;
+    for (int i = 1; i <= 20; ++i)
+        back.acidentes << QStringList{QStringLiteral("10/03/2024"), QStringLiteral("Depósito da Filial 01 Serviços Ltda"),
+                                      QStringLiteral("Queda de escada %1").arg(i), QStringLiteral("20/03/2024"),
+                                      QStringLiteral("Afastamento"), remark.trimmed()};
+    back.alteracoes << QStringList{QStringLiteral("01/05/2024"), QStringLiteral("Promoção"), QStringLiteral("Mestre"),
+                                   QStringLiteral("3,000.00"), QStringLiteral("08:00 às 17:00"), QString()};
+    Report::Run run(EmployeeDocuments::backLayout());
+    EmployeeDocuments::fillBack(run, back);
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    QVERIFY(doc.pages.size() >= 2);
+    const auto topOf = [&](int page, const QString &text) {
+        for (const Report::Item &item : doc.pages.value(page).items)
+            if (item.text == text)
+                return item.rect.top();
+        return -1.0;
+    };
+    const int last = int(doc.pages.size()) - 1;
+    double firstRow = -1;
+    for (const Report::Item &item : doc.pages.value(last).items)
+        if (item.text.startsWith(QStringLiteral("Queda de escada")) && (firstRow < 0 || item.rect.top() < firstRow))
+            firstRow = item.rect.top();
+    QVERIFY(firstRow > 0);
+    for (const char *caption : {"ACIDENTES DO TRABALHO", "LOCAL", "CAUSA", "OBSERVAÇÕES"}) {
+        const double top = topOf(last, QString::fromUtf8(caption));
+        QVERIFY2(top >= 0 && top < firstRow, caption);
+    }
+    // Only the list whose rows run on repeats: the salary list prints its title once.
+    int salaryTitles = 0;
+    for (const Report::Page &page : doc.pages)
+        for (const Report::Item &item : page.items)
+            salaryTitles += item.text == QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS");
+    QCOMPARE(salaryTitles, 1);
 }
 
 QTEST_MAIN(TestEmployeeDocuments)
