@@ -16,6 +16,9 @@ struct BackgroundImport::Shared {
     std::atomic<bool> stop{false};
     mutable std::mutex waitLock;
     QString waiting;
+    // The outcome as soon as it is known, before the last of the log is written.
+    std::atomic<bool> answered{false};
+    PunchImport::Result answer;
 
     void setWaiting(const QString &text)
     {
@@ -57,6 +60,12 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
         const bool goOn = !asked || asked(bytes, lines);
         return goOn && !s->stop.load();
     };
+    s->options.answered = [s, told = std::move(s->options.answered)](const PunchImport::Result &outcome) {
+        s->answer = outcome;
+        s->answered.store(true);
+        if (told)
+            told(outcome);
+    };
     m_run = std::make_unique<SideConnection>(connection, [s, &input, &log](const QString &own) {
         const ClerkWait::OnThisThread told([s](const QString &text) { return std::make_unique<ToldWait>(s, text); });
         s->result = PunchImport::run(input, log, own, s->options);
@@ -94,8 +103,24 @@ PunchImport::Result BackgroundImport::result()
                                         "dados para a importação. Nenhuma marcação foi gravada.");
         return failed;
     }
+    return answeredLate(m->result);
+}
+
+bool BackgroundImport::answered() const
+{
+    return m->answered.load() || m_run->finished();
+}
+
+PunchImport::Result BackgroundImport::answer()
+{
+    if (!m->answered.load())
+        return result();
+    return answeredLate(m->answer);
+}
+
+PunchImport::Result BackgroundImport::answeredLate(PunchImport::Result result) const
+{
     // A cancel asked after the import's last look at it, as it ended, is answered all the same.
-    PunchImport::Result result = m->result;
     if (m->stop.load() && !result.cancelled && !result.stopped && result.message.isEmpty()) {
         result.cancelled = true;
         result.message = PunchImport::cancelledTooLate();

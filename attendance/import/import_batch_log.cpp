@@ -16,8 +16,11 @@ void Importer::logAhead()
     });
 }
 
-void Importer::logBatch(bool written, Counts *c)
+void Importer::logBatch(bool written, Counts *c, bool put)
 {
+    // Counting alone, each line's outcome is told as the log tells it, and its text dropped.
+    LogPieces dropped;
+    LogPieces &out = put ? m_log : dropped;
     qint64 line = m_firstLine;
     DateTimeText dateTime;
     QByteArray pis; // a PIS other than the employee's usual, as the log writes it
@@ -27,25 +30,25 @@ void Importer::logBatch(bool written, Counts *c)
         case Kind::OtherRecord:
             break;
         case Kind::Skipped:
-            m_log.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8());
-            m_log.put('\n');
+            out.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8());
+            out.put('\n');
             break;
         case Kind::Refused:
-            m_log.put(QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
-            m_log.put('\n');
+            out.put(QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
+            out.put('\n');
             break;
         case Kind::Unidentified:
             pis.resize(0);
             appendPis(pis, m_texts[entry.text]);
-            m_log.put(pis);
-            m_log.put(" NÃO IDENTIFICADO ");
-            m_log.put(dateTime.text(entry.day, entry.minutes));
-            m_log.put('\n');
+            out.put(pis);
+            out.put(" NÃO IDENTIFICADO ");
+            out.put(dateTime.text(entry.day, entry.minutes));
+            out.put('\n');
             break;
         case Kind::Unlisted:
-            m_log.put(m_texts[entry.text]);
-            m_log.put(dateTime.text(entry.day, entry.minutes));
-            m_log.put(" NÃO GRAVADA: empregado fora do filtro da lista de empregados\n");
+            out.put(m_texts[entry.text]);
+            out.put(dateTime.text(entry.day, entry.minutes));
+            out.put(" NÃO GRAVADA: empregado fora do filtro da lista de empregados\n");
             break;
         case Kind::Punch:
         case Kind::Outside:
@@ -55,47 +58,47 @@ void Importer::logBatch(bool written, Counts *c)
                 break; // logged with the batch that writes its day
             const Employee &e = m_employees[d.timetable];
             if (entry.text < 0) {
-                m_log.put(e.logHead);
+                out.put(e.logHead);
             } else {
                 pis.resize(0);
                 appendPis(pis, m_texts[entry.text]);
-                m_log.put(e.logPrefix);
-                m_log.put(pis);
-                m_log.put(' ');
+                out.put(e.logPrefix);
+                out.put(pis);
+                out.put(' ');
             }
-            m_log.put(dateTime.text(d.julianDay, entry.minutes));
+            out.put(dateTime.text(d.julianDay, entry.minutes));
             if (!written) {
-                m_log.put(" NÃO GRAVADA: importação interrompida");
+                out.put(" NÃO GRAVADA: importação interrompida");
                 ++c->interrupted;
             } else if (d.leftOut) {
-                m_log.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
+                out.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
                 ++c->leftOut;
             } else if (d.unsent) {
-                m_log.put(" NÃO GRAVADA: importação cancelada antes de gravar o dia");
+                out.put(" NÃO GRAVADA: importação cancelada antes de gravar o dia");
                 ++c->unsent;
             } else if (d.absent) {
-                m_log.put(" NÃO GRAVADA: dia marcado como falta");
+                out.put(" NÃO GRAVADA: dia marcado como falta");
                 ++c->onAbsentDays;
             } else if (entry.kind == Kind::Outside) {
-                m_log.put(" NÃO GRAVADA: fora do horário");
+                out.put(" NÃO GRAVADA: fora do horário");
                 ++c->outside;
             } else if (entry.kind == Kind::Surplus) {
-                m_log.put(" NÃO GRAVADA: marcação excedente");
+                out.put(" NÃO GRAVADA: marcação excedente");
                 ++c->surplus;
             } else if (d.unchanged) {
-                m_log.put(" NÃO GRAVADA: o dia já tem este horário");
+                out.put(" NÃO GRAVADA: o dia já tem este horário");
                 ++c->unchanged;
             } else {
                 ++c->written;
             }
-            m_log.put('\n');
+            out.put('\n');
             break;
         }
         }
         if (i >= size_t(m_carriedEntries)) // carried lines were numbered by their own batch
             ++line;
     }
-    m_log.flush();
+    out.flush();
 }
 
 } // namespace PunchImport

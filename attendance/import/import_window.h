@@ -41,7 +41,10 @@ public slots:
     void sButton4Click();
 
 private:
-    PunchImport::Result import(QIODevice &input, QIODevice &log);
+    // `told`: the clerk was shown the outcome before the log was whole.
+    PunchImport::Result import(QIODevice &input, QIODevice &log, bool *told);
+    // The outcome's message, if any.
+    void tell(const PunchImport::Result &result);
     // While a file is imported only "Cancela" is at hand.
     void setImporting(bool importing);
 

@@ -167,6 +167,8 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
 
 DbError Importer::flush(bool last)
 {
+    if (m_heldLog) // the import ended with the batch held
+        return DbError();
     if (!last && !m_cancelled)
         for (PendingDay &d : m_pending)
             d.carried = continuesLater(d);
@@ -174,6 +176,13 @@ DbError Importer::flush(bool last)
     // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
     m_storedAhead.drop();
     m_batch.reset();
+    if (!m_loggedAhead && (m_cancelled || !e.ok())) {
+        // Nothing follows a batch cancelled or refused: its lines, up to a whole batch not
+        // written, are counted now and logged once the clerk has the outcome.
+        m_heldLog = e.ok();
+        logBatch(e.ok(), &counts, false);
+        return e;
+    }
     if (!m_loggedAhead) {
         logBatch(e.ok(), &counts);
     } else if (const Counts logged = m_loggedAhead->take(); e.ok()) {
@@ -191,6 +200,15 @@ DbError Importer::flush(bool last)
             d.carried = false;
     keepCarried();
     return e;
+}
+
+void Importer::writeHeldLog()
+{
+    if (!m_heldLog)
+        return;
+    Counts again; // counted once already
+    logBatch(*m_heldLog, &again);
+    m_heldLog.reset();
 }
 
 void Importer::keepCarried()

@@ -191,8 +191,12 @@ public:
     // eighth of its size at most.
     bool endsBatchBefore(const ReadLine &line, qint64 past) const;
     // Writes the batch in one transaction, then its lines to the log: written, or not and why. Unless
-    // `last`, the days that later lines add to wait for the next batch with their lines.
+    // `last`, the days that later lines add to wait for the next batch with their lines. The last
+    // batch of a cancelled or stopped import is counted only: its lines wait for writeHeldLog(), so
+    // that the clerk is answered before they are written.
     DbError flush(bool last);
+    // Writes the log of the batch that flush() held back, if any.
+    void writeHeldLog();
     // Punches of days read that are waiting for the next batch.
     qint64 waitingPunches() const;
     // Reports progress; false once the clerk asked to stop.
@@ -242,7 +246,7 @@ private:
     DbError writeBatch();
     DbError takeSettings();
     // Writes the batch's lines to the log, counting them into `c`; reads the batch alone.
-    void logBatch(bool written, Counts *c);
+    void logBatch(bool written, Counts *c, bool put = true);
     // Starts writing the batch's log on a thread of its own while its last writes are under way,
     // as they will stand once committed, when the log can be taken back should the batch fail
     // after all.
@@ -266,6 +270,8 @@ private:
     const Options &m_options;
     bool m_clockFile = false;
     bool m_cancelled = false;
+    // The last batch's lines, counted but not logged yet (writeHeldLog()): whether it was written.
+    std::optional<bool> m_heldLog;
     QList<Employee> m_employees;               // by company, then number
     std::deque<Week> m_weeks;                  // the employees' weeks; a week never moves
     // The employees' settings for their days' stored differences, read on a connection of their

@@ -316,6 +316,8 @@ bool Importer::continuesLater(const PendingDay &d) const
 
 void Importer::leaveOutHalfReadDays()
 {
+    if (m_heldLog) // the batch is settled
+        return;
     for (PendingDay &d : m_pending) {
         d.leftOut = continuesLater(d);
         d.carried = false;
@@ -370,6 +372,9 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     const auto finish = [&](const QString &message) {
         result.counts = imp.counts;
         result.message = message;
+        if (options.answered)
+            options.answered(result);
+        imp.writeHeldLog();
         if (!message.isEmpty())
             imp.logLine(message);
         imp.logLine(countsLine(result.counts));

@@ -55,6 +55,11 @@ struct Options {
     // wrote stays, whole, with its stored differences, and the log says which lines were read and
     // not written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
+    // Called once the outcome is known (what was written is committed, the counts are final),
+    // on the thread the import runs on, before the log's lines still to come are written: the
+    // lines of a batch that a cancel or a stop left unwritten (up to a whole batch of them), then
+    // the message and the counts. The clerk is answered then, not once a million lines are logged.
+    std::function<void(const Result &)> answered;
     // Lines held before their days are written, in one transaction: bounds memory whatever the
     // size of the file. A full batch takes on up to an eighth more lines while their date is the
     // one of its last punch, so that a file in time order is written a whole day at a time.

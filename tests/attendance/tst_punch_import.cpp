@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // The punch import over files made here: fixed columns, PIS forms, the windows of the expected
 // times in minutes, the time each punch fills, a clock file's records, skipped and unidentified
@@ -89,6 +90,9 @@ QByteArray punch(const char *ddmmyyyy, const char *hhmm, const char *pis)
 struct Import {
     PunchImport::Result result;
     QStringList log;
+    // As the import answered, before the rest of its log was written.
+    std::optional<PunchImport::Result> answer;
+    QStringList logAtAnswer;
 };
 
 // The import of `text`, in batches of `linesPerBatch` lines and reporting progress every
@@ -102,7 +106,12 @@ Import importText(const QByteArray &text, const PunchImport::Options &options, c
     QBuffer log;
     log.open(QIODevice::WriteOnly);
     Import out;
-    out.result = PunchImport::run(in, log, connection, options);
+    PunchImport::Options answering = options;
+    answering.answered = [&](const PunchImport::Result &r) {
+        out.answer = r;
+        out.logAtAnswer = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    out.result = PunchImport::run(in, log, connection, answering);
     out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return out;
 }
@@ -1742,6 +1751,15 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
                  1);
     }
     QCOMPARE(linesCounted(cut.result.counts), cut.result.counts.read);
+    // The clerk was answered with the same outcome before the second batch's lines were logged:
+    // the log then held only the first batch's.
+    QVERIFY(cut.answer);
+    QCOMPARE(cut.answer->message, cut.result.message);
+    QCOMPARE(linesCounted(cut.answer->counts), cut.result.counts.read);
+    QCOMPARE(cut.answer->counts.written, cut.result.counts.written);
+    QCOMPARE(cut.logAtAnswer.size(), 51 + 3); // the first batch's lines but Caio's 5th, which waited
+    QCOMPARE(cut.log.mid(0, cut.logAtAnswer.size()), cut.logAtAnswer);
+    QCOMPARE(cut.log.size(), cut.result.counts.read + 2); // a line each, the message, the counts
     const QMap<QString, QString> left = stored();
     QVERIFY(!left.isEmpty());
     QVERIFY(left.size() < uninterrupted.size());
