@@ -103,8 +103,9 @@ DbError Importer::writeDay(const PendingDay &d)
 // to the calculation as its period times alone, under the number and company its row is written
 // with (a stored row's own).
 DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                            Attendance::DayStore::DifferencePass *pass)
+                            Attendance::DayStore::DifferencePass *pass, int *end)
 {
+    *end = to;
     using Pass = Attendance::DayStore::DifferencePass;
     pass->days.reserve(to - from);
     int employee = -1; // of the last person
@@ -115,7 +116,17 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
         }
         return int(pass->people.size()) - 1;
     };
+    int looked = from;
     for (int i = from; i < to; ++i) {
+        // Each day's stored difference is its own: days cut between employees leave every day
+        // written whole, with its difference.
+        if (i - looked >= DaysPerLook && m_pending[order[i]].employee != m_pending[order[i - 1]].employee) {
+            looked = i;
+            if (!progress(bytesRead)) {
+                *end = i;
+                return DbError();
+            }
+        }
         placePunches(order[i]);
         PendingDay &d = m_pending[order[i]];
         const Employee &e = m_employees[d.employee];
@@ -388,26 +399,33 @@ DbError Importer::writeBatch()
             return e;
     // Every day is placed once the last group is made ready: the log is made from then on, while
     // the server writes the batch's last days and stored differences (flush() takes it).
+    // Cancelled, the days from order[i] on wait for the file's next import.
+    const auto cancelFrom = [&](int i) {
+        for (; i < order.size(); ++i)
+            m_pending[order[i]].unsent = true;
+        // The days that waited for later lines will not get them.
+        for (PendingDay &d : m_pending)
+            if (d.carried) {
+                d.carried = false;
+                d.leftOut = true;
+            }
+    };
     for (qsizetype g = 0; g < groups.size(); ++g) {
         // The clerk's cancel is heard between groups, whenever it came: no group starts after
         // it. The groups sent stay whole, with their stored differences, and the batch commits
         // them; the others wait for the file's next import. A group takes a fraction of a
         // second, so a cancel never waits for a whole batch.
         if (!progress(bytesRead)) {
-            for (int i = groups[g].from; i < order.size(); ++i)
-                m_pending[order[i]].unsent = true;
-            // The days that waited for later lines will not get them.
-            for (PendingDay &d : m_pending)
-                if (d.carried) {
-                    d.carried = false;
-                    d.leftOut = true;
-                }
+            cancelFrom(groups[g].from);
             break;
         }
         Attendance::DayStore::DifferencePass pass;
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass); !e.ok())
+        int end = 0;
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass, &end); !e.ok())
             return e;
-        if (g + 1 == groups.size())
+        if (end < groups[g].to)
+            cancelFrom(end);
+        else if (g + 1 == groups.size())
             logAhead();
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
@@ -421,12 +439,14 @@ DbError Importer::writeBatch()
         // The imported days get their figures and stored differences as a typed day would.
         side.submit(std::move(pass));
         stored.clear();
-        if (!readAhead && g + 1 < groups.size())
+        if (!readAhead && g + 1 < groups.size() && end == groups[g].to)
             if (DbError e = readStored(employees, groups[g + 1].first, groups[g + 1].last, firstDay, lastDay, &stored);
                 !e.ok())
                 return e;
         if (DbError e = m_write.start(); !e.ok())
             return e;
+        if (end < groups[g].to)
+            break;
     }
     if (DbError e = m_write.wait(); !e.ok())
         return e;

@@ -44,6 +44,9 @@ constexpr int RowsPerStatement = 16384;
 constexpr int EmployeesPerRead = 1000;
 // Days per group at most (unless one employee has more): bounds the rows and figures held.
 constexpr int DaysPerGroup = 20000;
+// Days made ready between two looks at the clerk's cancel within a group: a stop waits for no
+// more than these and the writes already sent.
+constexpr int DaysPerLook = 2048;
 // Stored days a read sent ahead takes per EmployeesPerRead employees at most (the day before a
 // batch's first, written by the batch before it, and a few days typed ahead): more, and the batch
 // reads its days by group after all, as it holds no more than a group's at a time.
@@ -259,8 +262,10 @@ private:
     // The stored days read ahead; `whole` false when a read reached its limit (they are then read
     // by group after all).
     DbError takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole);
+    // The clerk's cancel is heard every DaysPerLook days or so, between two employees: `*end` is
+    // then the first day not made ready, else `to`.
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                      Attendance::DayStore::DifferencePass *pass);
+                      Attendance::DayStore::DifferencePass *pass, int *end);
     // Gives the write a pending day with the times its punches took (the others not set by this
     // batch); a full statement starts on its way.
     DbError writeDay(const PendingDay &d);

@@ -67,7 +67,7 @@ struct Options {
     // Lines read between two reports of progress.
     int linesPerProgress = 16384;
     // Employees whose days a batch writes, and whose stored differences it computes, together:
-    // a stop asked during the writes waits for the group under way.
+    // a stop asked during the writes waits for the days of the group already sent.
     int employeesPerGroup = 1000;
     // The employees the program's employee list holds (the main window's filter): a condition
     // on `registro`'s columns with its named values (by their lower-case names, as a dataset's

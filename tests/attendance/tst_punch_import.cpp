@@ -62,6 +62,7 @@ private slots:
     void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
+    void cancelDuringABatchsWritesKeepsTheGroupsSent_data();
     void cancelDuringABatchsWritesKeepsTheGroupsSent();
     void cancelAfterTheLastWriteIsAnswered();
     void windowShowsEveryLineOfALongLog();
@@ -1224,8 +1225,25 @@ void TstPunchImport::windowShowsProgressAndCancels()
 // before the next group of employees is sent: the group sent stays whole with its stored
 // differences, the others are logged as not written, and importing the file again completes it,
 // counting apart what was already there.
+void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent_data()
+{
+    QTest::addColumn<int>("employeesPerGroup");
+    QTest::addColumn<int>("weekdays");
+    QTest::addColumn<int>("written"); // days of the employees sent before the cancel was heard
+    QTest::addColumn<QString>("sent");
+    // Reports with every line read come before each group's writes: the second one's.
+    QTest::newRow("between two groups") << 1 << 300 << 300 << QStringLiteral("00000001 00000001");
+    // One group of the three employees: the cancel is heard while it is made ready, between two
+    // employees, once some two thousand days were.
+    QTest::newRow("inside a group") << 1000 << 1100 << 2200 << QStringLiteral("00000001 00000002");
+}
+
 void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
 {
+    QFETCH(int, employeesPerGroup);
+    QFETCH(int, weekdays);
+    QFETCH(int, written);
+    QFETCH(QString, sent);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
@@ -1237,55 +1255,59 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        int weekdays = 0;
-        for (QDate d(2022, 1, 3); weekdays < 300; d = d.addDays(1)) {
+        int days = 0;
+        for (QDate d(2022, 1, 3); days < weekdays; d = d.addDays(1)) {
             if (d.dayOfWeek() > 5)
                 continue;
-            ++weekdays;
+            ++days;
             const QByteArray date = d.toString(QStringLiteral("ddMMyyyy")).toLatin1();
             for (const char *pis : {"55555555555\r\n", "66666666666\r\n", "77777777777\r\n"})
                 file.write(punch(date.constData(), "0800", pis));
         }
     }
+    const int lines = 3 * weekdays, unsent = lines - written;
     TForm102 w;
-    w.options.employeesPerGroup = 1;
+    w.options.employeesPerGroup = employeesPerGroup;
     w.options.linesPerProgress = 7; // no report while reading falls on the last line
-    // Reports with every line read come before each group's writes: the second one's.
-    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 900 && report == 900 / 7 + 2; });
+    ClickWhileHeld click(w, [lines](qint64 read, int report) { return read == lines && report == lines / 7 + 2; });
     w.show();
     w.Arquivo->setText(path);
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QVERIFY(click.clicked);
     // Every line was read: the message does not say that lines after it were not.
-    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (900). "
-                                             "Marcações gravadas: 300. Marcações lidas e não gravadas por causa do "
-                                             "cancelamento: 600; importe o arquivo de novo para gravá-las."));
+    QCOMPARE(f.script.shown.size(), 2); // the question, then the outcome
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (%1). "
+                                             "Marcações gravadas: %2. Marcações lidas e não gravadas por causa do "
+                                             "cancelamento: %3; importe o arquivo de novo para gravá-las.")
+                                  .arg(lines)
+                                  .arg(written)
+                                  .arg(unsent));
     QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Numero), ' ', max(Numero)) from escala")).toString(),
-             QStringLiteral("300 00000001 00000001"));
+             QStringLiteral("%1 %2").arg(written).arg(sent));
     QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Matricula), ' ', max(Matricula)) "
                                         "from entradacredito"))
                  .toString(),
-             QStringLiteral("300 00000001 00000001"));
+             QStringLiteral("%1 %2").arg(written).arg(sent));
     QStringList log = shownLog(w);
-    QCOMPARE(log.size(), 902);
-    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), 600);
-    QCOMPARE(log.at(1), QStringLiteral("Filial 01 Serviços Ltda 00000002 Bia 66666666666 03/01/2022 08:00 "
+    QCOMPARE(log.size(), lines + 2);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), unsent);
+    QCOMPARE(log.at(2), QStringLiteral("Filial 01 Serviços Ltda 00000003 Caio 77777777777 03/01/2022 08:00 "
                                        "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
-    // Imported again, the file is completed; Ana's days were already there.
+    // Imported again, the file is completed; the days sent were already there.
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.unanswered, QStringList());
     PunchImport::Counts expected;
-    expected.read = 900;
-    expected.written = 600;
-    expected.unchanged = 300;
+    expected.read = lines;
+    expected.written = unsent;
+    expected.unchanged = written;
     log = shownLog(w);
     QCOMPARE(log.last(), PunchImport::countsLine(expected));
     QCOMPARE(log.at(0), QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 55555555555 03/01/2022 08:00 "
                                        "NÃO GRAVADA: o dia já tem este horário"));
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 900);
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 900);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), lines);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), lines);
 }
 
 // "Cancela" clicked once the last group of employees was sent, while the import ends: the file
