@@ -21,7 +21,6 @@ void Importer::logBatch(bool written, Counts *c, bool put)
     // Counting alone, each line's outcome is told as the log tells it, and its text dropped.
     LogPieces dropped;
     LogPieces &out = put ? m_log : dropped;
-    qint64 line = m_firstLine;
     DateTimeText dateTime;
     QByteArray pis; // a PIS other than the employee's usual, as the log writes it
     for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -30,11 +29,11 @@ void Importer::logBatch(bool written, Counts *c, bool put)
         case Kind::OtherRecord:
             break;
         case Kind::Skipped:
-            out.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8());
+            out.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(entry.day).toUtf8());
             out.put('\n');
             break;
         case Kind::Refused:
-            out.put(QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
+            out.put(QStringLiteral("Linha %1 recusada: %2").arg(entry.day).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
             out.put('\n');
             break;
         case Kind::Unidentified:
@@ -95,8 +94,6 @@ void Importer::logBatch(bool written, Counts *c, bool put)
             break;
         }
         }
-        if (i >= size_t(m_carriedEntries)) // carried lines were numbered by their own batch
-            ++line;
     }
     out.flush();
 }

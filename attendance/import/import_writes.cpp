@@ -187,30 +187,39 @@ DbError Importer::flush(bool last)
     // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
     m_storedAhead.drop();
     m_batch.reset();
-    if (!m_loggedAhead && (m_cancelled || !e.ok())) {
+    bool logged = false;
+    if (m_loggedAhead) {
+        const Counts ahead = m_loggedAhead->take();
+        m_loggedAhead.reset();
+        if (e.ok()) {
+            counts = ahead;
+            logged = true;
+        } else {
+            // The batch failed after its log was written: its lines are written again, saying so.
+            // A device that fails to go back keeps both, and the stop's message says what stayed.
+            (void)m_log.cutBack(m_loggedAt);
+        }
+    }
+    if (!logged && (m_cancelled || !e.ok())) {
         // Nothing follows a batch cancelled or refused: its lines, up to a whole batch not
         // written, are counted now and logged once the clerk has the outcome.
         m_heldLog = e.ok();
         logBatch(e.ok(), &counts, false);
         return e;
     }
-    if (!m_loggedAhead) {
-        logBatch(e.ok(), &counts);
-    } else if (const Counts logged = m_loggedAhead->take(); e.ok()) {
-        counts = logged;
-    } else {
-        // The batch failed after its log was written: its lines are written again, saying so.
-        // A device that fails to go back keeps both, and the stop's message says what stayed.
-        (void)m_log.cutBack(m_loggedAt);
-        logBatch(false, &counts);
-    }
-    m_loggedAhead.reset();
+    if (!logged)
+        logBatch(true, &counts);
     m_firstLine = counts.read + 1;
-    if (!e.ok()) // the import stops: nothing waits
-        for (PendingDay &d : m_pending)
-            d.carried = false;
     keepCarried();
     return e;
+}
+
+void Importer::abandon()
+{
+    m_storedAhead.drop();
+    m_batch.reset();
+    m_heldLog = false;
+    logBatch(false, &counts, false);
 }
 
 void Importer::writeHeldLog()

@@ -119,7 +119,8 @@ struct Entry {
     Kind kind;
     PunchFile::Fault fault; // Refused: why
     qint16 minutes;         // Punch: from the start of its row's day; Unidentified, Unlisted: of its date
-    qint32 day;             // Punch: index into the pending days; Unidentified, Unlisted: the julian day
+    qint32 day;             // Punch: index into the pending days; Unidentified, Unlisted: the julian day;
+                            // other kinds: the line's number in the file
     // Index into the batch's texts (PIS, refused field, an unlisted employee's start of line as
     // logged); -1 the employee's usual PIS.
     qint32 text;
@@ -187,6 +188,18 @@ public:
     // later lines complete. False when it was not read to its end (the clerk's cancel, or the file
     // could not be read), and nothing is known.
     bool foresee(QIODevice &input);
+    // Whether what waits for later batches outgrew half a batch (a file whose days recur far
+    // apart, as in a file out of date order): the rest is then read by days.
+    bool readsByDays() const;
+    // From the batch after the last one written on, the file is read once per pass, each pass
+    // taking the lines of its days (and of its share of the lines without a date) and written as
+    // one batch, whole: what waits is dropped, to be read again with its pass.
+    void startReadingByDays();
+    int passes() const { return int(m_passStarts.size()); }
+    qint64 passStart(int pass) const { return m_passStarts[size_t(pass)]; }
+    qint64 foreseenLines() const { return m_foreseenLines; }
+    // Whether line `number` of the file is read by `pass`; the line is the one read last.
+    bool inPass(const ReadLine &line, qint64 number, int pass);
     // Whether a full batch ends before `line`, `past` lines after its size was reached. A file
     // written in time order holds each day's punches together: cut where the date changes, the
     // batch writes whole days, and the next batch neither completes its last days nor rewrites
@@ -198,6 +211,8 @@ public:
     // batch of a cancelled or stopped import is counted only: its lines wait for writeHeldLog(), so
     // that the clerk is answered before they are written.
     DbError flush(bool last);
+    // Leaves the batch gathered unwritten: the import stops. Its lines are logged so by writeHeldLog().
+    void abandon();
     // Writes the log of the batch that flush() held back, if any.
     void writeHeldLog();
     // Punches of days read that are waiting for the next batch.
@@ -309,6 +324,13 @@ private:
     };
     std::vector<LastLines> m_lastLines;
     bool m_foreseen = false;
+    qint64 m_foreseenLines = 0;
+    qint64 lastLineOf(int employee, qint64 day) const; // 0 none
+    // Lines by day (a punch's day, another line's date), for passes over the file by days.
+    QHash<qint64, qint64> m_linesByDay;
+    std::vector<qint64> m_passStarts; // first day of each pass, once the file is read by days
+    qint64 m_passesFrom = 0;          // the first line not written when the passes began
+    qint64 m_lineNumber = 0;          // the number in the file of the line read last
     qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
     QList<QByteArray> m_texts;                 // the batch's PIS other than employees' usual, refused fields
     QHash<QByteArray, qint32> m_textIndex;

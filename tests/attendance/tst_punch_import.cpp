@@ -1231,7 +1231,8 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent_data()
     QTest::addColumn<int>("weekdays");
     QTest::addColumn<int>("written"); // days of the employees sent before the cancel was heard
     QTest::addColumn<QString>("sent");
-    // Reports with every line read come before each group's writes: the second one's.
+    // Reports with every line read come before each group's writes: the second one's (after the
+    // report once the employees are read, and those while the lines are).
     QTest::newRow("between two groups") << 1 << 300 << 300 << QStringLiteral("00000001 00000001");
     // One group of the three employees: the cancel is heard while it is made ready, between two
     // employees, once some two thousand days were.
@@ -1269,7 +1270,7 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
     TForm102 w;
     w.options.employeesPerGroup = employeesPerGroup;
     w.options.linesPerProgress = 7; // no report while reading falls on the last line
-    ClickWhileHeld click(w, [lines](qint64 read, int report) { return read == lines && report == lines / 7 + 2; });
+    ClickWhileHeld click(w, [lines](qint64 read, int report) { return read == lines && report == lines / 7 + 3; });
     w.show();
     w.Arquivo->setText(path);
     f.script.yes();
@@ -1336,8 +1337,9 @@ void TstPunchImport::cancelAfterTheLastWriteIsAnswered()
     TForm102 w;
     w.options.employeesPerGroup = 1;
     w.options.linesPerProgress = 7;
-    // Four reports while the 30 lines are read, one before each of the three groups, then the last.
-    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 30 && report == 8; });
+    // One report once the employees are read, four while the 30 lines are, one before each of the
+    // three groups, then the last.
+    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 30 && report == 9; });
     w.show();
     w.Arquivo->setText(path);
     f.script.yes();
@@ -1655,8 +1657,13 @@ qint64 linesCounted(const PunchImport::Counts &c)
 void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched_data()
 {
     QTest::addColumn<bool>("serverLost");
-    QTest::newRow("cancel after the first batch") << false;
-    QTest::newRow("server lost after the first batch") << true;
+    QTest::addColumn<bool>("shuffled");
+    QTest::newRow("cancel after the first batch") << false << false;
+    QTest::newRow("server lost after the first batch") << true << false;
+    // Lines in no order: nearly every day of the first batch recurs later, and the file is read
+    // by days, a pass of some days at a time.
+    QTest::newRow("shuffled, cancel") << false << true;
+    QTest::newRow("shuffled, server lost") << true << true;
 }
 
 // A file of several batches whose days straddle them: night shifts that end on the next date,
@@ -1667,6 +1674,7 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched_data()
 void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
 {
     QFETCH(bool, serverLost);
+    QFETCH(bool, shuffled);
     PrivateServer server;
     REQUIRE_SERVER(server);
     ConnectionSettings settings;
@@ -1738,6 +1746,21 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
     QCOMPARE(uninterrupted.value(QStringLiteral("00000001 2024-01-05")), QStringLiteral("21:50|02:00|03:01|06:10"));
     QVERIFY(Statement::run(QStringLiteral("delete from escala")).ok());
     QVERIFY(Statement::run(QStringLiteral("delete from entradacredito")).ok());
+    if (shuffled) {
+        QList<QByteArray> lines = text.split('\n');
+        lines.removeLast();
+        QRandomGenerator order(64);
+        std::shuffle(lines.begin(), lines.end(), order);
+        text = lines.join('\n') + '\n';
+        // Read by days, the file leaves the rows the same lines in date order leave.
+        const Import byDays = importFile(nullptr);
+        QVERIFY2(!byDays.result.stopped, qPrintable(byDays.result.message));
+        QCOMPARE(byDays.result.counts.written, whole.result.counts.written);
+        QCOMPARE(byDays.log.size(), whole.log.size());
+        QCOMPARE(stored(), uninterrupted);
+        QVERIFY(Statement::run(QStringLiteral("delete from escala")).ok());
+        QVERIFY(Statement::run(QStringLiteral("delete from entradacredito")).ok());
+    }
 
     bool killed = false;
     const Import cut = importFile([&](qint64 lines) {
@@ -1756,6 +1779,16 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
         Statement::forgetPrepared(name);
         Connection::main().close();
         QVERIFY2(Connection::open(settings, name, &error, 20), qPrintable(error));
+    }
+    if (shuffled) {
+        QVERIFY2(cut.result.message.contains(QStringLiteral("O arquivo não segue a ordem das datas e era gravado por "
+                                                            "períodos de dias: ficaram gravadas %1 marcações, cada dia "
+                                                            "por inteiro; dos dias de ")
+                                                 .arg(cut.result.counts.written)),
+                 qPrintable(cut.result.message));
+        QVERIFY(cut.result.counts.written > 0);
+        QCOMPARE(cut.result.counts.interrupted > 0, serverLost);
+    } else if (serverLost) {
         // The first batch's day that goes on after it (Caio's 5th) waited, and was not written
         // with the second batch.
         QVERIFY2(cut.result.message.endsWith(QStringLiteral("Ficaram gravadas as marcações das linhas 1 a 56 (51), menos "
@@ -1779,7 +1812,9 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
     QCOMPARE(cut.answer->message, cut.result.message);
     QCOMPARE(linesCounted(cut.answer->counts), cut.result.counts.read);
     QCOMPARE(cut.answer->counts.written, cut.result.counts.written);
-    QCOMPARE(cut.logAtAnswer.size(), 51 + 3); // the first batch's lines but Caio's 5th, which waited
+    QVERIFY(cut.logAtAnswer.size() < cut.log.size() - 2);
+    if (!shuffled)
+        QCOMPARE(cut.logAtAnswer.size(), 51 + 3); // the first batch's lines but Caio's 5th, which waited
     QCOMPARE(cut.log.mid(0, cut.logAtAnswer.size()), cut.logAtAnswer);
     QCOMPARE(cut.log.size(), cut.result.counts.read + 2); // a line each, the message, the counts
     const QMap<QString, QString> left = stored();
@@ -1787,9 +1822,10 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
     QVERIFY(left.size() < uninterrupted.size());
     for (auto it = left.cbegin(); it != left.cend(); ++it)
         QCOMPARE(it.key() + QLatin1Char(' ') + it.value(), it.key() + QLatin1Char(' ') + uninterrupted.value(it.key()));
-    for (const char *waited : {"00000001 2024-01-05", "00000002 2024-01-05", "00000003 2024-01-05",
-                               "banco 00000001 2024-01-05", "00000001 2024-01-04"})
-        QCOMPARE(left.contains(QLatin1String(waited)), QLatin1String(waited) == QLatin1String("00000001 2024-01-04"));
+    if (!shuffled)
+        for (const char *waited : {"00000001 2024-01-05", "00000002 2024-01-05", "00000003 2024-01-05",
+                                   "banco 00000001 2024-01-05", "00000001 2024-01-04"})
+            QCOMPARE(left.contains(QLatin1String(waited)), QLatin1String(waited) == QLatin1String("00000001 2024-01-04"));
 
     const Import again = importFile(nullptr);
     QVERIFY2(!again.result.stopped, qPrintable(again.result.message));
