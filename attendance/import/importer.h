@@ -327,7 +327,23 @@ private:
     qint64 m_foreseenLines = 0;
     qint64 lastLineOf(int employee, qint64 day) const; // 0 none
     // Lines by day (a punch's day, another line's date), for passes over the file by days.
-    QHash<qint64, qint64> m_linesByDay;
+    struct LinesByDay {
+        qint64 firstDay = 0;
+        std::vector<qint32> lines; // by day from firstDay
+        void add(qint64 day)
+        {
+            if (lines.empty()) {
+                firstDay = day;
+            } else if (day < firstDay) {
+                lines.insert(lines.begin(), size_t(firstDay - day), 0);
+                firstDay = day;
+            }
+            const auto at = size_t(day - firstDay);
+            if (at >= lines.size())
+                lines.resize(at + 1, 0);
+            ++lines[at];
+        }
+    } m_linesByDay;
     std::vector<qint64> m_passStarts; // first day of each pass, once the file is read by days
     qint64 m_passesFrom = 0;          // the first line not written when the passes began
     qint64 m_lineNumber = 0;          // the number in the file of the line read last

@@ -272,7 +272,7 @@ void Importer::placePunches(int d)
 bool Importer::foresee(QIODevice &input)
 {
     m_lastLines.assign(m_employees.size(), {});
-    m_linesByDay.clear();
+    m_linesByDay = {};
     PunchReader lines(input);
     lines.findEmployeesIn(m_byPis);
     qint64 number = 0;
@@ -285,11 +285,11 @@ bool Importer::foresee(QIODevice &input)
         const Employee *e = employeeFor(*line);
         const qint64 jd = line->julianDay;
         if (!e || !e->listed) {
-            ++m_linesByDay[jd];
+            m_linesByDay.add(jd);
             continue;
         }
         const qint64 day = jd + shiftOf(*e, jd, line->columns.minutes());
-        ++m_linesByDay[day];
+        m_linesByDay.add(day);
         LastLines &l = m_lastLines[size_t(e->same)];
         if (l.lines.empty()) {
             l.firstDay = day;
@@ -332,11 +332,11 @@ void Importer::startReadingByDays()
     keepCarried();
     // Passes of consecutive days, a batch's lines each at most (unless one day holds more); the
     // days written already count too, which bounds a pass the more.
-    QList<qint64> days = m_linesByDay.keys();
-    std::sort(days.begin(), days.end());
     qint64 held = 0;
-    for (qint64 day : days) {
-        const qint64 lines = m_linesByDay.value(day);
+    for (size_t at = 0; at < m_linesByDay.lines.size(); ++at) {
+        const qint64 lines = m_linesByDay.lines[at], day = m_linesByDay.firstDay + qint64(at);
+        if (lines == 0)
+            continue;
         if (m_passStarts.empty() || held + lines > m_options.linesPerBatch) {
             m_passStarts.push_back(day);
             held = 0;
@@ -345,7 +345,7 @@ void Importer::startReadingByDays()
     }
     if (m_passStarts.empty())
         m_passStarts.push_back(0);
-    m_linesByDay.clear();
+    m_linesByDay = {};
 }
 
 bool Importer::inPass(const ReadLine &line, qint64 number, int pass)
