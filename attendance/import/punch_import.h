@@ -20,7 +20,10 @@ class QIODevice;
 // by one batch with all its punches: a day that later lines add to waits for the batch that reads
 // them, so that a stop (an unreadable file, a refused write, a lost server) keeps what earlier
 // batches wrote, every day of it whole, and says how far the import got; the clerk's cancel
-// keeps, besides, the groups of employees the batch had already sent.
+// keeps, besides, the employees whose days the batch had already sent. A file whose days recur
+// far apart (lines out of date order) would make too many days wait: it is then read again once
+// per period of days, each period written as a batch.
+
 namespace PunchImport {
 
 struct Counts {
@@ -48,12 +51,13 @@ struct Result {
 };
 
 struct Options {
-    // Called every few thousand lines read (also while a file of several batches is first read
-    // to its end), between the groups of a batch's writes and once at the end, with the bytes and
-    // lines read so far, on the thread the import runs on. False asks the import to stop: no group
-    // of employees starts its writes after it; what earlier batches and the groups already sent
-    // wrote stays, whole, with its stored differences, and the log says which lines were read and
-    // not written.
+    // Called once the employees are read, every few thousand lines read (also while a file of
+    // several batches is first read to its end, and in each reading by days), between the groups
+    // of a batch's writes, every two thousand days or so within a group, and once at the end, with
+    // the bytes and lines read so far, on the thread the import runs on. False asks the import to
+    // stop: no employee's days start their writes after it; what earlier batches and the days
+    // already sent wrote stays, whole, with its stored differences, and the log says which lines
+    // were read and not written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
     // Called once the outcome is known (what was written is committed, the counts are final),
     // on the thread the import runs on, before the log's lines still to come are written: the

@@ -65,6 +65,7 @@ private slots:
     void cancelDuringABatchsWritesKeepsTheGroupsSent_data();
     void cancelDuringABatchsWritesKeepsTheGroupsSent();
     void cancelAfterTheLastWriteIsAnswered();
+    void windowTellsTheOutcomeBeforeTheLogIsWhole();
     void windowShowsEveryLineOfALongLog();
     void windowLeavesOutEmployeesTheListHides();
     void windowImportsACompanyWithAccentsTwice();
@@ -1352,6 +1353,70 @@ void TstPunchImport::cancelAfterTheLastWriteIsAnswered()
     expected.read = 30;
     expected.written = 30;
     QCOMPARE(shownLog(w).last(), PunchImport::countsLine(expected));
+}
+
+// The outcome of a cancel is told as soon as it is known, while the import still writes the log
+// of the lines it did not write: the message comes before the log, which follows whole.
+void TstPunchImport::windowTellsTheOutcomeBeforeTheLogIsWhole()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int d = 3; d <= 14; ++d) {
+            if (QDate(2022, 1, d).dayOfWeek() > 5)
+                continue;
+            const QByteArray date = QDate(2022, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+            for (const char *pis : {"55555555555\n", "66666666666\n"})
+                file.write(punch(date.constData(), "0800", pis));
+        }
+    }
+    TForm102 w;
+    w.options.employeesPerGroup = 1;
+    w.options.linesPerProgress = 5;
+    // Held at the report before the second employee's writes: Ana's days stay, Bia's wait.
+    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 20 && report == 1 + 20 / 5 + 2; });
+    // The import, once it answered, waits for the test to have seen the message.
+    QSemaphore seen;
+    std::atomic<bool> answered{false};
+    w.options.answered = [&](const PunchImport::Result &) {
+        answered = true;
+        (void)seen.tryAcquire(1, 30000);
+    };
+    int logRowsWhenTold = -1;
+    bool toldWhileWriting = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &w, [&] {
+        if (toldWhileWriting || f.script.shown.size() < 2)
+            return;
+        toldWhileWriting = answered.load();
+        logRowsWhenTold = w.Log->model()->rowCount();
+        seen.release();
+    });
+    look.start();
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(click.clicked);
+    QVERIFY(toldWhileWriting);
+    QCOMPARE(logRowsWhenTold, 0);
+    QCOMPARE(f.script.shown.size(), 2); // the question, then the outcome, once
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (20). Marcações "
+                                             "gravadas: 10. Marcações lidas e não gravadas por causa do cancelamento: "
+                                             "10; importe o arquivo de novo para gravá-las."));
+    const QStringList log = shownLog(w);
+    QCOMPARE(log.size(), 20 + 2);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), 10);
+    QCOMPARE(log.at(log.size() - 2), f.script.last());
+    QVERIFY(w.Importar->isEnabled());
 }
 
 // The window shows every line of a log far longer than a screen or a few megabytes, to its
