@@ -3,6 +3,7 @@
 #include "platform/dataset/connections/side_connection.h"
 
 #include "platform/dataset/connections/clerk_wait.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QThread>
 
@@ -14,6 +15,13 @@ struct BackgroundImport::Shared {
     PunchImport::Result result;
     std::atomic<qint64> bytes{0}, lines{0};
     std::atomic<bool> stop{false};
+    // What a cancel may do to the import's statement under way: stop it from another connection
+    // (Working) or not, while a batch commits (Committing); Stopping once it was stopped.
+    enum State { Working, Committing, Stopping };
+    std::atomic<int> state{Working};
+    std::atomic<qint64> session{0}; // the server's number of the import's connection; 0 unknown
+    QString connection;             // the program's, whose settings the stopping connection takes
+    std::unique_ptr<SideConnection> stopper;
     mutable std::mutex waitLock;
     QString waiting;
     // The outcome as soon as it is known, before the last of the log is written.
@@ -66,8 +74,24 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
         if (told)
             told(outcome);
     };
+    s->connection = connection;
+    s->options.mayCommit = [s, asked = std::move(s->options.mayCommit)] {
+        int working = Shared::Working;
+        if (!s->state.compare_exchange_strong(working, Shared::Committing))
+            return false;
+        return !asked || asked();
+    };
+    s->options.committed = [s, told = std::move(s->options.committed)] {
+        int committing = Shared::Committing;
+        s->state.compare_exchange_strong(committing, Shared::Working);
+        if (told)
+            told();
+    };
     m_run = std::make_unique<SideConnection>(connection, [s, &input, &log](const QString &own) {
         const ClerkWait::OnThisThread told([s](const QString &text) { return std::make_unique<ToldWait>(s, text); });
+        Statement id(QStringLiteral("SELECT CONNECTION_ID()"), own);
+        if (id.exec().ok() && id.next())
+            s->session = id.value(0).toLongLong();
         s->result = PunchImport::run(input, log, own, s->options);
     });
 }
@@ -77,6 +101,20 @@ BackgroundImport::~BackgroundImport() = default;
 void BackgroundImport::cancel()
 {
     m->stop = true;
+    // A statement of the import may run for seconds on a busy server: it is stopped from a
+    // connection of its own, so that the import hears the cancel at once and takes its batch
+    // back. Never during a commit, whose outcome the clerk is told as it is, nor while it waits
+    // for another clerk's rows: that wait is given up at its next pause, and the clerk told why.
+    if (m->stopper || m->session.load() == 0 || !waitingFor().isEmpty())
+        return;
+    int working = Shared::Working;
+    if (!m->state.compare_exchange_strong(working, Shared::Stopping))
+        return;
+    m->stopper = std::make_unique<SideConnection>(m->connection, [session = m->session.load()](const QString &side) {
+        Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
+        // Refused when the import's connection ended meanwhile: nothing is left to stop.
+        (void)kill.bind(QStringLiteral("vSessao"), session).exec();
+    });
 }
 
 bool BackgroundImport::finished() const

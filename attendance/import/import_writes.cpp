@@ -43,6 +43,8 @@ const QLatin1StringView WriteText(
     "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
     "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))");
 constexpr int WriteMarks = 7;
+// The server's refusal of a statement stopped by KILL QUERY.
+constexpr int QueryInterrupted = 1317;
 
 // "yyyy-mm-dd", as the server reads a date given as a text.
 QByteArrayView dateText(qint64 julianDay, char (&out)[10])
@@ -183,10 +185,19 @@ DbError Importer::flush(bool last)
     if (!last && !m_cancelled)
         for (PendingDay &d : m_pending)
             d.carried = continuesLater(d);
-    const DbError e = writeBatch();
+    m_committing = false;
+    DbError e = writeBatch();
+    if (!e.ok() && !m_committing && e.nativeCode == QueryInterrupted && !progress(bytesRead)) {
+        // The clerk's cancel stopped the statement under way: the batch is taken back whole.
+        takeBackForCancel();
+        e = DbError();
+    }
     // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
+    // Cancelled, it is undone once the clerk has the answer: taking back a batch's writes on a
+    // busy server may take longer than the clerk should wait, and none of them was committed.
     m_storedAhead.drop();
-    m_batch.reset();
+    if (!m_cancelled)
+        m_batch.reset();
     bool logged = false;
     if (m_loggedAhead) {
         const Counts ahead = m_loggedAhead->take();
@@ -222,8 +233,27 @@ void Importer::abandon()
     logBatch(false, &counts, false);
 }
 
+void Importer::takeBackForCancel()
+{
+    // The log written ahead told the batch as committed: it is taken back, and told again.
+    if (m_loggedAhead) {
+        (void)m_loggedAhead->take();
+        m_loggedAhead.reset();
+        (void)m_log.cutBack(m_loggedAt);
+    }
+    for (PendingDay &d : m_pending) {
+        // The days that waited for later lines will not get them.
+        if (d.carried) {
+            d.carried = false;
+            d.leftOut = true;
+        }
+        d.unsent = !d.leftOut;
+    }
+}
+
 void Importer::writeHeldLog()
 {
+    m_batch.reset();
     if (!m_heldLog)
         return;
     Counts again; // counted once already
@@ -309,8 +339,7 @@ DbError Importer::writeBatch()
     // Cancelled while its lines were read, the batch writes nothing: its lines wait for the
     // file's next import.
     if (m_cancelled) {
-        for (PendingDay &d : m_pending)
-            d.unsent = !d.leftOut;
+        takeBackForCancel();
         return DbError();
     }
     if (DbError e = takeSettings(); !e.ok())
@@ -337,8 +366,7 @@ DbError Importer::writeBatch()
         if (first[e + 1] - first[e] > 1)
             std::sort(order.begin() + first[e], order.begin() + first[e + 1],
                       [&](int a, int b) { return m_pending[a].julianDay < m_pending[b].julianDay; });
-    std::optional<Transaction> own;
-    Transaction &t = m_batch ? *m_batch : own.emplace(m_connection);
+    Transaction &t = m_batch ? *m_batch : m_batch.emplace(m_connection);
     if (!t.isActive())
         return t.error();
     // The batch's days as stored before it, read by employee over the batch's dates.
@@ -408,33 +436,24 @@ DbError Importer::writeBatch()
             return e;
     // Every day is placed once the last group is made ready: the log is made from then on, while
     // the server writes the batch's last days and stored differences (flush() takes it).
-    // Cancelled, the days from order[i] on wait for the file's next import.
-    const auto cancelFrom = [&](int i) {
-        for (; i < order.size(); ++i)
-            m_pending[order[i]].unsent = true;
-        // The days that waited for later lines will not get them.
-        for (PendingDay &d : m_pending)
-            if (d.carried) {
-                d.carried = false;
-                d.leftOut = true;
-            }
-    };
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        // The clerk's cancel is heard between groups, whenever it came: no group starts after
-        // it. The groups sent stay whole, with their stored differences, and the batch commits
-        // them; the others wait for the file's next import. A group takes a fraction of a
-        // second, so a cancel never waits for a whole batch.
+        // The clerk's cancel is heard between groups and within them: the batch is then taken
+        // back whole, and its days wait for the file's next import. A statement under way is
+        // stopped by whoever heard the click (BackgroundImport), so a cancel never waits for
+        // the server's writes.
         if (!progress(bytesRead)) {
-            cancelFrom(groups[g].from);
-            break;
+            takeBackForCancel();
+            return DbError();
         }
         Attendance::DayStore::DifferencePass pass;
         int end = 0;
         if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass, &end); !e.ok())
             return e;
-        if (end < groups[g].to)
-            cancelFrom(end);
-        else if (g + 1 == groups.size())
+        if (end < groups[g].to) {
+            takeBackForCancel();
+            return DbError();
+        }
+        if (g + 1 == groups.size())
             logAhead();
         // Before the group's last days go, the connection serves what needs it: the stored
         // differences of the group before (written whole by now, and its figures freed before
@@ -454,15 +473,25 @@ DbError Importer::writeBatch()
                 return e;
         if (DbError e = m_write.start(); !e.ok())
             return e;
-        if (end < groups[g].to)
-            break;
     }
     if (DbError e = m_write.wait(); !e.ok())
         return e;
     while (side.pending() > 0)
         if (DbError e = writeComputed(); !e.ok())
             return e;
-    return t.commit();
+    // From here on a cancel waits for the commit: a commit stopped halfway would leave the
+    // clerk told of writes that stayed, or of writes lost that were not.
+    m_committing = true;
+    if (m_options.mayCommit && !m_options.mayCommit()) {
+        m_committing = false;
+        m_cancelled = true;
+        takeBackForCancel();
+        return DbError();
+    }
+    const DbError committed = t.commit();
+    if (m_options.committed)
+        m_options.committed();
+    return committed;
 }
 
 } // namespace PunchImport

@@ -256,6 +256,9 @@ private:
     }
     // Whether lines not read yet may add to the pending day `d`.
     bool continuesLater(const PendingDay &d) const;
+    // The clerk's cancel came during the batch's writes: none of its days is committed, and
+    // each waits for the file's next import.
+    void takeBackForCancel();
     // Moves the days that wait for the next batch, with their lines, to its start.
     void keepCarried();
     qint32 textIndex(QByteArrayView text);
@@ -290,6 +293,7 @@ private:
     const Options &m_options;
     bool m_clockFile = false;
     bool m_cancelled = false;
+    bool m_committing = false; // the batch's commit was asked for: a failure now is no cancel's
     // The last batch's lines, counted but not logged yet (writeHeldLog()): whether it was written.
     std::optional<bool> m_heldLog;
     QList<Employee> m_employees;               // by company, then number

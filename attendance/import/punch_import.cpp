@@ -485,15 +485,16 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     imp.startReadingSettings();
     imp.startSideCalculation();
     std::optional<PunchReader> lines(std::in_place, input);
-    if (DbError e = imp.loadEmployees(); !e.ok())
-        return stop(e.message, 1);
-    // Reading the employees takes a while on a busy server: a cancel asked meanwhile is heard
-    // before any line is.
+    const DbError loaded = imp.loadEmployees();
+    // Reading the employees takes a while on a busy server: a cancel asked meanwhile (which may
+    // have stopped the read) is heard before any line is.
     if (!imp.progress(0)) {
         lines->stop();
         result.stopped = result.cancelled = true;
         return finish(QStringLiteral("Importação cancelada antes de lida a primeira linha: nada foi gravado."));
     }
+    if (!loaded.ok())
+        return stop(loaded.message, 1);
     lines->findEmployeesIn(imp.employeesByPis());
     int pendingLines = 0;
     bool first = true, foreseen = false, readToEnd = false, cutShort = false, byDays = false;

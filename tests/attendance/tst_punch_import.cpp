@@ -62,9 +62,10 @@ private slots:
     void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
-    void cancelDuringABatchsWritesKeepsTheGroupsSent_data();
-    void cancelDuringABatchsWritesKeepsTheGroupsSent();
+    void cancelDuringABatchsWritesTakesTheBatchBack_data();
+    void cancelDuringABatchsWritesTakesTheBatchBack();
     void cancelAfterTheLastWriteIsAnswered();
+    void cancelStopsAStatementTheServerHoldsUp();
     void windowTellsTheOutcomeBeforeTheLogIsWhole();
     void windowShowsEveryLineOfALongLog();
     void windowLeavesOutEmployeesTheListHides();
@@ -1222,30 +1223,26 @@ void TstPunchImport::windowShowsProgressAndCancels()
                                          "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
 }
 
-// "Cancela" clicked while a batch is written (the whole month's file is one batch) is heard
-// before the next group of employees is sent: the group sent stays whole with its stored
-// differences, the others are logged as not written, and importing the file again completes it,
-// counting apart what was already there.
-void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent_data()
+// "Cancela" clicked while a batch is written (the whole month's file is one batch) takes the
+// batch back whole, the days of the groups already sent and their stored differences too: every
+// line is logged as not written, and importing the file again writes it whole.
+void TstPunchImport::cancelDuringABatchsWritesTakesTheBatchBack_data()
 {
     QTest::addColumn<int>("employeesPerGroup");
     QTest::addColumn<int>("weekdays");
-    QTest::addColumn<int>("written"); // days of the employees sent before the cancel was heard
-    QTest::addColumn<QString>("sent");
     // Reports with every line read come before each group's writes: the second one's (after the
-    // report once the employees are read, and those while the lines are).
-    QTest::newRow("between two groups") << 1 << 300 << 300 << QStringLiteral("00000001 00000001");
+    // report once the employees are read, and those while the lines are), once the first
+    // group's days were sent.
+    QTest::newRow("between two groups") << 1 << 300;
     // One group of the three employees: the cancel is heard while it is made ready, between two
     // employees, once some two thousand days were.
-    QTest::newRow("inside a group") << 1000 << 1100 << 2200 << QStringLiteral("00000001 00000002");
+    QTest::newRow("inside a group") << 1000 << 1100;
 }
 
-void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
+void TstPunchImport::cancelDuringABatchsWritesTakesTheBatchBack()
 {
     QFETCH(int, employeesPerGroup);
     QFETCH(int, weekdays);
-    QFETCH(int, written);
-    QFETCH(QString, sent);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
@@ -1267,7 +1264,7 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
                 file.write(punch(date.constData(), "0800", pis));
         }
     }
-    const int lines = 3 * weekdays, unsent = lines - written;
+    const int lines = 3 * weekdays;
     TForm102 w;
     w.options.employeesPerGroup = employeesPerGroup;
     w.options.linesPerProgress = 7; // no report while reading falls on the last line
@@ -1283,33 +1280,73 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
                                              "Marcações gravadas: %2. Marcações lidas e não gravadas por causa do "
                                              "cancelamento: %3; importe o arquivo de novo para gravá-las.")
                                   .arg(lines)
-                                  .arg(written)
-                                  .arg(unsent));
-    QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Numero), ' ', max(Numero)) from escala")).toString(),
-             QStringLiteral("%1 %2").arg(written).arg(sent));
-    QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Matricula), ' ', max(Matricula)) "
-                                        "from entradacredito"))
-                 .toString(),
-             QStringLiteral("%1 %2").arg(written).arg(sent));
+                                  .arg(0)
+                                  .arg(lines));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
     QStringList log = shownLog(w);
     QCOMPARE(log.size(), lines + 2);
-    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), unsent);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), lines);
     QCOMPARE(log.at(2), QStringLiteral("Filial 01 Serviços Ltda 00000003 Caio 77777777777 03/01/2022 08:00 "
                                        "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
-    // Imported again, the file is completed; the days sent were already there.
+    // Imported again, the file is written whole.
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.unanswered, QStringList());
     PunchImport::Counts expected;
     expected.read = lines;
-    expected.written = unsent;
-    expected.unchanged = written;
+    expected.written = lines;
     log = shownLog(w);
     QCOMPARE(log.last(), PunchImport::countsLine(expected));
-    QCOMPARE(log.at(0), QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 55555555555 03/01/2022 08:00 "
-                                       "NÃO GRAVADA: o dia já tem este horário"));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), lines);
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), lines);
+}
+
+// "Cancela" clicked while the server holds one of the import's writes up (here each row's write
+// waits far longer than the program waits for the server's answer): the write is stopped, the
+// clerk told of the cancel, not of a lost server, and the batch taken back whole.
+void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
+    QVERIFY(f.sql(QStringLiteral("create trigger escala_lenta before insert on escala for each row "
+                                 "set @espera = sleep(40)")));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const char *date : {"03012022", "04012022"})
+            for (const char *pis : {"55555555555\r\n", "66666666666\r\n"})
+                file.write(punch(date, "0800", pis));
+    }
+    TForm102 w;
+    // Clicked once the server runs the days' write.
+    bool clicked = false;
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, &w, [&] {
+        if (clicked || f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist "
+                                                  "where state = 'User sleep'")).toInt() == 0)
+            return;
+        clicked = true;
+        QTest::mouseClick(w.Cancela, Qt::LeftButton);
+    });
+    look.start();
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(clicked);
+    QCOMPARE(f.script.shown.size(), 2);
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (4). Marcações "
+                                             "gravadas: 0. Marcações lidas e não gravadas por causa do cancelamento: "
+                                             "4; importe o arquivo de novo para gravá-las."));
+    QVERIFY(QTest::qWaitFor([&] { return f.db.scalar(QStringLiteral("select count(*) from escala")).toInt() == 0; }));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
 }
 
 // "Cancela" clicked once the last group of employees was sent, while the import ends: the file
@@ -1380,7 +1417,7 @@ void TstPunchImport::windowTellsTheOutcomeBeforeTheLogIsWhole()
     TForm102 w;
     w.options.employeesPerGroup = 1;
     w.options.linesPerProgress = 5;
-    // Held at the report before the second employee's writes: Ana's days stay, Bia's wait.
+    // Held at the report before the second employee's writes: the batch is taken back whole.
     ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 20 && report == 1 + 20 / 5 + 2; });
     // The import, once it answered, waits for the test to have seen the message.
     QSemaphore seen;
@@ -1410,11 +1447,11 @@ void TstPunchImport::windowTellsTheOutcomeBeforeTheLogIsWhole()
     QCOMPARE(logRowsWhenTold, 0);
     QCOMPARE(f.script.shown.size(), 2); // the question, then the outcome, once
     QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (20). Marcações "
-                                             "gravadas: 10. Marcações lidas e não gravadas por causa do cancelamento: "
-                                             "10; importe o arquivo de novo para gravá-las."));
+                                             "gravadas: 0. Marcações lidas e não gravadas por causa do cancelamento: "
+                                             "20; importe o arquivo de novo para gravá-las."));
     const QStringList log = shownLog(w);
     QCOMPARE(log.size(), 20 + 2);
-    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), 10);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), 20);
     QCOMPARE(log.at(log.size() - 2), f.script.last());
     QVERIFY(w.Importar->isEnabled());
 }
