@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 struct BackgroundImport::Shared {
@@ -20,7 +21,12 @@ struct BackgroundImport::Shared {
     enum State { Working, Committing, Stopping };
     std::atomic<int> state{Working};
     std::atomic<qint64> session{0}; // the server's number of the import's connection; 0 unknown
-    QString connection;             // the program's, whose settings the stopping connection takes
+    // The connection that stops the import's statement, opened with the import's so that a
+    // click does not wait for a connection to open on a busy server: it waits for the click
+    // (stopAsked) or for the end (closing).
+    std::mutex stopLock;
+    std::condition_variable stopWake;
+    bool stopAsked = false, closing = false;
     std::unique_ptr<SideConnection> stopper;
     mutable std::mutex waitLock;
     QString waiting;
@@ -74,7 +80,16 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
         if (told)
             told(outcome);
     };
-    s->connection = connection;
+    s->stopper = std::make_unique<SideConnection>(connection, [s](const QString &side) {
+        std::unique_lock lock(s->stopLock);
+        s->stopWake.wait(lock, [s] { return s->stopAsked || s->closing; });
+        if (!s->stopAsked)
+            return;
+        lock.unlock();
+        Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
+        // Refused when the import's connection ended meanwhile: nothing is left to stop.
+        (void)kill.bind(QStringLiteral("vSessao"), s->session.load()).exec();
+    });
     s->options.mayCommit = [s, asked = std::move(s->options.mayCommit)] {
         int working = Shared::Working;
         if (!s->state.compare_exchange_strong(working, Shared::Committing))
@@ -96,7 +111,15 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
     });
 }
 
-BackgroundImport::~BackgroundImport() = default;
+BackgroundImport::~BackgroundImport()
+{
+    (void)m_run->wait();
+    {
+        const std::lock_guard<std::mutex> guard(m->stopLock);
+        m->closing = true;
+    }
+    m->stopWake.notify_all();
+}
 
 void BackgroundImport::cancel()
 {
@@ -105,16 +128,16 @@ void BackgroundImport::cancel()
     // connection of its own, so that the import hears the cancel at once and takes its batch
     // back. Never during a commit, whose outcome the clerk is told as it is, nor while it waits
     // for another clerk's rows: that wait is given up at its next pause, and the clerk told why.
-    if (m->stopper || m->session.load() == 0 || !waitingFor().isEmpty())
+    if (m->session.load() == 0 || !waitingFor().isEmpty())
         return;
     int working = Shared::Working;
     if (!m->state.compare_exchange_strong(working, Shared::Stopping))
         return;
-    m->stopper = std::make_unique<SideConnection>(m->connection, [session = m->session.load()](const QString &side) {
-        Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
-        // Refused when the import's connection ended meanwhile: nothing is left to stop.
-        (void)kill.bind(QStringLiteral("vSessao"), session).exec();
-    });
+    {
+        const std::lock_guard<std::mutex> guard(m->stopLock);
+        m->stopAsked = true;
+    }
+    m->stopWake.notify_all();
 }
 
 bool BackgroundImport::finished() const

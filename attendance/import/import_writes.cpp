@@ -195,13 +195,16 @@ DbError Importer::flush(bool last)
     // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
     // Cancelled, it is undone once the clerk has the answer: taking back a batch's writes on a
     // busy server may take longer than the clerk should wait, and none of them was committed.
-    m_storedAhead.drop();
-    if (!m_cancelled)
+    if (!m_cancelled) {
+        m_storedAhead.drop();
         m_batch.reset();
+    }
     bool logged = false;
     if (m_loggedAhead) {
+        m_dropLogAhead = !e.ok(); // cut back below: no need to finish it
         const Counts ahead = m_loggedAhead->take();
         m_loggedAhead.reset();
+        m_dropLogAhead = false;
         if (e.ok()) {
             counts = ahead;
             logged = true;
@@ -237,8 +240,10 @@ void Importer::takeBackForCancel()
 {
     // The log written ahead told the batch as committed: it is taken back, and told again.
     if (m_loggedAhead) {
+        m_dropLogAhead = true;
         (void)m_loggedAhead->take();
         m_loggedAhead.reset();
+        m_dropLogAhead = false;
         (void)m_log.cutBack(m_loggedAt);
     }
     for (PendingDay &d : m_pending) {
@@ -253,6 +258,7 @@ void Importer::takeBackForCancel()
 
 void Importer::writeHeldLog()
 {
+    m_storedAhead.drop();
     m_batch.reset();
     if (!m_heldLog)
         return;
@@ -320,6 +326,12 @@ void Importer::keepCarried()
 
 DbError Importer::writeBatch()
 {
+    // Cancelled while its lines were read, the batch writes nothing: its lines wait for the
+    // file's next import. The stored days read ahead are dropped once the clerk has the answer.
+    if (m_cancelled) {
+        takeBackForCancel();
+        return DbError();
+    }
     // The stored days read ahead come first: until they are taken the connection is theirs.
     QHash<qint64, StoredDay> ahead;
     bool aheadWhole = false;
@@ -336,12 +348,6 @@ DbError Importer::writeBatch()
     }
     if (m_pending.isEmpty())
         return DbError();
-    // Cancelled while its lines were read, the batch writes nothing: its lines wait for the
-    // file's next import.
-    if (m_cancelled) {
-        takeBackForCancel();
-        return DbError();
-    }
     if (DbError e = takeSettings(); !e.ok())
         return e;
     m_fullStatements = 0;
@@ -417,6 +423,14 @@ DbError Importer::writeBatch()
             write.clear();
         }
     } settled{m_write};
+    // The figures are read on another connection, which no cancel stops: the clerk's cancel is
+    // heard while they are waited for.
+    const auto figuresReady = [&] {
+        while (!side.ready(100))
+            if (!progress(bytesRead))
+                return false;
+        return true;
+    };
     const auto writeComputed = [&]() -> DbError {
         Attendance::DayStore::DifferencePass computed;
         if (DbError e = side.take(&computed); !e.ok())
@@ -461,9 +475,14 @@ DbError Importer::writeBatch()
         // and the next group's stored days.
         if (DbError e = m_write.wait(); !e.ok())
             return e;
-        if (side.pending() > 0)
+        if (side.pending() > 0) {
+            if (!figuresReady()) {
+                takeBackForCancel();
+                return DbError();
+            }
             if (DbError e = writeComputed(); !e.ok())
                 return e;
+        }
         // The imported days get their figures and stored differences as a typed day would.
         side.submit(std::move(pass));
         stored.clear();
@@ -476,9 +495,14 @@ DbError Importer::writeBatch()
     }
     if (DbError e = m_write.wait(); !e.ok())
         return e;
-    while (side.pending() > 0)
+    while (side.pending() > 0) {
+        if (!figuresReady()) {
+            takeBackForCancel();
+            return DbError();
+        }
         if (DbError e = writeComputed(); !e.ok())
             return e;
+    }
     // From here on a cancel waits for the commit: a commit stopped halfway would leave the
     // clerk told of writes that stayed, or of writes lost that were not.
     m_committing = true;

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -35,10 +36,12 @@ namespace PunchImport {
 using Attendance::ScheduleDay;
 
 // Days per statement within a batch: the first two statements small, so that the server starts on
-// the batch's days soon after the first are made ready, the others large, so that it waits less
-// between statements (a round trip and the next run's start each).
-constexpr int FirstRowsPerStatement = 4096;
-constexpr int RowsPerStatement = 16384;
+// the batch's days soon after the first are made ready, the others larger, so that it waits less
+// between statements (a round trip and the next run's start each), yet each answered well within
+// the time the program waits for the server's answer on a busy server (16,384 days took up to
+// 6 seconds there, a third of that time).
+constexpr int FirstRowsPerStatement = 1024;
+constexpr int RowsPerStatement = 4096;
 // Employees per group: per reading of their stored days and per calculation (as many as the
 // calculation reads in one statement).
 constexpr int EmployeesPerRead = 1000;
@@ -367,6 +370,7 @@ private:
     // The log written ahead (by logBatch() on a thread of its own, which hands back the counts
     // with the batch's lines) and where the batch's lines start in it.
     std::optional<BesideWork<Counts>> m_loggedAhead;
+    std::atomic<bool> m_dropLogAhead{false}; // the batch is taken back: the log ahead stops short
     qint64 m_loggedAt = 0;
     // The days' stored differences, computed beside the writes on a connection of its own, opened
     // as the import starts, for the whole import.

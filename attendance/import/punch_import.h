@@ -52,7 +52,8 @@ struct Result {
 struct Options {
     // Called once the employees are read, every few thousand lines read (also while a file of
     // several batches is first read to its end, and in each reading by days), between the groups
-    // of a batch's writes, every two thousand days or so within a group, after a statement of
+    // of a batch's writes, every two thousand days or so within a group, every tenth of a second
+    // while a group's figures are waited for, after a statement of
     // the writes failed, and once at the end, with the bytes and lines read so far, on the thread
     // the import runs on. False asks the import to stop: the batch being written is taken back
     // whole (a statement of it that fails meanwhile, stopped by the caller, is part of the
