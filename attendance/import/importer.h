@@ -107,7 +107,7 @@ struct PendingDay {
     // Lines after the batch's last add to it: the day waits for them in the next batch, so that
     // no batch stores a day from part of its punches.
     bool carried = false;
-    bool unsent = false;           // the clerk's cancel came before its group was written
+    bool unsent = false;           // the clerk's cancel came before its batch was committed
     bool unchanged = false;        // stored with every time its punches take: no write
     // The day's punches, linked in the order read as the lines come (Entry::next): placing them
     // then needs no sorting of the batch's lines by day.
