@@ -126,7 +126,7 @@ DbError select(const Filter &f, std::shared_ptr<Report::TableSource> *rows)
         "SELECT dpbancos.MATRICULA, dpbancos.EMPRESA, dpbancos.Nome, dpbancos.Data, dpbancos.VALOR, dpbancos.Banco, "
         "dpbancos.Agencia, dpbancos.ContaCorrente, dpbancos.OBSERVACAO, registro.funcionario, registro.cic "
         "FROM dpbancos, registro WHERE (dpbancos.MATRICULA = registro.numero) AND (dpbancos.EMPRESA = registro.Empresa)");
-    QVariantMap binds{{QStringLiteral("vdat"), f.de}, {QStringLiteral("vdet"), f.ate}};
+    QVariantMap binds;
     if (!all(f.empresa, "Todas")) {
         sql += QStringLiteral(" AND (dpbancos.EMPRESA = :empresa)");
         binds.insert(QStringLiteral("empresa"), f.empresa);
@@ -135,7 +135,16 @@ DbError select(const Filter &f, std::shared_ptr<Report::TableSource> *rows)
         sql += QStringLiteral(" AND (dpbancos.Banco = :banco)");
         binds.insert(QStringLiteral("banco"), f.banco);
     }
-    sql += QStringLiteral(" AND (dpbancos.Data >= :vdat) AND (dpbancos.Data <= :vdet)");
+    // An empty date leaves its side of the period open: the list the clerk is still typing a
+    // period for shows the rows from its start on, not none.
+    if (f.de.isValid()) {
+        sql += QStringLiteral(" AND (dpbancos.Data >= :vdat)");
+        binds.insert(QStringLiteral("vdat"), f.de);
+    }
+    if (f.ate.isValid()) {
+        sql += QStringLiteral(" AND (dpbancos.Data <= :vdet)");
+        binds.insert(QStringLiteral("vdet"), f.ate);
+    }
     if (f.onlyWithValue)
         sql += QStringLiteral(" AND (dpbancos.VALOR > 0)");
     sql += QStringLiteral(" ORDER BY dpbancos.Banco, registro.funcionario, dpbancos.Agencia, dpbancos.ContaCorrente, "
@@ -162,8 +171,17 @@ DbError select(const Filter &f, std::shared_ptr<Report::TableSource> *rows)
 DbError periodTotal(const QDate &de, const QDate &ate, double *total)
 {
     *total = 0;
-    Statement q(QStringLiteral("SELECT VALOR FROM dpbancos WHERE Data >= :vdat AND Data <= :vdet AND VALOR IS NOT NULL"));
-    q.bind(QStringLiteral("vdat"), de).bind(QStringLiteral("vdet"), ate);
+    // The same open sides as the list the total stands under.
+    QString sql = QStringLiteral("SELECT VALOR FROM dpbancos WHERE VALOR IS NOT NULL");
+    if (de.isValid())
+        sql += QStringLiteral(" AND Data >= :vdat");
+    if (ate.isValid())
+        sql += QStringLiteral(" AND Data <= :vdet");
+    Statement q(sql);
+    if (de.isValid())
+        q.bind(QStringLiteral("vdat"), de);
+    if (ate.isValid())
+        q.bind(QStringLiteral("vdet"), ate);
     if (DbError e = q.exec(); !e.ok())
         return e;
     Money::Exact sum;

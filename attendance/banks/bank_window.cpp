@@ -445,7 +445,9 @@ void TForm90::limpaValorZero()
 // The period filter of the first page (`TForm90.FiltraPeriodo`).
 void TForm90::filtraPeriodo()
 {
-    if (CheckBox3->isChecked() || filtroDe->isBlank())
+    // A half-typed date is refused by the date itself when left; filtering on it would show no row
+    // (or put a date that is none into the second), so the table keeps its filter until it is whole.
+    if (CheckBox3->isChecked() || filtroDe->isBlank() || !filtroDe->isAcceptable() || !filtroAte->isAcceptable())
         return;
     if (filtroAte->isBlank() || filtroDe->date() > filtroAte->date())
         filtroAte->setDate(filtroDe->date());
@@ -484,6 +486,9 @@ QString TForm90::periodCaption() const
 // The selection and its total (`TForm90.Filtro`, `TForm90.vertotal`).
 void TForm90::filtro()
 {
+    // A half-typed or reversed period would list nothing: the list waits for it to be corrected.
+    if (!periodFilters(periodoDe, periodoAte, this, m_toldReversed))
+        return;
     const BankSheet::Filter f = currentFilter();
     if (const DbError e = BankSheet::select(f, &m_selected); !e.ok())
         Dialogs::warning(reason(e), this);

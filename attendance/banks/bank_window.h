@@ -3,9 +3,11 @@
 #include "attendance/banks/bank_sheet.h"
 #include "core/output/report_output.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <memory>
+#include <utility>
 
 class Dataset;
 class DatasetBinder;
@@ -91,6 +93,7 @@ protected:
     void done(int result) override;
 
 private:
+    std::pair<QDate, QDate> m_toldReversed; // the reversed period of the second page last refused
     QWidget *firstPage();
     QWidget *secondPage();
     void copyEmployee(const BankSheet::Employee &e);

@@ -647,6 +647,9 @@ void TForm50::Filtrarescala()
         (void)e.setFilter(QString());
         return;
     }
+    // A period ending before it starts would show no day at all: said once, and the days shown stay.
+    if (!periodFilters(FiltroDe, FiltroAte, this, m_toldReversed))
+        return;
     if (!e.setFilter(QStringLiteral("DataDe >= :vFiltroDe and DataDe <= :vFiltroAte"),
                      {{QStringLiteral("vFiltroDe"), FiltroDe->date()}, {QStringLiteral("vFiltroAte"), FiltroAte->date()}})
              .ok())

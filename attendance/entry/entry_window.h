@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 #include <array>
+#include <utility>
 
 class CheckSN;
 class ChoiceCombo;
@@ -84,6 +86,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::pair<QDate, QDate> m_toldReversed; // the reversed filter period last refused
     QWidget *paginaEscala();
     QWidget *paginaEntradas();
     QWidget *paginaPagamentos();

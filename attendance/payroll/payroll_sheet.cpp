@@ -536,6 +536,10 @@ QString validate(const Request &r)
     const int month = r.mes.left(2).toInt(&ok);
     if (!ok)
         return QStringLiteral("Mês inválido!");
+    // The month is the sheet's key in the payroll: "03/20" would be kept as a month of its own.
+    // Numbers past 12 stand for the sheets that are no calendar month.
+    if (const QString why = monthYearRefusal(mes, 99); !why.isEmpty())
+        return QStringLiteral("Mês/Ano: ") + why;
     if (month <= 12 && (!r.de.isValid() || !r.ate.isValid()))
         return QStringLiteral("Período base requerido");
     if (month <= 12 && r.ate < r.de)

@@ -7,9 +7,11 @@
 #include "employees/pickers/employee_picker.h"
 #include "events/meals/meal_rows_model.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/period_text.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/desktop/enter_navigation.h"
+#include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
 
@@ -149,10 +151,18 @@ void TForm63::Filtro()
         where << QStringLiteral("(r.lotacao = :vLotacao)");
         binds.insert(QStringLiteral("vLotacao"), Local->currentText());
     }
-    if (!De->isBlank()) {
-        where << QStringLiteral("(f.data between :vDe and :vAte)");
+    // A half-typed or reversed period would list nothing: the list waits for it to be corrected.
+    if (!periodFilters(De, Ate, this, m_toldReversed,
+                       endBeforeStartText(QStringLiteral("Data de"), De->date(), QStringLiteral("até"), Ate->date())))
+        return;
+    // A start typed with the end still empty lists from the start on: an empty end is no end.
+    if (De->date().isValid()) {
+        where << QStringLiteral("(f.data >= :vDe)");
         binds.insert(QStringLiteral("vDe"), De->date());
-        binds.insert(QStringLiteral("vAte"), Ate->date());
+        if (Ate->date().isValid()) {
+            where << QStringLiteral("(f.data <= :vAte)");
+            binds.insert(QStringLiteral("vAte"), Ate->date());
+        }
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
+
+#include <utility>
 
 class DateEdit;
 class QComboBox;
@@ -33,4 +36,5 @@ protected:
 
 private:
     MealRowsModel *m_model = nullptr;
+    std::pair<QDate, QDate> m_toldReversed; // the reversed period last refused
 };

@@ -92,8 +92,11 @@ Outcome generatePeriod(const QString &company, const QString &number, const QStr
     if (isEmptyDate(to))
         return refuse(QStringLiteral("Data até não pode ser vazia"));
     const QDate start = readDate(from), end = readDate(to);
-    if (!start.isValid() || !end.isValid())
+    if (!start.isValid())
         return refuse(QStringLiteral("Data inválida"));
+    // The window holds three dates: an end that is none is named, not taken for the start.
+    if (!end.isValid())
+        return refuse(QStringLiteral("Data até inválida"));
     if (company.trimmed().isEmpty())
         return refuse(QStringLiteral("Empresa não identificada"));
     if (number.trimmed().isEmpty())
@@ -249,8 +252,10 @@ Outcome deletePeriod(const QString &company, const QString &number, const QStrin
     if (isEmptyDate(from))
         return refuse(QStringLiteral("Data de não pode ser vazia"));
     const QDate start = readDate(from);
-    if (!start.isValid() || (!isEmptyDate(to) && !readDate(to).isValid()))
+    if (!start.isValid())
         return refuse(QStringLiteral("Data inválida"));
+    if (!isEmptyDate(to) && !readDate(to).isValid())
+        return refuse(QStringLiteral("Data até inválida"));
     Outcome out;
     if (!isEmptyDate(to)) {
         int affected = 0;

@@ -10,6 +10,7 @@
 #include "events/union/contribution_types.h"
 #include "events/union/union_amounts.h"
 #include "platform/base/dialogs.h"
+#include "platform/base/period_text.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/dataset_binder.h"
@@ -120,6 +121,9 @@ TForm19::TForm19(QWidget *parent) : QDialog(parent)
     m_binder->bind(percentual, QStringLiteral("Percentual"));
     af->addRow(QStringLiteral("Contribuição (%)"), percentual);
     auto *dissidio = new MaskedEdit(QStringLiteral("99/9999;_"), acordo);
+    dissidio->setObjectName(QStringLiteral("Dissidio"));
+    // A month typed in part would be kept as "03/20  ", a month no one can read back.
+    dissidio->setCheck([](const QString &v) { return monthYearRefusal(v); });
     m_binder->bind(dissidio, QStringLiteral("Dissidio"));
     af->addRow(QStringLiteral("Dissídio coletivo (mm/aaaa)"), dissidio);
     auto *reajusteSalarial = new MoneyEdit(acordo);

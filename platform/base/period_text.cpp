@@ -12,11 +12,26 @@ QString endBeforeStartText(const QString &startLabel, const QDate &start, const 
         .arg(endLabel, asShown(end), startLabel, asShown(start));
 }
 
-QString reversedPeriodText(const QString &caption, const QDate &start, const QDate &end)
+QString periodName(const QString &caption)
 {
-    // "Período de" names the period by its first word: "de" belongs to the first date.
     QString name = caption;
     name.remove(QRegularExpression(QStringLiteral("\\s+(de|De|DE)$")));
+    return name;
+}
+
+QString reversedPeriodText(const QString &caption, const QDate &start, const QDate &end)
+{
+    const QString name = periodName(caption);
     return QStringLiteral("O período \"%1\" termina (%2) antes de começar (%3). Corrija o período.")
         .arg(name, asShown(end), asShown(start));
+}
+
+QString monthYearRefusal(const QString &text, int lastMonth)
+{
+    static const QRegularExpression whole(QStringLiteral("^(\\d\\d)/\\d{4}$"));
+    const QRegularExpressionMatch m = whole.match(text);
+    const int month = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (month >= 1 && month <= lastMonth)
+        return {};
+    return QStringLiteral("\"%1\" não é um mês válido. Informe mês e ano (mm/aaaa).").arg(text.trimmed());
 }

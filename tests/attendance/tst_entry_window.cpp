@@ -178,6 +178,23 @@ void TstEntryWindow::filterNeedsBothDates()
     w.FiltroAte->setText(QStringLiteral("31/01/2024"));
     w.Filtrarescala();
     QCOMPARE(dm.TblEscala->recordCount(), 1);
+    // Typed to end before it starts, the period is refused once, as the clerk leaves the end date
+    // (the focus coming back and leaving again says nothing more), and the days shown stay.
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.FiltroAte->setFocus();
+    w.FiltroAte->selectAll();
+    QTest::keyClick(w.FiltroAte, Qt::Key_Delete);
+    w.FiltroAte->home(false);
+    QTest::keyClicks(w.FiltroAte, "31122023");
+    f.script.clear();
+    QTest::keyClick(w.FiltroAte, Qt::Key_Tab);
+    QTRY_COMPARE(f.script.texts().size(), 1);
+    QCOMPARE(f.script.last(), QStringLiteral("O período \"Filtrar o período\" termina (31/12/2023) antes de começar (01/01/2024). "
+                                             "Corrija o período."));
+    QCOMPARE(dm.TblEscala->recordCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::qWait(50);
+    QCOMPARE(f.script.texts().size(), 1);
     w.close();
     QCOMPARE(dm.TblEscala->recordCount(), 2);
 }
@@ -191,8 +208,9 @@ void TstEntryWindow::multiDayRefusesAPeriodThatIsNone_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("invertido") << "01022024" << "31012024"
                                << "A data de \"Data final\" (31/01/2024) é anterior à data de \"Data inicial\" (01/02/2024)";
-    QTest::newRow("fim vazio") << "15012024" << "" << "Informe o período!";
-    QTest::newRow("início pela metade") << "15/0" << "21012024" << "Informe o período!";
+    // Beside the schedule's filter dates, the empty date is named.
+    QTest::newRow("fim vazio") << "15012024" << "" << "\"Data final\": informe uma data válida.";
+    QTest::newRow("início pela metade") << "15/0" << "21012024" << "\"Data inicial\": informe uma data válida.";
 }
 
 void TstEntryWindow::multiDayRefusesAPeriodThatIsNone()

@@ -43,6 +43,8 @@ private slots:
     void listingOneLinePerEmployee();
     void windowLoadsDefaultsAndGenerates();
     void browserFilters();
+    void browserPeriodTypedInPart_data();
+    void browserPeriodTypedInPart();
     void typedAmountAndEmptyStartDate();
     void deletingOverAPeriodThatIsNoneIsRefused_data();
     void deletingOverAPeriodThatIsNoneIsRefused();
@@ -87,6 +89,58 @@ void TestMealWindows::browserFilters()
     w.escolhe(1);
     QCOMPARE(dm.TblRefeicao->value(QStringLiteral("data")).toDate(), QDate(2025, 3, 3));
     QCOMPARE(dm.TblRefeicao->value(QStringLiteral("Empresa")).toString(), w.Grade->model()->index(1, 11).data().toString());
+}
+
+// The browser's list follows the dates as the clerk types them, one field at a time: a start with
+// the end still empty lists from the start on, never nothing; a date typed in part is refused by
+// the date itself and the list waits; a period ending before it starts says so, once.
+void TestMealWindows::browserPeriodTypedInPart_data()
+{
+    QTest::addColumn<QString>("fromKeys");
+    QTest::addColumn<int>("rowsFromStart"); // once the start is left for "até", still empty
+    QTest::addColumn<QString>("toKeys");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("início sem fim") << "04032025" << 2 << "" << 2 << "";
+    QTest::newRow("período inteiro") << "04032025" << 2 << "31032025" << 1 << "";
+    QTest::newRow("fim pela metade") << "04032025" << 2 << "31/0" << 2 << "\"31/0_/____\" não é uma data válida.";
+    QTest::newRow("invertido") << "31032025" << 1 << "04032025" << 1
+                               << "A data de \"até\" (04/03/2025) é anterior à data de \"Data de\" (31/03/2025). Corrija o período.";
+}
+
+void TestMealWindows::browserPeriodTypedInPart()
+{
+    QFETCH(QString, fromKeys);
+    QFETCH(int, rowsFromStart);
+    QFETCH(QString, toKeys);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(seed(f));
+    f.open();
+    TForm63 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.Grade->model()->rowCount(), 4);
+    w.De->setFocus();
+    w.De->home(false);
+    QTest::keyClicks(w.De, fromKeys);
+    QTest::keyClick(w.De, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.Ate));
+    QCOMPARE(w.Grade->model()->rowCount(), rowsFromStart);
+    w.Ate->home(false);
+    QTest::keyClicks(w.Ate, toKeys);
+    f.script.clear();
+    QTest::keyClick(w.Ate, Qt::Key_Tab);
+    if (message.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join(" | ")));
+    } else {
+        QTRY_COMPARE(f.script.texts().size(), 1);
+        QVERIFY2(f.script.last().contains(message), qPrintable(f.script.last()));
+    }
+    QCOMPARE(w.Grade->model()->rowCount(), rows);
 }
 
 void TestMealWindows::listingOneLinePerEmployee()

@@ -109,7 +109,8 @@ void TestMeals::periodRefusesBeforeWriting_data()
     QTest::newRow("empty start") << "  /  /    " << "11/03/2025" << good << "" << "Data de não pode ser vazia";
     QTest::newRow("empty end") << "09/03/2025" << "" << good << "" << "Data até não pode ser vazia";
     QTest::newRow("bad start") << "31/02/2025" << "11/03/2025" << good << "" << "Data inválida";
-    QTest::newRow("bad end") << "09/03/2025" << "32/03/2025" << good << "" << "Data inválida";
+    QTest::newRow("bad end") << "09/03/2025" << "32/03/2025" << good << "" << "Data até inválida";
+    QTest::newRow("end in part") << "09/03/2025" << "30/1 /    " << good << "" << "Data até inválida";
     QTest::newRow("decimal count") << "09/03/2025" << "11/03/2025" << QStringList{"1", "1.5", "0", "0", "0", "2"} << ""
                                    << "'1.5' não é um valor inteiro válido";
     QTest::newRow("empty count") << "09/03/2025" << "11/03/2025" << QStringList{"1", "1", "0", "0", "", "2"} << ""

@@ -280,7 +280,8 @@ void TestFinancialTab::statementPrintsOrSaysWhyNot()
     print->setFocus(Qt::TabFocusReason);
     QTest::keyClick(print, Qt::Key_Space);
     QTRY_COMPARE(f.script.texts().size(), 1);
-    QVERIFY2(f.script.last().contains("(01/03/2025) é anterior à data de"), qPrintable(f.script.last()));
+    // Named by the caption over the two dates.
+    QCOMPARE(f.script.last(), QStringLiteral("O período \"PERÍODO\" termina (01/03/2025) antes de começar (31/03/2025). Corrija o período."));
     QCOMPARE(shown.texts.size(), 1);
     QVERIFY(t.statementPanel()->isVisible());
     t.toDate()->setText("31/03/2025");

@@ -328,7 +328,7 @@ void TestAdvances::removalTakesTheCompanyInTheBox()
     w.DateEdit5->setDate(QDate());
     w.DBLookupComboBox1->setCurrentText("Filial 01 Serviços Ltda");
     w.sButton2->click();
-    QCOMPARE(script.last(), QString("Informe o período!"));
+    QCOMPARE(script.last(), QString("Informe o período \"EXCLUIR ADIANTAMENTOS\"!"));
     QCOMPARE(db.scalar("SELECT COUNT(*) FROM adiantamentos").toInt(), 3);
 }
 
@@ -368,15 +368,22 @@ void TestAdvances::periodsThatAreNoneAreRefused_data()
     QTest::addColumn<QString>("fromKeys");
     QTest::addColumn<QString>("toKeys");
     QTest::addColumn<QString>("message");
-    const QString noPeriod = QStringLiteral("Informe o período!");
-    const QString reversed = QStringLiteral("(01/03/2024) é anterior à data de");
-    QTest::newRow("tenha adiantamento, invertido") << "Gerar" << "DateEdit2" << "DateEdit3" << "31032024" << "01032024" << reversed;
-    QTest::newRow("de licença, fim pela metade") << "Gerar" << "DateEdit7" << "DateEdit8" << "01032024" << "3" << noPeriod;
-    QTest::newRow("de férias, sem início") << "Gerar" << "DateEdit9" << "DateEdit10" << "" << "31032024" << noPeriod;
+    // The window holds five dates and four periods: each is named by the caption beside it.
+    const auto noPeriod = [](const char *caption) { return QStringLiteral("Informe o período \"%1\"!").arg(QString::fromUtf8(caption)); };
+    const auto reversed = [](const char *caption) {
+        return QStringLiteral("O período \"%1\" termina (01/03/2024) antes de começar (31/03/2024)").arg(QString::fromUtf8(caption));
+    };
+    QTest::newRow("tenha adiantamento, invertido") << "Gerar" << "DateEdit2" << "DateEdit3" << "31032024" << "01032024"
+                                                   << reversed("Não gerar caso o empregado tenha adiantamento no período");
+    QTest::newRow("de licença, fim pela metade") << "Gerar" << "DateEdit7" << "DateEdit8" << "01032024" << "3"
+                                           << noPeriod("Não gerar caso o empregado está de licença no período");
+    QTest::newRow("de férias, sem início") << "Gerar" << "DateEdit9" << "DateEdit10" << "" << "31032024"
+                                         << noPeriod("Não gerar para empregados de férias no período");
     QTest::newRow("pagamento pela metade") << "Gerar" << "DateEdit1" << "DateEdit1" << "" << "31/0" << "Informe a data de pagamento do adiantamento!";
     QTest::newRow("admitidos a partir de, vazio") << "Gerar" << "DateEdit4" << "DateEdit4" << "" << "" << "Informe a data de admissão!";
-    QTest::newRow("excluir, invertido") << "Excluir" << "DateEdit5" << "DateEdit6" << "31032024" << "01032024" << reversed;
-    QTest::newRow("excluir, início pela metade") << "Excluir" << "DateEdit5" << "DateEdit6" << "01/0" << "31032024" << noPeriod;
+    QTest::newRow("excluir, invertido") << "Excluir" << "DateEdit5" << "DateEdit6" << "31032024" << "01032024" << reversed("EXCLUIR ADIANTAMENTOS");
+    QTest::newRow("excluir, início pela metade") << "Excluir" << "DateEdit5" << "DateEdit6" << "01/0" << "31032024"
+                                              << QStringLiteral("Informe o período \"EXCLUIR ADIANTAMENTOS\"!");
 }
 
 void TestAdvances::periodsThatAreNoneAreRefused()

@@ -48,7 +48,44 @@ private slots:
     void clearEmptyTakesEveryCompany();
     void firstPageFilterAndNumber();
     void selectionTotalListingAndExport();
+    void selectionFollowsAPeriodTypedInPart();
 };
+
+// The second page's list follows its period as the clerk types it: a start left with the end
+// still empty lists from the start on (it used to list nothing and total 0,00); a period typed to
+// end before it starts is refused once, the list kept.
+void TestBankSheet::selectionFollowsAPeriodTypedInPart()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seed(f);
+    QVERIFY(f.db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, VALOR, Banco, Agencia, ContaCorrente) VALUES "
+                      "('00000001','Filial 01 Serviços Ltda','2024-02-05',10,'Banco X','0001','111'),"
+                      "('00000001','Filial 01 Serviços Ltda','2024-03-05',100.10,'Banco X','0001','111'),"
+                      "('00000002','Filial 01 Serviços Ltda','2024-04-05',200.20,'Banco Y','0002','222')"));
+    TForm90 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.PageControl1->setCurrentIndex(1);
+    const auto retype = [](DateEdit *date, const QString &keys) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        date->home(false);
+        QTest::keyClicks(date, keys);
+    };
+    retype(w.periodoAte, QString());
+    retype(w.periodoDe, "01032024");
+    f.script.clear();
+    QTest::keyClick(w.periodoDe, Qt::Key_Tab);
+    QTRY_COMPARE(w.listagem->rowCount(), 2);
+    QCOMPARE(w.total->text(), QString("Total neste período ........... " + Format::currency(300.30)));
+    retype(w.periodoAte, "01022024");
+    QTest::keyClick(w.periodoAte, Qt::Key_Tab);
+    QTRY_COMPARE(f.script.texts().size(), 1);
+    QCOMPARE(f.script.last(), QStringLiteral("O período \"Período do depósito\" termina (01/02/2024) antes de começar (01/03/2024). Corrija o período."));
+    QCOMPARE(w.listagem->rowCount(), 2);
+}
 
 void TestBankSheet::generationTwiceKeepsValues()
 {
@@ -144,6 +181,26 @@ void TestBankSheet::firstPageFilterAndNumber()
     w.filtraPeriodo();
     QCOMPARE(w.filtroAte->date(), QDate(2024, 3, 6)); // the empty end takes the start
     QCOMPARE(w.rows().recordCount(), 1);
+    // An end typed in part is refused by the date itself; leaving the start does not put the
+    // start over it, and the rows shown stay.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const auto &[date, keys] : {std::pair{w.filtroAte, "070"}, std::pair{w.filtroDe, "05032024"}}) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        date->home(false);
+        QTest::keyClicks(date, keys);
+        QTest::keyClick(date, Qt::Key_Tab);
+    }
+    QTRY_VERIFY(!w.filtroDe->hasFocus());
+    QCOMPARE(w.filtroAte->displayText(), QString("07/0_/____"));
+    QCOMPARE(w.rows().recordCount(), 1);
+    w.filtroAte->setFocus();
+    w.filtroAte->setCursorPosition(4);
+    QTest::keyClicks(w.filtroAte, "32024");
+    QTest::keyClick(w.filtroAte, Qt::Key_Tab);
+    QTRY_COMPARE(w.rows().recordCount(), 2);
     w.CheckBox3->setChecked(true);
     QCOMPARE(w.rows().recordCount(), 3);
 

@@ -187,6 +187,11 @@ void TestPayrollSheet::validation_data()
     QTest::newRow("letters") << "ab/cdef" << "Padaria Pão Dourado Ltda" << true << "Todas" << "Mês inválido!";
     QTest::newRow("no period") << "03/2024" << "Padaria Pão Dourado Ltda" << false << "Todas" << "Período base requerido";
     QTest::newRow("13 needs none") << "13/2024" << "Padaria Pão Dourado Ltda" << false << "Todas" << "";
+    // The month keys the sheet: typed in part, it would be kept as a month of its own.
+    QTest::newRow("year in part") << "03/20" << "Padaria Pão Dourado Ltda" << true << "Todas"
+                                  << "Mês/Ano: \"03/20\" não é um mês válido. Informe mês e ano (mm/aaaa).";
+    QTest::newRow("month 00") << "00/2024" << "Padaria Pão Dourado Ltda" << true << "Todas"
+                              << "Mês/Ano: \"00/2024\" não é um mês válido. Informe mês e ano (mm/aaaa).";
     QTest::newRow("no unit") << "03/2024" << "Padaria Pão Dourado Ltda" << true << "" << "Lotação requerida";
 }
 

@@ -521,7 +521,8 @@ void TestRegisterWindows::holidayThatIsNoDayIsRefused()
         QCOMPARE(column(f.db, "SELECT DiaMes FROM feriados"), QStringList{"29/02"});
         return;
     }
-    const QString why = "\"" + shown + "\" não é um dia do ano.";
+    // Named by the field's caption: the reason is read again when the row is posted.
+    const QString why = "Dia/Mês: \"" + shown + "\" não é um dia do ano.";
     // Told on leaving the field, and again when the row is posted; nothing stored, the typing kept.
     QVERIFY(!e.ok());
     QCOMPARE(e.message, why);

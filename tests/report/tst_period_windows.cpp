@@ -109,6 +109,7 @@ void TstPeriodWindows::refusesAnIncompletePeriod_data()
 {
     QTest::addColumn<Opener>("opener");
     QTest::addColumn<bool>("onlyTheEndEmpty");
+    QTest::addColumn<QString>("message");
     const Opener vouchers = [] { return open(&TForm47::DateEdit1, &TForm47::DateEdit2, QStringLiteral("Imprimir")); };
     const Opener receipt = [] { return open(&TForm73::DateEdit1, &TForm73::DateEdit2, QStringLiteral("Imprimir")); };
     const Opener advances = [] { return open(&TForm100::DateEdit1, &TForm100::DateEdit2, QStringLiteral("Imprimir")); };
@@ -129,20 +130,31 @@ void TstPeriodWindows::refusesAnIncompletePeriod_data()
         return Window{std::unique_ptr<QDialog>(w), w->findChild<DateEdit *>(QStringLiteral("AquisicoesDe")),
                       w->findChild<DateEdit *>(QStringLiteral("AquisicoesAte")), QString(), QStringLiteral("ImpressaoImprimir")};
     };
-    QTest::newRow("vale transporte, sem datas") << vouchers << false;
-    QTest::newRow("vale transporte, sem o fim") << vouchers << true;
-    QTest::newRow("recibo de vale transporte") << receipt << false;
-    QTest::newRow("recibos de adiantamento, sem o fim") << advances << true;
-    QTest::newRow("planilha intervalo de descanso") << restSheet << false;
-    QTest::newRow("controle de refeições, sem o fim") << meals << true;
-    QTest::newRow("benefícios, início sem datas") << benefits << false;
-    QTest::newRow("estoque com aquisições, sem o fim") << stock << true;
+    // The benefits' end period, with its own "Todos".
+    const Opener benefitsEnd = [] {
+        Window w = listing(Benefits::benefitListing(), QStringLiteral("TerminoDe"), QStringLiteral("TerminoAte"));
+        w.dialog->findChild<QCheckBox *>(QStringLiteral("TerminoTodos"))->setChecked(false);
+        return w;
+    };
+    // Where the period is the only date of the window the plain text says it all; beside other
+    // dates it names the period by its caption.
+    const QString noPeriod = QStringLiteral("Informe o período!");
+    QTest::newRow("vale transporte, sem datas") << vouchers << false << noPeriod;
+    QTest::newRow("vale transporte, sem o fim") << vouchers << true << noPeriod;
+    QTest::newRow("recibo de vale transporte") << receipt << false << noPeriod;
+    QTest::newRow("recibos de adiantamento, sem o fim") << advances << true << noPeriod;
+    QTest::newRow("planilha intervalo de descanso") << restSheet << false << noPeriod;
+    QTest::newRow("controle de refeições, sem o fim") << meals << true << noPeriod;
+    QTest::newRow("benefícios, início sem datas") << benefits << false << "Informe o período \"Período de início\"!";
+    QTest::newRow("benefícios, término sem o fim") << benefitsEnd << true << "Informe o período \"Período de término\"!";
+    QTest::newRow("estoque com aquisições, sem o fim") << stock << true << "Informe o período \"Período das aquisições\"!";
 }
 
 void TstPeriodWindows::refusesAnIncompletePeriod()
 {
     QFETCH(Opener, opener);
     QFETCH(bool, onlyTheEndEmpty);
+    QFETCH(QString, message);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(f.sql("INSERT INTO registro (numero, Empresa, funcionario) VALUES "
@@ -163,7 +175,7 @@ void TstPeriodWindows::refusesAnIncompletePeriod()
         QVERIFY(print);
         QTest::mouseClick(print, Qt::LeftButton);
         QCOMPARE(pages, 0);
-        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Informe o período!")});
+        QCOMPARE(f.script.texts(), QStringList{message});
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(onlyTheEndEmpty ? w.to : w.from));
     }
     Report::Preview::setHandler({});

@@ -6,8 +6,10 @@
 #include "events/union/generator_window.h"
 #include "events/union/types_register.h"
 #include "events/union/union_amounts.h"
+#include "platform/widgets/editors/masked_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +52,7 @@ private slots:
     void builtInTypesKeepCodeAndRow();
     void builtInTypesComeWithTheDatabase();
     void contributionsWindow();
+    void agreementMonthTypedInPartIsRefused();
 };
 
 void TestUnion::amounts()
@@ -281,6 +284,49 @@ void TestUnion::contributionsWindow()
     w.sButton6Click();
     QCOMPARE(f.script.last(), QStringLiteral("Dissídio não pode ser computado. Verifique no cadastramento do empregado."));
     QCOMPARE(rows(f, "select Tipo, Percentual, Valor from contribsindicais"), QStringList({"A|5|24.6"}));
+    w.close();
+}
+
+// The agreement's month is taken as its mask means or refused on leaving, naming the field: typed in
+// part it would be kept as "03/20  ", a month the raise can never read.
+void TestUnion::agreementMonthTypedInPartIsRefused()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(f.sql("insert ignore into tipocontrib (Tipo, Descricao) values ('A', 'Assistencial'), ('S', 'Sindical')"));
+    QVERIFY(f.sql("insert into registro (numero, Empresa, funcionario, salario) values "
+                  "('00000001', 'Filial 01 Serviços Ltda', 'Ana Lúcia', 2000), ('00000002', 'Filial 01 Serviços Ltda', 'Bruno Éden', 1800)"));
+    TDM &dm = f.open();
+    context().MatriculaAtual = "00000001";
+    context().EmpresaAtual = "Filial 01 Serviços Ltda";
+    TForm19 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novo();
+    dm.TblSindical->setValue("Tipo", "A");
+    w.Ver();
+    auto *dissidio = w.findChild<MaskedEdit *>("Dissidio");
+    QVERIFY(dissidio && dissidio->isVisible());
+    for (const auto &[keys, refused] : {std::pair{"0320", true}, std::pair{"1324", true}, std::pair{"052024", false}}) {
+        dissidio->setFocus();
+        dissidio->selectAll();
+        QTest::keyClick(dissidio, Qt::Key_Delete);
+        dissidio->home(false);
+        QTest::keyClicks(dissidio, keys);
+        f.script.clear();
+        QTest::keyClick(dissidio, Qt::Key_Tab);
+        const QString shown = dissidio->displayText().remove('_').trimmed();
+        if (refused) {
+            QTRY_COMPARE(f.script.texts(),
+                         QStringList{QStringLiteral("Dissídio coletivo (mm/aaaa): \"%1\" não é um mês válido. Informe mês e ano (mm/aaaa).")
+                                         .arg(shown)});
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dissidio));
+        } else {
+            QTest::qWait(50);
+            QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join(" | ")));
+        }
+    }
+    QCOMPARE(dissidio->value().toString(), QStringLiteral("05/2024"));
     w.close();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/editors/masked_edit.h"
 
+#include "platform/widgets/checks/field_caption.h"
 #include "platform/widgets/checks/refusal_on_leave.h"
 
 #include <QFocusEvent>
@@ -41,7 +42,9 @@ void MaskedEdit::setCheck(std::function<QString(const QString &)> check)
 QString MaskedEdit::refusal() const
 {
     const QVariant v = value();
-    return m_check && !v.isNull() ? m_check(v.toString()) : QString();
+    // Named by its caption: the refusal is also the reason a post of the row is refused, read when
+    // the focus may be elsewhere.
+    return m_check && !v.isNull() ? aboutField(this, m_check(v.toString())) : QString();
 }
 
 void MaskedEdit::focusOutEvent(QFocusEvent *event)

@@ -20,7 +20,8 @@ public:
     void setValue(const QVariant &v);
 
     // A rule on the typed value: the reason it is refused, or an empty text. An empty field is
-    // not checked. A refused text is told on leaving the field and stays there.
+    // not checked. A refused text is told on leaving the field, headed by the field's caption,
+    // and stays there.
     void setCheck(std::function<QString(const QString &value)> check);
     QString refusal() const;
 
