@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <utility>
 
@@ -475,7 +476,16 @@ bool DatasetBinder::startEdit(QWidget *w)
             show(other);
         }
     }
+    // One action may commit refused typing several times (every field of the row at a post, each
+    // tab's binder of the row, then the focus leaving the field as the window closes): the clerk
+    // is told once. The note is the dataset's, so every binder of the row shares it, and it lasts
+    // until the event loop takes the clerk's next action.
+    static constexpr const char *Told = "tavolimEditRefusalTold";
+    if (m_dataset->property(Told).toBool())
+        return false;
     Dialogs::warning(text + QStringLiteral("\nO que foi digitado não foi gravado."), w ? w->window() : nullptr);
+    m_dataset->setProperty(Told, true);
+    QTimer::singleShot(0, m_dataset, [ds = m_dataset] { ds->setProperty(Told, false); });
     return false;
 }
 
