@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -100,6 +101,8 @@ public:
     QString openFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &, QWidget *, int *) override { return {}; }
     QString directory(const QString &, const QString &, QWidget *) override { return {}; }
+    // The print setup is cancelled: nothing reaches a printer of the machine.
+    bool execDialog(QDialog &dialog) override;
 
 private:
     Robot &m_robot;
@@ -236,7 +239,7 @@ private:
         if (!top)
             return;
         if (qobject_cast<QMessageBox *>(top) || qobject_cast<QInputDialog *>(top) || qobject_cast<QFileDialog *>(top)
-            || qobject_cast<QProgressDialog *>(top)) {
+            || qobject_cast<QProgressDialog *>(top) || qobject_cast<QAbstractPrintDialog *>(top)) {
             fault(QStringLiteral("caixa fora do modo de diálogo do programa: \"%1\"").arg(top->windowTitle()));
             if (auto *d = qobject_cast<QDialog *>(top))
                 d->done(QDialog::Rejected);
@@ -525,6 +528,12 @@ Dialogs::Answer RobotDialogs::ask(const QString &text, bool withCancel, Dialogs:
     m_robot.boxShown(Dialogs::Kind::Question, text);
     const quint32 roll = m_robot.bounded(withCancel ? 3 : 2);
     return roll == 0 ? Dialogs::Answer::Yes : roll == 1 ? Dialogs::Answer::No : Dialogs::Answer::Cancel;
+}
+
+bool RobotDialogs::execDialog(QDialog &dialog)
+{
+    m_robot.boxShown(Dialogs::Kind::Question, dialog.windowTitle());
+    return false;
 }
 
 bool RobotDialogs::input(const QString &, const QString &prompt, QString &value, bool, QWidget *)
