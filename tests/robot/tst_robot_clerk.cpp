@@ -253,6 +253,10 @@ private:
     // One action on `w`, with the boxes it makes counted as its own.
     void act(QWidget *w, int level)
     {
+        // An action in a window that an earlier action opened and still waits on: what that
+        // earlier action says after it answers another action of the clerk's.
+        for (Acting &outer : m_acting)
+            outer.messages.clear();
         m_acting.append(Acting{level, QStringList()});
         // A timer does not fire again while its own timeout runs: the windows this action opens
         // are driven by a timer of its own.
