@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -458,8 +459,12 @@ void TestDatasetViews::binderRefusedEditIsToldOncePerAction()
     auto *layout = new QFormLayout(&form);
     auto *nome = new QLineEdit(&form);
     auto *salario = new QLineEdit(&form);
+    auto *novo = new QPushButton("Novo", &form);
     layout->addRow("Nome", nome);
     layout->addRow("Salário", salario);
+    layout->addRow(novo);
+    // A button that refuses the row itself, as "Novo" does when the row it posts first is refused.
+    QObject::connect(novo, &QPushButton::clicked, &form, [] { Dialogs::warning("A linha não pôde ser gravada."); });
     DatasetBinder binder(&ds);
     binder.bind(nome, "Nome");
     binder.bind(salario, "Salario", QByteArray("text"));
@@ -483,6 +488,11 @@ void TestDatasetViews::binderRefusedEditIsToldOncePerAction()
     oneBoxFor([&] { QTest::keyClick(salario, Qt::Key_7); });
     oneBoxFor([&] { QTest::mouseClick(nome, Qt::LeftButton); });
     oneBoxFor([&] { binder.submit(); });
+    // Left for a button that says why itself: its word is the one box.
+    script.clear();
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(script.texts(), QStringList{"A linha não pôde ser gravada."});
     // The typing stays on screen, and nothing reached the row.
     QVERIFY2(nome->text().contains("x"), qPrintable(nome->text()));
     QVERIFY(!ds.isEditing());

@@ -450,7 +450,12 @@ private:
         if (!to || to->window() != w)
             to = w;
         note(QStringLiteral("tecla %1 em %2").arg(QKeySequence(k | modifiers).toString(), describe(to)));
+        QPointer<QWidget> keyed(to);
         QTest::keyClick(to, Qt::Key(k), modifiers);
+        // A Backspace takes a character off what was typed: what the field shows now is the
+        // clerk's whole text, no cut of the longer one.
+        if (keyed)
+            remember(keyed);
     }
 
     void clickButton(QWidget *w, bool isMain)
