@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -57,8 +58,9 @@
 
 namespace {
 
-// Seeds that CI runs; each is about a minute of work on a busy two-core machine.
-const QList<quint32> FixedSeeds{58, 9};
+// Seeds that CI runs, each a few seconds to half a minute of work on a busy two-core machine;
+// each one found a fault of its own once.
+const QList<quint32> FixedSeeds{58, 9, 3, 4, 6, 12, 42};
 constexpr int DefaultActionsPerWindow = 30;
 constexpr int RecordActions = 400;
 // Windows opened by windows: deeper than this, the robot only closes.
@@ -100,6 +102,8 @@ public:
     QString openFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &, QWidget *, int *) override { return {}; }
     QString directory(const QString &, const QString &, QWidget *) override { return {}; }
+    // The print setup is cancelled: nothing reaches a printer of the machine.
+    bool execDialog(QDialog &dialog) override;
 
 private:
     Robot &m_robot;
@@ -236,7 +240,7 @@ private:
         if (!top)
             return;
         if (qobject_cast<QMessageBox *>(top) || qobject_cast<QInputDialog *>(top) || qobject_cast<QFileDialog *>(top)
-            || qobject_cast<QProgressDialog *>(top)) {
+            || qobject_cast<QProgressDialog *>(top) || qobject_cast<QAbstractPrintDialog *>(top)) {
             fault(QStringLiteral("caixa fora do modo de diálogo do programa: \"%1\"").arg(top->windowTitle()));
             if (auto *d = qobject_cast<QDialog *>(top))
                 d->done(QDialog::Rejected);
@@ -250,6 +254,10 @@ private:
     // One action on `w`, with the boxes it makes counted as its own.
     void act(QWidget *w, int level)
     {
+        // An action in a window that an earlier action opened and still waits on: what that
+        // earlier action says after it answers another action of the clerk's.
+        for (Acting &outer : m_acting)
+            outer.messages.clear();
         m_acting.append(Acting{level, QStringList()});
         // A timer does not fire again while its own timeout runs: the windows this action opens
         // are driven by a timer of its own.
@@ -443,7 +451,12 @@ private:
         if (!to || to->window() != w)
             to = w;
         note(QStringLiteral("tecla %1 em %2").arg(QKeySequence(k | modifiers).toString(), describe(to)));
+        QPointer<QWidget> keyed(to);
         QTest::keyClick(to, Qt::Key(k), modifiers);
+        // A Backspace takes a character off what was typed: what the field shows now is the
+        // clerk's whole text, no cut of the longer one.
+        if (keyed)
+            remember(keyed);
     }
 
     void clickButton(QWidget *w, bool isMain)
@@ -525,6 +538,12 @@ Dialogs::Answer RobotDialogs::ask(const QString &text, bool withCancel, Dialogs:
     m_robot.boxShown(Dialogs::Kind::Question, text);
     const quint32 roll = m_robot.bounded(withCancel ? 3 : 2);
     return roll == 0 ? Dialogs::Answer::Yes : roll == 1 ? Dialogs::Answer::No : Dialogs::Answer::Cancel;
+}
+
+bool RobotDialogs::execDialog(QDialog &dialog)
+{
+    m_robot.boxShown(Dialogs::Kind::Question, dialog.windowTitle());
+    return false;
 }
 
 bool RobotDialogs::input(const QString &, const QString &prompt, QString &value, bool, QWidget *)
