@@ -3,10 +3,12 @@
 #include "platform/dataset/connections/side_connection.h"
 
 #include "platform/dataset/connections/clerk_wait.h"
+#include "platform/dataset/statements/statement.h"
 
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 struct BackgroundImport::Shared {
@@ -14,8 +16,23 @@ struct BackgroundImport::Shared {
     PunchImport::Result result;
     std::atomic<qint64> bytes{0}, lines{0};
     std::atomic<bool> stop{false};
+    // What a cancel may do to the import's statement under way: stop it from another connection
+    // (Working) or not, while a batch commits (Committing); Stopping once it was stopped.
+    enum State { Working, Committing, Stopping };
+    std::atomic<int> state{Working};
+    std::atomic<qint64> session{0}; // the server's number of the import's connection; 0 unknown
+    // The connection that stops the import's statement, opened with the import's so that a
+    // click does not wait for a connection to open on a busy server: it waits for the click
+    // (stopAsked) or for the end (closing).
+    std::mutex stopLock;
+    std::condition_variable stopWake;
+    bool stopAsked = false, closing = false;
+    std::unique_ptr<SideConnection> stopper;
     mutable std::mutex waitLock;
     QString waiting;
+    // The outcome as soon as it is known, before the last of the log is written.
+    std::atomic<bool> answered{false};
+    PunchImport::Result answer;
 
     void setWaiting(const QString &text)
     {
@@ -57,17 +74,70 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
         const bool goOn = !asked || asked(bytes, lines);
         return goOn && !s->stop.load();
     };
+    s->options.answered = [s, told = std::move(s->options.answered)](const PunchImport::Result &outcome) {
+        s->answer = outcome;
+        s->answered.store(true);
+        if (told)
+            told(outcome);
+    };
+    s->stopper = std::make_unique<SideConnection>(connection, [s](const QString &side) {
+        std::unique_lock lock(s->stopLock);
+        s->stopWake.wait(lock, [s] { return s->stopAsked || s->closing; });
+        if (!s->stopAsked)
+            return;
+        lock.unlock();
+        Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
+        // Refused when the import's connection ended meanwhile: nothing is left to stop.
+        (void)kill.bind(QStringLiteral("vSessao"), s->session.load()).exec();
+    });
+    s->options.mayCommit = [s, asked = std::move(s->options.mayCommit)] {
+        int working = Shared::Working;
+        if (!s->state.compare_exchange_strong(working, Shared::Committing))
+            return false;
+        return !asked || asked();
+    };
+    s->options.committed = [s, told = std::move(s->options.committed)] {
+        int committing = Shared::Committing;
+        s->state.compare_exchange_strong(committing, Shared::Working);
+        if (told)
+            told();
+    };
     m_run = std::make_unique<SideConnection>(connection, [s, &input, &log](const QString &own) {
         const ClerkWait::OnThisThread told([s](const QString &text) { return std::make_unique<ToldWait>(s, text); });
+        Statement id(QStringLiteral("SELECT CONNECTION_ID()"), own);
+        if (id.exec().ok() && id.next())
+            s->session = id.value(0).toLongLong();
         s->result = PunchImport::run(input, log, own, s->options);
     });
 }
 
-BackgroundImport::~BackgroundImport() = default;
+BackgroundImport::~BackgroundImport()
+{
+    (void)m_run->wait();
+    {
+        const std::lock_guard<std::mutex> guard(m->stopLock);
+        m->closing = true;
+    }
+    m->stopWake.notify_all();
+}
 
 void BackgroundImport::cancel()
 {
     m->stop = true;
+    // A statement of the import may run for seconds on a busy server: it is stopped from a
+    // connection of its own, so that the import hears the cancel at once and takes its batch
+    // back. Never during a commit, whose outcome the clerk is told as it is, nor while it waits
+    // for another clerk's rows: that wait is given up at its next pause, and the clerk told why.
+    if (m->session.load() == 0 || !waitingFor().isEmpty())
+        return;
+    int working = Shared::Working;
+    if (!m->state.compare_exchange_strong(working, Shared::Stopping))
+        return;
+    {
+        const std::lock_guard<std::mutex> guard(m->stopLock);
+        m->stopAsked = true;
+    }
+    m->stopWake.notify_all();
 }
 
 bool BackgroundImport::finished() const
@@ -94,8 +164,24 @@ PunchImport::Result BackgroundImport::result()
                                         "dados para a importação. Nenhuma marcação foi gravada.");
         return failed;
     }
+    return answeredLate(m->result);
+}
+
+bool BackgroundImport::answered() const
+{
+    return m->answered.load() || m_run->finished();
+}
+
+PunchImport::Result BackgroundImport::answer()
+{
+    if (!m->answered.load())
+        return result();
+    return answeredLate(m->answer);
+}
+
+PunchImport::Result BackgroundImport::answeredLate(PunchImport::Result result) const
+{
     // A cancel asked after the import's last look at it, as it ended, is answered all the same.
-    PunchImport::Result result = m->result;
     if (m->stop.load() && !result.cancelled && !result.stopped && result.message.isEmpty()) {
         result.cancelled = true;
         result.message = PunchImport::cancelledTooLate();

@@ -35,10 +35,18 @@ public:
     QString waitingFor() const;
     // Waits for the end and gives the import's outcome.
     PunchImport::Result result();
+    // Whether the outcome is known: what was written is committed and only log lines remain to
+    // be written (or the import ended).
+    bool answered() const;
+    // The outcome once answered(), without waiting for the rest of the log; the log, and `log`,
+    // stay the import's until finished().
+    PunchImport::Result answer();
 
     struct Shared; // what the import's thread and the window's share (background_import.cpp)
 
 private:
+    PunchImport::Result answeredLate(PunchImport::Result result) const;
+
     std::unique_ptr<Shared> m;
     std::unique_ptr<SideConnection> m_run; // after what its thread uses: it is waited for first
 };

@@ -16,36 +16,47 @@ void Importer::logAhead()
     });
 }
 
-void Importer::logBatch(bool written, Counts *c)
+void Importer::logBatch(bool written, Counts *c, bool put)
 {
-    qint64 line = m_firstLine;
+    // Counting alone (the clerk waits for the counts), no text is made.
     DateTimeText dateTime;
     QByteArray pis; // a PIS other than the employee's usual, as the log writes it
     for (size_t i = 0; i < m_entries.size(); ++i) {
+        // A log written ahead of a batch taken back after all is not finished: it is cut back.
+        if (put && i % 4096 == 0 && m_dropLogAhead.load())
+            return;
         const Entry &entry = m_entries[i];
         switch (entry.kind) {
         case Kind::OtherRecord:
             break;
         case Kind::Skipped:
-            m_log.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(line).toUtf8());
-            m_log.put('\n');
+            if (put) {
+                m_log.put(QStringLiteral("Linha %1 ignorada: sem data e hora").arg(entry.day).toUtf8());
+                m_log.put('\n');
+            }
             break;
         case Kind::Refused:
-            m_log.put(QStringLiteral("Linha %1 recusada: %2").arg(line).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
-            m_log.put('\n');
+            if (put) {
+                m_log.put(QStringLiteral("Linha %1 recusada: %2").arg(entry.day).arg(refusal(entry.fault, m_texts[entry.text])).toUtf8());
+                m_log.put('\n');
+            }
             break;
         case Kind::Unidentified:
-            pis.resize(0);
-            appendPis(pis, m_texts[entry.text]);
-            m_log.put(pis);
-            m_log.put(" NÃO IDENTIFICADO ");
-            m_log.put(dateTime.text(entry.day, entry.minutes));
-            m_log.put('\n');
+            if (put) {
+                pis.resize(0);
+                appendPis(pis, m_texts[entry.text]);
+                m_log.put(pis);
+                m_log.put(" NÃO IDENTIFICADO ");
+                m_log.put(dateTime.text(entry.day, entry.minutes));
+                m_log.put('\n');
+            }
             break;
         case Kind::Unlisted:
-            m_log.put(m_texts[entry.text]);
-            m_log.put(dateTime.text(entry.day, entry.minutes));
-            m_log.put(" NÃO GRAVADA: empregado fora do filtro da lista de empregados\n");
+            if (put) {
+                m_log.put(m_texts[entry.text]);
+                m_log.put(dateTime.text(entry.day, entry.minutes));
+                m_log.put(" NÃO GRAVADA: empregado fora do filtro da lista de empregados\n");
+            }
             break;
         case Kind::Punch:
         case Kind::Outside:
@@ -53,6 +64,33 @@ void Importer::logBatch(bool written, Counts *c)
             const PendingDay &d = m_pending[entry.day];
             if (written && d.carried)
                 break; // logged with the batch that writes its day
+            const char *why = nullptr;
+            if (!written) {
+                why = " NÃO GRAVADA: importação interrompida";
+                ++c->interrupted;
+            } else if (d.leftOut) {
+                why = " NÃO GRAVADA: dia lido em parte (importação cancelada)";
+                ++c->leftOut;
+            } else if (d.unsent) {
+                why = " NÃO GRAVADA: importação cancelada antes de gravar o dia";
+                ++c->unsent;
+            } else if (d.absent) {
+                why = " NÃO GRAVADA: dia marcado como falta";
+                ++c->onAbsentDays;
+            } else if (entry.kind == Kind::Outside) {
+                why = " NÃO GRAVADA: fora do horário";
+                ++c->outside;
+            } else if (entry.kind == Kind::Surplus) {
+                why = " NÃO GRAVADA: marcação excedente";
+                ++c->surplus;
+            } else if (d.unchanged) {
+                why = " NÃO GRAVADA: o dia já tem este horário";
+                ++c->unchanged;
+            } else {
+                ++c->written;
+            }
+            if (!put)
+                break;
             const Employee &e = m_employees[d.timetable];
             if (entry.text < 0) {
                 m_log.put(e.logHead);
@@ -64,38 +102,15 @@ void Importer::logBatch(bool written, Counts *c)
                 m_log.put(' ');
             }
             m_log.put(dateTime.text(d.julianDay, entry.minutes));
-            if (!written) {
-                m_log.put(" NÃO GRAVADA: importação interrompida");
-                ++c->interrupted;
-            } else if (d.leftOut) {
-                m_log.put(" NÃO GRAVADA: dia lido em parte (importação cancelada)");
-                ++c->leftOut;
-            } else if (d.unsent) {
-                m_log.put(" NÃO GRAVADA: importação cancelada antes de gravar o dia");
-                ++c->unsent;
-            } else if (d.absent) {
-                m_log.put(" NÃO GRAVADA: dia marcado como falta");
-                ++c->onAbsentDays;
-            } else if (entry.kind == Kind::Outside) {
-                m_log.put(" NÃO GRAVADA: fora do horário");
-                ++c->outside;
-            } else if (entry.kind == Kind::Surplus) {
-                m_log.put(" NÃO GRAVADA: marcação excedente");
-                ++c->surplus;
-            } else if (d.unchanged) {
-                m_log.put(" NÃO GRAVADA: o dia já tem este horário");
-                ++c->unchanged;
-            } else {
-                ++c->written;
-            }
+            if (why)
+                m_log.put(why);
             m_log.put('\n');
             break;
         }
         }
-        if (i >= size_t(m_carriedEntries)) // carried lines were numbered by their own batch
-            ++line;
     }
-    m_log.flush();
+    if (put)
+        m_log.flush();
 }
 
 } // namespace PunchImport

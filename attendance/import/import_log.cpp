@@ -9,15 +9,16 @@ namespace PunchImport {
 
 bool LogPieces::canCutBack() const
 {
-    return !m_device.isSequential() && (qobject_cast<QFileDevice *>(&m_device) || qobject_cast<QBuffer *>(&m_device));
+    return m_device && !m_device->isSequential()
+        && (qobject_cast<QFileDevice *>(m_device) || qobject_cast<QBuffer *>(m_device));
 }
 
 bool LogPieces::cutBack(qint64 at)
 {
     flush();
-    if (auto *file = qobject_cast<QFileDevice *>(&m_device))
+    if (auto *file = qobject_cast<QFileDevice *>(m_device))
         return file->flush() && file->resize(at) && file->seek(at);
-    if (auto *buffer = qobject_cast<QBuffer *>(&m_device)) {
+    if (auto *buffer = qobject_cast<QBuffer *>(m_device)) {
         buffer->buffer().truncate(at);
         return buffer->seek(at);
     }

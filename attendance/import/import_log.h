@@ -55,17 +55,21 @@ private:
 // parts are copied into the piece in place: a log of a million lines spends its time there.
 class LogPieces {
 public:
-    explicit LogPieces(QIODevice &device) : m_device(device), m_piece(new char[LogPiece]) {}
+    explicit LogPieces(QIODevice &device) : m_device(&device), m_piece(new char[LogPiece]) {}
+    // Drops what it is given.
+    LogPieces() = default;
     ~LogPieces() { flush(); }
     LogPieces(const LogPieces &) = delete;
     LogPieces &operator=(const LogPieces &) = delete;
 
     void put(QByteArrayView part)
     {
+        if (!m_device)
+            return;
         if (part.size() > LogPiece - m_used) {
             flush();
             if (part.size() > LogPiece) {
-                m_device.write(part.data(), part.size());
+                m_device->write(part.data(), part.size());
                 return;
             }
         }
@@ -76,14 +80,14 @@ public:
     void flush()
     {
         if (m_used > 0)
-            m_device.write(m_piece.get(), m_used);
+            m_device->write(m_piece.get(), m_used);
         m_used = 0;
     }
     // Where the next byte goes; nothing pending.
     qint64 at()
     {
         flush();
-        return m_device.pos();
+        return m_device->pos();
     }
     // Whether what is written may be taken back: a file or a buffer, not a stream.
     bool canCutBack() const;
@@ -91,7 +95,7 @@ public:
     bool cutBack(qint64 at);
 
 private:
-    QIODevice &m_device;
+    QIODevice *m_device = nullptr;
     std::unique_ptr<char[]> m_piece;
     qsizetype m_used = 0;
 };

@@ -108,8 +108,9 @@ void TForm102::reject()
 // The import runs on its own thread and connection while the window's events go on: the
 // progress bar moves and "Cancela" is heard; the other buttons wait for the import's end. The
 // program's connection stays free meanwhile, outside the import's transaction.
-PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
+PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log, bool *told)
 {
+    *told = false;
     const qint64 size = input.size();
     PunchImport::Options o = options;
     // The punches go to the employees the main window's list holds, as the clerk filtered it:
@@ -134,6 +135,7 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
     // While the import waits for another clerk's work, the clerk is told so and may give up, which
     // stops the import as "Cancela" does.
     std::unique_ptr<OtherClerkWait> otherClerk;
+    bool toldEarly = false;
     connect(&look, &QTimer::timeout, &waiting, [&] {
         const QString waitingFor = running.waitingFor();
         if (!waitingFor.isEmpty() && !otherClerk && !running.finished()) {
@@ -149,17 +151,36 @@ PunchImport::Result TForm102::import(QIODevice &input, QIODevice &log)
         if (size > 0)
             Progresso->setValue(int(std::min<qint64>(1000, running.bytesRead() * 1000 / size)));
         Progresso->setFormat(QStringLiteral("%1 linhas lidas").arg(running.linesRead()));
-        if (running.finished())
+        if (running.finished() || (running.answered() && !toldEarly))
             waiting.quit();
     });
     look.start();
     waiting.exec();
     otherClerk.reset();
     m_running = nullptr;
-    const PunchImport::Result result = running.result();
+    PunchImport::Result result = running.answer();
+    if (!running.finished()) {
+        // The outcome is known and the import writes the rest of its log (a whole batch's lines
+        // when a cancel left it unwritten): the clerk is told at once, and the log shown after.
+        Cancela->setEnabled(false);
+        QGuiApplication::restoreOverrideCursor();
+        toldEarly = *told = true;
+        tell(result);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        if (!running.finished())
+            waiting.exec();
+    }
     QGuiApplication::restoreOverrideCursor();
     setImporting(false);
     return result;
+}
+
+void TForm102::tell(const PunchImport::Result &result)
+{
+    if (result.cancelled)
+        Dialogs::information(result.message, this);
+    else if (!result.message.isEmpty())
+        Dialogs::warning(result.message, this);
 }
 
 void TForm102::setImporting(bool importing)
@@ -210,15 +231,14 @@ void TForm102::sButton4Click()
         Dialogs::warning(QStringLiteral("Não foi possível criar o registro da importação: %1").arg(log->errorString()), this);
         return;
     }
-    const PunchImport::Result result = import(input, *log);
+    bool told = false;
+    const PunchImport::Result result = import(input, *log, &told);
     log->flush();
     m_log->show(std::move(log));
     if (m_log->rowCount() > 0)
         Log->scrollToBottom(); // the outcome and the counts close the log
-    if (result.cancelled)
-        Dialogs::information(result.message, this);
-    else if (!result.message.isEmpty())
-        Dialogs::warning(result.message, this);
+    if (!told)
+        tell(result);
 }
 
 namespace PunchImportWindow {

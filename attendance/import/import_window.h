@@ -14,7 +14,8 @@ class QPushButton;
 // "Importa Registros de Ponto": reads a time clock's punch file into the employees' schedule
 // rows and shows the log of the lines read, every line of it, until the next import or the
 // window's closing. The import runs away from the window, which stays responsive: a long file
-// shows its progress and "Cancela" stops it within a group of employees' writes.
+// shows its progress and "Cancela" stops it within a few thousand days' writes; the outcome is
+// told as soon as it is known, and the log shown once written whole.
 class TForm102 : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +42,10 @@ public slots:
     void sButton4Click();
 
 private:
-    PunchImport::Result import(QIODevice &input, QIODevice &log);
+    // `told`: the clerk was shown the outcome before the log was whole.
+    PunchImport::Result import(QIODevice &input, QIODevice &log, bool *told);
+    // The outcome's message, if any.
+    void tell(const PunchImport::Result &result);
     // While a file is imported only "Cancela" is at hand.
     void setImporting(bool importing);
 

@@ -43,6 +43,8 @@ const QLatin1StringView WriteText(
     "HoraIntervaloAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraIntervaloAte), HoraIntervaloAte)), "
     "HoraAte = IF(Falta = 'S', NULL, COALESCE(VALUES(HoraAte), HoraAte))");
 constexpr int WriteMarks = 7;
+// The server's refusal of a statement stopped by KILL QUERY.
+constexpr int QueryInterrupted = 1317;
 
 // "yyyy-mm-dd", as the server reads a date given as a text.
 QByteArrayView dateText(qint64 julianDay, char (&out)[10])
@@ -103,8 +105,9 @@ DbError Importer::writeDay(const PendingDay &d)
 // to the calculation as its period times alone, under the number and company its row is written
 // with (a stored row's own).
 DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                            Attendance::DayStore::DifferencePass *pass)
+                            Attendance::DayStore::DifferencePass *pass, int *end)
 {
+    *end = to;
     using Pass = Attendance::DayStore::DifferencePass;
     pass->days.reserve(to - from);
     int employee = -1; // of the last person
@@ -115,7 +118,17 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
         }
         return int(pass->people.size()) - 1;
     };
+    int looked = from;
     for (int i = from; i < to; ++i) {
+        // Each day's stored difference is its own: days cut between employees leave every day
+        // written whole, with its difference.
+        if (i - looked >= DaysPerLook && m_pending[order[i]].employee != m_pending[order[i - 1]].employee) {
+            looked = i;
+            if (!progress(bytesRead)) {
+                *end = i;
+                return DbError();
+            }
+        }
         placePunches(order[i]);
         PendingDay &d = m_pending[order[i]];
         const Employee &e = m_employees[d.employee];
@@ -167,30 +180,91 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
 
 DbError Importer::flush(bool last)
 {
+    if (m_heldLog) // the import ended with the batch held
+        return DbError();
     if (!last && !m_cancelled)
         for (PendingDay &d : m_pending)
             d.carried = continuesLater(d);
-    const DbError e = writeBatch();
-    // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
-    m_storedAhead.drop();
-    m_batch.reset();
-    if (!m_loggedAhead) {
-        logBatch(e.ok(), &counts);
-    } else if (const Counts logged = m_loggedAhead->take(); e.ok()) {
-        counts = logged;
-    } else {
-        // The batch failed after its log was written: its lines are written again, saying so.
-        // A device that fails to go back keeps both, and the stop's message says what stayed.
-        (void)m_log.cutBack(m_loggedAt);
-        logBatch(false, &counts);
+    m_committing = false;
+    DbError e = writeBatch();
+    if (!e.ok() && !m_committing && e.nativeCode == QueryInterrupted && !progress(bytesRead)) {
+        // The clerk's cancel stopped the statement under way: the batch is taken back whole.
+        takeBackForCancel();
+        e = DbError();
     }
-    m_loggedAhead.reset();
+    // A batch that stopped leaves its transaction here, to be undone, and an answer not taken.
+    // Cancelled, it is undone once the clerk has the answer: taking back a batch's writes on a
+    // busy server may take longer than the clerk should wait, and none of them was committed.
+    if (!m_cancelled) {
+        m_storedAhead.drop();
+        m_batch.reset();
+    }
+    bool logged = false;
+    if (m_loggedAhead) {
+        m_dropLogAhead = !e.ok(); // cut back below: no need to finish it
+        const Counts ahead = m_loggedAhead->take();
+        m_loggedAhead.reset();
+        m_dropLogAhead = false;
+        if (e.ok()) {
+            counts = ahead;
+            logged = true;
+        } else {
+            // The batch failed after its log was written: its lines are written again, saying so.
+            // A device that fails to go back keeps both, and the stop's message says what stayed.
+            (void)m_log.cutBack(m_loggedAt);
+        }
+    }
+    if (!logged && (m_cancelled || !e.ok())) {
+        // Nothing follows a batch cancelled or refused: its lines, up to a whole batch not
+        // written, are counted now and logged once the clerk has the outcome.
+        m_heldLog = e.ok();
+        logBatch(e.ok(), &counts, false);
+        return e;
+    }
+    if (!logged)
+        logBatch(true, &counts);
     m_firstLine = counts.read + 1;
-    if (!e.ok()) // the import stops: nothing waits
-        for (PendingDay &d : m_pending)
-            d.carried = false;
     keepCarried();
     return e;
+}
+
+void Importer::abandon()
+{
+    m_storedAhead.drop();
+    m_batch.reset();
+    m_heldLog = false;
+    logBatch(false, &counts, false);
+}
+
+void Importer::takeBackForCancel()
+{
+    // The log written ahead told the batch as committed: it is taken back, and told again.
+    if (m_loggedAhead) {
+        m_dropLogAhead = true;
+        (void)m_loggedAhead->take();
+        m_loggedAhead.reset();
+        m_dropLogAhead = false;
+        (void)m_log.cutBack(m_loggedAt);
+    }
+    for (PendingDay &d : m_pending) {
+        // The days that waited for later lines will not get them.
+        if (d.carried) {
+            d.carried = false;
+            d.leftOut = true;
+        }
+        d.unsent = !d.leftOut;
+    }
+}
+
+void Importer::writeHeldLog()
+{
+    m_storedAhead.drop();
+    m_batch.reset();
+    if (!m_heldLog)
+        return;
+    Counts again; // counted once already
+    logBatch(*m_heldLog, &again);
+    m_heldLog.reset();
 }
 
 void Importer::keepCarried()
@@ -252,6 +326,12 @@ void Importer::keepCarried()
 
 DbError Importer::writeBatch()
 {
+    // Cancelled while its lines were read, the batch writes nothing: its lines wait for the
+    // file's next import. The stored days read ahead are dropped once the clerk has the answer.
+    if (m_cancelled) {
+        takeBackForCancel();
+        return DbError();
+    }
     // The stored days read ahead come first: until they are taken the connection is theirs.
     QHash<qint64, StoredDay> ahead;
     bool aheadWhole = false;
@@ -268,13 +348,6 @@ DbError Importer::writeBatch()
     }
     if (m_pending.isEmpty())
         return DbError();
-    // Cancelled while its lines were read, the batch writes nothing: its lines wait for the
-    // file's next import.
-    if (m_cancelled) {
-        for (PendingDay &d : m_pending)
-            d.unsent = !d.leftOut;
-        return DbError();
-    }
     if (DbError e = takeSettings(); !e.ok())
         return e;
     m_fullStatements = 0;
@@ -299,8 +372,7 @@ DbError Importer::writeBatch()
         if (first[e + 1] - first[e] > 1)
             std::sort(order.begin() + first[e], order.begin() + first[e + 1],
                       [&](int a, int b) { return m_pending[a].julianDay < m_pending[b].julianDay; });
-    std::optional<Transaction> own;
-    Transaction &t = m_batch ? *m_batch : own.emplace(m_connection);
+    Transaction &t = m_batch ? *m_batch : m_batch.emplace(m_connection);
     if (!t.isActive())
         return t.error();
     // The batch's days as stored before it, read by employee over the batch's dates.
@@ -351,6 +423,14 @@ DbError Importer::writeBatch()
             write.clear();
         }
     } settled{m_write};
+    // The figures are read on another connection, which no cancel stops: the clerk's cancel is
+    // heard while they are waited for.
+    const auto figuresReady = [&] {
+        while (!side.ready(100))
+            if (!progress(bytesRead))
+                return false;
+        return true;
+    };
     const auto writeComputed = [&]() -> DbError {
         Attendance::DayStore::DifferencePass computed;
         if (DbError e = side.take(&computed); !e.ok())
@@ -371,24 +451,22 @@ DbError Importer::writeBatch()
     // Every day is placed once the last group is made ready: the log is made from then on, while
     // the server writes the batch's last days and stored differences (flush() takes it).
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        // The clerk's cancel is heard between groups, whenever it came: no group starts after
-        // it. The groups sent stay whole, with their stored differences, and the batch commits
-        // them; the others wait for the file's next import. A group takes a fraction of a
-        // second, so a cancel never waits for a whole batch.
+        // The clerk's cancel is heard between groups and within them: the batch is then taken
+        // back whole, and its days wait for the file's next import. A statement under way is
+        // stopped by whoever heard the click (BackgroundImport), so a cancel never waits for
+        // the server's writes.
         if (!progress(bytesRead)) {
-            for (int i = groups[g].from; i < order.size(); ++i)
-                m_pending[order[i]].unsent = true;
-            // The days that waited for later lines will not get them.
-            for (PendingDay &d : m_pending)
-                if (d.carried) {
-                    d.carried = false;
-                    d.leftOut = true;
-                }
-            break;
+            takeBackForCancel();
+            return DbError();
         }
         Attendance::DayStore::DifferencePass pass;
-        if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass); !e.ok())
+        int end = 0;
+        if (DbError e = asWritten(order, groups[g].from, groups[g].to, readAhead ? ahead : stored, &pass, &end); !e.ok())
             return e;
+        if (end < groups[g].to) {
+            takeBackForCancel();
+            return DbError();
+        }
         if (g + 1 == groups.size())
             logAhead();
         // Before the group's last days go, the connection serves what needs it: the stored
@@ -397,13 +475,18 @@ DbError Importer::writeBatch()
         // and the next group's stored days.
         if (DbError e = m_write.wait(); !e.ok())
             return e;
-        if (side.pending() > 0)
+        if (side.pending() > 0) {
+            if (!figuresReady()) {
+                takeBackForCancel();
+                return DbError();
+            }
             if (DbError e = writeComputed(); !e.ok())
                 return e;
+        }
         // The imported days get their figures and stored differences as a typed day would.
         side.submit(std::move(pass));
         stored.clear();
-        if (!readAhead && g + 1 < groups.size())
+        if (!readAhead && g + 1 < groups.size() && end == groups[g].to)
             if (DbError e = readStored(employees, groups[g + 1].first, groups[g + 1].last, firstDay, lastDay, &stored);
                 !e.ok())
                 return e;
@@ -412,10 +495,27 @@ DbError Importer::writeBatch()
     }
     if (DbError e = m_write.wait(); !e.ok())
         return e;
-    while (side.pending() > 0)
+    while (side.pending() > 0) {
+        if (!figuresReady()) {
+            takeBackForCancel();
+            return DbError();
+        }
         if (DbError e = writeComputed(); !e.ok())
             return e;
-    return t.commit();
+    }
+    // From here on a cancel waits for the commit: a commit stopped halfway would leave the
+    // clerk told of writes that stayed, or of writes lost that were not.
+    m_committing = true;
+    if (m_options.mayCommit && !m_options.mayCommit()) {
+        m_committing = false;
+        m_cancelled = true;
+        takeBackForCancel();
+        return DbError();
+    }
+    const DbError committed = t.commit();
+    if (m_options.committed)
+        m_options.committed();
+    return committed;
 }
 
 } // namespace PunchImport

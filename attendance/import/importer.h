@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -35,15 +36,20 @@ namespace PunchImport {
 using Attendance::ScheduleDay;
 
 // Days per statement within a batch: the first two statements small, so that the server starts on
-// the batch's days soon after the first are made ready, the others large, so that it waits less
-// between statements (a round trip and the next run's start each).
-constexpr int FirstRowsPerStatement = 4096;
-constexpr int RowsPerStatement = 16384;
+// the batch's days soon after the first are made ready, the others larger, so that it waits less
+// between statements (a round trip and the next run's start each), yet each answered well within
+// the time the program waits for the server's answer on a busy server (16,384 days took up to
+// 6 seconds there, a third of that time).
+constexpr int FirstRowsPerStatement = 1024;
+constexpr int RowsPerStatement = 4096;
 // Employees per group: per reading of their stored days and per calculation (as many as the
 // calculation reads in one statement).
 constexpr int EmployeesPerRead = 1000;
 // Days per group at most (unless one employee has more): bounds the rows and figures held.
 constexpr int DaysPerGroup = 20000;
+// Days made ready between two looks at the clerk's cancel within a group: a stop waits for no
+// more than these and the writes already sent.
+constexpr int DaysPerLook = 2048;
 // Stored days a read sent ahead takes per EmployeesPerRead employees at most (the day before a
 // batch's first, written by the batch before it, and a few days typed ahead): more, and the batch
 // reads its days by group after all, as it holds no more than a group's at a time.
@@ -101,7 +107,7 @@ struct PendingDay {
     // Lines after the batch's last add to it: the day waits for them in the next batch, so that
     // no batch stores a day from part of its punches.
     bool carried = false;
-    bool unsent = false;           // the clerk's cancel came before its group was written
+    bool unsent = false;           // the clerk's cancel came before its batch was committed
     bool unchanged = false;        // stored with every time its punches take: no write
     // The day's punches, linked in the order read as the lines come (Entry::next): placing them
     // then needs no sorting of the batch's lines by day.
@@ -116,7 +122,8 @@ struct Entry {
     Kind kind;
     PunchFile::Fault fault; // Refused: why
     qint16 minutes;         // Punch: from the start of its row's day; Unidentified, Unlisted: of its date
-    qint32 day;             // Punch: index into the pending days; Unidentified, Unlisted: the julian day
+    qint32 day;             // Punch: index into the pending days; Unidentified, Unlisted: the julian day;
+                            // other kinds: the line's number in the file
     // Index into the batch's texts (PIS, refused field, an unlisted employee's start of line as
     // logged); -1 the employee's usual PIS.
     qint32 text;
@@ -184,6 +191,18 @@ public:
     // later lines complete. False when it was not read to its end (the clerk's cancel, or the file
     // could not be read), and nothing is known.
     bool foresee(QIODevice &input);
+    // Whether what waits for later batches outgrew half a batch (a file whose days recur far
+    // apart, as in a file out of date order): the rest is then read by days.
+    bool readsByDays() const;
+    // From the batch after the last one written on, the file is read once per pass, each pass
+    // taking the lines of its days (and of its share of the lines without a date) and written as
+    // one batch, whole: what waits is dropped, to be read again with its pass.
+    void startReadingByDays();
+    int passes() const { return int(m_passStarts.size()); }
+    qint64 passStart(int pass) const { return m_passStarts[size_t(pass)]; }
+    qint64 foreseenLines() const { return m_foreseenLines; }
+    // Whether line `number` of the file is read by `pass`; the line is the one read last.
+    bool inPass(const ReadLine &line, qint64 number, int pass);
     // Whether a full batch ends before `line`, `past` lines after its size was reached. A file
     // written in time order holds each day's punches together: cut where the date changes, the
     // batch writes whole days, and the next batch neither completes its last days nor rewrites
@@ -191,8 +210,14 @@ public:
     // eighth of its size at most.
     bool endsBatchBefore(const ReadLine &line, qint64 past) const;
     // Writes the batch in one transaction, then its lines to the log: written, or not and why. Unless
-    // `last`, the days that later lines add to wait for the next batch with their lines.
+    // `last`, the days that later lines add to wait for the next batch with their lines. The last
+    // batch of a cancelled or stopped import is counted only: its lines wait for writeHeldLog(), so
+    // that the clerk is answered before they are written.
     DbError flush(bool last);
+    // Leaves the batch gathered unwritten: the import stops. Its lines are logged so by writeHeldLog().
+    void abandon();
+    // Writes the log of the batch that flush() held back, if any.
+    void writeHeldLog();
     // Punches of days read that are waiting for the next batch.
     qint64 waitingPunches() const;
     // Reports progress; false once the clerk asked to stop.
@@ -234,6 +259,9 @@ private:
     }
     // Whether lines not read yet may add to the pending day `d`.
     bool continuesLater(const PendingDay &d) const;
+    // The clerk's cancel came during the batch's writes: none of its days is committed, and
+    // each waits for the file's next import.
+    void takeBackForCancel();
     // Moves the days that wait for the next batch, with their lines, to its start.
     void keepCarried();
     qint32 textIndex(QByteArrayView text);
@@ -242,7 +270,7 @@ private:
     DbError writeBatch();
     DbError takeSettings();
     // Writes the batch's lines to the log, counting them into `c`; reads the batch alone.
-    void logBatch(bool written, Counts *c);
+    void logBatch(bool written, Counts *c, bool put = true);
     // Starts writing the batch's log on a thread of its own while its last writes are under way,
     // as they will stand once committed, when the log can be taken back should the batch fail
     // after all.
@@ -255,8 +283,10 @@ private:
     // The stored days read ahead; `whole` false when a read reached its limit (they are then read
     // by group after all).
     DbError takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole);
+    // The clerk's cancel is heard every DaysPerLook days or so, between two employees: `*end` is
+    // then the first day not made ready, else `to`.
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
-                      Attendance::DayStore::DifferencePass *pass);
+                      Attendance::DayStore::DifferencePass *pass, int *end);
     // Gives the write a pending day with the times its punches took (the others not set by this
     // batch); a full statement starts on its way.
     DbError writeDay(const PendingDay &d);
@@ -266,6 +296,9 @@ private:
     const Options &m_options;
     bool m_clockFile = false;
     bool m_cancelled = false;
+    bool m_committing = false; // the batch's commit was asked for: a failure now is no cancel's
+    // The last batch's lines, counted but not logged yet (writeHeldLog()): whether it was written.
+    std::optional<bool> m_heldLog;
     QList<Employee> m_employees;               // by company, then number
     std::deque<Week> m_weeks;                  // the employees' weeks; a week never moves
     // The employees' settings for their days' stored differences, read on a connection of their
@@ -298,6 +331,29 @@ private:
     };
     std::vector<LastLines> m_lastLines;
     bool m_foreseen = false;
+    qint64 m_foreseenLines = 0;
+    qint64 lastLineOf(int employee, qint64 day) const; // 0 none
+    // Lines by day (a punch's day, another line's date), for passes over the file by days.
+    struct LinesByDay {
+        qint64 firstDay = 0;
+        std::vector<qint32> lines; // by day from firstDay
+        void add(qint64 day)
+        {
+            if (lines.empty()) {
+                firstDay = day;
+            } else if (day < firstDay) {
+                lines.insert(lines.begin(), size_t(firstDay - day), 0);
+                firstDay = day;
+            }
+            const auto at = size_t(day - firstDay);
+            if (at >= lines.size())
+                lines.resize(at + 1, 0);
+            ++lines[at];
+        }
+    } m_linesByDay;
+    std::vector<qint64> m_passStarts; // first day of each pass, once the file is read by days
+    qint64 m_passesFrom = 0;          // the first line not written when the passes began
+    qint64 m_lineNumber = 0;          // the number in the file of the line read last
     qint64 m_lastDate = 0;                     // julian day of the last line read as a punch
     QList<QByteArray> m_texts;                 // the batch's PIS other than employees' usual, refused fields
     QHash<QByteArray, qint32> m_textIndex;
@@ -314,6 +370,7 @@ private:
     // The log written ahead (by logBatch() on a thread of its own, which hands back the counts
     // with the batch's lines) and where the batch's lines start in it.
     std::optional<BesideWork<Counts>> m_loggedAhead;
+    std::atomic<bool> m_dropLogAhead{false}; // the batch is taken back: the log ahead stops short
     qint64 m_loggedAt = 0;
     // The days' stored differences, computed beside the writes on a connection of its own, opened
     // as the import starts, for the whole import.

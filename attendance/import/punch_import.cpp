@@ -160,19 +160,23 @@ qint32 Importer::textIndex(QByteArrayView written)
 void Importer::handle(const ReadLine &line)
 {
     ++counts.read;
+    if (m_passStarts.empty())
+        m_lineNumber = counts.read;
+    // A line without a punch keeps its number in place of a day, for the log.
+    const auto number = qint32(std::min<qint64>(m_lineNumber, std::numeric_limits<qint32>::max()));
     if (line.kind == ReadLine::Kind::OtherRecord) {
         ++counts.otherRecords;
-        m_entries.push_back(Entry{Kind::OtherRecord, PunchFile::Fault::None, 0, 0, -1});
+        m_entries.push_back(Entry{Kind::OtherRecord, PunchFile::Fault::None, 0, number, -1});
         return;
     }
     if (line.kind == ReadLine::Kind::NoPunch) {
         const PunchFile::Fault fault = line.columns.fault;
         if (fault == PunchFile::Fault::NoDateTime) {
             ++counts.skipped;
-            m_entries.push_back(Entry{Kind::Skipped, fault, 0, 0, -1});
+            m_entries.push_back(Entry{Kind::Skipped, fault, 0, number, -1});
         } else {
             ++counts.refused;
-            m_entries.push_back(Entry{Kind::Refused, fault, 0, 0, textIndex(line.columns.field)});
+            m_entries.push_back(Entry{Kind::Refused, fault, 0, number, textIndex(line.columns.field)});
         }
         return;
     }
@@ -268,6 +272,7 @@ void Importer::placePunches(int d)
 bool Importer::foresee(QIODevice &input)
 {
     m_lastLines.assign(m_employees.size(), {});
+    m_linesByDay = {};
     PunchReader lines(input);
     lines.findEmployeesIn(m_byPis);
     qint64 number = 0;
@@ -278,10 +283,13 @@ bool Importer::foresee(QIODevice &input)
         if (line->kind != ReadLine::Kind::Punch)
             continue;
         const Employee *e = employeeFor(*line);
-        if (!e || !e->listed)
-            continue;
         const qint64 jd = line->julianDay;
+        if (!e || !e->listed) {
+            m_linesByDay.add(jd);
+            continue;
+        }
         const qint64 day = jd + shiftOf(*e, jd, line->columns.minutes());
+        m_linesByDay.add(day);
         LastLines &l = m_lastLines[size_t(e->same)];
         if (l.lines.empty()) {
             l.firstDay = day;
@@ -296,18 +304,77 @@ bool Importer::foresee(QIODevice &input)
     }
     lines.stop();
     m_foreseen = input.atEnd();
+    m_foreseenLines = number;
     if (!m_foreseen)
         m_lastLines.clear();
     return m_foreseen;
 }
 
+qint64 Importer::lastLineOf(int employee, qint64 day) const
+{
+    const LastLines &l = m_lastLines[size_t(employee)];
+    const qint64 at = day - l.firstDay;
+    return at >= 0 && at < qint64(l.lines.size()) ? l.lines[size_t(at)] : 0;
+}
+
+bool Importer::readsByDays() const
+{
+    return m_foreseen && m_passStarts.empty() && waitingPunches() > m_options.linesPerBatch / 2;
+}
+
+void Importer::startReadingByDays()
+{
+    m_passesFrom = m_firstLine;
+    // The waiting days are read again with their pass, from the file's start.
+    counts.read -= m_carriedEntries;
+    for (PendingDay &d : m_pending)
+        d.carried = false;
+    keepCarried();
+    // Passes of consecutive days, a batch's lines each at most (unless one day holds more); the
+    // days written already count too, which bounds a pass the more.
+    qint64 held = 0;
+    for (size_t at = 0; at < m_linesByDay.lines.size(); ++at) {
+        const qint64 lines = m_linesByDay.lines[at], day = m_linesByDay.firstDay + qint64(at);
+        if (lines == 0)
+            continue;
+        if (m_passStarts.empty() || held + lines > m_options.linesPerBatch) {
+            m_passStarts.push_back(day);
+            held = 0;
+        }
+        held += lines;
+    }
+    if (m_passStarts.empty())
+        m_passStarts.push_back(0);
+    m_linesByDay = {};
+}
+
+bool Importer::inPass(const ReadLine &line, qint64 number, int pass)
+{
+    m_lineNumber = number;
+    const auto passOf = [&](qint64 day) {
+        const auto after = std::upper_bound(m_passStarts.begin(), m_passStarts.end(), day);
+        return after == m_passStarts.begin() ? 0 : int(after - m_passStarts.begin()) - 1;
+    };
+    if (line.kind == ReadLine::Kind::Punch) {
+        const Employee *e = employeeFor(line);
+        const qint64 jd = line.julianDay;
+        if (!e || !e->listed)
+            return number >= m_passesFrom && passOf(jd) == pass;
+        const qint64 day = jd + shiftOf(*e, jd, line.columns.minutes());
+        // A day whose last line came before the passes was written by its batch.
+        return lastLineOf(e->same, day) >= m_passesFrom && passOf(day) == pass;
+    }
+    // A line without a date goes with the pass of its place in the file.
+    if (number < m_passesFrom)
+        return false;
+    const qint64 span = std::max<qint64>(1, m_foreseenLines - m_passesFrom + 1);
+    return (number - m_passesFrom) * qint64(m_passStarts.size()) / span == pass;
+}
+
 bool Importer::continuesLater(const PendingDay &d) const
 {
-    if (m_foreseen) {
-        const LastLines &l = m_lastLines[size_t(d.employee)];
-        const qint64 at = d.julianDay - l.firstDay;
-        return at >= 0 && at < qint64(l.lines.size()) && l.lines[size_t(at)] > counts.read;
-    }
+    if (m_foreseen)
+        return lastLineOf(d.employee, d.julianDay) > m_lineNumber;
     // Without the file's end in view: a file in time order adds only to the days of the last date
     // read, or after it, and to a night shift of the day before.
     const PunchSlots::Timetable &t = (*m_employees[d.timetable].week)[weekday(d.julianDay)];
@@ -316,6 +383,8 @@ bool Importer::continuesLater(const PendingDay &d) const
 
 void Importer::leaveOutHalfReadDays()
 {
+    if (m_heldLog) // the batch is settled
+        return;
     for (PendingDay &d : m_pending) {
         d.leftOut = continuesLater(d);
         d.carried = false;
@@ -370,6 +439,9 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     const auto finish = [&](const QString &message) {
         result.counts = imp.counts;
         result.message = message;
+        if (options.answered)
+            options.answered(result);
+        imp.writeHeldLog();
         if (!message.isEmpty())
             imp.logLine(message);
         imp.logLine(countsLine(result.counts));
@@ -413,11 +485,19 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     imp.startReadingSettings();
     imp.startSideCalculation();
     std::optional<PunchReader> lines(std::in_place, input);
-    if (DbError e = imp.loadEmployees(); !e.ok())
-        return stop(e.message, 1);
+    const DbError loaded = imp.loadEmployees();
+    // Reading the employees takes a while on a busy server: a cancel asked meanwhile (which may
+    // have stopped the read) is heard before any line is.
+    if (!imp.progress(0)) {
+        lines->stop();
+        result.stopped = result.cancelled = true;
+        return finish(QStringLiteral("Importação cancelada antes de lida a primeira linha: nada foi gravado."));
+    }
+    if (!loaded.ok())
+        return stop(loaded.message, 1);
     lines->findEmployeesIn(imp.employeesByPis());
     int pendingLines = 0;
-    bool first = true, foreseen = false, readToEnd = false, cutShort = false;
+    bool first = true, foreseen = false, readToEnd = false, cutShort = false, byDays = false;
     const ReadLine *line = lines->next();
     for (; line; line = lines->next()) {
         if (first) {
@@ -466,6 +546,10 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
                     return result;
                 break;
             }
+            if (imp.readsByDays()) {
+                byDays = true;
+                break;
+            }
         }
         imp.handle(*line);
         ++pendingLines;
@@ -483,13 +567,66 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     readToEnd = !line && !cutShort && !imp.cancelled();
     if (lines)
         lines->stop(); // the file is ours again
+    // Read by days, a pass's batch holds every punch of its days: a stop names the days.
+    int pass = 0;
+    const auto stopByDays = [&](QString why) {
+        result.stopped = true;
+        while (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        return finish(QStringLiteral("Importação interrompida: %1. O arquivo não segue a ordem das datas e era gravado "
+                                     "por períodos de dias: ficaram gravadas %2 marcações, cada dia por inteiro; dos "
+                                     "dias de %3 em diante, só os gravados antes.")
+                          .arg(why)
+                          .arg(imp.counts.written)
+                          .arg(QDate::fromJulianDay(imp.passStart(pass)).toString(QStringLiteral("dd/MM/yyyy"))));
+    };
+    if (byDays) {
+        lines.reset();
+        imp.startReadingByDays();
+        const qint64 size = std::max<qint64>(1, input.size() - origin);
+        for (; pass < imp.passes(); ++pass) {
+            if (!input.seek(origin)) {
+                imp.abandon();
+                return stopByDays(QStringLiteral("erro de leitura do arquivo (%1)").arg(input.errorString()));
+            }
+            PunchReader again(input);
+            again.findEmployeesIn(imp.employeesByPis());
+            qint64 number = 0;
+            while (const ReadLine *l = again.next()) {
+                ++number;
+                if (imp.inPass(*l, number, pass))
+                    imp.handle(*l);
+                if (number % options.linesPerProgress == 0
+                    && !imp.progress(imp.bytesRead = (pass * size + l->consumed) / imp.passes()))
+                    break;
+            }
+            again.stop();
+            if (imp.cancelled()) {
+                imp.leaveOutHalfReadDays();
+            } else if (number != imp.foreseenLines() || !input.atEnd()) { // the file changed or no longer reads
+                imp.abandon();
+                return stopByDays(QStringLiteral("erro de leitura do arquivo (%1)").arg(input.errorString()));
+            }
+            if (DbError e = imp.flush(true); !e.ok())
+                return stopByDays(e.message);
+            if (imp.cancelled())
+                break;
+        }
+        readToEnd = !imp.cancelled();
+    }
     // A read that ended before the end of the file is an error: what was read is written.
     const bool readWhole = imp.cancelled() || (!cutShort && input.atEnd());
     if (!imp.cancelled() && !flush(true))
         return result;
     if (imp.cancelled()) {
         result.stopped = result.cancelled = true;
-        QString message = readToEnd
+        QString message = byDays
+            ? QStringLiteral("Importação cancelada. O arquivo não segue a ordem das datas e era gravado por períodos de "
+                             "dias: ficaram gravadas %1 marcações, cada dia por inteiro; dos dias de %2 em diante, só "
+                             "os gravados antes.")
+                  .arg(imp.counts.written)
+                  .arg(QDate::fromJulianDay(imp.passStart(pass)).toString(QStringLiteral("dd/MM/yyyy")))
+            : readToEnd
             ? QStringLiteral("Importação cancelada depois de lida a última linha (%1). Marcações gravadas: %2.")
                   .arg(imp.counts.read)
                   .arg(imp.counts.written)

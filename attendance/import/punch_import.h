@@ -19,8 +19,10 @@ class QIODevice;
 // hour-bank differences are written in batches, each batch in one transaction. A day is written
 // by one batch with all its punches: a day that later lines add to waits for the batch that reads
 // them, so that a stop (an unreadable file, a refused write, a lost server) keeps what earlier
-// batches wrote, every day of it whole, and says how far the import got; the clerk's cancel
-// keeps, besides, the groups of employees the batch had already sent.
+// batches wrote, every day of it whole, and says how far the import got. A file whose days recur
+// far apart (lines out of date order) would make too many days wait: it is then read again once
+// per period of days, each period written as a batch.
+
 namespace PunchImport {
 
 struct Counts {
@@ -48,13 +50,26 @@ struct Result {
 };
 
 struct Options {
-    // Called every few thousand lines read (also while a file of several batches is first read
-    // to its end), between the groups of a batch's writes and once at the end, with the bytes and
-    // lines read so far, on the thread the import runs on. False asks the import to stop: no group
-    // of employees starts its writes after it; what earlier batches and the groups already sent
-    // wrote stays, whole, with its stored differences, and the log says which lines were read and
-    // not written.
+    // Called once the employees are read, every few thousand lines read (also while a file of
+    // several batches is first read to its end, and in each reading by days), between the groups
+    // of a batch's writes, every two thousand days or so within a group, every tenth of a second
+    // while a group's figures are waited for, after a statement of
+    // the writes failed, and once at the end, with the bytes and lines read so far, on the thread
+    // the import runs on. False asks the import to stop: the batch being written is taken back
+    // whole (a statement of it that fails meanwhile, stopped by the caller, is part of the
+    // cancel); what earlier batches wrote stays, whole, with its stored differences, and the log
+    // says which lines were read and not written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
+    // Called before each batch's commit, on the thread the import runs on: false when the clerk's
+    // cancel came first (the batch is then taken back whole). After true, nothing may stop the
+    // import's statements until committed() is called, the commit's outcome known.
+    std::function<bool()> mayCommit;
+    std::function<void()> committed;
+    // Called once the outcome is known (what was written is committed, the counts are final),
+    // on the thread the import runs on, before the log's lines still to come are written: the
+    // lines of a batch that a cancel or a stop left unwritten (up to a whole batch of them), then
+    // the message and the counts. The clerk is answered then, not once a million lines are logged.
+    std::function<void(const Result &)> answered;
     // Lines held before their days are written, in one transaction: bounds memory whatever the
     // size of the file. A full batch takes on up to an eighth more lines while their date is the
     // one of its last punch, so that a file in time order is written a whole day at a time.
@@ -62,7 +77,7 @@ struct Options {
     // Lines read between two reports of progress.
     int linesPerProgress = 16384;
     // Employees whose days a batch writes, and whose stored differences it computes, together:
-    // a stop asked during the writes waits for the group under way.
+    // bounds the rows and figures held.
     int employeesPerGroup = 1000;
     // The employees the program's employee list holds (the main window's filter): a condition
     // on `registro`'s columns with its named values (by their lower-case names, as a dataset's

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/connections/side_connection.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -159,6 +160,11 @@ void SideCalculation::submit(DayStore::DifferencePass pass)
 int SideCalculation::pending() const
 {
     return int(m->handed.size());
+}
+
+bool SideCalculation::ready(int msecs) const
+{
+    return m->handed.empty() || m->handed.front().second.wait_for(std::chrono::milliseconds(msecs)) == std::future_status::ready;
 }
 
 DbError SideCalculation::take(DayStore::FullPass *pass)

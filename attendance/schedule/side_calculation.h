@@ -25,6 +25,9 @@ public:
     void submit(DayStore::DifferencePass pass);
     // Passes handed over and not taken yet.
     int pending() const;
+    // Waits up to `msecs` for the oldest pass handed over: whether take() would return at once
+    // (also when none is pending). For a caller that looks at something else while it waits.
+    bool ready(int msecs) const;
     // Waits for the oldest pass handed over, of the kind handed over, and hands it back computed;
     // a failed reading is returned instead (the pass must then not be written).
     DbError take(DayStore::FullPass *pass);

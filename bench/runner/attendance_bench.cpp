@@ -500,7 +500,9 @@ BENCHMARK(punchCancel, "attendance.punch-cancel",
         q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
     };
     // Runs the import as the window does, cancelling `cancelAfter` ms after its start (never when
-    // negative); gives the ms from the cancel to the end, or the whole import's when not cancelled.
+    // negative); gives the ms from the cancel to the answer, or the whole import's when not
+    // cancelled, and in `logged` the ms to the end of the log.
+    double logged = 0;
     const auto importOnce = [&](double cancelAfter, PunchImport::Result *result, qint64 *linesAtClick) {
         QFile in(file), log(dir.filePath(QStringLiteral("import.log")));
         in.open(QIODevice::ReadOnly);
@@ -510,7 +512,7 @@ BENCHMARK(punchCancel, "attendance.punch-cancel",
         BackgroundImport running(in, log, connection, PunchImport::Options{});
         qint64 clicked = -1;
         *linesAtClick = -1;
-        while (!running.finished()) {
+        while (!running.answered()) {
             if (clicked < 0 && cancelAfter >= 0 && clock.nsecsElapsed() >= qint64(cancelAfter * 1e6)) {
                 *linesAtClick = running.linesRead();
                 running.cancel();
@@ -518,9 +520,11 @@ BENCHMARK(punchCancel, "attendance.punch-cancel",
             }
             QThread::usleep(500);
         }
-        const qint64 end = clock.nsecsElapsed();
-        *result = running.result();
-        return double(end - std::max<qint64>(clicked, 0)) / 1e6;
+        const qint64 answered = clock.nsecsElapsed();
+        *result = running.answer();
+        (void)running.result();
+        logged = double(clock.nsecsElapsed() - std::max<qint64>(clicked, 0)) / 1e6;
+        return double(answered - std::max<qint64>(clicked, 0)) / 1e6;
     };
     PunchImport::Result r;
     qint64 atClick = 0;
@@ -547,8 +551,9 @@ BENCHMARK(punchCancel, "attendance.punch-cancel",
         if (atClick < 0)
             return run.fail(QStringLiteral("every import ended before its click"));
         worst = std::max(worst, stop);
-        std::printf("  click at %6.0f ms (line %8lld): stopped after %4.0f ms, %s; load %s\n", after,
-                    static_cast<long long>(atClick), stop,
+        std::printf("  click at %6.0f ms (line %8lld): answered after %4.0f ms (log whole after %4.0f ms), %s; "
+                    "load %s\n",
+                    after, static_cast<long long>(atClick), stop, logged,
                     r.cancelled ? "cancelled" : (r.stopped ? "stopped" : "finished whole"), qPrintable(loadAverage()));
         if (!r.cancelled)
             return run.fail(QStringLiteral("the click at %1 ms got no answer: %2").arg(after).arg(r.message));

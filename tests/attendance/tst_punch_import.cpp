@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // The punch import over files made here: fixed columns, PIS forms, the windows of the expected
 // times in minutes, the time each punch fills, a clock file's records, skipped and unidentified
@@ -61,8 +62,11 @@ private slots:
     void numbersAndCompaniesWithQuotesReachTheirRows();
     void windowChecksTheNameAndShowsTheLog();
     void windowShowsProgressAndCancels();
-    void cancelDuringABatchsWritesKeepsTheGroupsSent();
+    void cancelDuringABatchsWritesTakesTheBatchBack_data();
+    void cancelDuringABatchsWritesTakesTheBatchBack();
     void cancelAfterTheLastWriteIsAnswered();
+    void cancelStopsAStatementTheServerHoldsUp();
+    void windowTellsTheOutcomeBeforeTheLogIsWhole();
     void windowShowsEveryLineOfALongLog();
     void windowLeavesOutEmployeesTheListHides();
     void windowImportsACompanyWithAccentsTwice();
@@ -89,6 +93,9 @@ QByteArray punch(const char *ddmmyyyy, const char *hhmm, const char *pis)
 struct Import {
     PunchImport::Result result;
     QStringList log;
+    // As the import answered, before the rest of its log was written.
+    std::optional<PunchImport::Result> answer;
+    QStringList logAtAnswer;
 };
 
 // The import of `text`, in batches of `linesPerBatch` lines and reporting progress every
@@ -102,7 +109,12 @@ Import importText(const QByteArray &text, const PunchImport::Options &options, c
     QBuffer log;
     log.open(QIODevice::WriteOnly);
     Import out;
-    out.result = PunchImport::run(in, log, connection, options);
+    PunchImport::Options answering = options;
+    answering.answered = [&](const PunchImport::Result &r) {
+        out.answer = r;
+        out.logAtAnswer = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    out.result = PunchImport::run(in, log, connection, answering);
     out.log = QString::fromUtf8(log.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return out;
 }
@@ -1211,12 +1223,26 @@ void TstPunchImport::windowShowsProgressAndCancels()
                                          "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
 }
 
-// "Cancela" clicked while a batch is written (the whole month's file is one batch) is heard
-// before the next group of employees is sent: the group sent stays whole with its stored
-// differences, the others are logged as not written, and importing the file again completes it,
-// counting apart what was already there.
-void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
+// "Cancela" clicked while a batch is written (the whole month's file is one batch) takes the
+// batch back whole, the days of the groups already sent and their stored differences too: every
+// line is logged as not written, and importing the file again writes it whole.
+void TstPunchImport::cancelDuringABatchsWritesTakesTheBatchBack_data()
 {
+    QTest::addColumn<int>("employeesPerGroup");
+    QTest::addColumn<int>("weekdays");
+    // Reports with every line read come before each group's writes: the second one's (after the
+    // report once the employees are read, and those while the lines are), once the first
+    // group's days were sent.
+    QTest::newRow("between two groups") << 1 << 300;
+    // One group of the three employees: the cancel is heard while it is made ready, between two
+    // employees, once some two thousand days were.
+    QTest::newRow("inside a group") << 1000 << 1100;
+}
+
+void TstPunchImport::cancelDuringABatchsWritesTakesTheBatchBack()
+{
+    QFETCH(int, employeesPerGroup);
+    QFETCH(int, weekdays);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
@@ -1228,55 +1254,99 @@ void TstPunchImport::cancelDuringABatchsWritesKeepsTheGroupsSent()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        int weekdays = 0;
-        for (QDate d(2022, 1, 3); weekdays < 300; d = d.addDays(1)) {
+        int days = 0;
+        for (QDate d(2022, 1, 3); days < weekdays; d = d.addDays(1)) {
             if (d.dayOfWeek() > 5)
                 continue;
-            ++weekdays;
+            ++days;
             const QByteArray date = d.toString(QStringLiteral("ddMMyyyy")).toLatin1();
             for (const char *pis : {"55555555555\r\n", "66666666666\r\n", "77777777777\r\n"})
                 file.write(punch(date.constData(), "0800", pis));
         }
     }
+    const int lines = 3 * weekdays;
     TForm102 w;
-    w.options.employeesPerGroup = 1;
+    w.options.employeesPerGroup = employeesPerGroup;
     w.options.linesPerProgress = 7; // no report while reading falls on the last line
-    // Reports with every line read come before each group's writes: the second one's.
-    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 900 && report == 900 / 7 + 2; });
+    ClickWhileHeld click(w, [lines](qint64 read, int report) { return read == lines && report == lines / 7 + 3; });
     w.show();
     w.Arquivo->setText(path);
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QVERIFY(click.clicked);
     // Every line was read: the message does not say that lines after it were not.
-    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (900). "
-                                             "Marcações gravadas: 300. Marcações lidas e não gravadas por causa do "
-                                             "cancelamento: 600; importe o arquivo de novo para gravá-las."));
-    QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Numero), ' ', max(Numero)) from escala")).toString(),
-             QStringLiteral("300 00000001 00000001"));
-    QCOMPARE(f.db.scalar(QStringLiteral("select concat(count(*), ' ', min(Matricula), ' ', max(Matricula)) "
-                                        "from entradacredito"))
-                 .toString(),
-             QStringLiteral("300 00000001 00000001"));
+    QCOMPARE(f.script.shown.size(), 2); // the question, then the outcome
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (%1). "
+                                             "Marcações gravadas: %2. Marcações lidas e não gravadas por causa do "
+                                             "cancelamento: %3; importe o arquivo de novo para gravá-las.")
+                                  .arg(lines)
+                                  .arg(0)
+                                  .arg(lines));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 0);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
     QStringList log = shownLog(w);
-    QCOMPARE(log.size(), 902);
-    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), 600);
-    QCOMPARE(log.at(1), QStringLiteral("Filial 01 Serviços Ltda 00000002 Bia 66666666666 03/01/2022 08:00 "
+    QCOMPARE(log.size(), lines + 2);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), lines);
+    QCOMPARE(log.at(2), QStringLiteral("Filial 01 Serviços Ltda 00000003 Caio 77777777777 03/01/2022 08:00 "
                                        "NÃO GRAVADA: importação cancelada antes de gravar o dia"));
-    // Imported again, the file is completed; Ana's days were already there.
+    // Imported again, the file is written whole.
     f.script.yes();
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QCOMPARE(f.script.unanswered, QStringList());
     PunchImport::Counts expected;
-    expected.read = 900;
-    expected.written = 600;
-    expected.unchanged = 300;
+    expected.read = lines;
+    expected.written = lines;
     log = shownLog(w);
     QCOMPARE(log.last(), PunchImport::countsLine(expected));
-    QCOMPARE(log.at(0), QStringLiteral("Filial 01 Serviços Ltda 00000001 Ana 55555555555 03/01/2022 08:00 "
-                                       "NÃO GRAVADA: o dia já tem este horário"));
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 900);
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 900);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), lines);
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), lines);
+}
+
+// "Cancela" clicked while the server holds one of the import's writes up (here each row's write
+// waits far longer than the program waits for the server's answer): the write is stopped, the
+// clerk told of the cancel, not of a lost server, and the batch taken back whole.
+void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
+    QVERIFY(f.sql(QStringLiteral("create trigger escala_lenta before insert on escala for each row "
+                                 "set @espera = sleep(40)")));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const char *date : {"03012022", "04012022"})
+            for (const char *pis : {"55555555555\r\n", "66666666666\r\n"})
+                file.write(punch(date, "0800", pis));
+    }
+    TForm102 w;
+    // Clicked once the server runs the days' write.
+    bool clicked = false;
+    QTimer look;
+    look.setInterval(50);
+    QObject::connect(&look, &QTimer::timeout, &w, [&] {
+        if (clicked || f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist "
+                                                  "where state = 'User sleep'")).toInt() == 0)
+            return;
+        clicked = true;
+        QTest::mouseClick(w.Cancela, Qt::LeftButton);
+    });
+    look.start();
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(clicked);
+    QCOMPARE(f.script.shown.size(), 2);
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (4). Marcações "
+                                             "gravadas: 0. Marcações lidas e não gravadas por causa do cancelamento: "
+                                             "4; importe o arquivo de novo para gravá-las."));
+    QVERIFY(QTest::qWaitFor([&] { return f.db.scalar(QStringLiteral("select count(*) from escala")).toInt() == 0; }));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
 }
 
 // "Cancela" clicked once the last group of employees was sent, while the import ends: the file
@@ -1305,8 +1375,9 @@ void TstPunchImport::cancelAfterTheLastWriteIsAnswered()
     TForm102 w;
     w.options.employeesPerGroup = 1;
     w.options.linesPerProgress = 7;
-    // Four reports while the 30 lines are read, one before each of the three groups, then the last.
-    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 30 && report == 8; });
+    // One report once the employees are read, four while the 30 lines are, one before each of the
+    // three groups, then the last.
+    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 30 && report == 9; });
     w.show();
     w.Arquivo->setText(path);
     f.script.yes();
@@ -1319,6 +1390,70 @@ void TstPunchImport::cancelAfterTheLastWriteIsAnswered()
     expected.read = 30;
     expected.written = 30;
     QCOMPARE(shownLog(w).last(), PunchImport::countsLine(expected));
+}
+
+// The outcome of a cancel is told as soon as it is known, while the import still writes the log
+// of the lines it did not write: the message comes before the log, which follows whole.
+void TstPunchImport::windowTellsTheOutcomeBeforeTheLogIsWhole()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
+    f.open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ponto.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int d = 3; d <= 14; ++d) {
+            if (QDate(2022, 1, d).dayOfWeek() > 5)
+                continue;
+            const QByteArray date = QDate(2022, 1, d).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+            for (const char *pis : {"55555555555\n", "66666666666\n"})
+                file.write(punch(date.constData(), "0800", pis));
+        }
+    }
+    TForm102 w;
+    w.options.employeesPerGroup = 1;
+    w.options.linesPerProgress = 5;
+    // Held at the report before the second employee's writes: the batch is taken back whole.
+    ClickWhileHeld click(w, [](qint64 lines, int report) { return lines == 20 && report == 1 + 20 / 5 + 2; });
+    // The import, once it answered, waits for the test to have seen the message.
+    QSemaphore seen;
+    std::atomic<bool> answered{false};
+    w.options.answered = [&](const PunchImport::Result &) {
+        answered = true;
+        (void)seen.tryAcquire(1, 30000);
+    };
+    int logRowsWhenTold = -1;
+    bool toldWhileWriting = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, &w, [&] {
+        if (toldWhileWriting || f.script.shown.size() < 2)
+            return;
+        toldWhileWriting = answered.load();
+        logRowsWhenTold = w.Log->model()->rowCount();
+        seen.release();
+    });
+    look.start();
+    w.show();
+    w.Arquivo->setText(path);
+    f.script.yes();
+    QTest::mouseClick(w.Importar, Qt::LeftButton);
+    QVERIFY(click.clicked);
+    QVERIFY(toldWhileWriting);
+    QCOMPARE(logRowsWhenTold, 0);
+    QCOMPARE(f.script.shown.size(), 2); // the question, then the outcome, once
+    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (20). Marcações "
+                                             "gravadas: 0. Marcações lidas e não gravadas por causa do cancelamento: "
+                                             "20; importe o arquivo de novo para gravá-las."));
+    const QStringList log = shownLog(w);
+    QCOMPARE(log.size(), 20 + 2);
+    QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação cancelada antes de gravar o dia")).size(), 20);
+    QCOMPARE(log.at(log.size() - 2), f.script.last());
+    QVERIFY(w.Importar->isEnabled());
 }
 
 // The window shows every line of a log far longer than a screen or a few megabytes, to its
@@ -1631,8 +1766,13 @@ qint64 linesCounted(const PunchImport::Counts &c)
 void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched_data()
 {
     QTest::addColumn<bool>("serverLost");
-    QTest::newRow("cancel after the first batch") << false;
-    QTest::newRow("server lost after the first batch") << true;
+    QTest::addColumn<bool>("shuffled");
+    QTest::newRow("cancel after the first batch") << false << false;
+    QTest::newRow("server lost after the first batch") << true << false;
+    // Lines in no order: nearly every day of the first batch recurs later, and the file is read
+    // by days, a pass of some days at a time.
+    QTest::newRow("shuffled, cancel") << false << true;
+    QTest::newRow("shuffled, server lost") << true << true;
 }
 
 // A file of several batches whose days straddle them: night shifts that end on the next date,
@@ -1643,6 +1783,7 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched_data()
 void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
 {
     QFETCH(bool, serverLost);
+    QFETCH(bool, shuffled);
     PrivateServer server;
     REQUIRE_SERVER(server);
     ConnectionSettings settings;
@@ -1714,6 +1855,21 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
     QCOMPARE(uninterrupted.value(QStringLiteral("00000001 2024-01-05")), QStringLiteral("21:50|02:00|03:01|06:10"));
     QVERIFY(Statement::run(QStringLiteral("delete from escala")).ok());
     QVERIFY(Statement::run(QStringLiteral("delete from entradacredito")).ok());
+    if (shuffled) {
+        QList<QByteArray> lines = text.split('\n');
+        lines.removeLast();
+        QRandomGenerator order(64);
+        std::shuffle(lines.begin(), lines.end(), order);
+        text = lines.join('\n') + '\n';
+        // Read by days, the file leaves the rows the same lines in date order leave.
+        const Import byDays = importFile(nullptr);
+        QVERIFY2(!byDays.result.stopped, qPrintable(byDays.result.message));
+        QCOMPARE(byDays.result.counts.written, whole.result.counts.written);
+        QCOMPARE(byDays.log.size(), whole.log.size());
+        QCOMPARE(stored(), uninterrupted);
+        QVERIFY(Statement::run(QStringLiteral("delete from escala")).ok());
+        QVERIFY(Statement::run(QStringLiteral("delete from entradacredito")).ok());
+    }
 
     bool killed = false;
     const Import cut = importFile([&](qint64 lines) {
@@ -1732,6 +1888,16 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
         Statement::forgetPrepared(name);
         Connection::main().close();
         QVERIFY2(Connection::open(settings, name, &error, 20), qPrintable(error));
+    }
+    if (shuffled) {
+        QVERIFY2(cut.result.message.contains(QStringLiteral("O arquivo não segue a ordem das datas e era gravado por "
+                                                            "períodos de dias: ficaram gravadas %1 marcações, cada dia "
+                                                            "por inteiro; dos dias de ")
+                                                 .arg(cut.result.counts.written)),
+                 qPrintable(cut.result.message));
+        QVERIFY(cut.result.counts.written > 0);
+        QCOMPARE(cut.result.counts.interrupted > 0, serverLost);
+    } else if (serverLost) {
         // The first batch's day that goes on after it (Caio's 5th) waited, and was not written
         // with the second batch.
         QVERIFY2(cut.result.message.endsWith(QStringLiteral("Ficaram gravadas as marcações das linhas 1 a 56 (51), menos "
@@ -1749,14 +1915,26 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
                  1);
     }
     QCOMPARE(linesCounted(cut.result.counts), cut.result.counts.read);
+    // The clerk was answered with the same outcome before the second batch's lines were logged:
+    // the log then held only the first batch's.
+    QVERIFY(cut.answer);
+    QCOMPARE(cut.answer->message, cut.result.message);
+    QCOMPARE(linesCounted(cut.answer->counts), cut.result.counts.read);
+    QCOMPARE(cut.answer->counts.written, cut.result.counts.written);
+    QVERIFY(cut.logAtAnswer.size() < cut.log.size() - 2);
+    if (!shuffled)
+        QCOMPARE(cut.logAtAnswer.size(), 51 + 3); // the first batch's lines but Caio's 5th, which waited
+    QCOMPARE(cut.log.mid(0, cut.logAtAnswer.size()), cut.logAtAnswer);
+    QCOMPARE(cut.log.size(), cut.result.counts.read + 2); // a line each, the message, the counts
     const QMap<QString, QString> left = stored();
     QVERIFY(!left.isEmpty());
     QVERIFY(left.size() < uninterrupted.size());
     for (auto it = left.cbegin(); it != left.cend(); ++it)
         QCOMPARE(it.key() + QLatin1Char(' ') + it.value(), it.key() + QLatin1Char(' ') + uninterrupted.value(it.key()));
-    for (const char *waited : {"00000001 2024-01-05", "00000002 2024-01-05", "00000003 2024-01-05",
-                               "banco 00000001 2024-01-05", "00000001 2024-01-04"})
-        QCOMPARE(left.contains(QLatin1String(waited)), QLatin1String(waited) == QLatin1String("00000001 2024-01-04"));
+    if (!shuffled)
+        for (const char *waited : {"00000001 2024-01-05", "00000002 2024-01-05", "00000003 2024-01-05",
+                                   "banco 00000001 2024-01-05", "00000001 2024-01-04"})
+            QCOMPARE(left.contains(QLatin1String(waited)), QLatin1String(waited) == QLatin1String("00000001 2024-01-04"));
 
     const Import again = importFile(nullptr);
     QVERIFY2(!again.result.stopped, qPrintable(again.result.message));
