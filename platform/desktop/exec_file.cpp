@@ -11,8 +11,30 @@
 
 namespace Desktop {
 
-// Every failure in Portuguese: the clerk reads no other language.
-QString execFileMessage(int code)
+namespace {
+
+QString mainWindowMessage(int code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("The specified file was not found.");
+    case 3: return QStringLiteral("The specified path was not found.");
+    case 5: return QStringLiteral("Windows 95 only: The operating system denied access to the specified file.");
+    case 8: return QStringLiteral("Windows 95 only: There was not enough memory to complete the operation.");
+    case 11: return QStringLiteral("The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).");
+    case 26: return QStringLiteral("A sharing violation occurred.");
+    case 27: return QStringLiteral("The filename association is incomplete or invalid.");
+    case 28: return QStringLiteral("The DDE transaction could not be completed because the request timed out.");
+    case 29: return QStringLiteral("The DDE transaction failed.");
+    case 30:
+        return QStringLiteral(
+            "The DDE transaction could not be completed because other DDE transactions were being processed.");
+    case 31: return QStringLiteral("There is no application associated with the given filename extension.");
+    case 32: return QStringLiteral("Windows 95 only: The specified dynamic-link library was not found.");
+    default: return QString();
+    }
+}
+
+QString loanAgreementMessage(int code)
 {
     switch (code) {
     case 2: return QStringLiteral("O arquivo especificado não foi encontrado.");
@@ -33,6 +55,13 @@ QString execFileMessage(int code)
     }
 }
 
+} // namespace
+
+QString execFileMessage(int code, ExecFileTexts texts)
+{
+    return texts == ExecFileTexts::LoanAgreement ? loanAgreementMessage(code) : mainWindowMessage(code);
+}
+
 int codeForOpenerExit(int exitStatus)
 {
     // xdg-open: 2 a file does not exist, 3 a required tool is missing, 4 the action failed.
@@ -46,16 +75,16 @@ int codeForOpenerExit(int exitStatus)
 
 namespace {
 
-void report(int code, QWidget *parent)
+void report(int code, ExecFileTexts texts, QWidget *parent)
 {
-    const QString text = execFileMessage(code);
+    const QString text = execFileMessage(code, texts);
     if (!text.isEmpty())
         Dialogs::information(text, parent);
 }
 
 } // namespace
 
-int execFile(const QString &path, QWidget *parent)
+int execFile(const QString &path, QWidget *parent, ExecFileTexts texts)
 {
     const QFileInfo info(path);
     int code = 0;
@@ -71,18 +100,18 @@ int execFile(const QString &path, QWidget *parent)
     else if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         code = 31;
     if (code != 0) {
-        report(code, parent);
+        report(code, texts, parent);
         return code;
     }
     auto *process = new QProcess(parent);
     QPointer<QWidget> owner(parent);
-    QObject::connect(process, &QProcess::finished, process, [process, owner](int exitCode, QProcess::ExitStatus) {
-        report(codeForOpenerExit(exitCode), owner);
+    QObject::connect(process, &QProcess::finished, process, [process, owner, texts](int exitCode, QProcess::ExitStatus) {
+        report(codeForOpenerExit(exitCode), texts, owner);
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, owner](QProcess::ProcessError e) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, owner, texts](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
-            report(31, owner);
+            report(31, texts, owner);
             process->deleteLater();
         }
     });

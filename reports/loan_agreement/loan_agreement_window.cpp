@@ -331,7 +331,7 @@ void TForm65::ToolButton2Click()
         return;
     }
     // The file on disk is printed: changes not yet saved are not in it (`TForm65.ExecFile`).
-    Desktop::execFile(m_fileName, this);
+    Desktop::execFile(m_fileName, this, Desktop::ExecFileTexts::LoanAgreement);
 }
 
 bool TForm65::mayClose()

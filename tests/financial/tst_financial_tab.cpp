@@ -151,7 +151,7 @@ void TestFinancialTab::entriesDefaultsAndExits()
     QFile::remove(file);
     f.script.clear();
     t.viewDocument();
-    QCOMPARE(f.script.last(), QStringLiteral("O arquivo especificado não foi encontrado."));
+    QCOMPARE(f.script.last(), QStringLiteral("The specified file was not found."));
     t.clearDocument();
     QVERIFY(t.post());
     QVERIFY(f.scalar("SELECT CaminhoDocumento FROM lancamentos").isNull());

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+Q_DECLARE_METATYPE(Desktop::ExecFileTexts)
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -33,36 +34,50 @@ private slots:
 
 void TestDesktop::execFileMessages_data()
 {
+    using Desktop::ExecFileTexts;
     QTest::addColumn<QString>("path");
+    QTest::addColumn<ExecFileTexts>("texts");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    // Every window tells the same failures, in Portuguese; after "new" the loan agreement's file
-    // name is a single blank.
-    QTest::newRow("missing file") << "arquivo-que-nao-existe.pdf" << 2 << "O arquivo especificado não foi encontrado.";
-    QTest::newRow("missing folder") << "pasta-que-nao-existe/a.pdf" << 3 << "O caminho especificado não foi encontrado.";
-    QTest::newRow("empty") << "" << 2 << "O arquivo especificado não foi encontrado.";
-    QTest::newRow("blank name") << " " << 2 << "O arquivo especificado não foi encontrado.";
+    QTest::newRow("missing file") << "arquivo-que-nao-existe.pdf" << ExecFileTexts::MainWindow << 2
+                                  << "The specified file was not found.";
+    QTest::newRow("missing folder") << "pasta-que-nao-existe/a.pdf" << ExecFileTexts::MainWindow << 3
+                                    << "The specified path was not found.";
+    QTest::newRow("empty") << "" << ExecFileTexts::MainWindow << 2 << "The specified file was not found.";
+    // The loan-agreement editor tells the same failures in Portuguese; after "new" its file name is
+    // a single blank.
+    QTest::newRow("agreement, blank name") << " " << ExecFileTexts::LoanAgreement << 2
+                                           << "O arquivo especificado não foi encontrado.";
+    QTest::newRow("agreement, missing file") << "termo.rtf" << ExecFileTexts::LoanAgreement << 2
+                                             << "O arquivo especificado não foi encontrado.";
+    QTest::newRow("agreement, missing folder") << "pasta/termo.rtf" << ExecFileTexts::LoanAgreement << 3
+                                               << "O caminho especificado não foi encontrado.";
 }
 
 void TestDesktop::execFileMessages()
 {
     QFETCH(QString, path);
+    QFETCH(Desktop::ExecFileTexts, texts);
     QFETCH(int, code);
     QFETCH(QString, message);
     QTemporaryDir dir;
     ScriptedDialogs script;
-    QCOMPARE(Desktop::execFile(path.trimmed().isEmpty() ? path : dir.filePath(path), nullptr), code);
+    QCOMPARE(Desktop::execFile(path.trimmed().isEmpty() ? path : dir.filePath(path), nullptr, texts), code);
     QCOMPARE(script.texts(), QStringList{message});
 }
 
 void TestDesktop::openerExitCodes()
 {
+    QCOMPARE(Desktop::execFileMessage(2), QString("The specified file was not found."));
+    QCOMPARE(Desktop::execFileMessage(31), QString("There is no application associated with the given filename extension."));
     QCOMPARE(Desktop::execFileMessage(0), QString()); // a code outside the table shows nothing
-    QCOMPARE(Desktop::execFileMessage(5),
+    using Desktop::ExecFileTexts;
+    QCOMPARE(Desktop::execFileMessage(5, ExecFileTexts::LoanAgreement),
              QString("Windows 95 somente: O sistema operacional negou acesso ao arquivo especificado ."));
-    QCOMPARE(Desktop::execFileMessage(29), QString("A transação DDE falhou"));
-    QCOMPARE(Desktop::execFileMessage(31), QString("Não há nenhum aplicativo associado à esta extensão."));
-    QCOMPARE(Desktop::execFileMessage(12), QString());
+    QCOMPARE(Desktop::execFileMessage(29, ExecFileTexts::LoanAgreement), QString("A transação DDE falhou"));
+    QCOMPARE(Desktop::execFileMessage(31, ExecFileTexts::LoanAgreement),
+             QString("Não há nenhum aplicativo associado à esta extensão."));
+    QCOMPARE(Desktop::execFileMessage(12, ExecFileTexts::LoanAgreement), QString());
     QCOMPARE(Desktop::codeForOpenerExit(0), 0);
     QCOMPARE(Desktop::codeForOpenerExit(2), 2);
     QCOMPARE(Desktop::codeForOpenerExit(3), 31);
