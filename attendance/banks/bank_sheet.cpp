@@ -1,5 +1,6 @@
 #include "attendance/banks/bank_sheet.h"
 
+#include "core/output/header_source.h"
 #include "core/output/document_formats.h"
 #include "core/output/spreadsheet_writer.h"
 #include "platform/dataset/statements/statement.h"
@@ -208,6 +209,7 @@ Report::Layout layout(const QString &title, const QString &period)
     // A long company name goes on in a second line; the title and the rules under it move down.
     Report::Element &company = h.label({}, {35, 0, width - 75, 6}, {QStringLiteral("Arial"), 12, true}, Report::Align::Center);
     company.name = QStringLiteral("NomeEmpresa");
+    company.sources = headerNameSources();
     company.wordWrap = company.grow = true;
     // The clerk's own title, of any length: it goes on in lines under it too.
     Report::Element &heading = h.label(title, {35, 8, width - 75, 6}, {QStringLiteral("Arial"), 11, true}, Report::Align::Center);
@@ -225,7 +227,7 @@ Report::Layout layout(const QString &title, const QString &period)
     struct C { const char *caption; const char *field; double x, w; QString format; Report::Align align; };
     const C cols[] = {{"Matrícula", "MATRICULA", 0, 18, {}, Report::Align::Left},
                       {"Nome", "funcionario", 19, 70, {}, Report::Align::Left},
-                      {"Agência", "Agencia", 90, 16, {}, Report::Align::Left},
+                      {"Agência", "Agencia", 90, 15, {}, Report::Align::Left},
                       {"CC", "ContaCorrente", 107, 22, {}, Report::Align::Left},
                       {"CPF", "cic", 130, 26, {}, Report::Align::Left},
                       {"Data", "Data", 157, 17, Formats::Date, Report::Align::Left},

@@ -1,5 +1,6 @@
 #include "attendance/payroll/accounting_report.h"
 
+#include "core/output/header_source.h"
 #include "core/helpers/dates.h"
 #include "core/output/document_formats.h"
 #include "platform/dataset/statements/statement.h"
@@ -38,10 +39,14 @@ QString rubric(const char *prefix, int i)
 // The header both layouts share: logo, company name, title, print moment and page.
 void header(Report::Builder &b, double width, const QString &title, const QStringList &captions)
 {
+    // What read() adds to each row: the month's expenses, and the net less the deposit.
+    b.derive(QStringLiteral("descontosmes"), {QStringLiteral("sum:despesasmes.valor")});
+    b.derive(QStringLiteral("receberfora"), {QStringLiteral("sum:folha.Liquido")});
     auto h = b.pageHeader(31);
     h.picture(QStringLiteral("Logo"), {}, {0, 0, 30, 15});
-    h.label({}, {35, 0, width - 70, 6}, {QStringLiteral("Arial"), 12, true}, Report::Align::Center).name =
-        QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = h.label({}, {35, 0, width - 70, 6}, {QStringLiteral("Arial"), 12, true}, Report::Align::Center);
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     h.label(title, {35, 7, width - 70, 6}, {QStringLiteral("Arial"), 11, true}, Report::Align::Center);
     h.system(Report::SystemValue::DateTime, {width - 45, 0, 45, 4}, Text, Report::Align::Right);
     h.system(Report::SystemValue::PageOfPages, {width - 45, 5, 45, 4}, Text, Report::Align::Right);
@@ -216,6 +221,9 @@ Report::Layout fullLayout(const Selection &s, const Header &h, const std::array<
         // A long name, job or bank goes on in lines under it; the lines under it move down.
         if (format.isEmpty() && align == Report::Align::Left)
             value.wordWrap = value.grow = true;
+        // An amount of six figures prints in a smaller letter rather than cut in the rubrics' narrow cells.
+        else if (!format.isEmpty())
+            value.fit = true;
     };
     const auto L = Report::Align::Left;
     double x = 0;

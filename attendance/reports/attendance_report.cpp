@@ -1,6 +1,7 @@
 #include "attendance/reports/attendance_report.h"
 
 #include "attendance/schedule/bank_sums.h"
+#include "attendance/schedule/day_calculation.h"
 #include "core/helpers/clock_times.h"
 #include "core/helpers/dates.h"
 #include "core/output/header_source.h"
@@ -152,6 +153,12 @@ Report::Layout layout(bool bh)
 {
     Report::Builder b(bh ? QStringLiteral("FrequenciaBH") : QStringLiteral("Frequencia"), QStringLiteral("FREQUÊNCIA"));
     b.margins(10, 8, 10, 8);
+    // A day's figures (calculaDiaSaldo): its weekday's name, and clock times within the day.
+    b.derive(QStringLiteral("diaextenso"), {QStringLiteral("oneof:") + weekDayNames().join(QLatin1Char('|'))});
+    for (const char *hours : {"HTempo", "HTempoExtra", "HAdicional", "HCreditadas", "HDebitadas", "HTotal"})
+        b.derive(QLatin1String(hours), {QStringLiteral("oneof:") + clockTime(24 * 60 - 1).toString()});
+    // The balance's sign: credit, debit or none.
+    b.derive(QStringLiteral("Tipo"), {QStringLiteral("oneof:C|D| ")});
     addListingHeader(b, QStringLiteral("FREQUÊNCIA"), false, true);
     for (Report::Element &e : b.layout().pageHeader.elements)
         if (e.name == QLatin1String("Legenda")) {

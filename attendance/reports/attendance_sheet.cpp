@@ -104,6 +104,12 @@ Report::Layout layout()
 {
     Report::Builder b(QStringLiteral("RelatorioPonto"), QStringLiteral("FOLHA DE PONTO"));
     b.margins(10, 8, 10, 8);
+    // The company's lines as the sheet's statement puts them together.
+    b.derive(QStringLiteral("Endereco2"),
+             {QStringLiteral("empresas.BairroEmpresa"), QStringLiteral("empresas.CidadeEmpresa"), QStringLiteral("empresas.EstadoEmpresa")},
+             QStringLiteral("%1 %2/%3"));
+    b.derive(QStringLiteral("TelFax"), {QStringLiteral("empresas.Telefone"), QStringLiteral("empresas.FAX")}, QStringLiteral("%1 %2"));
+    b.derive(QStringLiteral("DiaSemana"), {QStringLiteral("oneof:") + weekDayNames().join(QLatin1Char('|'))});
     // A page per employee; two employees of one name still get a page each.
     b.group(QStringLiteral("Empregado"), {QStringLiteral("numero"), QStringLiteral("Empresa")}, false, true);
     auto t = b.groupHeader(0, 52);

@@ -351,6 +351,10 @@ Report::Layout relato()
 Report::Layout sintese()
 {
     Report::Builder b(QStringLiteral("Sintese"), QStringLiteral("RESUMO DE EFETIVO"));
+    // Counts of schedule days and of employees (efetivo()).
+    b.derive(QStringLiteral("TTFaltas"), {QStringLiteral("count:escala")});
+    for (const char *count : {"Total", "Faltosos", "Saldo"})
+        b.derive(QLatin1String(count), {QStringLiteral("count:registro")});
     b.landscape();
     b.margins(8);
     auto head = addListingHeader(b, QStringLiteral("RESUMO DE EFETIVO"), false, true);

@@ -34,12 +34,17 @@ int Dias_Uteis(QDate start, QDate end)
     return clampToInt(count);
 }
 
-QString DiaSemana(QDate date)
+const QStringList &weekDayNames()
 {
     static const QStringList names{"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado", "Domingo"};
+    return names;
+}
+
+QString DiaSemana(QDate date)
+{
     if (!date.isValid())
         return QString();
-    return names.at(date.dayOfWeek() - 1);
+    return weekDayNames().at(date.dayOfWeek() - 1);
 }
 
 QString NomeMes(int month)

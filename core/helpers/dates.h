@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Day counts take the start of the range first and its end second, both days included.
 // An invalid (empty) date gives 0 or an empty text rather than a guess.
@@ -18,6 +19,8 @@ int Dias_Uteis(QDate start, QDate end);
 // "Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta" or "Sábado".
 // Original name: `TForm1.DiaSemana`.
 QString DiaSemana(QDate date);
+// Those names, Monday first.
+const QStringList &weekDayNames();
 
 // "janeiro" .. "dezembro" for 1 .. 12; an empty text for any other number.
 // Original name: `TForm1.NomeMes`.

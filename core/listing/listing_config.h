@@ -146,6 +146,8 @@ struct ListingConfig {
     // Columns worked out from each row once the rows are read (lengths of service, dates
     // derived from others): plain functions of the row, never another statement per row.
     std::function<void(Report::TableSource &rows)> computeRows{};
+    // What the statement's aliases and computeRows's columns are made of (Report::Layout::derived).
+    QVector<Report::DerivedField> derived{};
     // How many columns computeRows adds: the rows are read with room for them, since growing ten
     // thousand rows one by one afterwards costs more than reading them.
     int computedColumns = 0;

@@ -21,13 +21,14 @@ double captionWidth(const QString &caption, double points)
     return std::max(10.0, caption.size() * points * 0.22 + 2);
 }
 
-// A right-aligned column ends this far before the next one begins, so that its figures never
-// run into the next column's text.
+// A column's text ends this far before the next column begins, so that figures and codes that
+// fill their column (an agency's digits) never run into the next column's text. A centred text
+// keeps clear of both sides by itself.
 constexpr double rightGap = 1.5;
 
 QRectF cell(const ListingColumn &col, double x, double top, double height)
 {
-    return {x, top, col.align == Align::Right ? col.width - rightGap : col.width, height};
+    return {x, top, col.align == Align::Center ? col.width : col.width - rightGap, height};
 }
 
 // Left edges of the detail columns.
@@ -51,12 +52,14 @@ void addCaptions(BandBuilder &band, const ListingConfig &c, double top)
         const ListingColumn &col = c.columns[i];
         if (col.caption.isEmpty())
             continue;
-        QRectF box = cell(col, x[i], top, 3.5);
+        double right = x[i] + col.width;
         if (col.align == Align::Left)
             for (int next = i + 1; next < c.columns.size() && c.columns[next].caption.isEmpty(); ++next)
-                box.setRight(x[next] + c.columns[next].width);
+                right = x[next] + c.columns[next].width;
+        QRectF box = cell(col, x[i], top, 3.5);
+        box.setRight(right - (x[i] + col.width - box.right()));
         if (c.framed)
-            band.box({box.left(), top - 0.5, box.width() + (col.align == Align::Right ? rightGap : 0), 4.5}).stretch = true;
+            band.box({x[i], top - 0.5, right - x[i], 4.5}).stretch = true;
         Element &e = band.label(col.caption, box, captionFont, col.align);
         e.wordWrap = true;
         e.grow = true;
@@ -197,6 +200,7 @@ Report::Layout Listing::layoutOf(const ListingConfig &c)
         BandBuilder summary = b.summary(6);
         addTotals(summary, c, -1, 0, c.summaryCaption);
     }
+    b.layout().derived = c.derived;
     if (c.extendLayout)
         c.extendLayout(b);
     return b.layout();

@@ -29,6 +29,11 @@ ReportHeader headerFor(const QString &companyListText)
     return header;
 }
 
+QStringList headerNameSources()
+{
+    return {QStringLiteral("either:empresas.NomeEmpresa|titular.Empresa")};
+}
+
 void applyHeader(Report::Run &run, const ReportHeader &header, const QString &logoElement, const QString &nameElement)
 {
     run.setText(nameElement, header.name);

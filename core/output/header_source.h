@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Report {
 class Run;
@@ -17,6 +18,10 @@ struct ReportHeader {
 
 // A company that is not registered (a name typed by hand) gets its typed name and no logo.
 ReportHeader headerFor(const QString &companyListText);
+
+// What the header's name is made of, for the element that prints it (Report::Element::sources):
+// a company's name, or the head office's.
+QStringList headerNameSources();
 
 // Puts the header into the run's elements named `nameElement` (text) and `logoElement` (picture).
 void applyHeader(Report::Run &run, const ReportHeader &header, const QString &logoElement = QStringLiteral("Logo"),

@@ -1,4 +1,5 @@
 #include "core/output/listing_layout.h"
+#include "core/output/header_source.h"
 
 Report::BandBuilder addListingHeader(Report::Builder &builder, const QString &title, bool withTime, bool captionLeft)
 {
@@ -9,7 +10,9 @@ Report::BandBuilder addListingHeader(Report::Builder &builder, const QString &ti
     BandBuilder band = builder.pageHeader(15);
     band.picture(QStringLiteral("Logo"), QString(), {0, 0, 13.2, 13.2});
     // The company's name runs up to the print date, which stands right-aligned above the page count.
-    band.label(QString(), {14.5, 0.5, w - 45 - 14.5 - 1, 3.5}, smallBold).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = band.label(QString(), {14.5, 0.5, w - 45 - 14.5 - 1, 3.5}, smallBold);
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     band.label(title, {40, 4, w - 80, 5}, Font{QStringLiteral("Arial"), 10, true}, Align::Center).name =
         QStringLiteral("Titulo");
     Element &date = band.system(withTime ? SystemValue::DateTime : SystemValue::Date, {w - 45, 0.5, 45, 3.5}, small,

@@ -327,7 +327,9 @@ Report::Layout TForm91::formulario()
     b.form();
     Report::BandBuilder p = b.detail(200);
     p.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 20});
-    p.label(QString(), {35, 2, 160, 6}, bold).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = p.label(QString(), {35, 2, 160, 6}, bold);
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     p.label(QStringLiteral("AUTORIZAÇÃO PARA SAÍDA"), {0, 24, 197, 8}, {QStringLiteral("Arial"), 13, true},
             Report::Align::Center);
     p.memo(QStringLiteral("Texto"), {0, 38, 197, 20}, plain, Report::Align::Justify);

@@ -130,6 +130,10 @@ ListingConfig benefitListing()
                  {QStringLiteral("Total"), QStringLiteral("VL DESCONTO"), 28, Money, Align::Right, true}};
     c.summaryCaption = QStringLiteral("Total geral...................");
     c.computeRows = addDiscount;
+    // The employee's part is never more than the whole value.
+    c.derived = {{QStringLiteral("Total"), {QStringLiteral("beneficios.VALOR")}},
+                 {QStringLiteral("ChaveEmpregado"), {QStringLiteral("registro.funcionario"), QStringLiteral("beneficios.MATRICULA")},
+                  QStringLiteral("%1|%2")}};
     // A period without its "Todos" needs both of its dates.
     c.check = [](ListingWindow &w) {
         for (const QString &name : {QStringLiteral("Inicio"), QStringLiteral("Termino")}) {

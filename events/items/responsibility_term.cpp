@@ -29,7 +29,9 @@ Report::Layout layout()
     b.margins(6.35);
     Report::BandBuilder head = b.pageHeader(52);
     head.picture(QStringLiteral("Logo"), QString(), {0, 0, 25, 16});
-    head.label(QString(), {28, 0, 169, 6}, {QStringLiteral("Arial"), 11, true}).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = head.label(QString(), {28, 0, 169, 6}, {QStringLiteral("Arial"), 11, true});
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     head.label(QStringLiteral("PROTOCOLO DE ENTREGA DE UNIFORMES, EPIS E ITENS DIVERSOS "), {28, 8, 169, 6},
                {QStringLiteral("Arial"), 11, true});
     head.label(QStringLiteral("EMPREGADO"), {0, 19, 25, 5}, Caption);

@@ -48,10 +48,19 @@ std::shared_ptr<Report::TableSource> read(Statement &s, const QStringList &field
 Report::Layout layout(bool withAcquisitions)
 {
     Report::Builder b(QStringLiteral("Estoque"), QStringLiteral("RELAÇÃO DE ITENS EM ESTOQUE"));
+    // The statements' sums of an item's entries and loans, and the figures worked out from them.
+    b.derive(QStringLiteral("QtEntrada"), {QStringLiteral("sum:entradaitens.Quantidade")});
+    b.derive(QStringLiteral("QtEntregue"), {QStringLiteral("sum:emprestado.QUANTIDADE")});
+    b.derive(QStringLiteral("SaldoEstoque"), {QStringLiteral("sum:entradaitens.Quantidade")});
+    b.derive(QStringLiteral("ValorMedio"), {QStringLiteral("sum:entradaitens.Valor")});
+    b.derive(QStringLiteral("NomeFornece"), {QStringLiteral("fornecedores.Fornecedor")});
+    b.derive(QStringLiteral("Total"), {QStringLiteral("sum:entradaitens.Valor")});
     b.margins(6.35);
     Report::BandBuilder head = b.pageHeader(34);
     head.picture(QStringLiteral("Logo"), QString(), {0, 0, 25, 16});
-    head.label(QString(), {28, 0, 120, 6}, {QStringLiteral("Arial"), 11, true}).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = head.label(QString(), {28, 0, 120, 6}, {QStringLiteral("Arial"), 11, true});
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     head.label(QStringLiteral("RELAÇÃO DE ITENS EM ESTOQUE"), {28, 8, 120, 6}, {QStringLiteral("Arial"), 12, true});
     head.system(Report::SystemValue::DateTime, {150, 0, 47, 5}, StockSmall, Report::Align::Right);
     head.system(Report::SystemValue::PageOfPages, {150, 6, 47, 5}, StockSmall, Report::Align::Right,

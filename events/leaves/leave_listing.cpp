@@ -111,6 +111,8 @@ ListingConfig leaveListing()
                  {QStringLiteral("HorasFora"), QStringLiteral("H/Nº dias"), 12, Formats::Time, Align::Right},
                  {QStringLiteral("DiasRetorno"), QString(), 11, Formats::Whole, Align::Center, true}};
     c.computeRows = addDays;
+    c.derived = {{QStringLiteral("DiasLicenca"), {QStringLiteral("days:licencas.DataDe|licencas.DataAte")}},
+                 {QStringLiteral("DiasRetorno"), {QStringLiteral("days:licencas.DataAte|licencas.DataRetorno")}}};
     c.computedColumns = 3;
     c.conditions = [](ListingWindow &w, ListingQuery &q) {
         q.where(QStringLiteral("(l.DataAte <= :vAte)"), {{QStringLiteral("vAte"), w.toDate()->date()}});

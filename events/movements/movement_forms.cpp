@@ -30,8 +30,23 @@ struct Form {
         : b(QStringLiteral("Movimentacao"), title), page(b.detail(270))
     {
         b.form();
+        // What the window takes from the employee's row or offers from a register (source()).
+        const auto derive = [this](const char *field, const char *from) {
+            b.derive(QLatin1String(field), {QLatin1String(from)});
+        };
+        derive("FuncaoAnterior", "registro.cargo");
+        derive("SalarioAnterior", "registro.salario");
+        derive("UnidadeAnterior", "registro.lotacao");
+        derive("UnidadeNova", "unidades.Unidade");
+        derive("HorarioAnterior", "horarios.DescreveHorario");
+        derive("HorarioNovo", "horarios.DescreveHorario");
+        derive("Autorizacao", "remetentes.Remetente");
+        // The employee's own currency symbol, not the currency register's name.
+        derive("Moeda", "registro.Moeda");
+        for (const char *tick : {"CartaoExterno", "CartaoInterno", "FichaRegistro"})
+            derive(tick, "oneof:S|N");
         page.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 20});
-        page.label(QString(), {35, 2, 160, 6}, Bold).name = QStringLiteral("NomeEmpresa");
+        page.filled(QStringLiteral("NomeEmpresa"), QStringLiteral("%1"), headerNameSources(), {35, 2, 160, 6}, Bold);
         page.label(title, {0, 22, 197, 7}, Title, Report::Align::Center);
     }
     void label(const QString &text, double x, double w = 60, const Report::Font &f = Bold)

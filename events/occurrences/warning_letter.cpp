@@ -27,9 +27,12 @@ Report::Layout layout()
 {
     Report::Builder b(QStringLiteral("Advertencia"), QStringLiteral("ADVERTÊNCIA DISCIPLINAR"));
     b.margins(6.35);
+    b.derive(QStringLiteral("DataExtenso"), {QStringLiteral("today:") + Formats::LongDate});
     Report::BandBuilder head = b.pageHeader(30);
     head.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 20});
-    head.label(QString(), {35, 2, 160, 6}, {QStringLiteral("Arial"), 12, true}).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = head.label(QString(), {35, 2, 160, 6}, {QStringLiteral("Arial"), 12, true});
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     head.label(QStringLiteral("ADVERTÊNCIA DISCIPLINAR"), {35, 12, 160, 7}, {QStringLiteral("Arial"), 14, true},
                Report::Align::Center);
     head.line({0, 27, 197, 0}, 0.5);

@@ -246,7 +246,9 @@ Report::Layout TForm81::formulario()
     Report::Builder b(QStringLiteral("AberturaVaga"), QStringLiteral("SOLICITAÇÃO DE ABERTURA DE VAGA"));
     Report::BandBuilder t = b.title(62);
     t.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
-    t.label(QString(), {35, 2, 160, 6}, bold).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = t.label(QString(), {35, 2, 160, 6}, bold);
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     t.label(QStringLiteral("SOLICITAÇÃO DE ABERTURA DE VAGA"), {0, 20, 197, 7}, {QStringLiteral("Arial"), 12, true},
             Report::Align::Center);
     t.label(QStringLiteral("Empresa:"), {0, 30, 18, 5}, bold);

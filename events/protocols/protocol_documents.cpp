@@ -49,16 +49,22 @@ void addHeader(Report::Builder &b, const QString &title)
 {
     Report::BandBuilder head = b.pageHeader(40);
     head.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
-    head.label(QString(), {35, 0, 160, 6}, {QStringLiteral("Arial"), 11, true}).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = head.label(QString(), {35, 0, 160, 6}, {QStringLiteral("Arial"), 11, true});
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     head.label(title, {35, 8, 160, 7}, {QStringLiteral("Arial"), 12, true});
     head.label(QStringLiteral("Número"), {150, 17, 20, 5}, Bold);
-    head.label(QString(), {171, 17, 26, 5}, Bold).name = QStringLiteral("Numero");
+    head.filled(QStringLiteral("Numero"), QStringLiteral("%1"), {QStringLiteral("encprotocolo.Numero")},
+                {171, 17, 26, 5}, Bold);
     head.label(QStringLiteral("Data:"), {0, 22, 12, 5}, Bold);
-    head.label(QString(), {13, 22, 40, 5}, Small).name = QStringLiteral("Data");
+    head.filled(QStringLiteral("Data"), QStringLiteral("%1"), {QStringLiteral("encprotocolo.Data:dd/mm/yyyy")},
+                {13, 22, 40, 5}, Small);
     head.label(QStringLiteral("Para:"), {0, 28, 12, 5}, Bold);
-    head.label(QString(), {13, 28, 180, 5}, Small).name = QStringLiteral("Para");
+    head.filled(QStringLiteral("Para"), QStringLiteral("%1"), {QStringLiteral("encprotocolo.Destinatario")},
+                {13, 28, 180, 5}, Small);
     head.label(QStringLiteral("Assunto:"), {0, 34, 18, 5}, Bold);
-    head.label(QString(), {19, 34, 178, 5}, Small).name = QStringLiteral("Assunto");
+    head.filled(QStringLiteral("Assunto"), QStringLiteral("%1"), {QStringLiteral("protocolo.Assunto")},
+                {19, 34, 178, 5}, Small);
     head.fitTexts();
 }
 
@@ -66,7 +72,11 @@ void addEnd(Report::Builder &b, const QString &receivedOn)
 {
     Report::BandBuilder end = b.summary(40);
     end.label(QStringLiteral("Observações:"), {0, 3, 25, 5}, Bold);
-    end.label(QString(), {26, 3, 171, 5}, Small).name = QStringLiteral("Observacao");
+    // Remarks of any length go on in lines; what is under them moves down.
+    Report::Element &remarks = end.filled(QStringLiteral("Observacao"), QStringLiteral("%1"),
+                                          {QStringLiteral("encprotocolo.Observacao")}, {26, 3, 171, 5}, Small);
+    remarks.type = Report::ElementType::Memo;
+    remarks.grow = true;
     end.label(receivedOn, {0, 14, 90, 5}, Small);
     end.line({100, 30, 90, 0});
     end.label(QStringLiteral("ASSINATURA"), {100, 31, 90, 5}, Small, Report::Align::Center);
@@ -187,13 +197,17 @@ Report::Layout receiptLayout()
     top.picture(QStringLiteral("Logo"), QString(), {0, 0, 30, 18});
     top.label(QStringLiteral("REGISTRO DE ENTREGA DE DOCUMENTOS"), {35, 6, 160, 7}, {QStringLiteral("Arial"), 12, true});
     top.label(QStringLiteral("Empresa:"), {0, 22, 20, 5}, Bold);
-    top.label(QString(), {21, 22, 176, 5}, Small).name = QStringLiteral("Empresa");
+    top.filled(QStringLiteral("Empresa"), QStringLiteral("%1"), {QStringLiteral("protocolo.Empresa")},
+               {21, 22, 176, 5}, Small);
     top.label(QStringLiteral("Para:"), {0, 28, 20, 5}, Bold);
-    top.label(QString(), {21, 28, 176, 5}, Small).name = QStringLiteral("Para");
+    top.filled(QStringLiteral("Para"), QStringLiteral("%1 (%2)"), {QStringLiteral("registro.funcionario"), QStringLiteral("protocolo.Matricula")},
+               {21, 28, 176, 5}, Small);
     top.label(QStringLiteral("Assunto:"), {0, 34, 20, 5}, Bold);
-    top.label(QString(), {21, 34, 176, 5}, Small).name = QStringLiteral("Assunto");
+    top.filled(QStringLiteral("Assunto"), QStringLiteral("%1"), {QStringLiteral("protocolo.Assunto")},
+               {21, 34, 176, 5}, Small);
     top.label(QStringLiteral("Setor:"), {0, 40, 20, 5}, Bold);
-    top.label(QString(), {21, 40, 176, 5}, Small).name = QStringLiteral("lotacao");
+    top.filled(QStringLiteral("lotacao"), QStringLiteral("%1"), {QStringLiteral("registro.lotacao")},
+               {21, 40, 176, 5}, Small);
     top.label(QStringLiteral("DOCUMENTO(S)"), {0, 46, 60, 5}, Bold);
     top.fitTexts();
     Report::BandBuilder line = b.detail(7);
@@ -202,11 +216,13 @@ Report::Layout receiptLayout()
     line.wrapTexts();
     Report::BandBuilder end = b.summary(50);
     end.label(QStringLiteral("Observações:"), {0, 4, 25, 5}, Bold);
-    end.label(QString(), {26, 4, 171, 5}, Small).name = QStringLiteral("Encaminhapor");
+    end.filled(QStringLiteral("Encaminhapor"), QStringLiteral("%1"), {QStringLiteral("protocolo.Encaminhapor")},
+               {26, 4, 171, 5}, Small);
     end.label(Formats::longDate(Clock::today()), {0, 14, 197, 5}, Small, Report::Align::Right);
     end.label(QStringLiteral("Recebido em,"), {0, 22, 40, 5}, Small);
     end.line({100, 38, 90, 0});
-    end.label(QString(), {100, 39, 90, 5}, Small, Report::Align::Center).name = QStringLiteral("funcionario");
+    end.filled(QStringLiteral("funcionario"), QStringLiteral("%1"), {QStringLiteral("registro.funcionario")},
+               {100, 39, 90, 5}, Small, Report::Align::Center);
     end.fitTexts();
     return b.layout();
 }

@@ -274,6 +274,8 @@ TForm78::TForm78(QWidget *parent) : QDialog(parent)
     printLayout->addWidget(employees);
     auto *assunto = new QLineEdit(QStringLiteral("Documentos para registro"), Impressao);
     assunto->setObjectName(QStringLiteral("Assunto"));
+    // As long as a delivery's subject: the protocol prints it in that room.
+    TextRoom::limit(assunto, 80);
     auto *subjectRow = new QFormLayout;
     subjectRow->addRow(QStringLiteral("Assunto"), assunto);
     printLayout->addLayout(subjectRow);

@@ -72,13 +72,15 @@ ListingConfig TForm95::relacaoDissidios()
         "cast(h2.Data as date) <= cast(h.Data as date) and h2.Vinculo <> h.Vinculo order by h2.Data desc, "
         "h2.Vinculo desc limit 1), f.SalarioInicial, 0) as SalarioAnterior from historicodissidios h "
         "left join funcao f on f.Funcao = h.Cargo order by h.Cargo, h.Data ASC");
+    c.derived = {{QStringLiteral("SalarioAnterior"), {QStringLiteral("either:historicodissidios.Salario|funcao.SalarioInicial")}},
+                 {QStringLiteral("Percentual"), {QStringLiteral("historicodissidios.Percentual")}}};
     c.groups = {{QStringLiteral("Cargo"), QStringLiteral("FUNÇÃO:")}};
     c.columns = {{QStringLiteral("Sindicato"), QStringLiteral("SINDICATO"), 45},
                  {QStringLiteral("SalarioAnterior"), QStringLiteral("SAL ANTERIOR"), 25, Formats::Money, Report::Align::Right},
                  {QStringLiteral("Data"), QStringLiteral("DATA"), 24, QStringLiteral("dd/mm/yyyy"), Report::Align::Center},
-                 {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 45},
+                 {QStringLiteral("Motivo"), QStringLiteral("MOTIVO"), 39},
                  {QStringLiteral("Tipo"), QStringLiteral("TIPO"), 20},
-                 {QStringLiteral("Percentual"), QStringLiteral("PERC"), 16, QStringLiteral("0.00 %"), Report::Align::Right},
+                 {QStringLiteral("Percentual"), QStringLiteral("PERC"), 22, QStringLiteral("0.00 %"), Report::Align::Right},
                  {QStringLiteral("Salario"), QStringLiteral("SALÁRIO"), 25, Formats::Money, Report::Align::Right}};
     c.summaryCaption.clear();
     return c;

@@ -88,6 +88,8 @@ ListingConfig relacaoContribuicoes()
         "left join registro r on r.numero = c.Matricula and r.Empresa = c.Empresa "
         "left join tipocontrib t on t.Tipo = c.Tipo where (c.Numero > 0 )");
     c.baseHasWhere = true;
+    c.derived = {{QStringLiteral("Empregado"), {QStringLiteral("registro.funcionario")}},
+                 {QStringLiteral("Descreve"), {QStringLiteral("tipocontrib.Descricao")}}};
     c.filters.company = true;
     c.filters.companyAllAt = AllEntryAt::None; // always one company, the first chosen
     c.filters.companyCondition = QStringLiteral("(c.Empresa = :vempresa)");

@@ -43,8 +43,8 @@ void line(Report::BandBuilder &band, double x, double y, const QString &caption,
           const QString &rateField = {})
 {
     if (!rateField.isEmpty()) {
-        leaders(band, x, y, 45, caption);
-        band.field(rateField, {x + 46, y, 12, 4}, Rate, Plain, Report::Align::Right);
+        leaders(band, x, y, 41, caption);
+        band.field(rateField, {x + 42, y, 16, 4}, Rate, Plain, Report::Align::Right);
         band.label(QStringLiteral("%"), {x + 58, y, 3, 4}, Plain);
     } else {
         leaders(band, x, y, 61, caption);
@@ -72,6 +72,22 @@ Report::Layout layout()
 {
     Report::Builder b(QStringLiteral("ReciboFerias"), QStringLiteral("RECIBO DE PAGAMENTO DE FÉRIAS"));
     b.form();
+    // The vacation's amounts the pay rule works out, each from the pay and its additions; the
+    // net printed and in words.
+    const QString pay = QStringLiteral("sum:ferias.VlRemunera|ferias.VlMediaExtra|ferias.AdNoturno|ferias.Periculosidade|"
+                                       "ferias.Insalubridade|ferias.Premios|ferias.AjudaCusto|ferias.AbonoHabitual|ferias.DSR");
+    for (const char *amount : {"Cosntitu", "AbonoPecuniario", "TercoAbPec", "TotalProventos", "InssFerias", "INSSOutros",
+                               "DescontoIR", "TotalDescontos", "BaseINSSFerias", "BaseINSSOutros", "DescontoDep", "BaseIRPF",
+                               "LiquidoImpresso"})
+        b.derive(QLatin1String(amount), {pay});
+    b.derive(QStringLiteral("Extenso"), {QStringLiteral("words:ferias.VlRemunera")});
+    // The rates the pay rule takes from the contribution and tax tables; the days sold and the
+    // dependants as the vacation holds them.
+    for (const char *rate : {"AliqINSS", "AliqINSSOutros"})
+        b.derive(QLatin1String(rate), {QStringLiteral("tabelainss.Aliquota")});
+    b.derive(QStringLiteral("AliqIRRF"), {QStringLiteral("tabelairrf.Aliquota")});
+    b.derive(QStringLiteral("DiasAbono"), {QStringLiteral("ferias.DiasAbono")});
+    b.derive(QStringLiteral("NumDep"), {QStringLiteral("ferias.NumDep")});
     Report::BandBuilder p = b.detail(280);
     p.picture(QStringLiteral("Logo"), QStringLiteral("Logo"), {0, 0, 30, 18});
     p.label(QStringLiteral("RECIBO DE PAGAMENTO DE FÉRIAS"), {35, 4, 162, 8}, Title, Report::Align::Center);

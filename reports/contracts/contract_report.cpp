@@ -50,7 +50,9 @@ Layout contractLayout()
     BandBuilder title = b.title(6);
     title.name(QStringLiteral("Abertura"));
     title.band().breakable = true;
-    title.memo(QString(), QRectF(20, 1, width - 20, 5), arial(10), Align::Justify).name = QStringLiteral("Caput");
+    Report::Element &caput = title.memo(QString(), QRectF(20, 1, width - 20, 5), arial(10), Align::Justify);
+    caput.name = QStringLiteral("Caput");
+    caput.sources = {QStringLiteral("caputcontrato.Caput")};
 
     BandBuilder detail = b.detail(13);
     detail.name(QStringLiteral("Clausulas"));
@@ -66,7 +68,9 @@ Layout contractLayout()
     BandBuilder summary = b.summary(8);
     summary.name(QStringLiteral("Encerramento"));
     summary.band().breakable = true;
-    summary.memo(QString(), QRectF(0, 1, width, 5), arial(10), Align::Justify).name = QStringLiteral("Rodape");
+    Report::Element &rodape = summary.memo(QString(), QRectF(0, 1, width, 5), arial(10), Align::Justify);
+    rodape.name = QStringLiteral("Rodape");
+    rodape.sources = {QStringLiteral("caputcontrato.Rodape")};
     auto closing = [&](Element &e) { e.name = Closing; };
     closing(summary.label(QStringLiteral("De acordo:"), QRectF(0, 12, 60, 5), arial(10)));
     summary.filled(QStringLiteral("FechamentoData"), PlacePattern, place, QRectF(0, 19, width, 5), arial(10));

@@ -1,5 +1,7 @@
 #include "reports/employee_documents/employee_reports.h"
 
+#include "reports/employee_documents/employee_source.h"
+
 #include "core/helpers/dates.h"
 #include "core/output/document_formats.h"
 #include "reports/employee_documents/layout_helpers.h"
@@ -46,6 +48,7 @@ QString dctAddress(const QString &endereco, const QVariant &numcasa, const QStri
 Report::Layout reciboCTPS()
 {
     Builder b(QStringLiteral("ReciboCTPS"), QStringLiteral("Recibo de entrega de Carteira Profissional"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     BandBuilder h = b.pageHeader(150);
@@ -86,6 +89,7 @@ Report::Layout reciboCTPS()
 Report::Layout fichaCadastro()
 {
     Builder b(QStringLiteral("FichaCadastro"), QStringLiteral("Ficha de Cadastro de Empregado"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(62);
@@ -277,6 +281,7 @@ Report::Layout fichaCadastro()
 Report::Layout dct()
 {
     Builder b(QStringLiteral("DCT"), QStringLiteral("DCT - Documento de Cadastramento do Trabalhador no PIS"));
+    b.layout().derived = employeeFields();
     b.form(2, 148);
     const double w = b.layout().page.bodyWidth();
     BandBuilder p = b.detail(144);

@@ -16,6 +16,30 @@ QSqlDatabase db() { return QSqlDatabase::database(mainConnection()); }
 
 } // namespace
 
+const QVector<Report::DerivedField> &employeeFields()
+{
+    static const QVector<Report::DerivedField> fields{
+        {QStringLiteral("CNPJ"), {QStringLiteral("empresas.CNPJEmpresa")}},
+        {QStringLiteral("TelefoneEmpresa"), {QStringLiteral("empresas.Telefone")}},
+        {QStringLiteral("FaxEmpresa"), {QStringLiteral("empresas.FAX")}},
+        {QStringLiteral("CEPEmpresa"), {QStringLiteral("empresas.CEP")}},
+        {QStringLiteral("CBOFuncao"), {QStringLiteral("funcao.CBO")}},
+        // A week has 168 hours; minutes run to 59.
+        {QStringLiteral("HorasTrabalho"), {QStringLiteral("oneof:168")}},
+        {QStringLiteral("MinutosTrabalho"), {QStringLiteral("oneof:59")}},
+        {QStringLiteral("Valeresidehpee"), {QStringLiteral("sum:registro.vale1|registro.vale2|registro.vale3")}},
+        {QStringLiteral("Valehpeereside"), {QStringLiteral("sum:registro.vale4|registro.vale5|registro.vale6")}},
+        {QStringLiteral("TotalTransp"),
+         {QStringLiteral("sum:registro.vale1|registro.vale2|registro.vale3|registro.vale4|registro.vale5|registro.vale6")}},
+        {QStringLiteral("Idade"), {QStringLiteral("years:registro.dtnascimento")}},
+        // Names other tables use for something else: the driving licence's category and the
+        // currency of the salary are the employee's own.
+        {QStringLiteral("categoria"), {QStringLiteral("registro.categoria")}},
+        {QStringLiteral("Moeda"), {QStringLiteral("registro.Moeda")}},
+    };
+    return fields;
+}
+
 std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const QString &empresa, QString *error)
 {
     Report::SqlSource source(db(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/engine/data_source.h"
+#include "platform/report/layout/layout.h"
 
 #include <QString>
 
@@ -17,6 +18,10 @@ namespace EmployeeDocuments {
 // Null with the database's reason in `error` when the read failed; an empty table when there is
 // no such employee.
 std::shared_ptr<Report::TableSource> readEmployee(const QString &numero, const QString &empresa, QString *error);
+
+// What the row's names that no table holds are made of (Report::Layout::derived): every layout
+// printed from this row declares them.
+const QVector<Report::DerivedField> &employeeFields();
 
 // The family-allowance rows (children) of the employee, by name.
 std::shared_ptr<Report::DataSource> children(const QString &numero, const QString &empresa);

@@ -1,5 +1,7 @@
 #include "reports/employee_documents/forms.h"
 
+#include "reports/employee_documents/employee_source.h"
+
 #include "reports/employee_documents/layout_helpers.h"
 
 #include "core/output/document_formats.h"
@@ -47,6 +49,7 @@ QString unionFee(double salario)
 Report::Layout valeTransporte()
 {
     Builder b(QStringLiteral("TValeTransporte"), QStringLiteral("Ficha para concessão de vale transporte"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(150);
@@ -100,6 +103,7 @@ Report::Layout valeTransporte()
 Report::Layout declaraNaoVale()
 {
     Builder b(QStringLiteral("TDeclaraNaoVale"), QStringLiteral("Declaração de não beneficiário do vale transporte"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(170);
@@ -148,6 +152,7 @@ Report::Layout declaraNaoVale()
 Report::Layout fichaSindicato()
 {
     Builder b(QStringLiteral("TFichaSindicato"), QStringLiteral("Proposta de admissão de sócio"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(170);
@@ -222,6 +227,7 @@ Report::Layout fichaSindicato()
 Report::Layout comprovante()
 {
     Builder b(QStringLiteral("TComprovante"), QStringLiteral("Comprovante de documentos para admissão"));
+    b.layout().derived = employeeFields();
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(46);
     text(t, QStringLiteral("NomeEmpresa"), {0, 0, w, 6}, arial(11, true)).sources = {QStringLiteral("registro.Empresa")};
@@ -267,6 +273,7 @@ Report::Layout memo(int sector)
     static const char *const names[] = {"TEncaminhaMemoSeguranca", "TEncaminhaMemoFerramenta", "TEncaminhaMemoTreinamento"};
     sector = std::clamp(sector, 0, 2);
     Builder b(QLatin1String(names[sector]), QStringLiteral("Comunicação de admissão"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Letter);
     const double w = b.layout().page.bodyWidth();
     const bool twoCopies = sector < 2;
@@ -329,6 +336,7 @@ Report::Layout memo(int sector)
 Report::Layout fichaAdmissao()
 {
     Builder b(QStringLiteral("TFichaAdmissao"), QStringLiteral("Admissão de empregado"));
+    b.layout().derived = employeeFields();
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(0);
     t.picture(QStringLiteral("Logo"), QStringLiteral("LogoEmpresa"), {0, 0, 22, 16});

@@ -1,5 +1,6 @@
 #include "reports/employee_documents/record_card.h"
 
+#include "reports/employee_documents/employee_source.h"
 #include "reports/employee_documents/layout_helpers.h"
 
 #include "core/helpers/dates.h"
@@ -47,18 +48,23 @@ const Block blocks[] = {
 
 } // namespace
 
+// The day, the month's name and the year of the registration (registrationDateLine()).
+const QString RegistrationDatePattern = QStringLiteral("%1       %2 de %3");
+
 // The registration date line of the standard card (`TFichaRegistroP.QRLabel2Print`).
+
 QString registrationDateLine(const QDate &date)
 {
     if (!date.isValid())
         return QString();
     const QString text = date.toString(QStringLiteral("dd/MM/yyyy"));
-    return text.left(2) + QStringLiteral("       ") + NomeMes(date.month()) + QStringLiteral(" de ") + text.mid(6, 4);
+    return Report::composeText(RegistrationDatePattern, {text.left(2), NomeMes(date.month()), text.mid(6, 4)});
 }
 
 Report::Layout standardCard()
 {
     Builder b(QStringLiteral("TFichaRegistroP"), QStringLiteral("Ficha de registro de empregado"));
+    b.layout().derived = employeeFields();
     b.paper(Paper::Legal);
     const double w = b.layout().page.bodyWidth();
     BandBuilder t = b.title(0);
@@ -164,8 +170,8 @@ Report::Layout standardCard()
     // A long town's name goes on in a second line; the signatures move down under it.
     Element &town = t.field(QStringLiteral("CidadeEmpresa"), {0, y, 40, 5}, {}, arial(9));
     town.wordWrap = town.grow = true;
-    Element &date = t.label(QString(), {40, y, 60, 5}, arial(9));
-    date.name = QStringLiteral("DataRegistro");
+    t.filled(QStringLiteral("DataRegistro"), RegistrationDatePattern,
+             {QStringLiteral("date:dd"), QStringLiteral("date:mmmm"), QStringLiteral("date:yyyy")}, {40, y, 60, 5}, arial(9));
     t.label(QStringLiteral("Data da dispensa: _____ de ____________ de _____"), {105, y, w - 105, 5}, arial(9));
     y += 25;
     t.line({0, y, 85, 0});
@@ -179,6 +185,7 @@ Report::Layout standardCard()
 Report::Layout front(bool landscape)
 {
     Builder b(landscape ? QStringLiteral("Frente") : QStringLiteral("FrenteR"), QStringLiteral("Ficha de registro de empregado"));
+    b.layout().derived = employeeFields();
     if (landscape)
         b.landscape();
     b.margins(10, 6.35, 6.35, 6.35);
@@ -421,9 +428,29 @@ bool GeraVerso(const QString &numero, const QString &empresa, Back *back, QStrin
     return true;
 }
 
+// The blocks after the first two run the page's width, one under the other: their rows are the
+// rows of a list of their own, so that a long place, cause or remark goes on in lines and its
+// row grows with it. The first two stand side by side in fixed cells, fitted to them.
+namespace {
+
+constexpr int FirstListedBlock = 2;
+
+QString backListName(int which)
+{
+    return QStringLiteral("Verso") + QLatin1String(blocks[which].prefix);
+}
+
+QString backCellField(int which, int column)
+{
+    return QLatin1String(blocks[which].prefix) + QString::number(column);
+}
+
+} // namespace
+
 Report::Layout backLayout()
 {
     Builder b(QStringLiteral("Verso"), QStringLiteral("Ficha de registro - verso"));
+    b.layout().derived = employeeFields();
     b.landscape();
     b.margins(15, 6.35, 6.35, 6.35);
     const double w = b.layout().page.bodyWidth();
@@ -434,13 +461,21 @@ Report::Layout backLayout()
     t.field(QStringLiteral("numero"), {w - 32, 0, 32, 5}, {}, arial(9, true));
     const Font caption = arial(7, true), cell = arial(7);
     const double rowHeight = 4.2;
-    const auto block = [&](int which, const QString &title, double x, double y, const QVector<QPair<QString, int>> &spans) {
+    const auto alignOf = [](int which, const QString &caption) {
+        // Captions with accents compare as the text they are (a Latin-1 view of this file's UTF-8
+        // would never match them).
+        const bool amount = caption == QStringLiteral("IMPORTÂNCIA") || caption == QStringLiteral("SALÁRIO");
+        const bool date = caption.startsWith(QLatin1String("DATA")) || which == 0 || caption == QStringLiteral("PERÍODO");
+        return amount ? Align::Right : (date ? Align::Center : Align::Left);
+    };
+    // A block's title and captions, from `y` in `band`; returns where its rows start.
+    const auto heading = [&](BandBuilder band, int which, const QString &title, double x, double y,
+                             const QVector<QPair<QString, int>> &spans) {
         const Block &bl = blocks[which];
         double total = 0;
         for (double width : bl.widths)
             total += width;
-        t.label(title, {x, y, total, 4.5}, arial(8, true), Align::Center);
-        double cx = x;
+        band.label(title, {x, y, total, 4.5}, arial(8, true), Align::Center);
         // Group captions over columns (vacations), then the column captions.
         double gx = x;
         int column = 0;
@@ -448,40 +483,66 @@ Report::Layout backLayout()
             double span = 0;
             for (int i = 0; i < count; ++i)
                 span += bl.widths[column + i];
-            t.label(text, {gx, y + 4.5, span, 3.5}, caption, Align::Center);
+            band.label(text, {gx, y + 4.5, span, 3.5}, caption, Align::Center);
             gx += span;
             column += count;
         }
         const double cy = y + (spans.isEmpty() ? 4.5 : 8);
+        double cx = x;
         for (int c = 0; c < bl.captions.size(); ++c) {
-            t.box({cx, cy, bl.widths[c], 4});
-            t.label(bl.captions[c], {cx, cy + 0.3, bl.widths[c], 3.5}, caption, Align::Center);
+            band.box({cx, cy, bl.widths[c], 4});
+            band.label(bl.captions[c], {cx, cy + 0.3, bl.widths[c], 3.5}, caption, Align::Center);
             cx += bl.widths[c];
         }
+        return cy + 4;
+    };
+    // The first blocks: named cells the window fills (fillBack).
+    const auto fixedBlock = [&](int which, const QString &title, double x, double y, const QVector<QPair<QString, int>> &spans) {
+        const Block &bl = blocks[which];
+        const double cy = heading(t, which, title, x, y, spans);
         for (int r = 0; r < BackCapacity[which]; ++r) {
-            cx = x;
+            double cx = x;
             for (int c = 0; c < bl.captions.size(); ++c) {
-                const double ry = cy + 4 + r * rowHeight;
+                const double ry = cy + r * rowHeight;
                 t.box({cx, ry, bl.widths[c], rowHeight});
-                // Captions with accents compare as the text they are (a Latin-1 view of this file's
-                // UTF-8 would never match them).
-                const bool amount = bl.captions[c] == QStringLiteral("IMPORTÂNCIA") || bl.captions[c] == QStringLiteral("SALÁRIO");
-                const bool date = bl.captions[c].startsWith(QLatin1String("DATA")) || which == 0 || bl.captions[c] == QStringLiteral("PERÍODO");
-                Element &e = t.label(QString(), {cx + 0.5, ry + 0.4, bl.widths[c] - 1, 3.5}, cell,
-                                     amount ? Align::Right : (date ? Align::Center : Align::Left));
+                Element &e = t.label(QString(), {cx + 0.5, ry + 0.4, bl.widths[c] - 1, 3.5}, cell, alignOf(which, bl.captions[c]));
                 e.name = QStringLiteral("%1%2_%3").arg(QLatin1String(bl.prefix)).arg(r).arg(c);
                 e.sources = {bl.sources.value(c)};
+                e.fit = true;
                 cx += bl.widths[c];
             }
         }
-        return cy + 4 + BackCapacity[which] * rowHeight;
+        return cy + BackCapacity[which] * rowHeight;
+    };
+    // The others: a list each, its rows as tall as their longest text.
+    const auto listedBlock = [&](int which, const QString &title, double y) {
+        const Block &bl = blocks[which];
+        const QString name = backListName(which);
+        b.subReport(name, name);
+        b.layout().subreports.last().headerWithoutRows = true;
+        // A list that runs on to the next page shows its captions again there.
+        b.layout().subreports.last().repeatHeader = true;
+        BandBuilder head = b.subReportHeader(name);
+        head.height(heading(head, which, title, 0, 0, {}));
+        BandBuilder row = b.subReportDetail(name, rowHeight);
+        double cx = 0;
+        for (int c = 0; c < bl.captions.size(); ++c) {
+            row.box({cx, 0, bl.widths[c], rowHeight}).stretch = true;
+            Element &e = row.field(backCellField(which, c), {cx + 0.5, 0.4, bl.widths[c] - 1, 3.5}, {}, cell,
+                                   alignOf(which, bl.captions[c]));
+            e.wordWrap = e.grow = true;
+            b.derive(e.field, {bl.sources.value(c)});
+            cx += bl.widths[c];
+        }
+        t.subReport(name, {0, y, w, 1});
+        return y + 1;
     };
     const double top = 7;
-    const double left = block(0, QStringLiteral("FÉRIAS"), 0, top,
-                              {{QStringLiteral("REFERENTE AO PERÍODO"), 2}, {QStringLiteral("GOZADAS"), 2}});
-    const double right = block(1, QStringLiteral("CONTRIBUIÇÃO SINDICAL"), w - 132, top, {});
-    const double accidents = block(2, QStringLiteral("ACIDENTES DO TRABALHO"), 0, std::max(left, right) + 3, {});
-    const double end = block(3, QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS"), 0, accidents + 3, {});
+    const double left = fixedBlock(0, QStringLiteral("FÉRIAS"), 0, top,
+                                   {{QStringLiteral("REFERENTE AO PERÍODO"), 2}, {QStringLiteral("GOZADAS"), 2}});
+    const double right = fixedBlock(1, QStringLiteral("CONTRIBUIÇÃO SINDICAL"), w - 132, top, {});
+    const double accidents = listedBlock(2, QStringLiteral("ACIDENTES DO TRABALHO"), std::max(left, right) + 3);
+    const double end = listedBlock(3, QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS"), accidents + 3);
     t.band().height = end + 2;
     return b.layout();
 }
@@ -489,11 +550,25 @@ Report::Layout backLayout()
 void fillBack(Report::Run &run, const Back &back)
 {
     const QVector<QStringList> *tables[] = {&back.ferias, &back.contribuicoes, &back.acidentes, &back.alteracoes};
-    for (int which = 0; which < 4; ++which)
+    for (int which = 0; which < FirstListedBlock; ++which)
         for (int r = 0; r < BackCapacity[which]; ++r)
             for (int c = 0; c < blocks[which].captions.size(); ++c)
                 run.setText(QStringLiteral("%1%2_%3").arg(QLatin1String(blocks[which].prefix)).arg(r).arg(c),
                             tables[which]->value(r).value(c));
+    // Every row of the card's capacity prints, empty or not: the clerk writes in the empty ones.
+    for (int which = FirstListedBlock; which < 4; ++which) {
+        QStringList fields;
+        for (int c = 0; c < blocks[which].captions.size(); ++c)
+            fields << backCellField(which, c);
+        auto rows = std::make_shared<TableSource>(fields);
+        for (int r = 0; r < BackCapacity[which]; ++r) {
+            QVariantList row;
+            for (int c = 0; c < fields.size(); ++c)
+                row << tables[which]->value(r).value(c);
+            rows->addRow(row);
+        }
+        run.setSource(backListName(which), rows);
+    }
 }
 
 } // namespace EmployeeDocuments

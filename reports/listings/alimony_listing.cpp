@@ -68,16 +68,17 @@ ListingConfig Listings::alimonies()
     // "Tipo" of the alimony takes the place of the employee's status.
     c.filters.status = true;
     c.statement = alimonyStatement;
+    c.derived = {{QStringLiteral("Percentual"), {QStringLiteral("pensaoalimenticia.Percentual")}}};
     const QString m = Formats::Money;
     c.columns = {{QStringLiteral("Matricula"), QStringLiteral("MATRÍC"), 15},
                  {QStringLiteral("funcionario"), QStringLiteral("NOME"), 45},
                  {QStringLiteral("salario"), QStringLiteral("SALÁRIO"), 20, m, Align::Right},
-                 {QStringLiteral("Beneficiario"), QStringLiteral("BENEFICIÁRIO(A)"), 40},
+                 {QStringLiteral("Beneficiario"), QStringLiteral("BENEFICIÁRIO(A)"), 36},
                  {QStringLiteral("cic"), QStringLiteral("CPF"), 22},
                  {QStringLiteral("Datainicio"), QStringLiteral("DT INÍCIO"), 17, Formats::Date},
                  {QStringLiteral("datafinal"), QStringLiteral("DT FINAL"), 17, Formats::Date},
                  {QStringLiteral("BrLiq"), QStringLiteral("TIPO"), 9, {}, Align::Center},
-                 {QStringLiteral("Percentual"), QStringLiteral("PERCT"), 13, m, Align::Right},
+                 {QStringLiteral("Percentual"), QStringLiteral("PERCT"), 17, m, Align::Right},
                  {QStringLiteral("Banco"), QStringLiteral("BANCO"), 25},
                  {QStringLiteral("Agencia"), QStringLiteral("AGÊNCIA"), 15},
                  {QStringLiteral("Conta"), QStringLiteral("CONTA"), 20},

@@ -142,6 +142,7 @@ ListingConfig Listings::dueDates()
                               col("lotacao_1", "LOTAÇÃO/CARGO", 50), col("dtUltimoExame", "DT ÚLT EX", 20, d),
                               col("vencto", "DT  EXAME", 20, d)});
     aso.statement = exams;
+    aso.derived = {{QStringLiteral("lotacao_1"), {QStringLiteral("registro.lotacao")}}};
     aso.extendLayout = [](Report::Builder &b) {
         // The second line of each exam: the documents under the name, the exam's job under the sector.
         Report::BandBuilder detail = b.detail(8);

@@ -111,6 +111,8 @@ ListingConfig serviceListing(const QString &title)
     c.landscape = true;
     c.statement = [](const ListingWindow &, const ListingChoice &ch) { return listStatement(ch); };
     c.computeRows = addServiceTime;
+    // Eleven months and thirty days are the most a length of service names after its years.
+    c.derived = {{QStringLiteral("tempo"), {QStringLiteral("years:registro.Admissao")}, QStringLiteral("%1 anos 11 meses 30 dias")}};
     c.groups = {companyGroup(QStringLiteral("Nº de funcionários da empresa"))};
     c.columns = {{QStringLiteral("Numero"), QStringLiteral("Matrícula"), 18},
                  {QStringLiteral("Funcionario"), QStringLiteral("Funcionário"), 70},

@@ -134,6 +134,10 @@ ListingConfig functionHistory()
     c.summaryCaption.clear();
     c.statement = [](const ListingWindow &w, const ListingChoice &ch) { return statement(w, ch, QStringLiteral("HistoricoFS")); };
     c.computeRows = addPercentages;
+    // A change between two salaries, each as large as an amount can be.
+    for (const char *field : {"Percentual", "PercentualGrupo"})
+        c.derived.push_back({QLatin1String(field), {QStringLiteral("historicofs.SalarioDestino:") + Formats::ThreeDecimals},
+                             QStringLiteral("%1%")});
     c.captionText = captionOf;
     c.captionPattern = CaptionPattern;
     c.captionSources = captionSources();

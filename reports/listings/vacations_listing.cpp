@@ -117,6 +117,7 @@ ListingConfig kind(int k, const QString &title, const QList<ListingColumn> &colu
     c.columns = columns;
     c.statement = [k](const ListingWindow &w, const ListingChoice &ch) { return statementFor(w, ch, k); };
     c.computeRows = addConcession;
+    c.derived = {{QStringLiteral("Tempo"), {QStringLiteral("days:ferias.DataDe|ferias.DataAte")}}};
     // These listings print no logo and no company name.
     c.beforePrint = [](ListingWindow &, Report::Run &run) {
         run.setElementVisible(QStringLiteral("Logo"), false);

@@ -2,6 +2,7 @@
 #include "reports/sheets/rest_interval_sheet.h"
 
 #include "core/commands/command_registry.h"
+#include "core/helpers/dates.h"
 #include "core/output/all_entry.h"
 #include "core/output/filter_lists.h"
 #include "core/output/report_output.h"
@@ -67,6 +68,7 @@ bool readEmployee(const QString &numero, const QString &empresa, SheetEmployee &
 Report::Layout TForm93::layout()
 {
     Builder b(QStringLiteral("Planilha"), QStringLiteral("INTERVALO DE DESCANSO"));
+    b.derive(QStringLiteral("DiaSemana"), {QStringLiteral("oneof:") + weekDayNames().join(QLatin1Char('|'))});
     const double w = b.layout().page.bodyWidth();
     const Font small{QStringLiteral("Arial"), 7}, bold{QStringLiteral("Arial"), 8, true},
         title{QStringLiteral("Arial"), 12, true}, caption{QStringLiteral("Arial"), 7, true};

@@ -1,5 +1,6 @@
 #include "reports/user_report/user_layouts.h"
 
+#include "core/output/header_source.h"
 #include "platform/report/layout/builder.h"
 
 #include <tuple>
@@ -32,7 +33,9 @@ Report::Layout relato()
 
     BandBuilder header = b.pageHeader(20);
     header.picture(QStringLiteral("Logo"), QString(), QRectF(0, 0, 18, 16));
-    header.label(QString(), QRectF(20, 1, 150, 4), font(7, true)).name = QStringLiteral("NomeEmpresa");
+    Report::Element &companyName = header.label(QString(), QRectF(20, 1, 150, 4), font(7, true));
+    companyName.name = QStringLiteral("NomeEmpresa");
+    companyName.sources = headerNameSources();
     header.system(SystemValue::DateTime, QRectF(w - 60, 1, 60, 4), font(7), Align::Right);
     header.system(SystemValue::PageOfPages, QRectF(w - 60, 5, 60, 4), font(7), Align::Right);
     header.label(QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS"), QRectF(0, 12, w, 6), font(10, true), Align::Center);

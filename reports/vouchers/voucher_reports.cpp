@@ -49,11 +49,22 @@ void periodLegend(Builder &b)
         }
 }
 
+// The counts and amounts the voucher calculation works out (voucher_calculation.h): days and
+// absences counted from the schedule, fares times days.
+void deriveVoucherFigures(Builder &b)
+{
+    for (const char *days : {"Dias", "Faltas", "Soma"})
+        b.derive(QLatin1String(days), {QStringLiteral("count:escala")});
+    b.derive(QStringLiteral("totaltransp"),
+             {QStringLiteral("sum:registro.vale1|registro.vale2|registro.vale3|registro.vale4|registro.vale5|registro.vale6")});
+}
+
 } // namespace
 
 Report::Layout employeeListingLayout()
 {
     Builder b(QStringLiteral("RelatorioVales"), QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - VALE TRANSPORTE"));
+    deriveVoucherFigures(b);
     b.landscape();
     addListingHeader(b, QStringLiteral("RELAÇÃO DE FUNCIONÁRIOS - VALE TRANSPORTE"), true);
     periodLegend(b);
@@ -112,6 +123,7 @@ Report::Layout employeeListingLayout()
 Report::Layout carrierListingLayout()
 {
     Builder b(QStringLiteral("ListaConce"), QStringLiteral("RELAÇÃO DE VALE TRANSPORTE POR CONCESSIONÁRIA"));
+    deriveVoucherFigures(b);
     addListingHeader(b, QStringLiteral("RELAÇÃO DE VALE TRANSPORTE POR CONCESSIONÁRIA"), true);
     periodLegend(b);
     const double w = b.layout().page.bodyWidth();
@@ -168,6 +180,7 @@ Report::Layout carrierListingLayout()
 Report::Layout receiptLayout()
 {
     Builder b(QStringLiteral("ReciboVales"), QStringLiteral("Recibo de Vale Transporte"));
+    deriveVoucherFigures(b);
     b.margins(16.35, 6.35, 6.35, 6.35);
     b.form(2, 122);
     const double w = b.layout().page.bodyWidth();

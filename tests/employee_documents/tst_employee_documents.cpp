@@ -9,6 +9,7 @@
 #include "reports/employee_documents/sender_window.h"
 
 #include "core/commands/command_registry.h"
+#include "platform/report/pages/page_check.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QButtonGroup>
@@ -60,6 +61,8 @@ class TestEmployeeDocuments : public QObject {
 private slots:
     void pdfEnabling();
     void recordCardBackAlignsItsColumns();
+    void recordCardBackPrintsLongTextsWhole();
+    void recordCardBackListsRepeatTheirCaptionsOnTheNextPage();
     void texts();
     void workCardReceipt();
     void registrationForm();
@@ -456,6 +459,86 @@ void TestEmployeeDocuments::recordCardBackAlignsItsColumns()
     QCOMPARE(align.value(QStringLiteral("3,000.00")), Report::Align::Right);
     QCOMPARE(align.value(QStringLiteral("03/2024")), Report::Align::Center);
     QCOMPARE(align.value(QStringLiteral("SINDICATO DOS COMERCIÁRIOS")), Report::Align::Left);
+}
+
+void TestEmployeeDocuments::recordCardBackPrintsLongTextsWhole()
+{
+    // A town of fifty letters, a cause as long, a remark of several lines: each prints whole in
+    // its column, the row growing with it, and the rows under it move down.
+    const QString place = QStringLiteral("SANTO ANTÔNIO DO DESCOBERTO DE GOIÁS E ARREDORES SA");
+    const QString cause = QStringLiteral("QUEDA DE ESCADA NO DEPÓSITO DA FILIAL 01 SERVIÇOS L");
+    QString remark;
+    for (int i = 1; i <= 30; ++i)
+        remark += QStringLiteral("Observação%1 ").arg(i);
+    EmployeeDocuments::Back back;
+    back.acidentes << QStringList{QStringLiteral("10/03/2024"), place, cause, QStringLiteral("20/03/2024"),
+                                  QStringLiteral("AFASTAMENTO"), remark.trimmed()};
+    back.alteracoes << QStringList{QStringLiteral("01/05/2024"), QStringLiteral("PROMOÇÃO POR MÉRITO APÓS AVALIAÇÃO ANUAL DA FILIAL"),
+                                   QStringLiteral("ENCARREGADO DE MANUTENÇÃO ELÉTRICA E HIDRÁULICA PLENO"), QStringLiteral("3,000.00"),
+                                   QStringLiteral("07:00 ÀS 16:00 COM UMA HORA DE INTERVALO"), QString()};
+    Report::Run run(EmployeeDocuments::backLayout());
+    EmployeeDocuments::fillBack(run, back);
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    QStringList faults;
+    for (const Report::PageFault &f : Report::pageFaults(doc))
+        faults << f.describe();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const QString printed = doc.texts().join(QLatin1Char(' '));
+    for (const QString &word : (place + QLatin1Char(' ') + cause + QLatin1Char(' ') + remark).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        QVERIFY2(printed.contains(word), qPrintable(word));
+    // The remark's last word prints above the salary block's title.
+    double remarkEnd = -1, salaries = -1;
+    for (const Report::Item &item : doc.pages.value(0).items) {
+        if (item.text.contains(QStringLiteral("Observação30")))
+            remarkEnd = item.rect.bottom();
+        if (item.text == QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS"))
+            salaries = item.rect.top();
+    }
+    QVERIFY(remarkEnd > 0 && salaries > remarkEnd);
+}
+
+void TestEmployeeDocuments::recordCardBackListsRepeatTheirCaptionsOnTheNextPage()
+{
+    // Accidents with remarks long enough to run on to a second page: the rows there stand under
+    // the list's title and captions, and the changes of job and salary after them keep theirs.
+    QString remark;
+    for (int i = 1; i <= 40; ++i)
+        remark += QStringLiteral("Observação%1 ").arg(i);
+    EmployeeDocuments::Back back;
+    for (int i = 1; i <= 20; ++i)
+        back.acidentes << QStringList{QStringLiteral("10/03/2024"), QStringLiteral("Depósito da Filial 01 Serviços Ltda"),
+                                      QStringLiteral("Queda de escada %1").arg(i), QStringLiteral("20/03/2024"),
+                                      QStringLiteral("Afastamento"), remark.trimmed()};
+    back.alteracoes << QStringList{QStringLiteral("01/05/2024"), QStringLiteral("Promoção"), QStringLiteral("Mestre"),
+                                   QStringLiteral("3,000.00"), QStringLiteral("08:00 às 17:00"), QString()};
+    Report::Run run(EmployeeDocuments::backLayout());
+    EmployeeDocuments::fillBack(run, back);
+    Report::Document doc;
+    QVERIFY(run.build(doc));
+    QVERIFY(doc.pages.size() >= 2);
+    const auto topOf = [&](int page, const QString &text) {
+        for (const Report::Item &item : doc.pages.value(page).items)
+            if (item.text == text)
+                return item.rect.top();
+        return -1.0;
+    };
+    const int last = int(doc.pages.size()) - 1;
+    double firstRow = -1;
+    for (const Report::Item &item : doc.pages.value(last).items)
+        if (item.text.startsWith(QStringLiteral("Queda de escada")) && (firstRow < 0 || item.rect.top() < firstRow))
+            firstRow = item.rect.top();
+    QVERIFY(firstRow > 0);
+    for (const char *caption : {"ACIDENTES DO TRABALHO", "LOCAL", "CAUSA", "OBSERVAÇÕES"}) {
+        const double top = topOf(last, QString::fromUtf8(caption));
+        QVERIFY2(top >= 0 && top < firstRow, caption);
+    }
+    // Only the list whose rows run on repeats: the salary list prints its title once.
+    int salaryTitles = 0;
+    for (const Report::Page &page : doc.pages)
+        for (const Report::Item &item : page.items)
+            salaryTitles += item.text == QStringLiteral("ALTERAÇÕES DE CARGOS E SALÁRIOS");
+    QCOMPARE(salaryTitles, 1);
 }
 
 QTEST_MAIN(TestEmployeeDocuments)

@@ -101,9 +101,7 @@ QVector<Entry> build()
     addListing(out, QStringLiteral("contributions"), UnionWindows::relacaoContribuicoes);
     addListing(out, QStringLiteral("meals"), Meals::mealListing);
     addListing(out, QStringLiteral("benefits"), Benefits::benefitListing);
-    // A leave's days are counted between its dates: four figures at most, never the widest
-    // number a column could hold.
-    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing, {{QStringLiteral("DiasLicenca"), 9999}, {QStringLiteral("DiasRetorno"), 9999}});
+    addListing(out, QStringLiteral("leaves"), Leaves::leaveListing);
     addListing(out, QStringLiteral("functions"), TForm95::relacaoSimples);
     addListing(out, QStringLiteral("functions raises"), TForm95::relacaoDissidios);
 
@@ -121,9 +119,7 @@ QVector<Entry> build()
         return Accounting::fullLayout(Accounting::Selection{}, Accounting::Header{longText(50), longText(100)}, names, names);
     });
     layout(QStringLiteral("attendance report"), [] { return AttendanceReport::layout(false); });
-    Entry hourBank{QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); }};
-    hourBank.values.insert(QStringLiteral("Tipo"), QStringLiteral("D")); // the balance's sign
-    out.push_back(hourBank);
+    layout(QStringLiteral("attendance report hour bank"), [] { return AttendanceReport::layout(true); });
     out.push_back(Entry{QStringLiteral("attendance sheet"), AttendanceSheet::layout, 31});
     Entry relato{QStringLiteral("attendance relato"), AttendanceSummary::relato};
     relato.hours = {QStringLiteral("sAtrasos"), QStringLiteral("sTempo"), QStringLiteral("sAdicionalN"), QStringLiteral("sSaldoAntes"),
@@ -134,23 +130,14 @@ QVector<Entry> build()
     layout(QStringLiteral("loan comodato"), LoanReports::comodatoLayout);
     layout(QStringLiteral("movement function"), MovementForms::mudancaFuncao);
     layout(QStringLiteral("movement transfer"), MovementForms::transferencia);
-    // The employee's currency symbol is registro.Moeda, four characters (the currency register's
-    // names are longer).
-    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa, 60, {{QStringLiteral("Moeda"), longText(4)}});
-    // Rates are percentages, the days sold a third of thirty at most, and dependants a few: the
-    // widest values those columns could hold are no values a receipt is made for.
-    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout, 60,
-           {{QStringLiteral("AliqINSS"), 100.0}, {QStringLiteral("AliqINSSOutros"), 100.0}, {QStringLiteral("AliqIRRF"), 100.0},
-            {QStringLiteral("DiasAbono"), 99}, {QStringLiteral("NumDep"), 99}});
+    layout(QStringLiteral("movement dismissal"), MovementForms::dispensa);
+    layout(QStringLiteral("vacation receipt"), VacationReceipt::layout);
     layout(QStringLiteral("ctps receipt"), EmployeeDocuments::reciboCTPS);
-    // The driving licence's category is registro.categoria, two characters (another table's
-    // column of that name is longer).
-    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro, 60, {{QStringLiteral("categoria"), longText(2)}});
+    layout(QStringLiteral("registration card"), EmployeeDocuments::fichaCadastro);
     layout(QStringLiteral("dct"), EmployeeDocuments::dct);
-    const QVariantMap licence{{QStringLiteral("categoria"), longText(2)}}; // as for the registration card
-    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard, 60, licence);
-    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); }, 60, licence);
-    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); }, 60, licence);
+    layout(QStringLiteral("record card"), EmployeeDocuments::standardCard);
+    layout(QStringLiteral("record card front"), [] { return EmployeeDocuments::front(false); });
+    layout(QStringLiteral("record card front landscape"), [] { return EmployeeDocuments::front(true); });
     layout(QStringLiteral("record card back"), EmployeeDocuments::backLayout);
     layout(QStringLiteral("transport voucher form"), EmployeeDocuments::valeTransporte);
     layout(QStringLiteral("no voucher statement"), EmployeeDocuments::declaraNaoVale);
@@ -158,19 +145,14 @@ QVector<Entry> build()
     layout(QStringLiteral("documents receipt"), EmployeeDocuments::comprovante);
     for (int sector = 0; sector < 3; ++sector)
         layout(QStringLiteral("memo %1").arg(sector), [sector] { return EmployeeDocuments::memo(sector); });
-    // The driving licence's category is registro.categoria, two characters (another table's
-    // column of that name is longer).
-    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao, 60, {{QStringLiteral("categoria"), longText(2)}});
+    layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao);
     // A label's lines are cut to 53 characters: in capitals they are the widest the label prints.
     QVariantMap cardLines;
     for (int i = 1; i <= 10; ++i)
         cardLines.insert(QStringLiteral("Linha%1").arg(i), longText(53));
     layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8, cardLines);
     layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
-    // Days, absences and vouchers of one month: two figures each, never the widest number a
-    // column could hold.
-    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout, 60,
-           {{QStringLiteral("Dias"), 31}, {QStringLiteral("Faltas"), 31}, {QStringLiteral("Soma"), 62}});
+    layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout);
     layout(QStringLiteral("voucher receipt"), Vouchers::receiptLayout);
     layout(QStringLiteral("user report"), UserReport::relato);
     layout(QStringLiteral("contract"), Contracts::contractLayout);
@@ -302,6 +284,9 @@ QVector<Entry> build()
                      case Payroll::Kind::Text: row[col] = longText(lengths.value(col, 6)); break;
                      }
                  }
+                 // An agency and an account are digits: an agency of eight, an account as long as it goes.
+                 row[Col::agencia] = QStringLiteral("12345678");
+                 row[Col::contacorrente] = QStringLiteral("123456789012");
                  Payroll::Totals totals;
                  totals.diasnomes = 31;
                  totals.DiasTrabalho = 31;
@@ -353,35 +338,13 @@ QVector<Entry> build()
                  return AsoDocuments::aso(asoEmployee(), asoCompany(), QImage(), doc, error);
              });
 
-    // Texts the head office types for every letter and term: a few lines each.
-    const QVariantMap headOfficeTexts{{QStringLiteral("TextoAdverteT"), longText(600)},
-                                      {QStringLiteral("TextoAdverteB"), longText(600)},
-                                      {QStringLiteral("Motivo"), longText(600)},
-                                      {QStringLiteral("DataExtenso"), QStringLiteral("São Paulo, 28 de Dezembro de 2026")},
-                                      {QStringLiteral("Termo"), longText(600)}};
-    layout(QStringLiteral("warning letter"), WarningLetter::layout, 1, headOfficeTexts);
-    layout(QStringLiteral("items delivery term"), ResponsibilityTerm::layout,
-           60, headOfficeTexts);
+    layout(QStringLiteral("warning letter"), WarningLetter::layout, 1);
+    layout(QStringLiteral("items delivery term"), ResponsibilityTerm::layout);
     for (const bool bought : {false, true})
         layout(QStringLiteral("stock items %1").arg(bought), [bought] { return StockReport::layout(bought); });
-    const auto protocolHead = [](Report::Run &run) {
-        run.setText(QStringLiteral("Numero"), QStringLiteral("99999999"));
-        run.setText(QStringLiteral("Data"), QStringLiteral("28/12/2026"));
-        for (const char *label : {"Para", "Assunto", "Observacao"})
-            run.setText(QLatin1String(label), longText(100));
-    };
-    for (const auto kind : {ProtocolDocuments::Kind::Simple, ProtocolDocuments::Kind::Employees}) {
-        Entry e{QStringLiteral("protocol %1").arg(int(kind)), [kind] { return ProtocolDocuments::protocolLayout(kind); }};
-        e.prepare = protocolHead;
-        out.push_back(e);
-    }
-    Entry delivery{QStringLiteral("protocol delivery receipt"), ProtocolDocuments::receiptLayout};
-    delivery.prepare = [](Report::Run &run) {
-        run.setText(QStringLiteral("Para"), QStringLiteral("%1 (%2)").arg(longText(60), longText(8)));
-        run.setText(QStringLiteral("Assunto"), longText(100));
-        run.setText(QStringLiteral("Encaminhapor"), longText(100));
-    };
-    out.push_back(delivery);
+    for (const auto kind : {ProtocolDocuments::Kind::Simple, ProtocolDocuments::Kind::Employees})
+        layout(QStringLiteral("protocol %1").arg(int(kind)), [kind] { return ProtocolDocuments::protocolLayout(kind); });
+    layout(QStringLiteral("protocol delivery receipt"), ProtocolDocuments::receiptLayout);
     layout(QStringLiteral("user report blank"), UserReport::relatoV);
     out.last().blank = true;
     return out;
@@ -389,77 +352,9 @@ QVector<Entry> build()
 
 } // namespace
 
-const QHash<QString, QString> &fieldSources()
-{
-    static const QHash<QString, QString> sources{
-        // Aliases of a column in the report's own statement.
-        {QStringLiteral("lotacao_1"), QStringLiteral("registro.lotacao")},
-        {QStringLiteral("Empregado"), QStringLiteral("registro.funcionario")},
-        {QStringLiteral("Descreve"), QStringLiteral("tipocontrib.Descricao")},
-        {QStringLiteral("TelefoneEmpresa"), QStringLiteral("empresas.Telefone")},
-        {QStringLiteral("FaxEmpresa"), QStringLiteral("empresas.FAX")},
-        {QStringLiteral("CEPEmpresa"), QStringLiteral("empresas.CEP")},
-        {QStringLiteral("NomeFornece"), QStringLiteral("fornecedores.Fornecedor")},
-        // What the movement window takes from the employee's row or offers from a register.
-        {QStringLiteral("FuncaoAnterior"), QStringLiteral("registro.cargo")},
-        {QStringLiteral("UnidadeAnterior"), QStringLiteral("registro.lotacao")},
-        {QStringLiteral("UnidadeNova"), QStringLiteral("unidades.Unidade")},
-        {QStringLiteral("HorarioAnterior"), QStringLiteral("horarios.DescreveHorario")},
-        {QStringLiteral("HorarioNovo"), QStringLiteral("horarios.DescreveHorario")},
-        {QStringLiteral("Autorizacao"), QStringLiteral("remetentes.Remetente")},
-    };
-    return sources;
-}
-
-const QVariantMap &computedFields()
-{
-    const QVariant amount(999999.99);
-    const QVariant count(9999);
-    const QVariant hours(QStringLiteral("999:59")); // the hour columns' six characters
-    static const QVariantMap values{
-        // Amounts a report adds up or works out from stored amounts.
-        {QStringLiteral("Cosntitu"), amount}, {QStringLiteral("AbonoPecuniario"), amount},
-        {QStringLiteral("TercoAbPec"), amount}, {QStringLiteral("TotalProventos"), amount},
-        {QStringLiteral("InssFerias"), amount}, {QStringLiteral("INSSOutros"), amount},
-        {QStringLiteral("DescontoIR"), amount}, {QStringLiteral("TotalDescontos"), amount},
-        {QStringLiteral("BaseINSSFerias"), amount}, {QStringLiteral("BaseINSSOutros"), amount},
-        {QStringLiteral("DescontoDep"), amount}, {QStringLiteral("BaseIRPF"), amount},
-        {QStringLiteral("LiquidoImpresso"), amount}, {QStringLiteral("SalarioAnterior"), amount}, {QStringLiteral("Valeresidehpee"), amount},
-        {QStringLiteral("Valehpeereside"), amount}, {QStringLiteral("TotalTransp"), amount},
-        {QStringLiteral("ValorMedio"), amount}, {QStringLiteral("QtEntrada"), amount},
-        {QStringLiteral("QtEntregue"), amount}, {QStringLiteral("SaldoEstoque"), amount},
-        // The net amount of a vacation receipt in words, at its largest.
-        {QStringLiteral("Extenso"), QStringLiteral("NOVECENTOS E NOVENTA E NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS "
-                                                   "E NOVENTA E NOVE CENTAVOS")},
-        // Counts of employees, absences and vouchers.
-        {QStringLiteral("Total"), count}, {QStringLiteral("TTFaltas"), count}, {QStringLiteral("Faltosos"), count},
-        {QStringLiteral("Saldo"), count}, {QStringLiteral("Soma"), count},
-        {QStringLiteral("PercentualGrupo"), 100.0},
-        {QStringLiteral("Idade"), 100},
-        // A week's working hours and minutes.
-        {QStringLiteral("HorasTrabalho"), 168}, {QStringLiteral("MinutosTrabalho"), 59},
-        // The calculated fields of a schedule day, at their declared lengths.
-        {QStringLiteral("diaextenso"), longText(9)}, {QStringLiteral("HTempo"), hours},
-        {QStringLiteral("HTempoExtra"), hours}, {QStringLiteral("HAdicional"), hours},
-        {QStringLiteral("HCreditadas"), hours}, {QStringLiteral("HDebitadas"), hours},
-        {QStringLiteral("HTotal"), hours},
-        {QStringLiteral("DiaSemana"), QStringLiteral("Domingo")},
-        // The company's district, city and state; its telephone and fax.
-        {QStringLiteral("Endereco2"), longText(30 + 1 + 30 + 1 + 2)},
-        {QStringLiteral("TelFax"), longText(16 + 1 + 20)},
-        // Ticks of the transfer's documents, and a key made of a name and a number.
-        {QStringLiteral("CartaoExterno"), QStringLiteral("S")}, {QStringLiteral("CartaoInterno"), QStringLiteral("S")},
-        {QStringLiteral("FichaRegistro"), QStringLiteral("S")},
-        {QStringLiteral("ChaveEmpregado"), longText(60 + 1 + 8)},
-    };
-    return values;
-}
-
 const QStringList &pending()
 {
-    // The card's back: its fixed cells cut long names, causes and remarks (a cell of 45 mm for a
-    // place of 50 characters, one of 90 mm for a remark of any length).
-    static const QStringList names{QStringLiteral("record card back")};
+    static const QStringList names;
     return names;
 }
 

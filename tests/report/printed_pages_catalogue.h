@@ -43,15 +43,6 @@ const QStringList &pending();
 // name and then by element: printed smaller, they are not a fault (any other text is).
 const QHash<QString, QStringList> &smallerThanLegibleByPaper();
 
-// Where the fields that no table declares under their own name come from, by field name: the
-// column ("unidades.Unidade") whose longest value they print. A report's alias of a column, a
-// value a window chooses from a register, a figure it computes: each prints as long as its source
-// can be, and a field printed without a source here or in the schema fails the check.
-const QHash<QString, QString> &fieldSources();
-// ...and the longest value of the fields a report computes (an amount in words, a sum, a text put
-// together), the widest its expression can give, by field name.
-const QVariantMap &computedFields();
-
 // A text of `n` characters as long names are: capitals, accents, spaces between words.
 QString longText(int n);
 

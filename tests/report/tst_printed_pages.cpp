@@ -4,6 +4,7 @@
 #include "platform/report/engine/engine.h"
 #include "platform/report/layout/builder.h"
 #include "platform/report/layout/catalogue.h"
+#include "platform/report/pages/fonts.h"
 #include "platform/report/pages/page_check.h"
 #include "platform/report/pages/render.h"
 #include "platform/format/formats.h"
@@ -114,6 +115,17 @@ QString longestInWords(double top)
     return spell(std::min(v, top));
 }
 
+// How wide the longest value of a column prints, to take the widest of the columns of one name:
+// an amount held as a double prints wider than a count held as an integer.
+int printedWidth(const Column &c)
+{
+    if (isNumberType(c.type))
+        return int(QString::number(largest(c), 'f', c.type == QLatin1String("decimal") ? c.scale : 2).size());
+    if (c.type.endsWith(QLatin1String("text")))
+        return 600;
+    return c.length;
+}
+
 class LongValues {
 public:
     explicit LongValues(const QHash<QString, Column> &qualified) : m_qualified(qualified)
@@ -126,14 +138,17 @@ public:
                 if (by == &m_numbers && !isNumberType(it->type))
                     continue;
                 Column &known = (*by)[name];
-                if (known.type.isEmpty() || it->length > known.length)
+                if (known.type.isEmpty() || printedWidth(*it) > printedWidth(known))
                     known = *it;
             }
         }
-        for (auto it = PrintedPages::fieldSources().cbegin(); it != PrintedPages::fieldSources().cend(); ++it)
-            m_sources.insert(it.key().toLower(), it.value().toLower());
-        for (auto it = PrintedPages::computedFields().cbegin(); it != PrintedPages::computedFields().cend(); ++it)
-            m_computed.insert(it.key().toLower(), it.value());
+    }
+    // The fields that the layout about to print works out itself (Layout::derived).
+    void setDerived(const QVector<DerivedField> &derived) const
+    {
+        m_derived.clear();
+        for (const DerivedField &d : derived)
+            m_derived.insert(d.field.toLower(), d);
     }
     bool haveSchema() const { return !m_columns.isEmpty(); }
     // The fields asked for since the last call whose longest value is a guess: no table declares
@@ -146,37 +161,24 @@ public:
         return out;
     }
 
+    // Values that replace the longest of the fields named (in lower case), whatever declares them.
+    void setOverrides(const QVariantMap &values) { m_overrides = values; }
+
     QVariant of(const QString &field, const QString &format, const Column *declared = nullptr) const
     {
+        if (const auto given = m_overrides.constFind(field.toLower()); given != m_overrides.cend())
+            return *given;
         if (declared)
             return ofColumn(*declared, format);
-        // Counts of days that listings compute from two dates (a vacation's, a leave's, the days
-        // to return): four digits are decades away, more than any employee's leave.
-        static const QStringList dayCounts{QStringLiteral("tempo"), QStringLiteral("diaslicenca"), QStringLiteral("diasretorno")};
-        if (dayCounts.contains(field.toLower()))
-            return 9999;
+        if (const auto derived = m_derived.constFind(field.toLower()); derived != m_derived.cend())
+            return ofDerived(*derived);
         // A CPF is typed through its mask: eleven digits and the mask's points and dash.
         static const QStringList cpfs{QStringLiteral("cic"), QStringLiteral("cpfesposa")};
         if (cpfs.contains(field.toLower()))
             return QStringLiteral("999.999.999-99");
-        // Amounts a report computes from a row's amounts are as long as those.
-        static const QHash<QString, QString> computedAmounts{{QStringLiteral("descontosmes"), QStringLiteral("liquido")},
-                                                            {QStringLiteral("receberfora"), QStringLiteral("liquido")}};
-        if (const auto source = computedAmounts.constFind(field.toLower()); source != computedAmounts.cend())
-            return of(*source, format);
-        if (const auto computed = m_computed.constFind(field.toLower()); computed != m_computed.cend())
-            return *computed;
         std::optional<Column> column;
-        if (const auto source = m_sources.constFind(field.toLower()); source != m_sources.cend()) {
-            const auto declared = m_qualified.constFind(*source);
-            if (declared == m_qualified.cend()) {
-                m_unknown << QStringLiteral("%1 (from %2, which no table declares)").arg(field, *source);
-                return QVariant();
-            }
-            column = *declared;
-        } else if (const auto found = m_columns.constFind(field.toLower()); found != m_columns.cend()) {
+        if (const auto found = m_columns.constFind(field.toLower()); found != m_columns.cend())
             column = *found;
-        }
         // A name shared by a text column of one table and a number of another (a payroll's amounts
         // and their captions): a field printed as a number reads the number.
         if (column && isNumberFormat(format) && column->type.endsWith(QLatin1String("char"))) {
@@ -201,9 +203,9 @@ private:
         if (isDateFormat(format) || column->type.startsWith(QLatin1String("date")))
             return QDate(2026, 12, 28);
         const QString &t = column->type;
+        // An amount held as a double is as large as the largest amount the check prints.
         if (t == QLatin1String("decimal") || t == QLatin1String("double") || t == QLatin1String("float"))
-            return column->scale > 0 ? QVariant(std::min(999999.99, std::pow(10.0, column->length - column->scale) - 0.01))
-                                     : QVariant(9999);
+            return largest(*column);
         if (t.endsWith(QLatin1String("int")))
             return 9999;
         if (t == QLatin1String("time"))
@@ -215,7 +217,6 @@ private:
         return QVariant();
     }
 public:
-    bool known(const QString &name) const { return m_columns.contains(name.toLower()); }
     // Hours and minutes as long as the column `name` holds: "-99999:59".
     QString hoursOf(const QString &name) const
     {
@@ -237,9 +238,17 @@ public:
     QString ofSource(const QString &source) const
     {
         const QString kind = source.section(QLatin1Char(':'), 0, 0);
-        const QString rest = source.section(QLatin1Char(':'), 1);
+        const QString rest = source.section(QLatin1Char(':'), 1, -1);
         if (kind == QLatin1String("date") || kind == QLatin1String("today"))
             return longestDate(rest);
+        // One of several columns, whichever the window finds (a company's name or the head office's).
+        if (kind == QLatin1String("either")) {
+            QString best;
+            for (const QString &column : rest.split(QLatin1Char('|')))
+                if (const QString t = ofSource(column); t.size() > best.size())
+                    best = t;
+            return best;
+        }
         if (kind == QLatin1String("oneof")) {
             QString best;
             for (const QString &t : rest.split(QLatin1Char('|')))
@@ -247,8 +256,9 @@ public:
                     best = t;
             return best;
         }
-        if (kind == QLatin1String("count") && m_tables.contains(rest.toLower()))
-            return QString::number(9999);
+        if (kind == QLatin1String("count") || kind == QLatin1String("days") || kind == QLatin1String("years")
+            || kind == QLatin1String("sum"))
+            return valueOfSource(source).toString();
         // Hours and minutes stored as text ("-101:50"): figures, as long as the column holds.
         if (kind == QLatin1String("hours") && m_qualified.contains(rest.toLower()))
             return hoursOf(rest.section(QLatin1Char('.'), 1));
@@ -276,13 +286,67 @@ public:
         return of(column.section(QLatin1Char('.'), 1), QString(), &*declared).toString();
     }
 
+    // A source's longest as the rows carry it: a number or a date where the source is one, so that
+    // the field's own format prints it; otherwise its text.
+    QVariant valueOfSource(const QString &source) const
+    {
+        const QString kind = source.section(QLatin1Char(':'), 0, 0);
+        const QStringList parts = source.section(QLatin1Char(':'), 1, -1).split(QLatin1Char('|'));
+        const auto columnsKnown = [&] {
+            for (const QString &c : parts)
+                if (!m_qualified.contains(c.toLower())) {
+                    m_unknown << QStringLiteral("%1 (no table declares %2)").arg(source, c);
+                    return false;
+                }
+            return true;
+        };
+        // A count of a table's rows, or of the days between two dates, or of the years since one:
+        // four figures are decades of days and more rows than a company has, three a life.
+        if (kind == QLatin1String("count")) {
+            if (m_tables.contains(parts.value(0).toLower()))
+                return 9999;
+            m_unknown << QStringLiteral("%1 (no such table)").arg(source);
+            return QVariant();
+        }
+        if (kind == QLatin1String("either")) {
+            QString best = parts.value(0);
+            for (const QString &c : parts)
+                if (ofSource(c).size() > ofSource(best).size())
+                    best = c;
+            return valueOfSource(best);
+        }
+        if (kind == QLatin1String("days") || kind == QLatin1String("years"))
+            return columnsKnown() ? QVariant(kind == QLatin1String("days") ? 9999 : 999) : QVariant();
+        // A sum of amounts: as large as its parts together, up to the largest amount the check prints.
+        if (kind == QLatin1String("sum")) {
+            if (!columnsKnown())
+                return QVariant();
+            double total = 0;
+            for (const QString &c : parts)
+                total += largest(m_qualified.value(c.toLower()));
+            return std::min(999999.99, total);
+        }
+        if (m_qualified.contains(kind.toLower()) && !source.contains(QLatin1Char(':')))
+            return ofColumn(m_qualified.value(kind.toLower()), QString());
+        return ofSource(source);
+    }
+    QVariant ofDerived(const DerivedField &d) const
+    {
+        if (d.pattern.isEmpty() && d.sources.size() == 1)
+            return valueOfSource(d.sources.first());
+        QStringList parts;
+        for (const QString &source : d.sources)
+            parts << ofSource(source);
+        return composeText(d.pattern.isEmpty() ? QStringLiteral("%1") : d.pattern, parts);
+    }
+
 private:
     QHash<QString, Column> m_columns;
     QHash<QString, Column> m_numbers;   // the number columns alone
     QHash<QString, Column> m_qualified; // by "table.column"
     QSet<QString> m_tables;
-    QHash<QString, QString> m_sources;  // field -> "table.column", both in lower case
-    QHash<QString, QVariant> m_computed; // by field in lower case
+    mutable QHash<QString, DerivedField> m_derived; // by field in lower case
+    QVariantMap m_overrides;
     mutable QStringList m_unknown;
 };
 
@@ -319,8 +383,7 @@ std::shared_ptr<TableSource> rowsFor(const Fields &f, const LongValues &values, 
 }
 
 // Texts a window sets at print time: one that says what it is made of (Element::sources) prints
-// every part at its longest; one that says nothing is reported by name, unless it carries the
-// name of the column it shows ("NomeEmpresa").
+// every part at its longest; one that says nothing is reported by name, whatever it is named.
 void fillPrintTimeTexts(Layout &layout, const LongValues &values)
 {
     for (Band *band : allBands(layout))
@@ -333,11 +396,7 @@ void fillPrintTimeTexts(Layout &layout, const LongValues &values)
                 continue;
             }
             const bool text = e.type == ElementType::Label || e.type == ElementType::Memo || e.type == ElementType::RichText;
-            if (!text || !e.text.isEmpty() || !e.field.isEmpty() || e.name.isEmpty())
-                continue;
-            if (values.known(e.name))
-                e.text = values.of(e.name, e.format).toString();
-            else
+            if (text && e.text.isEmpty() && e.field.isEmpty() && !e.name.isEmpty())
                 values.unknownText(e.name);
         }
 }
@@ -349,6 +408,7 @@ void fillPrintTimeTexts(Layout &layout, const LongValues &values)
 static bool printLong(const PrintedPages::Entry &entry, Layout layout, const LongValues &values, Document &doc,
                       QStringList *problems)
 {
+    values.setDerived(layout.derived);
     fillPrintTimeTexts(layout, values);
     Fields main;
     for (Band *band : {&layout.titleBand, &layout.pageHeader, &layout.detail, &layout.summary, &layout.pageFooter})
@@ -440,6 +500,7 @@ private slots:
     void everyDocumentTheProgramPrintsIsChecked();
     void plantsAreCaught();
     void aColumnWidenedOnTheServerIsPrintedAtItsWidth();
+    void agencyAndAccountPrintApart();
     void everyReportPrintsLongValuesWhole_data();
     void everyReportPrintsLongValuesWhole();
 
@@ -583,6 +644,38 @@ void TestPrintedPages::plantsAreCaught()
         QVERIFY(faults(entry, told).join(QLatin1Char('\n')).contains(QStringLiteral("empresas.NomeFantasiaPlantado")));
     }
     {
+        // A field the rows carry under a name of their own prints as long as what it is made of:
+        // an address put together from three columns is cut where one of them alone would fit...
+        Layout joined = listing();
+        joined.detail.elements << Element{};
+        Element &address = joined.detail.elements.last();
+        address.type = ElementType::Field;
+        address.field = QStringLiteral("EnderecoCompleto");
+        address.rect = {125, 0, 70, 4};
+        joined.derived = {{QStringLiteral("EnderecoCompleto"),
+                           {QStringLiteral("empresas.BairroEmpresa"), QStringLiteral("empresas.CidadeEmpresa"),
+                            QStringLiteral("empresas.EstadoEmpresa")},
+                           QStringLiteral("%1 %2/%3")}};
+        QVERIFY(faults(entry, joined).join(QLatin1Char('\n')).contains(QStringLiteral("cut \"")));
+        joined.derived.first().sources = {QStringLiteral("empresas.EstadoEmpresa")};
+        joined.derived.first().pattern.clear();
+        QCOMPARE(faults(entry, joined), QStringList{});
+        // ...a sum is a number its field's format prints...
+        address.format = QStringLiteral("#,0.00");
+        joined.detail.elements.last() = address;
+        joined.derived.first().sources = {QStringLiteral("sum:ferias.VlRemunera|ferias.Premios")};
+        QCOMPARE(faults(entry, joined), QStringList{});
+        // ...and one that says nothing of what it is made of is named.
+        joined.derived.clear();
+        QVERIFY(faults(entry, joined).join(QLatin1Char('\n')).contains(QStringLiteral("EnderecoCompleto")));
+        // A text the window sets under a column's name is no exception: it says what it is made of.
+        Layout named = listing();
+        named.pageHeader.elements << Element{};
+        named.pageHeader.elements.last().name = QStringLiteral("NomeEmpresa");
+        named.pageHeader.elements.last().rect = {0, 0, 120, 4};
+        QVERIFY(faults(entry, named).join(QLatin1Char('\n')).contains(QStringLiteral("NomeEmpresa")));
+    }
+    {
         // The small letter the work-card labels need is allowed to their lines, not to a text
         // added beside them.
         const PrintedPages::Entry &labels = entryNamed(QStringLiteral("work card labels"));
@@ -615,6 +708,63 @@ void TestPrintedPages::aColumnWidenedOnTheServerIsPrintedAtItsWidth()
     QVERIFY(!faultsOf(doc, receipts).isEmpty());
     QVERIFY2(printLong(receipts, receipts.layout(), *m_values, doc, &problems), qPrintable(problems.join(QLatin1Char('\n'))));
     QCOMPARE(faultsOf(doc, receipts), QStringList{});
+}
+
+// Where the letters of a text item stand across its line (mm).
+static std::pair<double, double> inkOf(const Document &doc, const Item &item)
+{
+    const double w = Fonts::width(doc.fonts.value(item.font), item.text);
+    switch (item.align) {
+    case Align::Right: return {item.rect.right() - w, item.rect.right()};
+    case Align::Center: return {item.rect.center().x() - w / 2, item.rect.center().x() + w / 2};
+    default: return {item.rect.left(), item.rect.left() + w};
+    }
+}
+
+void TestPrintedPages::agencyAndAccountPrintApart()
+{
+    // Agencies of eight digits and more, as many as an agency column holds, and accounts as long
+    // as theirs: digits with no space to break at. Whatever follows the agency on its line stands
+    // clearly apart from it.
+    QStringList tried, glued;
+    for (int digits = 8; digits <= 15; ++digits) {
+        const QString agency = QStringLiteral("123456789012345").left(digits);
+        m_values->setOverrides({{QStringLiteral("agencia"), agency},
+                                {QStringLiteral("agenciapis"), agency},
+                                {QStringLiteral("contacorrente"), QStringLiteral("123456789012")},
+                                {QStringLiteral("conta"), QStringLiteral("123456789012345")}});
+        for (const PrintedPages::Entry &entry : PrintedPages::catalogue()) {
+            Document doc;
+            QStringList problems;
+            if (entry.document ? digits > 8 || !entry.document(doc, nullptr)
+                               : !printLong(entry, entry.layout(), *m_values, doc, &problems))
+                continue;
+            for (const Page &page : doc.pages)
+                for (const Item &item : page.items) {
+                    if (item.kind != Item::Kind::Text || item.text != agency)
+                        continue;
+                    tried << entry.name;
+                    const double end = inkOf(doc, item).second;
+                    for (const Item &next : page.items) {
+                        if (&next == &item || next.kind != Item::Kind::Text
+                            || qAbs(next.rect.center().y() - item.rect.center().y()) > 1.5)
+                            continue;
+                        const auto [nextLeft, nextRight] = inkOf(doc, next);
+                        if (nextRight > end && nextLeft - end < 1.5)
+                            glued << QStringLiteral("%1: \"%2\" %3 mm from \"%4\"")
+                                         .arg(entry.name, agency)
+                                         .arg(nextLeft - end, 0, 'f', 1)
+                                         .arg(next.text);
+                    }
+                }
+        }
+    }
+    m_values->setOverrides({});
+    tried.removeDuplicates();
+    glued.removeDuplicates();
+    // The listings and sheets of deposits, the accounting, the cards and the pay receipt.
+    QVERIFY2(tried.size() >= 6, qPrintable(tried.join(QStringLiteral(", "))));
+    QVERIFY2(glued.isEmpty(), qPrintable(glued.join(QLatin1Char('\n'))));
 }
 
 void TestPrintedPages::everyReportPrintsLongValuesWhole_data()

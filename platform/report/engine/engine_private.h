@@ -129,6 +129,14 @@ struct Run::State {
     // Groups of the main report below this index repeat their headers on a new page (a group
     // moved whole to a new page carries its own header).
     int repeatBelow = 1 << 30;
+    // Titles of the sub-reports whose rows are printing now that repeat on a new page, outermost
+    // first, with the master row they print for and their left edge.
+    struct RepeatedTitle {
+        Band *band = nullptr;
+        const DataSource *master = nullptr;
+        double x = 0;
+    };
+    QVector<RepeatedTitle> repeatedTitles;
 
     // The last group moved to a fresh page, so that the move can be undone when the group turns
     // out not to fit on a page at all.

@@ -72,8 +72,13 @@ void Run::State::printSubReport(Element &e, const DataSource *master)
         printBand(sub->header, master, x);
         --inHeading;
     }
+    const bool repeats = sub->repeatHeader && have && !sub->header.isEmpty() && sub->header.visible;
+    if (repeats)
+        repeatedTitles.push_back({&sub->header, master, x});
     if (!failed)
         walk(c, have, sub->groups, base, sub->detail, x, false);
+    if (repeats)
+        repeatedTitles.pop_back();
     if (!sub->footer.isEmpty() && !failed)
         printBand(sub->footer, c.havePrevious ? static_cast<const DataSource *>(&c.previous) : master, x);
     checkpoints.resize(base);

@@ -49,7 +49,7 @@ void Run::State::newPage()
 
 // A table running on to a new page shows its column captions again: the headers of the groups
 // still open print under the page header, without their hooks (the texts they set for the group
-// stay in the layout).
+// stay in the layout), then the titles of the sub-reports whose rows run on.
 void Run::State::repeatHeaders()
 {
     const int count = std::min({int(layout.groups.size()), int(checkpoints.size()), repeatBelow});
@@ -63,6 +63,15 @@ void Run::State::repeatHeaders()
         QVector<Item> items = layoutBand(header, context, h, vars);
         ++inHeading;
         append(items, vars, page.left, y, h);
+        --inHeading;
+        y += h;
+    }
+    for (const RepeatedTitle &title : repeatedTitles) {
+        double h = 0;
+        QVector<int> vars;
+        QVector<Item> items = layoutBand(*title.band, title.master, h, vars);
+        ++inHeading;
+        append(items, vars, page.left + title.x, y, h);
         --inHeading;
         y += h;
     }

@@ -384,4 +384,10 @@ BandBuilder Builder::subReportGroupFooter(const QString &subreport, int level, d
     return band([this, subreport, level]() -> Band & { return sub(subreport).groups[level].footer; }, h);
 }
 
+Builder &Builder::derive(const QString &field, const QStringList &sources, const QString &pattern)
+{
+    m_layout.derived.push_back(DerivedField{field, sources, pattern});
+    return *this;
+}
+
 } // namespace Report

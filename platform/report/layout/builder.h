@@ -108,6 +108,10 @@ public:
     BandBuilder subReportGroupHeader(const QString &subreport, int level, double height = 0);
     BandBuilder subReportGroupFooter(const QString &subreport, int level, double height = 0);
 
+    // A field the rows carry that no table holds under that name (Layout::derived): made of
+    // `sources`, put together by `pattern` when there are several.
+    Builder &derive(const QString &field, const QStringList &sources, const QString &pattern = {});
+
     Layout &layout() { return m_layout; }
 
 private:

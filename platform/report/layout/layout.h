@@ -132,6 +132,18 @@ struct SubReport {
     Band detail;
     Band footer;
     bool headerWithoutRows = false; // the title prints over an empty list too
+    bool repeatHeader = false;     // the title prints again at the top of every page its rows run
+                                   // on to (a table's column captions)
+};
+
+// A field of the rows that no table holds under that name, which the report's statement or code
+// works out (an alias, a sum, a count, a text put together), or one whose name other tables use
+// for something else (the table's column it is): what it is made of, in the terms of
+// Element::sources, so that the page check prints it as long as its sources can make it.
+struct DerivedField {
+    QString field{};
+    QStringList sources{};
+    QString pattern{};             // %1, %2... over `sources`; empty: the one source's value as it is
 };
 
 // Label sheets: the detail band is one label; labels fill the columns named by their left edges
@@ -154,6 +166,7 @@ struct Layout {
     Band summary;                  // once, after the last row
     Band pageFooter;
     QVector<SubReport> subreports;
+    QVector<DerivedField> derived;
     LabelSheet labels;
     // One-page forms: the detail band is the page (placed at the top-left margin), one page per
     // row (a single page when there is no data source); it is painted `copies` times, each copy
