@@ -160,8 +160,10 @@ void addAcquisitions(RegisterWindow &w)
             acq.setValue(QStringLiteral("Codigo"), items->value(QStringLiteral("Codigo")));
     });
     w.onFocusOut(supplier, [&w, binder] {
-        binder->submit();
-        supplierLeft(w);
+        // Typing the acquisition refused (and said why) is not in the row: there is no supplier
+        // to look up.
+        if (binder->submit())
+            supplierLeft(w);
     });
     QObject::connect(suppliers, &QPushButton::clicked, box, [&w] {
         Commands::open(QStringLiteral("TForm82"), &w);

@@ -14,6 +14,7 @@
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,7 +106,8 @@ QWidget *TForm20::employeeRow(int tab)
     nome[tab] = new QLabel(row);
     h->addWidget(nome[tab], 1);
     connect(numero[tab], &QLineEdit::editingFinished, this, [this, tab] {
-        if (numero[tab]->isModified()) {
+        // Passed through while a refused field takes the focus back: the number was not left.
+        if (numero[tab]->isModified() && !focusReturningToARefusal()) {
             numero[tab]->setModified(false);
             saiNumero(tab);
         }

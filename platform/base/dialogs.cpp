@@ -204,6 +204,8 @@ public:
     {
         return QFileDialog::getExistingDirectory(parent, title, dir);
     }
+
+    bool execDialog(QDialog &dialog) override { return dialog.exec() == QDialog::Accepted; }
 };
 
 WidgetProvider widgetProvider;
@@ -282,6 +284,12 @@ QString saveFile(const QString &title, const QString &dir, const QString &filter
 QString directory(const QString &title, const QString &dir, QWidget *parent)
 {
     return provider().directory(title, dir, parent);
+}
+
+bool execDialog(QDialog &dialog)
+{
+    ++shown;
+    return provider().execDialog(dialog);
 }
 
 } // namespace Dialogs

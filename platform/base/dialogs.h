@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // Every message box, question, input box and file dialog of the program goes through this seam,
@@ -26,6 +27,9 @@ public:
     virtual QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent,
                              int *chosenFilter = nullptr) = 0;
     virtual QString directory(const QString &title, const QString &dir, QWidget *parent) = 0;
+    // A dialog of the toolkit's own that the program has set up (the print setup, with its printer
+    // and page range): true when the user accepted it.
+    virtual bool execDialog(QDialog &dialog) = 0;
 };
 
 // The provider in use; the widget-based one unless a test installed another.
@@ -51,5 +55,7 @@ QString openFile(const QString &title, const QString &dir, const QString &filter
 QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent = nullptr,
                  int *chosenFilter = nullptr);
 QString directory(const QString &title, const QString &dir, QWidget *parent = nullptr);
+// Puts a toolkit dialog the program has set up (the print setup) before the user; true when accepted.
+bool execDialog(QDialog &dialog);
 
 } // namespace Dialogs

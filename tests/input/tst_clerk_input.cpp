@@ -8,6 +8,7 @@
 #include "employees/record/tabs/detail_tab.h"
 #include "employees/record/tabs/tab_admissionais.h"
 #include "employees/record/tabs/tab_cursos.h"
+#include "employees/record/tabs/tab_emprestimos.h"
 #include "employees/record/tabs/tab_pessoais.h"
 #include "employees/record/tabs/tab_registro.h"
 #include "employees/record/tabs/tab_sal_familia.h"
@@ -233,6 +234,8 @@ private slots:
     void mouseLeavingARefusedValueKeepsTheRecord_data();
     void mouseLeavingARefusedValueKeepsTheRecord();
     void mouseLeavingARefusedDateOfACourse();
+    void companyChosenFromARefusedDateToldOnce();
+    void companyChosenOverARefusedLoanTimeToldOnce();
     void tabOutOfTheRecordFromARefusedDateToldOnce();
 };
 
@@ -779,6 +782,65 @@ void TestClerkInput::mouseLeavingARefusedValueKeepsTheRecord()
     QVERIFY2(f.script.last().contains(said), qPrintable(f.script.last()));
     QCOMPARE(f.scalar(QStringLiteral("SELECT %1 FROM registro").arg(column)).toString().left(stored.size()), stored);
     QVERIFY(a.record().dataset().isEditing());
+}
+
+// A refused date left for the company list, and another company chosen in it: opening the list
+// and choosing in it each say why once; the employee stays in his company, with what was typed.
+void TestClerkInput::companyChosenFromARefusedDateToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = f.open();
+    auto *date = a.admissionais->findChild<QLineEdit *>(QStringLiteral("empregode"));
+    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
+    QVERIFY(date && companies);
+    inSight(a, companies);
+    inSight(a, date);
+    QVERIFY(focusOn(date));
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, QStringLiteral("004"));
+    f.script.clear();
+    QVERIFY(openList(companies));
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    f.script.clear();
+    clickItem(companies, QStringLiteral("Beta"));
+    QTest::qWait(50);
+    QVERIFY2(f.script.shown.size() == 1, qPrintable(f.script.texts().join(QStringLiteral(" | "))));
+    QVERIFY2(f.script.last().contains(QStringLiteral("00/4")), qPrintable(f.script.last()));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT Empresa FROM registro")).toString(), QStringLiteral("Alfa"));
+    QCOMPARE(companies->currentText(), QStringLiteral("Alfa"));
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(date->displayText().remove(QRegularExpression(QStringLiteral("\\D"))), QStringLiteral("004"));
+}
+
+// A refused time of a loan (a row of another table), then the employee's company chosen in
+// "Admissionais": leaving the time for the list says why, once; choosing says only the move's own
+// word, though the move's wait window takes the focus for a moment.
+void TestClerkInput::companyChosenOverARefusedLoanTimeToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = f.open();
+    auto *hora = a.emprestimos->findChild<QLineEdit *>(QStringLiteral("HORA"));
+    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
+    QVERIFY(hora && companies);
+    QVERIFY(a.record().edit());
+    inSight(a, hora);
+    QVERIFY(focusOn(hora));
+    hora->setCursorPosition(0);
+    QTest::keyClicks(hora, QStringLiteral("0290"));
+    inSight(a, companies);
+    QTest::qWait(50);
+    f.script.clear();
+    QVERIFY(openList(companies));
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("02:90")), qPrintable(f.script.last()));
+    f.script.clear();
+    clickItem(companies, QStringLiteral("Beta"));
+    QTRY_VERIFY(!f.script.shown.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Alteração realizada com sucesso")});
+    QCOMPARE(f.scalar(QStringLiteral("SELECT Empresa FROM registro")).toString(), QStringLiteral("Beta"));
 }
 
 // The course dialog: a refused date left by a click on the course, on the workload (whose entry

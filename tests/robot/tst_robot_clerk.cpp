@@ -22,6 +22,7 @@
 #include "employees/record/employee_record_area.h"
 #include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
+#include "platform/desktop/exec_file.h"
 #include "platform/desktop/qt_translations.h"
 #include "tests/shell/rure_ini.h"
 #include "tests/support/all_table_rules.h"
@@ -41,6 +42,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -57,8 +59,9 @@
 
 namespace {
 
-// Seeds that CI runs; each is about a minute of work on a busy two-core machine.
-const QList<quint32> FixedSeeds{58, 9};
+// Seeds that CI runs, each a few seconds to half a minute of work on a busy two-core machine;
+// each one found a fault of its own once.
+const QList<quint32> FixedSeeds{58, 9, 3, 4, 6, 12, 42};
 constexpr int DefaultActionsPerWindow = 30;
 constexpr int RecordActions = 400;
 // Windows opened by windows: deeper than this, the robot only closes.
@@ -69,6 +72,16 @@ const QRegularExpression English(
     QStringLiteral("\\b(the|error|failed|cannot|can't|unknown|incorrect|duplicate entry|too long|out of range|"
                    "syntax|column|table|denied|invalid|not found|driver|unable|connection)\\b"),
     QRegularExpression::CaseInsensitiveOption);
+
+// The main window's messages for a file it cannot open are the program's own texts, kept as the
+// clerks have always read them, in English.
+bool ownEnglishText(const QString &text)
+{
+    for (int code = 2; code <= 32; ++code)
+        if (text == Desktop::execFileMessage(code))
+            return true;
+    return false;
+}
 
 int loopLevel()
 {
@@ -100,6 +113,8 @@ public:
     QString openFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &, QWidget *, int *) override { return {}; }
     QString directory(const QString &, const QString &, QWidget *) override { return {}; }
+    // The print setup is cancelled: nothing reaches a printer of the machine.
+    bool execDialog(QDialog &dialog) override;
 
 private:
     Robot &m_robot;
@@ -161,7 +176,8 @@ public:
         if (m_verbose)
             std::fprintf(stderr, "    caixa: %s\n", qPrintable(text.left(200)));
         // What a message quotes is the clerk's own typing.
-        if (English.match(QString(text).remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")))).hasMatch())
+        if (!ownEnglishText(text)
+            && English.match(QString(text).remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")))).hasMatch())
             fault(QStringLiteral("mensagem fora do português: \"%1\"").arg(text.left(300)));
         if (kind != Dialogs::Kind::Question && !m_acting.isEmpty()) {
             Acting &a = m_acting.last();
@@ -236,7 +252,7 @@ private:
         if (!top)
             return;
         if (qobject_cast<QMessageBox *>(top) || qobject_cast<QInputDialog *>(top) || qobject_cast<QFileDialog *>(top)
-            || qobject_cast<QProgressDialog *>(top)) {
+            || qobject_cast<QProgressDialog *>(top) || qobject_cast<QAbstractPrintDialog *>(top)) {
             fault(QStringLiteral("caixa fora do modo de diálogo do programa: \"%1\"").arg(top->windowTitle()));
             if (auto *d = qobject_cast<QDialog *>(top))
                 d->done(QDialog::Rejected);
@@ -250,6 +266,10 @@ private:
     // One action on `w`, with the boxes it makes counted as its own.
     void act(QWidget *w, int level)
     {
+        // An action in a window that an earlier action opened and still waits on: what that
+        // earlier action says after it answers another action of the clerk's.
+        for (Acting &outer : m_acting)
+            outer.messages.clear();
         m_acting.append(Acting{level, QStringList()});
         // A timer does not fire again while its own timeout runs: the windows this action opens
         // are driven by a timer of its own.
@@ -443,7 +463,12 @@ private:
         if (!to || to->window() != w)
             to = w;
         note(QStringLiteral("tecla %1 em %2").arg(QKeySequence(k | modifiers).toString(), describe(to)));
+        QPointer<QWidget> keyed(to);
         QTest::keyClick(to, Qt::Key(k), modifiers);
+        // A Backspace takes a character off what was typed: what the field shows now is the
+        // clerk's whole text, no cut of the longer one.
+        if (keyed)
+            remember(keyed);
     }
 
     void clickButton(QWidget *w, bool isMain)
@@ -525,6 +550,12 @@ Dialogs::Answer RobotDialogs::ask(const QString &text, bool withCancel, Dialogs:
     m_robot.boxShown(Dialogs::Kind::Question, text);
     const quint32 roll = m_robot.bounded(withCancel ? 3 : 2);
     return roll == 0 ? Dialogs::Answer::Yes : roll == 1 ? Dialogs::Answer::No : Dialogs::Answer::Cancel;
+}
+
+bool RobotDialogs::execDialog(QDialog &dialog)
+{
+    m_robot.boxShown(Dialogs::Kind::Question, dialog.windowTitle());
+    return false;
 }
 
 bool RobotDialogs::input(const QString &, const QString &prompt, QString &value, bool, QWidget *)

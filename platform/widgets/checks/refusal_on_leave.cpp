@@ -3,6 +3,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/widgets/checks/after_click.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,7 +24,12 @@ bool focusReturningToARefusal()
 void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning, const QString &why)
 {
     // Left while another refused field takes the focus back: that one is being corrected first.
-    if (why.isEmpty() || warning || event->reason() == Qt::PopupFocusReason || focusReturningToARefusal())
+    // Another window taking the focus (a wait window, another program) does not leave the field,
+    // nor does a click into an open list: the focus comes back to it.
+    const Qt::FocusReason reason = event->reason();
+    const QWidget *now = QApplication::focusWidget();
+    if (why.isEmpty() || warning || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+        || (now && now->window()->windowType() == Qt::Popup) || focusReturningToARefusal())
         return;
     // The flag is the edit's own: it lives while the edit does.
     QPointer<QLineEdit> guarded(edit);
