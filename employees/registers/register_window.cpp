@@ -371,16 +371,12 @@ void RegisterWindow::exclui()
         return;
     DbError e;
     if (m_config.deleteDependents && m_dataset->state() != Dataset::State::Insert) {
-        // Run again whole once rows another clerk holds are free: the rollback left the row there.
-        e = RowWait::again(m_dataset->connectionName(), [this] {
-            Transaction transaction;
+        const QString key = m_dataset->value(m_config.keyField).toString();
+        e = RowWait::removeAgain(*m_dataset, m_config.keyField, [this, &key] {
             QString why;
-            const QString key = m_dataset->value(m_config.keyField).toString();
             if (!m_config.deleteDependents(QSqlDatabase::database(m_dataset->connectionName()), key, &why))
                 return DbError::make(DbError::Kind::Database, why);
-            if (DbError removed = m_dataset->remove(); !removed.ok())
-                return removed;
-            return transaction.commit();
+            return DbError::success();
         });
     } else {
         e = m_dataset->remove();
