@@ -150,7 +150,7 @@ QWidget *TForm50::cabecalho(bool withCompany)
         h->addWidget(caption(text, w), 0, Qt::AlignVCenter);
         auto *value = new QLabel(w);
         value->setFrameShape(QFrame::StyledPanel);
-        value->setMinimumWidth(80);
+        // Room for the whole name and company: a set minimum would let the layout cut them.
         h->addWidget(value, stretch, Qt::AlignVCenter);
         list << value;
     };
