@@ -95,9 +95,11 @@ void addAcquisitions(RegisterWindow &w)
     auto *supplier = new QLineEdit(box);
     supplier->setObjectName(QStringLiteral("AquisicaoFornecedor"));
     supplier->setMaximumWidth(90);
+    supplier->setMinimumWidth(48);
     auto *supplierName = new QLabel(box);
     supplierName->setObjectName(QStringLiteral("NomeFornecedor"));
     auto *find = plainButton(QStringLiteral("..."), box);
+    find->setMaximumWidth(find->fontMetrics().horizontalAdvance(find->text()) + 24);
     find->setObjectName(QStringLiteral("BuscaFornecedor"));
     auto *suppliers = plainButton(QStringLiteral("Fornecedores"), box);
     supplierRow->addWidget(supplier);

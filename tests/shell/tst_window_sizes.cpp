@@ -44,7 +44,15 @@
 
 namespace {
 
-constexpr QSize ScreenSize{1280, 800};
+// TAVOLIM_WINDOW_SCREEN=1024x768 tries another screen (to look at; the suite runs this one).
+QSize screenSize()
+{
+    const QStringList wh = qEnvironmentVariable("TAVOLIM_WINDOW_SCREEN").split(QLatin1Char('x'));
+    if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0)
+        return {wh[0].toInt(), wh[1].toInt()};
+    return {1280, 800};
+}
+const QSize ScreenSize = screenSize();
 // A window manager's title bar and borders, which the offscreen screen does not draw.
 constexpr QSize Frame{8, 34};
 
