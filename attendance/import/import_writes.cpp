@@ -266,6 +266,8 @@ void Importer::settleCommittedForCancel()
 
 void Importer::abandon()
 {
+    (void)m_write.wait();
+    m_write.clear();
     m_storedAhead.drop();
     m_batch.reset();
     m_heldLog = false;
@@ -294,6 +296,10 @@ void Importer::takeBackForCancel()
 
 void Importer::writeHeldLog()
 {
+    // A write that a cancel left under way holds the connection until it ends (stopped, as a
+    // rule, by the cancel), and the batch is undone after it.
+    (void)m_write.wait();
+    m_write.clear();
     m_storedAhead.drop();
     m_batch.reset();
     if (!m_heldLog)
@@ -457,17 +463,21 @@ DbError Importer::writeBatch()
     // at a time on a thread of their own while the next days are made ready; its figures are
     // computed on a connection of its own meanwhile, and its stored differences then written here,
     // in the batch's one transaction. At most two groups' rows and figures are held. Whatever else
-    // uses the connection waits for the write under way; on the way out, so does the rollback, and
-    // days left unsent stay out of the next batch.
+    // uses the connection waits for the write under way; on the way out, so does the rollback (a
+    // cancelled batch's once the clerk has the answer), and days left unsent stay out of the next
+    // batch.
     Attendance::SideCalculation &side = *m_side;
     struct WriteSettled {
         ArrayStatement &write;
+        const bool &cancelled;
         ~WriteSettled()
         {
+            if (cancelled) // waited for once the clerk has the answer (writeHeldLog())
+                return;
             (void)write.wait();
             write.clear();
         }
-    } settled{m_write};
+    } settled{m_write, m_cancelled};
     // The figures are read on another connection, which no cancel stops: the clerk's cancel is
     // heard while they are waited for.
     const auto figuresReady = [&] {
