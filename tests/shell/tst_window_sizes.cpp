@@ -162,7 +162,8 @@ QSize leastOf(const QWidget *w)
 QStringList misfits(QWidget *window)
 {
     QStringList out;
-    const QSize framed = window->frameGeometry().size() + Frame;
+    const bool drawsFrames = QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QSize framed = window->frameGeometry().size() + (drawsFrames ? QSize() : Frame);
     const QSize room = window->screen() ? window->screen()->availableGeometry().size() : ScreenSize;
     if (framed.width() > room.width() || framed.height() > room.height())
         out << QStringLiteral("%1 × %2 com a moldura, maior que a tela de %3 × %4")
@@ -270,7 +271,11 @@ private:
             return;
         QString file = QStringLiteral("%1 %2%3.png").arg(++m_shots, 3, 10, QLatin1Char('0'))
                            .arg(QString::fromLatin1(window->metaObject()->className()), after.isEmpty() ? QString() : QLatin1Char(' ') + after);
-        window->grab().save(QDir(folder).filePath(file.replace(QLatin1Char('/'), QLatin1Char('-'))));
+        // Under a window manager, the screen as the clerk sees it, frames included.
+        const bool screen = QGuiApplication::platformName() == QLatin1String("xcb") && window->screen();
+        if (screen)
+            QTest::qWait(400);
+        (screen ? window->screen()->grabWindow(0) : window->grab()).save(QDir(folder).filePath(file.replace(QLatin1Char('/'), QLatin1Char('-'))));
     }
 
     int m_shots = 0;
@@ -391,7 +396,9 @@ int main(int argc, char **argv)
                    .arg(ScreenSize.height())
                    .toUtf8());
     file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    // Under a real display (xvfb-run with a window manager, to look at the windows) its screen.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty() || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
 
     QApplication app(argc, argv);
     TestWindowSizes test;
