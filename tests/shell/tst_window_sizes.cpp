@@ -42,6 +42,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // TAVOLIM_WINDOW_SCREEN=1024x768 tries another screen (to look at; the suite runs this one).
@@ -56,20 +58,17 @@ const QSize ScreenSize = screenSize();
 // A window manager's title bar and borders, which the offscreen screen does not draw.
 constexpr QSize Frame{8, 34};
 
-// Commands that open no window of their own, and why.
+// Commands that open no window of their own, and why; every other command must open one.
 const QHash<QString, QString> Actions{
-    {QStringLiteral("NovoEmpregado"), QStringLiteral("starts a new employee in the record")},
-    {QStringLiteral("ExcluiEmpregado"), QStringLiteral("asks, then deletes the employee shown")},
-    {QStringLiteral("Salva"), QStringLiteral("posts the employee shown")},
-    {QStringLiteral("Filtros"), QStringLiteral("shows the record's filter panel")},
+    {QStringLiteral("ExcluiEmpregado"), QStringLiteral("asks through a message, then deletes the employee shown")},
+    {CommandTable::Salva, QStringLiteral("posts the employee shown")},
     {QStringLiteral("ModoEdicao"), QStringLiteral("switches the record's edit mode")},
-    {QStringLiteral("GeraPeriodosFerias"), QStringLiteral("generates vacation periods and says how many")},
-    {QStringLiteral("geraaso"), QStringLiteral("generates exam due dates and says how many")},
-    {QStringLiteral("MudaSalarios"), QStringLiteral("asks, then changes salaries")},
-    {CommandTable::Encerrar, QStringLiteral("closes the program")},
-    {CommandTable::SelecaoEmpresa, QStringLiteral("hidden unless several companies are kept")},
-    {CommandTable::AlternarBases, QStringLiteral("hidden unless several databases are kept")},
+    {QStringLiteral("GeraPeriodosFerias"), QStringLiteral("generates vacation periods and says so in a message")},
+    {QStringLiteral("geraaso"), QStringLiteral("generates exam due dates and says so in a message")},
+    {QStringLiteral("MudaSalarios"), QStringLiteral("asks through a message, then changes salaries")},
 };
+// Not run: they end the program, or are hidden unless several companies or databases are kept.
+const QStringList NotRun{CommandTable::Encerrar, CommandTable::SelecaoEmpresa, CommandTable::AlternarBases};
 
 // Panels a window shows on a button (object name or caption), each measured again once shown.
 const QHash<QString, QStringList> PanelButtons{
@@ -352,15 +351,18 @@ void TestWindowSizes::everyWindowFitsTheScreen()
     Probe probe;
     QStringList silent;
     int reached = 0;
-    for (const Command &c : CommandTable::all()) {
+    QList<Command> commands;
+    for (const Command &c : CommandTable::all())
+        if (!NotRun.contains(c.opener))
+            commands << c;
+    // The employee deleted last, so that every window before shows him.
+    std::stable_partition(commands.begin(), commands.end(),
+                          [](const Command &c) { return c.opener != QLatin1String("ExcluiEmpregado"); });
+    for (const Command &c : commands) {
         const QString name = c.menu.isEmpty() ? (c.button.isEmpty() ? QStringLiteral("tecla %1").arg(c.key) : c.button)
                                               : c.menu.join(QStringLiteral(" > "));
-        if (c.opener == CommandTable::Encerrar)
-            continue;
-        QVERIFY2(Commands::hasOpener(c.opener) || Actions.contains(c.opener),
+        QVERIFY2(Commands::hasOpener(c.opener) || c.opener == CommandTable::Salva,
                  qPrintable(name + QStringLiteral(": comando sem janela registrada")));
-        if (Actions.contains(c.opener))
-            continue;
         probe.command = name;
         probe.opener = c.opener;
         probe.opened.clear();
@@ -368,13 +370,15 @@ void TestWindowSizes::everyWindowFitsTheScreen()
         QCoreApplication::processEvents();
         if (QWidget *left = QApplication::activeModalWidget())
             left->hide();
-        if (probe.opened.isEmpty())
-            silent << QStringLiteral("%1 (%2)").arg(name, c.opener);
-        else
+        if (!probe.opened.isEmpty())
             ++reached;
+        else if (Actions.contains(c.opener))
+            qInfo("%s: sem janela (%s)", qPrintable(name), qPrintable(Actions.value(c.opener)));
+        else
+            silent << QStringLiteral("%1 (%2)").arg(name, c.opener);
     }
     faults << probe.faults;
-    qInfo("%d comandos abriram janelas medidas", reached);
+    qInfo("%d de %lld comandos abriram janelas medidas", reached, qlonglong(commands.size()));
     QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("comandos que não abriram janela: ") + silent.join(QStringLiteral("; "))));
     for (const QString &f : faults)
         qWarning("%s", qPrintable(f));
