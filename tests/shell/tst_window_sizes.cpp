@@ -73,6 +73,9 @@ const QStringList NotRun{CommandTable::Encerrar, CommandTable::SelecaoEmpresa, C
 // Panels a window shows on a button (object name or caption), each measured again once shown.
 const QHash<QString, QStringList> PanelButtons{
     {QStringLiteral("TForm83"), {QStringLiteral("BuscaFornecedor"), QStringLiteral("Impressão")}},
+    {QStringLiteral("TForm62"), {QStringLiteral("Gera movimentação para uma data para todas as matrículas")}},
+    {QStringLiteral("TForm78"), {QStringLiteral("Impressão")}},
+    {QStringLiteral("TForm47"), {QStringLiteral("Recibos")}},
 };
 
 QString longName(const QString &start, int n)
