@@ -2,21 +2,11 @@
 // the columns hold: each must fit the screen with its frame, and none may squeeze what it holds
 // (a visible widget smaller than the least its contents need). A command that opens no window
 // must be one of the actions listed here, with the reason.
-#include "app/program/composition.h"
 #include "core/commands/command_registry.h"
-#include "core/context/working_context.h"
-#include "core/data/data_module.h"
-#include "core/login/login_window.h"
 #include "core/login/passwords.h"
-#include "core/settings/program_folder.h"
 #include "core/shell/command_table.h"
 #include "core/shell/main_window.h"
-#include "core/shell/record_area.h"
-#include "employees/record/employee_record_area.h"
-#include "platform/base/clock.h"
-#include "platform/desktop/qt_translations.h"
-#include "tests/shell/rure_ini.h"
-#include "tests/support/all_table_rules.h"
+#include "tests/shell/program_on_test_db.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -307,48 +297,18 @@ void TestWindowSizes::everyWindowFitsTheScreen()
     } restoreLog;
     QVERIFY(QGuiApplication::primaryScreen());
     QCOMPARE(QGuiApplication::primaryScreen()->size(), ScreenSize);
-    QTemporaryDir folder;
-    ProgramFolder::setOverride(folder.path());
-    resetContext();
-    Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seed(db));
-    QVERIFY(writeRureIni(folder.path(), db.name()));
-    QtTranslations::install();
-    registerAllTableRules();
-    createDM();
-    instalaRegistroEmpregado();
-    TForm1::setModalDriver([](QDialog *dialog) {
-        if (auto *login = qobject_cast<TForm32 *>(dialog)) {
-            login->userEdit()->setText(QStringLiteral("medidor"));
-            login->passwordEdit()->setText(QStringLiteral("medidor-senha"));
-            login->sButton1Click();
-        }
-    });
+    ProgramOnTestDatabase program(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     ScriptedDialogs dialogs;
-    auto window = std::make_unique<TForm1>();
-    struct TearDown {
-        std::unique_ptr<TForm1> &window;
-        ~TearDown()
-        {
-            window.reset();
-            destroyDM();
-            TForm1::setModalDriver({});
-            Clock::reset();
-            ProgramFolder::setOverride(QString());
-        }
-    } tearDown{window};
-    Program::wire(*window);
-    window->verificaAtualizacao = [](TForm1 *) { return true; };
-    window->localizaImpressoraPDF = [] {};
-    QVERIFY(window->FormShow());
+    TForm1 *window = program.start(db.name(), QStringLiteral("medidor"), QStringLiteral("medidor-senha"));
+    QVERIFY(window);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    TForm1::setModalDriver({});
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     // The main window itself, with the longest employee shown.
     QStringList faults;
-    for (const QString &f : misfits(window.get()))
+    for (const QString &f : misfits(window))
         faults << QStringLiteral("janela principal: %1").arg(f);
 
     Probe probe;
