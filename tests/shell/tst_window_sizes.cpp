@@ -57,7 +57,8 @@ const QHash<QString, QString> Actions{
     {QStringLiteral("geraaso"), QStringLiteral("generates exam due dates and says so in a message")},
     {QStringLiteral("MudaSalarios"), QStringLiteral("asks through a message, then changes salaries")},
 };
-// Not run: they end the program, or are hidden unless several companies or databases are kept.
+// Not run: "Encerrar" ends the program; the other two are hidden unless the program's folder holds
+// the file of databases to choose from, and they close the database this run stands on.
 const QStringList NotRun{CommandTable::Encerrar, CommandTable::SelecaoEmpresa, CommandTable::AlternarBases};
 
 // Panels a window shows on a button (object name or caption), each measured again once shown.
