@@ -58,7 +58,8 @@ const QHash<QString, QString> Actions{
     {QStringLiteral("MudaSalarios"), QStringLiteral("asks through a message, then changes salaries")},
 };
 // Not run: "Encerrar" ends the program; the other two are hidden unless the program's folder holds
-// the file of databases to choose from, and they close the database this run stands on.
+// the file of databases to choose from, and they run the program's start again (the choice of
+// database included) over the one this run stands on.
 const QStringList NotRun{CommandTable::Encerrar, CommandTable::SelecaoEmpresa, CommandTable::AlternarBases};
 
 // Panels a window shows on a button (object name or caption), each measured again once shown.
