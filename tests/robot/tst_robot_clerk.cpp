@@ -9,21 +9,14 @@
 //
 // The seeds run are fixed; TAVOLIM_ROBOT_SEED=N runs seed N instead, TAVOLIM_ROBOT_ACTIONS=N sets
 // the actions per window and TAVOLIM_ROBOT_VERBOSE=1 prints every action as it is made.
-#include "app/program/composition.h"
 #include "core/commands/command_registry.h"
-#include "core/context/working_context.h"
-#include "core/data/data_module.h"
-#include "core/login/login_window.h"
 #include "core/login/passwords.h"
-#include "core/settings/program_folder.h"
 #include "core/shell/command_table.h"
 #include "core/shell/main_window.h"
-#include "core/shell/record_area.h"
-#include "employees/record/employee_record_area.h"
-#include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/exec_file.h"
 #include "platform/desktop/qt_translations.h"
+#include "tests/shell/program_on_test_db.h"
 #include "tests/shell/rure_ini.h"
 #include "tests/support/all_table_rules.h"
 #include "tests/support/scripted_dialogs.h"
@@ -49,7 +42,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -674,55 +666,19 @@ void TestRobotClerk::everyWindow()
     const int perWindow = qEnvironmentVariableIsSet("TAVOLIM_ROBOT_ACTIONS")
                               ? qEnvironmentVariableIntValue("TAVOLIM_ROBOT_ACTIONS")
                               : DefaultActionsPerWindow;
-    QTemporaryDir folder;
-    ProgramFolder::setOverride(folder.path());
-    resetContext();
-    Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seedCompany(db));
-    QVERIFY(writeRureIni(folder.path(), db.name()));
-    QtTranslations::install();
-    registerAllTableRules();
-    createDM();
-    instalaRegistroEmpregado();
-    TForm1::setModalDriver([](QDialog *dialog) {
-        if (auto *login = qobject_cast<TForm32 *>(dialog)) {
-            login->userEdit()->setText(QStringLiteral("robo"));
-            login->passwordEdit()->setText(QStringLiteral("robo-senha"));
-            login->sButton1Click();
-        }
-    });
-    auto window = std::make_unique<TForm1>();
-    // Torn down however the run ends (a failed check returns early): the main window, then the
-    // data module it is bound to, while the application still stands.
-    struct TearDown {
-        std::unique_ptr<TForm1> &window;
-        ~TearDown()
-        {
-            // What the window says while it is torn down goes to a script, not to a box nobody closes.
-            ScriptedDialogs quiet;
-            window.reset();
-            destroyDM();
-            TForm1::setModalDriver({});
-            Clock::reset();
-            ProgramFolder::setOverride(QString());
-        }
-    } tearDown{window};
-    Program::wire(*window);
-    // Neither the update over the network nor the printers of the machine: the program's own windows.
-    window->verificaAtualizacao = [](TForm1 *) { return true; };
-    window->localizaImpressoraPDF = [] {};
-    window->setConnectBoundMs(20000);
-    QVERIFY(window->FormShow());
+    ProgramOnTestDatabase program(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+    TForm1 *window = program.start(db.name(), QStringLiteral("robo"), QStringLiteral("robo-senha"), 20000);
+    QVERIFY(window);
     window->resize(1200, 800);
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    TForm1::setModalDriver({});
+    QVERIFY(QTest::qWaitForWindowActive(window));
 
     {
-        Robot robot(seed, perWindow, window.get());
+        Robot robot(seed, perWindow, window);
         robot.driveMain(RecordActions / 2);
         for (const Command &c : CommandTable::all()) {
             if (c.opener == CommandTable::Encerrar || c.opener == CommandTable::SelecaoEmpresa

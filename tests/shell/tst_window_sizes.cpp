@@ -2,21 +2,11 @@
 // the columns hold: each must fit the screen with its frame, and none may squeeze what it holds
 // (a visible widget smaller than the least its contents need). A command that opens no window
 // must be one of the actions listed here, with the reason.
-#include "app/program/composition.h"
 #include "core/commands/command_registry.h"
-#include "core/context/working_context.h"
-#include "core/data/data_module.h"
-#include "core/login/login_window.h"
 #include "core/login/passwords.h"
-#include "core/settings/program_folder.h"
 #include "core/shell/command_table.h"
 #include "core/shell/main_window.h"
-#include "core/shell/record_area.h"
-#include "employees/record/employee_record_area.h"
-#include "platform/base/clock.h"
-#include "platform/desktop/qt_translations.h"
-#include "tests/shell/rure_ini.h"
-#include "tests/support/all_table_rules.h"
+#include "tests/shell/program_on_test_db.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -42,6 +32,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // TAVOLIM_WINDOW_SCREEN=1024x768 tries another screen (to look at; the suite runs this one).
@@ -56,24 +48,26 @@ const QSize ScreenSize = screenSize();
 // A window manager's title bar and borders, which the offscreen screen does not draw.
 constexpr QSize Frame{8, 34};
 
-// Commands that open no window of their own, and why.
+// Commands that open no window of their own, and why; every other command must open one.
 const QHash<QString, QString> Actions{
-    {QStringLiteral("NovoEmpregado"), QStringLiteral("starts a new employee in the record")},
-    {QStringLiteral("ExcluiEmpregado"), QStringLiteral("asks, then deletes the employee shown")},
-    {QStringLiteral("Salva"), QStringLiteral("posts the employee shown")},
-    {QStringLiteral("Filtros"), QStringLiteral("shows the record's filter panel")},
+    {QStringLiteral("ExcluiEmpregado"), QStringLiteral("asks through a message, then deletes the employee shown")},
+    {CommandTable::Salva, QStringLiteral("posts the employee shown")},
     {QStringLiteral("ModoEdicao"), QStringLiteral("switches the record's edit mode")},
-    {QStringLiteral("GeraPeriodosFerias"), QStringLiteral("generates vacation periods and says how many")},
-    {QStringLiteral("geraaso"), QStringLiteral("generates exam due dates and says how many")},
-    {QStringLiteral("MudaSalarios"), QStringLiteral("asks, then changes salaries")},
-    {CommandTable::Encerrar, QStringLiteral("closes the program")},
-    {CommandTable::SelecaoEmpresa, QStringLiteral("hidden unless several companies are kept")},
-    {CommandTable::AlternarBases, QStringLiteral("hidden unless several databases are kept")},
+    {QStringLiteral("GeraPeriodosFerias"), QStringLiteral("generates vacation periods and says so in a message")},
+    {QStringLiteral("geraaso"), QStringLiteral("generates exam due dates and says so in a message")},
+    {QStringLiteral("MudaSalarios"), QStringLiteral("asks through a message, then changes salaries")},
 };
+// Not run: "Encerrar" ends the program; the other two are hidden unless the program's folder holds
+// the file of databases to choose from, and they run the program's start again (the choice of
+// database included) over the one this run stands on.
+const QStringList NotRun{CommandTable::Encerrar, CommandTable::SelecaoEmpresa, CommandTable::AlternarBases};
 
 // Panels a window shows on a button (object name or caption), each measured again once shown.
 const QHash<QString, QStringList> PanelButtons{
     {QStringLiteral("TForm83"), {QStringLiteral("BuscaFornecedor"), QStringLiteral("Impressão")}},
+    {QStringLiteral("TForm62"), {QStringLiteral("Gera movimentação para uma data para todas as matrículas")}},
+    {QStringLiteral("TForm78"), {QStringLiteral("Impressão")}},
+    {QStringLiteral("TForm47"), {QStringLiteral("Recibos")}},
 };
 
 QString longName(const QString &start, int n)
@@ -162,7 +156,8 @@ QSize leastOf(const QWidget *w)
 QStringList misfits(QWidget *window)
 {
     QStringList out;
-    const QSize framed = window->frameGeometry().size() + Frame;
+    const bool drawsFrames = QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QSize framed = window->frameGeometry().size() + (drawsFrames ? QSize() : Frame);
     const QSize room = window->screen() ? window->screen()->availableGeometry().size() : ScreenSize;
     if (framed.width() > room.width() || framed.height() > room.height())
         out << QStringLiteral("%1 × %2 com a moldura, maior que a tela de %3 × %4")
@@ -270,7 +265,11 @@ private:
             return;
         QString file = QStringLiteral("%1 %2%3.png").arg(++m_shots, 3, 10, QLatin1Char('0'))
                            .arg(QString::fromLatin1(window->metaObject()->className()), after.isEmpty() ? QString() : QLatin1Char(' ') + after);
-        window->grab().save(QDir(folder).filePath(file.replace(QLatin1Char('/'), QLatin1Char('-'))));
+        // Under a window manager, the screen as the clerk sees it, frames included.
+        const bool screen = QGuiApplication::platformName() == QLatin1String("xcb") && window->screen();
+        if (screen)
+            QTest::qWait(400);
+        (screen ? window->screen()->grabWindow(0) : window->grab()).save(QDir(folder).filePath(file.replace(QLatin1Char('/'), QLatin1Char('-'))));
     }
 
     int m_shots = 0;
@@ -300,62 +299,35 @@ void TestWindowSizes::everyWindowFitsTheScreen()
     } restoreLog;
     QVERIFY(QGuiApplication::primaryScreen());
     QCOMPARE(QGuiApplication::primaryScreen()->size(), ScreenSize);
-    QTemporaryDir folder;
-    ProgramFolder::setOverride(folder.path());
-    resetContext();
-    Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seed(db));
-    QVERIFY(writeRureIni(folder.path(), db.name()));
-    QtTranslations::install();
-    registerAllTableRules();
-    createDM();
-    instalaRegistroEmpregado();
-    TForm1::setModalDriver([](QDialog *dialog) {
-        if (auto *login = qobject_cast<TForm32 *>(dialog)) {
-            login->userEdit()->setText(QStringLiteral("medidor"));
-            login->passwordEdit()->setText(QStringLiteral("medidor-senha"));
-            login->sButton1Click();
-        }
-    });
+    ProgramOnTestDatabase program(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     ScriptedDialogs dialogs;
-    auto window = std::make_unique<TForm1>();
-    struct TearDown {
-        std::unique_ptr<TForm1> &window;
-        ~TearDown()
-        {
-            window.reset();
-            destroyDM();
-            TForm1::setModalDriver({});
-            Clock::reset();
-            ProgramFolder::setOverride(QString());
-        }
-    } tearDown{window};
-    Program::wire(*window);
-    window->verificaAtualizacao = [](TForm1 *) { return true; };
-    window->localizaImpressoraPDF = [] {};
-    QVERIFY(window->FormShow());
+    TForm1 *window = program.start(db.name(), QStringLiteral("medidor"), QStringLiteral("medidor-senha"));
+    QVERIFY(window);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    TForm1::setModalDriver({});
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     // The main window itself, with the longest employee shown.
     QStringList faults;
-    for (const QString &f : misfits(window.get()))
+    for (const QString &f : misfits(window))
         faults << QStringLiteral("janela principal: %1").arg(f);
 
     Probe probe;
     QStringList silent;
     int reached = 0;
-    for (const Command &c : CommandTable::all()) {
+    QList<Command> commands;
+    for (const Command &c : CommandTable::all())
+        if (!NotRun.contains(c.opener))
+            commands << c;
+    // The employee deleted last, so that every window before shows him.
+    std::stable_partition(commands.begin(), commands.end(),
+                          [](const Command &c) { return c.opener != QLatin1String("ExcluiEmpregado"); });
+    for (const Command &c : commands) {
         const QString name = c.menu.isEmpty() ? (c.button.isEmpty() ? QStringLiteral("tecla %1").arg(c.key) : c.button)
                                               : c.menu.join(QStringLiteral(" > "));
-        if (c.opener == CommandTable::Encerrar)
-            continue;
-        QVERIFY2(Commands::hasOpener(c.opener) || Actions.contains(c.opener),
+        QVERIFY2(Commands::hasOpener(c.opener) || c.opener == CommandTable::Salva,
                  qPrintable(name + QStringLiteral(": comando sem janela registrada")));
-        if (Actions.contains(c.opener))
-            continue;
         probe.command = name;
         probe.opener = c.opener;
         probe.opened.clear();
@@ -363,13 +335,15 @@ void TestWindowSizes::everyWindowFitsTheScreen()
         QCoreApplication::processEvents();
         if (QWidget *left = QApplication::activeModalWidget())
             left->hide();
-        if (probe.opened.isEmpty())
-            silent << QStringLiteral("%1 (%2)").arg(name, c.opener);
-        else
+        if (!probe.opened.isEmpty())
             ++reached;
+        else if (Actions.contains(c.opener))
+            qInfo("%s: sem janela (%s)", qPrintable(name), qPrintable(Actions.value(c.opener)));
+        else
+            silent << QStringLiteral("%1 (%2)").arg(name, c.opener);
     }
     faults << probe.faults;
-    qInfo("%d comandos abriram janelas medidas", reached);
+    qInfo("%d de %lld comandos abriram janelas medidas", reached, qlonglong(commands.size()));
     QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("comandos que não abriram janela: ") + silent.join(QStringLiteral("; "))));
     for (const QString &f : faults)
         qWarning("%s", qPrintable(f));
@@ -391,7 +365,9 @@ int main(int argc, char **argv)
                    .arg(ScreenSize.height())
                    .toUtf8());
     file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    // Under a real display (xvfb-run with a window manager, to look at the windows) its screen.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty() || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
 
     QApplication app(argc, argv);
     TestWindowSizes test;
