@@ -246,20 +246,7 @@ DbError Importer::flush(bool last)
 
 void Importer::settleCommittedForCancel()
 {
-    if (m_loggedAhead) {
-        m_dropLogAhead = true;
-        (void)m_loggedAhead->take();
-        m_loggedAhead.reset();
-        m_dropLogAhead = false;
-        (void)m_log.cutBack(m_loggedAt);
-    }
-    // The days that waited for later lines will not get them: the batch is the import's last.
-    for (PendingDay &d : m_pending) {
-        if (d.carried) {
-            d.carried = false;
-            d.leftOut = true;
-        }
-    }
+    takeBackForCancel(true);
     m_heldLog = true;
     logBatch(true, &counts, false);
 }
@@ -274,9 +261,10 @@ void Importer::abandon()
     logBatch(false, &counts, false);
 }
 
-void Importer::takeBackForCancel()
+void Importer::takeBackForCancel(bool committed)
 {
-    // The log written ahead told the batch as committed: it is taken back, and told again.
+    // The log written ahead is taken back, and the batch told again: as not written, or (committed)
+    // with its days that waited for later lines left out.
     if (m_loggedAhead) {
         m_dropLogAhead = true;
         (void)m_loggedAhead->take();
@@ -290,7 +278,8 @@ void Importer::takeBackForCancel()
             d.carried = false;
             d.leftOut = true;
         }
-        d.unsent = !d.leftOut;
+        if (!committed)
+            d.unsent = !d.leftOut;
     }
 }
 

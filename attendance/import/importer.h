@@ -262,8 +262,9 @@ private:
     // Whether lines not read yet may add to the pending day `d`.
     bool continuesLater(const PendingDay &d) const;
     // The clerk's cancel came during the batch's writes: none of its days is committed, and
-    // each waits for the file's next import.
-    void takeBackForCancel();
+    // each waits for the file's next import (`committed`: it came as the batch was committed,
+    // which then stays whole, but for its days that waited for later lines).
+    void takeBackForCancel(bool committed = false);
     // The clerk's cancel came as the batch was committed: the batch becomes the import's last, its
     // days waiting for later lines left out, and its log (the one written ahead taken back) is
     // written once the clerk has the answer.
