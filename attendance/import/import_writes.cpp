@@ -3,8 +3,8 @@
 #include "platform/dataset/statements/row_wait.h"
 
 #include <QDate>
-#include <QThread>
 #include <QSqlDatabase>
+#include <QThread>
 #include <QTime>
 #include <QVariant>
 
