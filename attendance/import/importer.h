@@ -39,10 +39,9 @@ using Attendance::ScheduleDay;
 // the batch's days soon after the first are made ready, the others larger, so that it waits less
 // between statements (a round trip and the next run's start each), yet each answered well within
 // the time the program waits for the server's answer on a busy server (16,384 days took up to
-// 6 seconds there, a third of that time; these take half of that). A cancel does not wait for
-// them: the statement under way is stopped.
-constexpr int FirstRowsPerStatement = 2048;
-constexpr int RowsPerStatement = 8192;
+// 6 seconds there, a third of that time).
+constexpr int FirstRowsPerStatement = 1024;
+constexpr int RowsPerStatement = 4096;
 // Employees per group: per reading of their stored days and per calculation (as many as the
 // calculation reads in one statement).
 constexpr int EmployeesPerRead = 1000;
