@@ -267,6 +267,8 @@ private:
         if (m_measured.contains(name))
             return;
         m_measured << name;
+        if (m_verbose)
+            std::fprintf(stderr, "    mede: %s\n", qPrintable(name));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (const QString &f : WindowFit::misfits(w))
             misfits << QStringLiteral("semente %1, %2, %3: %4").arg(m_seed).arg(m_windowName, name, f);

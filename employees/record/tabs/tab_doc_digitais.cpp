@@ -257,6 +257,7 @@ void DigitalDocumentsTab::mostraArquivos()
     if (!where.isEmpty())
         arquivos->addItems(QDir(where).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
     rotuloPasta->setText(QStringLiteral("Pasta: ") + where);
+    rotuloPasta->setCursorPosition(0); // where the folder starts, as a caption shows it
     descricaoArquivo->setEnabled(false);
     insereButton->setEnabled(false);
     painelArquivos->show();
