@@ -15,10 +15,8 @@
 #include "core/shell/main_window.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/exec_file.h"
-#include "platform/desktop/qt_translations.h"
 #include "tests/shell/program_on_test_db.h"
-#include "tests/shell/rure_ini.h"
-#include "tests/support/all_table_rules.h"
+#include "tests/shell/window_fit.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -42,6 +40,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -80,15 +79,7 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
-QString describe(const QWidget *w)
-{
-    if (!w)
-        return QStringLiteral("(nada)");
-    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty())
-        name += QStringLiteral(" \"%1\"").arg(b->text());
-    return name;
-}
+using WindowFit::describe;
 
 class Robot;
 
@@ -125,7 +116,9 @@ public:
     QStringList faults;
     QStringList stuck; // windows that kept refusing to close
     QStringList typedTexts; // what fields showed after the robot typed into them (marked texts only)
+    QStringList misfits; // windows too large for the screen or squeezing what they hold
     int actions = 0;
+    int measured() const { return int(m_measured.size()); }
 
     quint32 bounded(quint32 n) { return n ? m_random.bounded(n) : 0; }
 
@@ -258,6 +251,8 @@ private:
     // One action on `w`, with the boxes it makes counted as its own.
     void act(QWidget *w, int level)
     {
+        if (w != QApplication::activePopupWidget())
+            measure(w);
         // An action in a window that an earlier action opened and still waits on: what that
         // earlier action says after it answers another action of the clerk's.
         for (Acting &outer : m_acting)
@@ -279,6 +274,24 @@ private:
             windowAction(w, level);
         settle();
         m_acting.removeLast();
+    }
+
+    // Each window once a run, as it first shows (the record once for every tab it shows), before
+    // the robot types into it.
+    void measure(QWidget *w)
+    {
+        QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>())
+            if (tabs->isVisibleTo(w) && tabs->currentIndex() >= 0)
+                name += QStringLiteral(" > %1").arg(tabs->tabText(tabs->currentIndex()));
+        if (m_measured.contains(name))
+            return;
+        m_measured << name;
+        if (m_verbose)
+            std::fprintf(stderr, "    mede: %s\n", qPrintable(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QString &f : WindowFit::misfits(w))
+            misfits << QStringLiteral("semente %1, %2, %3: %4").arg(m_seed).arg(m_windowName, name, f);
     }
 
     void popupAction(QWidget *popup)
@@ -526,6 +539,7 @@ private:
     QTimer m_tick;
     QList<Acting> m_acting;
     QHash<QWidget *, int> m_spent;
+    QSet<QString> m_measured;
     QStringList m_log;
     QString m_windowName;
     int m_marks = 0;
@@ -662,6 +676,7 @@ void TestRobotClerk::everyWindow_data()
 void TestRobotClerk::everyWindow()
 {
     QFETCH(quint32, seed);
+    const WindowFit::QuietSizeHints quiet;
     std::fprintf(stderr, "robô: semente %u (TAVOLIM_ROBOT_SEED=%u repete esta corrida)\n", seed, seed);
     const int perWindow = qEnvironmentVariableIsSet("TAVOLIM_ROBOT_ACTIONS")
                               ? qEnvironmentVariableIntValue("TAVOLIM_ROBOT_ACTIONS")
@@ -672,7 +687,6 @@ void TestRobotClerk::everyWindow()
     ProgramOnTestDatabase program(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     TForm1 *window = program.start(db.name(), QStringLiteral("robo"), QStringLiteral("robo-senha"), 20000);
     QVERIFY(window);
-    window->resize(1200, 800);
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -690,11 +704,27 @@ void TestRobotClerk::everyWindow()
         const QStringList cut = cutTexts(db, robot.typedTexts);
         for (const QString &c : cut)
             robot.faults << QStringLiteral("semente %1: texto cortado sem aviso: %2").arg(seed).arg(c);
-        std::fprintf(stderr, "robô: semente %u, %d ações, %lld textos marcados; fechadas à força: %s\n", seed,
-                     robot.actions, qlonglong(robot.typedTexts.size()), qPrintable(robot.stuck.join(", ")));
+        std::fprintf(stderr, "robô: semente %u, %d ações, %lld textos marcados, %d janelas medidas; fechadas à força: %s\n",
+                     seed, robot.actions, qlonglong(robot.typedTexts.size()), robot.measured(),
+                     qPrintable(robot.stuck.join(", ")));
+        // Both kinds of fault are told whichever fails first.
+        for (const QString &m : robot.misfits)
+            std::fprintf(stderr, "robô: %s\n", qPrintable(m));
         QVERIFY2(robot.faults.isEmpty(), qPrintable(robot.faults.join(QStringLiteral("\n"))));
+        QVERIFY2(robot.misfits.isEmpty(), qPrintable(QStringLiteral("janelas que não cabem na tela ou espremem o que mostram:\n")
+                                                     + robot.misfits.join(QStringLiteral("\n"))));
     }
 }
 
-QTEST_MAIN(TestRobotClerk)
+// Every window it visits is tried on a 1,280 × 800 screen, named before the application starts.
+int main(int argc, char **argv)
+{
+    const auto screen = WindowFit::useScreen();
+    if (!screen)
+        return 1;
+    QApplication app(argc, argv);
+    TestRobotClerk test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_robot_clerk.moc"
