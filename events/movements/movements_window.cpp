@@ -298,7 +298,7 @@ void TForm20::saiNumero(int tab, const QString &empresa)
         if (tab == Funcao)
             funcaoAnteriorLabel->clear();
         numero[tab]->clear();
-        numero[tab]->setFocus();
+        focusRefusedField(numero[tab]);
     }
     if (tab == Transferencia) {
         m_horarioAnterior = text("DescreveHorario");
