@@ -21,8 +21,7 @@ int returning = 0;
 
 void focusRefusedField(QWidget *field)
 {
-    // Outermost last: each page is made current in its own container, a tab's page within the
-    // page of the tab around it.
+    // The field is hidden while any page around it is not the current one (a tab inside a tab).
     for (QWidget *w = field; w && !w->isWindow(); w = w->parentWidget()) {
         QWidget *holder = w->parentWidget();
         if (auto *pages = qobject_cast<QStackedWidget *>(holder)) {
