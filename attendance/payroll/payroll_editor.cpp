@@ -12,6 +12,7 @@
 #include "platform/dataset/statements/transaction.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/format/formats.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 #include "platform/widgets/editors/money_edit.h"
 #include "platform/widgets/text/text_room.h"
 
@@ -762,7 +763,7 @@ bool TForm69::gravaDesconto()
     auto *amount = static_cast<MoneyEdit *>(valor);
     if (!amount->refusal().isEmpty()) {
         Dialogs::warning(amount->refusal(), this);
-        valor->setFocus();
+        focusRefusedField(valor);
         return false;
     }
     const Row &r = m_sheet.rows[m_row];

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -298,7 +299,9 @@ void TForm20::saiNumero(int tab, const QString &empresa)
         if (tab == Funcao)
             funcaoAnteriorLabel->clear();
         numero[tab]->clear();
-        numero[tab]->setFocus();
+        // Left for another tab, the number's own tab is still being turned away: the clerk is
+        // brought back once the turn is over.
+        QTimer::singleShot(0, numero[tab], [field = numero[tab]] { focusRefusedField(field); });
     }
     if (tab == Transferencia) {
         m_horarioAnterior = text("DescreveHorario");

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -77,6 +78,7 @@ private slots:
     void dismissal();
     void windowKeepsTheCompanyOfTheEmployeeItShows();
     void windowTypedNumbers();
+    void unknownNumberLeftForAnotherTabComesBack();
     void transferReasonIsPastedWholeOrRefused();
     void recordingTodayDisablesTheButton();
     void movementWithoutItsDateIsRefused_data();
@@ -279,6 +281,37 @@ void TestMovements::windowTypedNumbers()
     QCOMPARE(f.script.last(), QStringLiteral("Funcionário não encontrado"));
     QVERIFY(w.numero[TForm20::Funcao]->text().isEmpty());
     QVERIFY(w.funcaoAnteriorLabel->text().isEmpty());
+    w.close();
+}
+
+// An unknown number typed, then a click on another tab: said once, and the clerk is back on the
+// number's tab, where the keys he types next land.
+void TestMovements::unknownNumberLeftForAnotherTabComesBack()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    twoCompanies(f);
+    TForm20 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLineEdit *numero = w.numero[TForm20::Funcao];
+    w.tabs->setCurrentIndex(TForm20::Funcao);
+    numero->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(numero->hasFocus());
+    numero->selectAll();
+    QTest::keyClicks(numero, QStringLiteral("777"));
+    f.script.clear();
+    QTabBar *bar = w.tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TForm20::Transferencia).center());
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QCOMPARE(f.script.last(), QStringLiteral("Funcionário não encontrado"));
+    QTRY_VERIFY(numero->hasFocus());
+    QTest::qWait(50);
+    QCOMPARE(f.script.shown.size(), 1);
+    QCOMPARE(w.tabs->currentIndex(), int(TForm20::Funcao));
+    QVERIFY(numero->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123"));
+    QCOMPARE(numero->text(), QStringLiteral("123"));
     w.close();
 }
 

@@ -7,6 +7,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -15,6 +18,27 @@ namespace {
 int returning = 0;
 
 } // namespace
+
+void focusRefusedField(QWidget *field)
+{
+    // The field is hidden while any page around it is not the current one (a tab inside a tab).
+    for (QWidget *w = field; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *holder = w->parentWidget();
+        if (auto *pages = qobject_cast<QStackedWidget *>(holder)) {
+            // A tab widget's pages sit in a stack of its own: the tab widget turns its bar too.
+            if (auto *tabs = qobject_cast<QTabWidget *>(pages->parentWidget()))
+                tabs->setCurrentWidget(w);
+            else
+                pages->setCurrentWidget(w);
+        }
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    for (QWidget *w = field->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w); area && area->widget() && area->widget()->isAncestorOf(field))
+            area->ensureWidgetVisible(field);
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+}
 
 bool focusReturningToARefusal()
 {
@@ -45,10 +69,8 @@ void warnRefusalOnLeave(QLineEdit *edit, const QFocusEvent *event, bool &warning
         *running = false;
         // After the focus change under way, or it would take the focus straight back.
         QTimer::singleShot(0, [guarded] {
-            if (guarded) {
-                guarded->setFocus();
-                guarded->selectAll();
-            }
+            if (guarded)
+                focusRefusedField(guarded);
             --returning;
         });
     });
