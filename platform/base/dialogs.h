@@ -38,7 +38,9 @@ Provider &provider();
 void setProvider(Provider *p);
 // How many messages, questions and input boxes the program has put before the clerk so far,
 // whichever provider showed them: the one count of what was said, so that a check can tell
-// whether anything spoke since a moment it noted.
+// whether anything spoke since a moment it noted. A message answered while a mouse button is
+// still held (the press took the focus from a field whose check spoke) ends that click: its
+// release presses no button, as when a modal box had taken it.
 int shownCount();
 
 void information(const QString &text, QWidget *parent = nullptr, const QString &title = QString());
