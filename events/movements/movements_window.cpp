@@ -265,11 +265,8 @@ bool TForm20::postPendingEmployee()
     Dataset &r = registro();
     if (!r.isEditing() || !r.isModified())
         return true;
-    if (DbError e = r.post(); !e.ok()) {
-        Dialogs::warning(errorText(e), this);
-        return false;
-    }
-    return true;
+    // The data module's post says each refusal once, in its own words where it has them.
+    return DM().grava(r, this).ok();
 }
 
 void TForm20::saiNumero(int tab, const QString &empresa)
@@ -279,11 +276,19 @@ void TForm20::saiNumero(int tab, const QString &empresa)
     const QString n = padded(numero[tab]->text());
     numero[tab]->setText(n);
     context().MatriculaAtual = n;
-    if (!postPendingEmployee())
-        return;
-    const bool found = empresa.isEmpty()
-                           ? registro().locate(QStringLiteral("numero"), n)
-                           : registro().locate(QStringLiteral("numero;Empresa"), {n, empresa});
+    bool found = true;
+    if (!postPendingEmployee()) {
+        if (registro().isEditing())
+            return;
+        // The refusal ended the pending row (a duplicate key moves to the employee holding it, a
+        // row another clerk deleted may be dropped): the tab shows the employee now current, so a
+        // movement recorded next lands on the one named.
+        numero[tab]->setText(text("numero"));
+        context().MatriculaAtual = numero[tab]->text();
+    } else {
+        found = empresa.isEmpty() ? registro().locate(QStringLiteral("numero"), n)
+                                  : registro().locate(QStringLiteral("numero;Empresa"), {n, empresa});
+    }
     if (found) {
         if (tab == Funcao) {
             m_funcaoAnterior = text("cargo");

@@ -321,12 +321,18 @@ void TestMovements::unknownNumberLeftForAnotherTabComesBack()
 void TestMovements::numberLeftByTheButtonSpeaksOnce_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("refusedRow");
+    QTest::addColumn<QString>("pending"); // the record's row left in edit: "", "longo" or "duplicado"
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // the employee the tab names afterwards; empty: unchanged
     // The employee shown before must not get the movement of a number that found no one.
-    QTest::newRow("número inexistente") << "777" << false << "Funcionário não encontrado";
-    QTest::newRow("registro pendente recusado") << "1" << true
-                                                 << "O campo \"funcionario\" aceita no máximo 60 caracteres; o texto digitado tem 300.";
+    QTest::newRow("número inexistente") << "777" << "" << "Funcionário não encontrado" << "";
+    QTest::newRow("registro pendente recusado")
+        << "1" << "longo" << "O campo \"funcionario\" aceita no máximo 60 caracteres; o texto digitado tem 300."
+        << "";
+    // A new employee whose number another clerk took meanwhile: the data module's word alone, and
+    // the tab names the employee that holds the number, the one the cursor went to.
+    QTest::newRow("chave duplicada") << "1" << "duplicado" << "Matrícula já cadastrada nesta empresa!"
+                                     << "Caio Conceição - Vendedor - Sul - ACME";
 }
 
 // Typing a number and clicking "Grava ocorrência" at once: leaving the number speaks (the employee
@@ -334,8 +340,10 @@ void TestMovements::numberLeftByTheButtonSpeaksOnce_data()
 void TestMovements::numberLeftByTheButtonSpeaksOnce()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, refusedRow);
+    QFETCH(QString, pending);
     QFETCH(QString, message);
+    QFETCH(QString, shown);
+    const bool refusedRow = !pending.isEmpty();
     DataFixture f;
     REQUIRE_DB(f);
     TDM &dm = twoCompanies(f);
@@ -344,10 +352,17 @@ void TestMovements::numberLeftByTheButtonSpeaksOnce()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.novaFuncao->setCurrentText("Analista");
-    if (refusedRow) {
+    if (pending == QLatin1String("longo")) {
         QVERIFY(dm.TblRegistro->edit().ok());
         // A name longer than its column: the post is refused, never cut.
         QVERIFY(dm.TblRegistro->setValue(QStringLiteral("funcionario"), QString(300, QChar(u'ç'))));
+    } else if (pending == QLatin1String("duplicado")) {
+        QVERIFY(dm.TblRegistro->append().ok());
+        dm.TblRegistro->setValue(QStringLiteral("numero"), QStringLiteral("00000002"));
+        dm.TblRegistro->setValue(QStringLiteral("Empresa"), QStringLiteral("ACME"));
+        dm.TblRegistro->setValue(QStringLiteral("funcionario"), QStringLiteral("Nova Admitida"));
+        f.sql("insert into registro (numero, Empresa, funcionario, cargo, lotacao) values "
+              "('00000002', 'ACME', 'Caio Conceição', 'Vendedor', 'Sul')");
     }
     if (refusedRow) {
         // A date that the button's own check refuses: a second word for the same click.
@@ -368,6 +383,10 @@ void TestMovements::numberLeftByTheButtonSpeaksOnce()
     QCOMPARE(f.script.texts(), QStringList{message});
     QCOMPARE(rows(f, "select count(*) from historicofs").join('|') + employee(f, "BETA"), before);
     QVERIFY(!w.grava[TForm20::Funcao]->isDown());
+    if (!shown.isEmpty()) {
+        QCOMPARE(w.nome[TForm20::Funcao]->text(), shown);
+        QCOMPARE(dm.TblRegistro->value(QStringLiteral("funcionario")).toString(), QStringLiteral("Caio Conceição"));
+    }
     if (refusedRow)
         dm.TblRegistro->cancel();
     w.close();
