@@ -93,10 +93,13 @@ void EmployeeRecord::addDetailPost(QObject *owner, std::function<bool()> post)
 
 bool EmployeeRecord::post()
 {
-    if (!postEmployee())
-        return false;
-    // The details after their employee: a new employee's rows need it stored first. A detail
-    // left pending would be posted silently (or dropped) when the employee moves.
+    // The details after their employee: a new employee's rows need it stored first.
+    return postEmployee() && postDetails();
+}
+
+bool EmployeeRecord::postDetails()
+{
+    // A detail left pending would be posted silently (or dropped) when the employee moves.
     for (const auto &[owner, postDetail] : m_detailPosts)
         if (owner && !postDetail())
             return false;

@@ -52,6 +52,8 @@ public:
     // employee's detail tabs. False when one was refused: the reason was shown and that row stays
     // in edit with what was typed.
     bool post();
+    // The pending rows of the employee's detail tabs alone, as post() posts them.
+    bool postDetails();
     // A detail tab's post, run by post() after the employee row while `owner` lives. It answers
     // a refusal itself and returns false.
     void addDetailPost(QObject *owner, std::function<bool()> post);

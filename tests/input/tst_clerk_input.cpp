@@ -237,6 +237,7 @@ private slots:
     void mouseLeavingARefusedDateOfACourse();
     void companyChosenFromARefusedDateToldOnce();
     void companyChosenOverARefusedLoanTimeToldOnce();
+    void companyMoveKeepsALoanTimeItRefused();
     void tabOutOfTheRecordFromARefusedDateToldOnce();
 };
 
@@ -922,6 +923,63 @@ void TestClerkInput::companyChosenOverARefusedLoanTimeToldOnce()
     QTest::qWait(50);
     QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Alteração realizada com sucesso")});
     QCOMPARE(f.scalar(QStringLiteral("SELECT Empresa FROM registro")).toString(), QStringLiteral("Beta"));
+}
+
+// A loan typed on its tab with a time that is no time, told once and left by a click that said
+// only that, then the employee's company chosen in "Admissionais": the move would read the loans
+// again and throw the typing away. It is refused with the time's reason, once, and the typing
+// stays; corrected, the loan is stored and goes with the employee.
+void TestClerkInput::companyMoveKeepsALoanTimeItRefused()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = f.open();
+    auto *hora = a.emprestimos->findChild<QLineEdit *>(QStringLiteral("HORA"));
+    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
+    QVERIFY(hora && companies);
+    QVERIFY(a.record().edit());
+    inSight(a, hora);
+    QVERIFY(focusOn(hora));
+    hora->setCursorPosition(0);
+    QTest::keyClicks(hora, QStringLiteral("0290"));
+    f.script.clear();
+    QTest::mouseClick(a.emprestimos->button(QStringLiteral("Exclui")), Qt::LeftButton);
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("02:90")), qPrintable(f.script.last()));
+    QTabBar *bar = a.PageControl1->tabBar();
+    int admissionais = -1;
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        if (a.PageControl1->widget(i)->isAncestorOf(companies))
+            admissionais = i;
+    const auto chooseBeta = [&] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(admissionais).center());
+        QTRY_COMPARE(a.PageControl1->currentIndex(), admissionais);
+        inSight(a, companies);
+        QVERIFY(openList(companies));
+        clickItem(companies, QStringLiteral("Beta"));
+        QTRY_VERIFY(!f.script.shown.isEmpty());
+        QTest::qWait(100);
+    };
+
+    f.script.clear();
+    chooseBeta();
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("02:90")), qPrintable(f.script.last()));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT Empresa FROM registro")).toString(), QStringLiteral("Alfa"));
+    QCOMPARE(companies->currentText(), QStringLiteral("Alfa"));
+    QCOMPARE(hora->text(), QStringLiteral("02:90"));
+
+    inSight(a, hora);
+    QTest::mouseClick(hora, Qt::LeftButton);
+    QTRY_VERIFY(hora->hasFocus());
+    hora->selectAll();
+    QTest::keyClicks(hora, QStringLiteral("0930"));
+    f.script.clear();
+    chooseBeta();
+    QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Alteração realizada com sucesso")});
+    QCOMPARE(f.scalar(QStringLiteral("SELECT Empresa FROM registro")).toString(), QStringLiteral("Beta"));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT CONCAT(EMPRESA, ' ', TIME_FORMAT(HORA, '%H:%i')) FROM emprestado")).toString(),
+             QStringLiteral("Beta 09:30"));
 }
 
 // The course dialog: a refused date left by a click on the course, on the workload (whose entry

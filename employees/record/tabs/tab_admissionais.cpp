@@ -164,6 +164,11 @@ void AdmissionaisTab::companyChosen(const QString &name)
     // else runs: the refused field's own check, waiting for the click that chose, then has
     // nothing to add.
     DbError e = m_record.binder().submit() ? DbError::success() : d.post();
+    // The move reads the employee's detail rows again: a row typed on another tab is stored first
+    // and moves with the employee, and one that holds a refused value refuses the move, told by its
+    // own post, with its typing still on the screen. A new employee's rows wait for the employee.
+    if (e.ok() && d.state() != Dataset::State::Insert && !m_record.postDetails())
+        return;
     if (e.ok()) {
         WaitWindow wait(QStringLiteral("Aguarde, alteração sendo executada..."), window());
         e = Cascade::moveEmployee(d, m_record.numero(), chosen);
