@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -984,7 +985,8 @@ void TestClerkInput::companyMoveKeepsALoanTimeItRefused()
 
 // The course dialog: a refused date left by a click on the course, on the workload (whose entry
 // stores the row as typed), on the other date and on "Fecha" is told once each time, and the
-// dialog keeps what was typed.
+// dialog keeps what was typed. Also by two clicks in a row, the date's refusal and the course's
+// exit rule both waiting on one click: once, and the box is really shown.
 void TestClerkInput::mouseLeavingARefusedDateOfACourse()
 {
     RecordFixture f;
@@ -997,6 +999,11 @@ void TestClerkInput::mouseLeavingARefusedDateOfACourse()
     QTimer::singleShot(0, [&] {
         auto *d = qobject_cast<TForm38 *>(QApplication::activeModalWidget());
         QVERIFY(d);
+        // A failed step leaves the dialog: the test ends rather than waiting on it.
+        const auto closeOnFailure = qScopeGuard([&] {
+            if (!driven)
+                d->reject();
+        });
         (void)QTest::qWaitForWindowActive(d);
         d->findChild<QPushButton *>(QStringLiteral("sButton1"))->click();
         d->curso->setCurrentIndex(d->curso->findText(QStringLiteral("NR-35 Trabalho em Altura")));
@@ -1016,6 +1023,19 @@ void TestClerkInput::mouseLeavingARefusedDateOfACourse()
             QVERIFY2(f.script.last().contains(QStringLiteral("30/02/2025")), qPrintable(f.script.last()));
             QVERIFY(d->isVisible());
         }
+        // Two clicks before the event loop turns: the first leaves the refused date for the
+        // course, opening its list; the second, on the workload, closes the list and leaves the
+        // course, whose own exit rule then waits on the same release as the date's refusal.
+        QVERIFY(focusOn(d->conclusao));
+        d->conclusao->setCursorPosition(0);
+        QTest::keyClicks(d->conclusao, QStringLiteral("30022025"));
+        QTest::mouseClick(d->curso, Qt::LeftButton);
+        QTest::mouseClick(d->cargaHoraria, Qt::LeftButton);
+        QTRY_VERIFY(f.script.shown.size() > leaves);
+        QTest::qWait(50);
+        QCOMPARE(f.script.shown.size(), ++leaves);
+        QVERIFY2(f.script.last().contains(QStringLiteral("30/02/2025")), qPrintable(f.script.last()));
+        QVERIFY(d->isVisible());
         d->conclusao->clear();
         QTest::keyClicks(d->conclusao, QStringLiteral("28022025"));
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("sButton2")), Qt::LeftButton);
