@@ -5,11 +5,13 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -493,6 +496,44 @@ void TestDatasetViews::binderRefusedEditIsToldOncePerAction()
     QTest::mouseClick(novo, Qt::LeftButton);
     QCoreApplication::processEvents();
     QCOMPARE(script.texts(), QStringList{"A linha não pôde ser gravada."});
+    // A key that commits the typing and opens a window, as a command's key does: what the clerk
+    // does in that window speaks for itself, and the refused edit waits until it is closed, however
+    // quickly or slowly the window comes up. The window's own word is then the only one.
+    for (const bool windowSpeaks : {true, false}) {
+        QDialog window(&form);
+        auto *grava = new QPushButton("Grava", &window);
+        QObject::connect(grava, &QPushButton::clicked, &window, [&] {
+            if (windowSpeaks)
+                Dialogs::warning("Informe a data", &window);
+            window.accept();
+        });
+        QAction command(&form);
+        command.setShortcut(Qt::Key_F6);
+        form.addAction(&command);
+        int saidInside = -1;
+        QObject::connect(&command, &QAction::triggered, &form, [&] {
+            binder.submit();
+            QTimer::singleShot(0, &window, [&] {
+                (void)QTest::qWaitForWindowExposed(&window);
+                QTest::mouseClick(grava, Qt::LeftButton);
+                saidInside = int(script.shown.size());
+            });
+            window.exec();
+        });
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        nome->setFocus();
+        script.clear();
+        QTest::keyClick(nome, Qt::Key_F6);
+        QCoreApplication::processEvents();
+        QCOMPARE(saidInside, windowSpeaks ? 1 : 0);
+        QVERIFY2(script.shown.size() == 1, qPrintable(script.texts().join(" | ")));
+        if (windowSpeaks)
+            QCOMPARE(script.last(), QString("Informe a data"));
+        else
+            QVERIFY2(script.last().endsWith("O que foi digitado não foi gravado."), qPrintable(script.last()));
+        form.removeAction(&command);
+    }
     // The typing stays on screen, and nothing reached the row.
     QVERIFY2(nome->text().contains("x"), qPrintable(nome->text()));
     QVERIFY(!ds.isEditing());

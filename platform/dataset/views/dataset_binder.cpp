@@ -25,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <utility>
 
@@ -486,16 +485,12 @@ bool DatasetBinder::startEdit(QWidget *w)
     // Committed as the focus passes on its way back to a refused field, which has just said why.
     if (focusReturningToARefusal())
         return false;
+    // A window the action opens (a command's, by its key) first has its say: the refusal waits
+    // for it to close, so what the clerk does there never meets it.
     QPointer<QWidget> parent(w ? w->window() : nullptr);
-    const int said = Dialogs::shownCount();
-    const auto tell = [parent, text, said] {
-        if (Dialogs::shownCount() == said)
-            Dialogs::warning(text + QStringLiteral("\nO que foi digitado não foi gravado."), parent);
-    };
-    if (QApplication::mouseButtons() != Qt::NoButton)
-        afterTheClick(this, tell);
-    else
-        QTimer::singleShot(0, this, tell);
+    afterTheAction(this, [parent, text] {
+        Dialogs::warning(text + QStringLiteral("\nO que foi digitado não foi gravado."), parent);
+    });
     return false;
 }
 

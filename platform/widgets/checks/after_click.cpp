@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -29,24 +30,31 @@ public:
         return *watch;
     }
 
-    void add(QObject *context, std::function<void()> action)
+    // `released`: set off by a key, the action is over once the event loop turns.
+    void add(QObject *context, std::function<void()> action, bool released)
     {
-        m_checks.append({context, std::move(action), false, Dialogs::shownCount(), loopLevel()});
+        m_checks.append({context, std::move(action), released, Dialogs::shownCount(), loopLevel()});
+        if (released)
+            m_settle.start(0);
         if (!m_watching) {
             m_watching = true;
             qApp->installEventFilter(this);
         }
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        for (Check &c : m_checks)
-            c.released = true;
-        m_watching = false;
-        qApp->removeEventFilter(this);
-        m_settle.start(0);
+        if (event->type() == QEvent::MouseButtonRelease) {
+            for (Check &c : m_checks)
+                c.released = true;
+            m_settle.start(0);
+        } else if (event->type() == QEvent::Hide && watched->isWidgetType()
+                   && static_cast<QWidget *>(watched)->isWindow()) {
+            // A window that the action opened is closing, and its loop with it: the checks are
+            // looked at again as soon as the loop they were set off in turns, not on a clock, so
+            // they come before anything the clerk does next whatever the machine's speed.
+            m_settle.start(0);
+        }
         return false;
     }
 
@@ -87,6 +95,10 @@ private:
             if (next < 0) {
                 if (waiting)
                     m_settle.start(20);
+                else if (m_checks.isEmpty() && m_watching) {
+                    m_watching = false;
+                    qApp->removeEventFilter(this);
+                }
                 return;
             }
             // Taken off before it runs: its message runs a loop in which other clicks may end.
@@ -106,7 +118,12 @@ private:
 void afterTheClick(QObject *context, std::function<void()> action)
 {
     if (QApplication::mouseButtons() != Qt::NoButton)
-        ClickWatch::instance().add(context, std::move(action));
+        ClickWatch::instance().add(context, std::move(action), false);
     else
         action();
+}
+
+void afterTheAction(QObject *context, std::function<void()> action)
+{
+    ClickWatch::instance().add(context, std::move(action), QApplication::mouseButtons() == Qt::NoButton);
 }

@@ -11,3 +11,7 @@
 // run in the order they were set off. With no mouse button held, `action` runs at once. `action`
 // is dropped when `context` is gone by then.
 void afterTheClick(QObject *context, std::function<void()> action);
+// The same for something an action set off, whether by the mouse or by a key: it runs once the
+// action is over (for a key, when the event loop it was set off in turns again), never inside a
+// window the action opened and still shows, and is dropped when anything was said meanwhile.
+void afterTheAction(QObject *context, std::function<void()> action);
