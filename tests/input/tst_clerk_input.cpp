@@ -878,6 +878,36 @@ void TestClerkInput::companyChosenFromARefusedDateToldOnce()
     QCOMPARE(date->displayText().remove(QRegularExpression(QStringLiteral("\\D"))), QStringLiteral("004"));
 }
 
+namespace {
+
+// The record's loan "HORA" typed by keys, the employee's company list and the record's tab that
+// holds it; no field when a step failed.
+struct LoanTime {
+    QLineEdit *hora = nullptr;
+    QComboBox *companies = nullptr;
+    int admissionais = -1;
+};
+
+LoanTime typeLoanTime(EmployeeRecordArea &a, const QString &typed)
+{
+    auto *hora = a.emprestimos->findChild<QLineEdit *>(QStringLiteral("HORA"));
+    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
+    if (!hora || !companies || !a.record().edit())
+        return {};
+    inSight(a, hora);
+    if (!focusOn(hora))
+        return {};
+    hora->setCursorPosition(0);
+    QTest::keyClicks(hora, typed);
+    LoanTime t{hora, companies, -1};
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        if (a.PageControl1->widget(i)->isAncestorOf(companies))
+            t.admissionais = i;
+    return t;
+}
+
+} // namespace
+
 // A refused time of a loan (a row of another table), then the employee's company chosen in
 // "Admissionais": each action says one word. The click on "Admissionais" says why the time is
 // refused and brings the loan back; corrected, the time lets the clerk go, and choosing the company
@@ -887,19 +917,9 @@ void TestClerkInput::companyChosenOverARefusedLoanTimeToldOnce()
     RecordFixture f;
     QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
     EmployeeRecordArea &a = f.open();
-    auto *hora = a.emprestimos->findChild<QLineEdit *>(QStringLiteral("HORA"));
-    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
-    QVERIFY(hora && companies);
-    QVERIFY(a.record().edit());
-    inSight(a, hora);
-    QVERIFY(focusOn(hora));
-    hora->setCursorPosition(0);
-    QTest::keyClicks(hora, QStringLiteral("0290"));
+    const auto [hora, companies, admissionais] = typeLoanTime(a, QStringLiteral("0290"));
+    QVERIFY(hora && admissionais >= 0);
     QTabBar *bar = a.PageControl1->tabBar();
-    int admissionais = -1;
-    for (int i = 0; i < a.PageControl1->count(); ++i)
-        if (a.PageControl1->widget(i)->isAncestorOf(companies))
-            admissionais = i;
     const int loans = a.PageControl1->currentIndex();
     f.script.clear();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(admissionais).center());
@@ -935,23 +955,13 @@ void TestClerkInput::companyMoveKeepsALoanTimeItRefused()
     RecordFixture f;
     QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
     EmployeeRecordArea &a = f.open();
-    auto *hora = a.emprestimos->findChild<QLineEdit *>(QStringLiteral("HORA"));
-    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
-    QVERIFY(hora && companies);
-    QVERIFY(a.record().edit());
-    inSight(a, hora);
-    QVERIFY(focusOn(hora));
-    hora->setCursorPosition(0);
-    QTest::keyClicks(hora, QStringLiteral("0290"));
+    const auto [hora, companies, admissionais] = typeLoanTime(a, QStringLiteral("0290"));
+    QVERIFY(hora && admissionais >= 0);
     f.script.clear();
     QTest::mouseClick(a.emprestimos->button(QStringLiteral("Exclui")), Qt::LeftButton);
     QTRY_COMPARE(f.script.shown.size(), 1);
     QVERIFY2(f.script.last().contains(QStringLiteral("02:90")), qPrintable(f.script.last()));
     QTabBar *bar = a.PageControl1->tabBar();
-    int admissionais = -1;
-    for (int i = 0; i < a.PageControl1->count(); ++i)
-        if (a.PageControl1->widget(i)->isAncestorOf(companies))
-            admissionais = i;
     const auto chooseBeta = [&] {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(admissionais).center());
         QTRY_COMPARE(a.PageControl1->currentIndex(), admissionais);
