@@ -36,6 +36,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 Dataset &ferias()
@@ -47,6 +49,28 @@ Dataset &registro()
 {
     return *DM().TblRegistro;
 }
+
+// A label of the row's data keeps its column's width while empty, and still asks for the width of
+// what it shows: a fixed minimum would let the layout squeeze a longer value to it.
+class ValueLabel : public QLabel {
+public:
+    ValueLabel(int least, QWidget *parent) : QLabel(parent), m_least(least) {}
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QLabel::minimumSizeHint();
+        s.setWidth(std::max(s.width(), m_least));
+        return s;
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QLabel::sizeHint();
+        s.setWidth(std::max(s.width(), m_least));
+        return s;
+    }
+
+private:
+    int m_least;
+};
 
 // A small calculator of its own: what it computes stays in it and never reaches the row.
 class Calculator : public QDialog {
@@ -100,8 +124,7 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
                            int width) {
         if (!caption.isEmpty())
             row->addWidget(new QLabel(caption, this));
-        auto *label = new QLabel(this);
-        label->setMinimumWidth(width);
+        auto *label = new ValueLabel(width, this);
         binder->bind(label, field, "text");
         row->addWidget(label);
         return label;
@@ -200,9 +223,8 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
             m_binder->bind(r, rate, "text");
             g->addWidget(r, row, 1);
         }
-        auto *l = new QLabel(this);
+        auto *l = new ValueLabel(80, this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(80);
         m_binder->bind(l, field, "text");
         g->addWidget(l, row, 2);
         return l;

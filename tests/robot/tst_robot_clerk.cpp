@@ -52,7 +52,7 @@ namespace {
 
 // Seeds that CI runs, each a few seconds to half a minute of work on a busy two-core machine;
 // each one found a fault of its own once.
-const QList<quint32> FixedSeeds{58, 9, 3, 4, 6, 12, 42, 37, 46};
+const QList<quint32> FixedSeeds{58, 9, 3, 4, 6, 12, 42, 37, 46, 22, 32};
 constexpr int DefaultActionsPerWindow = 30;
 constexpr int RecordActions = 400;
 // Windows opened by windows: deeper than this, the robot only closes.
