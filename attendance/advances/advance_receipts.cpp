@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include "platform/report/layout/catalogue.h"
+#include "platform/widgets/layout/value_label.h"
 
 namespace {
 const Report::Catalogued advanceReceiptsPrinted{"ReciboAdianta"};
@@ -242,9 +243,8 @@ TForm100::TForm100(QWidget *parent) : QDialog(parent)
     SpeedButton3 = new QPushButton(QStringLiteral("..."), group);
     SpeedButton3->setFixedWidth(30);
     SpeedButton3->setAutoDefault(false);
-    Label4 = new QLabel(group);
+    Label4 = new ValueLabel(220, group);
     Label4->setStyleSheet(QStringLiteral("QLabel { background: yellow; font-weight: bold; }"));
-    Label4->setMinimumWidth(220);
     gl->addWidget(todos);
     gl->addWidget(selecionado);
     gl->addWidget(SpeedButton3);

@@ -20,6 +20,7 @@
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/time_edit.h"
+#include "platform/widgets/layout/value_label.h"
 #include "platform/widgets/text/text_room.h"
 
 #include <QCheckBox>
@@ -223,9 +224,8 @@ QWidget *TForm50::paginaEscala()
 
     auto *difRow = new QHBoxLayout;
     difRow->addWidget(caption(QStringLiteral("Diferença entre horas trabalhadas e normais =>"), page));
-    Diferenca = new QLabel(page);
+    Diferenca = new ValueLabel(80, page);
     Diferenca->setObjectName(QStringLiteral("Diferenca"));
-    Diferenca->setMinimumWidth(80);
     Diferenca->setFrameShape(QFrame::StyledPanel);
     difRow->addWidget(Diferenca);
     difRow->addStretch(1);

@@ -13,6 +13,7 @@
 #include "platform/report/engine/engine.h"
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/layout/value_label.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -37,9 +38,8 @@ TForm49::TForm49(QWidget *parent) : QDialog(parent)
     Numero->setFrameShape(QFrame::StyledPanel);
     g->addWidget(Numero, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Nome"), this), 0, 2);
-    Nome = new QLabel(this);
+    Nome = new ValueLabel(240, this);
     Nome->setFrameShape(QFrame::StyledPanel);
-    Nome->setMinimumWidth(240);
     g->addWidget(Nome, 0, 3, 1, 3);
     g->addWidget(PhotoView::ofCurrentEmployee(this), 0, 6, 3, 1, Qt::AlignTop);
     g->addWidget(new QLabel(QStringLiteral("Período"), this), 1, 0);

@@ -16,6 +16,7 @@
 #include "platform/report/engine/engine.h"
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
+#include "platform/widgets/layout/value_label.h"
 #include "platform/widgets/text/text_room.h"
 
 #include <QComboBox>
@@ -67,8 +68,7 @@ TForm60::TForm60(QWidget *parent) : QDialog(parent)
     Selecionado = new QRadioButton(QStringLiteral("Selecionado"), who);
     Todos->setChecked(true);
     EscolheEmpregado = new QPushButton(QStringLiteral("..."), who);
-    NomeEmpregado = new QLabel(who);
-    NomeEmpregado->setMinimumWidth(220);
+    NomeEmpregado = new ValueLabel(220, who);
     wh->addWidget(Todos);
     wh->addWidget(Selecionado);
     wh->addWidget(EscolheEmpregado);

@@ -5,6 +5,7 @@
 #include "employees/pickers/employee_picker.h"
 #include "platform/base/dialogs.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/widgets/layout/value_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +21,7 @@ EmployeeChoice::EmployeeChoice(std::function<QString()> company, QWidget *parent
     m_search = new QPushButton(QStringLiteral("..."), this);
     m_search->setObjectName(QStringLiteral("BuscaEmpregado"));
     m_search->setMaximumWidth(32);
-    m_name = new QLabel(this);
-    m_name->setMinimumWidth(220);
+    m_name = new ValueLabel(220, this);
     row->addWidget(m_all);
     row->addWidget(m_one);
     row->addWidget(m_search);

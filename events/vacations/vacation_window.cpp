@@ -21,6 +21,7 @@
 #include "platform/widgets/checks/event_watch.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
+#include "platform/widgets/layout/value_label.h"
 #include "platform/widgets/text/text_room.h"
 
 #include <QDoubleSpinBox>
@@ -36,8 +37,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 Dataset &ferias()
@@ -49,28 +48,6 @@ Dataset &registro()
 {
     return *DM().TblRegistro;
 }
-
-// A label of the row's data keeps its column's width while empty, and still asks for the width of
-// what it shows: a fixed minimum would let the layout squeeze a longer value to it.
-class ValueLabel : public QLabel {
-public:
-    ValueLabel(int least, QWidget *parent) : QLabel(parent), m_least(least) {}
-    QSize minimumSizeHint() const override
-    {
-        QSize s = QLabel::minimumSizeHint();
-        s.setWidth(std::max(s.width(), m_least));
-        return s;
-    }
-    QSize sizeHint() const override
-    {
-        QSize s = QLabel::sizeHint();
-        s.setWidth(std::max(s.width(), m_least));
-        return s;
-    }
-
-private:
-    int m_least;
-};
 
 // A small calculator of its own: what it computes stays in it and never reaches the row.
 class Calculator : public QDialog {

@@ -6,6 +6,7 @@
 #include "platform/dataset/dataset.h"
 
 #include "core/listing/listing_window.h"
+#include "platform/widgets/layout/value_label.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -45,9 +46,8 @@ void addEmployeeChoice(ListingWindow &w, bool fromCurrent)
     auto *picker = new QPushButton(QStringLiteral("..."), box);
     picker->setObjectName(QStringLiteral("EscolheEmpregado"));
     picker->setAutoDefault(false);
-    auto *name = new QLabel(box);
+    auto *name = new ValueLabel(200, box);
     name->setObjectName(QStringLiteral("NomeEmpregado"));
-    name->setMinimumWidth(200);
     row->addWidget(picker);
     row->addWidget(name);
     row->addStretch();
