@@ -65,6 +65,7 @@ private slots:
     void cancelDuringABatchsWritesTakesTheBatchBack_data();
     void cancelDuringABatchsWritesTakesTheBatchBack();
     void cancelAfterTheLastWriteIsAnswered();
+    void cancelStopsAStatementTheServerHoldsUp_data();
     void cancelStopsAStatementTheServerHoldsUp();
     void windowTellsTheOutcomeBeforeTheLogIsWhole();
     void windowShowsEveryLineOfALongLog();
@@ -1302,18 +1303,35 @@ void TstPunchImport::cancelDuringABatchsWritesTakesTheBatchBack()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), lines);
 }
 
-// "Cancela" clicked while the server holds one of the import's writes up (here each row's write
-// waits far longer than the program waits for the server's answer): the write is stopped, the
-// clerk told of the cancel, not of a lost server, and the batch taken back whole.
+void TstPunchImport::cancelStopsAStatementTheServerHoldsUp_data()
+{
+    QTest::addColumn<QString>("held"); // the table whose reading or writing the server holds up
+    QTest::newRow("the days' write") << QStringLiteral("escala");
+    QTest::newRow("the employees' settings, read beside") << QStringLiteral("funcao");
+    QTest::newRow("the days' figures, read beside") << QStringLiteral("entradahora");
+}
+
+// "Cancela" clicked while the server holds one of the import's statements up (the days' write,
+// or a read on a connection beside the import's), each far longer than the program waits for the
+// server's answer: the statement is stopped, the clerk told of the cancel, not of a lost server,
+// the batch taken back whole, and the import's end waits for no statement left on the server.
 void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
 {
+    QFETCH(QString, held);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
                                    QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
-    QVERIFY(f.sql(QStringLiteral("create trigger escala_lenta before insert on escala for each row "
-                                 "set @espera = sleep(40)")));
     f.open();
+    if (held == QLatin1String("escala")) {
+        QVERIFY(f.sql(QStringLiteral("create trigger escala_lenta before insert on escala for each row "
+                                     "set @espera = sleep(40)")));
+    } else {
+        // Read through a view that waits first.
+        QVERIFY(f.sql(QStringLiteral("rename table %1 to %1_dados").arg(held)));
+        QVERIFY(f.sql(QStringLiteral("create view %1 as select t.* from %1_dados t join (select sleep(40) as espera) z")
+                          .arg(held)));
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ponto.txt"));
     {
@@ -1347,6 +1365,11 @@ void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
                                              "4; importe o arquivo de novo para gravá-las."));
     QVERIFY(QTest::qWaitFor([&] { return f.db.scalar(QStringLiteral("select count(*) from escala")).toInt() == 0; }));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
+    // The window is given back once the import ended, by then the statement held up had to be
+    // stopped: not left to the program's time limit for an answer while it runs on in the server.
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist where state = 'User sleep'"))
+                 .toInt(),
+             0);
 }
 
 // "Cancela" clicked once the last group of employees was sent, while the import ends: the file
