@@ -78,6 +78,8 @@ private slots:
     void refusedDayUndoesItsBatchOnly_data();
     void refusedDayUndoesItsBatchOnly();
     void storedDaysPastWhatIsReadAheadAreReadByGroup();
+    void readingTheStoredDaysLeavesPastDaysFree_data();
+    void readingTheStoredDaysLeavesPastDaysFree();
     void refusedReadAheadStopsTheBatch();
     void windowTellsTheWaitForAnotherClerksDays();
     void firstImportAfterARestartReconnects();
@@ -1611,6 +1613,66 @@ void TstPunchImport::progressInsideABatchRunsNoOtherWork()
     const QStringList log = shownLog(w);
     QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), 150);
     QCOMPARE(log.size(), 402);
+}
+
+// A file for a thousand employees of one company, each with days stored long before: the import
+// reads and holds the stored days of the batch's dates only (and, as the server holds what
+// follows what it read, an employee's first day), so another clerk changes a past day while the
+// batch is written, without waiting for it.
+void TstPunchImport::readingTheStoredDaysLeavesPastDaysFree_data()
+{
+    readAheadOrNot();
+}
+
+void TstPunchImport::readingTheStoredDaysLeavesPastDaysFree()
+{
+    QFETCH(int, linesPerProgress);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QString columns, values;
+    for (int n = 2; n <= 6; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+    }
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
+                                 "select lpad(seq, 8, '0'), 'Filial 01 Serviços Ltda', concat('Empregado ', seq), "
+                                 "concat('1', lpad(seq, 10, '0')), '00:10', '2020-01-01'%2 from seq_1_to_1000")
+                      .arg(columns, values)));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, Falta) select lpad(s.seq, 8, '0'), "
+                                 "'Filial 01 Serviços Ltda', '2023-01-01' + interval d.seq day, '08:00', 'N' "
+                                 "from seq_1_to_1000 s join seq_1_to_30 d")));
+    // As the server knows a table that has held its days for a while (one it takes for empty is
+    // read whole).
+    QVERIFY(f.sql(QStringLiteral("analyze table escala")));
+    QByteArray file;
+    for (int n = 1; n <= 1000; ++n)
+        file += punch("15012024", "0800", QStringLiteral("1%1\n").arg(n, 10, 10, QLatin1Char('0')).toLatin1().constData());
+    // The other clerk gives up a day held by the import after a second.
+    QVERIFY(f.sql(QStringLiteral("set session innodb_lock_wait_timeout = 1")));
+    const QString own = QStringLiteral("importacao");
+    QString why;
+    QVERIFY2(Connection::open(f.db.settings(), own, &why, 20), qPrintable(why));
+    const auto closing = qScopeGuard([own] {
+        QSqlDatabase::database(own, false).close();
+        QSqlDatabase::removeDatabase(own);
+    });
+    PunchImport::Options options;
+    if (linesPerProgress > 0)
+        options.linesPerProgress = linesPerProgress;
+    // As the batch is about to commit, every stored day it read is held.
+    bool edited = false;
+    options.mayCommit = [&] {
+        edited = f.sql(QStringLiteral("update escala set HoraDe = '07:55' where Numero = '00000500' "
+                                      "and Empresa = 'Filial 01 Serviços Ltda' and DataDe = '2023-01-15'"));
+        return true;
+    };
+    const Import imp = importText(file, options, own);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(imp.result.counts.written, 1000);
+    QVERIFY(edited);
+    QCOMPARE(times(f, "00000500", "2023-01-15"), QStringLiteral("07:55|-|-|-"));
+    QCOMPARE(times(f, "00000500", "2024-01-15"), QStringLiteral("08:00|-|-|-"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 31000);
 }
 
 // More stored days from the file's first date on than a read sent ahead takes (Ana's next twelve
