@@ -124,8 +124,8 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
             const bool importToo = !s->heard && !s->answered;
             const std::vector<qint64> sides = s->sideSessions;
             lock.unlock();
-            if (importToo && s->waitingForOthers().isEmpty())
-                stop(s->session.load());
+            if (const qint64 session = s->session.load(); importToo && session != 0 && s->waitingForOthers().isEmpty())
+                stop(session);
             for (const qint64 session : sides)
                 stop(session);
             lock.lock();
@@ -169,7 +169,9 @@ void BackgroundImport::cancel()
     // connection of its own, so that the import hears the cancel at once and takes its batch
     // back. Never during a commit, whose outcome the clerk is told as it is, nor while it waits
     // for another clerk's rows: that wait is given up at its next pause, and the clerk told why.
-    if (m->session.load() == 0 || !waitingFor().isEmpty())
+    // A click before the import's connection told its number is heard all the same: its reading
+    // of the employees, on a busy server, is stopped as soon as the number is known.
+    if (!waitingFor().isEmpty())
         return;
     int working = Shared::Working;
     if (!m->state.compare_exchange_strong(working, Shared::Stopping))
