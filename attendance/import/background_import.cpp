@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 struct BackgroundImport::Shared {
     PunchImport::Options options;
@@ -22,6 +23,7 @@ struct BackgroundImport::Shared {
     enum State { Working, Committing, Stopping };
     std::atomic<int> state{Working};
     std::atomic<qint64> session{0}; // the server's number of the import's connection; 0 unknown
+    std::vector<qint64> sideSessions; // of the connections the import opened beside its own (stopLock)
     std::atomic<bool> heard{false}; // the import heard the cancel: it starts no statement before answering
     // The connection that stops the import's statement, opened with the import's so that a
     // click does not wait for a connection to open on a busy server: it waits for the click
@@ -101,21 +103,34 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
         if (told)
             told(outcome);
     };
+    s->options.sideOpened = [s](qint64 session) {
+        const std::lock_guard<std::mutex> guard(s->stopLock);
+        s->sideSessions.push_back(session);
+    };
     s->stopper = std::make_unique<SideConnection>(connection, [s](const QString &side) {
+        const auto stop = [&side](qint64 session) {
+            Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
+            // Refused when that connection ended meanwhile: nothing is left to stop.
+            (void)kill.bind(QStringLiteral("vSessao"), session).exec();
+        };
         std::unique_lock lock(s->stopLock);
         s->stopWake.wait(lock, [s] { return s->stopAsked || s->closing; });
         // Until the import hears the cancel it may start another statement, which a stop sent
         // before it began leaves running: the stop is sent again every tenth of a second, never
         // while the import waits for another clerk's rows (that wait is given up on its own).
-        while (s->stopAsked && !s->closing && !s->heard && !s->answered) {
+        // The reads beside the import's (the settings, the figures) are stopped until it ends:
+        // once the cancel came their outcome is not written, and its end waits for them.
+        while (s->stopAsked && !s->closing) {
+            const bool importToo = !s->heard && !s->answered;
+            const std::vector<qint64> sides = s->sideSessions;
             lock.unlock();
-            if (s->waitingForOthers().isEmpty()) {
-                Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
-                // Refused when the import's connection ended meanwhile: nothing is left to stop.
-                (void)kill.bind(QStringLiteral("vSessao"), s->session.load()).exec();
-            }
+            if (const qint64 session = s->session.load(); importToo && session != 0 && s->waitingForOthers().isEmpty())
+                stop(session);
+            for (const qint64 session : sides)
+                stop(session);
             lock.lock();
-            s->stopWake.wait_for(lock, std::chrono::milliseconds(100), [s] { return s->closing || s->heard; });
+            s->stopWake.wait_for(lock, std::chrono::milliseconds(100),
+                                 [s, importToo] { return s->closing || (importToo && s->heard); });
         }
     });
     s->options.mayCommit = [s, asked = std::move(s->options.mayCommit)] {
@@ -132,9 +147,7 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
     };
     m_run = std::make_unique<SideConnection>(connection, [s, &input, &log](const QString &own) {
         const ClerkWait::OnThisThread told([s](const QString &text) { return std::make_unique<ToldWait>(s, text); });
-        Statement id(QStringLiteral("SELECT CONNECTION_ID()"), own);
-        if (id.exec().ok() && id.next())
-            s->session = id.value(0).toLongLong();
+        s->session = PunchImport::serverSession(own);
         s->result = PunchImport::run(input, log, own, s->options);
     });
 }
@@ -156,7 +169,9 @@ void BackgroundImport::cancel()
     // connection of its own, so that the import hears the cancel at once and takes its batch
     // back. Never during a commit, whose outcome the clerk is told as it is, nor while it waits
     // for another clerk's rows: that wait is given up at its next pause, and the clerk told why.
-    if (m->session.load() == 0 || !waitingFor().isEmpty())
+    // A click before the import's connection told its number is heard all the same: its reading
+    // of the employees, on a busy server, is stopped as soon as the number is known.
+    if (!waitingFor().isEmpty())
         return;
     int working = Shared::Working;
     if (!m->state.compare_exchange_strong(working, Shared::Stopping))

@@ -12,6 +12,12 @@ namespace PunchImport {
 
 namespace {
 
+// Numbers in one `Numero IN (...)` list at most. The server turns a list of a thousand values or
+// more into a join with a table of them, which looks up each employee's days by number and
+// company alone: it then reads (and, for the batch, locks) every day the employee ever had,
+// instead of those of the dates asked, and a database holding years of days is read whole.
+constexpr int NumbersPerList = 500;
+
 // Stored days read, each kept under the employee its number and company name (`byKey`: their
 // employeeKey -> employee). An employee's rows come together: the key is looked up when the texts
 // change.
@@ -38,9 +44,10 @@ private:
     QString m_numero, m_empresa; // of the row before
     int m_employee = -1;
 };
-// The stored days of a group of employees, `numbers` of each company in turn, from a first day
-// to a last, or (`aheadLimit` > 0) from the first day on, `aheadLimit` rows at most. Each
-// company's employees are found by `Empresa = ? AND Numero IN (...)`: compared with its column
+// The stored days of a group of employees, `numbers` of each company in turn (a company of many
+// employees in several lists), from a first day to a last, or (`aheadLimit` > 0) from the first
+// day on, `aheadLimit` rows at most. Each list's employees are found by
+// `Empresa = ? AND Numero IN (...)`: compared with its column
 // directly, a text is converted once by the server, where a row of two values for each employee
 // costs a conversion and a row comparison per employee; either way the server looks up each
 // employee's days once.
@@ -61,12 +68,14 @@ QString readText(const QList<int> &numbers, int aheadLimit = 0)
 
 void Importer::askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const
 {
-    // Employees come in the order read, by company: each company's numbers follow it.
+    // Employees come in the order read, by company: each company's numbers follow it, in lists
+    // of NumbersPerList at most.
     const Employee *company = nullptr; // the first of the company being given
     for (int i = from; i < to; ++i) {
         const Employee &e = m_employees[employees[i]];
         // A null company (which finds no row) is not the empty one.
-        if (!company || e.empresa != company->empresa || e.empresa.isNull() != company->empresa.isNull()) {
+        if (!company || e.empresa != company->empresa || e.empresa.isNull() != company->empresa.isNull()
+            || numbers->last() == NumbersPerList) {
             company = &e;
             *values << e.empresa;
             *numbers << 0;

@@ -363,6 +363,16 @@ DbError Importer::writeBatch()
         takeBackForCancel();
         return DbError();
     }
+    // The clerk's cancel is heard before anything of a batch that has days to write: taking the
+    // stored days read ahead, sorting the days and reading the first group's take a while on a
+    // batch of a million lines, and the stop must not wait for them (the groups after the first
+    // hear it between them, and every group within it).
+    const bool writes = std::any_of(m_pending.cbegin(), m_pending.cend(),
+                                    [](const PendingDay &d) { return !d.leftOut && !d.carried; });
+    if (writes && !progress(bytesRead)) {
+        takeBackForCancel();
+        return DbError();
+    }
     // The stored days read ahead come first: until they are taken the connection is theirs.
     QHash<qint64, StoredDay> ahead;
     bool aheadWhole = false;
@@ -495,11 +505,11 @@ DbError Importer::writeBatch()
     // Every day is placed once the last group is made ready: the log is made from then on, while
     // the server writes the batch's last days and stored differences (flush() takes it).
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        // The clerk's cancel is heard between groups and within them: the batch is then taken
-        // back whole, and its days wait for the file's next import. A statement under way is
-        // stopped by whoever heard the click (BackgroundImport), so a cancel never waits for
-        // the server's writes.
-        if (!progress(bytesRead)) {
+        // The clerk's cancel is heard between groups (before the first, above) and within them:
+        // the batch is then taken back whole, and its days wait for the file's next import. A
+        // statement under way is stopped by whoever heard the click (BackgroundImport), so a
+        // cancel never waits for the server's writes.
+        if (g > 0 && !progress(bytesRead)) {
             takeBackForCancel();
             return DbError();
         }

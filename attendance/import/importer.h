@@ -171,7 +171,11 @@ public:
     // Starts reading the employees' settings beside the rest; the first batch waits for them.
     void startReadingSettings();
     // Opens the side calculation's connection beside the rest; the first batch's figures wait for it.
-    void startSideCalculation() { m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection); }
+    void startSideCalculation()
+    {
+        m_side = std::make_unique<Attendance::SideCalculation>(m_store, m_connection,
+                                                               [this](const QString &side) { tellSideOpened(side); });
+    }
     DbError loadEmployees();
     // Room for the lines of a batch, taken once: a list grown line by line would hold up to twice
     // its size while it moves. Likewise for its days, at four punches a day as clocks mostly write
@@ -251,6 +255,9 @@ public:
     qint64 bytesRead = 0;
 
 private:
+    // Tells the caller the server's number of a connection opened beside the import's, on its
+    // thread: only the options are read, which nothing changes during the import.
+    void tellSideOpened(const QString &side) const;
     Employee *employeeFor(const ReadLine &line);
     // The day, relative to its date, that a punch of `minutes` of an employee belongs to.
     static int shiftOf(const Employee &e, qint64 julianDay, int minutes)

@@ -23,9 +23,23 @@ QString withPis(const QString &r = QString())
 
 } // namespace
 
+qint64 serverSession(const QString &connection)
+{
+    Statement id(QStringLiteral("SELECT CONNECTION_ID()"), connection);
+    return id.exec().ok() && id.next() ? id.value(0).toLongLong() : 0;
+}
+
+void Importer::tellSideOpened(const QString &side) const
+{
+    if (m_options.sideOpened)
+        if (const qint64 session = serverSession(side); session != 0)
+            m_options.sideOpened(session);
+}
+
 void Importer::startReadingSettings()
 {
-    m_settingsReader = std::make_unique<SideConnection>(m_connection, [read = m_settingsRead](const QString &side) {
+    m_settingsReader = std::make_unique<SideConnection>(m_connection, [this, read = m_settingsRead](const QString &side) {
+        tellSideOpened(side);
         read->error = Attendance::DayStore::readSettings(side, withPis(QStringLiteral("r.")), &read->settings);
     });
 }

@@ -71,6 +71,11 @@ struct Options {
     // lines of a batch that a cancel or a stop left unwritten (up to a whole batch of them), then
     // the message and the counts. The clerk is answered then, not once a million lines are logged.
     std::function<void(const Result &)> answered;
+    // Called with the server's number of each connection the import opens beside its own (the
+    // employees' settings and the days' figures are read on them), on that connection's thread
+    // as it opens: a caller that stops the import's statements on a cancel stops theirs too,
+    // whose outcome the import no longer needs once the cancel came.
+    std::function<void(qint64 session)> sideOpened;
     // Lines held before their days are written, in one transaction: bounds memory whatever the
     // size of the file. A full batch takes on up to an eighth more lines while their date is the
     // one of its last punch, so that a file in time order is written a whole day at a time.
@@ -98,5 +103,9 @@ QString countsLine(const Counts &counts);
 
 // The answer to a cancel asked once the import had written its last punch.
 QString cancelledTooLate();
+
+// The server's number of the connection, by which another connection may stop its statement;
+// 0 when it cannot be asked.
+qint64 serverSession(const QString &connection);
 
 } // namespace PunchImport

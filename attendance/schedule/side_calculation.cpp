@@ -130,10 +130,16 @@ struct SideCalculation::Shared {
     }
 };
 
-SideCalculation::SideCalculation(DayStore &store, const QString &connection) : m(std::make_unique<Shared>(store))
+SideCalculation::SideCalculation(DayStore &store, const QString &connection,
+                                 std::function<void(const QString &side)> opened)
+    : m(std::make_unique<Shared>(store))
 {
     // The connection opens while the caller goes on; the first pass waits for it.
-    m->side = std::make_unique<SideConnection>(connection, [s = m.get()](const QString &side) { s->run(side); });
+    m->side = std::make_unique<SideConnection>(connection, [s = m.get(), opened = std::move(opened)](const QString &side) {
+        if (opened)
+            opened(side);
+        s->run(side);
+    });
 }
 
 SideCalculation::~SideCalculation()

@@ -2,6 +2,7 @@
 
 #include "attendance/schedule/day_store.h"
 
+#include <functional>
 #include <memory>
 
 // Full calculations of sets of days worked out beside the caller's own work: each pass handed
@@ -14,8 +15,10 @@ namespace Attendance {
 
 class SideCalculation {
 public:
-    // `store` is the caller's, used only when the side connection cannot be opened.
-    SideCalculation(DayStore &store, const QString &connection);
+    // `store` is the caller's, used only when the side connection cannot be opened; `opened`, when
+    // given, is called on the side connection's thread with its name once it is open.
+    SideCalculation(DayStore &store, const QString &connection,
+                    std::function<void(const QString &side)> opened = {});
     ~SideCalculation();
     SideCalculation(const SideCalculation &) = delete;
     SideCalculation &operator=(const SideCalculation &) = delete;

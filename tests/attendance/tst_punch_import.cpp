@@ -65,6 +65,7 @@ private slots:
     void cancelDuringABatchsWritesTakesTheBatchBack_data();
     void cancelDuringABatchsWritesTakesTheBatchBack();
     void cancelAfterTheLastWriteIsAnswered();
+    void cancelStopsAStatementTheServerHoldsUp_data();
     void cancelStopsAStatementTheServerHoldsUp();
     void windowTellsTheOutcomeBeforeTheLogIsWhole();
     void windowShowsEveryLineOfALongLog();
@@ -77,6 +78,8 @@ private slots:
     void refusedDayUndoesItsBatchOnly_data();
     void refusedDayUndoesItsBatchOnly();
     void storedDaysPastWhatIsReadAheadAreReadByGroup();
+    void readingTheStoredDaysLeavesPastDaysFree_data();
+    void readingTheStoredDaysLeavesPastDaysFree();
     void refusedReadAheadStopsTheBatch();
     void windowTellsTheWaitForAnotherClerksDays();
     void firstImportAfterARestartReconnects();
@@ -1302,18 +1305,35 @@ void TstPunchImport::cancelDuringABatchsWritesTakesTheBatchBack()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), lines);
 }
 
-// "Cancela" clicked while the server holds one of the import's writes up (here each row's write
-// waits far longer than the program waits for the server's answer): the write is stopped, the
-// clerk told of the cancel, not of a lost server, and the batch taken back whole.
+void TstPunchImport::cancelStopsAStatementTheServerHoldsUp_data()
+{
+    QTest::addColumn<QString>("held"); // the table whose reading or writing the server holds up
+    QTest::newRow("the days' write") << QStringLiteral("escala");
+    QTest::newRow("the employees' settings, read beside") << QStringLiteral("funcao");
+    QTest::newRow("the days' figures, read beside") << QStringLiteral("entradahora");
+}
+
+// "Cancela" clicked while the server holds one of the import's statements up (the days' write,
+// or a read on a connection beside the import's), each far longer than the program waits for the
+// server's answer: the statement is stopped, the clerk told of the cancel, not of a lost server,
+// the batch taken back whole, and the import's end waits for no statement left on the server.
 void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
 {
+    QFETCH(QString, held);
     DataFixture f;
     REQUIRE_DB(f);
     QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
                                    QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
-    QVERIFY(f.sql(QStringLiteral("create trigger escala_lenta before insert on escala for each row "
-                                 "set @espera = sleep(40)")));
     f.open();
+    if (held == QLatin1String("escala")) {
+        QVERIFY(f.sql(QStringLiteral("create trigger escala_lenta before insert on escala for each row "
+                                     "set @espera = sleep(40)")));
+    } else {
+        // Read through a view that waits first.
+        QVERIFY(f.sql(QStringLiteral("rename table %1 to %1_dados").arg(held)));
+        QVERIFY(f.sql(QStringLiteral("create view %1 as select t.* from %1_dados t join (select sleep(40) as espera) z")
+                          .arg(held)));
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ponto.txt"));
     {
@@ -1347,6 +1367,11 @@ void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
                                              "4; importe o arquivo de novo para gravá-las."));
     QVERIFY(QTest::qWaitFor([&] { return f.db.scalar(QStringLiteral("select count(*) from escala")).toInt() == 0; }));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
+    // The window is given back once the import ended, by then the statement held up had to be
+    // stopped: not left to the program's time limit for an answer while it runs on in the server.
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist where state = 'User sleep'"))
+                 .toInt(),
+             0);
 }
 
 // "Cancela" clicked once the last group of employees was sent, while the import ends: the file
@@ -1588,6 +1613,66 @@ void TstPunchImport::progressInsideABatchRunsNoOtherWork()
     const QStringList log = shownLog(w);
     QCOMPARE(log.filter(QStringLiteral("NÃO GRAVADA: importação interrompida")).size(), 150);
     QCOMPARE(log.size(), 402);
+}
+
+// A file for a thousand employees of one company, each with days stored long before: the import
+// reads and holds the stored days of the batch's dates only (and, as the server holds what
+// follows what it read, an employee's first day), so another clerk changes a past day while the
+// batch is written, without waiting for it.
+void TstPunchImport::readingTheStoredDaysLeavesPastDaysFree_data()
+{
+    readAheadOrNot();
+}
+
+void TstPunchImport::readingTheStoredDaysLeavesPastDaysFree()
+{
+    QFETCH(int, linesPerProgress);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QString columns, values;
+    for (int n = 2; n <= 6; ++n) {
+        columns += QStringLiteral(", HD%1, ID%1, IA%1, HA%1, Calc%1").arg(n);
+        values += QStringLiteral(", '08:00', '12:00', '13:00', '17:00', 'S'");
+    }
+    QVERIFY(f.sql(QStringLiteral("insert into registro (numero, Empresa, funcionario, pis, Tolerancia, admissao%1) "
+                                 "select lpad(seq, 8, '0'), 'Filial 01 Serviços Ltda', concat('Empregado ', seq), "
+                                 "concat('1', lpad(seq, 10, '0')), '00:10', '2020-01-01'%2 from seq_1_to_1000")
+                      .arg(columns, values)));
+    QVERIFY(f.sql(QStringLiteral("insert into escala (Numero, Empresa, DataDe, HoraDe, Falta) select lpad(s.seq, 8, '0'), "
+                                 "'Filial 01 Serviços Ltda', '2023-01-01' + interval d.seq day, '08:00', 'N' "
+                                 "from seq_1_to_1000 s join seq_1_to_30 d")));
+    // As the server knows a table that has held its days for a while (one it takes for empty is
+    // read whole).
+    QVERIFY(f.sql(QStringLiteral("analyze table escala")));
+    QByteArray file;
+    for (int n = 1; n <= 1000; ++n)
+        file += punch("15012024", "0800", QStringLiteral("1%1\n").arg(n, 10, 10, QLatin1Char('0')).toLatin1().constData());
+    // The other clerk gives up a day held by the import after a second.
+    QVERIFY(f.sql(QStringLiteral("set session innodb_lock_wait_timeout = 1")));
+    const QString own = QStringLiteral("importacao");
+    QString why;
+    QVERIFY2(Connection::open(f.db.settings(), own, &why, 20), qPrintable(why));
+    const auto closing = qScopeGuard([own] {
+        QSqlDatabase::database(own, false).close();
+        QSqlDatabase::removeDatabase(own);
+    });
+    PunchImport::Options options;
+    if (linesPerProgress > 0)
+        options.linesPerProgress = linesPerProgress;
+    // As the batch is about to commit, every stored day it read is held.
+    bool edited = false;
+    options.mayCommit = [&] {
+        edited = f.sql(QStringLiteral("update escala set HoraDe = '07:55' where Numero = '00000500' "
+                                      "and Empresa = 'Filial 01 Serviços Ltda' and DataDe = '2023-01-15'"));
+        return true;
+    };
+    const Import imp = importText(file, options, own);
+    QVERIFY2(!imp.result.stopped, qPrintable(imp.result.message));
+    QCOMPARE(imp.result.counts.written, 1000);
+    QVERIFY(edited);
+    QCOMPARE(times(f, "00000500", "2023-01-15"), QStringLiteral("07:55|-|-|-"));
+    QCOMPARE(times(f, "00000500", "2024-01-15"), QStringLiteral("08:00|-|-|-"));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from escala")).toInt(), 31000);
 }
 
 // More stored days from the file's first date on than a read sent ahead takes (Ana's next twelve
