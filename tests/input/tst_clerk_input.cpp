@@ -955,7 +955,11 @@ void TestClerkInput::companyMoveKeepsALoanTimeItRefused()
     RecordFixture f;
     QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
     EmployeeRecordArea &a = f.open();
-    const auto [hora, companies, admissionais] = typeLoanTime(a, QStringLiteral("0290"));
+    // Plain names, not a structured binding: the lambda below captures them.
+    const LoanTime typed = typeLoanTime(a, QStringLiteral("0290"));
+    QLineEdit *const hora = typed.hora;
+    QComboBox *const companies = typed.companies;
+    const int admissionais = typed.admissionais;
     QVERIFY(hora && admissionais >= 0);
     f.script.clear();
     QTest::mouseClick(a.emprestimos->button(QStringLiteral("Exclui")), Qt::LeftButton);

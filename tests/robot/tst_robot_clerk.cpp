@@ -13,6 +13,7 @@
 #include "core/login/passwords.h"
 #include "core/shell/command_table.h"
 #include "core/shell/main_window.h"
+#include "platform/camera/camera.h"
 #include "platform/base/dialogs.h"
 #include "platform/desktop/exec_file.h"
 #include "tests/shell/program_on_test_db.h"
@@ -716,6 +717,21 @@ void TestRobotClerk::everyWindow()
     }
 }
 
+namespace {
+
+// The photo window's camera button meets a machine without a camera, as on the test machines: the
+// robot tries the window, not the system's camera stack, whose plugins (GStreamer, PulseAudio)
+// keep memory of their own until the process ends and are unloaded before the leak check can
+// name them.
+struct NoCamera : Camera {
+    bool start() override { return false; }
+    void stop() override {}
+    bool isActive() const override { return false; }
+    QImage currentFrame() const override { return {}; }
+};
+
+} // namespace
+
 // Every window it visits is tried on a 1,280 × 800 screen, named before the application starts.
 int main(int argc, char **argv)
 {
@@ -723,6 +739,7 @@ int main(int argc, char **argv)
     if (!screen)
         return 1;
     QApplication app(argc, argv);
+    Cameras::setFactory([] { return std::unique_ptr<Camera>(std::make_unique<NoCamera>()); });
     TestRobotClerk test;
     return QTest::qExec(&test, argc, argv);
 }
