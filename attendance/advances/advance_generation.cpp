@@ -5,6 +5,7 @@
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/statements/json_rows.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -56,7 +57,31 @@ std::optional<QTime> paymentTime(const QString &typed)
     return QTime(h, m);
 }
 
+namespace {
+
+Result generateOnce(const Request &r);
+
+} // namespace
+
+// The run writes nothing outside its transaction and asks nothing: while another clerk holds
+// rows it writes, it is waited for closed and run again whole, from what is stored then.
 Result generate(const Request &r)
+{
+    Result out;
+    const DbError e = RowWait::again(mainConnection(), [&] {
+        out = generateOnce(r);
+        return out.error;
+    });
+    if (!e.ok()) {
+        out = {};
+        out.error = e;
+    }
+    return out;
+}
+
+namespace {
+
+Result generateOnce(const Request &r)
 {
     Result out;
     // Everything below reads what exists and writes from it: a second clerk's run waits for this
@@ -201,6 +226,8 @@ Result generate(const Request &r)
     }
     return out;
 }
+
+} // namespace
 
 DbError remove(const QString &empresa, const QDate &from, const QDate &to, int *deleted)
 {

@@ -3,6 +3,7 @@
 #include "core/output/header_source.h"
 #include "core/output/document_formats.h"
 #include "core/output/spreadsheet_writer.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/format/formats.h"
@@ -26,7 +27,28 @@ bool all(const QString &listText, const char *word)
 
 } // namespace
 
+namespace {
+
+DbError generateOnce(const Generation &g, int *written, const std::function<void(int, int)> &progress);
+DbError clearEmptyOnce(int *deleted);
+
+} // namespace
+
+// Each runs whole again, the employees read anew, while another clerk's rows hold it: it writes
+// nothing outside its transaction and asks nothing on the way.
 DbError generate(const Generation &g, int *written, const std::function<void(int, int)> &progress)
+{
+    return RowWait::again(mainConnection(), [&] { return generateOnce(g, written, progress); });
+}
+
+DbError clearEmpty(int *deleted)
+{
+    return RowWait::again(mainConnection(), [&] { return clearEmptyOnce(deleted); });
+}
+
+namespace {
+
+DbError generateOnce(const Generation &g, int *written, const std::function<void(int, int)> &progress)
 {
     if (written)
         *written = 0;
@@ -89,7 +111,7 @@ DbError generate(const Generation &g, int *written, const std::function<void(int
     return {};
 }
 
-DbError clearEmpty(int *deleted)
+DbError clearEmptyOnce(int *deleted)
 {
     Transaction t;
     if (!t.isActive())
@@ -103,6 +125,8 @@ DbError clearEmpty(int *deleted)
         *deleted = a + b;
     return t.commit();
 }
+
+} // namespace
 
 bool findEmployee(const QString &numero, const QString &empresa, Employee *out, DbError *error)
 {

@@ -16,6 +16,7 @@
 #include "platform/format/formats.h"
 #include "platform/report/engine/engine.h"
 #include "platform/widgets/checks/period_check.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 #include "platform/widgets/text/text_room.h"
@@ -347,7 +348,8 @@ void TForm90::copyEmployee(const BankSheet::Employee &e)
 // Leaving the number (`TForm90.DBEdit1Exit`).
 void TForm90::matriculaDeixada()
 {
-    if (!matricula->isModified() && !m_rows->isEditing())
+    // Passed through while a refused field takes the focus back: the number was not left.
+    if (focusReturningToARefusal() || (!matricula->isModified() && !m_rows->isEditing()))
         return;
     matricula->setModified(false);
     m_binder->submit();

@@ -146,18 +146,23 @@ QWidget *TForm50::cabecalho(bool withCompany)
     auto *w = new QWidget(this);
     auto *h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
-    auto add = [&](const QString &text, QList<QLabel *> &list, int stretch) {
-        h->addWidget(caption(text, w), 0, Qt::AlignVCenter);
+    // The company under the name, beside the photo: a long name and a long company side by side
+    // would not fit a small screen.
+    auto *names = new QGridLayout;
+    h->addLayout(names, 1);
+    auto add = [&](const QString &text, QList<QLabel *> &list, int row, int column, int span) {
+        names->addWidget(caption(text, w), row, column, Qt::AlignVCenter);
         auto *value = new QLabel(w);
         value->setFrameShape(QFrame::StyledPanel);
-        value->setMinimumWidth(80);
-        h->addWidget(value, stretch, Qt::AlignVCenter);
+        // Room for the whole name and company: a set minimum would let the layout cut them.
+        names->addWidget(value, row, column + 1, 1, span, Qt::AlignVCenter);
         list << value;
     };
-    add(QStringLiteral("Registro"), m_numero, 0);
-    add(QStringLiteral("Nome"), m_nome, 2);
+    add(QStringLiteral("Registro"), m_numero, 0, 0, 1);
+    add(QStringLiteral("Nome"), m_nome, 0, 2, 1);
     if (withCompany)
-        add(QStringLiteral("Empresa"), m_empresa, 1);
+        add(QStringLiteral("Empresa"), m_empresa, 1, 0, 3);
+    names->setColumnStretch(3, 1);
     h->addWidget(PhotoView::ofCurrentEmployee(w));
     return w;
 }

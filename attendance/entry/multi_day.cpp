@@ -2,6 +2,7 @@
 
 #include "attendance/schedule/day_store.h"
 #include "employees/cascade/key_cascade.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -22,12 +23,26 @@ QVariant timeOrNull(const QString &text)
     return filled(text) ? QVariant(text) : QVariant();
 }
 
+DbError registraOnce(const Request &r, const QString &connection);
+
 } // namespace
 
+// Nothing but its transaction writes and nothing is asked on the way: while another clerk holds
+// the employee's days it is waited for closed and run again whole, the days read anew.
 DbError registra(const Request &r, const QString &connection)
 {
     if (!r.from.isValid() || !r.to.isValid() || r.from > r.to)
         return DbError();
+    const DbError e = RowWait::again(connection, [&] { return registraOnce(r, connection); });
+    if (e.ok())
+        ChangeNotices::instance().announce(connection, QStringLiteral("escala"));
+    return e;
+}
+
+namespace {
+
+DbError registraOnce(const Request &r, const QString &connection)
+{
     Transaction t(connection);
     if (!t.isActive())
         return t.error();
@@ -110,10 +125,9 @@ DbError registra(const Request &r, const QString &connection)
     store.computeFull(days, true, &stored);
     if (!stored.ok())
         return stored;
-    if (DbError e = t.commit(); !e.ok())
-        return e;
-    ChangeNotices::instance().announce(connection, QStringLiteral("escala"));
-    return DbError();
+    return t.commit();
 }
+
+} // namespace
 
 } // namespace MultiDay

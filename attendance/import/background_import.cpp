@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -21,6 +22,7 @@ struct BackgroundImport::Shared {
     enum State { Working, Committing, Stopping };
     std::atomic<int> state{Working};
     std::atomic<qint64> session{0}; // the server's number of the import's connection; 0 unknown
+    std::atomic<bool> heard{false}; // the import heard the cancel: it starts no statement before answering
     // The connection that stops the import's statement, opened with the import's so that a
     // click does not wait for a connection to open on a busy server: it waits for the click
     // (stopAsked) or for the end (closing).
@@ -39,6 +41,19 @@ struct BackgroundImport::Shared {
         const std::lock_guard<std::mutex> guard(waitLock);
         waiting = text;
     }
+    void hear()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(stopLock);
+            heard = true;
+        }
+        stopWake.notify_all();
+    }
+    QString waitingForOthers() const
+    {
+        const std::lock_guard<std::mutex> guard(waitLock);
+        return waiting;
+    }
 };
 
 namespace {
@@ -53,7 +68,11 @@ public:
     {
         if (msecs > 0 && !m_shared->stop.load())
             QThread::msleep(msecs);
-        return !m_shared->stop.load();
+        if (m_shared->stop.load()) {
+            m_shared->hear();
+            return false;
+        }
+        return true;
     }
 
 private:
@@ -71,8 +90,10 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
     s->options.progress = [s, asked = std::move(s->options.progress)](qint64 bytes, qint64 lines) {
         s->bytes = bytes;
         s->lines = lines;
-        const bool goOn = !asked || asked(bytes, lines);
-        return goOn && !s->stop.load();
+        const bool goOn = (!asked || asked(bytes, lines)) && !s->stop.load();
+        if (!goOn)
+            s->hear();
+        return goOn;
     };
     s->options.answered = [s, told = std::move(s->options.answered)](const PunchImport::Result &outcome) {
         s->answer = outcome;
@@ -83,12 +104,19 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
     s->stopper = std::make_unique<SideConnection>(connection, [s](const QString &side) {
         std::unique_lock lock(s->stopLock);
         s->stopWake.wait(lock, [s] { return s->stopAsked || s->closing; });
-        if (!s->stopAsked)
-            return;
-        lock.unlock();
-        Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
-        // Refused when the import's connection ended meanwhile: nothing is left to stop.
-        (void)kill.bind(QStringLiteral("vSessao"), s->session.load()).exec();
+        // Until the import hears the cancel it may start another statement, which a stop sent
+        // before it began leaves running: the stop is sent again every tenth of a second, never
+        // while the import waits for another clerk's rows (that wait is given up on its own).
+        while (s->stopAsked && !s->closing && !s->heard && !s->answered) {
+            lock.unlock();
+            if (s->waitingForOthers().isEmpty()) {
+                Statement kill(QStringLiteral("KILL QUERY :vSessao"), side);
+                // Refused when the import's connection ended meanwhile: nothing is left to stop.
+                (void)kill.bind(QStringLiteral("vSessao"), s->session.load()).exec();
+            }
+            lock.lock();
+            s->stopWake.wait_for(lock, std::chrono::milliseconds(100), [s] { return s->closing || s->heard; });
+        }
     });
     s->options.mayCommit = [s, asked = std::move(s->options.mayCommit)] {
         int working = Shared::Working;
@@ -191,6 +219,5 @@ PunchImport::Result BackgroundImport::answeredLate(PunchImport::Result result) c
 
 QString BackgroundImport::waitingFor() const
 {
-    const std::lock_guard<std::mutex> guard(m->waitLock);
-    return m->waiting;
+    return m->waitingForOthers();
 }

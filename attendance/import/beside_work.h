@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <system_error>
@@ -16,15 +17,21 @@ public:
     explicit BesideWork(std::function<T()> work) : m_work(std::move(work))
     {
         try {
-            m_thread = std::thread([this] { m_outcome = m_work(); });
+            m_thread = std::thread([this] {
+                m_outcome = m_work();
+                m_done.store(true);
+            });
         } catch (const std::system_error &) {
             m_outcome = m_work();
+            m_done.store(true);
         }
     }
     ~BesideWork() { wait(); }
     BesideWork(const BesideWork &) = delete;
     BesideWork &operator=(const BesideWork &) = delete;
 
+    // Whether the work is over, without waiting: a caller may look at other things meanwhile.
+    bool done() const { return m_done.load(); }
     T take()
     {
         wait();
@@ -40,5 +47,6 @@ private:
 
     std::function<T()> m_work;
     std::optional<T> m_outcome;
+    std::atomic<bool> m_done{false};
     std::thread m_thread;
 };

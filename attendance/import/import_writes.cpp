@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QThread>
 #include <QTime>
 #include <QVariant>
 
@@ -199,6 +200,21 @@ DbError Importer::flush(bool last)
         m_storedAhead.drop();
         m_batch.reset();
     }
+    // A cancel that came during the commit, or while the batch's log is still being written
+    // ahead, is answered at once: the batch stays whole, and its log of up to a million lines is
+    // written once the clerk has the answer.
+    m_batchCommitted = e.ok() && m_committing;
+    if (m_batchCommitted) {
+        bool goOn = progress(bytesRead);
+        while (goOn && m_loggedAhead && !m_loggedAhead->done()) {
+            QThread::msleep(10);
+            goOn = progress(bytesRead);
+        }
+        if (!goOn) {
+            settleCommittedForCancel();
+            return e;
+        }
+    }
     bool logged = false;
     if (m_loggedAhead) {
         m_dropLogAhead = !e.ok(); // cut back below: no need to finish it
@@ -228,17 +244,27 @@ DbError Importer::flush(bool last)
     return e;
 }
 
+void Importer::settleCommittedForCancel()
+{
+    takeBackForCancel(true);
+    m_heldLog = true;
+    logBatch(true, &counts, false);
+}
+
 void Importer::abandon()
 {
+    (void)m_write.wait();
+    m_write.clear();
     m_storedAhead.drop();
     m_batch.reset();
     m_heldLog = false;
     logBatch(false, &counts, false);
 }
 
-void Importer::takeBackForCancel()
+void Importer::takeBackForCancel(bool committed)
 {
-    // The log written ahead told the batch as committed: it is taken back, and told again.
+    // The log written ahead is taken back, and the batch told again: as not written, or (committed)
+    // with its days that waited for later lines left out.
     if (m_loggedAhead) {
         m_dropLogAhead = true;
         (void)m_loggedAhead->take();
@@ -252,12 +278,17 @@ void Importer::takeBackForCancel()
             d.carried = false;
             d.leftOut = true;
         }
-        d.unsent = !d.leftOut;
+        if (!committed)
+            d.unsent = !d.leftOut;
     }
 }
 
 void Importer::writeHeldLog()
 {
+    // A write that a cancel left under way holds the connection until it ends (stopped, as a
+    // rule, by the cancel), and the batch is undone after it.
+    (void)m_write.wait();
+    m_write.clear();
     m_storedAhead.drop();
     m_batch.reset();
     if (!m_heldLog)
@@ -348,6 +379,15 @@ DbError Importer::writeBatch()
     }
     if (m_pending.isEmpty())
         return DbError();
+    // The settings are read on a connection of their own, which no cancel stops: the clerk's
+    // cancel is heard while they are waited for.
+    for (int waited = 1; !m_settingsTaken && !m_settingsReader->finished(); ++waited) {
+        QThread::msleep(5);
+        if (waited % 20 == 0 && !progress(bytesRead)) {
+            takeBackForCancel();
+            return DbError();
+        }
+    }
     if (DbError e = takeSettings(); !e.ok())
         return e;
     m_fullStatements = 0;
@@ -412,17 +452,21 @@ DbError Importer::writeBatch()
     // at a time on a thread of their own while the next days are made ready; its figures are
     // computed on a connection of its own meanwhile, and its stored differences then written here,
     // in the batch's one transaction. At most two groups' rows and figures are held. Whatever else
-    // uses the connection waits for the write under way; on the way out, so does the rollback, and
-    // days left unsent stay out of the next batch.
+    // uses the connection waits for the write under way; on the way out, so does the rollback (a
+    // cancelled batch's once the clerk has the answer), and days left unsent stay out of the next
+    // batch.
     Attendance::SideCalculation &side = *m_side;
     struct WriteSettled {
         ArrayStatement &write;
+        const bool &cancelled;
         ~WriteSettled()
         {
+            if (cancelled) // waited for once the clerk has the answer (writeHeldLog())
+                return;
             (void)write.wait();
             write.clear();
         }
-    } settled{m_write};
+    } settled{m_write, m_cancelled};
     // The figures are read on another connection, which no cancel stops: the clerk's cancel is
     // heard while they are waited for.
     const auto figuresReady = [&] {

@@ -214,6 +214,8 @@ public:
     // batch of a cancelled or stopped import is counted only: its lines wait for writeHeldLog(), so
     // that the clerk is answered before they are written.
     DbError flush(bool last);
+    // Whether the last flush() committed its batch: a cancel heard after that leaves it whole.
+    bool batchCommitted() const { return m_batchCommitted; }
     // Leaves the batch gathered unwritten: the import stops. Its lines are logged so by writeHeldLog().
     void abandon();
     // Writes the log of the batch that flush() held back, if any.
@@ -260,8 +262,13 @@ private:
     // Whether lines not read yet may add to the pending day `d`.
     bool continuesLater(const PendingDay &d) const;
     // The clerk's cancel came during the batch's writes: none of its days is committed, and
-    // each waits for the file's next import.
-    void takeBackForCancel();
+    // each waits for the file's next import (`committed`: it came as the batch was committed,
+    // which then stays whole, but for its days that waited for later lines).
+    void takeBackForCancel(bool committed = false);
+    // The clerk's cancel came as the batch was committed: the batch becomes the import's last, its
+    // days waiting for later lines left out, and its log (the one written ahead taken back) is
+    // written once the clerk has the answer.
+    void settleCommittedForCancel();
     // Moves the days that wait for the next batch, with their lines, to its start.
     void keepCarried();
     qint32 textIndex(QByteArrayView text);
@@ -297,6 +304,7 @@ private:
     bool m_clockFile = false;
     bool m_cancelled = false;
     bool m_committing = false; // the batch's commit was asked for: a failure now is no cancel's
+    bool m_batchCommitted = false;
     // The last batch's lines, counted but not logged yet (writeHeldLog()): whether it was written.
     std::optional<bool> m_heldLog;
     QList<Employee> m_employees;               // by company, then number

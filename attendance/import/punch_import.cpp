@@ -609,8 +609,11 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
             }
             if (DbError e = imp.flush(true); !e.ok())
                 return stopByDays(e.message);
-            if (imp.cancelled())
+            if (imp.cancelled()) {
+                if (imp.batchCommitted()) // heard once the pass was written: it stays, whole
+                    ++pass;
                 break;
+            }
         }
         readToEnd = !imp.cancelled();
     }
@@ -618,6 +621,11 @@ Result run(QIODevice &input, QIODevice &log, const QString &connectionName, cons
     const bool readWhole = imp.cancelled() || (!cutShort && input.atEnd());
     if (!imp.cancelled() && !flush(true))
         return result;
+    // A cancel heard once the last batch was committed finds every line written.
+    if (imp.cancelled() && (byDays ? pass == imp.passes() : readToEnd && imp.batchCommitted())) {
+        result.cancelled = true;
+        return finish(cancelledTooLate());
+    }
     if (imp.cancelled()) {
         result.stopped = result.cancelled = true;
         QString message = byDays

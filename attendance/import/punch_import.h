@@ -53,8 +53,9 @@ struct Options {
     // Called once the employees are read, every few thousand lines read (also while a file of
     // several batches is first read to its end, and in each reading by days), between the groups
     // of a batch's writes, every two thousand days or so within a group, every tenth of a second
-    // while a group's figures are waited for, after a statement of
-    // the writes failed, and once at the end, with the bytes and lines read so far, on the thread
+    // while a group's figures or the employees' settings are waited for, after a statement of
+    // the writes failed, after each batch's commit and while its log is still being written, and
+    // once at the end, with the bytes and lines read so far, on the thread
     // the import runs on. False asks the import to stop: the batch being written is taken back
     // whole (a statement of it that fails meanwhile, stopped by the caller, is part of the
     // cancel); what earlier batches wrote stays, whole, with its stored differences, and the log

@@ -7,10 +7,12 @@
 #include "core/data/head_office_row.h"
 #include "core/output/document_formats.h"
 #include "platform/base/dialogs.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/desktop/enter_navigation.h"
 #include "platform/format/formats.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 #include "platform/widgets/editors/money_edit.h"
 #include "platform/widgets/text/text_room.h"
 
@@ -64,10 +66,11 @@ TForm69::TForm69(Sheet &sheet, int row, const Request &request, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Edição da Planilha"));
     build();
-    {
-        // The row is shown computed from the settings, percentages, leaves and discounts as they
-        // stand now, not as the generation read them. The readings of the opening travel
-        // together: one round trip, and the end of the transaction that carries them.
+    // The row is shown computed from the settings, percentages, leaves and discounts as they
+    // stand now, not as the generation read them. The readings of the opening travel together:
+    // one round trip, and the end of the transaction that carries them. Reads only, so while
+    // another clerk holds rows they read they are waited for closed and read again.
+    (void)RowWait::again(mainConnection(), [this]() -> DbError {
         Transaction together(mainConnection(), Transaction::Holding::Writes);
         const bool computed = m_sheet.totals.size() == m_sheet.rows.size();
         if (computed)
@@ -79,8 +82,8 @@ TForm69::TForm69(Sheet &sheet, int row, const Request &request, QWidget *parent)
         else
             m_sheet.loadInputs();
         readEmployeeBank();
-        (void)together.commit();
-    }
+        return together.commit();
+    });
     RotulaRubricas();
     showRow();
     EnterNavigation::install(this);
@@ -760,7 +763,7 @@ bool TForm69::gravaDesconto()
     auto *amount = static_cast<MoneyEdit *>(valor);
     if (!amount->refusal().isEmpty()) {
         Dialogs::warning(amount->refusal(), this);
-        valor->setFocus();
+        focusRefusedField(valor);
         return false;
     }
     const Row &r = m_sheet.rows[m_row];

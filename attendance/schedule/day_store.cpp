@@ -2,6 +2,7 @@
 
 #include "employees/rules/weekly_time.h"
 #include "platform/dataset/statements/positional_rows.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/text/stored_text.h"
@@ -498,41 +499,44 @@ DbError DayStore::writeStored(const QList<ComputedDay> &days, const DayRows &bef
     }
     if (remove.isEmpty() && put.isEmpty())
         return DbError();
-    Transaction t(m_connection);
-    if (!t.isActive())
-        return t.error();
-    // Values bound by position: a batch of thousands of days is no map of thousands of names.
-    QVariantList values;
-    for (int start = 0, end; start < remove.size(); start = end) {
-        end = start + PositionalRows::piece(int(remove.size()) - start, Chunk);
-        values.clear();
-        for (int i = start; i < end; ++i) {
-            const ComputedDay &d = days[remove[i]];
-            values << *d.numero << *d.empresa << d.data;
+    // Computed figures only: run again whole while another clerk holds the days.
+    return RowWait::again(m_connection, [&]() -> DbError {
+        Transaction t(m_connection);
+        if (!t.isActive())
+            return t.error();
+        // Values bound by position: a batch of thousands of days is no map of thousands of names.
+        QVariantList values;
+        for (int start = 0, end; start < remove.size(); start = end) {
+            end = start + PositionalRows::piece(int(remove.size()) - start, Chunk);
+            values.clear();
+            for (int i = start; i < end; ++i) {
+                const ComputedDay &d = days[remove[i]];
+                values << *d.numero << *d.empresa << d.data;
+            }
+            Statement q(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
+                            .arg(PositionalRows::rows(end - start, StoredText::mark() + QStringLiteral(", ")
+                                                                       + StoredText::mark() + QStringLiteral(", ?"))),
+                        m_connection);
+            if (DbError e = q.execPositional(values); !e.ok())
+                return e;
         }
-        Statement q(QStringLiteral("DELETE FROM entradacredito WHERE (Matricula, Empresa, Data) IN (%1)")
-                        .arg(PositionalRows::rows(end - start, StoredText::mark() + QStringLiteral(", ")
-                                                                   + StoredText::mark() + QStringLiteral(", ?"))),
-                    m_connection);
-        if (DbError e = q.execPositional(values); !e.ok())
-            return e;
-    }
-    // Replace, so that two clerks computing the same day never leave two rows.
-    for (int start = 0, end; start < put.size(); start = end) {
-        end = start + PositionalRows::piece(int(put.size()) - start, Chunk);
-        values.clear();
-        for (int i = start; i < end; ++i) {
-            const ComputedDay &d = days[put[i]];
-            values << *d.numero << *d.empresa << d.data << (*d.difference)->tipo << (*d.difference)->horas;
+        // Replace, so that two clerks computing the same day never leave two rows.
+        for (int start = 0, end; start < put.size(); start = end) {
+            end = start + PositionalRows::piece(int(put.size()) - start, Chunk);
+            values.clear();
+            for (int i = start; i < end; ++i) {
+                const ComputedDay &d = days[put[i]];
+                values << *d.numero << *d.empresa << d.data << (*d.difference)->tipo << (*d.difference)->horas;
+            }
+            Statement q(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Tipo, Horas) VALUES %1 "
+                                       "ON DUPLICATE KEY UPDATE Tipo = VALUES(Tipo), Horas = VALUES(Horas)")
+                            .arg(PositionalRows::marks(end - start, 5)),
+                        m_connection);
+            if (DbError e = q.execPositional(values); !e.ok())
+                return e;
         }
-        Statement q(QStringLiteral("INSERT INTO entradacredito (Matricula, Empresa, Data, Tipo, Horas) VALUES %1 "
-                                   "ON DUPLICATE KEY UPDATE Tipo = VALUES(Tipo), Horas = VALUES(Horas)")
-                        .arg(PositionalRows::marks(end - start, 5)),
-                    m_connection);
-        if (DbError e = q.execPositional(values); !e.ok())
-            return e;
-    }
-    return t.commit();
+        return t.commit();
+    });
 }
 
 QList<DayFigures> DayStore::computeBalance(const QList<ScheduleDay> &days, DbError *error)

@@ -118,6 +118,7 @@ public:
     QString openFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &, QWidget *, int *) override { return {}; }
     QString directory(const QString &, const QString &, QWidget *) override { return {}; }
+    bool execDialog(QDialog &) override { return false; }
 };
 
 // The move's statements as a plain client sends them: the key check, the employee's row and each

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -120,9 +121,55 @@ qint64 writePunches(const QString &file, const QString &tsv, int employees, QDat
     return lines;
 }
 
+// The punches writePunches() writes (without the tab-separated copy), in an order that keeps no
+// date together: the k-th punch record is the (k * step mod n)-th in date order, so the lines are
+// spread over the file without a list of them held.
+qint64 writeShuffledPunches(const QString &file, int employees, QDate from, int days)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return -1;
+    QList<QDate> workdays;
+    for (int d = 0; d < days; ++d)
+        if (from.addDays(d).dayOfWeek() <= 5)
+            workdays << from.addDays(d);
+    const qint64 n = qint64(workdays.size()) * 4 * employees;
+    qint64 step = 1000003; // a prime: it shares no factor with n unless it divides it
+    while (n % step == 0)
+        step += 2;
+    qint64 nsr = 0;
+    const QByteArray start = from.toString(QStringLiteral("ddMMyyyy")).toLatin1();
+    const QByteArray end = from.addDays(days - 1).toString(QStringLiteral("ddMMyyyy")).toLatin1();
+    const QByteArray company = Company.toUtf8().leftJustified(150, ' ');
+    out.write("000000000" "1" "1" "12345678000199" "000000000000" + company + "00004004330012345" + start + end + end
+              + "1800\r\n");
+    const int offsets[4] = {8 * 60 + 2, 12 * 60 + 1, 13 * 60 + 3, 17 * 60 + 4};
+    QByteArray buffer;
+    for (qint64 k = 0; k < n; ++k) {
+        const qint64 j = qint64((__int128(k) * step) % n);
+        const int e = int(j % employees) + 1, p = int(j / employees % 4);
+        const QDate day = workdays.at(qsizetype(j / employees / 4));
+        const QByteArray hhmm = QStringLiteral("%1%2")
+                                    .arg(offsets[p] / 60, 2, 10, QLatin1Char('0'))
+                                    .arg(offsets[p] % 60, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        buffer += record(&nsr, "3" + day.toString(QStringLiteral("ddMMyyyy")).toLatin1() + hhmm + '0' + pis(e).toLatin1());
+        if (buffer.size() > (1 << 20)) {
+            out.write(buffer);
+            buffer.clear();
+        }
+    }
+    out.write(buffer);
+    out.write("999999999" + QByteArray::number(0).rightJustified(9, '0') + QByteArray::number(n).rightJustified(9, '0')
+              + QByteArray::number(0).rightJustified(9, '0') + QByteArray::number(0).rightJustified(9, '0') + "9\r\n");
+    return n;
+}
+
 // Peak resident memory since the last reset, in MB.
 void resetPeak()
 {
+    ::malloc_trim(0); // what earlier work freed is not counted as the next one's
+
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
@@ -461,6 +508,56 @@ BENCHMARK(punchImport, "attendance.punch-import",
                   .arg(yearRows)
                   .arg(priorRows),
               heldYearLoad, 1.5);
+    return true;
+}
+
+// A file out of date order is read again in passes of some days each, each written as a batch:
+// its peak memory against the same punches in date order, both more than one batch.
+BENCHMARK(punchShuffledMemory, "attendance.punch-shuffled-memory",
+          "Peak memory of a punch import of a file out of date order vs the same punches in date order")
+{
+    const int employees = int(run.option("employees", 5000));
+    const int days = int(run.option("days", 140)); // 100 working days: two million lines, two batches and more
+    const QString connection = QStringLiteral("bench-shuffled");
+    QSqlDatabase db;
+    if (!run.scratchDatabase("shuffled", connection, &db))
+        return false;
+    QString error;
+    if (!addEmployees(db, employees, &error))
+        return run.fail(error);
+    QTemporaryDir dir;
+    const QDate from(2025, 1, 1);
+    const QString ordered = dir.filePath(QStringLiteral("ordem.txt")), shuffled = dir.filePath(QStringLiteral("fora.txt"));
+    const qint64 lines = writePunches(ordered, dir.filePath(QStringLiteral("ordem.tsv")), employees, from, days);
+    if (lines < 0 || writeShuffledPunches(shuffled, employees, from, days) != lines)
+        return run.fail(QStringLiteral("punch files not written"));
+    ::sync();
+    QSqlQuery q(db);
+    const auto importOnce = [&](const QString &file, double *peak, double *seconds) {
+        q.exec(QStringLiteral("TRUNCATE TABLE escala"));
+        q.exec(QStringLiteral("TRUNCATE TABLE entradacredito"));
+        PunchImport::Result r;
+        resetPeak();
+        *seconds = Bench::seconds([&] {
+            r = importFile(file, connection, dir);
+            return !r.stopped;
+        });
+        *peak = peakMb();
+        if (*seconds < 0 || r.counts.written != lines) {
+            error = QStringLiteral("%1: %2 of %3 punches written. %4").arg(file).arg(r.counts.written).arg(lines).arg(r.message);
+            return false;
+        }
+        return true;
+    };
+    double orderedPeak = 0, orderedSeconds = 0, shuffledPeak = 0, shuffledSeconds = 0;
+    // The shuffled file first: nothing the ordered import left in the process is counted for it.
+    if (!importOnce(shuffled, &shuffledPeak, &shuffledSeconds) || !importOnce(ordered, &orderedPeak, &orderedSeconds))
+        return run.fail(error);
+    std::printf("  %lld punches: out of order %.1f s, in date order %.1f s\n", static_cast<long long>(lines),
+                shuffledSeconds, orderedSeconds);
+    run.figure("lines", double(lines), "lines");
+    run.ratio("peak-shuffled", shuffledPeak, "MB", QStringLiteral("the same punches in date order"), orderedPeak, 1.5);
+    run.ratio("time-shuffled", shuffledSeconds, "s", QStringLiteral("the same punches in date order"), orderedSeconds, 0);
     return true;
 }
 

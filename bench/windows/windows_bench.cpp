@@ -13,10 +13,14 @@
 #include "employees/companies/companies_window.h"
 #include "employees/companies/head_office_window.h"
 #include "employees/courses/courses_by_function_window.h"
+#include "employees/functions/function_registers.h"
 #include "employees/registers/register_config.h"
 #include "employees/registers/register_window.h"
 #include "employees/transport/transport_window.h"
+#include "events/benefits/benefit_registers.h"
+#include "events/items/supplier_register.h"
 #include "events/raises/raises_window.h"
+#include "events/union/types_register.h"
 #include "events/vacations/vacation_window.h"
 #include "reports/loan_agreement/loan_agreement_window.h"
 #include "platform/dataset/statements/sql_support.h"
@@ -157,8 +161,17 @@ int main(int argc, char *argv[])
         {QStringLiteral("Aumentos salariais"), [] { return std::make_unique<TForm96>(); }},
         {QStringLiteral("Entrada de horas"), [] { return std::make_unique<TForm50>(); }},
     };
+    // The register windows of the menus: the reference tables' own, the other plain lists that
+    // follow the same pattern, and the functions' and suppliers' registers.
     for (const QString &name : Registers::referenceRegisterNames())
         windows.append({name, [name] { return std::make_unique<RegisterWindow>(*Registers::referenceRegister(name)); }});
+    static const RegisterConfig contributionTypes = UnionWindows::tiposContribuicao();
+    static const RegisterConfig benefitContracts = Benefits::contractRegister();
+    static const RegisterConfig benefitTypes = Benefits::typeRegister();
+    static const RegisterConfig suppliers = Items::supplierRegister();
+    for (const RegisterConfig *c : {&Units::tcadastraUnidades(), &contributionTypes, &benefitContracts, &benefitTypes,
+                                    &JobFunctions::tform2(), &suppliers})
+        windows.append({c->className, [c] { return std::make_unique<RegisterWindow>(*c); }});
 
     long long first = 0, second = 0;
     for (const auto &[name, make] : windows) {

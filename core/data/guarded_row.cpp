@@ -1,6 +1,7 @@
 #include "core/data/guarded_row.h"
 
 #include "platform/base/must_hold.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -109,7 +110,22 @@ DbError read(const Target &row, const QStringList &columns, QVariantMap *out, bo
     return select(row, columns, false, out, found);
 }
 
+namespace {
+
+DbError writeOnce(const Target &row, const QVariantMap &typed, const QVariantMap &shown, QVariantMap *stored);
+
+} // namespace
+
+// Only the row's changed columns are written, checked against what is stored each time: while
+// another clerk holds the row it is waited for closed and run again whole.
 DbError write(const Target &row, const QVariantMap &typed, const QVariantMap &shown, QVariantMap *stored)
+{
+    return RowWait::again(row.connectionName, [&] { return writeOnce(row, typed, shown, stored); });
+}
+
+namespace {
+
+DbError writeOnce(const Target &row, const QVariantMap &typed, const QVariantMap &shown, QVariantMap *stored)
 {
     checkNames(QStringList(row.table) + row.key.keys() + typed.keys());
     QStringList changed;
@@ -164,5 +180,7 @@ DbError write(const Target &row, const QVariantMap &typed, const QVariantMap &sh
             stored->insert(c, typed.value(c));
     return {};
 }
+
+} // namespace
 
 } // namespace GuardedRow

@@ -1,5 +1,6 @@
 #include "core/general_settings/prefix_change.h"
 
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 
@@ -7,7 +8,32 @@
 
 namespace PrefixChange {
 
+namespace {
+
+Outcome trocaOnce(const QString &from, const QString &to, DbError *refused);
+
+} // namespace
+
+// Paths only: while another clerk holds rows of the image bank it is waited for closed and run
+// again whole, the paths read anew.
 Outcome troca(const QString &from, const QString &to)
+{
+    Outcome out;
+    const DbError e = RowWait::again(mainConnection(), [&] {
+        DbError refused;
+        out = trocaOnce(from, to, &refused);
+        return refused;
+    });
+    if (!e.ok()) {
+        out.changed = 0;
+        out.error = errorText(e);
+    }
+    return out;
+}
+
+namespace {
+
+Outcome trocaOnce(const QString &from, const QString &to, DbError *refused)
 {
     Outcome out;
     QList<QPair<QVariant, QString>> updates;
@@ -16,12 +42,14 @@ Outcome troca(const QString &from, const QString &to)
     // with one made from what it held before.
     Transaction t;
     if (!t.isActive()) {
+        *refused = t.error();
         out.error = errorText(t.error());
         return out;
     }
     {
         Statement q(QStringLiteral("SELECT Numero, Caminho FROM bancoimagens ORDER BY Numero FOR UPDATE"));
         if (DbError e = q.exec(); !e.ok()) {
+            *refused = e;
             out.error = errorText(e);
             return out;
         }
@@ -41,7 +69,8 @@ Outcome troca(const QString &from, const QString &to)
     }
     if (updates.isEmpty())
         return out;
-    const auto failed = [&out](const DbError &e) {
+    const auto failed = [&out, refused](const DbError &e) {
+        *refused = e;
         out.error = errorText(e);
         out.changed = 0;
         return out;
@@ -57,5 +86,7 @@ Outcome troca(const QString &from, const QString &to)
         return failed(e);
     return out;
 }
+
+} // namespace
 
 } // namespace PrefixChange

@@ -114,6 +114,11 @@ TForm1::TForm1(QWidget *parent)
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
+    // A control that still has the focus hands its typing over as it loses it: let that happen
+    // now, while the whole window stands, not while its children are being destroyed (a refused
+    // date of the record names its field by the labels of a window half gone).
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 void TForm1::setEmployeeRow(std::unique_ptr<EmployeeRow> row)

@@ -145,20 +145,31 @@ DbError moveDependentRows(const EmployeeKey &from, const EmployeeKey &to, const 
 static DbError renameCompanyRowsOnce(const QString &from, const QString &to);
 static DbError alteraGeralOnce(const QString &nome);
 static DbError atualizaSalariosOnce(int *updatedFunctions, int *refused);
+static DbError deleteDependentsOnce(const EmployeeKey &key);
+static DbError alteracaoOnce(const EmployeeKey &from, const EmployeeKey &to);
 
 DbError moveDependents(const EmployeeKey &from, const EmployeeKey &to)
 {
     if (from.numero == to.numero && from.empresa == to.empresa)
         return {};
-    Transaction t;
-    if (!t.isActive())
-        return t.error();
-    if (DbError e = moveDependentRows(from, to); !e.ok())
-        return e;
-    return t.commit();
+    // Moves and deletes of stored rows only, nothing asked: while another clerk holds some of them
+    // they are waited for closed and run again whole.
+    return RowWait::again(mainConnection(), [&]() -> DbError {
+        Transaction t;
+        if (!t.isActive())
+            return t.error();
+        if (DbError e = moveDependentRows(from, to); !e.ok())
+            return e;
+        return t.commit();
+    });
 }
 
 DbError deleteDependents(const EmployeeKey &key)
+{
+    return RowWait::again(mainConnection(), [&] { return deleteDependentsOnce(key); });
+}
+
+DbError deleteDependentsOnce(const EmployeeKey &key)
 {
     Transaction t;
     if (!t.isActive())
@@ -214,6 +225,13 @@ DbError Alteracao(const QString &numeroAntes, const QString &numeroDepois, const
     const EmployeeKey to{numeroDepois, empresaDepois};
     if (numeroAntes == numeroDepois && empresaAntes == empresaDepois)
         return {};
+    return RowWait::again(mainConnection(), [&] { return alteracaoOnce(from, to); });
+}
+
+DbError alteracaoOnce(const EmployeeKey &from, const EmployeeKey &to)
+{
+    const QString &numeroDepois = to.numero;
+    const QString &empresaDepois = to.empresa;
     Transaction t;
     if (!t.isActive())
         return t.error();
@@ -424,14 +442,7 @@ DbError ExcluiEmpregado(Dataset &registro)
     if (registro.isEditing())
         registro.cancel();
 
-    Transaction t;
-    if (!t.isActive())
-        return t.error();
-    if (DbError e = deleteDependents(key); !e.ok())
-        return e;
-    if (DbError e = registro.remove(); !e.ok())
-        return e;
-    return t.commit();
+    return RowWait::removeAgain(registro, QStringLiteral("id"), [&key] { return deleteDependents(key); });
 }
 
 DbError MudaGeral(const QString &from, const QString &to)

@@ -6,6 +6,7 @@
 #include "platform/base/must_hold.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/reads_together.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/views/change_notice.h"
 #include "platform/dataset/views/dataset_binder.h"
@@ -45,8 +46,12 @@ Dataset &titular()
 TForm18::TForm18(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TForm18>())
 {
     m_ui->setupUi(this);
+    // The row another clerk may have changed and its logo: read in one round trip when the window
+    // first shows.
+    m_opening = std::make_unique<ReadsTogether>();
     if (const DbError e = titular().openFresh(); !e.ok())
         Dialogs::warning(e.message, this);
+    titular().askAhead();
     m_binder = new DatasetBinder(&titular(), this);
     for (const FieldDef &def : headOfficeFields) {
         const QString field = QString::fromLatin1(def.field);
@@ -93,6 +98,7 @@ void TForm18::showEvent(QShowEvent *event)
     showLogo();
     if (QWidget *name = editor(QStringLiteral("Empresa")))
         name->setFocus();
+    m_opening.reset();
 }
 
 void TForm18::showLogo()

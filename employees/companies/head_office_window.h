@@ -10,6 +10,7 @@ class TForm18;
 
 class DatasetBinder;
 class QLabel;
+class ReadsTogether;
 class QLineEdit;
 
 // `TForm18` "Cadastramento da empresa (Matriz)": the identity and logo of the head office, the
@@ -41,6 +42,7 @@ private:
     DatasetBinder *m_binder = nullptr;
     QLabel *m_logo = nullptr;
     QList<QWidget *> m_editors;
+    std::unique_ptr<ReadsTogether> m_opening; // until the window is first shown
 };
 
 namespace HeadOffice {

@@ -8,6 +8,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -66,28 +67,35 @@ void desligamentoSaiu(EmployeeRecord &record, QWidget *parent)
                          parent);
     };
     // Another clerk leaving the same field at once would find no row either: the employee is held
-    // from the question to the insert.
-    Transaction t;
-    if (!t.isActive())
-        return falhou(t.error());
-    if (DbError e = Cascade::holdEmployee({numero, empresa}); !e.ok())
-        return falhou(e);
-    Statement q(QStringLiteral("SELECT Matricula, Empresa FROM rescisao WHERE Matricula = :n AND Empresa = :e"));
-    q.bind(QStringLiteral("n"), numero).bind(QStringLiteral("e"), empresa);
-    if (DbError e = q.exec(); !e.ok())
-        return falhou(e);
+    // from the question to the insert. Nothing but this transaction writes, so while another
+    // clerk holds the employee it is waited for closed and run again whole, the question included.
     bool exists = false;
-    // The collation ignores case and trailing blanks; the key compares exactly.
-    while (q.next())
-        exists = exists || (q.value(0).toString() == numero && q.value(1).toString() == empresa);
-    if (!exists) {
-        if (DbError e = Statement::run(QStringLiteral("INSERT INTO rescisao (Matricula, Empresa) VALUES (:n, :e)"),
-                                       {{QStringLiteral("n"), numero}, {QStringLiteral("e"), empresa}});
-            !e.ok())
-            return falhou(e);
-    }
-    if (DbError e = t.commit(); !e.ok())
-        return falhou(e);
+    const DbError stored = RowWait::again(d.connectionName(), [&]() -> DbError {
+        Transaction t(d.connectionName());
+        if (!t.isActive())
+            return t.error();
+        if (DbError e = Cascade::holdEmployee({numero, empresa}, d.connectionName()); !e.ok())
+            return e;
+        Statement q(QStringLiteral("SELECT Matricula, Empresa FROM rescisao WHERE Matricula = :n AND Empresa = :e"),
+                    d.connectionName());
+        q.bind(QStringLiteral("n"), numero).bind(QStringLiteral("e"), empresa);
+        if (DbError e = q.exec(); !e.ok())
+            return e;
+        exists = false;
+        // The collation ignores case and trailing blanks; the key compares exactly.
+        while (q.next())
+            exists = exists || (q.value(0).toString() == numero && q.value(1).toString() == empresa);
+        if (!exists) {
+            if (DbError e = Statement::run(QStringLiteral("INSERT INTO rescisao (Matricula, Empresa) VALUES (:n, :e)"),
+                                           {{QStringLiteral("n"), numero}, {QStringLiteral("e"), empresa}}, nullptr,
+                                           d.connectionName());
+                !e.ok())
+                return e;
+        }
+        return t.commit();
+    });
+    if (!stored.ok())
+        return falhou(stored);
     if (!exists)
         ChangeNotices::instance().announce(d.connectionName(), QStringLiteral("rescisao"), Dataset::UpdateKind::Insert,
                                            {numero, empresa});

@@ -17,6 +17,7 @@
 #include "platform/widgets/editors/money_edit.h"
 #include "platform/widgets/text/text_room.h"
 #include "ui_register_window.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -247,8 +248,10 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // A message box or a menu taking the focus for a moment is not leaving the field.
-        const bool passing = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        // A message box or a menu taking the focus for a moment is not leaving the field, nor is
+        // the focus passing through on its way back to a refused field.
+        const bool passing = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            || (event->type() == QEvent::FocusOut && focusReturningToARefusal());
         const auto &handlers = event->type() == QEvent::FocusIn ? m_focusIn : m_focusOut;
         auto it = handlers.constFind(watched);
         if (!passing && !m_busy && it != handlers.constEnd()) {
@@ -368,16 +371,12 @@ void RegisterWindow::exclui()
         return;
     DbError e;
     if (m_config.deleteDependents && m_dataset->state() != Dataset::State::Insert) {
-        // Run again whole once rows another clerk holds are free: the rollback left the row there.
-        e = RowWait::again(m_dataset->connectionName(), [this] {
-            Transaction transaction;
+        const QString key = m_dataset->value(m_config.keyField).toString();
+        e = RowWait::removeAgain(*m_dataset, m_config.keyField, [this, &key] {
             QString why;
-            const QString key = m_dataset->value(m_config.keyField).toString();
             if (!m_config.deleteDependents(QSqlDatabase::database(m_dataset->connectionName()), key, &why))
                 return DbError::make(DbError::Kind::Database, why);
-            if (DbError removed = m_dataset->remove(); !removed.ok())
-                return removed;
-            return transaction.commit();
+            return DbError::success();
         });
     } else {
         e = m_dataset->remove();

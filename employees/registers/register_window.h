@@ -40,7 +40,8 @@ public:
     QPushButton *button(const QString &caption) const;
     QLabel *heading() const { return m_heading; }
 
-    // Room for what a register adds: a button beside the others, widgets under the fields.
+    // Room for what a register adds: a button beside the others, widgets beside the fields (a
+    // window has more room across the screen than down it).
     QPushButton *addButton(const QString &caption);
     QBoxLayout *extraArea() const { return m_extra; }
 

@@ -2,6 +2,7 @@
 
 #include "employees/registers/run_statement.h"
 
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/transaction.h"
 
 using Registers::runStatement;
@@ -24,7 +25,30 @@ bool carryRename(QSqlDatabase db, const QString &company, const QString &oldName
     return true;
 }
 
+namespace {
+
+bool pushFaresOnce(QSqlDatabase db, QString *error, int *statements);
+
+} // namespace
+
+// Fares only, from the lines as stored: while another clerk holds employees' rows it is waited
+// for closed and run again whole.
 bool pushFares(QSqlDatabase db, QString *error, int *statements)
+{
+    QString why;
+    const DbError e = RowWait::again(db.connectionName(), [&] {
+        why.clear();
+        return pushFaresOnce(db, &why, statements) ? DbError::success()
+                                                  : DbError::make(DbError::Kind::Database, why);
+    });
+    if (!e.ok() && error)
+        *error = e.message;
+    return e.ok();
+}
+
+namespace {
+
+bool pushFaresOnce(QSqlDatabase db, QString *error, int *statements)
 {
     // One statement per slot instead of six per line. When a company lists the same line twice,
     // the row entered last gives the fare, as it would when the lines are walked in order.
@@ -56,5 +80,7 @@ bool pushFares(QSqlDatabase db, QString *error, int *statements)
         *error = committed.message;
     return committed.ok();
 }
+
+} // namespace
 
 } // namespace TransportLines

@@ -17,6 +17,8 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 EventForm::EventForm(const EventFormConfig &config, QWidget *parent) : QDialog(parent), m_config(config)
 {
@@ -130,6 +134,16 @@ void EventForm::build()
             if (m_dataset->isEditing())
                 DM().grava(*m_dataset, this);
         });
+        // The rows given for the employee are what the window is for: every column in sight and
+        // a few rows, not a strip under the fields that scrolls both ways.
+        QHeaderView *header = grid->horizontalHeader();
+        int width = grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth()
+            + grid->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < header->count(); ++c)
+            width += header->sectionSize(c);
+        grid->setMinimumWidth(std::min(width, 900));
+        grid->setMinimumHeight(header->sizeHint().height() + 2 * grid->frameWidth()
+                               + 5 * grid->verticalHeader()->defaultSectionSize());
         boxLayout->addWidget(grid);
         layout->addWidget(box);
     }

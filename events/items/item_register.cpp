@@ -76,22 +76,30 @@ void addAcquisitions(RegisterWindow &w)
                                 DM().grava(acq, &w);
                         });
     layout->addWidget(grid);
+    // Under the acquisitions, what is typed for a new one and, beside it, the supplier search when
+    // it shows: the search widens the window instead of pushing it off the foot of the screen.
+    auto *lower = new QHBoxLayout;
+    layout->addLayout(lower);
+    auto *typed = new QVBoxLayout;
+    lower->addLayout(typed, 1);
 
     auto *registra = new QLabel(QStringLiteral("Registra Aquisição"), box);
     registra->setObjectName(QStringLiteral("RegistraAquisicao"));
     QFont bold = registra->font();
     bold.setBold(true);
     registra->setFont(bold);
-    layout->addWidget(registra);
+    typed->addWidget(registra);
     auto *form = new QFormLayout;
-    layout->addLayout(form);
+    typed->addLayout(form);
     auto *supplierRow = new QHBoxLayout;
     auto *supplier = new QLineEdit(box);
     supplier->setObjectName(QStringLiteral("AquisicaoFornecedor"));
     supplier->setMaximumWidth(90);
+    supplier->setMinimumWidth(48);
     auto *supplierName = new QLabel(box);
     supplierName->setObjectName(QStringLiteral("NomeFornecedor"));
     auto *find = plainButton(QStringLiteral("..."), box);
+    find->setMaximumWidth(find->fontMetrics().horizontalAdvance(find->text()) + 24);
     find->setObjectName(QStringLiteral("BuscaFornecedor"));
     auto *suppliers = plainButton(QStringLiteral("Fornecedores"), box);
     supplierRow->addWidget(supplier);
@@ -117,7 +125,8 @@ void addAcquisitions(RegisterWindow &w)
     showName();
 
     auto *buttons = new QHBoxLayout;
-    layout->addLayout(buttons);
+    typed->addLayout(buttons);
+    typed->addStretch();
     auto *novo = plainButton(QStringLiteral("Novo"), box);
     auto *exclui = plainButton(QStringLiteral("Exclui"), box);
     auto *grava = plainButton(QStringLiteral("Grava"), box);
@@ -160,8 +169,10 @@ void addAcquisitions(RegisterWindow &w)
             acq.setValue(QStringLiteral("Codigo"), items->value(QStringLiteral("Codigo")));
     });
     w.onFocusOut(supplier, [&w, binder] {
-        binder->submit();
-        supplierLeft(w);
+        // Typing the acquisition refused (and said why) is not in the row: there is no supplier
+        // to look up.
+        if (binder->submit())
+            supplierLeft(w);
     });
     QObject::connect(suppliers, &QPushButton::clicked, box, [&w] {
         Commands::open(QStringLiteral("TForm82"), &w);
@@ -173,7 +184,7 @@ void addAcquisitions(RegisterWindow &w)
                                    {QStringLiteral("Código"), QStringLiteral("Descrição")}, box);
     search->setObjectName(QStringLiteral("ConsultaFornecedores"));
     search->hide();
-    layout->addWidget(search);
+    lower->addWidget(search);
     QObject::connect(find, &QPushButton::clicked, box, [search, &acq] {
         context().CodigoFornecedor = acq.isOpen() ? acq.value(QStringLiteral("Fornecedor")).toInt() : 0;
         search->show();
@@ -325,6 +336,9 @@ RegisterConfig itemRegister()
             ds->locate(QStringLiteral("Codigo"), context().CodigoItem);
         if (DM().TblEntradaItens)
             (void)DM().TblEntradaItens->openFresh();
+        // The acquisitions stand beside the fields: the description keeps room for what it holds.
+        if (QWidget *description = w.editor(QStringLiteral("Descricao")))
+            description->setMinimumWidth(description->maximumWidth());
         addAcquisitions(w);
         addPrinting(w);
     };

@@ -4,6 +4,7 @@
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/statements/bulk_insert.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -148,32 +149,39 @@ Outcome generatePeriod(const QString &company, const QString &number, const QStr
 
     // The period's rows go and the days present come back with the typed values, in one
     // transaction: the run is stored whole, or not at all.
-    Transaction t(Connection);
-    if (!t.isActive())
-        return refuse(t.error().message);
-    if (DbError e = Statement::run(QStringLiteral("delete from refeicao where (Matricula = :vNumero) and "
-                                                  "(Empresa = :vEmpresa) and (data between :vDe and :vAte)"),
-                                   range);
-        !e.ok())
-        return refuse(e.message);
-    BulkInserter bulk(QStringLiteral("refeicao"), MealColumns, 1000, Connection);
+    // Nothing asked and nothing written outside it: while another clerk holds the period's rows
+    // it is waited for closed and run again whole, under the same run lock.
     int days = 0;
-    for (QDate d = start; d <= end; d = d.addDays(1)) {
-        if (absent.contains(d))
-            continue;
-        QVariantList row{number, company, d};
-        row << values;
-        bulk.add(row);
-        ++days;
-    }
-    const BulkResult r = bulk.finish();
-    if (!r.fatal.ok() || r.refused > 0) {
-        t.rollback();
-        return refuse(QStringLiteral("Nenhum registro gravado: %1")
-                          .arg(!r.fatal.ok() ? r.fatal.message : r.refusals.value(0).error.message));
-    }
-    if (DbError e = t.commit(); !e.ok())
-        return refuse(e.message);
+    const DbError stored = RowWait::again(Connection, [&]() -> DbError {
+        Transaction t(Connection);
+        if (!t.isActive())
+            return t.error();
+        if (DbError e = Statement::run(QStringLiteral("delete from refeicao where (Matricula = :vNumero) and "
+                                                      "(Empresa = :vEmpresa) and (data between :vDe and :vAte)"),
+                                       range);
+            !e.ok())
+            return e;
+        BulkInserter bulk(QStringLiteral("refeicao"), MealColumns, 1000, Connection);
+        days = 0;
+        for (QDate d = start; d <= end; d = d.addDays(1)) {
+            if (absent.contains(d))
+                continue;
+            QVariantList row{number, company, d};
+            row << values;
+            bulk.add(row);
+            ++days;
+        }
+        const BulkResult r = bulk.finish();
+        if (!r.fatal.ok() || r.refused > 0) {
+            const DbError why = !r.fatal.ok() ? r.fatal : r.refusals.value(0).error;
+            (void)t.rollback();
+            return DbError::make(why.kind == DbError::Kind::None ? DbError::Kind::Database : why.kind,
+                                 QStringLiteral("Nenhum registro gravado: %1").arg(why.message));
+        }
+        return t.commit();
+    });
+    if (!stored.ok())
+        return refuse(stored.message);
     announce();
     out.written = days;
     return done();

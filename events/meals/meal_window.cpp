@@ -14,6 +14,7 @@
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -183,7 +184,8 @@ bool TForm62::eventFilter(QObject *watched, QEvent *event)
         Nome->clear();
     if (watched == Matricula && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // Passed through while a refused field takes the focus back, the number was not left.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !focusReturningToARefusal())
             Edit1Exit();
     }
     // Entering the end of the period with no start takes the panel's date as the start.

@@ -3,6 +3,7 @@
 #include "employees/derived/derived_values.h"
 #include "events/occurrence_log/occurrence_log.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -65,6 +66,19 @@ DbError finish(Transaction &t, Dataset &registro, DbError e)
     return e;
 }
 
+// The movement, its occurrence and its history in one transaction. On a refusal the employee
+// row goes back to what is stored and everything the movement needs is in its request, so while
+// another clerk holds rows it writes it is waited for closed and run again whole.
+DbError recorded(Dataset &registro, const std::function<DbError()> &run)
+{
+    return RowWait::again(registro.connectionName(), [&]() -> DbError {
+        Transaction t(registro.connectionName());
+        if (!t.isActive())
+            return t.error();
+        return finish(t, registro, run());
+    });
+}
+
 } // namespace
 
 QStringList motivosMudanca()
@@ -97,9 +111,6 @@ DbError mudaFuncao(Dataset &registro, const FunctionChange &c)
 {
     if (DbError e = settlePending(registro); !e.ok())
         return e;
-    Transaction t(registro.connectionName());
-    if (!t.isActive())
-        return t.error();
     const auto run = [&]() -> DbError {
         // The function is looked for by its exact name, as the list gave it.
         Statement f(QStringLiteral("select Funcao, salario from funcao where Funcao = :vFuncao"),
@@ -132,7 +143,7 @@ DbError mudaFuncao(Dataset &registro, const FunctionChange &c)
         return insertHistory(registro, c.data, lotacao, lotacao, c.funcaoAnterior, c.funcaoNova, c.salarioAnterior,
                              registro.value(QStringLiteral("salario")), motivoHistorico(c.motivo, c.outroMotivo));
     };
-    return finish(t, registro, run());
+    return recorded(registro, run);
 }
 
 QString textoTransferencia(const Transfer &t)
@@ -153,9 +164,6 @@ DbError transfere(Dataset &registro, const Transfer &tr)
 {
     if (DbError e = settlePending(registro); !e.ok())
         return e;
-    Transaction t(registro.connectionName());
-    if (!t.isActive())
-        return t.error();
     const auto run = [&]() -> DbError {
         if (DbError e = registro.edit(); !e.ok())
             return e;
@@ -175,7 +183,7 @@ DbError transfere(Dataset &registro, const Transfer &tr)
         return insertHistory(registro, tr.data, tr.unidadeAnterior, tr.unidadeNova, cargo, cargo, salario, salario,
                              tr.motivo);
     };
-    return finish(t, registro, run());
+    return recorded(registro, run);
 }
 
 QString textoDispensa(const QString &motivo, const QString &autorizador)

@@ -14,6 +14,7 @@
 #include "platform/widgets/checks/period_check.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,7 +107,8 @@ QWidget *TForm20::employeeRow(int tab)
     nome[tab] = new QLabel(row);
     h->addWidget(nome[tab], 1);
     connect(numero[tab], &QLineEdit::editingFinished, this, [this, tab] {
-        if (numero[tab]->isModified()) {
+        // Passed through while a refused field takes the focus back: the number was not left.
+        if (numero[tab]->isModified() && !focusReturningToARefusal()) {
             numero[tab]->setModified(false);
             saiNumero(tab);
         }
@@ -296,7 +299,9 @@ void TForm20::saiNumero(int tab, const QString &empresa)
         if (tab == Funcao)
             funcaoAnteriorLabel->clear();
         numero[tab]->clear();
-        numero[tab]->setFocus();
+        // Left for another tab, the number's own tab is still being turned away: the clerk is
+        // brought back once the turn is over.
+        QTimer::singleShot(0, numero[tab], [field = numero[tab]] { focusRefusedField(field); });
     }
     if (tab == Transferencia) {
         m_horarioAnterior = text("DescreveHorario");

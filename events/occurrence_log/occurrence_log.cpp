@@ -3,6 +3,7 @@
 #include "core/data/data_module.h"
 #include "employees/cascade/key_cascade.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/transaction.h"
 
 namespace OccurrenceLog {
@@ -12,7 +13,23 @@ QString appended(const QString &oldText, const QString &text)
     return oldText.isEmpty() ? text : oldText + QStringLiteral(" - ") + text;
 }
 
+namespace {
+
+DbError appendOnce(const QString &numero, const QString &empresa, QDate data, const QString &text);
+
+} // namespace
+
+// Only the day's row is written: while another clerk holds the employee it is waited for closed
+// and run again whole, the day's row read anew (inside another action's transaction, that action
+// is the one run again).
 DbError append(const QString &numero, const QString &empresa, QDate data, const QString &text)
+{
+    return RowWait::again(mainConnection(), [&] { return appendOnce(numero, empresa, data, text); });
+}
+
+namespace {
+
+DbError appendOnce(const QString &numero, const QString &empresa, QDate data, const QString &text)
 {
     std::unique_ptr<Dataset> log = DM().ownDataset(QStringLiteral("TblOcorrencias"));
     if (!log)
@@ -48,5 +65,7 @@ DbError append(const QString &numero, const QString &empresa, QDate data, const 
         return e;
     return t.commit();
 }
+
+} // namespace
 
 } // namespace OccurrenceLog

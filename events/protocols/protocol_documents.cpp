@@ -4,6 +4,7 @@
 #include "core/output/header_source.h"
 #include "platform/base/clock.h"
 #include "platform/dataset/connections/main_connection.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -259,16 +260,21 @@ bool buildReceipt(int registro, Report::Document &doc, QString *error)
 
 DbError deleteDelivery(int registro)
 {
-    Transaction t;
-    if (!t.isActive())
-        return t.error();
-    const QVariantMap key{{QStringLiteral("vnum"), registro}};
-    if (DbError e = Statement::run(QStringLiteral("delete from docprotocolo where Registro = :vnum"), key); !e.ok())
-        return e;
-    if (DbError e = Statement::run(QStringLiteral("delete from protocolo where Registro = :vnum"), key); !e.ok())
-        return e;
-    if (DbError e = t.commit(); !e.ok())
-        return e;
+    // Deletes by number only: while another clerk holds the rows it is waited for closed and run
+    // again whole.
+    const DbError deleted = RowWait::again(mainConnection(), [registro]() -> DbError {
+        Transaction t;
+        if (!t.isActive())
+            return t.error();
+        const QVariantMap key{{QStringLiteral("vnum"), registro}};
+        if (DbError e = Statement::run(QStringLiteral("delete from docprotocolo where Registro = :vnum"), key); !e.ok())
+            return e;
+        if (DbError e = Statement::run(QStringLiteral("delete from protocolo where Registro = :vnum"), key); !e.ok())
+            return e;
+        return t.commit();
+    });
+    if (!deleted.ok())
+        return deleted;
     ChangeNotices::instance().announce(mainConnection(), QStringLiteral("docprotocolo"),
                                        Dataset::UpdateKind::Delete);
     ChangeNotices::instance().announce(mainConnection(), QStringLiteral("protocolo"),

@@ -19,6 +19,7 @@
 #include "platform/report/pages/document.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/text/text_room.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -574,7 +575,8 @@ bool TForm77::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Registro && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // Passed through while a refused field takes the focus back, the number was not left.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !focusReturningToARefusal())
             registroLeft();
     }
     return QDialog::eventFilter(watched, event);

@@ -200,17 +200,12 @@ QString gravaGera(Dataset &funcoes, Dataset &dissidios, const QString &moeda)
 DbError exclui(Dataset &dissidios)
 {
     const QVariant vinculo = dissidios.value(QStringLiteral("Vinculo"));
-    Transaction t;
-    if (!t.isActive())
-        return t.error();
-    if (DbError e = Statement::run(QStringLiteral("delete from AumentosSalariais where Vinculo = :vVinculo"),
-                                   {{QStringLiteral("vVinculo"), vinculo.toInt()}});
-        !e.ok())
-        return e;
-    if (DbError e = dissidios.remove(); !e.ok())
-        return e;
-    if (DbError e = t.commit(); !e.ok())
-        return e;
+    const DbError removed = RowWait::removeAgain(dissidios, QStringLiteral("Vinculo"), [&] {
+        return Statement::run(QStringLiteral("delete from AumentosSalariais where Vinculo = :vVinculo"),
+                              {{QStringLiteral("vVinculo"), vinculo.toInt()}});
+    });
+    if (!removed.ok())
+        return removed;
     ChangeNotices::instance().announce(mainConnection(), QStringLiteral("aumentossalariais"),
                                        Dataset::UpdateKind::Delete);
     return DbError::success();

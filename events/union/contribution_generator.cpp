@@ -5,6 +5,7 @@
 #include "platform/dataset/connections/run_lock.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/bulk_insert.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/change_notice.h"
@@ -32,64 +33,62 @@ Result gera(const Request &req)
         result.error = errorText(lock.error());
         return result;
     }
-    Transaction t;
-    if (!t.isActive()) {
-        result.error = errorText(t.error());
-        return result;
-    }
-    // Who already has a contribution of this reference: one statement for the whole company.
-    Statement existing(QStringLiteral("select distinct Matricula from ContribSindicais where (Empresa = :vem) "
-                                      "and (coalesce(Referencia, '') = :vre)"));
-    existing.bind({{QStringLiteral("vem"), req.empresa}, {QStringLiteral("vre"), req.referencia}});
-    if (DbError e = existing.exec(); !e.ok()) {
-        result.error = errorText(e);
-        return result;
-    }
-    QSet<QString> done;
-    while (existing.next())
-        done.insert(existing.value(0).toString());
+    // Read and written in the transaction, nothing asked: while another clerk holds rows it writes
+    // it is waited for closed and run again whole, under the same run lock.
+    BulkResult r;
+    const DbError stored = RowWait::again(mainConnection(), [&]() -> DbError {
+        Transaction t;
+        if (!t.isActive())
+            return t.error();
+        // Who already has a contribution of this reference: one statement for the whole company.
+        Statement existing(QStringLiteral("select distinct Matricula from ContribSindicais where (Empresa = :vem) "
+                                          "and (coalesce(Referencia, '') = :vre)"));
+        existing.bind({{QStringLiteral("vem"), req.empresa}, {QStringLiteral("vre"), req.referencia}});
+        if (DbError e = existing.exec(); !e.ok())
+            return e;
+        QSet<QString> done;
+        while (existing.next())
+            done.insert(existing.value(0).toString());
 
-    Statement employees(QStringLiteral("select numero, Empresa, Sindicato, Moeda, salario, ContribPadrao from registro "
-                                       "where (Empresa = :vem) and (Salario is not null) and (DtDesligamento is null) "
-                                       "and (Sindicato is not null) and (ContribPadrao is not null) order by numero"));
-    employees.bind(QStringLiteral("vem"), req.empresa);
-    if (DbError e = employees.exec(); !e.ok()) {
-        result.error = errorText(e);
-        return result;
-    }
-    const QChar tipo = req.tipo.isEmpty() ? QChar() : req.tipo.at(0);
-    BulkInserter bulk(QStringLiteral("contribsindicais"),
-                      {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("Sindicato"),
-                       QStringLiteral("Moeda"), QStringLiteral("Referencia"), QStringLiteral("DataGuia"),
-                       QStringLiteral("Tipo"), QStringLiteral("Percentual"), QStringLiteral("Valor")});
-    while (employees.next()) {
-        const QString sindicato = employees.value(2).toString();
-        const QString numero = employees.value(0).toString();
-        if (sindicato != req.sindicato || done.contains(numero))
-            continue;
-        done.insert(numero);
-        const double salario = employees.value(4).toDouble();
-        QVariant percentual, valor;
-        if (tipo == QLatin1Char('A')) {
-            const double padrao = employees.value(5).toDouble();
-            percentual = padrao;
-            valor = UnionAmounts::percentualDoSalario(padrao, salario);
-        } else if (tipo == QLatin1Char('S')) {
-            valor = UnionAmounts::diaDeSalario(salario);
-        } else {
-            percentual = req.percentual;
-            valor = UnionAmounts::fixoMaisPercentual(req.valorFixo, req.percentual, salario);
+        Statement employees(QStringLiteral("select numero, Empresa, Sindicato, Moeda, salario, ContribPadrao from registro "
+                                           "where (Empresa = :vem) and (Salario is not null) and (DtDesligamento is null) "
+                                           "and (Sindicato is not null) and (ContribPadrao is not null) order by numero"));
+        employees.bind(QStringLiteral("vem"), req.empresa);
+        if (DbError e = employees.exec(); !e.ok())
+            return e;
+        const QChar tipo = req.tipo.isEmpty() ? QChar() : req.tipo.at(0);
+        BulkInserter bulk(QStringLiteral("contribsindicais"),
+                          {QStringLiteral("Matricula"), QStringLiteral("Empresa"), QStringLiteral("Sindicato"),
+                           QStringLiteral("Moeda"), QStringLiteral("Referencia"), QStringLiteral("DataGuia"),
+                           QStringLiteral("Tipo"), QStringLiteral("Percentual"), QStringLiteral("Valor")});
+        while (employees.next()) {
+            const QString sindicato = employees.value(2).toString();
+            const QString numero = employees.value(0).toString();
+            if (sindicato != req.sindicato || done.contains(numero))
+                continue;
+            done.insert(numero);
+            const double salario = employees.value(4).toDouble();
+            QVariant percentual, valor;
+            if (tipo == QLatin1Char('A')) {
+                const double padrao = employees.value(5).toDouble();
+                percentual = padrao;
+                valor = UnionAmounts::percentualDoSalario(padrao, salario);
+            } else if (tipo == QLatin1Char('S')) {
+                valor = UnionAmounts::diaDeSalario(salario);
+            } else {
+                percentual = req.percentual;
+                valor = UnionAmounts::fixoMaisPercentual(req.valorFixo, req.percentual, salario);
+            }
+            bulk.add({numero, employees.value(1), sindicato, employees.value(3), req.referencia, req.dataGuia,
+                      tipo.isNull() ? QVariant() : QVariant(QString(tipo)), percentual, valor});
         }
-        bulk.add({numero, employees.value(1), sindicato, employees.value(3), req.referencia, req.dataGuia,
-                  tipo.isNull() ? QVariant() : QVariant(QString(tipo)), percentual, valor});
-    }
-    const BulkResult r = bulk.finish();
-    if (!r.fatal.ok()) {
-        result.error = errorText(r.fatal);
-        return result;
-    }
-    if (DbError e = t.commit(); !e.ok()) {
-        result.error = errorText(e);
+        r = bulk.finish();
+        if (!r.fatal.ok())
+            return r.fatal;
+        return t.commit();
+    });
+    if (!stored.ok()) {
+        result.error = errorText(stored);
         return result;
     }
     result.written = int(r.inserted);

@@ -1,5 +1,6 @@
 #include "platform/base/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -204,11 +205,59 @@ public:
     {
         return QFileDialog::getExistingDirectory(parent, title, dir);
     }
+
+    bool execDialog(QDialog &dialog) override { return dialog.exec() == QDialog::Accepted; }
 };
 
 WidgetProvider widgetProvider;
 Provider *current = nullptr;
 int shown = 0;
+
+// A mouse press whose focus change put a message before the clerk (a field's check when left) was
+// answered by that message: its release must not go on to press the button as well, or the clerk
+// gets the button's own word (or its action, for the row shown before) on top of the first one. A
+// modal box swallows that release by itself; a box answered while the button is still held leaves
+// it to this watch, which lets the release through (nothing stays pressed) but not as a click.
+class ClickEndedByMessage : public QObject {
+public:
+    static void watch()
+    {
+        static auto *watch = new ClickEndedByMessage(qApp);
+        if (!watch->m_watching) {
+            watch->m_watching = true;
+            qApp->installEventFilter(watch);
+        }
+    }
+
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || !receiver->isWidgetType())
+            return false;
+        if (auto *button = qobject_cast<QAbstractButton *>(receiver))
+            button->setDown(false);
+        m_watching = false;
+        qApp->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    bool m_watching = false;
+};
+
+// Counts one message; once it is answered, a mouse button still held means that the press which
+// set it off has had its word.
+class Said {
+public:
+    Said() { ++shown; }
+    ~Said()
+    {
+        if (QApplication::mouseButtons() != Qt::NoButton)
+            ClickEndedByMessage::watch();
+    }
+    Said(const Said &) = delete;
+    Said &operator=(const Said &) = delete;
+};
 
 } // namespace
 
@@ -229,43 +278,43 @@ int shownCount()
 
 void information(const QString &text, QWidget *parent, const QString &title)
 {
-    ++shown;
+    const Said said;
     provider().message(Kind::Information, text, title, parent);
 }
 
 void warning(const QString &text, QWidget *parent, const QString &title)
 {
-    ++shown;
+    const Said said;
     provider().message(Kind::Warning, text, title, parent);
 }
 
 void error(const QString &text, QWidget *parent, const QString &title)
 {
-    ++shown;
+    const Said said;
     provider().message(Kind::Error, text, title, parent);
 }
 
 bool confirm(const QString &text, QWidget *parent, bool defaultYes, const QString &title)
 {
-    ++shown;
+    const Said said;
     return provider().ask(text, false, defaultYes ? Answer::Yes : Answer::No, title, parent) == Answer::Yes;
 }
 
 Answer askYesNoCancel(const QString &text, QWidget *parent, const QString &title)
 {
-    ++shown;
+    const Said said;
     return provider().ask(text, true, Answer::Yes, title, parent);
 }
 
 bool input(const QString &title, const QString &prompt, QString &value, QWidget *parent)
 {
-    ++shown;
+    const Said said;
     return provider().input(title, prompt, value, false, parent);
 }
 
 bool password(const QString &title, const QString &prompt, QString &value, QWidget *parent)
 {
-    ++shown;
+    const Said said;
     return provider().input(title, prompt, value, true, parent);
 }
 
@@ -282,6 +331,12 @@ QString saveFile(const QString &title, const QString &dir, const QString &filter
 QString directory(const QString &title, const QString &dir, QWidget *parent)
 {
     return provider().directory(title, dir, parent);
+}
+
+bool execDialog(QDialog &dialog)
+{
+    const Said said;
+    return provider().execDialog(dialog);
 }
 
 } // namespace Dialogs

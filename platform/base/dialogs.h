@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // Every message box, question, input box and file dialog of the program goes through this seam,
@@ -26,6 +27,9 @@ public:
     virtual QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent,
                              int *chosenFilter = nullptr) = 0;
     virtual QString directory(const QString &title, const QString &dir, QWidget *parent) = 0;
+    // A dialog of the toolkit's own that the program has set up (the print setup, with its printer
+    // and page range): true when the user accepted it.
+    virtual bool execDialog(QDialog &dialog) = 0;
 };
 
 // The provider in use; the widget-based one unless a test installed another.
@@ -34,7 +38,9 @@ Provider &provider();
 void setProvider(Provider *p);
 // How many messages, questions and input boxes the program has put before the clerk so far,
 // whichever provider showed them: the one count of what was said, so that a check can tell
-// whether anything spoke since a moment it noted.
+// whether anything spoke since a moment it noted. A message answered while a mouse button is
+// still held (the press took the focus from a field whose check spoke) ends that click: its
+// release presses no button, as when a modal box had taken it.
 int shownCount();
 
 void information(const QString &text, QWidget *parent = nullptr, const QString &title = QString());
@@ -51,5 +57,7 @@ QString openFile(const QString &title, const QString &dir, const QString &filter
 QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent = nullptr,
                  int *chosenFilter = nullptr);
 QString directory(const QString &title, const QString &dir, QWidget *parent = nullptr);
+// Puts a toolkit dialog the program has set up (the print setup) before the user; true when accepted.
+bool execDialog(QDialog &dialog);
 
 } // namespace Dialogs

@@ -8,6 +8,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/base/reader_order.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
 #include "platform/dataset/statements/transaction.h"
 #include "platform/dataset/views/dataset_binder.h"
@@ -249,16 +250,13 @@ void TForm27::Button2Click()
         t.cancel();
         return;
     }
-    Transaction transaction;
-    const DbError gone = Statement::run(QStringLiteral("DELETE FROM clauscontrato WHERE Contrato = :vContrato"),
-                                        {{QStringLiteral("vContrato"), t.value(QStringLiteral("Contrato"))}});
-    DbError e = gone.ok() ? t.remove() : gone;
-    if (e.ok())
-        e = transaction.commit();
-    if (!e.ok()) {
-        transaction.rollback();
+    const QVariant contrato = t.value(QStringLiteral("Contrato"));
+    const DbError e = RowWait::removeAgain(t, QStringLiteral("Contrato"), [&] {
+        return Statement::run(QStringLiteral("DELETE FROM clauscontrato WHERE Contrato = :vContrato"),
+                              {{QStringLiteral("vContrato"), contrato}});
+    });
+    if (!e.ok())
         Dialogs::error(e.message, this);
-    }
     (void)clauses().refresh();
 }
 

@@ -135,10 +135,18 @@ Report::Layout layout()
     b.margins(10.1, 4, 2.6, 4);
     b.labels({10.1, 75.866, 141.632}, 65.766);
     BandBuilder d = b.detail(45.508);
-    for (int i = 0; i < 10; ++i)
-        // Lines are cut to 53 characters before they get here; a line of capitals wider than the
-        // label prints in a smaller letter (texts that run on are broken into lines above).
-        d.field(QStringLiteral("Linha%1").arg(i + 1), {0, 1 + i * 4.3, lineMm, 4}, {}, labelFont).fit = true;
+    // Every line is one of these texts behind a short caption (or a line of the contract note typed
+    // in the window, broken to the label's width), cut to LineWidth characters by Montar.
+    const QString lineSource = QStringLiteral("cut:%1:either:registro.SalarioExtenso|registro.Empresa|empresas.EnderecoEmpresa|"
+                                              "empresas.Especie|registro.cargo|registro.BancoDepositoFGTS|registro.PracaFGTS|"
+                                              "aumentossalariais.Cargo|aumentossalariais.Motivo|ferias.Referencia")
+                                   .arg(LineWidth);
+    for (int i = 0; i < 10; ++i) {
+        const QString line = QStringLiteral("Linha%1").arg(i + 1);
+        // A line of capitals wider than the label prints in a smaller letter.
+        d.field(line, {0, 1 + i * 4.3, lineMm, 4}, {}, labelFont).fit = true;
+        b.derive(line, {lineSource});
+    }
     return b.layout();
 }
 

@@ -1767,12 +1767,15 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched_data()
 {
     QTest::addColumn<bool>("serverLost");
     QTest::addColumn<bool>("shuffled");
-    QTest::newRow("cancel after the first batch") << false << false;
-    QTest::newRow("server lost after the first batch") << true << false;
+    QTest::addColumn<bool>("atCommit"); // the cancel comes while the first batch commits
+    QTest::newRow("cancel after the first batch") << false << false << false;
+    QTest::newRow("cancel as the first batch commits") << false << false << true;
+    QTest::newRow("server lost after the first batch") << true << false << false;
     // Lines in no order: nearly every day of the first batch recurs later, and the file is read
     // by days, a pass of some days at a time.
-    QTest::newRow("shuffled, cancel") << false << true;
-    QTest::newRow("shuffled, server lost") << true << true;
+    QTest::newRow("shuffled, cancel") << false << true << false;
+    QTest::newRow("shuffled, cancel as a pass commits") << false << true << true;
+    QTest::newRow("shuffled, server lost") << true << true << false;
 }
 
 // A file of several batches whose days straddle them: night shifts that end on the next date,
@@ -1784,6 +1787,7 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
 {
     QFETCH(bool, serverLost);
     QFETCH(bool, shuffled);
+    QFETCH(bool, atCommit);
     PrivateServer server;
     REQUIRE_SERVER(server);
     ConnectionSettings settings;
@@ -1827,11 +1831,14 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
         text += punch(date.constData(), "2205", "22222222222\n");
     }
     // Batches of 50 lines and some: the first ends inside the 5th of January, at line 56.
+    int commits = 0;
     const auto importFile = [&](std::function<bool(qint64)> goOn) {
         PunchImport::Options options;
         options.linesPerBatch = 50;
         options.linesPerProgress = 10;
         options.progress = [goOn](qint64, qint64 lines) { return !goOn || goOn(lines); };
+        commits = 0;
+        options.committed = [&commits] { ++commits; };
         return importText(text, options, name);
     };
     const auto stored = [] {
@@ -1873,6 +1880,8 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
 
     bool killed = false;
     const Import cut = importFile([&](qint64 lines) {
+        if (atCommit) // shuffled: as the first pass by days commits
+            return commits < (shuffled ? 2 : 1);
         if (lines < 70)
             return true;
         if (!serverLost)
@@ -1905,6 +1914,13 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
                                                             "gravado da linha 57 em diante.")),
                  qPrintable(cut.result.message));
         QCOMPARE(cut.result.counts.interrupted, 52 + 2); // the second batch, lines 57 to 108, and the day waiting
+    } else if (atCommit) {
+        // The first batch stays whole; its day that goes on after it (Caio's 5th) is left out.
+        QCOMPARE(cut.result.message, QStringLiteral("Importação cancelada na linha 56; as linhas seguintes não foram lidas. "
+                                                    "Marcações gravadas: 51. Os dias que ficaram lidos em parte não foram "
+                                                    "gravados (2 marcações): importe o arquivo de novo para gravá-los."));
+        QCOMPARE(cut.log.filter(QStringLiteral("Caio 33333333333 05/01/2024 07:58 NÃO GRAVADA: dia lido em parte")).size(),
+                 1);
     } else {
         QCOMPARE(cut.result.message, QStringLiteral("Importação cancelada na linha 70; as linhas seguintes não foram lidas. "
                                                     "Marcações gravadas: 51. Os dias que ficaram lidos em parte não foram "
@@ -1922,7 +1938,9 @@ void TstPunchImport::daysAcrossBatchesAreWholeOrUntouched()
     QCOMPARE(linesCounted(cut.answer->counts), cut.result.counts.read);
     QCOMPARE(cut.answer->counts.written, cut.result.counts.written);
     QVERIFY(cut.logAtAnswer.size() < cut.log.size() - 2);
-    if (!shuffled)
+    if (atCommit && !shuffled) // the committed batch's log too is written once the clerk has the answer
+        QCOMPARE(cut.logAtAnswer.size(), 0);
+    else if (!shuffled)
         QCOMPARE(cut.logAtAnswer.size(), 51 + 3); // the first batch's lines but Caio's 5th, which waited
     QCOMPARE(cut.log.mid(0, cut.logAtAnswer.size()), cut.logAtAnswer);
     QCOMPARE(cut.log.size(), cut.result.counts.read + 2); // a line each, the message, the counts

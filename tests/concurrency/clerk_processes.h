@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,8 +24,9 @@ inline bool openClerkConnection(const char *database, QTextStream &out)
     ConnectionSettings s = TestDatabase::serverSettings();
     s.database = QString::fromUtf8(database);
     // A clerk held at the test's gate waits there for the other clerk's process to start too,
-    // which a loaded machine (the sanitizer run) can make longer than the program's bound.
-    ClerkWait::setSeconds(60);
+    // which a loaded machine (the sanitizer run) can make longer than the program's bound; the
+    // ceiling stays below the test's own wait for the clerk's end.
+    ClerkWait::setSeconds(150);
     QString why;
     if (Connection::open(s, QLatin1String(Connection::MainName), &why, 20))
         return true;
@@ -126,19 +128,33 @@ public:
     }
     bool isHeld() const { return m_held; }
 
-    // True once `sessions` other sessions of the database have stayed inside a statement for a
-    // few looks in a row: each clerk waits for the gate, or for the other clerk.
+    // True once `sessions` other sessions of the database have been seen waiting for a lock (the
+    // gate's, or one the other clerk holds), each within the last few seconds. A clerk's wait is a
+    // run of one-second statements repeated until its bound, so a clerk is briefly outside between
+    // them: looking for both inside at the same instant, look after look, fails on a slow machine
+    // when the two runs keep in step half a second apart. A lock wait is what shows a clerk asked;
+    // a passing query is no wait.
     bool waitUntilInside(int sessions) const
     {
         QElapsedTimer waited;
         waited.start();
-        for (int still = 0; waited.elapsed() < 180000; QTest::qWait(30)) {
-            const int inside = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' "
-                                                          "AND COMMAND = 'Query' AND ID <> CONNECTION_ID()")
-                                               .arg(m_db.name()))
-                                   .toInt();
-            still = inside >= sessions ? still + 1 : 0;
-            if (still == 10)
+        QHash<qint64, qint64> seenAt; // session -> when it was last seen waiting
+        for (; waited.elapsed() < 180000; QTest::qWait(30)) {
+            QSqlQuery q(m_db.db());
+            // Row lock waits show no state of their own to this user (the server's lock tables
+            // need a privilege the clerks lack): a statement running this long is one.
+            q.prepare(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = ? AND ID <> CONNECTION_ID() "
+                                     "AND COMMAND = 'Query' AND (STATE LIKE 'Waiting for%' OR STATE = 'User lock' "
+                                     "OR TIME_MS >= 300)"));
+            q.addBindValue(m_db.name());
+            if (!q.exec())
+                return false;
+            while (q.next())
+                seenAt.insert(q.value(0).toLongLong(), waited.elapsed());
+            int waiting = 0;
+            for (const qint64 at : std::as_const(seenAt))
+                waiting += waited.elapsed() - at < 5000 ? 1 : 0;
+            if (waiting >= sessions)
                 return true;
         }
         return false;

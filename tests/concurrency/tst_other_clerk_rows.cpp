@@ -3,12 +3,16 @@
 // waits for, "Desistir" refuses it with nothing written, and once the other clerk is done the
 // same action goes through as if it had come after. A copy starting while another updates the
 // database waits the same way.
+#include "attendance/advances/advance_generation.h"
+#include "attendance/banks/bank_sheet.h"
 #include "core/commands/command_registry.h"
+#include "core/general_settings/prefix_change.h"
 #include "core/database/connection.h"
 #include "core/schema/schema.h"
 #include "employees/record/employee_record_area.h"
 #include "employees/registers/reference_rules.h"
 #include "employees/registers/register_window.h"
+#include "events/protocols/protocol_documents.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/transaction.h"
 #include "tests/concurrency/clerk_processes.h"
@@ -21,6 +25,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 
 class TestOtherClerkRows : public QObject {
     Q_OBJECT
@@ -29,6 +34,8 @@ private slots:
     void aRegisterPostWaitsForTheRowAnotherClerkHolds();
     void theCollectiveRaiseGivenUpRaisesNobody();
     void workQueuedDuringAWaitIsNoPartOfIt();
+    void anActionRunsAgainOnceTheOtherClerkEnds_data();
+    void anActionRunsAgainOnceTheOtherClerkEnds();
     void theStartWaitsForAnotherCopysUpdate();
 };
 
@@ -220,6 +227,93 @@ void TestOtherClerkRows::workQueuedDuringAWaitIsNoPartOfIt()
     }
     QCOMPARE(f.script.texts().size(), 1); // the question alone
     QCOMPARE(f.db.scalar(salaries).toString(), QStringLiteral("1850.00,2100.00"));
+}
+
+void TestOtherClerkRows::anActionRunsAgainOnceTheOtherClerkEnds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("held");     // what the other clerk's open transaction holds
+    QTest::addColumn<QString>("stored");   // what the action leaves, one text
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("advances generated")
+        << "adiantamentos" << "SELECT * FROM adiantamentos FOR UPDATE"
+        << "SELECT GROUP_CONCAT(CONCAT(Matricula, '=', CAST(Valor AS DECIMAL(10,2))) ORDER BY Matricula) FROM adiantamentos"
+        << "00000001=600.00,00000002=680.00";
+    QTest::newRow("bank sheet generated")
+        << "bancos" << "SELECT * FROM dpbancos FOR UPDATE"
+        << "SELECT GROUP_CONCAT(CONCAT(MATRICULA, '=', COALESCE(VALOR, '-')) ORDER BY MATRICULA) FROM dpbancos"
+        << "00000001=350,00000002=-";
+    QTest::newRow("image paths moved")
+        << "caminhos" << "SELECT * FROM bancoimagens WHERE Numero = 2 FOR UPDATE"
+        << "SELECT GROUP_CONCAT(Caminho ORDER BY Numero) FROM bancoimagens"
+        << "D:\\Arquivo\\a.jpg,D:\\Arquivo\\b.jpg";
+    QTest::newRow("protocol deleted")
+        << "protocolo" << "SELECT * FROM docprotocolo WHERE Registro = 7 FOR UPDATE"
+        << "SELECT CONCAT((SELECT COUNT(*) FROM protocolo), '/', (SELECT COUNT(*) FROM docprotocolo))" << "1/1";
+}
+
+// Actions that write nothing outside their transaction and ask nothing on the way: meeting the
+// rows another clerk's action holds, they wait with their transaction closed, and once the other
+// clerk is done they run again from the start and store their work once.
+void TestOtherClerkRows::anActionRunsAgainOnceTheOtherClerkEnds()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, held);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    TestDatabase db;
+    REQUIRE_DB(db);
+    QVERIFY(db.exec("INSERT INTO registro (numero, Empresa, funcionario, salario, admissao, TipoHM, Banco) VALUES "
+                    "('00000001', 'Filial 01 Serviços Ltda', 'Ana Luíza', 1500, '2020-01-01', 'M', 'Banco do Brasil'),"
+                    "('00000002', 'Filial 01 Serviços Ltda', 'João Gonçalves', 1700, '2021-01-01', 'M', 'Caixa')"));
+    QVERIFY(db.exec("INSERT INTO dpbancos (MATRICULA, EMPRESA, Data, VALOR) VALUES "
+                    "('00000001', 'Filial 01 Serviços Ltda', '2024-03-05', 350)"));
+    QVERIFY(db.exec("INSERT INTO bancoimagens (Numero, Caminho) VALUES (1, 'C:\\\\Fotos\\\\a.jpg'), "
+                    "(2, 'C:\\\\Fotos\\\\b.jpg')"));
+    QVERIFY(db.exec("INSERT INTO protocolo (Registro, Matricula, Empresa) VALUES "
+                    "(7, '00000001', 'Filial 01 Serviços Ltda'), (8, '00000002', 'Filial 01 Serviços Ltda')"));
+    QVERIFY(db.exec("INSERT INTO docprotocolo (Registro, Documento) VALUES (7, 'RG'), (7, 'CPF'), (8, 'CTPS')"));
+    const std::function<DbError()> run = [&]() -> DbError {
+        if (action == QLatin1String("adiantamentos")) {
+            Advances::Request r;
+            r.payment = QDate(2024, 3, 20);
+            r.hora = QTime(10, 0);
+            r.empresa = QStringLiteral("Filial 01 Serviços Ltda");
+            r.percentual = 40;
+            r.cargo = QStringLiteral("Todos os cargos");
+            r.skipWithAdvance = r.skipAdmittedFrom = r.proportional = r.skipOnLeave = r.skipOnVacation = false;
+            const Advances::Result out = Advances::generate(r);
+            if (out.error.ok() && out.written != 2)
+                return DbError::make(DbError::Kind::Database, QStringLiteral("escritos: %1").arg(out.written));
+            return out.error;
+        }
+        if (action == QLatin1String("bancos")) {
+            BankSheet::Generation g;
+            g.empresa = QStringLiteral("Todas as empresas");
+            g.cargo = QStringLiteral("Todos os cargos");
+            g.lotacao = QStringLiteral("Todos os setores");
+            g.data = QDate(2024, 3, 5);
+            return BankSheet::generate(g);
+        }
+        if (action == QLatin1String("caminhos")) {
+            const PrefixChange::Outcome out = PrefixChange::troca(QStringLiteral("C:\\Fotos"), QStringLiteral("D:\\Arquivo"));
+            return out.error.isEmpty() ? DbError() : DbError::make(DbError::Kind::Database, out.error);
+        }
+        return ProtocolDocuments::deleteDelivery(7);
+    };
+    ClerkProcess other;
+    other.start({db.name(), held});
+    QCOMPARE(other.nextLine(), QString("ok"));
+    QTimer::singleShot(1500, [&other] { other.process.closeWriteChannel(); });
+    DbError e;
+    {
+        OtherClerkSeen seen;
+        e = run();
+        QCOMPARE(seen.windows, 1);
+        QVERIFY(!seen.window());
+    }
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    QCOMPARE(db.scalar(stored).toString(), expected);
 }
 
 // Another copy of the program builds the new database (it holds the database's schema lock): this

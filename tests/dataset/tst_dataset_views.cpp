@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -36,6 +37,7 @@ private slots:
     void binderShowsAndWritesTheCurrentRow();
     void binderTypingIntoAnEmptyTableStartsARow();
     void binderInputThatCannotBeStoredRefusesThePost();
+    void binderRefusedEditIsToldOncePerAction();
     void binderTakesAControlsOwnAdapter();
     void binderShowsAPostOnceAsItEnds();
     void widgetsOutlivingTheirBinderStayQuiet();
@@ -440,6 +442,62 @@ void TestDatasetViews::binderInputThatCannotBeStoredRefusesThePost()
     emit nasc.textEdited(nasc.text());
     QVERIFY(ds.post().ok());
     QCOMPARE(f.scalar("SELECT Nasc FROM gente WHERE id=1").toDate(), QDate(2020, 2, 28));
+}
+
+// A row that cannot be put into edit (here its table gone from under it) refuses the typing of
+// every field bound to it; the clerk hears that once for each thing done, however many commits
+// that does: leaving a line edit commits it twice (its focus out and its editing finished), and a
+// post commits every field holding typing.
+void TestDatasetViews::binderRefusedEditIsToldOncePerAction()
+{
+    TestDatabase f(TestDatabase::Content::Empty);
+    REQUIRE_DB(f);
+    makeRows(f, 2);
+    Dataset ds;
+    openGente(ds);
+    QWidget form;
+    auto *layout = new QFormLayout(&form);
+    auto *nome = new QLineEdit(&form);
+    auto *salario = new QLineEdit(&form);
+    auto *novo = new QPushButton("Novo", &form);
+    layout->addRow("Nome", nome);
+    layout->addRow("Salário", salario);
+    layout->addRow(novo);
+    // A button that refuses the row itself, as "Novo" does when the row it posts first is refused.
+    QObject::connect(novo, &QPushButton::clicked, &form, [] { Dialogs::warning("A linha não pôde ser gravada."); });
+    DatasetBinder binder(&ds);
+    binder.bind(nome, "Nome");
+    binder.bind(salario, "Salario", QByteArray("text"));
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    ScriptedDialogs script;
+    QVERIFY(f.exec("RENAME TABLE gente TO gente_fora"));
+
+    const auto oneBoxFor = [&](const std::function<void()> &action) {
+        script.clear();
+        action();
+        QCoreApplication::processEvents();
+        QVERIFY2(script.shown.size() == 1, qPrintable(script.texts().join(" | ")));
+        QVERIFY2(script.last().endsWith("O que foi digitado não foi gravado."), qPrintable(script.last()));
+    };
+    QTest::mouseClick(nome, Qt::LeftButton);
+    oneBoxFor([&] { QTest::keyClick(nome, Qt::Key_X); });
+    oneBoxFor([&] { QTest::mouseClick(salario, Qt::LeftButton); });
+    QVERIFY(salario->hasFocus());
+    oneBoxFor([&] { QTest::keyClick(salario, Qt::Key_7); });
+    oneBoxFor([&] { QTest::mouseClick(nome, Qt::LeftButton); });
+    oneBoxFor([&] { binder.submit(); });
+    // Left for a button that says why itself: its word is the one box.
+    script.clear();
+    QTest::mouseClick(novo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(script.texts(), QStringList{"A linha não pôde ser gravada."});
+    // The typing stays on screen, and nothing reached the row.
+    QVERIFY2(nome->text().contains("x"), qPrintable(nome->text()));
+    QVERIFY(!ds.isEditing());
+    QVERIFY(f.exec("RENAME TABLE gente_fora TO gente"));
+    QCOMPARE(f.scalar("SELECT Nome FROM gente WHERE id=1").toString(), QString("p0000"));
 }
 
 void TestDatasetViews::binderTakesAControlsOwnAdapter()

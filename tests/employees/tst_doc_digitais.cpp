@@ -7,6 +7,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QGroupBox>
+#include <QTest>
+#include <QToolButton>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -55,6 +58,7 @@ private slots:
     void scansRecordedBesideEachOther();
     void noFolderAsksForOne();
     void folderFilesListedAndEdited();
+    void aLongFolderWidensNothing();
 
 private:
     // One for the whole run: SANE reads where its configuration is only once.
@@ -169,5 +173,33 @@ void TestDocDigitais::folderFilesListedAndEdited()
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM bancoimagens").toInt(), 2);
 }
 
+
+void TestDocDigitais::aLongFolderWidensNothing()
+{
+    // The folder above the files as long as the column holds: it is shown whole, and the panel
+    // (with it the record) keeps the width it had with a short one.
+    QTemporaryDir docs;
+    RecordFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY(seed(f, docs.path()));
+    EmployeeRecordArea &a = f.open();
+    DigitalDocumentsTab *tab = a.docDigitais;
+    auto *showFiles = tab->findChild<QToolButton *>(QStringLiteral("SpeedButton14"));
+    QVERIFY(showFiles);
+    QTest::mouseClick(showFiles, Qt::LeftButton);
+    QVERIFY(tab->painelArquivos->isVisibleTo(tab));
+    const int width = tab->painelArquivos->minimumSizeHint().width();
+    const QString longFolder = QDir(docs.path()).filePath(
+        QStringLiteral("Documentos de Jose da Conceicao ").leftJustified(DigitalDocumentsTab::FolderLength - docs.path().size() - 1, QLatin1Char('X')));
+    QCOMPARE(longFolder.size(), DigitalDocumentsTab::FolderLength);
+    // Typed as the clerk types it.
+    QTest::mouseClick(tab->pasta, Qt::LeftButton);
+    QTest::keyClick(tab->pasta, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tab->pasta, longFolder);
+    QTest::mouseClick(showFiles, Qt::LeftButton);
+    QCOMPARE(f.scalar("SELECT PastaDocumentos FROM registro").toString(), longFolder);
+    QCOMPARE(tab->rotuloPasta->text(), QStringLiteral("Pasta: ") + longFolder);
+    QCOMPARE(tab->painelArquivos->minimumSizeHint().width(), width);
+}
 QTEST_MAIN(TestDocDigitais)
 #include "tst_doc_digitais.moc"

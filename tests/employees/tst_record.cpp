@@ -394,7 +394,8 @@ void TestRecord::typingOnAnEmployeeDeletedByAnotherClerk()
     nome->setFocus();
     QTest::keyClick(nome, Qt::Key_End);
     QTest::keyClick(nome, Qt::Key_X);
-    QCOMPARE(f.script.shown.size(), 1);
+    // Told once the key has been handled.
+    QTRY_COMPARE(f.script.shown.size(), 1);
     QVERIFY2(f.script.last().contains(QStringLiteral("excluído por outro usuário")), qPrintable(f.script.last()));
     // The record stands on the next employee and shows him, not the typing.
     QCOMPARE(a.record().empresa(), QStringLiteral("Padaria Pão Dourado Ltda"));

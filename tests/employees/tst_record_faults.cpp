@@ -141,7 +141,9 @@ void TestRecordFaults::typingWithTheServerGoneIsToldAndKeptUntilItReturns()
     told.start();
     typeAtEnd(f.name(), QStringLiteral("X"));
     qInfo("server killed: the first key was answered after %lld ms", told.elapsed());
-    QVERIFY2(!f.script.shown.isEmpty(), "the failed edit was not told");
+    // Said once the key is handled, on the event loop's next turn: to the clerk, at once.
+    QTRY_VERIFY2(!f.script.shown.isEmpty(), "the failed edit was not told");
+    QCOMPARE(f.script.shown.size(), 1);
     QVERIFY2(f.script.last().contains(QStringLiteral("conexão")), qPrintable(f.script.last()));
     // The typing stays on screen, on the same employee.
     QCOMPARE(f.name()->text(), QStringLiteral("ANAX"));
@@ -221,7 +223,8 @@ void TestRecordFaults::frozenServerIsToldWithinSeconds()
     typeAtEnd(f.name(), QStringLiteral("X"));
     const qint64 waited = told.elapsed();
     qInfo("server frozen: the first key was answered after %lld ms", waited);
-    QVERIFY2(!f.script.shown.isEmpty(), "the failed edit was not told");
+    QTRY_VERIFY2(!f.script.shown.isEmpty(), "the failed edit was not told");
+    QCOMPARE(f.script.shown.size(), 1);
     // Still frozen: the next key makes one bounded attempt, says it failed and is not taken.
     f.script.clear();
     told.restart();

@@ -145,7 +145,12 @@ void TestItems::supplierSearchKeepsLettersWithoutACapital()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("AquisicaoNovo")), Qt::LeftButton);
-    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("BuscaFornecedor")), Qt::LeftButton);
+    // Leaving the empty supplier for the search refuses the new acquisition, and that answers the
+    // click; the clerk clicks again.
+    auto *find = w.findChild<QPushButton *>(QStringLiteral("BuscaFornecedor"));
+    QTest::mouseClick(find, Qt::LeftButton);
+    QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Fornecedor não cadastrado!")});
+    QTest::mouseClick(find, Qt::LeftButton);
     auto *search = w.findChild<SearchPanel *>(QStringLiteral("ConsultaFornecedores"));
     QVERIFY(search && search->isVisible());
     f.script.clear();

@@ -8,6 +8,7 @@
 #include "employees/record/tabs/detail_tab.h"
 #include "employees/record/tabs/tab_admissionais.h"
 #include "employees/record/tabs/tab_cursos.h"
+#include "employees/record/tabs/tab_emprestimos.h"
 #include "employees/record/tabs/tab_pessoais.h"
 #include "employees/record/tabs/tab_registro.h"
 #include "employees/record/tabs/tab_sal_familia.h"
@@ -228,11 +229,14 @@ private slots:
     void escapeInTheChildEntryIsCancela();
     void doubleClickOnGeraPdfWritesOneFile();
     void longListOfRefusalsScrolls();
-    void badDateLeftForAnotherTabToldOnceWithItsField();
+    void refusedValueLeftForAnotherTabComesBack_data();
+    void refusedValueLeftForAnotherTabComesBack();
     void menuPasteIntoTheRecordIsWholeOrRefused();
     void mouseLeavingARefusedValueKeepsTheRecord_data();
     void mouseLeavingARefusedValueKeepsTheRecord();
     void mouseLeavingARefusedDateOfACourse();
+    void companyChosenFromARefusedDateToldOnce();
+    void companyChosenOverARefusedLoanTimeToldOnce();
     void tabOutOfTheRecordFromARefusedDateToldOnce();
 };
 
@@ -626,26 +630,105 @@ void TestClerkInput::longListOfRefusalsScrolls()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-void TestClerkInput::badDateLeftForAnotherTabToldOnceWithItsField()
+namespace {
+
+// The tab of the record that holds `w` shown, and `w` scrolled into the clerk's sight.
+QWidget *inSight(EmployeeRecordArea &a, QWidget *w)
 {
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        if (a.PageControl1->widget(i)->isAncestorOf(w))
+            a.PageControl1->setCurrentIndex(i);
+    (void)QTest::qWaitFor([w] { return w->isVisible(); }, 2000);
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p))
+            scroll->ensureWidgetVisible(w);
+    return w;
+}
+
+} // namespace
+
+// A refused value left by a click on another tab (of the record, or of a tab inside it): said once,
+// with its field; the field's tab comes back, the field visible with the focus, and the keys the
+// clerk types next land in it.
+void TestClerkInput::refusedValueLeftForAnotherTabComesBack_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("tab"); // the caption of the tab clicked
+    QTest::addColumn<QString>("retyped");
+    QTest::newRow("birth date, another tab of the record")
+        << "dtnascimento" << "31022024" << "31/02/2024" << "Admissionais" << "28022024";
+    QTest::newRow("loan time, the employee's admission")
+        << "HORA" << "0290" << "02:90" << "Admissionais" << "0930";
+    QTest::newRow("termination date, the receipts inside the same tab")
+        << "PageControlFinanceiro/DtDesligamento" << "31022024" << "31/02/2024" << "Recibos" << "28022024";
+}
+
+void TestClerkInput::refusedValueLeftForAnotherTabComesBack()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    QFETCH(QString, tab);
+    QFETCH(QString, retyped);
     RecordFixture f;
     QVERIFY2(start(f), qPrintable(f.error()));
     EmployeeRecordArea &a = *f.area;
-    auto *nascimento = a.PageControl1->findChild<DateEdit *>(QStringLiteral("dtnascimento"));
-    QVERIFY(nascimento);
-    a.PageControl1->setCurrentIndex(0);
-    QTRY_VERIFY(nascimento->isVisible());
-    nascimento->setFocus(Qt::TabFocusReason);
-    nascimento->setCursorPosition(0);
-    QTest::keyClicks(nascimento, QStringLiteral("31022024"));
+    // "holder/field": the field of that name inside the holder named.
+    QWidget *holder = a.PageControl1;
+    if (field.contains(QLatin1Char('/')))
+        holder = holder->findChild<QWidget *>(field.section(QLatin1Char('/'), 0, 0));
+    QVERIFY(holder);
+    auto *edit = holder->findChild<QLineEdit *>(field.section(QLatin1Char('/'), -1));
+    QVERIFY(edit);
+    QVERIFY(a.record().edit());
+    // The tabs around the field, innermost first, each showing the field's page.
+    QList<QTabWidget *> around;
+    for (QWidget *w = edit->parentWidget(); w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            around << tabs;
+    QVERIFY(!around.isEmpty());
+    for (auto it = around.crbegin(); it != around.crend(); ++it)
+        for (int i = 0; i < (*it)->count(); ++i)
+            if ((*it)->widget(i)->isAncestorOf(edit))
+                (*it)->setCurrentIndex(i);
+    inSight(a, edit);
+    QTRY_VERIFY(edit->isVisible());
+    QVERIFY(focusOn(edit));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, typed);
+    // The tab bar that shows the tab clicked: the record's own, or the one inside the field's tab.
+    QTabBar *bar = nullptr;
+    int index = -1;
+    for (QTabWidget *tabs : around)
+        for (int i = 0; i < tabs->count() && !bar; ++i)
+            if (tabs->tabText(i).remove(QLatin1Char('&')) == tab) {
+                bar = tabs->tabBar();
+                index = i;
+            }
+    QVERIFY(bar && bar->isVisible());
+    QList<int> shown;
+    for (QTabWidget *tabs : around)
+        shown << tabs->currentIndex();
     f.script.clear();
-    QTabBar *tabs = a.PageControl1->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QTRY_VERIFY(edit->hasFocus());
     QTest::qWait(100);
-    const QStringList texts = f.script.texts();
-    QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts.first().contains(QStringLiteral("31/02/2024")) && texts.first().contains(QStringLiteral("Nascimento")),
-             qPrintable(texts.first()));
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(said), qPrintable(f.script.last()));
+    if (field == QLatin1String("dtnascimento"))
+        QVERIFY2(f.script.last().contains(QStringLiteral("Nascimento")), qPrintable(f.script.last()));
+    for (int i = 0; i < around.size(); ++i)
+        QCOMPARE(around[i]->currentIndex(), shown[i]);
+    QVERIFY(edit->isVisible());
+    QVERIFY(!edit->visibleRegion().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    // What the clerk types next goes over the refused text.
+    QTest::keyClicks(QApplication::focusWidget(), retyped);
+    QCOMPARE(edit->displayText().remove(QRegularExpression(QStringLiteral("\\D"))), retyped);
+    QCOMPARE(f.script.shown.size(), 1);
     QVERIFY(a.record().dataset().isEditing());
 }
 
@@ -691,23 +774,6 @@ void TestClerkInput::menuPasteIntoTheRecordIsWholeOrRefused()
     QCOMPARE(f.scalar("SELECT CONCAT(funcionario, '|', Chapa) FROM registro").toString(), QStringLiteral("ANA DE SOUZA|1000"));
     QCOMPARE(f.script.shown.size(), 1);
 }
-
-namespace {
-
-// The tab of the record that holds `w` shown, and `w` scrolled into the clerk's sight.
-QWidget *inSight(EmployeeRecordArea &a, QWidget *w)
-{
-    for (int i = 0; i < a.PageControl1->count(); ++i)
-        if (a.PageControl1->widget(i)->isAncestorOf(w))
-            a.PageControl1->setCurrentIndex(i);
-    (void)QTest::qWaitFor([w] { return w->isVisible(); }, 2000);
-    for (QWidget *p = w; p; p = p->parentWidget())
-        if (auto *scroll = qobject_cast<QScrollArea *>(p))
-            scroll->ensureWidgetVisible(w);
-    return w;
-}
-
-} // namespace
 
 // A field with both its editor's refusal and the record's exit rule, left with a refused value by
 // the mouse: one box, the focus back in the field, and every box after it still shown; the row
@@ -779,6 +845,83 @@ void TestClerkInput::mouseLeavingARefusedValueKeepsTheRecord()
     QVERIFY2(f.script.last().contains(said), qPrintable(f.script.last()));
     QCOMPARE(f.scalar(QStringLiteral("SELECT %1 FROM registro").arg(column)).toString().left(stored.size()), stored);
     QVERIFY(a.record().dataset().isEditing());
+}
+
+// A refused date left for the company list, and another company chosen in it: opening the list
+// and choosing in it each say why once; the employee stays in his company, with what was typed.
+void TestClerkInput::companyChosenFromARefusedDateToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = f.open();
+    auto *date = a.admissionais->findChild<QLineEdit *>(QStringLiteral("empregode"));
+    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
+    QVERIFY(date && companies);
+    inSight(a, companies);
+    inSight(a, date);
+    QVERIFY(focusOn(date));
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, QStringLiteral("004"));
+    f.script.clear();
+    QVERIFY(openList(companies));
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    f.script.clear();
+    clickItem(companies, QStringLiteral("Beta"));
+    QTest::qWait(50);
+    QVERIFY2(f.script.shown.size() == 1, qPrintable(f.script.texts().join(QStringLiteral(" | "))));
+    QVERIFY2(f.script.last().contains(QStringLiteral("00/4")), qPrintable(f.script.last()));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT Empresa FROM registro")).toString(), QStringLiteral("Alfa"));
+    QCOMPARE(companies->currentText(), QStringLiteral("Alfa"));
+    QVERIFY(a.record().dataset().isEditing());
+    QCOMPARE(date->displayText().remove(QRegularExpression(QStringLiteral("\\D"))), QStringLiteral("004"));
+}
+
+// A refused time of a loan (a row of another table), then the employee's company chosen in
+// "Admissionais": each action says one word. The click on "Admissionais" says why the time is
+// refused and brings the loan back; corrected, the time lets the clerk go, and choosing the company
+// says only the move's own word, though the move's wait window takes the focus for a moment.
+void TestClerkInput::companyChosenOverARefusedLoanTimeToldOnce()
+{
+    RecordFixture f;
+    QVERIFY2(f.ok() && seed(f), qPrintable(f.error()));
+    EmployeeRecordArea &a = f.open();
+    auto *hora = a.emprestimos->findChild<QLineEdit *>(QStringLiteral("HORA"));
+    auto *companies = a.admissionais->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox11"));
+    QVERIFY(hora && companies);
+    QVERIFY(a.record().edit());
+    inSight(a, hora);
+    QVERIFY(focusOn(hora));
+    hora->setCursorPosition(0);
+    QTest::keyClicks(hora, QStringLiteral("0290"));
+    QTabBar *bar = a.PageControl1->tabBar();
+    int admissionais = -1;
+    for (int i = 0; i < a.PageControl1->count(); ++i)
+        if (a.PageControl1->widget(i)->isAncestorOf(companies))
+            admissionais = i;
+    const int loans = a.PageControl1->currentIndex();
+    f.script.clear();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(admissionais).center());
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QTRY_VERIFY(hora->hasFocus());
+    QTest::qWait(50);
+    QCOMPARE(f.script.shown.size(), 1);
+    QVERIFY2(f.script.last().contains(QStringLiteral("02:90")), qPrintable(f.script.last()));
+    QCOMPARE(a.PageControl1->currentIndex(), loans);
+
+    // Corrected, the time is left without a word, and the company is chosen.
+    f.script.clear();
+    QTest::keyClicks(hora, QStringLiteral("0930"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(admissionais).center());
+    QTRY_COMPARE(a.PageControl1->currentIndex(), admissionais);
+    inSight(a, companies);
+    QTest::qWait(50);
+    QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join(QStringLiteral(" | "))));
+    QVERIFY(openList(companies));
+    clickItem(companies, QStringLiteral("Beta"));
+    QTRY_VERIFY(!f.script.shown.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Alteração realizada com sucesso")});
+    QCOMPARE(f.scalar(QStringLiteral("SELECT Empresa FROM registro")).toString(), QStringLiteral("Beta"));
 }
 
 // The course dialog: a refused date left by a click on the course, on the workload (whose entry

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -77,6 +78,9 @@ private slots:
     void dismissal();
     void windowKeepsTheCompanyOfTheEmployeeItShows();
     void windowTypedNumbers();
+    void unknownNumberLeftForAnotherTabComesBack();
+    void numberLeftByTheButtonSpeaksOnce_data();
+    void numberLeftByTheButtonSpeaksOnce();
     void transferReasonIsPastedWholeOrRefused();
     void recordingTodayDisablesTheButton();
     void movementWithoutItsDateIsRefused_data();
@@ -282,7 +286,93 @@ void TestMovements::windowTypedNumbers()
     w.close();
 }
 
+// An unknown number typed, then a click on another tab: said once, and the clerk is back on the
+// number's tab, where the keys he types next land.
+void TestMovements::unknownNumberLeftForAnotherTabComesBack()
+{
+    DataFixture f;
+    REQUIRE_DB(f);
+    twoCompanies(f);
+    TForm20 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLineEdit *numero = w.numero[TForm20::Funcao];
+    w.tabs->setCurrentIndex(TForm20::Funcao);
+    numero->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(numero->hasFocus());
+    numero->selectAll();
+    QTest::keyClicks(numero, QStringLiteral("777"));
+    f.script.clear();
+    QTabBar *bar = w.tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TForm20::Transferencia).center());
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QCOMPARE(f.script.last(), QStringLiteral("Funcionário não encontrado"));
+    QTRY_VERIFY(numero->hasFocus());
+    QTest::qWait(50);
+    QCOMPARE(f.script.shown.size(), 1);
+    QCOMPARE(w.tabs->currentIndex(), int(TForm20::Funcao));
+    QVERIFY(numero->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123"));
+    QCOMPARE(numero->text(), QStringLiteral("123"));
+    w.close();
+}
+
 // A field bound to no column holds the clerk's paste whole or refuses it, like a bound one.
+void TestMovements::numberLeftByTheButtonSpeaksOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refusedRow");
+    QTest::addColumn<QString>("message");
+    // The employee shown before must not get the movement of a number that found no one.
+    QTest::newRow("número inexistente") << "777" << false << "Funcionário não encontrado";
+    QTest::newRow("registro pendente recusado") << "1" << true
+                                                 << "O campo \"funcionario\" aceita no máximo 60 caracteres; o texto digitado tem 300.";
+}
+
+// Typing a number and clicking "Grava ocorrência" at once: leaving the number speaks (the employee
+// is not found, or the record's pending row is refused), and that is the click's only word.
+void TestMovements::numberLeftByTheButtonSpeaksOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refusedRow);
+    QFETCH(QString, message);
+    DataFixture f;
+    REQUIRE_DB(f);
+    TDM &dm = twoCompanies(f);
+    const QString before = rows(f, "select count(*) from historicofs").join('|') + employee(f, "BETA");
+    TForm20 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.novaFuncao->setCurrentText("Analista");
+    if (refusedRow) {
+        QVERIFY(dm.TblRegistro->edit().ok());
+        // A name longer than its column: the post is refused, never cut.
+        QVERIFY(dm.TblRegistro->setValue(QStringLiteral("funcionario"), QString(300, QChar(u'ç'))));
+    }
+    if (refusedRow) {
+        // A date that the button's own check refuses: a second word for the same click.
+        DateEdit *date = w.data[TForm20::Funcao];
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+    }
+    QLineEdit *numero = w.numero[TForm20::Funcao];
+    numero->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(numero->hasFocus());
+    numero->selectAll();
+    QTest::keyClicks(numero, typed);
+    f.script.clear();
+    f.script.yes();
+    QTest::mouseClick(w.grava[TForm20::Funcao], Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(f.script.texts(), QStringList{message});
+    QCOMPARE(rows(f, "select count(*) from historicofs").join('|') + employee(f, "BETA"), before);
+    QVERIFY(!w.grava[TForm20::Funcao]->isDown());
+    if (refusedRow)
+        dm.TblRegistro->cancel();
+    w.close();
+}
+
 void TestMovements::transferReasonIsPastedWholeOrRefused()
 {
     QVERIFY(QtTranslations::install());

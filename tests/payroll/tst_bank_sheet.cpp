@@ -3,6 +3,7 @@
 #include "attendance/banks/bank_window.h"
 #include "platform/dataset/dataset.h"
 #include "platform/format/formats.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 #include "platform/widgets/editors/date_edit.h"
 #include "platform/widgets/editors/money_edit.h"
 #include "tests/registers/dm_fixture.h"
@@ -192,8 +193,10 @@ void TestBankSheet::firstPageFilterAndNumber()
         date->home(false);
         QTest::keyClicks(date, keys);
         QTest::keyClick(date, Qt::Key_Tab);
+        // The event loop turns between a clerk's keys: the refused end takes the focus back.
+        QTRY_VERIFY(!focusReturningToARefusal());
     }
-    QTRY_VERIFY(!w.filtroDe->hasFocus());
+    QVERIFY(w.filtroAte->hasFocus());
     QCOMPARE(w.filtroAte->displayText(), QString("07/0_/____"));
     QCOMPARE(w.rows().recordCount(), 1);
     w.filtroAte->setFocus();

@@ -19,6 +19,7 @@ private slots:
     void functionRenameReachesEmployeesAndRaiseHistory();
     void functionRenameFailureLeavesEverythingAsBefore();
     void refusedFunctionNameRenamesNothing();
+    void nameClickedFromARefusedNumberToldOnce();
     void unitRename();
     void companyRenameReachesEveryTable();
     void refusedCompanyPostRenamesNothing();
@@ -112,6 +113,38 @@ void TestRenames::refusedFunctionNameRenamesNothing()
     typeInto(w.editor("Funcao"), "Gerente");
     QVERIFY(w.grava().isDuplicate());
     QCOMPARE(f.script.texts(), QStringList{"Cargo já cadastrado!"});
+    QCOMPARE(functionSnapshot(f), before);
+}
+
+// A refused number left by a click on a new name: the number says why once and takes the focus
+// back; the name, passed through on the way, was not left, and nothing is stored or renamed.
+void TestRenames::nameClickedFromARefusedNumberToldOnce()
+{
+    DmFixture f;
+    REQUIRE_DM(f);
+    seedFunctions(f);
+    const QString before = functionSnapshot(f);
+    RegisterWindow w(JobFunctions::tform2());
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.dataset()->locate("Funcao", "Auxiliar"));
+    QWidget *prazo = w.editor("tempoaso");
+    QWidget *nome = w.editor("Funcao");
+    QVERIFY(prazo && nome);
+    QTest::mouseClick(prazo, Qt::LeftButton);
+    QTRY_VERIFY(prazo->hasFocus());
+    QTest::keyClicks(prazo, "12,5");
+    // A new name typed too (the keys reach the name while the number keeps the focus).
+    typeInto(nome, "Auxiliar Geral");
+    QVERIFY(prazo->hasFocus());
+    f.script.clear();
+    QTest::mouseClick(nome, Qt::LeftButton);
+    QTRY_COMPARE(f.script.shown.size(), 1);
+    QTRY_VERIFY(prazo->hasFocus());
+    QTest::qWait(50);
+    QVERIFY2(f.script.shown.size() == 1, qPrintable(f.script.texts().join(" | ")));
+    QVERIFY2(f.script.last().contains("12,5"), qPrintable(f.script.last()));
     QCOMPARE(functionSnapshot(f), before);
 }
 

@@ -146,11 +146,7 @@ QVector<Entry> build()
     for (int sector = 0; sector < 3; ++sector)
         layout(QStringLiteral("memo %1").arg(sector), [sector] { return EmployeeDocuments::memo(sector); });
     layout(QStringLiteral("admission card"), EmployeeDocuments::fichaAdmissao);
-    // A label's lines are cut to 53 characters: in capitals they are the widest the label prints.
-    QVariantMap cardLines;
-    for (int i = 1; i <= 10; ++i)
-        cardLines.insert(QStringLiteral("Linha%1").arg(i), longText(53));
-    layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8, cardLines);
+    layout(QStringLiteral("work card labels"), WorkCardLabels::layout, 8);
     layout(QStringLiteral("voucher employees"), Vouchers::employeeListingLayout);
     layout(QStringLiteral("voucher carriers"), Vouchers::carrierListingLayout);
     layout(QStringLiteral("voucher receipt"), Vouchers::receiptLayout);

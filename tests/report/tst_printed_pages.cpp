@@ -234,7 +234,8 @@ public:
 
     // The longest text a part of a text set at print time can give (Element::sources): a column,
     // as stored or in a format ("adiantamentos.Valor:#,0.00"), a date in a format, an amount in
-    // words, a count of a table's rows. A source none of these names is reported.
+    // words, a count of a table's rows, a text cut to a number of characters. A source none of
+    // these names is reported.
     QString ofSource(const QString &source) const
     {
         const QString kind = source.section(QLatin1Char(':'), 0, 0);
@@ -248,6 +249,16 @@ public:
                 if (const QString t = ofSource(column); t.size() > best.size())
                     best = t;
             return best;
+        }
+        // A text the program cuts to n characters ("cut:53:either:a|b"): its source's longest, cut there.
+        if (kind == QLatin1String("cut")) {
+            bool ok = false;
+            const int n = rest.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+            if (!ok || n <= 0) {
+                m_unknown << QStringLiteral("%1 (a cut to no number of characters)").arg(source);
+                return QString();
+            }
+            return ofSource(rest.section(QLatin1Char(':'), 1, -1)).left(n);
         }
         if (kind == QLatin1String("oneof")) {
             QString best;
@@ -660,6 +671,15 @@ void TestPrintedPages::plantsAreCaught()
         joined.derived.first().sources = {QStringLiteral("empresas.EstadoEmpresa")};
         joined.derived.first().pattern.clear();
         QCOMPARE(faults(entry, joined), QStringList{});
+        // ...a text the program cuts prints as long as the cut, which must fit its box...
+        joined.derived.first().sources = {QStringLiteral("empresas.EnderecoEmpresa")};
+        QVERIFY(faults(entry, joined).join(QLatin1Char('\n')).contains(QStringLiteral("cut \"")));
+        joined.derived.first().sources = {QStringLiteral("cut:20:either:empresas.EnderecoEmpresa|empresas.BairroEmpresa")};
+        QCOMPARE(faults(entry, joined), QStringList{});
+        joined.derived.first().sources = {QStringLiteral("cut:45:empresas.EnderecoEmpresa")};
+        QVERIFY(faults(entry, joined).join(QLatin1Char('\n')).contains(QStringLiteral("cut \"")));
+        joined.derived.first().sources = {QStringLiteral("cut:20:empresas.EnderecoPlantado")};
+        QVERIFY(faults(entry, joined).join(QLatin1Char('\n')).contains(QStringLiteral("empresas.EnderecoPlantado")));
         // ...a sum is a number its field's format prints...
         address.format = QStringLiteral("#,0.00");
         joined.detail.elements.last() = address;

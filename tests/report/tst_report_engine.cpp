@@ -1025,14 +1025,23 @@ void TestReportEngine::previewWindow()
     PreviewDialog dialog(doc);
     QVERIFY(dialog.windowState() & Qt::WindowMaximized);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Relação"));
-    bool hasPrint = false;
+    QPushButton *print = nullptr;
     for (QPushButton *button : dialog.findChildren<QPushButton *>())
-        hasPrint |= button->text() == QLatin1String("Imprimir");
-    QVERIFY(hasPrint);
+        if (button->text() == QLatin1String("Imprimir"))
+            print = button;
+    QVERIFY(print);
     bool showsPage = false;
     for (QLabel *label : dialog.findChildren<QLabel *>())
         showsPage |= !label->pixmap().isNull() || label->text() == QStringLiteral("Página 1 de 1");
     QVERIFY(showsPage);
+    // The print setup is asked through the dialogs of the program, which a script answers: cancelled,
+    // nothing is printed and nothing more is said.
+    ScriptedDialogs script;
+    script.no();
+    dialog.show();
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(script.shown.size(), 1);
+    QVERIFY(script.unanswered.isEmpty());
 }
 
 void TestReportEngine::pageCheckFindsCutsAndOverlaps()

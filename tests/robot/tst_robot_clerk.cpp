@@ -9,22 +9,14 @@
 //
 // The seeds run are fixed; TAVOLIM_ROBOT_SEED=N runs seed N instead, TAVOLIM_ROBOT_ACTIONS=N sets
 // the actions per window and TAVOLIM_ROBOT_VERBOSE=1 prints every action as it is made.
-#include "app/program/composition.h"
 #include "core/commands/command_registry.h"
-#include "core/context/working_context.h"
-#include "core/data/data_module.h"
-#include "core/login/login_window.h"
 #include "core/login/passwords.h"
-#include "core/settings/program_folder.h"
 #include "core/shell/command_table.h"
 #include "core/shell/main_window.h"
-#include "core/shell/record_area.h"
-#include "employees/record/employee_record_area.h"
-#include "platform/base/clock.h"
 #include "platform/base/dialogs.h"
-#include "platform/desktop/qt_translations.h"
-#include "tests/shell/rure_ini.h"
-#include "tests/support/all_table_rules.h"
+#include "platform/desktop/exec_file.h"
+#include "tests/shell/program_on_test_db.h"
+#include "tests/shell/window_fit.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_database.h"
 
@@ -41,13 +33,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTabBar>
-#include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -57,8 +50,9 @@
 
 namespace {
 
-// Seeds that CI runs; each is about a minute of work on a busy two-core machine.
-const QList<quint32> FixedSeeds{58, 9};
+// Seeds that CI runs, each a few seconds to half a minute of work on a busy two-core machine;
+// each one found a fault of its own once.
+const QList<quint32> FixedSeeds{58, 9, 3, 4, 6, 12, 42, 37, 46};
 constexpr int DefaultActionsPerWindow = 30;
 constexpr int RecordActions = 400;
 // Windows opened by windows: deeper than this, the robot only closes.
@@ -70,20 +64,22 @@ const QRegularExpression English(
                    "syntax|column|table|denied|invalid|not found|driver|unable|connection)\\b"),
     QRegularExpression::CaseInsensitiveOption);
 
+// The main window's messages for a file it cannot open are the program's own texts, kept as the
+// clerks have always read them, in English.
+bool ownEnglishText(const QString &text)
+{
+    for (int code = 2; code <= 32; ++code)
+        if (text == Desktop::execFileMessage(code))
+            return true;
+    return false;
+}
+
 int loopLevel()
 {
     return QThread::currentThread()->loopLevel();
 }
 
-QString describe(const QWidget *w)
-{
-    if (!w)
-        return QStringLiteral("(nada)");
-    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty())
-        name += QStringLiteral(" \"%1\"").arg(b->text());
-    return name;
-}
+using WindowFit::describe;
 
 class Robot;
 
@@ -100,6 +96,8 @@ public:
     QString openFile(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &, QWidget *, int *) override { return {}; }
     QString directory(const QString &, const QString &, QWidget *) override { return {}; }
+    // The print setup is cancelled: nothing reaches a printer of the machine.
+    bool execDialog(QDialog &dialog) override;
 
 private:
     Robot &m_robot;
@@ -118,7 +116,9 @@ public:
     QStringList faults;
     QStringList stuck; // windows that kept refusing to close
     QStringList typedTexts; // what fields showed after the robot typed into them (marked texts only)
+    QStringList misfits; // windows too large for the screen or squeezing what they hold
     int actions = 0;
+    int measured() const { return int(m_measured.size()); }
 
     quint32 bounded(quint32 n) { return n ? m_random.bounded(n) : 0; }
 
@@ -161,7 +161,8 @@ public:
         if (m_verbose)
             std::fprintf(stderr, "    caixa: %s\n", qPrintable(text.left(200)));
         // What a message quotes is the clerk's own typing.
-        if (English.match(QString(text).remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")))).hasMatch())
+        if (!ownEnglishText(text)
+            && English.match(QString(text).remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")))).hasMatch())
             fault(QStringLiteral("mensagem fora do português: \"%1\"").arg(text.left(300)));
         if (kind != Dialogs::Kind::Question && !m_acting.isEmpty()) {
             Acting &a = m_acting.last();
@@ -236,7 +237,7 @@ private:
         if (!top)
             return;
         if (qobject_cast<QMessageBox *>(top) || qobject_cast<QInputDialog *>(top) || qobject_cast<QFileDialog *>(top)
-            || qobject_cast<QProgressDialog *>(top)) {
+            || qobject_cast<QProgressDialog *>(top) || qobject_cast<QAbstractPrintDialog *>(top)) {
             fault(QStringLiteral("caixa fora do modo de diálogo do programa: \"%1\"").arg(top->windowTitle()));
             if (auto *d = qobject_cast<QDialog *>(top))
                 d->done(QDialog::Rejected);
@@ -250,6 +251,12 @@ private:
     // One action on `w`, with the boxes it makes counted as its own.
     void act(QWidget *w, int level)
     {
+        if (w != QApplication::activePopupWidget())
+            measure(w);
+        // An action in a window that an earlier action opened and still waits on: what that
+        // earlier action says after it answers another action of the clerk's.
+        for (Acting &outer : m_acting)
+            outer.messages.clear();
         m_acting.append(Acting{level, QStringList()});
         // A timer does not fire again while its own timeout runs: the windows this action opens
         // are driven by a timer of its own.
@@ -267,6 +274,24 @@ private:
             windowAction(w, level);
         settle();
         m_acting.removeLast();
+    }
+
+    // Each window once a run, as it first shows (the record once for every tab it shows), before
+    // the robot types into it.
+    void measure(QWidget *w)
+    {
+        QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle());
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>())
+            if (tabs->isVisibleTo(w) && tabs->currentIndex() >= 0)
+                name += QStringLiteral(" > %1").arg(tabs->tabText(tabs->currentIndex()));
+        if (m_measured.contains(name))
+            return;
+        m_measured << name;
+        if (m_verbose)
+            std::fprintf(stderr, "    mede: %s\n", qPrintable(name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (const QString &f : WindowFit::misfits(w))
+            misfits << QStringLiteral("semente %1, %2, %3: %4").arg(m_seed).arg(m_windowName, name, f);
     }
 
     void popupAction(QWidget *popup)
@@ -443,7 +468,12 @@ private:
         if (!to || to->window() != w)
             to = w;
         note(QStringLiteral("tecla %1 em %2").arg(QKeySequence(k | modifiers).toString(), describe(to)));
+        QPointer<QWidget> keyed(to);
         QTest::keyClick(to, Qt::Key(k), modifiers);
+        // A Backspace takes a character off what was typed: what the field shows now is the
+        // clerk's whole text, no cut of the longer one.
+        if (keyed)
+            remember(keyed);
     }
 
     void clickButton(QWidget *w, bool isMain)
@@ -509,6 +539,7 @@ private:
     QTimer m_tick;
     QList<Acting> m_acting;
     QHash<QWidget *, int> m_spent;
+    QSet<QString> m_measured;
     QStringList m_log;
     QString m_windowName;
     int m_marks = 0;
@@ -525,6 +556,12 @@ Dialogs::Answer RobotDialogs::ask(const QString &text, bool withCancel, Dialogs:
     m_robot.boxShown(Dialogs::Kind::Question, text);
     const quint32 roll = m_robot.bounded(withCancel ? 3 : 2);
     return roll == 0 ? Dialogs::Answer::Yes : roll == 1 ? Dialogs::Answer::No : Dialogs::Answer::Cancel;
+}
+
+bool RobotDialogs::execDialog(QDialog &dialog)
+{
+    m_robot.boxShown(Dialogs::Kind::Question, dialog.windowTitle());
+    return false;
 }
 
 bool RobotDialogs::input(const QString &, const QString &prompt, QString &value, bool, QWidget *)
@@ -639,59 +676,23 @@ void TestRobotClerk::everyWindow_data()
 void TestRobotClerk::everyWindow()
 {
     QFETCH(quint32, seed);
+    const WindowFit::QuietSizeHints quiet;
     std::fprintf(stderr, "robô: semente %u (TAVOLIM_ROBOT_SEED=%u repete esta corrida)\n", seed, seed);
     const int perWindow = qEnvironmentVariableIsSet("TAVOLIM_ROBOT_ACTIONS")
                               ? qEnvironmentVariableIntValue("TAVOLIM_ROBOT_ACTIONS")
                               : DefaultActionsPerWindow;
-    QTemporaryDir folder;
-    ProgramFolder::setOverride(folder.path());
-    resetContext();
-    Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
     TestDatabase db;
     REQUIRE_DB(db);
     QVERIFY(seedCompany(db));
-    QVERIFY(writeRureIni(folder.path(), db.name()));
-    QtTranslations::install();
-    registerAllTableRules();
-    createDM();
-    instalaRegistroEmpregado();
-    TForm1::setModalDriver([](QDialog *dialog) {
-        if (auto *login = qobject_cast<TForm32 *>(dialog)) {
-            login->userEdit()->setText(QStringLiteral("robo"));
-            login->passwordEdit()->setText(QStringLiteral("robo-senha"));
-            login->sButton1Click();
-        }
-    });
-    auto window = std::make_unique<TForm1>();
-    // Torn down however the run ends (a failed check returns early): the main window, then the
-    // data module it is bound to, while the application still stands.
-    struct TearDown {
-        std::unique_ptr<TForm1> &window;
-        ~TearDown()
-        {
-            // What the window says while it is torn down goes to a script, not to a box nobody closes.
-            ScriptedDialogs quiet;
-            window.reset();
-            destroyDM();
-            TForm1::setModalDriver({});
-            Clock::reset();
-            ProgramFolder::setOverride(QString());
-        }
-    } tearDown{window};
-    Program::wire(*window);
-    // Neither the update over the network nor the printers of the machine: the program's own windows.
-    window->verificaAtualizacao = [](TForm1 *) { return true; };
-    window->localizaImpressoraPDF = [] {};
-    window->setConnectBoundMs(20000);
-    QVERIFY(window->FormShow());
-    window->resize(1200, 800);
+    ProgramOnTestDatabase program(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+    TForm1 *window = program.start(db.name(), QStringLiteral("robo"), QStringLiteral("robo-senha"), 20000);
+    QVERIFY(window);
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    TForm1::setModalDriver({});
+    QVERIFY(QTest::qWaitForWindowActive(window));
 
     {
-        Robot robot(seed, perWindow, window.get());
+        Robot robot(seed, perWindow, window);
         robot.driveMain(RecordActions / 2);
         for (const Command &c : CommandTable::all()) {
             if (c.opener == CommandTable::Encerrar || c.opener == CommandTable::SelecaoEmpresa
@@ -703,11 +704,27 @@ void TestRobotClerk::everyWindow()
         const QStringList cut = cutTexts(db, robot.typedTexts);
         for (const QString &c : cut)
             robot.faults << QStringLiteral("semente %1: texto cortado sem aviso: %2").arg(seed).arg(c);
-        std::fprintf(stderr, "robô: semente %u, %d ações, %lld textos marcados; fechadas à força: %s\n", seed,
-                     robot.actions, qlonglong(robot.typedTexts.size()), qPrintable(robot.stuck.join(", ")));
+        std::fprintf(stderr, "robô: semente %u, %d ações, %lld textos marcados, %d janelas medidas; fechadas à força: %s\n",
+                     seed, robot.actions, qlonglong(robot.typedTexts.size()), robot.measured(),
+                     qPrintable(robot.stuck.join(", ")));
+        // Both kinds of fault are told whichever fails first.
+        for (const QString &m : robot.misfits)
+            std::fprintf(stderr, "robô: %s\n", qPrintable(m));
         QVERIFY2(robot.faults.isEmpty(), qPrintable(robot.faults.join(QStringLiteral("\n"))));
+        QVERIFY2(robot.misfits.isEmpty(), qPrintable(QStringLiteral("janelas que não cabem na tela ou espremem o que mostram:\n")
+                                                     + robot.misfits.join(QStringLiteral("\n"))));
     }
 }
 
-QTEST_MAIN(TestRobotClerk)
+// Every window it visits is tried on a 1,280 × 800 screen, named before the application starts.
+int main(int argc, char **argv)
+{
+    const auto screen = WindowFit::useScreen();
+    if (!screen)
+        return 1;
+    QApplication app(argc, argv);
+    TestRobotClerk test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_robot_clerk.moc"

@@ -1,5 +1,7 @@
 #include "tests/support/scripted_dialogs.h"
 
+#include <QDialog>
+
 ScriptedDialogs::ScriptedDialogs()
 {
     Dialogs::setProvider(this);
@@ -75,4 +77,14 @@ QString ScriptedDialogs::directory(const QString &title, const QString &, QWidge
 {
     shown.append({Dialogs::Kind::Question, title});
     return nextFile(nullptr);
+}
+
+bool ScriptedDialogs::execDialog(QDialog &dialog)
+{
+    shown.append({Dialogs::Kind::Question, dialog.windowTitle()});
+    if (m_answers.isEmpty()) {
+        unanswered << dialog.windowTitle();
+        return false;
+    }
+    return m_answers.dequeue() == Dialogs::Answer::Yes;
 }

@@ -47,6 +47,8 @@ public:
     QString saveFile(const QString &title, const QString &dir, const QString &filter, QWidget *parent,
                      int *chosenFilter) override;
     QString directory(const QString &title, const QString &dir, QWidget *parent) override;
+    // Accepted for a scripted "Sim", else cancelled; never shown.
+    bool execDialog(QDialog &dialog) override;
 
 private:
     QString nextFile(int *chosenFilter);

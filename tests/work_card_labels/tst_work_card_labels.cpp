@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QHash>
 #include <QTest>
 
 using namespace WorkCardLabels;
@@ -140,9 +141,15 @@ void TestWorkCardLabels::labels()
     QVERIFY(l[3][0].startsWith(QStringLiteral("Aumentado em 01/05/2023 para ")));
     QCOMPARE(l[3][2], QStringLiteral("C.B.O. 7102-05 por motivo de Promoção"));
     QCOMPARE(l[4][0].left(5), QStringLiteral("Gozou"));
+    // No line longer than the cut the printed layout declares for it, which the page check tries.
+    QHash<QString, int> declaredCut;
+    for (const Report::DerivedField &d : layout().derived)
+        if (d.sources.size() == 1 && d.sources.first().startsWith(QLatin1String("cut:")))
+            declaredCut.insert(d.field, d.sources.first().section(QLatin1Char(':'), 1, 1).toInt());
+    QCOMPARE(declaredCut.size(), 10);
     for (const Label &label : l)
-        for (const QString &line : label)
-            QVERIFY(line.size() <= 53);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY2(label[i].size() <= declaredCut.value(QStringLiteral("Linha%1").arg(i + 1)), qPrintable(label[i]));
 
     QVERIFY(Montar(Choice{}, employee()).isEmpty());
 }

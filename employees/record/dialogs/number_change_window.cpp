@@ -56,7 +56,6 @@ void TForm9::Edit1Exit()
         return;
     const QString n = padMatricula(Edit1->text());
     if (!matriculaNumerica(n)) {
-        m_warned = n;
         Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
         Edit1->setFocus();
     }
@@ -71,15 +70,12 @@ void TForm9::sButton1Click()
     const QString novo = padMatricula(Edit1->text());
     Edit1->setText(novo);
     // A number with anything but digits is refused, not stored.
+    // Leaving the field for this button by a click has said so already, and ended the click.
     if (!matriculaNumerica(novo)) {
-        // Leaving the field for this button has just said so.
-        if (m_warned != novo)
-            Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
-        m_warned.clear();
+        Dialogs::information(QStringLiteral("Matrícula obrigatoriamente numérica"), this);
         Edit1->setFocus();
         return;
     }
-    m_warned.clear();
     WorkingContext &ctx = context();
     if (Cascade::keyTaken(novo, ctx.EmpresaAtual)) {
         Dialogs::information(QStringLiteral("Matrícula já cadastrada nesta empresa!"), this);

@@ -32,5 +32,4 @@ public slots:
 private:
     std::unique_ptr<Ui::TForm9> ui;
     EmployeeRecord &m_record;
-    QString m_warned; // the number the field's exit has just refused
 };

@@ -158,11 +158,13 @@ void AdmissionaisTab::companyChosen(const QString &name)
     Dataset &d = m_record.dataset();
     if (!d.isEditing() || !m_record.hasEmployee())
         return;
-    m_record.binder().submit();
     const QString chosen = name.trimmed();
     const QString companyBefore = m_record.empresa();
-    DbError e;
-    {
+    // Typing the row refuses (a date that is no date) refuses the move at once, before anything
+    // else runs: the refused field's own check, waiting for the click that chose, then has
+    // nothing to add.
+    DbError e = m_record.binder().submit() ? DbError::success() : d.post();
+    if (e.ok()) {
         WaitWindow wait(QStringLiteral("Aguarde, alteração sendo executada..."), window());
         e = Cascade::moveEmployee(d, m_record.numero(), chosen);
     }

@@ -81,7 +81,11 @@ DigitalDocumentsTab::DigitalDocumentsTab(EmployeeRecord &record, QWidget *parent
     auto *pl = new QVBoxLayout(painelArquivos);
     pl->addWidget(new QLabel(QStringLiteral("Para adicionar na lista de documentos digitais do empregado"), painelArquivos));
     pl->addWidget(new QLabel(QStringLiteral("clique no botão INSERE,  informe a descrição e dê <ENTER>"), painelArquivos));
-    rotuloPasta = new QLabel(painelArquivos);
+    // A folder may be as long as the column holds: shown in a field of its own, it scrolls, where a
+    // caption would widen the record past the screen.
+    rotuloPasta = new QLineEdit(painelArquivos);
+    rotuloPasta->setReadOnly(true);
+    rotuloPasta->setFrame(false);
     pl->addWidget(rotuloPasta);
     arquivos = new QListWidget(painelArquivos);
     arquivos->setObjectName(QStringLiteral("FileListBox1"));
@@ -253,6 +257,7 @@ void DigitalDocumentsTab::mostraArquivos()
     if (!where.isEmpty())
         arquivos->addItems(QDir(where).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
     rotuloPasta->setText(QStringLiteral("Pasta: ") + where);
+    rotuloPasta->setCursorPosition(0); // where the folder starts, as a caption shows it
     descricaoArquivo->setEnabled(false);
     insereButton->setEnabled(false);
     painelArquivos->show();

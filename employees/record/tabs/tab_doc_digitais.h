@@ -44,7 +44,7 @@ public:
 
     QLineEdit *pasta = nullptr;
     QGroupBox *painelArquivos = nullptr;
-    QLabel *rotuloPasta = nullptr;
+    QLineEdit *rotuloPasta = nullptr; // read-only: a long folder scrolls instead of widening the record
     QListWidget *arquivos = nullptr;
     QLineEdit *descricaoArquivo = nullptr;
     QPushButton *insereButton = nullptr;

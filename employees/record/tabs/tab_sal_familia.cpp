@@ -10,8 +10,8 @@
 #include "platform/base/dialogs.h"
 #include "platform/dataset/connections/db_error.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/statements/row_wait.h"
 #include "platform/dataset/statements/statement.h"
-#include "platform/dataset/statements/transaction.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -155,23 +155,15 @@ void SalFamiliaTab::excluiFilho()
             return true;
         // The child's booklet rows and the child go together, or not at all; the other children's
         // booklets stay.
-        Transaction t;
-        DbError e = t.error();
-        if (e.ok())
-            e = Statement::run(QStringLiteral("DELETE FROM cadernetavacina WHERE Numero = :vNumero AND Empresa = :vEmpresa "
-                                              "AND Filho = :vFilho"),
-                               {{QStringLiteral("vNumero"), m_record.numero()},
-                                {QStringLiteral("vEmpresa"), m_record.empresa()},
-                                {QStringLiteral("vFilho"), filho}});
-        if (e.ok())
-            e = d.remove();
-        if (e.ok())
-            e = t.commit();
-        if (!e.ok()) {
-            t.rollback();
-            if (e.kind != DbError::Kind::Cancelled)
-                Dialogs::warning(errorText(e), this);
-        }
+        const DbError removed = RowWait::removeAgain(d, QStringLiteral("Filho"), [&] {
+            return Statement::run(QStringLiteral("DELETE FROM cadernetavacina WHERE Numero = :vNumero AND "
+                                                 "Empresa = :vEmpresa AND Filho = :vFilho"),
+                                  {{QStringLiteral("vNumero"), m_record.numero()},
+                                   {QStringLiteral("vEmpresa"), m_record.empresa()},
+                                   {QStringLiteral("vFilho"), filho}});
+        });
+        if (!removed.ok() && removed.kind != DbError::Kind::Cancelled)
+            Dialogs::warning(errorText(removed), this);
         booklets->attach();
         (void)booklets->dataset()->refresh();
         return true;

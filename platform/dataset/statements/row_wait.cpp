@@ -3,7 +3,9 @@
 #include "platform/dataset/connections/clerk_wait.h"
 #include "platform/dataset/connections/main_connection.h"
 #include "platform/dataset/statements/held_writes.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dataset/statements/statement.h"
+#include "platform/dataset/statements/transaction.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -231,6 +233,23 @@ DbError again(const QString &connectionName, const std::function<DbError()> &act
         if (!wait->pause(100))
             return interrupted(table);
     }
+}
+
+DbError removeAgain(Dataset &rows, const QString &keyField, const std::function<DbError()> &dependents)
+{
+    const QVariant key = keyField.isEmpty() ? QVariant() : rows.value(keyField);
+    return again(rows.connectionName(), [&]() -> DbError {
+        if (rows.isEmpty() || (!keyField.isEmpty() && rows.value(keyField) != key))
+            return DbError::rowGone();
+        Transaction t(rows.connectionName());
+        if (!t.isActive())
+            return t.error();
+        if (DbError e = dependents(); !e.ok())
+            return e;
+        if (DbError e = rows.remove(); !e.ok())
+            return e;
+        return t.commit();
+    });
 }
 
 DbError transactionEnded(const QSqlDriver *driver)

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class Dataset;
 class QSqlDriver;
 
 // A statement that meets a row another clerk's transaction holds (a post of a row that another
@@ -57,6 +58,12 @@ void metIn(const QSqlDriver *driver, const QString &sql);
 // with the transaction closed, as above; its result otherwise. Inside another transaction of the
 // connection `action` runs once: the outermost action is the one that runs again.
 DbError again(const QString &connectionName, const std::function<DbError()> &action);
+
+// Deletes `rows`' current row after what `dependents` deletes, in one transaction on its
+// connection, run again() as above. The rollback leaves the row there; the row is deleted again
+// only while it is still the current one (the same `keyField` value, unless none is named):
+// another is refused as gone.
+DbError removeAgain(Dataset &rows, const QString &keyField, const std::function<DbError()> &dependents);
 
 // The refusal that ended the transaction open on `driver`'s connection (the clerk gave up, a
 // deadlock undid it), or success.

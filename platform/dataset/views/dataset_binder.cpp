@@ -6,6 +6,8 @@
 #include "platform/dataset/parts/dataset_private.h"
 #include "platform/dataset/views/after_reread.h"
 #include "platform/dataset/views/dataset_model.h"
+#include "platform/widgets/checks/after_click.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 #include "platform/widgets/text/text_room.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <utility>
 
@@ -475,7 +478,24 @@ bool DatasetBinder::startEdit(QWidget *w)
             show(other);
         }
     }
-    Dialogs::warning(text + QStringLiteral("\nO que foi digitado não foi gravado."), w ? w->window() : nullptr);
+    // Said once the clerk's action is over (the click, when a mouse press left the field), and
+    // only when nothing else was said meanwhile: one action may commit refused typing several
+    // times (every field of the row at a post, each tab's binder of the row, the focus leaving
+    // the field as the window closes), and the action itself may refuse the same row in its own
+    // words ("Grava" or "Novo" posting it).
+    // Committed as the focus passes on its way back to a refused field, which has just said why.
+    if (focusReturningToARefusal())
+        return false;
+    QPointer<QWidget> parent(w ? w->window() : nullptr);
+    const int said = Dialogs::shownCount();
+    const auto tell = [parent, text, said] {
+        if (Dialogs::shownCount() == said)
+            Dialogs::warning(text + QStringLiteral("\nO que foi digitado não foi gravado."), parent);
+    };
+    if (QApplication::mouseButtons() != Qt::NoButton)
+        afterTheClick(this, tell);
+    else
+        QTimer::singleShot(0, this, tell);
     return false;
 }
 

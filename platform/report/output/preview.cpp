@@ -108,7 +108,7 @@ bool PreviewDialog::printWithDialog()
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, std::max(1, m_doc.pageCount()));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Dialogs::execDialog(dialog))
         return false;
     QString why;
     if (printDocument(m_doc, printer, &why))

@@ -3,6 +3,7 @@
 #include "platform/base/dialogs.h"
 #include "platform/base/period_text.h"
 #include "platform/widgets/checks/field_caption.h"
+#include "platform/widgets/checks/refusal_on_leave.h"
 #include "platform/widgets/editors/date_edit.h"
 
 #include <QCheckBox>
@@ -19,8 +20,7 @@ namespace {
 bool refuse(DateEdit *field, const QString &message, QWidget *parent)
 {
     Dialogs::information(message, parent);
-    field->setFocus();
-    field->selectAll();
+    focusRefusedField(field);
     return false;
 }
 
