@@ -33,10 +33,6 @@ function(tavolim_precompiled_headers)
     string(TOUPPER ${family} upper)
     target_precompile_headers(tavolim_precompiled_${family} PRIVATE ${TAVOLIM_PRECOMPILED_${upper}})
     tavolim_warnings(tavolim_precompiled_${family})
-    # Where CMake writes the header; the compile that builds it names it without a folder (see
-    # CMakeLists.txt), and ccache hashes this folder relative to the source root.
-    target_compile_options(tavolim_precompiled_${family} PRIVATE
-      "SHELL:-iquote ${CMAKE_BINARY_DIR}/CMakeFiles/tavolim_precompiled_${family}.dir")
   endforeach()
   target_link_libraries(tavolim_precompiled_tests PRIVATE Qt6::Test)
   set(folders ${CMAKE_SOURCE_DIR})
