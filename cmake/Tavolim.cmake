@@ -2,104 +2,58 @@
 
 function(tavolim_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # A class declared `struct` in one place and `class` in another matters to Microsoft's ABI only.
+    target_compile_options(${target} PRIVATE -Wno-mismatched-tags)
+  endif()
   if(TAVOLIM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
-# The project's headers that reach one of the library headers whose macros are not for the files
-# beside the one including it (the database client library's), directly or through each other.
-# Worked out once a configure, over every header of the program.
-set(TAVOLIM_PRIVATE_MACRO_HEADERS "mysql\\.h")
-function(tavolim_macro_headers out_var)
-  get_property(known GLOBAL PROPERTY TAVOLIM_MACRO_HEADERS SET)
-  if(NOT known)
-    file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
-      ${CMAKE_SOURCE_DIR}/platform/*.h ${CMAKE_SOURCE_DIR}/core/*.h ${CMAKE_SOURCE_DIR}/employees/*.h
-      ${CMAKE_SOURCE_DIR}/events/*.h ${CMAKE_SOURCE_DIR}/attendance/*.h ${CMAKE_SOURCE_DIR}/reports/*.h
-      ${CMAKE_SOURCE_DIR}/app/*.h)
-    set(reaching)
-    foreach(header IN LISTS headers)
-      file(STRINGS ${CMAKE_SOURCE_DIR}/${header} direct REGEX "^#include <(${TAVOLIM_PRIVATE_MACRO_HEADERS})>" LIMIT_COUNT 1)
-      if(direct)
-        list(APPEND reaching ${header})
-      endif()
-    endforeach()
-    # Through each other: a header including one that reaches the library's reaches it too.
-    set(grown TRUE)
-    while(grown)
-      set(grown FALSE)
-      list(JOIN reaching "|" pattern)
-      string(REPLACE "." "\\." pattern "${pattern}")
-      foreach(header IN LISTS headers)
-        if(NOT header IN_LIST reaching AND reaching)
-          file(STRINGS ${CMAKE_SOURCE_DIR}/${header} through REGEX "^#include \"(${pattern})\"" LIMIT_COUNT 1)
-          if(through)
-            list(APPEND reaching ${header})
-            set(grown TRUE)
-          endif()
-        endif()
-      endforeach()
-    endwhile()
-    set_property(GLOBAL PROPERTY TAVOLIM_MACRO_HEADERS "${reaching}")
-  endif()
-  get_property(reaching GLOBAL PROPERTY TAVOLIM_MACRO_HEADERS)
-  set(${out_var} "${reaching}" PARENT_SCOPE)
-endfunction()
+# The headers nearly every file reads, parsed once a build into a precompiled header instead of
+# once a file (their parsing was most of a file's compile). Each file still compiles alone, as
+# written: clang reads from the precompiled header only the declarations a file uses, and a header
+# the file includes again is skipped by its guard. Only system headers belong here, named with
+# angle brackets, so that no path of the checkout reaches the precompiled header.
+set(TAVOLIM_PRECOMPILED_PROGRAM
+  <QComboBox> <QDate> <QDialog> <QHash> <QLabel> <QLayout> <QLineEdit> <QList> <QObject>
+  <QPushButton> <QSqlDatabase> <QSqlError> <QSqlQuery> <QString> <QStringList> <QVariant> <QWidget>
+  <algorithm> <functional> <memory> <optional>)
+set(TAVOLIM_PRECOMPILED_TESTS ${TAVOLIM_PRECOMPILED_PROGRAM} <QTest>)
 
-# tavolim_batches(<name> <sources-variable>)
-# Compiles a module's .cpp files sixteen at a time: one file that includes them, so the Qt headers
-# they share are parsed once a batch instead of once a file (most of a file's compile). The files
-# stay in the target, for moc and uic to read, but are not compiled on their own. A batch names its
-# files relative to the source root, so it reads the same in every checkout and a clone elsewhere
-# finds its objects in the compiler cache. A file that includes its own moc output compiles alone,
-# and so does one that reaches the database client library's header, itself or through one of
-# ours, whose macros are not for the files beside it, and one with a file-scope `using namespace`,
-# which would reach every file after it in the batch. tests/build_shortcuts reads the batched files
-# from batched_sources.txt in the build folder and fails on anything else one of them leaves for the
-# files after it: a name declared at file scope in two files of a module, a macro left defined, or
-# a file whose preprocessed text differs between its batch and its own compile.
-function(tavolim_batches name sources_var)
-  tavolim_macro_headers(macro_headers)
-  set(private_macros "<(${TAVOLIM_PRIVATE_MACRO_HEADERS})>")
-  if(macro_headers)
-    list(JOIN macro_headers "|" through)
-    string(REPLACE "." "\\." through "${through}")
-    string(APPEND private_macros "|\"(${through})\"")
-  endif()
-  set(batchable)
-  foreach(source IN LISTS ${sources_var})
-    if(source MATCHES "\\.cpp$")
-      file(STRINGS ${source} alone REGEX "^(#include (\"[^\"]*\\.moc\"|${private_macros})|using namespace )" LIMIT_COUNT 1)
-      if(NOT alone)
-        list(APPEND batchable ${source})
-      endif()
-    endif()
+# tavolim_precompiled_headers()
+# Gives every target of the build one of two precompiled headers, each compiled once: the test
+# programs' (with Qt Test) or the program's. Called once, after every folder was added, so that a
+# new target needs nothing of its own.
+function(tavolim_precompiled_headers)
+  foreach(family program tests)
+    add_library(tavolim_precompiled_${family} OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_link_libraries(tavolim_precompiled_${family} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+    string(TOUPPER ${family} upper)
+    target_precompile_headers(tavolim_precompiled_${family} PRIVATE ${TAVOLIM_PRECOMPILED_${upper}})
+    tavolim_warnings(tavolim_precompiled_${family})
   endforeach()
-  list(LENGTH batchable count)
-  if(count LESS 2)
-    return()
-  endif()
-  set_source_files_properties(${batchable} PROPERTIES HEADER_FILE_ONLY ON)
-  set(batches)
-  set(index 0)
-  set(start 0)
-  while(start LESS count)
-    list(SUBLIST batchable ${start} 16 part)
-    math(EXPR start "${start} + 16")
-    set(content "// ${name}: files compiled together (cmake/Tavolim.cmake, tavolim_batches).\n")
-    foreach(source IN LISTS part)
-      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
-      string(APPEND content "#include \"${relative}\"\n")
-      set_property(GLOBAL APPEND PROPERTY TAVOLIM_BATCHED_SOURCES
-        "${name} ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch_${index}.cpp ${relative}")
+  target_link_libraries(tavolim_precompiled_tests PRIVATE Qt6::Test)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(target MATCHES "^tavolim_precompiled_" OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+        continue()
+      endif()
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if("Qt6::Test" IN_LIST links OR "tests_support" IN_LIST links)
+        target_precompile_headers(${target} REUSE_FROM tavolim_precompiled_tests)
+      else()
+        target_precompile_headers(${target} REUSE_FROM tavolim_precompiled_program)
+      endif()
     endforeach()
-    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${name}_batch_${index}.cpp)
-    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
-    list(APPEND batches ${batch})
-    math(EXPR index "${index} + 1")
   endwhile()
-  set(${sources_var} ${${sources_var}} ${batches} PARENT_SCOPE)
 endfunction()
 
 # tavolim_module(<name> [DEPS <targets>...])
@@ -111,9 +65,6 @@ function(tavolim_module name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  if(TAVOLIM_BATCHES)
-    tavolim_batches(${name} sources)
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})

@@ -484,7 +484,7 @@ void TForm1::executa(const Command &command)
         return;
     }
     ShellEnv env{context(), *m_row, this, [this] { m_record->Filtra(); },
-                 [this](const QStringList &names) {
+                 [](const QStringList &names) {
                      if (!hasDM())
                          return;
                      // Re-read without posting what another window holds in edit.

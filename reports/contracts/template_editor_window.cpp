@@ -97,10 +97,10 @@ TForm27::TForm27(QWidget *parent) : QDialog(parent), ui(new Ui::TForm27)
         if (postShowingRefusal(ds))
             forward ? ds.next() : ds.prior();
     };
-    connect(ui->SpeedButton1, &QToolButton::clicked, this, [this, step] { step(clauses(), false); });
-    connect(ui->SpeedButton2, &QToolButton::clicked, this, [this, step] { step(clauses(), true); });
-    connect(ui->SpeedButton3, &QToolButton::clicked, this, [this, step] { step(templates(), false); });
-    connect(ui->SpeedButton4, &QToolButton::clicked, this, [this, step] { step(templates(), true); });
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, [step] { step(clauses(), false); });
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, [step] { step(clauses(), true); });
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, [step] { step(templates(), false); });
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, [step] { step(templates(), true); });
     // Enter moves on, except in the multi-line texts (`TForm27.FormKeyPress`).
     EnterNavigation::install(this);
 }

@@ -193,8 +193,10 @@ ReportDesigner::ReportDesigner(QWidget *parent) : QWidget(parent, Qt::Window), u
         {ui->BtLine, ElementType::Line},    {ui->BtBox, ElementType::Box},       {ui->BtPicture, ElementType::Picture},
         {ui->BtDate, ElementType::System},  {ui->BtCount, ElementType::Aggregate},
     };
-    for (const auto &[button, type] : adders)
-        connect(button, &QToolButton::clicked, this, [this, type] { addElement(type); });
+    for (const auto &adder : adders) {
+        const ElementType type = adder.second;
+        connect(adder.first, &QToolButton::clicked, this, [this, type] { addElement(type); });
+    }
     connect(ui->BtPages, &QToolButton::clicked, this, [this] {
         addElement(ElementType::System);
         if (Report::Element *e = selectedElement()) {

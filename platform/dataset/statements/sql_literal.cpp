@@ -73,7 +73,7 @@ bool literalOf(const QSqlDriver &driver, const QVariant &value, QString *out)
         // have: such a text stays bound. Any other text reads the same under every mode.
         if (value.toString().contains(QLatin1Char('\\')))
             return false;
-        QSqlField field(QString(), QMetaType(QMetaType::QString));
+        QSqlField field{QString(), QMetaType(QMetaType::QString)};
         field.setValue(value);
         *out = driver.formatValue(field);
         return !out->isEmpty();
