@@ -97,6 +97,12 @@ BackgroundImport::BackgroundImport(QIODevice &input, QIODevice &log, const QStri
             s->hear();
         return goOn;
     };
+    s->options.stopAsked = [s, asked = std::move(s->options.stopAsked)] {
+        const bool stop = (asked && asked()) || s->stop.load();
+        if (stop)
+            s->hear();
+        return stop;
+    };
     s->options.answered = [s, told = std::move(s->options.answered)](const PunchImport::Result &outcome) {
         s->answer = outcome;
         s->answered.store(true);

@@ -25,7 +25,8 @@ public:
     BackgroundImport(const BackgroundImport &) = delete;
     BackgroundImport &operator=(const BackgroundImport &) = delete;
 
-    // Asks the import to stop; it is heard at its next report of progress.
+    // Asks the import to stop; it is heard at its next report of progress, or at once while the
+    // import waits for the server's answer to a batch's write or to a read sent ahead.
     void cancel();
     bool finished() const;
     qint64 bytesRead() const;

@@ -142,17 +142,15 @@ void Importer::readStoredAhead()
     m_aheadFrom = from;
 }
 
-DbError Importer::takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole)
+DbError Importer::takeStoredAhead(qint64 firstDay, QHash<qint64, StoredDay> *stored, bool *whole)
 {
     QHash<QString, int> byKey; // employeeKey -> employee, for every employee asked
-    for (int i = 0; i < m_employees.size(); ++i)
-        if (m_employees[i].same == i)
-            byKey.insert(m_employees[i].key, i);
+    const QList<Employee> &employees = m_employees; // read alone: no copy is made
+    for (int i = 0; i < employees.size(); ++i)
+        if (employees[i].same == i)
+            byKey.insert(employees[i].key, i);
     // Only days from the batch's first on are kept: the day before it, read in case a night
     // shift's end belongs to it, is mostly the batch before's last, of every employee.
-    qint64 firstDay = std::numeric_limits<qint64>::max();
-    for (const PendingDay &d : std::as_const(m_pending))
-        firstDay = std::min(firstDay, d.julianDay);
     StoredRows rows(byKey, stored);
     const auto text = [](const char *column, unsigned long length) {
         return column ? QVariant(QString::fromUtf8(column, qsizetype(length))) : QVariant();

@@ -1,5 +1,6 @@
 #include "attendance/import/importer.h"
 
+#include "platform/dataset/connections/own_connection_thread.h"
 #include "platform/dataset/statements/row_wait.h"
 
 #include <QDate>
@@ -96,7 +97,17 @@ DbError Importer::writeDay(const PendingDay &d)
     if (m_write.rows() < (m_fullStatements < 2 ? FirstRowsPerStatement : RowsPerStatement))
         return DbError();
     ++m_fullStatements;
+    if (!writeSettled())
+        return DbError(); // the clerk's cancel: the caller sees cancelled()
     return m_write.start();
+}
+
+bool Importer::writeSettled()
+{
+    while (!m_write.ready(20))
+        if (stopAsked())
+            return false;
+    return true;
 }
 
 // The days order[from..to), their punches placed, as they will stand once written: a stored row
@@ -144,6 +155,10 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
             pass->days << Pass::Day{person(d.employee, e.numero, e.empresa), QDate::fromJulianDay(d.julianDay), times};
             if (DbError refused = writeDay(d); !refused.ok())
                 return refused;
+            if (m_cancelled) {
+                *end = i;
+                return DbError();
+            }
             continue;
         }
         const ScheduleDay &day = old->day;
@@ -175,6 +190,10 @@ DbError Importer::asWritten(const QList<int> &order, int from, int to, const QHa
         pass->days << Pass::Day{who, day.data, Attendance::periodTimes(written)};
         if (DbError refused = writeDay(d); !refused.ok())
             return refused;
+        if (m_cancelled) {
+            *end = i;
+            return DbError();
+        }
     }
     return DbError();
 }
@@ -188,8 +207,11 @@ DbError Importer::flush(bool last)
             d.carried = continuesLater(d);
     m_committing = false;
     DbError e = writeBatch();
-    if (!e.ok() && !m_committing && e.nativeCode == QueryInterrupted && !progress(bytesRead)) {
-        // The clerk's cancel stopped the statement under way: the batch is taken back whole.
+    if (!e.ok() && !m_committing && (e.nativeCode == QueryInterrupted || e.kind == DbError::Kind::ConnectionLost)
+        && !progress(bytesRead)) {
+        // The clerk's cancel stopped the statement under way: the batch is taken back whole. A
+        // connection lost meanwhile took nothing of the batch either (it was not committed, and
+        // the server undoes it): the clerk asked to stop, and is told so.
         takeBackForCancel();
         e = DbError();
     }
@@ -255,6 +277,7 @@ void Importer::abandon()
 {
     (void)m_write.wait();
     m_write.clear();
+    m_takingAhead.reset();
     m_storedAhead.drop();
     m_batch.reset();
     m_heldLog = false;
@@ -289,6 +312,7 @@ void Importer::writeHeldLog()
     // rule, by the cancel), and the batch is undone after it.
     (void)m_write.wait();
     m_write.clear();
+    m_takingAhead.reset();
     m_storedAhead.drop();
     m_batch.reset();
     if (!m_heldLog)
@@ -373,11 +397,33 @@ DbError Importer::writeBatch()
         takeBackForCancel();
         return DbError();
     }
-    // The stored days read ahead come first: until they are taken the connection is theirs.
+    // The stored days read ahead come first: until they are taken the connection is theirs. A
+    // busy server may take seconds to answer, in which the clerk's cancel is heard: they are
+    // taken on a thread of their own, waited for once the clerk has the answer.
     QHash<qint64, StoredDay> ahead;
     bool aheadWhole = false;
     if (m_storedAhead.pending()) {
-        if (DbError e = takeStoredAhead(&ahead, &aheadWhole); !e.ok()) {
+        qint64 firstDay = std::numeric_limits<qint64>::max();
+        for (const PendingDay &d : std::as_const(m_pending))
+            firstDay = std::min(firstDay, d.julianDay);
+        m_takingAhead.emplace([this, firstDay] {
+            const OwnConnectionThread own;
+            StoredAhead taken;
+            taken.error = takeStoredAhead(firstDay, &taken.days, &taken.whole);
+            return taken;
+        });
+        while (!m_takingAhead->done()) {
+            if (stopAsked()) {
+                takeBackForCancel();
+                return DbError();
+            }
+            QThread::msleep(5);
+        }
+        StoredAhead taken = m_takingAhead->take();
+        m_takingAhead.reset();
+        ahead = std::move(taken.days);
+        aheadWhole = taken.whole;
+        if (const DbError &e = taken.error; !e.ok()) {
             // Another clerk held some of the days a moment too long: the server undid that read
             // alone, and they are read again below, waiting as any statement waits, with the
             // clerk told.
@@ -527,6 +573,10 @@ DbError Importer::writeBatch()
         // differences of the group before (written whole by now, and its figures freed before
         // this group's are made), this group's figures when no side connection could be opened,
         // and the next group's stored days.
+        if (!writeSettled()) {
+            takeBackForCancel();
+            return DbError();
+        }
         if (DbError e = m_write.wait(); !e.ok())
             return e;
         if (side.pending() > 0) {
@@ -546,6 +596,10 @@ DbError Importer::writeBatch()
                 return e;
         if (DbError e = m_write.start(); !e.ok())
             return e;
+    }
+    if (!writeSettled()) {
+        takeBackForCancel();
+        return DbError();
     }
     if (DbError e = m_write.wait(); !e.ok())
         return e;

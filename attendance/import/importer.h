@@ -234,6 +234,14 @@ public:
         return !m_cancelled;
     }
     bool cancelled() const { return m_cancelled; }
+    // Whether the clerk asked to stop, looked at while the server's answer is waited for (no
+    // report of progress): heard as a report that returns false is.
+    bool stopAsked()
+    {
+        if (!m_cancelled && m_options.stopAsked && m_options.stopAsked())
+            m_cancelled = true;
+        return m_cancelled;
+    }
     // A cancel cuts a file, which clocks write in time order, within the day being read: the days
     // that the lines not read may still add to (those of the last date read, and a night shift of
     // the day before) are told apart in the log, so that the clerk knows the file was cut there.
@@ -294,9 +302,12 @@ private:
     void askFor(const QList<int> &employees, int from, int to, QVariantList *values, QList<int> *numbers) const;
     DbError readStored(const QList<int> &employees, int from, int to, qint64 firstDay, qint64 lastDay,
                        QHash<qint64, StoredDay> *stored);
-    // The stored days read ahead; `whole` false when a read reached its limit (they are then read
-    // by group after all).
-    DbError takeStoredAhead(QHash<qint64, StoredDay> *stored, bool *whole);
+    // The stored days read ahead, from `firstDay` on; `whole` false when a read reached its limit
+    // (they are then read by group after all). Reads the employees alone of the batch.
+    DbError takeStoredAhead(qint64 firstDay, QHash<qint64, StoredDay> *stored, bool *whole);
+    // Waits for the days' write under way, listening for the clerk: false once the clerk asked to
+    // stop, the write still under way (it is waited for once the clerk has the answer).
+    bool writeSettled();
     // The clerk's cancel is heard every DaysPerLook days or so, between two employees: `*end` is
     // then the first day not made ready, else `to`.
     DbError asWritten(const QList<int> &order, int from, int to, const QHash<qint64, StoredDay> &stored,
@@ -382,6 +393,14 @@ private:
     std::optional<Transaction> m_batch;
     SentReads m_storedAhead{m_connection};
     qint64 m_aheadFrom = 0;
+    // The answer to the read sent ahead, taken on a thread of its own while the clerk's cancel is
+    // listened for. Declared after the read: on the way out it is waited for first.
+    struct StoredAhead {
+        QHash<qint64, StoredDay> days;
+        bool whole = false;
+        DbError error;
+    };
+    std::optional<BesideWork<StoredAhead>> m_takingAhead;
     // The log written ahead (by logBatch() on a thread of its own, which hands back the counts
     // with the batch's lines) and where the batch's lines start in it.
     std::optional<BesideWork<Counts>> m_loggedAhead;

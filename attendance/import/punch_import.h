@@ -61,6 +61,11 @@ struct Options {
     // cancel); what earlier batches wrote stays, whole, with its stored differences, and the log
     // says which lines were read and not written.
     std::function<bool(qint64 bytesRead, qint64 linesRead)> progress;
+    // Looked at, without a report of progress, while the import waits for the server's answer to
+    // a batch's write or to its stored days read ahead, on the thread the import runs on: true
+    // once the clerk asked to stop. The import then stops as when progress returns false,
+    // without waiting for that answer: a statement a busy server holds up does not hold the clerk.
+    std::function<bool()> stopAsked;
     // Called before each batch's commit, on the thread the import runs on: false when the clerk's
     // cancel came first (the batch is then taken back whole). After true, nothing may stop the
     // import's statements until committed() is called, the commit's outcome known.

@@ -8,6 +8,7 @@
 #include "core/database/connection_recovery.h"
 #include "employees/rules/employee_filter.h"
 #include "platform/dataset/connections/clerk_wait.h"
+#include "platform/dataset/connections/side_connection.h"
 #include "platform/dataset/statements/statement.h"
 #include "tests/data/data_fixture.h"
 #include "tests/support/other_clerk_seen.h"
@@ -67,6 +68,8 @@ private slots:
     void cancelAfterTheLastWriteIsAnswered();
     void cancelStopsAStatementTheServerHoldsUp_data();
     void cancelStopsAStatementTheServerHoldsUp();
+    void cancelIsAnsweredWhileTheServerHoldsTheWrite_data();
+    void cancelIsAnsweredWhileTheServerHoldsTheWrite();
     void windowTellsTheOutcomeBeforeTheLogIsWhole();
     void windowShowsEveryLineOfALongLog();
     void windowLeavesOutEmployeesTheListHides();
@@ -1372,6 +1375,79 @@ void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist where state = 'User sleep'"))
                  .toInt(),
              0);
+}
+
+void TstPunchImport::cancelIsAnsweredWhileTheServerHoldsTheWrite_data()
+{
+    QTest::addColumn<bool>("lost"); // the import's connection is lost once the stop was asked
+    QTest::newRow("stop heard while the write is held") << false;
+    QTest::newRow("connection lost after the stop") << true;
+}
+
+// A stop asked while the server holds the days' write up, in a way no stop from the program
+// reaches (here a lock the test holds; on a busy server, a write that runs on after its stop):
+// the clerk is answered with the cancel while the write is still held, not once the server lets
+// it go. Or the connection is lost once the stop was asked, the batch not committed: that is the
+// cancel too, not a lost server. Either way nothing of the batch stays.
+void TstPunchImport::cancelIsAnsweredWhileTheServerHoldsTheWrite()
+{
+    QFETCH(bool, lost);
+    DataFixture f;
+    REQUIRE_DB(f);
+    QVERIFY(addBankedEmployees(f, {QStringLiteral("'00000001', 'Filial 01 Serviços Ltda', 'Ana', '55555555555', null"),
+                                   QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
+    f.open();
+    QVERIFY(f.sql(QStringLiteral("create trigger escala_presa before insert on escala for each row "
+                                 "set @preso = get_lock('ponto_preso', 600)")));
+    QCOMPARE(f.db.scalar(QStringLiteral("select get_lock('ponto_preso', 0)")).toInt(), 1);
+    auto release = qScopeGuard([&] { (void)f.db.scalar(QStringLiteral("select release_lock('ponto_preso')")); });
+    QByteArray text;
+    for (const char *date : {"03012022", "04012022"})
+        for (const char *pis : {"55555555555\r\n", "66666666666\r\n"})
+            text += punch(date, "0800", pis);
+    QBuffer in(&text), log;
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    std::atomic<bool> stop{false}, answered{false};
+    PunchImport::Result answer, result;
+    PunchImport::Options options;
+    if (lost)
+        options.progress = [&stop](qint64, qint64) { return !stop.load(); };
+    else
+        options.stopAsked = [&stop] { return stop.load(); };
+    options.answered = [&](const PunchImport::Result &r) {
+        answer = r;
+        answered = true;
+    };
+    const auto held = [&] {
+        return f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist where state = 'User lock'"))
+            .toInt();
+    };
+    {
+        SideConnection import(QStringLiteral("tavolim"), [&](const QString &own) {
+            result = PunchImport::run(in, log, own, options);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return held() > 0; }, 60000));
+        stop = true;
+        if (lost)
+            QVERIFY(f.sql(QStringLiteral("kill connection %1")
+                              .arg(f.db.scalar(QStringLiteral("select id from information_schema.processlist "
+                                                              "where state = 'User lock'"))
+                                       .toLongLong())));
+        QVERIFY(QTest::qWaitFor([&] { return answered.load(); }, 60000));
+        if (!lost)
+            QCOMPARE(held(), 1); // answered while the write is still held
+        QCOMPARE(answer.message, QStringLiteral("Importação cancelada depois de lida a última linha (4). Marcações "
+                                                "gravadas: 0. Marcações lidas e não gravadas por causa do "
+                                                "cancelamento: 4; importe o arquivo de novo para gravá-las."));
+        release.dismiss();
+        QCOMPARE(f.db.scalar(QStringLiteral("select release_lock('ponto_preso')")).toInt(), 1);
+        QVERIFY(import.wait());
+    }
+    QVERIFY(result.cancelled);
+    QCOMPARE(result.counts.unsent, 4);
+    QVERIFY(QTest::qWaitFor([&] { return f.db.scalar(QStringLiteral("select count(*) from escala")).toInt() == 0; }));
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
 }
 
 // "Cancela" clicked once the last group of employees was sent, while the import ends: the file

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <system_error>
@@ -273,6 +274,11 @@ DbError ArrayStatement::wait()
     LentConnection::giveBack(d->lent);
     d->lent = nullptr;
     return d->result(executed);
+}
+
+bool ArrayStatement::ready(int msecs) const
+{
+    return !d->run.valid() || d->run.wait_for(std::chrono::milliseconds(msecs)) == std::future_status::ready;
 }
 
 void ArrayStatement::clear()

@@ -53,6 +53,9 @@ public:
     [[nodiscard]] DbError start();
     // Waits for the run started, if any, and returns its result.
     [[nodiscard]] DbError wait();
+    // Whether no run is under way any more, after waiting up to `msecs` for it: a caller that
+    // listens for something else meanwhile (a clerk's cancel) waits a slice at a time.
+    bool ready(int msecs) const;
     // Drops the rows given and not started.
     void clear();
 

@@ -6,6 +6,7 @@
 #include "platform/dataset/statements/sql_literal.h"
 #include "platform/dataset/statements/sql_support.h"
 
+#include <QScopeGuard>
 #include <QSqlDriver>
 
 
@@ -48,7 +49,9 @@ DbError SentReads::take(const Row &row)
         return DbError();
     MYSQL *client = m_handle;
     m_handle = nullptr;
-    LentConnection::giveBack(m_driver);
+    // The connection stays the reads' until their last row is read: the answer may be taken on
+    // another thread than the one that sent them, while that one waits for something else.
+    const auto givenBack = qScopeGuard([driver = m_driver] { LentConnection::giveBack(driver); });
     if (mysql_read_query_result(client) != 0)
         return ClientLibrary::refusal(client);
     DbError error;

@@ -36,7 +36,8 @@ public:
     DbError send(const QStringList &statements, const QVariantList &values);
     bool pending() const { return m_handle != nullptr; }
     // Waits for the answers and hands each statement's rows, in order, to `row`. A statement the
-    // server refuses ends the answer (the server runs none after it) with its refusal.
+    // server refuses ends the answer (the server runs none after it) with its refusal. It may run
+    // on another thread than send(), the sender using the connection for nothing else meanwhile.
     DbError take(const Row &row);
     // Reads the answer and throws it away, so that the connection serves again.
     void drop();
