@@ -1347,13 +1347,14 @@ void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
                 file.write(punch(date, "0800", pis));
     }
     TForm102 w;
-    // Clicked once the server runs the days' write.
+    // Clicked once the server runs the days' write. The server is shared with the other test
+    // programs: only this database's sessions are looked at.
     bool clicked = false;
     QTimer look;
     look.setInterval(50);
     QObject::connect(&look, &QTimer::timeout, &w, [&] {
         if (clicked || f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist "
-                                                  "where state = 'User sleep'")).toInt() == 0)
+                                                  "where state = 'User sleep' and db = database()")).toInt() == 0)
             return;
         clicked = true;
         QTest::mouseClick(w.Cancela, Qt::LeftButton);
@@ -1372,7 +1373,8 @@ void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
     // The window is given back once the import ended, by then the statement held up had to be
     // stopped: not left to the program's time limit for an answer while it runs on in the server.
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist where state = 'User sleep'"))
+    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist "
+                                        "where state = 'User sleep' and db = database()"))
                  .toInt(),
              0);
 }
@@ -1398,9 +1400,9 @@ void TstPunchImport::cancelIsAnsweredWhileTheServerHoldsTheWrite()
                                    QStringLiteral("'00000002', 'Filial 01 Serviços Ltda', 'Bia', '66666666666', null")}));
     f.open();
     QVERIFY(f.sql(QStringLiteral("create trigger escala_presa before insert on escala for each row "
-                                 "set @preso = get_lock('ponto_preso', 600)")));
-    QCOMPARE(f.db.scalar(QStringLiteral("select get_lock('ponto_preso', 0)")).toInt(), 1);
-    auto release = qScopeGuard([&] { (void)f.db.scalar(QStringLiteral("select release_lock('ponto_preso')")); });
+                                 "set @preso = get_lock(concat('ponto_preso_', database()), 600)")));
+    QCOMPARE(f.db.scalar(QStringLiteral("select get_lock(concat('ponto_preso_', database()), 0)")).toInt(), 1);
+    auto release = qScopeGuard([&] { (void)f.db.scalar(QStringLiteral("select release_lock(concat('ponto_preso_', database()))")); });
     QByteArray text;
     for (const char *date : {"03012022", "04012022"})
         for (const char *pis : {"55555555555\r\n", "66666666666\r\n"})
@@ -1420,7 +1422,8 @@ void TstPunchImport::cancelIsAnsweredWhileTheServerHoldsTheWrite()
         answered = true;
     };
     const auto held = [&] {
-        return f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist where state = 'User lock'"))
+        return f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist "
+                                          "where state = 'User lock' and db = database()"))
             .toInt();
     };
     {
@@ -1432,7 +1435,7 @@ void TstPunchImport::cancelIsAnsweredWhileTheServerHoldsTheWrite()
         if (lost)
             QVERIFY(f.sql(QStringLiteral("kill connection %1")
                               .arg(f.db.scalar(QStringLiteral("select id from information_schema.processlist "
-                                                              "where state = 'User lock'"))
+                                                              "where state = 'User lock' and db = database()"))
                                        .toLongLong())));
         QVERIFY(QTest::qWaitFor([&] { return answered.load(); }, 60000));
         if (!lost)
@@ -1441,7 +1444,7 @@ void TstPunchImport::cancelIsAnsweredWhileTheServerHoldsTheWrite()
                                                 "gravadas: 0. Marcações lidas e não gravadas por causa do "
                                                 "cancelamento: 4; importe o arquivo de novo para gravá-las."));
         release.dismiss();
-        QCOMPARE(f.db.scalar(QStringLiteral("select release_lock('ponto_preso')")).toInt(), 1);
+        QCOMPARE(f.db.scalar(QStringLiteral("select release_lock(concat('ponto_preso_', database()))")).toInt(), 1);
         QVERIFY(import.wait());
     }
     QVERIFY(result.cancelled);
