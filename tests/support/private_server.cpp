@@ -49,11 +49,18 @@ PrivateServer::PrivateServer()
     }
     m_tmp = std::make_unique<QTemporaryDir>();
     m_dir = m_tmp->filePath(QStringLiteral("db"));
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    m_port = QString::number(probe.serverPort());
-    probe.close();
-    start();
+    // The port found free may be taken before the server binds it: the other tests' connections to
+    // the shared server draw their own local ports from the same range. Then a fresh folder (its
+    // settings keep the port) and another port.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QDir(m_dir).removeRecursively();
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        m_port = QString::number(probe.serverPort());
+        probe.close();
+        if (start() || !m_error.contains(QLatin1String("Address already in use")))
+            break;
+    }
 }
 
 PrivateServer::~PrivateServer()
@@ -71,7 +78,8 @@ bool PrivateServer::start()
     p.start(QStringLiteral("bash"), {dbScript(), QStringLiteral("start"), QStringLiteral("--dir"), m_dir,
                                      QStringLiteral("--port"), m_port});
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_error = QStringLiteral("scripts/db start: ") + QString::fromLocal8Bit(p.readAll());
+        // The end of what it said: the server log's lines come first, the reason last.
+        m_error = QStringLiteral("scripts/db start: ") + QString::fromLocal8Bit(p.readAll()).right(700);
         return false;
     }
     QFile env(m_dir + QStringLiteral("/connection.env"));
