@@ -635,14 +635,14 @@ BENCHMARK(punchCancel, "attendance.punch-cancel",
     for (int point = 0; point < 10; ++point) {
         empty();
         // A busy machine runs one import faster than another: a click planned after this one's
-        // end is made again earlier.
+        // end is made again earlier, the last time at the start, which no import ends before.
         double after = whole * (point + 0.5) / 10, stop = -1;
         for (int attempt = 0; attempt < 4; ++attempt) {
             stop = importOnce(after, &r, &atClick);
             if (atClick >= 0)
                 break;
             last = stop;
-            after = std::min(after, last) * 0.9;
+            after = attempt < 2 ? std::min(after, last) * 0.5 : 0;
             empty();
         }
         if (atClick < 0)
