@@ -3,6 +3,7 @@
 #include "core/update/ftp_client.h"
 #include "core/update/updater.h"
 #include "core/version/version_info.h"
+#include "tests/support/free_port.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,10 +139,8 @@ void TestUpdate::initTestCase()
     QVERIFY(sodium_init() >= 0);
     crypto_sign_keypair(m_pk, m_sk);
     QDir(m_serverDir.path()).mkdir("tavolim");
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    m_port = probe.serverPort();
-    probe.close();
+    m_port = freeLocalPort();
+    QVERIFY(m_port != 0);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(m_port), "-d",
                                         m_serverDir.path(), "-u", "atual", "-P", "senha-ftp"});

@@ -1,12 +1,12 @@
 #include "tests/support/private_cups.h"
 
+#include "tests/support/free_port.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTest>
 
 #include <unistd.h>
@@ -79,11 +79,9 @@ bool PrivateCups::start(QString *error)
     };
     if (!m_dir.isValid())
         return fail(QStringLiteral("no temporary folder: %1").arg(m_dir.errorString()));
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return fail(QStringLiteral("no free port: %1").arg(probe.errorString()));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = freeLocalPort();
+    if (port == 0)
+        return fail(QStringLiteral("no free port"));
 
     const QDir d(m_dir.path());
     for (const char *sub : {"root", "cache", "state", "spool", "tmp", "log", "raw", "bin/backend"})

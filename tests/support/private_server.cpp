@@ -1,6 +1,7 @@
 #include "tests/support/private_server.h"
 
 #include "core/schema/schema.h"
+#include "tests/support/free_port.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QThread>
 
 #include <csignal>
@@ -49,18 +49,8 @@ PrivateServer::PrivateServer()
     }
     m_tmp = std::make_unique<QTemporaryDir>();
     m_dir = m_tmp->filePath(QStringLiteral("db"));
-    // The port found free may be taken before the server binds it: the other tests' connections to
-    // the shared server draw their own local ports from the same range. Then a fresh folder (its
-    // settings keep the port) and another port.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QDir(m_dir).removeRecursively();
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        m_port = QString::number(probe.serverPort());
-        probe.close();
-        if (start() || !m_error.contains(QLatin1String("Address already in use")))
-            break;
-    }
+    m_port = QString::number(freeLocalPort());
+    start();
 }
 
 PrivateServer::~PrivateServer()
