@@ -26,6 +26,7 @@
 #include "platform/widgets/editors/time_edit.h"
 #include "tests/employees/cascade_fixture.h"
 #include "tests/employees/record_fixture.h"
+#include "tests/support/list_clicks.h"
 
 #include "employees/record/tabs/tab_registro.h"
 #include "platform/widgets/choices/choice_combo.h"
@@ -1159,15 +1160,8 @@ void TestRecord::lookupListsTakeAMouseChoice()
             scroll->ensureWidgetVisible(c);
         QTRY_VERIFY(c->isVisible());
         // As a clerk does it: click the field, wait, click the item in the open list.
-        QTest::mouseClick(c, Qt::LeftButton);
-        QAbstractItemView *view = c->view();
-        QTRY_VERIFY2(view->isVisible(), p.field);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const int row = c->findText(QString::fromLatin1(p.item));
-        QVERIFY2(row >= 0, p.field);
-        const QRect item = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-        QTRY_VERIFY2(!view->isVisible(), p.field);
+        QVERIFY2(openList(c), p.field);
+        QVERIFY2(clickListItem(c, QString::fromLatin1(p.item)), p.field);
         QTest::qWait(50);
         QCOMPARE(c->currentText(), QString::fromLatin1(p.item));
         QCOMPARE(d.value(p.field).toString(), QString::fromLatin1(p.item));

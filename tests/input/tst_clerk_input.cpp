@@ -24,6 +24,7 @@
 #include "tests/employees/record_fixture.h"
 #include "tests/input/text_ways.h"
 #include "tests/report/output_seams.h"
+#include "tests/support/list_clicks.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -153,31 +154,6 @@ QWidget *elsewhere(QWidget *box)
             && (w->focusPolicy() & Qt::TabFocus))
             return w;
     return nullptr;
-}
-
-// Opens the box's list with a click, as the clerk does.
-QAbstractItemView *openList(QComboBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
-    QAbstractItemView *view = box->view();
-    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 2000))
-        return nullptr;
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    return view;
-}
-
-// Chooses `text` in the open list with a click on its item.
-void clickItem(QComboBox *box, const QString &text)
-{
-    QAbstractItemView *view = box->view();
-    const QModelIndex index = view->model()->index(box->findText(text), 0);
-    view->scrollTo(index);
-    // The list settles where it opened before the click is aimed.
-    (void)QTest::qWaitForWindowExposed(view->window());
-    QTest::qWait(50);
-    const QRect item = view->visualRect(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    (void)QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
 }
 
 // The program's own message boxes, each read for a moment and closed with a click on its button,
@@ -347,7 +323,7 @@ void TestClerkInput::leaveCheckWaitsForTheFocusToLeave()
         QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!view->isVisible());
     } else {
-        clickItem(w.box, choose);
+        QVERIFY(clickListItem(w.box, choose));
         QCOMPARE(w.box->currentText(), choose);
     }
     QVERIFY(w.window->isVisible());
@@ -428,10 +404,10 @@ void TestClerkInput::senderWarnsBeforePrintingWhenLeftByAClick()
         auto *sender = static_cast<TForm6 *>(w.window.get());
         QVERIFY(focusOn(sender->De));
         QVERIFY(openList(sender->De));
-        clickItem(sender->De, QStringLiteral("Ana"));
+        QVERIFY(clickListItem(sender->De, QStringLiteral("Ana")));
         QVERIFY(focusOn(sender->Para));
         QVERIFY(openList(sender->Para));
-        clickItem(sender->Para, QStringLiteral("Ana"));
+        QVERIFY(clickListItem(sender->Para, QStringLiteral("Ana")));
         QPushButton *ok = nullptr;
         for (QPushButton *b : sender->findChildren<QPushButton *>())
             if (b->text() == QLatin1String("OK"))
@@ -476,7 +452,7 @@ void TestClerkInput::enterLeavesAnEditableList()
     if (listOpen) {
         QAbstractItemView *view = openList(w.box);
         QVERIFY(view);
-        clickItem(w.box, QStringLiteral("Beta"));
+        QVERIFY(clickListItem(w.box, QStringLiteral("Beta")));
         QTRY_VERIFY(w.box->hasFocus());
     } else {
         w.box->lineEdit()->selectAll();
@@ -868,7 +844,7 @@ void TestClerkInput::companyChosenFromARefusedDateToldOnce()
     QVERIFY(openList(companies));
     QTRY_COMPARE(f.script.shown.size(), 1);
     f.script.clear();
-    clickItem(companies, QStringLiteral("Beta"));
+    QVERIFY(clickListItem(companies, QStringLiteral("Beta")));
     QTest::qWait(50);
     QVERIFY2(f.script.shown.size() == 1, qPrintable(f.script.texts().join(QStringLiteral(" | "))));
     QVERIFY2(f.script.last().contains(QStringLiteral("00/4")), qPrintable(f.script.last()));
@@ -939,7 +915,7 @@ void TestClerkInput::companyChosenOverARefusedLoanTimeToldOnce()
     QTest::qWait(50);
     QVERIFY2(f.script.texts().isEmpty(), qPrintable(f.script.texts().join(QStringLiteral(" | "))));
     QVERIFY(openList(companies));
-    clickItem(companies, QStringLiteral("Beta"));
+    QVERIFY(clickListItem(companies, QStringLiteral("Beta")));
     QTRY_VERIFY(!f.script.shown.isEmpty());
     QTest::qWait(50);
     QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Alteração realizada com sucesso")});
@@ -971,7 +947,7 @@ void TestClerkInput::companyMoveKeepsALoanTimeItRefused()
         QTRY_COMPARE(a.PageControl1->currentIndex(), admissionais);
         inSight(a, companies);
         QVERIFY(openList(companies));
-        clickItem(companies, QStringLiteral("Beta"));
+        QVERIFY(clickListItem(companies, QStringLiteral("Beta")));
         QTRY_VERIFY(!f.script.shown.isEmpty());
         QTest::qWait(100);
     };

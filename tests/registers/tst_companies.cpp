@@ -1,5 +1,6 @@
 // Head office, company logos and courses per function, driven through their windows.
 #include "tests/registers/dm_fixture.h"
+#include "tests/support/list_clicks.h"
 
 #include "employees/companies/companies_window.h"
 #include "employees/companies/head_office_window.h"
@@ -367,11 +368,8 @@ void TestCompanies::coursesInReaderOrder()
     QCOMPARE(items(w.origem()), sorted);
     // The function chosen from the combo's pop-up fills the right list.
     QComboBox *combo = w.functionCombo();
-    combo->showPopup();
-    QAbstractItemView *view = combo->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QModelIndex pedreiro = view->model()->index(combo->findText("Pedreiro"), 0);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(pedreiro).center());
+    QVERIFY(openList(combo));
+    QVERIFY(clickListItem(combo, QStringLiteral("Pedreiro")));
     QTRY_COMPARE(items(w.destino()), sorted);
 }
 
