@@ -19,9 +19,23 @@ QSqlDatabase adminConnection(QString *error)
         if (db.isOpen())
             return db;
     }
-    if (!Connection::open(TestDatabase::serverSettings(), QLatin1String(AdminConnection), error, 20))
+    // Not the program's connection: the harness's own statements (a copy of the schema's tables
+    // made or dropped, another test's copy waited for) may take longer on a busy machine than the
+    // program waits for an answer, and its lock waits last up to ten minutes.
+    const ConnectionSettings s = TestDatabase::serverSettings();
+    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(AdminConnection))
+        ? QSqlDatabase::database(QLatin1String(AdminConnection), false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(AdminConnection));
+    db.setHostName(s.server);
+    db.setPort(s.port.toInt());
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=20;MYSQL_OPT_READ_TIMEOUT=660;MYSQL_OPT_WRITE_TIMEOUT=660"));
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
         return {};
-    QSqlDatabase db = QSqlDatabase::database(QLatin1String(AdminConnection));
+    }
     // A test that leaves a transaction open on its copy makes the next claim wait; an error
     // after a minute says so, where the server's default would wait for a year.
     QSqlQuery(db).exec(QStringLiteral("SET SESSION lock_wait_timeout = 60"));
