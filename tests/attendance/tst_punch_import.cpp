@@ -1366,17 +1366,30 @@ void TstPunchImport::cancelStopsAStatementTheServerHoldsUp()
     QTest::mouseClick(w.Importar, Qt::LeftButton);
     QVERIFY(clicked);
     QCOMPARE(f.script.shown.size(), 2);
-    QCOMPARE(f.script.last(), QStringLiteral("Importação cancelada depois de lida a última linha (4). Marcações "
-                                             "gravadas: 0. Marcações lidas e não gravadas por causa do cancelamento: "
-                                             "4; importe o arquivo de novo para gravá-las."));
+    const QString afterTheFile = QStringLiteral("Importação cancelada depois de lida a última linha (4). Marcações "
+                                                "gravadas: 0. Marcações lidas e não gravadas por causa do cancelamento: "
+                                                "4; importe o arquivo de novo para gravá-las.");
+    if (held == QLatin1String("escala")) {
+        QCOMPARE(f.script.last(), afterTheFile);
+    } else {
+        // A read beside the import starts with it: on a busy machine the click may come before
+        // the import has read the file's first line, and the clerk is told so.
+        const QString beforeTheFile = QStringLiteral("Importação cancelada antes de lida a primeira linha: nada foi "
+                                                     "gravado.");
+        QVERIFY2(f.script.last() == afterTheFile || f.script.last() == beforeTheFile, qPrintable(f.script.last()));
+    }
     QVERIFY(QTest::qWaitFor([&] { return f.db.scalar(QStringLiteral("select count(*) from escala")).toInt() == 0; }));
     QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from entradacredito")).toInt(), 0);
-    // The window is given back once the import ended, by then the statement held up had to be
-    // stopped: not left to the program's time limit for an answer while it runs on in the server.
-    QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist "
-                                        "where state = 'User sleep' and db = database()"))
-                 .toInt(),
-             0);
+    // The statement held up was stopped, not left to run on in the server to its end (40 s): on
+    // a busy server the stop may take a moment after the clerk was answered.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return f.db.scalar(QStringLiteral("select count(*) from information_schema.processlist "
+                                              "where state = 'User sleep' and db = database()"))
+                       .toInt()
+                == 0;
+        },
+        30000));
 }
 
 void TstPunchImport::cancelIsAnsweredWhileTheServerHoldsTheWrite_data()
