@@ -49,7 +49,12 @@ PrivateServer::PrivateServer()
     }
     m_tmp = std::make_unique<QTemporaryDir>();
     m_dir = m_tmp->filePath(QStringLiteral("db"));
-    m_port = QString::number(freeLocalPort());
+    const quint16 port = freeLocalPort();
+    if (port == 0) {
+        m_error = QStringLiteral("no free port for a test server");
+        return;
+    }
+    m_port = QString::number(port);
     start();
 }
 

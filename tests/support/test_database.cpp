@@ -14,18 +14,15 @@ const char *AdminConnection = "tavolim-test-admin";
 
 QSqlDatabase adminConnection(QString *error)
 {
-    if (QSqlDatabase::contains(QLatin1String(AdminConnection))) {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(AdminConnection));
-        if (db.isOpen())
-            return db;
-    }
+    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(AdminConnection))
+        ? QSqlDatabase::database(QLatin1String(AdminConnection), false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(AdminConnection));
+    if (db.isOpen())
+        return db;
     // Not the program's connection: the harness's own statements (a copy of the schema's tables
     // made or dropped, another test's copy waited for) may take longer on a busy machine than the
     // program waits for an answer, and its lock waits last up to ten minutes.
     const ConnectionSettings s = TestDatabase::serverSettings();
-    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(AdminConnection))
-        ? QSqlDatabase::database(QLatin1String(AdminConnection), false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QLatin1String(AdminConnection));
     db.setHostName(s.server);
     db.setPort(s.port.toInt());
     db.setUserName(s.user);
